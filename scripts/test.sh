@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${VZ_BUILD_DIR:-$root/build}
+bash "$here/setup.sh"
+cd "$build"
+ctest --output-on-failure -j "$(nproc)"
