@@ -1,0 +1,114 @@
+#pragma once
+// An INI text file: "[Section]" heads and "key=value" lines. The whole file is
+// read when the object is made and written back, whole, on every change:
+// nothing is cached, so a crash never loses an earlier write. The file is
+// saved to a temporary file beside it and renamed into place, so a failed save
+// leaves the old file intact.
+//
+// Reading rules: keys and values are trimmed of blanks; a value wrapped in
+// double quotes loses them (when `stripQuotes`); lines beginning with ";" are
+// comments, kept unless `stripComments`; lines that are neither a section head
+// nor a key=value line are kept unless `stripInvalid`. Blank lines are never
+// kept; one blank line separates the sections on writing. Section and key
+// names compare without regard to the case of Latin letters. Texts are taken
+// byte for byte: the class converts no code page and cuts no value.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vz::os {
+
+struct IniOptions {
+  bool stripComments = false;    ///< drop ";" lines when reading
+  bool stripInvalid = false;     ///< drop lines that are neither head nor key=value
+  bool stripQuotes = true;       ///< remove double quotes around a value
+  bool escapeLineFeeds = false;  ///< a line ending with "\" continues on the next line
+};
+
+class IniFile {
+ public:
+  using Pair = std::pair<std::string, std::string>;
+
+  /// Reads `file` now. A missing file is an empty set of sections; a file
+  /// that exists but cannot be read is empty too, with `loadError()` telling why.
+  explicit IniFile(std::filesystem::path file, IniOptions options = {});
+  virtual ~IniFile() = default;
+  IniFile(const IniFile&) = delete;
+  IniFile& operator=(const IniFile&) = delete;
+
+  const std::filesystem::path& fileName() const { return m_file; }
+  const IniOptions& options() const { return m_options; }
+  /// Empty when the file was read (or did not exist); otherwise a Russian reason.
+  const std::string& loadError() const { return m_loadError; }
+  /// The reason of the last failed save; empty after a successful one.
+  const std::string& lastError() const { return m_lastError; }
+
+  bool sectionExists(std::string_view section) const;
+  bool valueExists(std::string_view section, std::string_view key) const;
+  std::string readString(std::string_view section, std::string_view key,
+                         std::string_view defaultValue = {}) const;
+  /// A value that is not a whole decimal integer gives the default.
+  long long readInteger(std::string_view section, std::string_view key,
+                        long long defaultValue) const;
+
+  /// Section names in file order.
+  std::vector<std::string> readSections() const;
+  /// Key names of a section in file order (empty when the section is absent).
+  virtual std::vector<std::string> readSection(std::string_view section) const;
+  /// "key=value" items of a section in file order.
+  std::vector<std::string> readSectionValues(std::string_view section) const;
+  /// The key=value lines of a section as (key, value) pairs in file order.
+  std::vector<Pair> readSectionPairs(std::string_view section) const;
+
+  // Every change below saves the whole file at once. The result is false when
+  // the save failed (`lastError()` says why); the change stays in memory.
+  bool writeString(std::string_view section, std::string_view key, std::string_view value);
+  bool writeInteger(std::string_view section, std::string_view key, long long value);
+  bool deleteKey(std::string_view section, std::string_view key);
+  bool eraseSection(std::string_view section);
+
+  /// The text the file holds after the next save.
+  std::string text() const;
+  /// Saves the present content (used after a failed save, for instance).
+  bool updateFile();
+
+ private:
+  struct Line {
+    bool isPair = false;
+    std::string key;    ///< key of a pair line
+    std::string value;  ///< value of a pair line; the whole text of any other line
+  };
+  struct Section {
+    std::string name;
+    bool hasHead = true;  ///< false for lines written before the first head
+    std::vector<Line> lines;
+  };
+
+  void parse(const std::string& content);
+  const Section* findSection(std::string_view name) const;
+  Section* findSection(std::string_view name);
+  static const Line* findPair(const Section& s, std::string_view key);
+
+  std::filesystem::path m_file;
+  IniOptions m_options;
+  std::vector<Section> m_sections;
+  std::string m_loadError;
+  std::string m_lastError;
+};
+
+/// Writes `content` to `file` through a temporary file in the same folder and
+/// a rename, keeping the mode bits of a file already there. A file without
+/// any write permission bit is refused (even for root), as is one the process
+/// may not write. Returns false with a Russian reason in `error` on failure,
+/// and then leaves the old file whole.
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view content,
+                         std::string* error = nullptr);
+
+/// True when an existing file may be written by this process: it has at least
+/// one write permission bit and the process has write access.
+bool isExistingFileWritable(const std::filesystem::path& file);
+
+}  // namespace vz::os
