@@ -1,0 +1,232 @@
+#include "kernel/frame/kernel_ini.h"
+
+#include <charconv>
+#include <fstream>
+
+namespace vz::kernel::frame {
+
+namespace {
+
+std::string g_lastPath;
+
+std::string_view trimRight(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+
+bool isBlank(std::string_view s) { return trimRight(s).empty(); }
+
+// One line of the file: ends at LF, CR or CR LF. False at the end of the file
+// (or on a read error, which counts as the end).
+bool readLine(std::istream& in, std::string& line) {
+  line.clear();
+  bool any = false;
+  for (;;) {
+    const int c = in.get();
+    if (c == std::char_traits<char>::eof()) return any;
+    any = true;
+    if (c == '\n') return true;
+    if (c == '\r') {
+      if (in.peek() == '\n') in.get();
+      return true;
+    }
+    // A NUL would end a stored section early; it is no part of a text.
+    line.push_back(c == 0 ? ' ' : static_cast<char>(c));
+  }
+}
+
+// The name of a header line: the text between its "[" and its last non-blank
+// character (the closing "]").
+std::string_view headerName(std::string_view line) {
+  const std::string_view t = trimRight(line);
+  if (t.size() < 2) return {};
+  return t.substr(1, t.size() - 2);
+}
+
+}  // namespace
+
+long LoadIniSection(const std::string& path, std::string& stored, std::string_view section) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return -1;
+  g_lastPath = path;
+  const std::string_view wanted = trimRight(section);
+
+  std::string text;
+  std::string line;
+  bool taking = true;  // lines before the first header are kept
+  while (readLine(in, line)) {
+    if (isBlank(line)) continue;
+    const std::size_t semi = line.find(';');
+    if (semi == 0) continue;
+    if (semi != std::string::npos) line.resize(semi);
+    if (!line.empty() && line[0] == '[') {
+      taking = trimRight(headerName(line)) == wanted;
+      if (taking) {
+        text.push_back('\0');
+        text.append(trimRight(line));
+        text.push_back(kIniLineEnd);
+      }
+      continue;
+    }
+    if (!taking) continue;
+    text.append(trimRight(line));
+    text.push_back(kIniLineEnd);
+  }
+  const long count = static_cast<long>(text.size());
+  text.push_back('\0');
+  stored = std::move(text);
+  return count;
+}
+
+const std::string& LastIniPath() { return g_lastPath; }
+
+std::string GetIniString(std::string_view stored, std::string_view section, std::string_view key,
+                         std::string_view def) {
+  const std::string_view wanted = trimRight(section);
+  // The first stored header of the section: it follows a NUL.
+  std::size_t start = std::string_view::npos;
+  for (std::size_t p = stored.find('\0'); p != std::string_view::npos; p = stored.find('\0', p + 1)) {
+    const std::size_t end = stored.find(kIniLineEnd, p + 1);
+    if (end == std::string_view::npos) break;
+    if (trimRight(headerName(stored.substr(p + 1, end - p - 1))) == wanted) {
+      start = end;  // the byte 255 before the first line of the section
+      break;
+    }
+  }
+  if (start == std::string_view::npos) return std::string(def);
+  std::size_t sectionEnd = stored.find('\0', start);
+  if (sectionEnd == std::string_view::npos) sectionEnd = stored.size();
+
+  std::string pattern;
+  pattern.push_back(kIniLineEnd);
+  pattern.append(trimRight(key));
+  pattern.push_back('=');
+  const std::string_view body = stored.substr(start, sectionEnd - start);
+  const std::size_t at = body.find(pattern);
+  if (at == std::string_view::npos) return std::string(def);
+  const std::size_t valueStart = at + pattern.size();
+  std::size_t valueEnd = body.find(kIniLineEnd, valueStart);
+  if (valueEnd == std::string_view::npos) valueEnd = body.size();
+  return std::string(body.substr(valueStart, valueEnd - valueStart));
+}
+
+namespace detail {
+
+bool readIntField(std::string_view field, long& value) {
+  std::string digits;
+  for (char c : field)
+    if (c != ' ') digits.push_back(c);
+  if (digits.empty()) {
+    value = 0;
+    return true;
+  }
+  std::size_t i = 0;
+  bool negative = false;
+  if (digits[0] == '+' || digits[0] == '-') {
+    negative = digits[0] == '-';
+    i = 1;
+  }
+  if (i == digits.size()) return false;
+  long v = 0;
+  for (; i < digits.size(); ++i) {
+    if (digits[i] < '0' || digits[i] > '9') return false;
+    v = v * 10 + (digits[i] - '0');
+    if (v > 1000000000L) return false;
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+bool readRealField(std::string_view field, int decimals, float& value) {
+  std::string s;
+  for (char c : field)
+    if (c != ' ') s.push_back(c);
+  if (s.empty()) {
+    value = 0.0f;
+    return true;
+  }
+  std::size_t i = 0;
+  std::string mantissaSign;
+  if (s[i] == '+' || s[i] == '-') {
+    if (s[i] == '-') mantissaSign = "-";
+    ++i;
+  }
+  std::string intDigits, fracDigits;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      (point ? fracDigits : intDigits).push_back(c);
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (intDigits.empty() && fracDigits.empty() && !point) return false;
+  long exponent = 0;
+  if (i < s.size()) {
+    // Exponent: E or D with an optional sign, or a sign alone.
+    char c = s[i];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
+      ++i;
+      if (i == s.size()) return false;
+    } else if (c != '+' && c != '-') {
+      return false;
+    }
+    long e = 0;
+    if (!readIntField(std::string_view(s).substr(i), e) || i == s.size()) return false;
+    exponent = e;
+  }
+  if (!point) {
+    // Without a decimal point the last `decimals` digits are decimals.
+    while (static_cast<int>(intDigits.size()) < decimals) intDigits.insert(intDigits.begin(), '0');
+    fracDigits = intDigits.substr(intDigits.size() - decimals);
+    intDigits.resize(intDigits.size() - decimals);
+  }
+  std::string number = mantissaSign + (intDigits.empty() ? "0" : intDigits);
+  if (!fracDigits.empty()) number += "." + fracDigits;
+  if (exponent != 0) number += "e" + std::to_string(exponent);
+  float v = 0.0f;
+  const auto res = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace detail
+
+namespace {
+// The first 20 characters of the value, or "*" when the key is missing.
+std::string numberText(std::string_view stored, std::string_view section, std::string_view key) {
+  std::string v = GetIniString(stored, section, key, "*");
+  if (v.size() > 20) v.resize(20);
+  return v;
+}
+}  // namespace
+
+int GetIniInt(std::string_view stored, std::string_view section, std::string_view key, int def) {
+  const std::string v = numberText(stored, section, key);
+  if (trimRight(v) == "*") return def;
+  long value = 0;
+  if (!detail::readIntField(std::string_view(v).substr(0, std::min<std::size_t>(6, v.size())), value))
+    return def;
+  if (value < -32768 || value > 32767) return def;
+  return static_cast<int>(value);
+}
+
+float GetIniReal(std::string_view stored, std::string_view section, std::string_view key, float def) {
+  std::string v = numberText(stored, section, key);
+  if (trimRight(v) == "*") return def;
+  if (v.find('.') == std::string::npos) {
+    v = std::string(trimRight(v)) + ".0";
+    if (v.size() > 20) v.resize(20);
+  }
+  float value = 0.0f;
+  if (!detail::readRealField(std::string_view(v).substr(0, std::min<std::size_t>(19, v.size())), 4, value))
+    return def;
+  return value;
+}
+
+}  // namespace vz::kernel::frame
