@@ -1,0 +1,163 @@
+#pragma once
+// The message-dialog service. Every message the workbench shows goes through
+// these routines: they parse coded messages, log what was shown and ask the
+// current presenter for the answer. The GUI installs a presenter with real
+// dialogs; until then (batch runs, tests) the batch presenter answers
+// DEFAULT_DialogResult at once, so no batch path can block on a window.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vz::os {
+
+// Modal results returned by every dialog routine.
+inline constexpr int mrNone = 0;
+inline constexpr int mrOK = 1;
+inline constexpr int mrCancel = 2;
+inline constexpr int mrAbort = 3;
+inline constexpr int mrRetry = 4;
+inline constexpr int mrIgnore = 5;
+inline constexpr int mrYes = 6;
+inline constexpr int mrNo = 7;
+inline constexpr int mrAll = 8;
+inline constexpr int mrNoToAll = 9;
+inline constexpr int mrYesToAll = 10;
+inline constexpr int mrClose = 11;
+
+/// True for none, Cancel and No.
+bool IsNegativeModalResult(int value);
+
+/// Dialog kinds.
+enum class TMsgDlgType : int { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
+
+/// Dialog buttons: a 32-bit mask of these bits, in their fixed order.
+using TMsgDlgButtons = std::uint32_t;
+inline constexpr TMsgDlgButtons mbYes = 1u << 0;
+inline constexpr TMsgDlgButtons mbNo = 1u << 1;
+inline constexpr TMsgDlgButtons mbOK = 1u << 2;
+inline constexpr TMsgDlgButtons mbCancel = 1u << 3;
+inline constexpr TMsgDlgButtons mbAbort = 1u << 4;
+inline constexpr TMsgDlgButtons mbRetry = 1u << 5;
+inline constexpr TMsgDlgButtons mbIgnore = 1u << 6;
+inline constexpr TMsgDlgButtons mbAll = 1u << 7;
+inline constexpr TMsgDlgButtons mbNoToAll = 1u << 8;
+inline constexpr TMsgDlgButtons mbYesToAll = 1u << 9;
+inline constexpr TMsgDlgButtons mbHelp = 1u << 10;
+inline constexpr TMsgDlgButtons mbClose = 1u << 11;
+
+/// The auto-close time that all callers pass to the pop-up routines.
+inline constexpr int DEFAULT_PopUpSeconds = 2;
+
+/// What a silenced or self-closed dialog answers (starts as 6, Yes).
+extern int DEFAULT_DialogResult;
+/// The last modal result stored by the dialogs.
+extern int LAST_DialogResult;
+/// When true, own dialogs are not shown and answer DEFAULT_DialogResult.
+extern bool DIALOGS_Silenced;
+/// When not empty, the caption of every own dialog.
+extern std::string DIALOGS_CaptionOverride;
+
+int Get_DefaultDialogResult();
+void Set_DefaultDialogResult(int value);
+
+// ---- coded messages ---------------------------------------------------------
+
+/// A message text "{E1001}Текст": the code word runs up to the first "}"; the
+/// code is the word from its third character on (-65535 when that is not a
+/// number), negated for "{E"; the shown text is the rest, trimmed.
+struct CodedMessage {
+  std::string text;     ///< what is shown (without the code word)
+  int code = 0;         ///< 0 when the text carries no code word
+  bool hasCode = false; ///< the text began with "{"
+};
+CodedMessage parseCodedMessage(std::string_view text);
+/// The text with, when the code is not 0 and `showCode` is set, a line break,
+/// "Код ошибки: " and the absolute code.
+std::string codedMessageShownText(const CodedMessage& msg, bool showCode);
+
+/// Formats a message that takes no arguments: "%%" gives "%", any other
+/// "%" is a format error and the result is "System Msg Format ERROR! " with a
+/// line break and the text. `ok` (when given) tells which happened.
+std::string formatMessageNoArgs(std::string_view text, bool* ok = nullptr);
+
+// ---- presenters -------------------------------------------------------------
+
+/// What actually shows a dialog. The routines below log and keep the state;
+/// a presenter only shows and answers.
+class DialogPresenter {
+ public:
+  virtual ~DialogPresenter() = default;
+  /// An own dialog (kind picture, text, Russian buttons); seconds != 0 closes
+  /// itself. Returns the modal result.
+  virtual int showDialog(std::string_view caption, std::string_view text, TMsgDlgType kind,
+                         TMsgDlgButtons buttons, int seconds) = 0;
+  /// The platform's plain notice box (OK only); caption may be empty.
+  virtual void showNotice(std::string_view caption, std::string_view text) = 0;
+  /// The platform's confirmation dialog with the given buttons.
+  virtual int askQuestion(std::string_view caption, std::string_view text, TMsgDlgButtons buttons) = 0;
+  /// The application's message box; flags as the platform's (0 = OK only).
+  virtual int messageBox(std::string_view caption, std::string_view text, int flags) = 0;
+};
+
+/// Shows nothing and answers DEFAULT_DialogResult (notices answer nothing).
+class BatchDialogPresenter : public DialogPresenter {
+ public:
+  int showDialog(std::string_view, std::string_view, TMsgDlgType, TMsgDlgButtons, int) override;
+  void showNotice(std::string_view, std::string_view) override {}
+  int askQuestion(std::string_view, std::string_view, TMsgDlgButtons) override;
+  int messageBox(std::string_view, std::string_view, int) override;
+};
+
+/// The presenter in use (the batch presenter until one is installed).
+DialogPresenter& currentDialogPresenter();
+/// Installs a presenter (nullptr restores the batch presenter); returns the previous one.
+DialogPresenter* setDialogPresenter(DialogPresenter* presenter);
+
+/// Installs a presenter for a scope (tests, one question with other buttons).
+class ScopedDialogPresenter {
+ public:
+  explicit ScopedDialogPresenter(DialogPresenter& p) : m_previous(setDialogPresenter(&p)) {}
+  ~ScopedDialogPresenter() { setDialogPresenter(m_previous); }
+  ScopedDialogPresenter(const ScopedDialogPresenter&) = delete;
+  ScopedDialogPresenter& operator=(const ScopedDialogPresenter&) = delete;
+
+ private:
+  DialogPresenter* m_previous;
+};
+
+// ---- the routines the workbench calls ----------------------------------------
+
+/// Common path of every own dialog: silenced -> DEFAULT_DialogResult, nothing
+/// logged; otherwise shows, stores LAST_DialogResult, logs text + " mrRes= " + result.
+int MessageDlg_and_LOG(std::string_view text, TMsgDlgType kind, TMsgDlgButtons buttons, int seconds);
+
+void ShowMessage_and_LOG(std::string_view text);       ///< notice; logs the text
+void AppMessageBox_and_LOG(std::string_view text);     ///< notice; logs the text
+void MessageBox_Caption_and_LOG(std::string_view caption, std::string_view text);    ///< logs "caption: text"
+void MessageBox_Caption_and_LOG_2(std::string_view caption, std::string_view text);  ///< the same
+int AskQuestionDlg_and_LOG(std::string_view caption, std::string_view text);  ///< Yes, No, Ignore
+int App_MessageBox(std::string_view caption, std::string_view text, int flags);
+
+int ShowWarningMsg_PopUp(std::string_view text, int seconds);
+int AskYesCancelMsg_PopUp(std::string_view text, int seconds);
+int AskYesNoCancelMsg_PopUp(std::string_view text, int seconds);
+int ShowWarningMsg(std::string_view text);
+int ShowInfoMsg(std::string_view text);
+int AskYesNoMsg(std::string_view text);
+int AskYesNoRetryMsg(std::string_view text);
+int ShowErrorMsg(std::string_view text);
+
+/// Coded error message: always shown (silence suspended) as an error with
+/// Close; logs the shown text and then the text without the code line.
+int ShowErrCodeMsg_and_LOG(std::string_view text, bool showCode);
+int ShowErrCodeMsg_and_LOG_2(std::string_view text, bool showCode);
+/// "{Err} CRITICAL ERROR: " + text, without a code line.
+int ShowCriticalErrorMsg(std::string_view text);
+
+/// Keeps one message for later display (a second store replaces the first).
+std::string VNVX_SET_LASTERROR(std::string_view text, TMsgDlgType kind = TMsgDlgType::mtError);
+/// Shows the kept message by its kind and forgets it; 6 when none is kept.
+int Show_and_Clear_LASTERROR();
+
+}  // namespace vz::os
