@@ -186,8 +186,14 @@ bool readRealField(std::string_view field, int decimals, float& value) {
     intDigits.resize(intDigits.size() - decimals);
   }
   std::string number = mantissaSign + (intDigits.empty() ? "0" : intDigits);
-  if (!fracDigits.empty()) number += "." + fracDigits;
-  if (exponent != 0) number += "e" + std::to_string(exponent);
+  if (!fracDigits.empty()) {
+    number.push_back('.');
+    number.append(fracDigits);
+  }
+  if (exponent != 0) {
+    number.push_back('e');
+    number.append(std::to_string(exponent));
+  }
   float v = 0.0f;
   const auto res = std::from_chars(number.data(), number.data() + number.size(), v);
   if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return false;
