@@ -1,5 +1,7 @@
 #include "kernel/frame/options.h"
 
+#include "kernel/frame/contour_seq.h"
+
 namespace vz::kernel::frame {
 
 KernelOptions Opt;
@@ -44,6 +46,7 @@ void clearOptions() {
   CommandCodeAsRead = 0;
   DebugSwitch = false;
   OptionsText.clear();
+  clearContourSurfaces();
 }
 
 void read_project_options() { clearOptions(); }
