@@ -34,6 +34,8 @@ class ModelString {
   static constexpr std::size_t capacity = N;
   friend bool operator==(const ModelString& a, const ModelString& b) { return a.m_text == b.m_text; }
   friend bool operator==(const ModelString& a, std::string_view b) { return a.m_text == b; }
+  friend bool operator==(const ModelString& a, const std::string& b) { return a.m_text == b; }
+  friend bool operator==(const ModelString& a, const char* b) { return a.m_text == b; }
 
  private:
   std::string m_text;
