@@ -1,0 +1,298 @@
+#include "workbench/model/project_files.h"
+
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/vorz_ini_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace vz::model {
+
+TVORz_Files CURRENT_VORz_Files;
+std::array<std::string, KERNEL_WORK_FILES_COUNT> KERNEL_WORK_FILES = [] {
+  std::array<std::string, KERNEL_WORK_FILES_COUNT> a;
+  a.fill(std::string(KernelFileNotInit));
+  return a;
+}();
+TVORz_Error LAST_Kernod_Error;
+
+namespace {
+
+// The temporary project last created, and what its file looked like then.
+// A save replaces the file (new inode) or rewrites it (new time or size),
+// so any of these changing means the user has kept it.
+struct FileStamp {
+  bool valid = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  long long mtimeNs = 0;
+  long long size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+std::string g_tempProject;
+FileStamp g_tempStamp;
+
+FileStamp stampOf(const std::string& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return {true, st.st_dev, st.st_ino,
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+          static_cast<long long>(st.st_size)};
+}
+
+bool fileExists(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && fs::exists(fs::symlink_status(name, ec));
+}
+
+bool isDirectory(const std::string& name) {
+  std::error_code ec;
+  return fs::is_directory(name, ec);
+}
+
+/// A folder is writable when a probe file can be created and written in it.
+bool isDirWriteAble(const std::string& dir) {
+  if (!isDirectory(dir)) return false;
+  for (int i = 0; i < 100; ++i) {
+    const std::string probe =
+        Incl(dir) + ".vz_probe." + std::to_string(::getpid()) + "." + std::to_string(i);
+    FILE* f = std::fopen(probe.c_str(), "wx");
+    if (!f) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    const bool ok = std::fputs("probe", f) >= 0;
+    const bool closed = std::fclose(f) == 0;
+    ::unlink(probe.c_str());
+    return ok && closed;
+  }
+  return false;
+}
+
+bool makeDirs(const std::string& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return isDirectory(dir);
+}
+
+// File-name parts as the project names need them: the extension is the part
+// of the last name from its last "." on.
+size_t nameStart(std::string_view f) {
+  const size_t slash = f.rfind('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+std::string withoutExt(std::string_view f) {
+  const size_t start = nameStart(f);
+  const size_t dot = f.rfind('.');
+  if (dot == std::string_view::npos || dot < start) return std::string(f);
+  return std::string(f.substr(0, dot));
+}
+
+std::string changeExt(std::string_view f, std::string_view ext) { return withoutExt(f) + std::string(ext); }
+std::string dirPart(std::string_view f) { return std::string(f.substr(0, nameStart(f))); }
+std::string namePart(std::string_view f) { return std::string(f.substr(nameStart(f))); }
+
+std::string getEnv(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+std::string runningProgramDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return Incl(fs::current_path(ec).string());
+  return Incl(exe.parent_path().string());
+}
+
+/// The per-user configuration folder following the XDG convention. The
+/// first choice is $XDG_CONFIG_HOME, the second ~/.config; a folder that
+/// cannot be made or written is passed over, and the temporary folder
+/// stands in when neither will do.
+std::string configDirFor(const std::string& tempDir) {
+  std::vector<std::string> candidates;
+  const std::string xdg = getEnv("XDG_CONFIG_HOME");
+  if (!xdg.empty() && xdg.front() == '/') candidates.push_back(Incl(xdg) + std::string(ProgramConfigFolderName));
+  const std::string home = getEnv("HOME");
+  if (!home.empty()) candidates.push_back(Incl(Incl(home) + ".config") + std::string(ProgramConfigFolderName));
+  for (const std::string& c : candidates)
+    if (makeDirs(c) && isDirWriteAble(c)) return Incl(c);
+  return tempDir;
+}
+
+void removeQuietly(const std::string& name) {
+  std::error_code ec;
+  if (name.empty() || name == KernelFileNotInit || isDirectory(name)) return;
+  fs::remove(name, ec);
+}
+
+}  // namespace
+
+std::string Incl(std::string_view path) {
+  if (path.empty() || path.back() == '/') return std::string(path);
+  return std::string(path) + "/";
+}
+
+std::string Etalon_FileName(TEtalons k) {
+  return CURRENT_VORz_Files.ExamplesStem + std::string(TEtalonsArr[static_cast<int>(k)]);
+}
+
+void Set_VORz_ProjectFileNames(const std::string& FileName) {
+  TVORz_Files& f = CURRENT_VORz_Files;
+  f.ProjectFile = FileName;
+  f.ProjectBase = withoutExt(FileName);
+  f.ProjectDir = dirPart(FileName);
+  f.WorkDir = Incl(Incl(f.ProjectDir) + "VORz.tmp");
+
+  if (isDirectory(f.WorkDir)) {
+    if (!isDirWriteAble(f.WorkDir)) {
+      vz::os::ShowMessage_and_LOG("Dir IS NOT WRITEABLE ERROR: " + f.WorkDir);
+    } else {
+      std::error_code ec;
+      fs::copy_file(FileName, f.WorkDir + namePart(FileName) + ".load", fs::copy_options::overwrite_existing, ec);
+      if (ec) vz::os::ShowMessage_and_LOG("Dir IS NOT WRITEABLE ERROR: " + f.WorkDir);
+    }
+  } else if (!makeDirs(f.WorkDir)) {
+    vz::os::ShowMessage_and_LOG("Dir CREATION ERROR: " + f.WorkDir);
+  }
+
+  f.ReportFile = Incl(f.ProjectDir) + "$VORTENA.REZ";
+  f.RTFFile = changeExt(FileName, ".rtf");
+  f.ODTFile = changeExt(FileName, ".odt");
+  f.DOTFile = f.WorkDir + namePart(changeExt(FileName, ".dot"));
+  f.KernelErrFile = f.WorkDir + "VORTENA.ERR";
+  f.CADErrFile = f.WorkDir + "VORTENA" + ".err_CAD";
+
+  static constexpr std::string_view first[] = {"_GRID", ".OPT", ".TKR", ".TTR", ".TTP", ".CTR",
+                                               ".LTR",  ".ETR", ".DIM", ".KDM", ".PLN"};
+  for (size_t i = 0; i < std::size(first); ++i) KERNEL_WORK_FILES[i] = f.WorkDir + "VORTENA" + std::string(first[i]);
+  KERNEL_WORK_FILES[kwfReport] = f.ReportFile;
+  KERNEL_WORK_FILES[kwfReportErr] = KERNEL_WORK_FILES[kwfReport] + ".err";
+  static constexpr std::string_view last[] = {".ERR", ".RTR", ".GV", ".FRWLIST"};
+  for (size_t i = 0; i < std::size(last); ++i) KERNEL_WORK_FILES[kwfERR + i] = f.WorkDir + "VORTENA" + std::string(last[i]);
+  KERNEL_WORK_FILES[kwf3DPrefix] = f.WorkDir + "$3D_";
+}
+
+void Init_VORz_Program_Folders() { Init_VORz_Program_Folders(runningProgramDir()); }
+
+void Init_VORz_Program_Folders(const std::string& programDir) {
+  TVORz_Files& f = CURRENT_VORz_Files;
+  f.ProgramDir = Incl(programDir);
+  f.EXTDir = Incl(Incl(f.ProgramDir) + "EXT");
+  f.HelpDir = Incl(Incl(f.ProgramDir) + "EXT\\HELP");
+  f.TemplateFile = Incl(f.EXTDir) + "VORTENA_VORz-u.INI";
+  f.CADFilesDir = Incl(Incl(f.ProgramDir) + "nvx");
+  f.TempDir = GetVORz_TempDir();
+  f.ConfigDir = configDirFor(f.TempDir);
+  f.ProjectsDir = f.ConfigDir + "Проекты";
+  f.ExamplesStem = f.EXTDir + "VORTENA";
+  f.OpenSCADDir = Incl(Incl(f.ProgramDir) + "openSCAD");
+  f.GraphVizDir = Incl(Incl(f.ProgramDir) + "GraphViz");
+  f.EXTDirCopy = f.EXTDir;
+  Set_Project_CodePage("1251");
+}
+
+void Reset_VORz_Files_State() {
+  CURRENT_VORz_Files = TVORz_Files{};
+  KERNEL_WORK_FILES.fill(std::string(KernelFileNotInit));
+  LAST_Kernod_Error = TVORz_Error{};
+  g_tempProject.clear();
+  g_tempStamp = {};
+  Set_Project_CodePage("1251");
+  Reset_VORz_IniFile_State();
+}
+
+std::string tempFileCandidate(std::string_view base, long long i, std::string_view dotExt) {
+  std::string digits = std::to_string(i);
+  if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+  return std::string(base) + digits + std::string(dotExt);
+}
+
+std::string GetVORzTempFileNameUTF8(const std::string& Dir, const std::string& Prefix, const std::string& dotExt) {
+  std::error_code ec;
+  std::string base = Dir.empty() ? Incl(fs::temp_directory_path(ec).string()) : Incl(Dir);
+  base += Prefix.empty() ? std::string("TMP") : Prefix;
+  // A bound keeps a folder that somehow answers "exists" for every name
+  // from hanging the program.
+  for (long long i = 0; i < 10000000; ++i) {
+    std::string name = tempFileCandidate(base, i, dotExt);
+    if (!fileExists(name)) return name;
+  }
+  return {};
+}
+
+std::string GetVORz_TempFileName() {
+  return GetVORzTempFileNameUTF8(CURRENT_VORz_Files.TempDir, "wZ", ".VORz");
+}
+
+std::string GetVORz_TempDir() {
+  const std::string tmpdir = getEnv("TMPDIR");
+  if (!tmpdir.empty() && (isDirectory(tmpdir) || makeDirs(tmpdir))) return Incl(tmpdir);
+  // temp_directory_path reads TMPDIR again; ask for the system folder itself.
+  const fs::path sys = fs::path(P_tmpdir);
+  if (isDirectory(sys.string())) return Incl(sys.string());
+  return "/tmp/";
+}
+
+void Remember_Temp_VORz_File(const std::string& FileName) {
+  FileStamp st = stampOf(FileName);
+  if (!st.valid) return;
+  g_tempProject = FileName;
+  g_tempStamp = st;
+}
+
+void Delete_Temp_VORz_File_If_Unchanged() {
+  if (g_tempProject.empty()) return;
+  const FileStamp now = stampOf(g_tempProject);
+  if (!now.valid || !(now == g_tempStamp)) return;
+  std::error_code ec;
+  fs::remove(g_tempProject, ec);
+  g_tempProject.clear();
+  g_tempStamp = {};
+}
+
+const std::string& Remembered_Temp_VORz_File() { return g_tempProject; }
+
+bool Delete_Files_By_Mask(const std::string& Dir, const std::string& Mask) {
+  if (Mask.empty() || Mask.find('/') != std::string::npos || !isDirectory(Dir)) return false;
+  bool matched = false;
+  std::error_code ec;
+  std::vector<fs::path> victims;
+  for (fs::directory_iterator it(Dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (::fnmatch(Mask.c_str(), name.c_str(), 0) != 0) continue;
+    matched = true;
+    std::error_code e2;
+    if (!it->is_directory(e2)) victims.push_back(it->path());
+  }
+  for (const fs::path& p : victims) fs::remove(p, ec);
+  return matched;
+}
+
+void Clear_VORz_TMP_WorkFiles() {
+  static constexpr int order[] = {0, 1, 2, 3, 4, 11, 12, 13, 14, 5, 6, 7, 8, 9, 16, 15};
+  for (int i : order) removeQuietly(KERNEL_WORK_FILES[i]);
+  const std::string& gv = KERNEL_WORK_FILES[kwfGV];
+  removeQuietly(gv + "U");
+  for (char n = '0'; n <= '9'; ++n) {
+    removeQuietly(gv + n);
+    removeQuietly(gv + n + "U");
+  }
+  const std::string& wd = CURRENT_VORz_Files.WorkDir;
+  if (!wd.empty()) {
+    Delete_Files_By_Mask(wd, "$3D_*.scad");
+    Delete_Files_By_Mask(wd, "*.BAK");
+    Delete_Files_By_Mask(wd, "*.TMP");
+  }
+  removeQuietly(CURRENT_VORz_Files.CADErrFile);
+}
+
+}  // namespace vz::model

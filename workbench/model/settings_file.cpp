@@ -1,0 +1,176 @@
+#include "workbench/model/settings_file.h"
+
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace vz::model {
+
+std::unique_ptr<vz::os::IniFile> SETTINGS_Ini;
+
+namespace {
+
+std::string g_backupFile;
+
+bool settingsOpen(std::string_view routine) {
+  if (SETTINGS_Ini) return true;
+  vz::os::logError(std::string(routine) + ": файл настроек не открыт");
+  return false;
+}
+
+void reportWrite(bool ok) {
+  if (!ok) vz::os::logError(SETTINGS_Ini->lastError());
+}
+
+bool isValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    unsigned min = 0;
+    unsigned cp = 0;
+    if (c < 0x80) { ++i; continue; }
+    if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; min = 0x80; }
+    else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; min = 0x800; }
+    else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; min = 0x10000; }
+    else return false;
+    if (i + n >= s.size()) return false;
+    for (size_t k = 1; k <= n; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+/// Why the settings file cannot be used as it is (empty: it can, or it is absent).
+std::string damageOf(const fs::path& file) {
+  std::error_code ec;
+  const auto st = fs::symlink_status(file, ec);
+  if (ec || !fs::exists(st)) return {};
+  if (!fs::is_regular_file(fs::status(file, ec))) return "это не обычный файл";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "файл не читается";
+  const std::string content{std::istreambuf_iterator<char>(in), {}};
+  if (in.bad()) return "ошибка чтения файла";
+  if (content.find('\0') != std::string::npos) return "в файле есть двоичные данные";
+  if (!isValidUtf8(content)) return "текст файла не в кодировке UTF-8";
+  return {};
+}
+
+/// Moves a damaged file aside under the first free name "<name>.bak", "<name>.bak1", ...
+std::string keepAsBackup(const fs::path& file) {
+  std::error_code ec;
+  for (int i = 0; i < 1000; ++i) {
+    fs::path backup = file.string() + ".bak" + (i ? std::to_string(i) : std::string());
+    if (fs::exists(fs::symlink_status(backup, ec))) continue;
+    fs::rename(file, backup, ec);
+    if (!ec) return backup.string();
+    // Renaming may be refused where copying is not; the old content is kept
+    // either way before the file is started afresh.
+    if (fs::is_regular_file(file, ec) && fs::copy_file(file, backup, ec) && !ec) {
+      fs::remove(file, ec);
+      return backup.string();
+    }
+    return {};
+  }
+  return {};
+}
+
+std::string trimControls(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+}  // namespace
+
+void Open_Settings_IniFile() {
+  const fs::path file = CURRENT_VORz_Files.ConfigDir + std::string(SettingsFileName);
+  g_backupFile.clear();
+  if (const std::string damage = damageOf(file); !damage.empty()) {
+    g_backupFile = keepAsBackup(file);
+    std::string text = "Файл настроек " + file.string() + " повреждён (" + damage + ") и будет создан заново.";
+    if (!g_backupFile.empty()) text += "\nПрежний файл сохранён как " + g_backupFile;
+    vz::os::ShowMessage_and_LOG(text);
+  }
+  SETTINGS_Ini = std::make_unique<vz::os::IniFile>(file, SettingsIniOptions);
+  if (!SETTINGS_Ini->loadError().empty()) vz::os::logError(SETTINGS_Ini->loadError());
+
+  if (SETTINGS_Ini->readString("TEST", "VARNAME").empty()) {
+    vz::os::AskQuestionDlg_and_LOG(FirstStartCaption, FirstStartQuestion);
+    reportWrite(SETTINGS_Ini->writeString("TEST", "VARNAME", FirstStartMark));
+  }
+  if (SETTINGS_Ini->readString("COMMONDATA", "CODEPAGE").empty())
+    reportWrite(SETTINGS_Ini->writeString("COMMONDATA", "CODEPAGE", "UTF8"));
+}
+
+void Close_Settings_IniFile() { SETTINGS_Ini.reset(); }
+
+const std::string& Settings_BackupFile() { return g_backupFile; }
+
+std::string GetVORTENARegistryValueUTF8(std::string_view Key) {
+  if (!settingsOpen("GetVORTENARegistryValueUTF8")) return {};
+  const std::string value = SETTINGS_Ini->readString(VORTENA_RegistrySection, Key);
+  const size_t semi = value.find(';');
+  if (semi == std::string::npos) return value;
+  return trimControls(std::string_view(value).substr(0, semi));
+}
+
+std::string SetVORTENARegistryValueUTF8(std::string_view Key, std::string_view Value) {
+  if (!settingsOpen("SetVORTENARegistryValueUTF8")) return {};
+  reportWrite(SETTINGS_Ini->writeString(VORTENA_RegistrySection, Key, Value));
+  return GetVORTENARegistryValueUTF8(Key);
+}
+
+std::vector<std::string> ReadSettingsSectionValues(std::string_view Section) {
+  if (!settingsOpen("ReadSettingsSectionValues")) return {};
+  return SETTINGS_Ini->readSectionValues(Section);
+}
+
+void WriteSettingsValue(std::string_view Section, std::string_view Key, std::string_view Value) {
+  if (!settingsOpen("WriteSettingsValue")) return;
+  reportWrite(SETTINGS_Ini->writeString(Section, Key, Value));
+}
+
+void EraseSettingsSection(std::string_view Section) {
+  if (!settingsOpen("EraseSettingsSection")) return;
+  reportWrite(SETTINGS_Ini->eraseSection(Section));
+}
+
+std::vector<std::string> readRecentProjects() {
+  std::vector<std::string> list;
+  for (const std::string& line : ReadSettingsSectionValues(OPENRECENT_Section)) {
+    const size_t eq = line.find('=');
+    std::string name = eq == std::string::npos ? std::string() : line.substr(eq + 1);
+    if (name.empty() || std::find(list.begin(), list.end(), name) != list.end()) continue;
+    list.push_back(std::move(name));
+    if (static_cast<int>(list.size()) == RecentFilesMax) break;
+  }
+  return list;
+}
+
+std::vector<std::string> addRecentProject(std::vector<std::string> list, std::string_view file) {
+  if (file.empty() || std::find(list.begin(), list.end(), file) != list.end()) return list;
+  list.insert(list.begin(), std::string(file));
+  return list;
+}
+
+void writeRecentProjects(const std::vector<std::string>& list) {
+  EraseSettingsSection(OPENRECENT_Section);
+  const size_t n = std::min(list.size(), static_cast<size_t>(RecentFilesMax));
+  for (size_t i = 0; i < n; ++i) WriteSettingsValue(OPENRECENT_Section, std::to_string(i), list[i]);
+}
+
+}  // namespace vz::model

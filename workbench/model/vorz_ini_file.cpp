@@ -1,0 +1,193 @@
+#include "workbench/model/vorz_ini_file.h"
+
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace vz::model {
+
+TProjectCodePage CURRENT_Project_CodePage = TProjectCodePage::_1251_;
+
+namespace {
+
+// The template read for the column styles: made on first need, kept for the run.
+std::unique_ptr<vz::os::IniFile> g_columnsTemplate;
+
+std::string upperAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+bool dirAcceptsNewFile(const fs::path& dir) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return false;
+  for (int i = 0; i < 100; ++i) {
+    const std::string probe = (dir / (".vz_probe." + std::to_string(::getpid()) + "." + std::to_string(i))).string();
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    const bool ok = ::write(fd, "probe", 5) == 5;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return ok;
+  }
+  return false;
+}
+
+/// Held by another process: it keeps an exclusive or shared lock on the file.
+bool isHeldByAnother(const std::string& file) {
+  int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  if (!held) ::flock(fd, LOCK_UN);
+  ::close(fd);
+  return held;
+}
+
+}  // namespace
+
+// ---- code pages ---------------------------------------------------------------
+
+std::string Get_Project_Ini_CodePage(TProjectCodePage CP) {
+  switch (CP) {
+    case TProjectCodePage::_866_: return "866";
+    case TProjectCodePage::_1251_: return "1251";
+    case TProjectCodePage::UTF8_: break;
+  }
+  return "UTF8";
+}
+
+TProjectCodePage Get_Project_CodePage_From_Text(std::string_view Text) {
+  const std::string t = upperAscii(Text);
+  if (t == "866") return TProjectCodePage::_866_;
+  if (t == "1251") return TProjectCodePage::_1251_;
+  return TProjectCodePage::UTF8_;
+}
+
+TProjectCodePage Set_Project_CodePage(std::string_view Text) {
+  CURRENT_Project_CodePage = Get_Project_CodePage_From_Text(Text);
+  return CURRENT_Project_CodePage;
+}
+
+std::string NO_EnCoding(std::string_view s, bool) { return std::string(s); }
+
+std::string CP_write_to_Ini(std::string_view sini) {
+  switch (CURRENT_Project_CodePage) {
+    case TProjectCodePage::_866_: return vz::os::utf8ToCp866(sini);
+    case TProjectCodePage::_1251_: return vz::os::utf8ToCp1251(sini);
+    case TProjectCodePage::UTF8_: break;
+  }
+  return NO_EnCoding(sini);
+}
+
+std::string CP_read_From_Ini(std::string_view sini) {
+  switch (CURRENT_Project_CodePage) {
+    case TProjectCodePage::_866_: return vz::os::cp866ToUtf8(sini);
+    case TProjectCodePage::_1251_: return vz::os::cp1251ToUtf8(sini);
+    case TProjectCodePage::UTF8_: break;
+  }
+  return NO_EnCoding(sini);
+}
+
+std::string CP_read_From_Kernod_ERROUT(std::string_view sini) { return vz::os::cp866ToUtf8(sini); }
+
+// ---- writability ----------------------------------------------------------------
+
+bool isProjectFileWriteAble(const std::string& FileName) {
+  if (FileName.empty()) return false;
+  struct stat st {};
+  if (::stat(FileName.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return false;
+    // The mode bits decide even for root, who would otherwise pass access().
+    return vz::os::isExistingFileWritable(FileName) && !isHeldByAnother(FileName);
+  }
+  fs::path dir = fs::path(FileName).parent_path();
+  if (dir.empty()) dir = fs::path(".");
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) return dirAcceptsNewFile(dir);
+  fs::create_directories(dir, ec);
+  return fs::is_directory(dir, ec);
+}
+
+// ---- the project INI class -------------------------------------------------------
+
+std::unique_ptr<TVORz_IniFile> TVORz_IniFile::CreateForWrite(const std::string& FileName,
+                                                             vz::os::IniOptions Options) {
+  if (!isProjectFileWriteAble(FileName)) {
+    vz::os::ShowMessage_and_LOG(std::string(RewriteIniReadOnlyMsg) + FileName);
+    return nullptr;
+  }
+  std::unique_ptr<TVORz_IniFile> ini(new TVORz_IniFile(FileName, Options));
+  if (!ini->writeString(COMMONDATA_Section, CODEPAGE_Key, Get_Project_Ini_CodePage(CURRENT_Project_CodePage))) {
+    vz::os::logError(ini->lastError());
+    vz::os::ShowMessage_and_LOG(std::string(RewriteIniReadOnlyMsg) + FileName);
+    return nullptr;
+  }
+  ini->WriteMode = 1;
+  return ini;
+}
+
+std::unique_ptr<TVORz_IniFile> TVORz_IniFile::CreateForRead(const std::string& FileName,
+                                                            vz::os::IniOptions Options) {
+  std::unique_ptr<TVORz_IniFile> ini(new TVORz_IniFile(FileName, Options));
+  if (!ini->loadError().empty()) vz::os::logError(ini->loadError());
+  Set_Project_CodePage(
+      ini->readString(COMMONDATA_Section, CODEPAGE_Key, Get_Project_Ini_CodePage(CURRENT_Project_CodePage)));
+  ini->WriteMode = 0;
+  return ini;
+}
+
+std::unique_ptr<TVORz_IniFile> Open_VORz_IniFile_For_Read(const std::string& FileName) {
+  std::error_code ec;
+  if (FileName.empty() || !fs::exists(FileName, ec)) return nullptr;
+  auto ini = TVORz_IniFile::CreateForRead(FileName);
+  if (isProjectFileWriteAble(FileName)) Update_Project_ColumnsStyle_From_Template(*ini);
+  ini->WriteMode = 0;
+  return ini;
+}
+
+std::unique_ptr<TVORz_IniFile> Open_VORz_IniFile_For_Write(const std::string& FileName) {
+  auto ini = TVORz_IniFile::CreateForWrite(FileName);
+  if (ini) ini->WriteMode = 1;
+  return ini;
+}
+
+bool Close_VORz_IniFile(std::unique_ptr<TVORz_IniFile>& Ini) {
+  if (!Ini) return false;
+  if (Ini->WriteMode == 1 && !Ini->writeString(COMMONDATA_Section, COLUMNSSTYLE_Key, CURRENT_ColumnsStyle))
+    vz::os::logError(Ini->lastError());
+  Ini.reset();
+  return true;
+}
+
+void Update_Project_ColumnsStyle_From_Template(TVORz_IniFile& Ini) {
+  if (Ini.readString(COMMONDATA_Section, COLUMNSSTYLE_Key) == CURRENT_ColumnsStyle) return;
+  if (!g_columnsTemplate)
+    g_columnsTemplate = std::make_unique<vz::os::IniFile>(CURRENT_VORz_Files.TemplateFile,
+                                                          vz::os::IniOptions{.stripComments = true});
+  for (std::string_view section : {std::string_view("GRID_GTKR"), std::string_view("GRID_GTTR")}) {
+    bool ok = Ini.eraseSection(section);
+    for (const auto& [key, value] : g_columnsTemplate->readSectionPairs(section))
+      ok = Ini.writeString(section, key, value) && ok;
+    if (!ok) vz::os::logError(Ini.lastError());
+  }
+}
+
+void Reset_VORz_IniFile_State() { g_columnsTemplate.reset(); }
+
+}  // namespace vz::model
