@@ -1,0 +1,186 @@
+#include "workbench/model/vorz_ini_file.h"
+
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace vz::model {
+namespace {
+
+class VORzIniFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reset_VORz_Files_State();
+    std::random_device rd;
+    m_root = fs::temp_directory_path() / ("vz_vini_test_" + std::to_string(rd()));
+    fs::create_directories(m_root);
+    m_dir = m_root.string() + "/";
+  }
+  void TearDown() override {
+    Reset_VORz_Files_State();
+    std::error_code ec;
+    fs::remove_all(m_root, ec);
+  }
+  static void put(const std::string& name, const std::string& content) {
+    std::ofstream(name, std::ios::binary) << content;
+  }
+  static std::string slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::set<std::string> names() const {
+    std::set<std::string> r;
+    for (const auto& e : fs::directory_iterator(m_root)) r.insert(e.path().filename().string());
+    return r;
+  }
+  fs::path m_root;
+  std::string m_dir;
+};
+
+TEST(ProjectCodePage, TextsAndTheirCodePages) {
+  struct Case {
+    const char* text;
+    TProjectCodePage cp;
+  };
+  const Case cases[] = {{"utf8", TProjectCodePage::UTF8_}, {"UTF8", TProjectCodePage::UTF8_},
+                        {"1251", TProjectCodePage::_1251_}, {"866", TProjectCodePage::_866_},
+                        {"", TProjectCodePage::UTF8_},      {"cp1251", TProjectCodePage::UTF8_},
+                        {" 866", TProjectCodePage::UTF8_}};
+  for (const Case& c : cases) EXPECT_EQ(Get_Project_CodePage_From_Text(c.text), c.cp) << '"' << c.text << '"';
+  EXPECT_EQ(Get_Project_Ini_CodePage(TProjectCodePage::_866_), "866");
+  EXPECT_EQ(Get_Project_Ini_CodePage(TProjectCodePage::_1251_), "1251");
+  EXPECT_EQ(Get_Project_Ini_CodePage(TProjectCodePage::UTF8_), "UTF8");
+  EXPECT_EQ(Set_Project_CodePage("866"), TProjectCodePage::_866_);
+  EXPECT_EQ(CP_write_to_Ini("Ж"), "\x86");
+  EXPECT_EQ(CP_read_From_Kernod_ERROUT("\x86"), "Ж");
+  Set_Project_CodePage("1251");
+  EXPECT_EQ(CP_read_From_Kernod_ERROUT("\x86"), "Ж") << "kernel texts are 866 whatever the project";
+}
+
+TEST_F(VORzIniFileTest, Cp1251ProjectStoresOneByteAndReadsItBack) {
+  const std::string p = m_dir + "part.VORz";
+  Set_Project_CodePage("1251");
+  auto ini = Open_VORz_IniFile_For_Write(p);
+  ASSERT_TRUE(ini);
+  EXPECT_EQ(ini->WriteMode, 1);
+  ini->writeString("GRID_GDETAIL", "1", CP_write_to_Ini("Ж"));
+  EXPECT_TRUE(Close_VORz_IniFile(ini));
+  EXPECT_FALSE(ini);
+  EXPECT_EQ(slurp(p),
+            "[COMMONDATA]\nCODEPAGE=1251\nCOLUMNSSTYLE=VORTENA-Z-u\n\n"
+            "[GRID_GDETAIL]\n1=\xC6\n");
+
+  Set_Project_CodePage("UTF8");
+  auto back = Open_VORz_IniFile_For_Read(p);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->WriteMode, 0);
+  EXPECT_EQ(CURRENT_Project_CodePage, TProjectCodePage::_1251_) << "the file states its own code page";
+  EXPECT_EQ(CP_read_From_Ini(back->readString("GRID_GDETAIL", "1")), "Ж");
+}
+
+TEST_F(VORzIniFileTest, Utf8ProjectKeepsUtf8) {
+  const std::string p = m_dir + "part.VORz";
+  Set_Project_CodePage("UTF8");
+  auto ini = Open_VORz_IniFile_For_Write(p);
+  ASSERT_TRUE(ini);
+  ini->writeString("S", "K", CP_write_to_Ini("Жёлоб"));
+  Close_VORz_IniFile(ini);
+  EXPECT_EQ(slurp(p), "[COMMONDATA]\nCODEPAGE=UTF8\nCOLUMNSSTYLE=VORTENA-Z-u\n\n[S]\nK=Жёлоб\n");
+  Set_Project_CodePage("1251");
+  auto back = Open_VORz_IniFile_For_Read(p);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(CURRENT_Project_CodePage, TProjectCodePage::UTF8_);
+  EXPECT_EQ(CP_read_From_Ini(back->readString("S", "K")), "Жёлоб");
+}
+
+TEST_F(VORzIniFileTest, ReadOnlyProjectIsRefusedAndNothingChangesOnDisk) {
+  const std::string p = m_dir + "ro.VORz";
+  const std::string content = "; comment\n[COMMONDATA]\nCODEPAGE=UTF8\n";
+  put(p, content);
+  fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto before = fs::last_write_time(p);
+  const auto listing = names();
+
+  vz::os::LogCapture log;
+  auto ini = Open_VORz_IniFile_For_Write(p);
+  EXPECT_FALSE(ini);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"RewriteIni - ReadOnly: " + p});
+  EXPECT_EQ(slurp(p), content);
+  EXPECT_EQ(fs::last_write_time(p), before);
+  EXPECT_EQ(names(), listing) << "no temporary or probe file is left";
+  EXPECT_FALSE(Close_VORz_IniFile(ini)) << "closing nothing answers false";
+}
+
+TEST_F(VORzIniFileTest, WriterKeepsOtherSectionsAndCommentsReaderWritesNothing) {
+  const std::string p = m_dir + "part.VORz";
+  const std::string content =
+      "[COMMONDATA]\nCODEPAGE=UTF8\nCOLUMNSSTYLE=VORTENA-Z-u\n\n[NOTES]\n; a remark\nPIC=1\n";
+  put(p, content);
+  Set_Project_CodePage("1251");
+  {
+    auto reader = Open_VORz_IniFile_For_Read(p);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->readSection("NOTES"), std::vector<std::string>{"PIC"});
+    Close_VORz_IniFile(reader);
+    EXPECT_EQ(slurp(p), content) << "a current-style project is not rewritten on opening";
+  }
+  Set_Project_CodePage("1251");
+  auto writer = Open_VORz_IniFile_For_Write(p);
+  ASSERT_TRUE(writer);
+  writer->writeString("OPTIONS", "A", "1");
+  Close_VORz_IniFile(writer);
+  EXPECT_EQ(slurp(p),
+            "[COMMONDATA]\nCODEPAGE=1251\nCOLUMNSSTYLE=VORTENA-Z-u\n\n[NOTES]\n; a remark\nPIC=1\n\n[OPTIONS]\nA=1\n");
+}
+
+TEST_F(VORzIniFileTest, FileWithoutCodePageKeepsTheCurrentOne) {
+  const std::string p = m_dir + "old.VORz";
+  put(p, "[OPTIONS]\nA=1\n");
+  Set_Project_CodePage("866");
+  auto ini = TVORz_IniFile::CreateForRead(p);
+  EXPECT_EQ(CURRENT_Project_CodePage, TProjectCodePage::_866_);
+  EXPECT_FALSE(Open_VORz_IniFile_For_Read(m_dir + "missing.VORz"));
+}
+
+TEST_F(VORzIniFileTest, OlderProjectGetsTheTemplateColumnLayouts) {
+  CURRENT_VORz_Files.TemplateFile = m_dir + "VORTENA_VORz-u.INI";
+  put(CURRENT_VORz_Files.TemplateFile,
+      "[COMMONDATA]\nCODEPAGE=UTF8\n[GRID_GTKR]\n; widths\n0=40\n1=55\n[GRID_GTTR]\n0=30\n[OPTIONS]\nX=1\n");
+  const std::string p = m_dir + "old.VORz";
+  put(p, "[COMMONDATA]\nCODEPAGE=UTF8\n; dropped on opening\n[GRID_GTKR]\n0=1\n9=9\n[OPTIONS]\nA=1\n");
+  auto ini = Open_VORz_IniFile_For_Read(p);
+  ASSERT_TRUE(ini);
+  Close_VORz_IniFile(ini);
+  EXPECT_EQ(slurp(p),
+            "[COMMONDATA]\nCODEPAGE=UTF8\n\n[OPTIONS]\nA=1\n\n[GRID_GTKR]\n0=40\n1=55\n\n[GRID_GTTR]\n0=30\n");
+
+  // Without a template the old layouts are only erased.
+  Reset_VORz_IniFile_State();
+  CURRENT_VORz_Files.TemplateFile = m_dir + "missing.INI";
+  put(p, "[GRID_GTTR]\n0=1\n[OPTIONS]\nA=1\n");
+  ini = Open_VORz_IniFile_For_Read(p);
+  EXPECT_EQ(slurp(p), "[OPTIONS]\nA=1\n");
+}
+
+TEST_F(VORzIniFileTest, WriterOfANewFileInAMissingFolderMakesTheFolder) {
+  const std::string p = m_dir + "a/b/new.VORz";
+  Set_Project_CodePage("UTF8");
+  auto ini = Open_VORz_IniFile_For_Write(p);
+  ASSERT_TRUE(ini);
+  Close_VORz_IniFile(ini);
+  EXPECT_EQ(slurp(p), "[COMMONDATA]\nCODEPAGE=UTF8\nCOLUMNSSTYLE=VORTENA-Z-u\n");
+  EXPECT_FALSE(isProjectFileWriteAble(m_dir)) << "a folder is no project file";
+}
+
+}  // namespace
+}  // namespace vz::model
