@@ -10,7 +10,6 @@
 #include <iterator>
 #include <random>
 #include <set>
-#include <thread>
 
 namespace fs = std::filesystem;
 
