@@ -46,6 +46,12 @@ using TMmodelstring = ModelString<50>;
 using TMmodelstring30 = ModelString<30>;
 using TModelstring255 = ModelString<255>;
 
+/// A point of the sketch.
+struct TPointF {
+  float x = 0;
+  float y = 0;
+};
+
 /// Signed subrange 1..7: a surface type code of the contour.
 using TSurfType = std::int8_t;
 
