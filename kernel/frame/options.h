@@ -17,6 +17,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace vz::kernel::frame {
 
@@ -174,7 +175,12 @@ void clearOptions();
 /// file stops the run with E999, a bad command with EOPT).
 void read_project_options();
 
+/// The same for the options file of the work directory `workDir` (ending in
+/// "/"); read_project_options reads the one of WorkDir.
+void readProjectOptionsFrom(std::string_view workDir);
+
 /// The path of the options file: the trimmed work directory + "VORTENA.OPT".
 std::string optionsFilePath();
+std::string optionsFilePath(std::string_view workDir);
 
 }  // namespace vz::kernel::frame
