@@ -128,6 +128,23 @@ std::string configDirFor(const std::string& tempDir) {
   return tempDir;
 }
 
+/// Copies `from` over `to` through a temporary file and a rename, so the old
+/// copy stays whole when the copy fails and a read-only project's copy does
+/// not block the next one.
+bool copyReplacing(const std::string& from, const std::string& to) {
+  const std::string tmp = to + "." + std::to_string(::getpid()) + ".part";
+  std::error_code ec;
+  fs::remove(tmp, ec);
+  if (!fs::copy_file(from, tmp, ec) || ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  fs::rename(tmp, to, ec);
+  if (ec) fs::remove(tmp, ec);
+  return !ec;
+}
+
 void removeQuietly(const std::string& name) {
   std::error_code ec;
   if (name.empty() || name == KernelFileNotInit || isDirectory(name)) return;
@@ -156,9 +173,8 @@ void Set_VORz_ProjectFileNames(const std::string& FileName) {
     if (!isDirWriteAble(f.WorkDir)) {
       vz::os::ShowMessage_and_LOG("Dir IS NOT WRITEABLE ERROR: " + f.WorkDir);
     } else {
-      std::error_code ec;
-      fs::copy_file(FileName, f.WorkDir + namePart(FileName) + ".load", fs::copy_options::overwrite_existing, ec);
-      if (ec) vz::os::ShowMessage_and_LOG("Dir IS NOT WRITEABLE ERROR: " + f.WorkDir);
+      if (!copyReplacing(FileName, f.WorkDir + namePart(FileName) + ".load"))
+        vz::os::ShowMessage_and_LOG("Dir IS NOT WRITEABLE ERROR: " + f.WorkDir);
     }
   } else if (!makeDirs(f.WorkDir)) {
     vz::os::ShowMessage_and_LOG("Dir CREATION ERROR: " + f.WorkDir);

@@ -328,6 +328,11 @@ std::string IniFile::text() const {
     if (s.hasHead) out += "[" + s.name + "]\n";
     for (const Line& l : s.lines) {
       std::string line = l.isPair ? l.key + "=" + l.value : l.value;
+      // A value ending with "\" would swallow the next line when read back;
+      // quoted, it keeps its backslash and loses only the quotes.
+      if (l.isPair && m_options.escapeLineFeeds && m_options.stripQuotes && !l.value.empty() &&
+          l.value.back() == '\\')
+        line = l.key + "=\"" + l.value + "\"";
       if (m_options.escapeLineFeeds) {
         std::string esc;
         for (char c : line) {

@@ -96,6 +96,12 @@ TEST_F(ProjectFilesTest, EveryNameOfAProjectAndOfItsKernelFiles) {
   put(p + "part.VORz", "[S]\nK=2\n");
   Set_VORz_ProjectFileNames(p + "part.VORz");
   EXPECT_EQ(slurp(w + "part.VORz.load"), "[S]\nK=2\n") << "an existing one gets the project as opened";
+  put(p + "part.VORz", "[S]\nK=3\n");
+  fs::permissions(p + "part.VORz", fs::perms::owner_read);
+  Set_VORz_ProjectFileNames(p + "part.VORz");
+  Set_VORz_ProjectFileNames(p + "part.VORz");
+  EXPECT_EQ(slurp(w + "part.VORz.load"), "[S]\nK=3\n") << "a read-only project is copied again and again";
+  EXPECT_EQ(std::distance(fs::directory_iterator(w), {}), 1) << "no partial copy is left";
 }
 
 TEST_F(ProjectFilesTest, BareProjectNameGivesRelativeNames) {

@@ -175,6 +175,12 @@ TEST_F(IniFileTest, EscapedLineFeedsRoundTrip) {
   EXPECT_EQ(slurp(p), "[S]\nK=one\\\ntwo\n");
   IniFile back(p, opt);
   EXPECT_EQ(back.readString("S", "K"), "one\ntwo");
+
+  ASSERT_TRUE(back.writeString("S", "Dir", "C:\\gv\\"));
+  ASSERT_TRUE(back.writeString("S", "Next", "1"));
+  IniFile again(p, opt);
+  EXPECT_EQ(again.readString("S", "Dir"), "C:\\gv\\") << "a closing backslash does not join lines";
+  EXPECT_EQ(again.readString("S", "Next"), "1");
 }
 
 TEST_F(IniFileTest, UnreadablePathGivesEmptyContentAndAReason) {
