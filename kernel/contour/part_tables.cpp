@@ -1,0 +1,75 @@
+#include "kernel/contour/part_tables.h"
+
+#include "kernel/contour/contour_messages.h"
+#include "kernel/frame/errout.h"
+#include "kernel/frame/halt.h"
+
+namespace vz::kernel::contour {
+
+using frame::ErrC;
+using frame::ErrI;
+
+CheckedList<DetailSurfRecord, kDetailSurfCapacity> DETAILsurfIT("DETAILsurfIT");
+int DETAILsurfITsize = 1;
+int DETAILsurfITstart = 1;
+
+std::array<DirSurfList, kDirSlotCount> surfListXY;
+std::array<DirCoordList, kDirSlotCount> surfCoordXY;
+std::array<DirSurfList, kDirSlotCount> surfTypeXY;
+CheckedList<std::int16_t, kDirSlotCount> surfListIKXY("surfListIKXY");
+CheckedList<float, kDirSlotCount> MAXpointXY("MAXpointXY");
+float MINsurfaceLength = 9999.0f;
+float MAXsurfaceLength = -9999.0f;
+int savedDirCount = 0;
+
+CheckedList<surfItem, kChainCapacity> surfSeqDETAIL("surfSeqDETAIL");
+int surfSeqDETAILSize = 0;
+CheckedList<std::int16_t, kChainCapacity> surfListNOTctr("surfListNOTctr");
+CheckedList<std::int16_t, kChainCapacity> surfDirNOTctr("surfDirNOTctr");
+int surfListNOTctrSize = 0;
+CheckedList<std::int16_t, kChainCapacity> ConeSideSurf("ConeSideSurf");
+int ConeSideSurfSize = 0;
+std::int16_t mainAXE_or_FLATBOTTOM = kNotSet;
+
+CheckedList<surfItem, kChainCapacity> surfSeq("surfSeq");
+int surfSeqSize = 0;
+
+void listPositionOutOfRange(const char* list, long pos, long capacity) {
+  raiseMessage("ESYS", {ErrC(1, std::string("позиция вне списка ") + list + " (ёмкость " +
+                                     std::to_string(capacity) + ")"),
+                         ErrI(2, static_cast<std::int32_t>(pos))});
+  frame::HALT(-13);
+}
+
+std::size_t dirSlot(long d) {
+  if (d < 1 || d > kDirSlotCount) listPositionOutOfRange("направлений обработки", d, kDirSlotCount);
+  return static_cast<std::size_t>(d - 1);
+}
+
+void clearContourTables() {
+  DETAILsurfIT.fill(DetailSurfRecord{});
+  DETAILsurfITsize = 1;
+  DETAILsurfITstart = 1;
+  for (auto& l : surfListXY) l.fill(0);
+  for (auto& l : surfCoordXY) l.fill(0.0f);
+  for (auto& l : surfTypeXY) l.fill(0);
+  surfListIKXY.fill(0);
+  MAXpointXY.fill(-9999.0f);
+  MINsurfaceLength = 9999.0f;
+  MAXsurfaceLength = -9999.0f;
+  savedDirCount = 0;
+
+  surfSeqDETAIL.fill(surfItem{});
+  surfSeqDETAILSize = 0;
+  surfListNOTctr.fill(0);
+  surfDirNOTctr.fill(0);
+  surfListNOTctrSize = 0;
+  ConeSideSurf.fill(0);
+  ConeSideSurfSize = 0;
+  mainAXE_or_FLATBOTTOM = kNotSet;
+
+  surfSeq.fill(surfItem{});
+  surfSeqSize = 0;
+}
+
+}  // namespace vz::kernel::contour

@@ -1,0 +1,120 @@
+#pragma once
+// Run-wide tables of the contour subsystem: the part surface table, the
+// per-direction surface tables, the chain that the chain builder leaves for
+// its callers, and the part-sketch data that the chain builder reads. They
+// keep the kernel's names; only the contour library writes them.
+// `clearContourTables` resets all of them (start-up and every test fixture).
+//
+// Lists are 1-based as everywhere in the kernel: `CheckedList::operator()`
+// takes positions 1..N and stops the run with a message instead of reading or
+// writing outside the storage.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace vz::kernel::contour {
+
+// ---- markers
+inline constexpr std::int16_t kPartDrawingOper = -1000;  ///< OPER of the part drawing itself
+inline constexpr std::int16_t kFreeEntry = -10000;       ///< free list entry
+inline constexpr std::int16_t kNotSet = -11111;          ///< integer value not set
+inline constexpr float kNotSetReal = -11111.0f;          ///< real value / coordinate not set
+
+// ---- capacities
+inline constexpr int kChainCapacity = 4200;       ///< records of a chain (surfSeq, surfSeqDETAIL)
+inline constexpr int kDirSurfCapacity = 100;      ///< surfaces per direction slot
+inline constexpr int kDirSlotCount = 10;          ///< direction slots
+inline constexpr int kDetailSurfCapacity = 1000;  ///< records of DETAILsurfIT
+inline constexpr int kSurfKindCount = 27;         ///< rows of the surface-kind table
+
+/// Stops the run with a message: a list position outside 1..capacity. The
+/// stop holds even while stopping messages are turned into warnings, since
+/// going on would read or write outside the list.
+[[noreturn]] void listPositionOutOfRange(const char* list, long pos, long capacity);
+
+/// A fixed-capacity 1-based list.
+template <class T, int N>
+class CheckedList {
+ public:
+  static constexpr int capacity = N;
+  T& operator()(long pos) {
+    if (pos < 1 || pos > N) listPositionOutOfRange(m_name, pos, N);
+    return m_items[static_cast<std::size_t>(pos - 1)];
+  }
+  const T& operator()(long pos) const {
+    if (pos < 1 || pos > N) listPositionOutOfRange(m_name, pos, N);
+    return m_items[static_cast<std::size_t>(pos - 1)];
+  }
+  void fill(const T& v) { m_items.fill(v); }
+  std::span<T> span() { return m_items; }
+  std::span<const T> span() const { return m_items; }
+  constexpr explicit CheckedList(const char* name = "список") : m_name(name) {}
+
+ private:
+  const char* m_name;
+  std::array<T, N> m_items{};
+};
+
+/// One segment of a sketch: one occurrence of a surface in a chain.
+struct surfItem {
+  std::int16_t sID = 0;          ///< surface number
+  std::int16_t CoordDir = 0;     ///< 1 line of constant x, 2 line of constant y, 0 not set
+  float x1 = -1.0f;
+  float y1 = -1.0f;
+  float x2 = -1.0f;
+  float y2 = -1.0f;
+  std::int16_t sContour_ID = 0;  ///< contour number
+  std::int16_t sType = -1;       ///< surface-kind code, -1 not set
+  std::int16_t sAttr = 1;        ///< attribute bits: 1 ordinary, 2 extension to the axis, 4 mirrored copy
+  std::int16_t sOwner = 0;       ///< on an extension line: the surface it extends
+  std::int16_t sExtAxe = 0;      ///< the axis, on a face extended to it and on a mirrored copy
+};
+
+/// One record of the part surface table.
+struct DetailSurfRecord {
+  std::int16_t sID = kFreeEntry;  ///< surface number; kFreeEntry marks an empty record
+  std::int16_t IT = 0;            ///< grade of the drawing dimension ending at the surface
+  std::int16_t sType = 0;         ///< surface-kind code
+  float coordinate = 0.0f;        ///< coordinate along the direction, the root surface at 0
+};
+
+// ---- part surface table and per-direction surface tables
+extern CheckedList<DetailSurfRecord, kDetailSurfCapacity> DETAILsurfIT;
+extern int DETAILsurfITsize;   ///< index of the next free record (one ahead of the count)
+extern int DETAILsurfITstart;  ///< first record of the direction saved last
+
+using DirSurfList = CheckedList<std::int16_t, kDirSurfCapacity>;
+using DirCoordList = CheckedList<float, kDirSurfCapacity>;
+/// surfListXY(j, d) is surfListXY[d - 1](j); use dirSlot() for a checked slot.
+extern std::array<DirSurfList, kDirSlotCount> surfListXY;
+extern std::array<DirCoordList, kDirSlotCount> surfCoordXY;
+extern std::array<DirSurfList, kDirSlotCount> surfTypeXY;
+extern CheckedList<std::int16_t, kDirSlotCount> surfListIKXY;  ///< positions used per slot
+extern CheckedList<float, kDirSlotCount> MAXpointXY;
+extern float MINsurfaceLength;
+extern float MAXsurfaceLength;
+extern int savedDirCount;
+
+/// Slot index 0..9 of direction slot d (1..10); stops the run outside.
+std::size_t dirSlot(long d);
+
+// ---- part-sketch data read by the chain builder
+extern CheckedList<surfItem, kChainCapacity> surfSeqDETAIL;  ///< chains of all part contours
+extern int surfSeqDETAILSize;
+extern CheckedList<std::int16_t, kChainCapacity> surfListNOTctr;  ///< part surfaces in no contour
+extern CheckedList<std::int16_t, kChainCapacity> surfDirNOTctr;
+extern int surfListNOTctrSize;
+extern CheckedList<std::int16_t, kChainCapacity> ConeSideSurf;  ///< cone-side surfaces, in pairs
+extern int ConeSideSurfSize;
+extern std::int16_t mainAXE_or_FLATBOTTOM;  ///< the part's main axis (kNotSet until set)
+
+// ---- the chain of the contour built last
+extern CheckedList<surfItem, kChainCapacity> surfSeq;
+extern int surfSeqSize;
+
+/// Resets every table above to its state at the start of a run.
+void clearContourTables();
+
+}  // namespace vz::kernel::contour

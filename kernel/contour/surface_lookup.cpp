@@ -1,0 +1,57 @@
+#include "kernel/contour/surface_lookup.h"
+
+#include <cstdlib>
+
+#include "kernel/contour/part_tables.h"
+#include "kernel/contour/contour_messages.h"
+#include "kernel/frame/errout.h"
+
+namespace vz::kernel::contour {
+
+using frame::ErrC;
+using frame::ErrI;
+
+std::function<int(int)> dirBySurfSource;
+
+int FindSurfInDirList(int s, int d) {
+  if (d < 1 || d > kDirSlotCount) return 0;
+  const auto& list = surfListXY[static_cast<std::size_t>(d - 1)];
+  for (int p = 1; p <= kDirSurfCapacity; ++p)
+    if (list(p) == s || list(p) == s + 32000) return p;
+  return 0;
+}
+
+int find_sysCoord(int s) {
+  for (int d = 1; d <= kDirSlotCount; ++d) {
+    if (FindSurfInDirList(std::abs(s), d) > 0) return d;
+    if (FindSurfInDirList(s, d) > 0) return d;
+  }
+  raiseMessage("GR03", {ErrI(1, s)});
+  return kNoDirection;
+}
+
+int GetSurfType(int s) {
+  const int n = DETAILsurfITsize < kDetailSurfCapacity ? DETAILsurfITsize : kDetailSurfCapacity;
+  for (int i = 1; i <= n; ++i) {
+    const auto& r = DETAILsurfIT(i);
+    if (r.sID != s) continue;
+    if (r.sType < 1 || r.sType > kSurfKindCount) {
+      // Kind codes index the kind table (names, drawing marks): a code outside
+      // its rows must not travel on into a file or a table look-up.
+      raiseMessage("ESYS", {ErrC(1, "код вида поверхности вне таблицы видов: поверхность " +
+                                         std::to_string(s) + ", код " + std::to_string(r.sType))});
+      return 0;
+    }
+    return r.sType;
+  }
+  raiseMessage("ER03", {ErrI(1, s)});
+  return 0;
+}
+
+bool IsAxeType(int k) { return k == 4 || k == 11 || k == 5; }
+bool IsHoleType(int k) { return k == 2 || k == 10 || k == 3; }
+bool IsItAXE(int s) { return IsAxeType(GetSurfType(s)); }
+
+int GetDirBySurf(int s) { return dirBySurfSource ? dirBySurfSource(s) : -7; }
+
+}  // namespace vz::kernel::contour

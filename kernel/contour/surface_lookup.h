@@ -1,0 +1,39 @@
+#pragma once
+// Surface look-ups over the contour subsystem's per-direction surface tables
+// and its part surface table: where a surface stands, which machining
+// direction holds it, its kind. They live beside the tables they read.
+
+#include <cstdint>
+#include <functional>
+
+namespace vz::kernel::contour {
+
+/// The "not found" direction of find_sysCoord.
+inline constexpr int kNoDirection = 11;
+
+/// First position 1..100 at which direction slot d holds s or s + 32000
+/// (a surface outside the contours is kept raised by 32000); 0 when neither.
+/// A slot outside 1..10 holds nothing.
+int FindSurfInDirList(int s, int d);
+
+/// The direction slot 1..10 whose list holds the surface (|s| first, then s);
+/// GR03 with the surface and kNoDirection when none does.
+int find_sysCoord(int s);
+
+/// Kind code that the part surface table holds for s; ER03 with the surface
+/// when the table does not hold it (then 0). A kind code outside the kind
+/// table's rows is stopped with a message as well.
+int GetSurfType(int s);
+
+/// Kind codes of axes ("ОСЬ", "ОС", "ДОСЬ") and of holes ("ОТВ", "ОТ", "ДОТВ").
+bool IsAxeType(int k);
+bool IsHoleType(int k);
+bool IsItAXE(int s);
+
+/// The direction code that the drawing pre-read stored for s, -7 without one.
+/// The pre-read belongs to the input tables; until it is wired in here the
+/// answer comes from `dirBySurfSource` (none set: -7).
+int GetDirBySurf(int s);
+extern std::function<int(int)> dirBySurfSource;
+
+}  // namespace vz::kernel::contour

@@ -1,0 +1,101 @@
+#pragma once
+// Shared set-up of the contour tests: a part given as surfaces with their
+// sketch direction, coordinate and kind, and a message log in place of the
+// stopping message routine.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "kernel/contour/contour_chain.h"
+#include "kernel/contour/contour_messages.h"
+#include "kernel/contour/part_tables.h"
+#include "kernel/contour/surface_lookup.h"
+#include "kernel/frame/options.h"
+
+namespace vz::kernel::contour::testing {
+
+// Kind codes used by the cases.
+inline constexpr int kLeftFace = 1;   // "ЛВ"
+inline constexpr int kHole = 2;       // "ОТВ"
+inline constexpr int kAxis = 4;       // "ОСЬ"
+inline constexpr int kRightFace = 6;  // "ПР"
+inline constexpr int kShaft = 7;      // "ВАЛ"
+
+struct Surf {
+  int id;
+  int dir;  // 1: a line of constant x, 2: a line of constant y
+  float coord;
+  int kind;
+};
+
+struct Msg {
+  std::string code;
+  std::vector<int> ints;
+  bool operator==(const Msg& o) const { return code == o.code && ints == o.ints; }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Msg& m) {
+  os << m.code;
+  for (int v : m.ints) os << ' ' << v;
+  return os;
+}
+
+class ContourTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame::clearOptions();
+    frame::CommandCode = 0;
+    clearContourTables();
+    dirBySurfSource = nullptr;
+    contourMessageSink = [this](std::string_view code, const std::vector<frame::ErrParam>& params) {
+      Msg m{std::string(code), {}};
+      for (const auto& p : params)
+        if (p.kind == 'I') m.ints.push_back(p.i);
+      messages.push_back(m);
+      return true;
+    };
+  }
+  void TearDown() override {
+    contourMessageSink = nullptr;
+    dirBySurfSource = nullptr;
+  }
+
+  void definePart(std::initializer_list<Surf> surfs) {
+    int rec = 1;
+    int pos[3] = {0, 0, 0};
+    for (const auto& s : surfs) {
+      DETAILsurfIT(rec).sID = static_cast<std::int16_t>(s.id);
+      DETAILsurfIT(rec).sType = static_cast<std::int16_t>(s.kind);
+      DETAILsurfIT(rec).coordinate = s.coord;
+      ++rec;
+      const int p = ++pos[s.dir];
+      surfListXY[static_cast<std::size_t>(s.dir - 1)](p) = static_cast<std::int16_t>(s.id);
+      surfCoordXY[static_cast<std::size_t>(s.dir - 1)](p) = s.coord;
+      surfListIKXY(s.dir) = static_cast<std::int16_t>(p);
+    }
+    DETAILsurfITsize = rec;
+    savedDirCount = 2;
+  }
+
+  void build(std::vector<std::int16_t> list, std::int16_t oper = kPartDrawingOper, std::int16_t contour = 1) {
+    list.push_back(0);
+    MakeCoord_Mirror_extAXE(contour, list, oper);
+  }
+
+  /// The messages whose codes are among `codes`, in the order raised.
+  std::vector<Msg> messagesWith(const std::vector<std::string>& codes) const {
+    std::vector<Msg> r;
+    for (const auto& m : messages)
+      for (const auto& c : codes)
+        if (m.code == c) r.push_back(m);
+    return r;
+  }
+
+  std::vector<Msg> messages;
+};
+
+}  // namespace vz::kernel::contour::testing
