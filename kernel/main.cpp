@@ -1,3 +1,3 @@
 #include "kernel/frame/kernel_main.h"
 
-int main(int argc, char** argv) { return vz::kernel::kernelEntry(argc, argv); }
+int main(int argc, char** argv) { return vz::kernel::kernel_entry(argc, argv); }

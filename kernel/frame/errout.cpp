@@ -1,24 +1,564 @@
 #include "kernel/frame/errout.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
 
+#include "kernel/frame/edit_format.h"
+#include "kernel/frame/file_layer.h"
+#include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/free_format.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/run_startup.h"
+#include "kernel/frame/run_tables.h"
+#include "kernel/frame/text_lib.h"
 
 namespace vz::kernel::frame {
 
-// Provisional message routine until the message-text file is read: prints the
-// code and its parameters and stops on every code that is not a warning.
-void ERROUT(std::string_view code, const std::vector<ErrParam>& params, int row, int col) {
-  std::fprintf(stderr, " %.*s", static_cast<int>(code.size()), code.data());
-  for (const auto& p : params) {
-    if (p.kind == 'I') std::fprintf(stderr, " %d", p.i);
-    else if (p.kind == 'R') std::fprintf(stderr, " %g", p.r);
-    else std::fprintf(stderr, " %s", p.c.c_str());
-  }
-  std::fprintf(stderr, " (%d,%d)\n", row, col);
-  if (!code.empty() && code[0] != 'W' && code[0] != 'w') HALT(-13);
+std::array<std::string, kAddListLines> AddListForERROUT;
+
+namespace {
+
+constexpr int kSlotCount = 9;
+constexpr int kMaxMessageLines = 10;
+constexpr int kMaxEntryTextLines = 8;
+constexpr std::size_t kDrawingNameWidth = 100;
+
+struct Slot {
+  std::string tag = "  ";  ///< "I1", "R2", "C3"; blank when empty
+  std::int32_t i = NO_PARAM;
+  float r = 0.0f;
+  std::string c;
+};
+
+struct ErroutState {
+  std::string textDir;
+  std::string textName;
+  std::string onceList;
+  std::string lastCode;
+  bool levelDrop = false;
+  int errorFilePosition = 1;
+  bool noticePending = true;
+  KernelFile errFile;
+  KernelFile nvxFile;
+  CadRowReferences refs;
+};
+
+ErroutState& state() {
+  static ErroutState s;
+  return s;
 }
 
-void HALT(int status) { throw KernelStop{status}; }
+// The kernel's own texts, in code page 866.
+const std::string& k866(const char* utf8) {
+  // Each literal is converted once; map nodes keep their address.
+  static std::map<const char*, std::string> cache;
+  auto it = cache.find(utf8);
+  if (it == cache.end()) it = cache.emplace(utf8, utf8To866(utf8)).first;
+  return it->second;
+}
+
+std::string pad(std::string_view s, std::size_t width) { return fitWidth(s, width); }
+std::string trimmed(std::string_view s) { return std::string(trimRight(s)); }
+
+bool isWarningCode(std::string_view code) { return !code.empty() && (code[0] == 'W' || code[0] == 'w'); }
+
+void initAddList() {
+  for (auto& line : AddListForERROUT) line.clear();
+  AddListForERROUT[0] = "@@@";
+}
+
+struct Message {
+  std::vector<std::string> lines;  ///< each kMessageLineWidth bytes
+  int addListLine = -1;            ///< index of the line replaced by the add list
+  bool useCell = true;             ///< false for the fallbacks (row and column 0)
+};
+
+std::string fallbackLoadLine() {
+  std::string line = k866(" Сбой при загрузке файла описания ошибок: ") + ERROUTFilePath();
+  return pad(line, kMessageLineWidth);
+}
+
+Message fallbackA(std::string_view code) {
+  Message m;
+  m.lines.push_back(pad(std::string(code) + k866(" Сообщение об ошибке не распознано!"), kMessageLineWidth));
+  m.lines.push_back(fallbackLoadLine());
+  m.useCell = false;
+  return m;
+}
+
+Message fallbackB(std::string_view code, std::string_view header) {
+  Message m;
+  m.lines.push_back(pad(std::string(code) + std::string(header), kMessageLineWidth));
+  m.lines.push_back(fallbackLoadLine());
+  m.useCell = false;
+  return m;
+}
+
+Message fallbackC(std::string_view code, std::string_view header, std::vector<std::string> lines) {
+  Message m;
+  m.lines.push_back(pad(std::string(code) + trimmed(header), kMessageLineWidth));
+  for (auto& l : lines) {
+    if (static_cast<int>(m.lines.size()) >= kMaxMessageLines) break;
+    m.lines.push_back(pad(l, kMessageLineWidth));
+  }
+  m.useCell = false;
+  return m;
+}
+
+std::string badParameterText(std::string_view descriptor, const Slot& slot) {
+  std::string key = std::string(descriptor) + "<>";
+  if (key.size() > 5) key.resize(5);
+  key = trimmed(key);
+  const std::string tag = trimmed(slot.tag);
+  const std::string detail = state().lastCode + ":" + key + ":" + tag;
+  printS2("ERROUT bad parm: type:", detail);
+  return "ERR:" + detail;
+}
+
+// The value of one slot "[descriptor]"; false when the descriptor's first
+// character is not a known one (the message is then unrecognised).
+bool slotValue(std::string_view descriptor, const Slot* slot, std::string& out) {
+  static const Slot kEmpty;
+  const Slot& s = slot ? *slot : kEmpty;
+  const char first = descriptor.empty() ? ' ' : descriptor[0];
+  std::string written;
+  switch (first) {
+    case 'I':
+      if (s.tag[0] == 'I' && editValue(descriptor, FmtValue::I(s.i), written)) break;
+      out = badParameterText(descriptor, s);
+      return true;
+    case 'D':
+    case 'E':
+    case 'F':
+      if (s.tag[0] == 'R' && editValue(descriptor, FmtValue::R(s.r), written)) break;
+      out = badParameterText(descriptor, s);
+      return true;
+    case 'A': {
+      if (s.tag[0] != 'C') {
+        out = badParameterText(descriptor, s);
+        return true;
+      }
+      std::string text = trimmed(s.c);
+      if (text.size() > 101) text = trimmed(std::string_view(text).substr(0, 93)) + " ..";
+      if (!editValue(descriptor, FmtValue::A(text), written)) {
+        out = badParameterText(descriptor, s);
+        return true;
+      }
+      break;
+    }
+    default:
+      return false;
+  }
+  out = std::string(trimLeft(written));
+  return true;
+}
+
+// Step 10: the slots of the message lines. False: unrecognised (fallback C).
+bool fillSlots(Message& m, const std::array<Slot, kSlotCount>& slots) {
+  int counter = 0;
+  for (std::size_t li = 0; li < m.lines.size(); ++li) {
+    std::string& line = m.lines[li];
+    std::size_t from = 0;
+    while (true) {
+      const std::size_t open = line.find('[', from);
+      if (open == std::string::npos) break;
+      const std::size_t close = line.find(']', open);
+      if (close == std::string::npos) return false;
+      ++counter;
+      const std::string descriptor = line.substr(open + 1, close - open - 1);
+      std::string value;
+      if (!descriptor.empty() && descriptor[0] == '*') {
+        value = "###";
+        m.addListLine = static_cast<int>(li);
+        --counter;
+      } else {
+        const Slot* slot = counter <= kSlotCount ? &slots[static_cast<std::size_t>(counter - 1)] : nullptr;
+        if (!slotValue(descriptor, slot, value)) return false;
+      }
+      line = line.substr(0, open) + value + line.substr(close + 1);
+      from = open + value.size();
+      if (line.size() > kMessageLineWidth) line.resize(kMessageLineWidth);
+      if (from >= line.size()) break;
+    }
+    line = pad(line, kMessageLineWidth);
+  }
+  return true;
+}
+
+bool levelSuppressed(int level) {
+  // A code line with "." and no digit has no level: it is never suppressed,
+  // and a free entry of the level list matches nothing.
+  if (level == EMPTY_CELL) return false;
+  for (int l : SuppressedWarningLevels)
+    if (l != EMPTY_CELL && l == level) return true;
+  return false;
+}
+
+enum class Lookup { Found, Dropped };
+
+// Steps 5-10: the message lines of the code.
+Lookup lookUpMessage(std::string_view code, const std::array<Slot, kSlotCount>& slots, Message& m) {
+  ErroutState& st = state();
+  const std::string path = ERROUTFilePath();
+  struct stat info {};
+  if (st.textName.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    m = fallbackA(code);
+    return Lookup::Found;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string header;
+  auto readLine = [&](std::string& line) -> int {  // 0 read, 1 end, 2 error
+    if (!std::getline(in, line)) return in.bad() ? 2 : 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = pad(line, kMessageLineWidth);
+    return 0;
+  };
+  if (!in || readLine(header) != 0) {
+    m = fallbackB(code, "");
+    return Lookup::Found;
+  }
+  const std::string code4 = pad(code, 4);
+  std::string line;
+  std::string last = header;
+  while (true) {
+    const int r = readLine(line);
+    if (r == 2) {
+      m = fallbackB(code, header);
+      return Lookup::Found;
+    }
+    if (r == 1) {
+      m = fallbackC(code, header, {last});
+      return Lookup::Found;
+    }
+    last = line;
+    if (line.compare(0, 4, code4) == 0) break;
+  }
+  const std::string codeLine = line;
+  if (isWarningCode(code) && codeLine[4] == '.') {
+    const int level = StrToInt2Def(codeLine.substr(5, 1), static_cast<std::int16_t>(EMPTY_CELL));
+    if (levelSuppressed(level)) {
+      st.levelDrop = true;
+      return Lookup::Dropped;
+    }
+  }
+  st.levelDrop = false;
+  std::vector<std::string> lines{codeLine};
+  bool ended = false;
+  for (int k = 0; k <= kMaxEntryTextLines; ++k) {
+    const int r = readLine(line);
+    if (r == 2) {
+      m = fallbackB(code, header);
+      return Lookup::Found;
+    }
+    if (r == 1) {
+      lines.push_back(std::string(kMessageLineWidth, ' '));
+      m = fallbackC(code, header, lines);
+      return Lookup::Found;
+    }
+    if (line[0] == '@') {
+      ended = true;
+      break;
+    }
+    lines.push_back(line);
+  }
+  if (!ended) {
+    lines.resize(1 + kMaxEntryTextLines);
+    m = fallbackC(code, header, lines);
+    return Lookup::Found;
+  }
+  m.lines = lines;
+  m.addListLine = -1;
+  m.useCell = true;
+  if (!fillSlots(m, slots)) {
+    Message original;
+    original.lines = lines;
+    m = fallbackC(code, header, original.lines);
+  }
+  return Lookup::Found;
+}
+
+std::string fit3(int v) {
+  if (v < -99 || v > 999) return "***";
+  return editInteger(v, 3);
+}
+
+void openErrorFiles() {
+  ErroutState& st = state();
+  if (st.errFile.isOpen()) return;
+  // A work directory that cannot take the error file does not end the run
+  // here: the message still reaches the report and the stop policy holds.
+  openKernelFile(st.errFile, WorkDir + "VORTENA.ERR", "w");
+  if (Opt.NOVARILMODE == 1) openKernelFile(st.nvxFile, WorkDir + "VOR_NVX.ERR", "w");
+  st.errorFilePosition = 1;
+}
+
+int kindByColumnForDrawing(int col) {
+  switch (col) {
+    case 0: return 0;
+    case 1: return 1;
+    case 2:
+    case 3: return 2;
+    default: return 4;
+  }
+}
+
+int kindByColumnForTechnology(int col) {
+  switch (col) {
+    case 0: return 0;
+    case 1: return 3;
+    case 4: return 5;
+    case 5: return 4;
+    case 11: return 5;
+    default: return 4;
+  }
+}
+
+void writeCadBlock(char firstLetter, int row, int col) {
+  ErroutState& st = state();
+  KernelFile& f = st.nvxFile;
+  f.writeLine("@@@");
+  int kind = -1, op = 0, base = 0, nr = 0, kr = 0;
+  std::string name;
+  if (row == 0) {
+    f.writeLine(FreeLine().int4(0).line());
+  } else if (firstLetter == 'K') {
+    kind = kindByColumnForDrawing(col);
+    op = -1000;
+    base = -1;
+    if (st.refs.drawingRow) {
+      const CadDrawingRowRef ref = st.refs.drawingRow(row);
+      nr = ref.startSurface;
+      kr = ref.endSurface;
+      name = ref.drawingName;
+    }
+  } else {
+    kind = kindByColumnForTechnology(col);
+    if (st.refs.technologyLine) {
+      const CadTechnologyLineRef ref = st.refs.technologyLine(row);
+      op = ref.operation;
+      base = ref.base;
+      nr = ref.startSurface;
+      kr = ref.endSurface;
+      name = ref.drawingName;
+    }
+  }
+  if (DebugSwitch) {
+    writeDebugLine(FreeLine().text("ERROUT CAD row:").int2(row).text(" col:").int2(col).text(" NOP:")
+                       .int2(op).text(" BASE:").int2(base).text(" NR:").int2(nr).text(" KR:").int2(kr).line());
+  }
+  f.writeLine(Text866To1251(detail::cadRecordLine(kind, RunStep, op, base, nr, kr, name)));
+  f.writeLine(std::string(34, '='));
+  f.writeLine(FreeLine().text("  x=").int2(col).line());
+  f.writeLine(FreeLine().text("  y=").int2(row).line());
+  f.writeLine(FreeLine().text("pos=").int2(st.errorFilePosition).line());
+}
+
+void emitMessageLine(const std::string& line, int& written) {
+  ErroutState& st = state();
+  const std::string t = trimmed(line);
+  writeLogLine(" " + t);
+  st.errFile.writeLine(t);
+  if (Opt.NOVARILMODE == 1) st.nvxFile.writeLine(trimmed(Text866To1251(t)));
+  ++written;
+}
+
+}  // namespace
+
+namespace detail {
+std::string cadRecordLine(int kind, int step, int operation, int base, int startSurface, int endSurface,
+                          std::string_view drawingName) {
+  FreeLine l;
+  l.text("(");
+  auto pair = [&](const char* key, int v) { l.text(std::string("(\"") + key + "\" . ").int2(v).text(")"); };
+  pair("ERRTYPE", kind);
+  pair("VORSTEP", step);
+  pair("NOP", operation);
+  pair("BASE", base);
+  pair("NR", startSurface);
+  pair("KR", endSurface);
+  l.text("(\"DWGNAME\" . ").text("\"" + fitWidth(drawingName, kDrawingNameWidth) + "\"").text(")");
+  l.text(")");
+  return l.line();
+}
+}  // namespace detail
+
+void SetERROUTFile(std::string_view dir, std::string_view name) {
+  ErroutState& st = state();
+  st.textDir = AddSlashToDir(dir);
+  st.textName = trimmed(name.substr(0, std::min<std::size_t>(name.size(), 20)));
+}
+
+std::string ERROUTFilePath() { return state().textDir + state().textName; }
+
+bool checkMessageTextFile(std::string* why) {
+  const std::string path = ERROUTFilePath();
+  struct stat info {};
+  if (state().textName.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (why) *why = utf8To866("файл не найден");
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string header;
+  if (!in || !std::getline(in, header)) {
+    if (why) *why = utf8To866("файл не читается или пуст");
+    return false;
+  }
+  return true;
+}
+
+void LoadSurfSeqToAddListForERROUT(std::span<const std::int16_t> surfaces, int count) {
+  if (DebugSwitch) writeDebugLine(FreeLine().text("LoadSurfSeqToAddListForERROUT").int2(count).line());
+  for (auto& line : AddListForERROUT) line.clear();
+  const int n = std::clamp(count, 0, static_cast<int>(surfaces.size()));
+  constexpr int kPerLine = 21;
+  int lineIndex = 0;
+  for (int i = 0; i < n && lineIndex < kAddListLines - 1; i += kPerLine) {
+    std::string line = "  ";
+    for (int k = i; k < std::min(n, i + kPerLine); ++k) {
+      if (k > i) line += ",";
+      line += std::string(trimLeft(editInteger(surfaces[static_cast<std::size_t>(k)], 4)));
+    }
+    AddListForERROUT[static_cast<std::size_t>(lineIndex++)] = line;
+  }
+  AddListForERROUT[static_cast<std::size_t>(lineIndex)] = "@@@";
+}
+
+void setCadRowReferences(CadRowReferences refs) { state().refs = std::move(refs); }
+
+void clearErroutState() {
+  ErroutState& st = state();
+  st.errFile.close();
+  st.nvxFile.close();
+  st.textDir.clear();
+  st.textName.clear();
+  st.onceList.clear();
+  st.lastCode.clear();
+  st.levelDrop = false;
+  st.errorFilePosition = 1;
+  st.noticePending = true;
+  initAddList();
+}
+
+void closeErroutFiles() {
+  state().errFile.close();
+  state().nvxFile.close();
+}
+
+void ERROUT(std::string_view codeIn, const std::vector<ErrParam>& params, int row, int col) {
+  ErroutState& st = state();
+  const std::string code = pad(codeIn.substr(0, std::min<std::size_t>(codeIn.size(), 4)), 4);
+  const bool warning = isWarningCode(code);
+  // 1. trace
+  if (DebugSwitch) writeDebugLine(" CALL ERROUT(" + code + ")");
+  // 2. entry checks
+  if (warning && Opt.PRINWARN == 0) return;
+  if (code == "W000" && st.levelDrop) return;
+  st.lastCode = code;
+  // 3. parameters, in group order and within a group integer, real, text
+  std::array<Slot, kSlotCount> slots{};
+  std::vector<ErrParam> ordered(params);
+  auto kindRank = [](char k) { return k == 'I' ? 0 : k == 'R' ? 1 : 2; };
+  std::stable_sort(ordered.begin(), ordered.end(), [&](const ErrParam& a, const ErrParam& b) {
+    return a.group != b.group ? a.group < b.group : kindRank(a.kind) < kindRank(b.kind);
+  });
+  int next = 0;
+  for (const ErrParam& p : ordered) {
+    if (p.group < 1 || p.group > kSlotCount || (p.kind != 'I' && p.kind != 'R' && p.kind != 'C')) {
+      printS("ERROUT bad sequence of params:" + code + ":" + std::string(1, p.kind) + std::to_string(p.group));
+      continue;
+    }
+    if (next >= kSlotCount) break;
+    Slot& s = slots[static_cast<std::size_t>(next)];
+    s.tag = std::string(1, p.kind) + static_cast<char>('0' + p.group);
+    if (p.kind == 'I') s.i = p.i;
+    if (p.kind == 'R') s.r = p.r;
+    if (p.kind == 'C') s.c = p.c.substr(0, std::min(p.c.size(), kMessageLineWidth));
+    ++next;
+    if (next != p.group) printS("ERROUT bad sequence of params:" + code + ":" + s.tag);
+  }
+  if (DebugSwitch) {
+    for (int k = 0; k < next; ++k) {
+      const Slot& s = slots[static_cast<std::size_t>(k)];
+      FreeLine l;
+      l.int2(k + 1).text(" T:" + s.tag);
+      if (s.tag[0] == 'I') l.text(" Ival=").int4(s.i);
+      else if (s.tag[0] == 'R') l.text(" Rval=").real(s.r);
+      else l.text(" Cval=" + trimmed(s.c));
+      writeDebugLine(l.line());
+    }
+  }
+  // 4. error files
+  openErrorFiles();
+  // 5-10. the message lines
+  Message m;
+  if (lookUpMessage(code, slots, m) == Lookup::Dropped) return;
+  if (!m.useCell) {
+    row = 0;
+    col = 0;
+  }
+  // 11. continuation: its lines replace the closing line of the message before
+  if (code == "W000" && !reportIsStandardOutput()) backspaceReport();
+  // 12. writing
+  const bool error = !warning;
+  const bool testMode = Opt.ERROUT_TEST == 1;
+  if (code[0] == 'E') {
+    for (std::size_t k = 0; k < m.lines.size() && k < 3; ++k) printS_MSG(m.lines[k]);
+  }
+  if (error && !testMode) printS_MSG(k866(" При выполнении расчета возникла ошибка: ") + code);
+  if (testMode) m.lines[0] = pad("W" + m.lines[0].substr(0, 4), kMessageLineWidth);
+  if (m.lines[0][0] == 'w') {
+    if (st.onceList.find(code) != std::string::npos) return;
+    st.onceList = trimmed(st.onceList) + code;
+    if (st.onceList.size() > 255) st.onceList.resize(255);
+    m.lines[0].replace(0, 4, "    ");
+  }
+  int written = 0;
+  for (std::size_t k = 0; k < m.lines.size(); ++k) {
+    if (static_cast<int>(k) == m.addListLine) {
+      for (int a = 0; a < kAddListShown; ++a) {
+        const std::string& add = AddListForERROUT[static_cast<std::size_t>(a)];
+        if (add.compare(0, 3, "@@@") == 0) break;
+        emitMessageLine(add, written);
+      }
+      continue;
+    }
+    emitMessageLine(m.lines[k], written);
+  }
+  writeLogLine("~");
+  if (!error) {
+    st.errorFilePosition += written + 1;
+    st.errFile.flush();
+    st.nvxFile.flush();
+    return;
+  }
+  st.errorFilePosition = std::clamp(st.errorFilePosition + written - 3, 1, 75);
+  st.errFile.writeLine(std::string(1, '\x1A'));
+  st.errFile.writeLine(testMode ? "W" + code : code);
+  st.errFile.writeLine(fit3(col));
+  st.errFile.writeLine(fit3(row));
+  st.errFile.writeLine("  0");
+  st.errFile.close();
+  if (Opt.NOVARILMODE == 1 && st.nvxFile.isOpen()) {
+    writeCadBlock(testMode ? 'W' : code[0], row, col);
+    st.nvxFile.close();
+  }
+  // stop policy
+  const bool errorOff = Opt.ERROROFF == 1;
+  if (!testMode && !errorOff) HALT(kStopStatus);
+  if (testMode)
+    writeLogLine(FreeLine().text(k866("В режиме \"Этапы обработки\" останов по ошибке связанности контура подавляется")).line());
+  if (errorOff) {
+    if (code[0] == 'E') HALT(kStopStatus);
+    if (st.noticePending) {
+      st.noticePending = false;
+      writeLogLine(FreeLine().text(k866("Включен режим подавления останова при возникновении ошибки")).line());
+    }
+  }
+}
 
 }  // namespace vz::kernel::frame

@@ -1,0 +1,201 @@
+#include "kernel/frame/file_layer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "kernel/frame/halt.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/run_clock.h"
+#include "kernel/frame/text_lib.h"
+
+namespace vz::kernel::frame {
+
+namespace {
+
+std::int32_t g_lastOpenStatus = 0;
+
+std::string trimmed(std::string_view s) { return std::string(trimRight(s)); }
+
+// The failed open of a kernel file for writing ends the run: the workbench
+// sees the error number as exit status and finds nothing half-written.
+[[noreturn]] void failOpen(std::string_view text, std::string_view name, int status) {
+  std::string line = " " + std::string(trimRight(Text866To1251(utf8To866(text)))) + " " + std::string(name);
+  std::fprintf(stdout, "%s\n", line.c_str());
+  std::fflush(stdout);
+  stopRun(status == 0 ? 1 : status);
+}
+
+}  // namespace
+
+int openKernelFile(KernelFile& f, std::string_view name, const char* mode) {
+  f.close();
+  const std::string path = trimmed(name);
+  errno = 0;
+  std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), mode);
+  if (!file) return errno != 0 ? errno : ENOENT;
+  f.m_file = file;
+  f.m_borrowed = false;
+  f.m_path = path;
+  f.m_lastLineStart = -1;
+  return 0;
+}
+
+KernelFile::~KernelFile() { close(); }
+
+KernelFile::KernelFile(KernelFile&& other) noexcept { *this = std::move(other); }
+
+KernelFile& KernelFile::operator=(KernelFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    m_file = other.m_file;
+    m_borrowed = other.m_borrowed;
+    m_path = std::move(other.m_path);
+    m_lastLineStart = other.m_lastLineStart;
+    other.m_file = nullptr;
+    other.m_borrowed = false;
+    other.m_lastLineStart = -1;
+  }
+  return *this;
+}
+
+KernelFile KernelFile::borrow(std::FILE* stream, std::string_view name) {
+  KernelFile f;
+  f.m_file = stream;
+  f.m_borrowed = true;
+  f.m_path = std::string(name);
+  return f;
+}
+
+bool KernelFile::writeLine(std::string_view line) {
+  if (!m_file) return false;
+  if (!m_borrowed) m_lastLineStart = std::ftell(m_file);
+  const bool ok = std::fwrite(line.data(), 1, line.size(), m_file) == line.size() &&
+                  std::fputc('\n', m_file) != EOF;
+  return ok;
+}
+
+bool KernelFile::readLine(std::string& line) {
+  line.clear();
+  if (!m_file) return false;
+  int c = 0;
+  bool any = false;
+  while ((c = std::fgetc(m_file)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
+void KernelFile::backspace() {
+  if (!m_file || m_borrowed || m_lastLineStart < 0) return;
+  std::fflush(m_file);
+  if (ftruncate(fileno(m_file), m_lastLineStart) == 0) std::fseek(m_file, m_lastLineStart, SEEK_SET);
+  m_lastLineStart = -1;
+}
+
+void KernelFile::flush() {
+  if (m_file) std::fflush(m_file);
+}
+
+void KernelFile::close() {
+  if (m_file) {
+    if (m_borrowed) std::fflush(m_file);
+    else std::fclose(m_file);
+  }
+  m_file = nullptr;
+  m_borrowed = false;
+  m_lastLineStart = -1;
+}
+
+void KernelFile::closeAndDelete() {
+  const bool owned = m_file && !m_borrowed;
+  const std::string path = m_path;
+  close();
+  if (owned && !path.empty()) std::remove(path.c_str());
+}
+
+std::int32_t lastOpenStatus() { return g_lastOpenStatus; }
+
+void OpenReadWriteFile(KernelFile& f, std::string_view name) {
+  g_lastOpenStatus = openKernelFile(f, name, "w+");
+  if (g_lastOpenStatus != 0)
+    failOpen("Ошибка открытия для чтения/записи внутреннего файла системы:", name, g_lastOpenStatus);
+}
+
+void OpenWriteFile(KernelFile& f, std::string_view name) {
+  g_lastOpenStatus = openKernelFile(f, name, "w");
+  if (g_lastOpenStatus != 0)
+    failOpen("Ошибка открытия или записи внутреннего файла системы:", name, g_lastOpenStatus);
+}
+
+std::int16_t OpenOldAppend(KernelFile& f, std::string_view name) {
+  f.close();
+  const std::string path = trimmed(name);
+  // "a" would create a missing file; the existing one is wanted.
+  if (path.empty() || access(path.c_str(), F_OK) != 0) return static_cast<std::int16_t>(ENOENT);
+  const int status = openKernelFile(f, path, "a");
+  return static_cast<std::int16_t>(status);
+}
+
+int OpenOldRead(KernelFile& f, std::string_view name) { return openKernelFile(f, name, "r"); }
+
+void DeleteFile(std::string_view name) {
+  const std::string path = trimmed(name);
+  if (!path.empty()) std::remove(path.c_str());
+}
+
+void DeleteOldResults(std::string_view dir) {
+  const std::string d = trimmed(dir);
+  for (const char* name : kRunResultFiles) DeleteFile(d + name);
+}
+
+std::string AddSlashToDir(std::string_view text) {
+  std::string s = trimmed(text);
+  if (!s.empty() && s.back() != '/') s.push_back('/');
+  return s;
+}
+
+std::string DirPart(std::string_view path) {
+  const std::string p = trimmed(path);
+  const auto pos = p.rfind('/');
+  return pos == std::string::npos ? std::string() : p.substr(0, pos + 1);
+}
+
+std::string FileNamePart(std::string_view path) {
+  const std::string p = trimmed(path);
+  const auto pos = p.rfind('/');
+  return pos == std::string::npos ? p : p.substr(pos + 1);
+}
+
+std::string ProgramDir() { return DirPart(GetArgText(0, static_cast<int>(kPathWidth))); }
+
+std::string GetTmpDir() {
+  const char* v = std::getenv("TMPDIR");
+  const std::string value = v ? trimmed(v) : std::string();
+  if (isBlank(value)) return "/tmp/";
+  return value + "/";
+}
+
+int CopyTextFile(std::string_view source, std::string_view target) {
+  KernelFile in;
+  KernelFile out;
+  if (OpenOldRead(in, source) != 0) return 1;
+  if (openKernelFile(out, target, "w") != 0) return 1;
+  std::string line;
+  while (in.readLine(line)) {
+    if (line.size() > 1000) line.resize(1000);
+    if (!out.writeLine(trimRight(line))) return 1;
+  }
+  if (std::ferror(in.handle())) return 1;
+  out.flush();
+  return std::ferror(out.handle()) ? 1 : 0;
+}
+
+void ClearErroutTest() { Opt.ERROUT_TEST = 0; }
+
+}  // namespace vz::kernel::frame

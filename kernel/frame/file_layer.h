@@ -1,0 +1,112 @@
+#pragma once
+// The kernel's small file and path services: opening a kernel file with a
+// fixed failure policy, appending to an existing file, deleting files (the
+// result files of the previous run among them) and the path helpers for
+// directories.
+//
+// Paths are plain texts without padding; trailing blanks never count, so
+// every service trims them first. A directory that is not empty ends in "/".
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace vz::kernel::frame {
+
+/// Width of the kernel's path texts: a directory with its "/" must fit.
+inline constexpr std::size_t kPathWidth = 260;
+
+/// The result files of a run, deleted at start-up in this order.
+inline constexpr const char* kRunResultFiles[] = {
+    "VORTENA.ERR", "VOR_NVX.ERR", "VORTENA.RTB", "VORTENA.NDB", "VORTENA.RTR", "VORTENA.CTR",
+    "VORTENA.DIM", "VORTENA.DBG", "VORTENA.GV",  "VORTENA.LTR", "VORTENA.ETR"};
+
+/// One open kernel file (a "connection"). Lines are written with "\n".
+/// Move-only; the destructor closes an owned file.
+class KernelFile {
+ public:
+  KernelFile() = default;
+  ~KernelFile();
+  KernelFile(KernelFile&& other) noexcept;
+  KernelFile& operator=(KernelFile&& other) noexcept;
+  KernelFile(const KernelFile&) = delete;
+  KernelFile& operator=(const KernelFile&) = delete;
+
+  /// Wraps a stream the kernel does not own (standard output or error).
+  static KernelFile borrow(std::FILE* stream, std::string_view name);
+
+  bool isOpen() const { return m_file != nullptr; }
+  bool isBorrowed() const { return m_borrowed; }
+  const std::string& path() const { return m_path; }
+  std::FILE* handle() const { return m_file; }
+
+  /// Writes the text and a line end; false when nothing is open or the
+  /// write failed.
+  bool writeLine(std::string_view line);
+  /// Reads one line without its line end (a trailing CR is dropped too);
+  /// false at the end of the file or on a read error.
+  bool readLine(std::string& line);
+  /// Moves back to the start of the last line written, so that the next line
+  /// replaces it (the file is cut there). Nothing happens on a borrowed stream
+  /// or before the first line.
+  void backspace();
+  void flush();
+  void close();
+  /// Closes the file and deletes it.
+  void closeAndDelete();
+
+ private:
+  friend int openKernelFile(KernelFile& f, std::string_view name, const char* mode);
+  std::FILE* m_file = nullptr;
+  bool m_borrowed = false;
+  std::string m_path;
+  long m_lastLineStart = -1;
+};
+
+/// Opens the file with the stdio mode ("r", "w", "w+", "a") without any
+/// failure policy: 0 = opened, otherwise the platform's error number.
+int openKernelFile(KernelFile& f, std::string_view name, const char* mode);
+
+/// The status of the last OpenReadWriteFile or OpenWriteFile (0 = opened;
+/// otherwise the platform's error number).
+std::int32_t lastOpenStatus();
+
+/// Opens the file for reading and writing, created when missing and written
+/// from its start. On failure writes " Ошибка открытия для чтения/записи
+/// внутреннего файла системы: " and the name to standard output (code page
+/// 1251) and ends the run with the error number as exit status.
+void OpenReadWriteFile(KernelFile& f, std::string_view name);
+/// The same for writing only ("Ошибка открытия или записи внутреннего файла
+/// системы:").
+void OpenWriteFile(KernelFile& f, std::string_view name);
+/// Closes the connection, then opens the existing file positioned at its
+/// end. 0 = opened; a missing file gives a non-zero status and leaves the
+/// connection closed.
+std::int16_t OpenOldAppend(KernelFile& f, std::string_view name);
+/// Opens an existing file for reading; 0 = opened, else the error number.
+int OpenOldRead(KernelFile& f, std::string_view name);
+
+/// Deletes the file; a missing file or a failure is ignored.
+void DeleteFile(std::string_view name);
+/// Deletes the result files of kRunResultFiles in the directory.
+void DeleteOldResults(std::string_view dir);
+
+/// The trimmed text with "/" added when it is not blank and does not end in
+/// "/"; a blank text gives an empty one.
+std::string AddSlashToDir(std::string_view text);
+/// The path up to and including its last "/"; empty when it has none.
+std::string DirPart(std::string_view path);
+/// The part after the last "/"; the whole (trimmed) path when it has none.
+std::string FileNamePart(std::string_view path);
+/// DirPart of the program's own path (command-line argument 0).
+std::string ProgramDir();
+/// TMPDIR trimmed followed by "/", or "/tmp/" when it is unset or blank.
+std::string GetTmpDir();
+/// Copies the source text file line by line (each line's first 1000 bytes,
+/// trailing blanks cut). 0 on success, 1 on failure.
+int CopyTextFile(std::string_view source, std::string_view target);
+/// Sets the option ERROUT_TEST to 0.
+void ClearErroutTest();
+
+}  // namespace vz::kernel::frame

@@ -1,0 +1,193 @@
+#include "kernel/frame/run_startup.h"
+
+#include <cstdio>
+#include <string>
+
+#include "kernel/frame/build_info.h"
+#include "kernel/frame/errout.h"
+#include "kernel/frame/file_layer.h"
+#include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/halt.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/run_clock.h"
+#include "kernel/frame/run_tables.h"
+#include "kernel/frame/text_lib.h"
+
+namespace vz::kernel::frame {
+
+std::array<std::string, kCommandArgCount> CommandArgCache;
+std::string WorkDir;
+std::string TmpDir;
+std::string DataDir;
+
+namespace {
+
+// The three outputs. While no report argument is given the report (and the
+// debug output) is standard output and the message file standard error.
+struct RunOutputs {
+  KernelFile report = KernelFile::borrow(stdout, "");
+  KernelFile message = KernelFile::borrow(stderr, "");
+  KernelFile debugFile;  ///< VORTENA.DBG when DEBUG_PRN is above 1
+  std::string reportPath;
+  std::string messagePath;
+};
+
+RunOutputs& outputs() {
+  static RunOutputs o;
+  return o;
+}
+
+void connectSinks() {
+  PrintSinks sinks;
+  sinks.log = [](std::string_view line) { outputs().report.writeLine(line); };
+  sinks.message = [](std::string_view line) { outputs().message.writeLine(line); };
+  setPrintSinks(std::move(sinks));
+}
+
+// A line of our own to the terminal: the report may not be open yet.
+void consoleLine(std::string_view utf8Line) {
+  std::fprintf(stdout, "%.*s\n", static_cast<int>(utf8Line.size()), utf8Line.data());
+  std::fflush(stdout);
+}
+
+bool isInfoArg(std::string_view arg) {
+  const std::string_view first20 = arg.substr(0, 20);
+  return trimRight(first20) == "/INFO";
+}
+
+}  // namespace
+
+void LoadCommandArgs() {
+  for (int i = 1; i <= kCommandArgCount; ++i) {
+    std::string a = GetArgText(i, -1);
+    CommandArgCache[static_cast<std::size_t>(i - 1)] = isBlank(a) ? std::string() : std::string(trimRight(a));
+  }
+}
+
+std::string CommandArg(int i) {
+  if (i < 1 || i > kCommandArgCount) return {};
+  return CommandArgCache[static_cast<std::size_t>(i - 1)];
+}
+
+void openRunOutputs(std::string_view reportArg) {
+  RunOutputs& o = outputs();
+  const std::string r(trimRight(reportArg));
+  if (r.empty()) {
+    o.report = KernelFile::borrow(stdout, "");
+    o.message = KernelFile::borrow(stderr, "");
+    o.reportPath.clear();
+    o.messagePath.clear();
+  } else {
+    o.reportPath = DirPart(r).empty() ? WorkDir + r : r;
+    o.messagePath = o.reportPath + ".err";
+    OpenReadWriteFile(o.report, o.reportPath);
+    OpenWriteFile(o.message, o.messagePath);
+  }
+  connectSinks();
+}
+
+void InitDataDir(std::string_view dir, const StartupHooks& hooks) {
+  const std::string d = AddSlashToDir(dir);
+  std::string catalogue = d + kFormatCatalogueName;
+  if (catalogue.size() > kPathWidth) catalogue.resize(kPathWidth);
+  if (LoadFOUTFormats(catalogue) != 0) {
+    std::string reason(trimRight(FOUTErrorText()));
+    if (reason.size() > 255) reason.resize(255);
+    const std::string line = "LOAD FORMATS ERR:" + reason;
+    consoleLine(" " + line);
+    if (!reportIsStandardOutput()) printS(line);
+    // A run without its formats has done nothing: that is a failure, not the
+    // normal end the workbench would take for a finished calculation.
+    HALT(kStopStatus);
+  }
+  SetERROUTFile(dir, kMessageTextFileName);
+  std::string why;
+  if (!checkMessageTextFile(&why)) {
+    const std::string line = utf8To866(" Сбой при загрузке файла описания ошибок: ") + ERROUTFilePath() +
+                             (why.empty() ? std::string() : " (" + why + ")");
+    consoleLine(cp866ToUtf8(line));
+    if (!reportIsStandardOutput()) printS(line);
+    HALT(kStopStatus);
+  }
+  if (hooks.setReferenceDir) hooks.setReferenceDir(std::string(trimRight(dir)));
+}
+
+bool runStartup(const StartupHooks& hooks) {
+  takeRunClockStart();                                     // 1
+  LoadCommandArgs();                                       // 2
+  for (int i = 1; i <= kCommandArgCount; ++i) {
+    const std::string& a = CommandArgCache[static_cast<std::size_t>(i - 1)];
+    if (a.size() > kCommandArgMaxLength) {
+      consoleLine(" kernodLIN: аргумент " + std::to_string(i) + " командной строки длиннее " +
+                  std::to_string(kCommandArgMaxLength) + " символов, расчет не выполняется: " +
+                  a.substr(0, 60) + "...");
+      stopRun(kStopStatus);
+    }
+  }
+  WorkDir = AddSlashToDir(CommandArg(1));                  // 3
+  openRunOutputs(CommandArg(2));                           // 4
+  DeleteOldResults(WorkDir);                               // 5
+  clearRunTables();                                        // 6
+  if (hooks.clearRunTables) hooks.clearRunTables();
+  DataDir = ProgramDir() + "EXT";                          // 7
+  InitDataDir(DataDir, hooks);
+  TmpDir = GetTmpDir();                                    // 8
+  RunStep = 0;                                             // 9
+  read_project_options();
+  setPrintMsgMode(Opt.PRINTMSGMODE);
+  RunOutputs& o = outputs();                               // 10
+  if (Opt.DEBUG_PRN > 1) OpenWriteFile(o.debugFile, WorkDir + kDebugFileName);
+  if (DebugSwitch && Opt.ERROUT_TEST != 0) ClearErroutTest();  // 11
+  // 12: "/INFO" is looked for as argument 1, then as argument 3; a later
+  // argument is taken too, so that "/INFO" after other words still works.
+  bool info = isInfoArg(CommandArg(1)) || isInfoArg(CommandArg(3));
+  for (int i = 4; i <= kCommandArgCount && !info; ++i) info = isInfoArg(CommandArg(i));
+  if (info) {
+    print_build_info();
+    return true;
+  }
+  return false;
+}
+
+bool reportIsStandardOutput() { return outputs().report.isBorrowed(); }
+const std::string& reportFilePath() { return outputs().reportPath; }
+const std::string& messageFilePath() { return outputs().messagePath; }
+
+void backspaceReport() { outputs().report.backspace(); }
+
+void writeDebugLine(std::string_view line) {
+  RunOutputs& o = outputs();
+  if (o.debugFile.isOpen()) o.debugFile.writeLine(line);
+  else o.report.writeLine(line);
+}
+
+void flushRunOutputs() {
+  RunOutputs& o = outputs();
+  o.message.flush();
+  o.report.flush();
+  o.debugFile.flush();
+}
+
+void closeRunOutputs() {
+  RunOutputs& o = outputs();
+  o.message.close();
+  o.report.close();
+  o.debugFile.close();
+  o.report = KernelFile::borrow(stdout, "");
+  o.message = KernelFile::borrow(stderr, "");
+  connectSinks();
+}
+
+void resetRunStartup() {
+  closeRunOutputs();
+  RunOutputs& o = outputs();
+  o.reportPath.clear();
+  o.messagePath.clear();
+  setPrintSinks({});
+  for (auto& a : CommandArgCache) a.clear();
+  WorkDir.clear();
+  TmpDir.clear();
+  DataDir.clear();
+}
+
+}  // namespace vz::kernel::frame
