@@ -59,8 +59,12 @@ bool isDirectory(const std::string& name) {
 }
 
 /// A folder is writable when a probe file can be created and written in it.
+/// A folder without any write permission bit counts as read-only even for
+/// root, who could otherwise write anywhere: the user meant it so.
 bool isDirWriteAble(const std::string& dir) {
-  if (!isDirectory(dir)) return false;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
   for (int i = 0; i < 100; ++i) {
     const std::string probe =
         Incl(dir) + ".vz_probe." + std::to_string(::getpid()) + "." + std::to_string(i);

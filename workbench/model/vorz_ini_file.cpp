@@ -32,8 +32,10 @@ std::string upperAscii(std::string_view s) {
 }
 
 bool dirAcceptsNewFile(const fs::path& dir) {
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return false;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  // No write bit at all: read-only for root too.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
   for (int i = 0; i < 100; ++i) {
     const std::string probe = (dir / (".vz_probe." + std::to_string(::getpid()) + "." + std::to_string(i))).string();
     int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -127,6 +127,35 @@ TEST_F(ProjectFilesTest, WorkDirectoryThatCannotBeMadeIsReportedAndNamesAreSetAl
   EXPECT_EQ(KERNEL_WORK_FILES[kwfOPT], m_dir + "VORz.tmp/VORTENA.OPT");
 }
 
+TEST_F(ProjectFilesTest, ReadOnlyWorkDirectoryIsReportedAndGetsNoCopy) {
+  put(m_dir + "x.VORz");
+  fs::create_directories(m_dir + "VORz.tmp");
+  fs::permissions(m_dir + "VORz.tmp", fs::perms::owner_read | fs::perms::owner_exec);
+  vz::os::LogCapture log;
+  Set_VORz_ProjectFileNames(m_dir + "x.VORz");
+  fs::permissions(m_dir + "VORz.tmp", fs::perms::owner_all);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Dir IS NOT WRITEABLE ERROR: " + m_dir + "VORz.tmp/"});
+  EXPECT_TRUE(fs::is_empty(m_dir + "VORz.tmp"));
+  EXPECT_EQ(KERNEL_WORK_FILES[kwfTKR], m_dir + "VORz.tmp/VORTENA.TKR");
+}
+
+TEST_F(ProjectFilesTest, UnwritableConfigurationFolderFallsBackToTheTemporaryOne) {
+  const EnvVar tmpdir("TMPDIR", m_dir + "tmp");
+  const EnvVar xdg("XDG_CONFIG_HOME", m_dir + "xdg");
+  const EnvVar home("HOME", m_dir + "home");
+  fs::create_directories(m_dir + "xdg/vortena-z");
+  fs::permissions(m_dir + "xdg/vortena-z", fs::perms::owner_read | fs::perms::owner_exec);
+  Init_VORz_Program_Folders("/opt/vz");
+  EXPECT_EQ(CURRENT_VORz_Files.ConfigDir, m_dir + "home/.config/vortena-z/") << "the second choice";
+  fs::create_directories(m_dir + "home/.config/vortena-z");
+  fs::permissions(m_dir + "home/.config/vortena-z", fs::perms::owner_read | fs::perms::owner_exec);
+  Init_VORz_Program_Folders("/opt/vz");
+  EXPECT_EQ(CURRENT_VORz_Files.ConfigDir, m_dir + "tmp/");
+  EXPECT_EQ(CURRENT_VORz_Files.ProjectsDir, m_dir + "tmp/Проекты");
+  fs::permissions(m_dir + "xdg/vortena-z", fs::perms::owner_all);
+  fs::permissions(m_dir + "home/.config/vortena-z", fs::perms::owner_all);
+}
+
 TEST_F(ProjectFilesTest, ProgramFoldersFollowTheXdgConvention) {
   const std::string tmp = m_dir + "tmp";
   const EnvVar tmpdir("TMPDIR", tmp);
@@ -150,6 +179,10 @@ TEST_F(ProjectFilesTest, ProgramFoldersFollowTheXdgConvention) {
   EXPECT_EQ(CURRENT_VORz_Files.ProgramDir, "/opt/vz/");
   EXPECT_EQ(Etalon_FileName(TEtalons::_et_classic), "/opt/vz/EXT/VORTENA.ETA");
   EXPECT_EQ(Etalon_FileName(TEtalons::_et_3dkompass), "/opt/vz/EXT/VORTENA.ET3D");
+
+  Init_VORz_Program_Folders();
+  EXPECT_EQ(CURRENT_VORz_Files.ProgramDir, fs::read_symlink("/proc/self/exe").parent_path().string() + "/")
+      << "the folder of the running program";
 }
 
 TEST_F(ProjectFilesTest, TempDirIsTmpdirThenTheSystemFolder) {

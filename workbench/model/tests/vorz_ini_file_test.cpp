@@ -179,6 +179,14 @@ TEST_F(VORzIniFileTest, WriterOfANewFileInAMissingFolderMakesTheFolder) {
   Close_VORz_IniFile(ini);
   EXPECT_EQ(slurp(p), "[COMMONDATA]\nCODEPAGE=UTF8\nCOLUMNSSTYLE=VORTENA-Z-u\n");
   EXPECT_FALSE(isProjectFileWriteAble(m_dir)) << "a folder is no project file";
+
+  fs::create_directories(m_dir + "ro");
+  fs::permissions(m_dir + "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  vz::os::LogCapture log;
+  EXPECT_FALSE(Open_VORz_IniFile_For_Write(m_dir + "ro/new.VORz"));
+  EXPECT_TRUE(log.contains("RewriteIni - ReadOnly: " + m_dir + "ro/new.VORz"));
+  EXPECT_TRUE(fs::is_empty(m_dir + "ro"));
+  fs::permissions(m_dir + "ro", fs::perms::owner_all);
 }
 
 }  // namespace
