@@ -68,8 +68,9 @@ class EditFormat {
   const std::string& error() const { return m_error; }
 
   struct Node;  ///< internal item tree
+  const Node* root() const { return m_root.get(); }
+
  private:
-  friend struct EditEngine;
   std::shared_ptr<const Node> m_root;
   std::string m_error;
 };
