@@ -1,0 +1,104 @@
+#include "workbench/model/service_files.h"
+
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/os_helpers.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace vz::model {
+
+namespace {
+
+bool exists(const std::string& name) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(name, ec));
+}
+
+bool isDirectory(const std::string& name) {
+  std::error_code ec;
+  return fs::is_directory(name, ec);
+}
+
+void showBox(std::string_view message, const std::string& fileName) {
+  os::MessageBox_Caption_and_LOG(SERVICE_FILE_CAPTION, std::string(message) + "\n" + fileName);
+}
+
+void readError(const std::string& fileName, std::string_view message) {
+  showBox(message.empty() ? serviceReadErrorMessage(exists(fileName)) : std::string(message), fileName);
+}
+
+void writeError(const std::string& fileName, std::string_view message) {
+  showBox(message.empty() ? serviceWriteErrorMessage() : std::string(message), fileName);
+}
+
+bool openForWriting(std::ofstream& file, const std::string& fileName, std::ios::openmode mode) {
+  os::Reset_IOResult();
+  if (file.is_open()) file.close();
+  file.clear();
+  if (fileName.empty() || isDirectory(fileName)) return false;
+  file.open(fileName, mode | std::ios::out | std::ios::binary);
+  return file.is_open() && file.good();
+}
+
+}  // namespace
+
+std::string serviceReadErrorMessage(bool fileExists) {
+  if (fileExists)
+    return "Ошибка обработки служебного файла системы.\n"
+           "Проверьте права доступа (чтение) к каталогу/файлу\n"
+           "или запустите систему с правами Администратора. Файл:";
+  return "Ошибка чтения служебного файла системы.\nКаталог/файл не обнаружен: ";
+}
+
+std::string serviceWriteErrorMessage() {
+  return "Ошибка обработки служебного файла системы.\n"
+         "Проверьте права доступа (запись) к каталогу/файлу\n"
+         "или запустите систему с правами Администратора. Файл:";
+}
+
+bool Reset_ServiceFile(std::ifstream& file, const std::string& fileName, std::string_view message) {
+  os::Reset_IOResult();
+  if (file.is_open()) file.close();
+  file.clear();
+  // A folder opens as a stream on Linux but cannot be read: refuse it here.
+  if (!fileName.empty() && !isDirectory(fileName)) file.open(fileName, std::ios::in | std::ios::binary);
+  if (file.is_open() && file.good()) return true;
+  file.close();
+  readError(fileName, message);
+  return false;
+}
+
+bool Rewrite_ServiceFile(std::ofstream& file, const std::string& fileName, std::string_view message) {
+  if (openForWriting(file, fileName, std::ios::trunc)) return true;
+  writeError(fileName, message);
+  return false;
+}
+
+bool Append_ServiceFile(std::ofstream& file, const std::string& fileName, std::string_view message) {
+  if (openForWriting(file, fileName, std::ios::app)) return true;
+  writeError(fileName, message);
+  return false;
+}
+
+bool Create_Empty_ServiceFile(const std::string& fileName, std::string_view message) {
+  std::ofstream f;
+  bool ok = openForWriting(f, fileName, std::ios::trunc);
+  if (ok) {
+    f.close();
+    ok = !f.fail();
+  }
+  if (!ok) writeError(fileName, message);
+  return ok;
+}
+
+bool Delete_ServiceFile(const std::string& fileName) {
+  if (!exists(fileName)) return true;
+  std::error_code ec;
+  if (!isDirectory(fileName) && fs::remove(fileName, ec) && !ec) return true;
+  writeError(fileName, "");
+  return false;
+}
+
+}  // namespace vz::model

@@ -1,0 +1,26 @@
+#pragma once
+// The workbench's own working files (kernel input and output, contour and
+// dimension files, settings, notes) are opened through these routines: on
+// failure the user gets one box titled "Критическая ошибка" naming the file,
+// and the caller gets false and decides whether to carry on.
+
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace vz::model {
+
+inline constexpr std::string_view SERVICE_FILE_CAPTION = "Критическая ошибка";
+
+bool Reset_ServiceFile(std::ifstream& file, const std::string& fileName, std::string_view message = "");
+bool Rewrite_ServiceFile(std::ofstream& file, const std::string& fileName, std::string_view message = "");
+bool Append_ServiceFile(std::ofstream& file, const std::string& fileName, std::string_view message = "");
+bool Create_Empty_ServiceFile(const std::string& fileName, std::string_view message = "");
+/// True when the file was absent or is deleted.
+bool Delete_ServiceFile(const std::string& fileName);
+
+/// The default texts of the boxes.
+std::string serviceReadErrorMessage(bool fileExists);
+std::string serviceWriteErrorMessage();
+
+}  // namespace vz::model
