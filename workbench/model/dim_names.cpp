@@ -81,7 +81,7 @@ std::string Get_DimNomPrefix_Via_DimType(int dimType) {
 
 std::string Get_DimPrefix_Via_DimType(int dimType, bool detail) {
   std::string p = Get_DimNomPrefix_Via_DimType(dimType);
-  if (p.empty() && !detail) p = "L";  // drawing names carry no linear prefix
+  if (p.empty() && !detail) p.assign(1, 'L');  // drawing names carry no linear prefix
   return p;
 }
 

@@ -1,6 +1,7 @@
 #include "workbench/model/number_text.h"
 
 #include "workbench/model/os/codepage.h"
+#include "workbench/model/os/ini_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -225,7 +226,7 @@ std::string formatWithPicture(const Decimal& value, const Picture& p, bool minus
     std::string ip = integerDigits(d);
     std::string fp = fractionDigits(d, p.fracPlaces);
     while (static_cast<int>(fp.size()) > p.minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
-    if (ip.empty()) ip = "0";
+    if (ip.empty()) ip.assign(1, '0');
     number = ip;
     if (!fp.empty()) number += "." + fp;
     number.push_back(p.expChar);
@@ -243,14 +244,14 @@ std::string formatWithPicture(const Decimal& value, const Picture& p, bool minus
     while (static_cast<int>(fp.size()) > p.minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
     // A picture of "#" places only would write nothing for a zero: a file
     // field must never be empty, so it stays "0".
-    if (ip.empty() && fp.empty()) ip = "0";
+    if (ip.empty() && fp.empty()) ip.assign(1, '0');
     number = ip;
     if (!fp.empty()) {
       number.push_back(g_processSettings.DecimalSeparator);
       number += fp;
     }
   }
-  if (minus && !isZero(d)) number.insert(0, "-");
+  if (minus && !isZero(d)) number.insert(number.begin(), '-');
   return p.prefix + number + p.suffix;
 }
 
@@ -264,9 +265,9 @@ std::string formatFixed(double value, int decimals) {
   Decimal d = toDecimal(value);
   roundDecimal(d, decimals);
   std::string ip = integerDigits(d);
-  if (ip.empty()) ip = "0";
+  if (ip.empty()) ip.assign(1, '0');
   std::string out;
-  if (d.negative && !isZero(d)) out = "-";
+  if (d.negative && !isZero(d)) out.push_back('-');
   out += ip;
   if (decimals > 0) {
     out.push_back(g_processSettings.DecimalSeparator);
@@ -535,6 +536,13 @@ int IndexOfIntInArr_1based(std::int32_t value, const TIntArr& arr, int first, in
   if (last != -65535) --last;
   int r = IndexOfIntInArr(value, arr, first, last);
   return r >= 0 ? r + 1 : -65535;
+}
+
+bool Copy_IniSection(std::string_view section, const os::IniFile& source, os::IniFile& target) {
+  target.eraseSection(section);
+  const auto lines = source.readSectionValues(section);
+  for (const auto& line : lines) target.writeString(section, GetKey(line), GetValue(line));
+  return !lines.empty();
 }
 
 }  // namespace vz::model

@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace vz::os {
+class IniFile;
+}
+
 namespace vz::model {
 
 using TIntArr = std::vector<std::int32_t>;
@@ -125,5 +129,11 @@ void SortFloatArrGetIndexArr(TSingleArr& arr, TIntArr& index, int n);
 int IndexOfIntInArr(std::int32_t value, const TIntArr& arr, int first = 0, int last = -65535);
 int IndexOfIntInArr_1based(std::int32_t value, const TIntArr& arr, int first = 0,
                            int last = -65535);
+
+// ---- INI sections ---------------------------------------------------------
+
+/// Erases `section` in the target and copies every key=value line of the
+/// source's section into it; true when the source section had a line.
+bool Copy_IniSection(std::string_view section, const os::IniFile& source, os::IniFile& target);
 
 }  // namespace vz::model

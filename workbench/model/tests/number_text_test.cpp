@@ -1,6 +1,12 @@
 #include "workbench/model/number_text.h"
 
+#include "workbench/model/os/ini_file.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include <clocale>
 #include <locale>
@@ -155,4 +161,20 @@ TEST(NumberText, IndexLookups) {
   EXPECT_EQ(AddToIntArr(grow, 5), 1);
   TSingleArr sgrow;
   EXPECT_EQ(AddToSingleArr(sgrow, 1.5f), 1);
+}
+
+TEST(NumberText, CopyIniSection) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vz_copy_ini_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream(dir / "src.ini") << "[NOTES]\nA=1\nB = x=y\n[OTHER]\nC=3\n";
+    std::ofstream(dir / "dst.ini") << "[NOTES]\nOLD=9\n[KEEP]\nK=1\n";
+  }
+  vz::os::IniFile src(dir / "src.ini"), dst(dir / "dst.ini");
+  EXPECT_TRUE(Copy_IniSection("NOTES", src, dst));
+  vz::os::IniFile again(dir / "dst.ini");
+  EXPECT_EQ(again.readSectionValues("NOTES"), (std::vector<std::string>{"A=1", "B=x=y"}));
+  EXPECT_EQ(again.readString("KEEP", "K"), "1");
+  EXPECT_FALSE(Copy_IniSection("ABSENT", src, dst));
+  std::filesystem::remove_all(dir);
 }
