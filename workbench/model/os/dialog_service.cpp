@@ -12,7 +12,13 @@ int LAST_DialogResult = mrNone;
 bool DIALOGS_Silenced = false;
 std::string DIALOGS_CaptionOverride;
 
+std::array<std::string, 3> YesNoCancel_Captions = {"Да", "Нет", "Отмена"};
+std::array<int, 3> YesNoCancel_ImageIndexes = {-5, -6, -3};
+
 namespace {
+
+constexpr std::array<std::string_view, 3> kYesNoCancelCaptions = {"Да", "Нет", "Отмена"};
+constexpr std::array<int, 3> kYesNoCancelImageIndexes = {-5, -6, -3};
 
 BatchDialogPresenter g_batchPresenter;
 DialogPresenter* g_presenter = &g_batchPresenter;
@@ -40,6 +46,41 @@ std::string captionLine(std::string_view caption, std::string_view text) {
 }
 
 }  // namespace
+
+std::vector<DialogButtonInfo> dialogButtonRow(TMsgDlgButtons buttons) {
+  if (buttons == mbHelp) buttons |= mbOK;
+  std::vector<DialogButtonInfo> row;
+  if (buttons == 0) row.push_back(DIALOG_BUTTON_UNDERSTOOD);
+  for (const auto& b : DIALOG_BUTTONS)
+    if (buttons & b.button) row.push_back(b);
+  return row;
+}
+
+std::string dialogButtonCaption(const DialogButtonInfo& button) {
+  std::string caption(button.caption);
+  if (button.button == mbYes) caption = YesNoCancel_Captions[0];
+  else if (button.button == mbNo) caption = YesNoCancel_Captions[1];
+  else if (button.button == mbCancel) caption = YesNoCancel_Captions[2];
+  return caption + " ";
+}
+
+std::string dialogKindCaption(TMsgDlgType kind, std::string_view applicationName) {
+  switch (kind) {
+    case TMsgDlgType::mtWarning: return "   Предупреждение";
+    case TMsgDlgType::mtError: return "   Ошибка";
+    case TMsgDlgType::mtInformation: return "   К сведению";
+    case TMsgDlgType::mtConfirmation: return "   Подтверждение";
+    case TMsgDlgType::mtCustom: break;
+  }
+  return std::string(applicationName);
+}
+
+void Set_YesNoCancel_Buttons_Captions_and_Images(const std::array<TYesNoCancelButton, 3>& table) {
+  for (std::size_t i = 0; i < 3; ++i) {
+    YesNoCancel_Captions[i] = table[i].caption.empty() ? std::string(kYesNoCancelCaptions[i]) : table[i].caption;
+    YesNoCancel_ImageIndexes[i] = table[i].imageIndex < 0 ? kYesNoCancelImageIndexes[i] : table[i].imageIndex;
+  }
+}
 
 bool IsNegativeModalResult(int value) { return value == mrNone || value == mrCancel || value == mrNo; }
 

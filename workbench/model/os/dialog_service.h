@@ -5,9 +5,11 @@
 // dialogs; until then (batch runs, tests) the batch presenter answers
 // DEFAULT_DialogResult at once, so no batch path can block on a window.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vz::os {
 
@@ -45,6 +47,46 @@ inline constexpr TMsgDlgButtons mbNoToAll = 1u << 8;
 inline constexpr TMsgDlgButtons mbYesToAll = 1u << 9;
 inline constexpr TMsgDlgButtons mbHelp = 1u << 10;
 inline constexpr TMsgDlgButtons mbClose = 1u << 11;
+
+/// One dialog button: its caption, glyph index in the built-in glyph list and
+/// modal result. DIALOG_BUTTONS lists them in the fixed order of a button row.
+struct DialogButtonInfo {
+  TMsgDlgButtons button;
+  std::string_view caption;
+  int glyph;
+  int modalResult;
+};
+inline constexpr DialogButtonInfo DIALOG_BUTTONS[] = {
+    {mbYes, "Да", 3, mrYes},           {mbNo, "Нет", 4, mrNo},
+    {mbOK, "Да", 0, mrOK},             {mbCancel, "Отмена", 1, mrCancel},
+    {mbAbort, "Прервать", 6, mrAbort}, {mbRetry, "Повтор", 7, mrRetry},
+    {mbIgnore, "Игнорировать", 8, mrIgnore}, {mbAll, "Все", 9, mrAll},
+    {mbNoToAll, "Общее Нет", 10, mrNoToAll}, {mbYesToAll, "Общее Да", 11, mrYesToAll},
+    {mbHelp, "Помощь", 2, mrOK},       {mbClose, "Закрыть", 5, mrClose},
+};
+/// The single button of an empty button set.
+inline constexpr DialogButtonInfo DIALOG_BUTTON_UNDERSTOOD = {0, "Понятно", 0, mrOK};
+
+/// The buttons a set shows, in row order: an empty set gives the single
+/// "Понятно" button (button 0), a set of only Help gets OK added.
+std::vector<DialogButtonInfo> dialogButtonRow(TMsgDlgButtons buttons);
+/// The caption put on a button: its caption (Yes, No and Cancel take the
+/// current YesNoCancel_Captions) followed by one blank.
+std::string dialogButtonCaption(const DialogButtonInfo& button);
+/// The window caption of an own dialog of the kind ("   Ошибка" ...); the
+/// custom kind shows `applicationName`.
+std::string dialogKindCaption(TMsgDlgType kind, std::string_view applicationName = "");
+
+/// Captions and glyph indexes of the Yes, No and Cancel buttons (negative
+/// index: the built-in glyph). The glyph pictures themselves belong to the GUI.
+extern std::array<std::string, 3> YesNoCancel_Captions;
+extern std::array<int, 3> YesNoCancel_ImageIndexes;
+struct TYesNoCancelButton {
+  std::string caption;  ///< empty: the built-in caption
+  int imageIndex = -1;  ///< negative: the built-in index
+};
+/// Sets the three buttons; three empty entries restore the built-in ones.
+void Set_YesNoCancel_Buttons_Captions_and_Images(const std::array<TYesNoCancelButton, 3>& table);
 
 /// The auto-close time that all callers pass to the pop-up routines.
 inline constexpr int DEFAULT_PopUpSeconds = 2;

@@ -139,3 +139,23 @@ TEST(DialogService, FormatErrorsAndStoredMessages) {
   EXPECT_EQ(p.shown[0].buttons, mbYes | mbNo | mbRetry);
   EXPECT_EQ(Show_and_Clear_LASTERROR(), 6) << "cleared after showing";
 }
+
+TEST(DialogService, ButtonRowsAndCaptions) {
+  auto names = [](TMsgDlgButtons set) {
+    std::string out;
+    for (const auto& b : dialogButtonRow(set)) out += dialogButtonCaption(b) + "|";
+    return out;
+  };
+  EXPECT_EQ(names(0), "Понятно |");
+  EXPECT_EQ(dialogButtonRow(0).front().modalResult, mrOK);
+  EXPECT_EQ(names(mbHelp), "Да |Помощь |");
+  EXPECT_EQ(names(mbClose | mbYes | mbCancel), "Да |Отмена |Закрыть |") << "fixed order";
+  Set_YesNoCancel_Buttons_Captions_and_Images({{{"Сохранить", 0}, {"", -1}, {"Выйти", -1}}});
+  EXPECT_EQ(names(mbYes | mbNo | mbCancel), "Сохранить |Нет |Выйти |");
+  EXPECT_EQ(YesNoCancel_ImageIndexes, (std::array<int, 3>{0, -6, -3}));
+  Set_YesNoCancel_Buttons_Captions_and_Images({});
+  EXPECT_EQ(names(mbYes | mbNo | mbCancel), "Да |Нет |Отмена |");
+  EXPECT_EQ(YesNoCancel_ImageIndexes, (std::array<int, 3>{-5, -6, -3}));
+  EXPECT_EQ(dialogKindCaption(TMsgDlgType::mtError), "   Ошибка");
+  EXPECT_EQ(dialogKindCaption(TMsgDlgType::mtCustom, "VORTENA-Z"), "VORTENA-Z");
+}
