@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "kernel/frame/errout.h"
-#include "kernel/frame/kernel_ini.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 
@@ -24,6 +23,22 @@ namespace {
 
 const bool kPreset = (clearContourSurfaces(), true);
 
+// An optional sign and digits, within 16 bits.
+bool plainInteger(std::string_view item, int& value) {
+  std::size_t i = (item[0] == '+' || item[0] == '-') ? 1 : 0;
+  if (i == item.size()) return false;
+  long v = 0;
+  for (; i < item.size(); ++i) {
+    if (item[i] < '0' || item[i] > '9') return false;
+    v = v * 10 + (item[i] - '0');
+    if (v > 32768) return false;
+  }
+  if (item[0] == '-') v = -v;
+  if (v < -32768 || v > 32767) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
 // Integers separated by commas or blanks; empty items are skipped. False when
 // an item is not a 16-bit integer.
 bool readSurfaceItems(std::string_view text, std::vector<int>& out) {
@@ -36,9 +51,9 @@ bool readSurfaceItems(std::string_view text, std::vector<int>& out) {
     std::size_t j = i;
     while (j < text.size() && text[j] != ',' && text[j] != ' ') ++j;
     const std::string_view item = text.substr(i, j - i);
-    long v = 0;
-    if (!detail::readIntField(item, v) || v < -32768 || v > 32767) return false;
-    out.push_back(static_cast<int>(v));
+    int v = 0;
+    if (!plainInteger(item, v)) return false;
+    out.push_back(v);
     i = j;
   }
   return true;

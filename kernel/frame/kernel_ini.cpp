@@ -1,7 +1,8 @@
 #include "kernel/frame/kernel_ini.h"
 
-#include <charconv>
 #include <fstream>
+
+#include "kernel/frame/edit_format.h"
 
 namespace vz::kernel::frame {
 
@@ -111,97 +112,7 @@ std::string GetIniString(std::string_view stored, std::string_view section, std:
   return std::string(body.substr(valueStart, valueEnd - valueStart));
 }
 
-namespace detail {
 
-bool readIntField(std::string_view field, long& value) {
-  std::string digits;
-  for (char c : field)
-    if (c != ' ') digits.push_back(c);
-  if (digits.empty()) {
-    value = 0;
-    return true;
-  }
-  std::size_t i = 0;
-  bool negative = false;
-  if (digits[0] == '+' || digits[0] == '-') {
-    negative = digits[0] == '-';
-    i = 1;
-  }
-  if (i == digits.size()) return false;
-  long v = 0;
-  for (; i < digits.size(); ++i) {
-    if (digits[i] < '0' || digits[i] > '9') return false;
-    v = v * 10 + (digits[i] - '0');
-    if (v > 1000000000L) return false;
-  }
-  value = negative ? -v : v;
-  return true;
-}
-
-bool readRealField(std::string_view field, int decimals, float& value) {
-  std::string s;
-  for (char c : field)
-    if (c != ' ') s.push_back(c);
-  if (s.empty()) {
-    value = 0.0f;
-    return true;
-  }
-  std::size_t i = 0;
-  std::string mantissaSign;
-  if (s[i] == '+' || s[i] == '-') {
-    if (s[i] == '-') mantissaSign = "-";
-    ++i;
-  }
-  std::string intDigits, fracDigits;
-  bool point = false;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c >= '0' && c <= '9') {
-      (point ? fracDigits : intDigits).push_back(c);
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (intDigits.empty() && fracDigits.empty() && !point) return false;
-  long exponent = 0;
-  if (i < s.size()) {
-    // Exponent: E or D with an optional sign, or a sign alone.
-    char c = s[i];
-    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
-      ++i;
-      if (i == s.size()) return false;
-    } else if (c != '+' && c != '-') {
-      return false;
-    }
-    long e = 0;
-    if (!readIntField(std::string_view(s).substr(i), e) || i == s.size()) return false;
-    exponent = e;
-  }
-  if (!point) {
-    // Without a decimal point the last `decimals` digits are decimals.
-    while (static_cast<int>(intDigits.size()) < decimals) intDigits.insert(intDigits.begin(), '0');
-    fracDigits = intDigits.substr(intDigits.size() - decimals);
-    intDigits.resize(intDigits.size() - decimals);
-  }
-  std::string number = mantissaSign + (intDigits.empty() ? "0" : intDigits);
-  if (!fracDigits.empty()) {
-    number.push_back('.');
-    number.append(fracDigits);
-  }
-  if (exponent != 0) {
-    number.push_back('e');
-    number.append(std::to_string(exponent));
-  }
-  float v = 0.0f;
-  const auto res = std::from_chars(number.data(), number.data() + number.size(), v);
-  if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return false;
-  value = v;
-  return true;
-}
-
-}  // namespace detail
 
 namespace {
 // The first 20 characters of the value, or "*" when the key is missing.
@@ -215,9 +126,8 @@ std::string numberText(std::string_view stored, std::string_view section, std::s
 int GetIniInt(std::string_view stored, std::string_view section, std::string_view key, int def) {
   const std::string v = numberText(stored, section, key);
   if (trimRight(v) == "*") return def;
-  long value = 0;
-  if (!detail::readIntField(std::string_view(v).substr(0, std::min<std::size_t>(6, v.size())), value))
-    return def;
+  std::int32_t value = 0;
+  if (readFormatted("(I6)", v, {&value}) != kReadOk) return def;
   if (value < -32768 || value > 32767) return def;
   return static_cast<int>(value);
 }
@@ -230,8 +140,7 @@ float GetIniReal(std::string_view stored, std::string_view section, std::string_
     if (v.size() > 20) v.resize(20);
   }
   float value = 0.0f;
-  if (!detail::readRealField(std::string_view(v).substr(0, std::min<std::size_t>(19, v.size())), 4, value))
-    return def;
+  if (readFormatted("(F19.4)", v, {&value}) != kReadOk) return def;
   return value;
 }
 

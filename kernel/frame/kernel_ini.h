@@ -50,14 +50,4 @@ int GetIniInt(std::string_view stored, std::string_view section, std::string_vie
 /// implied decimals). Missing, "*" or unreadable give `def`; empty gives 0.
 float GetIniReal(std::string_view stored, std::string_view section, std::string_view key, float def);
 
-namespace detail {
-/// Reads an integer with the edit descriptor Iw over `field` (its first w
-/// characters, blanks ignored). False on a read error; an all-blank field is 0.
-bool readIntField(std::string_view field, long& value);
-/// Reads a real with the edit descriptor Fw.d over `field` (blanks ignored;
-/// without a decimal point the last d digits are decimals). False on a read
-/// error; an all-blank field is 0.
-bool readRealField(std::string_view field, int decimals, float& value);
-}  // namespace detail
-
 }  // namespace vz::kernel::frame

@@ -92,13 +92,11 @@ TEST_F(KernelIniTest, NumberReadingRules) {
     EXPECT_FLOAT_EQ(GetIniReal(stored_, "S", c.key, -9.0f), c.expected) << c.key;
 }
 
-TEST_F(KernelIniTest, ImpliedDecimalsWhenThePointIsBeyondTheField) {
-  float v = 0;
-  ASSERT_TRUE(detail::readRealField("12345", 4, v));
-  EXPECT_FLOAT_EQ(v, 1.2345f);
-  ASSERT_TRUE(detail::readRealField("-1.25+1", 4, v));
-  EXPECT_FLOAT_EQ(v, -12.5f);
-  EXPECT_FALSE(detail::readRealField("1.2.3", 4, v));
+TEST_F(KernelIniTest, ImpliedDecimalsWhenThePointIsBeyondTheReadField) {
+  // The "." is the 20th character: the 19 characters read hold no point.
+  load("[S]\nk=1234567890123456789.\nm=-1.25+1\n", "S");
+  EXPECT_FLOAT_EQ(GetIniReal(stored_, "S", "k", -9.0f), 123456789012345.6789f);
+  EXPECT_FLOAT_EQ(GetIniReal(stored_, "S", "m", -9.0f), -12.5f);
 }
 
 TEST_F(KernelIniTest, ValueEndsBeforeAByte255) {
