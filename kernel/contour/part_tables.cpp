@@ -22,6 +22,17 @@ float MINsurfaceLength = 9999.0f;
 float MAXsurfaceLength = -9999.0f;
 int savedDirCount = 0;
 
+CheckedList<dimItem, kDetDimsCapacity> DETdims("DETdims");
+int DETdimsSize = 0;
+int DETdimsStart = 1;
+CheckedList<dimItem, kTexDimsCapacity> TEXdims("TEXdims");
+int TEXdimsSize = 0;
+CheckedList<std::int16_t, kListTCapacity> surfListT("surfListT");
+CheckedList<std::int16_t, kListTCapacity> nopListT("nopListT");
+int ListTSize = 0;
+CheckedList<std::int16_t, kOperationSeqCapacity> operationSeq("operationSeq");
+int operationSeqSize = 0;
+
 CheckedList<surfItem, kChainCapacity> surfSeqDETAIL("surfSeqDETAIL");
 int surfSeqDETAILSize = 0;
 CheckedList<std::int16_t, kChainCapacity> surfListNOTctr("surfListNOTctr");
@@ -58,6 +69,17 @@ void clearContourTables() {
   MINsurfaceLength = 9999.0f;
   MAXsurfaceLength = -9999.0f;
   savedDirCount = 0;
+
+  DETdims.fill(dimItem{});
+  DETdimsSize = 0;
+  DETdimsStart = 1;
+  TEXdims.fill(dimItem{});
+  TEXdimsSize = 0;
+  surfListT.fill(kFreeEntry);
+  nopListT.fill(kFreeEntry);
+  ListTSize = 0;
+  operationSeq.fill(kFreeEntry);
+  operationSeqSize = 0;
 
   surfSeqDETAIL.fill(surfItem{});
   surfSeqDETAILSize = 0;

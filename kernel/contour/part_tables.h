@@ -28,6 +28,10 @@ inline constexpr int kDirSurfCapacity = 100;      ///< surfaces per direction sl
 inline constexpr int kDirSlotCount = 10;          ///< direction slots
 inline constexpr int kDetailSurfCapacity = 1000;  ///< records of DETAILsurfIT
 inline constexpr int kSurfKindCount = 27;         ///< rows of the surface-kind table
+inline constexpr int kDetDimsCapacity = 1000;     ///< drawing dimensions of all directions
+inline constexpr int kTexDimsCapacity = 4000;     ///< technological items of all directions
+inline constexpr int kListTCapacity = 4000;       ///< surfaces named by technological items
+inline constexpr int kOperationSeqCapacity = 400; ///< operations of the technology
 
 /// Stops the run with a message: a list position outside 1..capacity. The
 /// stop holds even while stopping messages are turned into warnings, since
@@ -80,6 +84,34 @@ struct DetailSurfRecord {
   float coordinate = 0.0f;        ///< coordinate along the direction, the root surface at 0
 };
 
+/// One dimension of a sketch table (the part and the technological table).
+struct dimItem {
+  std::int16_t dKTOper = 0;   ///< operation: kPartDrawingOper for a drawing dimension, negated for a control-card item
+  std::int16_t dType = 0;     ///< dimension type code; 200 / 400 for an XTO / coating layer thickness
+  std::int16_t coordDir = 0;  ///< direction code of the dimension's machining direction
+  std::string dName;          ///< text of 6
+  std::int16_t Znak = 0;      ///< sign of the nominal: -1 or 1 (drawing), 0 (technological)
+  std::int16_t NR = 0;        ///< start surface
+  std::int16_t KR = 0;        ///< end surface
+  float rdNOM = 0.0f;         ///< nominal
+  std::string dNOM;           ///< text of 12
+  std::string dBO;            ///< text of 10: upper deviation
+  std::string dHO;            ///< text of 10: lower deviation
+  std::string dIT;            ///< text of 2: grade
+  std::string ZMIN;           ///< text of 12: minimal allowance
+  float dX = kNotSetReal;     ///< position of the dimension text on the sketch
+  float dy = kNotSetReal;
+  float line1x1 = kNotSetReal, line1y1 = kNotSetReal, line1x2 = kNotSetReal, line1y2 = kNotSetReal;
+  float line2x1 = kNotSetReal, line2y1 = kNotSetReal, line2x2 = kNotSetReal, line2y2 = kNotSetReal;
+  float mx1 = kNotSetReal, my1 = kNotSetReal, mx2 = kNotSetReal, my2 = kNotSetReal;  ///< dimension line
+  std::string fn_CAD;         ///< text of 100: drawing file the dimension comes from
+  float METRIX = kNotSetReal;     ///< placement value of the dimension line
+  float ABSMETRIX = kNotSetReal;  ///< absolute placement
+  std::int16_t DIMPREFIXED = 0;   ///< 1 when the placement was given in advance
+  std::int16_t SEQNO = 0;         ///< sequence number of the item
+  std::int16_t IDTTRRAW = 0;      ///< row of the dimension in its input table
+};
+
 // ---- part surface table and per-direction surface tables
 extern CheckedList<DetailSurfRecord, kDetailSurfCapacity> DETAILsurfIT;
 extern int DETAILsurfITsize;   ///< index of the next free record (one ahead of the count)
@@ -99,6 +131,18 @@ extern int savedDirCount;
 
 /// Slot index 0..9 of direction slot d (1..10); stops the run outside.
 std::size_t dirSlot(long d);
+
+// ---- dimension tables and the run-wide lists of the technology
+extern CheckedList<dimItem, kDetDimsCapacity> DETdims;
+extern int DETdimsSize;
+extern int DETdimsStart;  ///< first record of the current direction
+extern CheckedList<dimItem, kTexDimsCapacity> TEXdims;
+extern int TEXdimsSize;
+extern CheckedList<std::int16_t, kListTCapacity> surfListT;  ///< surfaces named by technological items
+extern CheckedList<std::int16_t, kListTCapacity> nopListT;   ///< operation of each first naming
+extern int ListTSize;
+extern CheckedList<std::int16_t, kOperationSeqCapacity> operationSeq;  ///< operations, signed
+extern int operationSeqSize;
 
 // ---- part-sketch data read by the chain builder
 extern CheckedList<surfItem, kChainCapacity> surfSeqDETAIL;  ///< chains of all part contours
