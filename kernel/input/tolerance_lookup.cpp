@@ -34,6 +34,18 @@ constexpr std::array<float, kGradeSeriesCount> kGradeSeries{
 constexpr float kHklTableA[4][3] = {{0.5f, 0.6f, 0.6f}, {0.5f, 0.6f, 1.0f}, {0.5f, 0.8f, 15.0f}, {0.5f, 1.0f, 2.0f}};
 constexpr float kHklTableB[4][3] = {{0.2f, 0.4f, 0.6f}, {0.3f, 0.6f, 1.0f}, {0.4f, 0.8f, 15.0f}, {0.5f, 1.0f, 2.0f}};
 
+// A size by hundredths, truncated, where a size stored a little below a
+// hundredth (2.9999) counts as that hundredth. The allowance for that is the
+// size times 0.01 hundredths (the size times 100.01) up to 50 mm and half a
+// hundredth beyond: as a bare factor it grew past a whole hundredth from
+// 100 mm on and pushed every bound of the tables (120, 180, ... 3150) into the
+// interval above it, so that 120 mm took the tolerance of 120-180 mm and
+// 3150 mm none at all.
+double sizeKey(float size) {
+  const float allowance = std::fmin(std::fabs(size), 50.0f) * 0.01f;
+  return static_cast<double>(std::trunc(size * 100.0f + allowance) / 100.0f);
+}
+
 // The row of a table that holds the nominal's key: NOMMIN < K <= NOMMAX.
 std::array<DbfKey, 2> sizeKeys(double key) {
   return {DbfKey{"NOMMIN", ".LT.", key}, DbfKey{"NOMMAX", ".GE.", key}};
@@ -71,10 +83,7 @@ void reportLine(const frame::FreeLine& line) { frame::writeLogLine(line.line());
 
 }  // namespace
 
-double ToleranceTableKey(float nominal) {
-  const float scaled = std::fabs(nominal) * 100.01f;
-  return static_cast<double>(std::trunc(scaled) / 100.0f);
-}
+double ToleranceTableKey(float nominal) { return sizeKey(std::fabs(nominal)); }
 
 void FINDDOP(int& status, int system, int grade, float nominal, int holeFlag, float& result) {
   findTolerance(status, system, grade, nominal, holeFlag, result, "FINDDOP-Warning: ", kFinddopNearZero);
@@ -125,7 +134,7 @@ float RoundReal(float value) { return value; }
 
 void FindNormNom(float nominal, std::string_view kind, float& NomLE, float& NomNea, float& NomGE) {
   const float R = RoundReal(nominal);
-  const double key = static_cast<double>(std::trunc(R * 100.01f) / 100.0f);
+  const double key = sizeKey(R);
 
   DBF_STATUS = 0;
   std::array<float, 10> v{};

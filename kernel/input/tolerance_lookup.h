@@ -31,8 +31,9 @@ inline constexpr int kFinddopNearZero = -7;
 inline constexpr int kImplausibleDeviations = -213;
 inline constexpr int kUnknownGradeText = -392;
 
-/// The key of a nominal in the tables: INT(|N| * 100.01) / 100 in single
-/// precision, so that a nominal stored a little below a hundredth counts as it.
+/// The key of a nominal in the tables: |N| truncated to hundredths in single
+/// precision, a nominal stored a little below a hundredth (2.9999) counting as
+/// that hundredth; bounds of the tables' intervals (30, 120, 3150) stay theirs.
 double ToleranceTableKey(float nominal);
 
 /// The tolerance of grade code `grade` for the nominal: system 1 from the ISO
