@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "kernel/frame/errout.h"
+#include "kernel/frame/free_format.h"
 #include "kernel/frame/options.h"
+#include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
 
 namespace vz::kernel::frame {
@@ -75,6 +77,20 @@ std::string removeEmptyItems(std::string_view t) {
   return out;
 }
 
+// Debug lines: a label and the values of a list, 20 a line.
+void debugList(std::string_view label, const std::vector<int>& a, const std::vector<int>& b) {
+  writeDebugLine(FreeLine().text(label).line());
+  for (std::size_t i = 0; i < a.size(); i += 20) {
+    FreeLine first, second;
+    for (std::size_t k = i; k < a.size() && k < i + 20; ++k) {
+      first.int2(a[k]);
+      second.int2(k < b.size() ? b[k] : EMPTY_CELL);
+    }
+    writeDebugLine(first.line());
+    writeDebugLine(second.line());
+  }
+}
+
 int listCount() {
   const auto it = std::find(surfUnicAsList.begin(), surfUnicAsList.end(), EMPTY_CELL);
   return static_cast<int>(it - surfUnicAsList.begin());
@@ -98,11 +114,19 @@ void ParseContourSeq(std::string& text) {
     const std::size_t c = cAt == std::string::npos ? 0 : cAt - s;
     if (b == 0 && c == 0) break;
     const std::size_t i = (b == 0) ? c : (c == 0) ? b : std::min(b, c);
+    if (DebugSwitch) {
+      writeDebugLine(FreeLine().text("0sCONTOUR:").int2(static_cast<int>(s + 1)).text(w).line());
+      writeDebugLine(FreeLine().text("istar rscob, icomma, i:").int2(static_cast<int>(s + 1))
+                         .int2(static_cast<int>(b)).int2(static_cast<int>(c)).int2(static_cast<int>(i)).line());
+    }
     // A comma goes with the dropped item; a ")" stays to close its group.
     const std::size_t last = (i == c) ? s + i : s + i - 1;
     for (std::size_t k = s; k <= last && k < w.size(); ++k) w[k] = ' ';
+    if (DebugSwitch) writeDebugLine(FreeLine().text("*:").text(w).line());
   }
   const std::size_t cut = w.rfind(", ");
+  if (DebugSwitch)
+    writeDebugLine(FreeLine().text("icomma lastrscob:").int2(cut == std::string::npos ? 0 : static_cast<int>(cut + 1)).line());
   if (cut != std::string::npos) w.resize(cut);
   text = std::string(trimRight(w));
 }
@@ -117,6 +141,7 @@ std::string MakeSurfAsList(std::string& text, int n) {
     return std::string();
   };
   t = removeEmptyItems(t);
+  if (DebugSwitch) writeDebugLine(FreeLine().text("0:").text(t).line());
 
   std::vector<int> grouped;      // surfAsList of the call
   std::vector<int> groupedCode;  // surfAsListGroup of the call
@@ -131,6 +156,10 @@ std::string MakeSurfAsList(std::string& text, int n) {
     t[l] = ' ';
     t[r] = ' ';
     std::vector<int> items;
+    if (DebugSwitch) {
+      writeDebugLine(FreeLine().text("2:").text(t).line());
+      writeDebugLine(FreeLine().text("3:").text(groupText).line());
+    }
     if (!readSurfaceItems(groupText, items)) return refuse();
     if (grouped.size() + items.size() > kSurfAsListCapacity - 1) return refuse();
     for (int s : items) {
@@ -139,6 +168,7 @@ std::string MakeSurfAsList(std::string& text, int n) {
     }
   }
 
+  if (DebugSwitch) debugList("SubGRPs:surfAsList surfAsListGroup", grouped, groupedCode);
   std::vector<int> items;
   if (!readSurfaceItems(t, items)) return refuse();
 
@@ -154,6 +184,7 @@ std::string MakeSurfAsList(std::string& text, int n) {
     codes.push_back(code);
   }
   if (list.size() > kSurfUnicAsListCapacity - 1) return refuse();
+  if (DebugSwitch) debugList("C:=surfUnicAsList surfUnicAsListGroup", list, codes);
 
   surfUnicAsList.fill(EMPTY_CELL);
   surfUnicAsListGroup.fill(EMPTY_CELL);

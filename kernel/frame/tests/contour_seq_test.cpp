@@ -121,3 +121,16 @@ TEST_F(ContourSeqTest, WithStopsSuppressedABadSequenceAddsNothing) {
 
 }  // namespace
 }  // namespace vz::kernel::frame
+
+namespace vz::kernel::frame {
+namespace {
+
+TEST_F(ContourSeqTest, DebugTraceDoesNotChangeTheResult) {
+  DebugSwitch = true;
+  EXPECT_EQ(take("1,*2,(3)", 1), "1, 3");
+  EXPECT_EQ(surfaces(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(groups(), (std::vector<int>{10, 11}));
+}
+
+}  // namespace
+}  // namespace vz::kernel::frame
