@@ -10,6 +10,14 @@
 // "NOVARIL-TM_cmd", is the run-wide `CommandCode`. Each member starts at the
 // key's built-in default, so a cleared set is the set of a file without keys.
 //
+// The file is the workbench's, written before every run: INI text whose
+// texts are code page 866; the section headers "[OPTIONS]" and "[NOVARIL-TM]"
+// start in the first column, each followed by one line per option: the key in
+// the first column, "=" right after it, then the value (a value holds no ";",
+// which starts a comment). A missing key takes its default. The workbench
+// also writes SYSTEMVERSION_866 into [OPTIONS] and SYSTEMVERSION into
+// [NOVARIL-TM]; the kernel does not take its version text from them.
+//
 // Kinds: integer options are read as 16-bit values (held in int); real options
 // are 32-bit floats; a text option of n characters holds at most n bytes of
 // code page 866 text, with trailing blanks removed (trailing blanks never

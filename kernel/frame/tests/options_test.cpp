@@ -292,3 +292,44 @@ TEST_F(OptionsTest, ClearRestoresTheInitialSet) {
 
 }  // namespace
 }  // namespace vz::kernel::frame
+
+namespace vz::kernel::frame {
+namespace {
+
+// An options file as the workbench writes it: both sections, every key in the
+// first column with "=" right after it, texts in code page 866, CR LF lines.
+TEST_F(OptionsTest, OptionsFileOfTheWorkbench) {
+  fs::copy_file(VZ_TEST_DATA_DIR "/workbench_VORTENA.OPT", dir_ / "VORTENA.OPT");
+  readProjectOptionsFrom(workDir_);
+  EXPECT_EQ(Opt.PROJECT_NAME, "\x82\xA0\xAB \xE1\xE2\xE3\xAF\xA5\xAD\xE7\xA0\xE2\xEB\xA9");  // "Вал ступенчатый"
+  EXPECT_EQ(FreeGradeIndex, 12);
+  EXPECT_EQ(FreeGradeIndexBlank, 14);
+  EXPECT_EQ(DirectionList[0], 1);
+  EXPECT_EQ(DirectionList[1], 2);
+  EXPECT_EQ(FirstDirection, 1);
+  EXPECT_EQ(DirectionsText, " [1,2]");
+  EXPECT_EQ(NominalFormat, "F9.3");
+  EXPECT_EQ(SuppressedWarningLevels[1], 3);
+  EXPECT_EQ(OptimisationWeights, (std::array<int, 7>{5, 5, 3, 3, 3, 3, 5}));
+  EXPECT_EQ(Opt.BIEN_ZAG_CLASS_HKL, -1);
+  EXPECT_FLOAT_EQ(Opt.BIEN_ZAG_VALUE, 0.8f);
+  EXPECT_FLOAT_EQ(Opt.BIEN_DET_VALUE, 0.2f);
+  EXPECT_EQ(Opt.BIEN_PATRON_CLASS, 2);
+  EXPECT_EQ(Opt.CONTOUR_MAKE, 2);
+  EXPECT_EQ(ContourSeqList[0], "1,2,3, 4,5 ,6");
+  EXPECT_EQ(ContourSeqList[1], "9,10");
+  EXPECT_EQ(Opt.SHORTCANVASSIDE, 210);
+  EXPECT_EQ(Opt.DIM_DATA, 0);
+  EXPECT_EQ(Opt.DIM_DRAW, 1);
+  EXPECT_FLOAT_EQ(Opt.DIM_TXT, 3.4f);
+  EXPECT_FLOAT_EQ(Opt.DIM_DIST, 22.44f);
+  EXPECT_EQ(CommandCode, 2);
+  EXPECT_EQ(CommandCodeAsRead, 2);
+  EXPECT_EQ(Opt.dSHERR, "1:2.5,2:1.25");
+  EXPECT_EQ(Opt.NOTES.substr(0, 7), "\x8F\xE0\xA8\xAF\xE3\xE1\xAA");  // "Припуск"
+  EXPECT_EQ(Opt.VERSION, 13);
+  EXPECT_FALSE(logHasMessage("GR90"));
+}
+
+}  // namespace
+}  // namespace vz::kernel::frame
