@@ -1,6 +1,7 @@
 #include "kernel/contour/part_tables.h"
 
 #include "kernel/contour/contour_messages.h"
+#include "kernel/contour/metrix.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/halt.h"
 
@@ -92,6 +93,8 @@ void clearContourTables() {
 
   surfSeq.fill(surfItem{});
   surfSeqSize = 0;
+
+  clearMetrixTables();
 }
 
 }  // namespace vz::kernel::contour

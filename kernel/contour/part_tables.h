@@ -1,9 +1,11 @@
 #pragma once
 // Run-wide tables of the contour subsystem: the part surface table, the
-// per-direction surface tables, the chain that the chain builder leaves for
-// its callers, and the part-sketch data that the chain builder reads. They
-// keep the kernel's names; only the contour library writes them.
-// `clearContourTables` resets all of them (start-up and every test fixture).
+// per-direction surface tables, the part and technological dimension tables
+// with the run-wide lists of the technology, the chain that the chain builder
+// leaves for its callers, and the part-sketch data that the chain builder
+// reads. They keep the kernel's names; only the contour library writes them.
+// `clearContourTables` resets all of them, and the placement lists of
+// metrix.h (start-up and every test fixture).
 //
 // Lists are 1-based as everywhere in the kernel: `CheckedList::operator()`
 // takes positions 1..N and stops the run with a message instead of reading or
