@@ -1,9 +1,11 @@
 #include "workbench/model/number_text.h"
 
 #include "workbench/model/os/codepage.h"
+#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/ini_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -543,6 +545,230 @@ bool Copy_IniSection(std::string_view section, const os::IniFile& source, os::In
   const auto lines = source.readSectionValues(section);
   for (const auto& line : lines) target.writeString(section, GetKey(line), GetValue(line));
   return !lines.empty();
+}
+
+// ---- Format -----------------------------------------------------------------
+
+namespace {
+
+struct FormatSpec {
+  bool left = false;
+  int width = -1;
+  int precision = -1;
+  char type = 0;
+};
+
+std::size_t countChars(std::string_view s) {
+  std::size_t n = 0;
+  for (char c : s)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string pad(std::string s, const FormatSpec& f) {
+  const std::size_t n = countChars(s);
+  if (f.width > 0 && n < static_cast<std::size_t>(f.width)) {
+    std::string fill(static_cast<std::size_t>(f.width) - n, ' ');
+    s = f.left ? s + fill : fill + s;
+  }
+  return s;
+}
+
+// Scientific text with `significant` digits: d.ddd, "E", sign, at least
+// `expDigits` exponent digits; `alwaysSign` writes "+" for positive exponents.
+std::string scientific(double v, int significant, int expDigits, bool alwaysSign, bool stripZeros) {
+  Decimal d = toDecimal(v);
+  significant = std::clamp(significant, 1, 40);
+  int exp10 = 0;
+  if (!isZero(d)) {
+    exp10 = d.pointPos - 1;
+    d.pointPos = 1;
+    roundDecimal(d, significant - 1);
+    if (d.pointPos > 1) {
+      d.pointPos = 1;
+      ++exp10;
+    }
+  }
+  std::string frac = fractionDigits(d, significant - 1);
+  if (stripZeros)
+    while (!frac.empty() && frac.back() == '0') frac.pop_back();
+  std::string out = d.negative && !isZero(d) ? "-" : "";
+  out += integerDigits(d).empty() ? std::string(1, '0') : integerDigits(d);
+  if (!frac.empty()) out += "." + frac;
+  out.push_back('E');
+  if (exp10 < 0) out.push_back('-');
+  else if (alwaysSign) out.push_back('+');
+  std::string e = std::to_string(std::abs(exp10));
+  if (static_cast<int>(e.size()) < expDigits) e.insert(0, static_cast<std::size_t>(expDigits) - e.size(), '0');
+  return out + e;
+}
+
+std::string general(double v, int precision) {
+  if (precision <= 0 || precision > 15) precision = 15;
+  Decimal d = toDecimal(v);
+  if (isZero(d)) return "0";
+  Decimal r = d;
+  roundDecimal(r, precision - d.pointPos);
+  if (r.pointPos > precision || r.pointPos < -3) return scientific(v, precision, 0, false, true);
+  std::string frac;
+  for (long i = r.pointPos; i < static_cast<long>(r.digits.size()); ++i) frac.push_back(digitAt(r, i));
+  std::string ip = integerDigits(r);
+  std::string out = r.negative ? "-" : "";
+  out += ip.empty() ? std::string(1, '0') : ip;
+  if (!frac.empty()) out += "." + frac;
+  return out;
+}
+
+std::string grouped(double v, int decimals) {
+  std::string s = formatFixed(v, decimals);
+  const bool neg = !s.empty() && s.front() == '-';
+  if (neg) s.erase(0, 1);
+  auto point = s.find('.');
+  std::string out;
+  if (neg) out.push_back('-');
+  out += groupThousands(s.substr(0, point), g_processSettings.ThousandSeparator);
+  if (point != std::string::npos) out.append(s, point, std::string::npos);
+  return out;
+}
+
+std::string hexDigits(long long v, int precision) {
+  unsigned long long u = static_cast<unsigned long long>(v);
+  if (v < 0 && v >= std::numeric_limits<std::int32_t>::min()) u &= 0xFFFFFFFFull;
+  std::string s;
+  do {
+    s.insert(s.begin(), "0123456789ABCDEF"[u & 15]);
+    u >>= 4;
+  } while (u);
+  if (precision > static_cast<int>(s.size())) s.insert(0, static_cast<std::size_t>(precision) - s.size(), '0');
+  return s;
+}
+
+}  // namespace
+
+std::optional<std::string> tryFormat(std::string_view format, const std::vector<FormatArg>& args, std::string* error) {
+  std::string out;
+  std::size_t next = 0;  // the argument the next specifier takes
+  auto fail = [&](std::string why) -> std::optional<std::string> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  auto readNumber = [&](std::size_t& i, int& value) -> bool {  // digits or "*"
+    if (i < format.size() && format[i] == '*') {
+      ++i;
+      if (next >= args.size() || !std::holds_alternative<long long>(args[next].value())) return false;
+      value = static_cast<int>(std::clamp(std::get<long long>(args[next++].value()), -100000LL, 100000LL));
+      return true;
+    }
+    if (i >= format.size() || !std::isdigit(static_cast<unsigned char>(format[i]))) return true;
+    long long v = 0;
+    while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) {
+      v = std::min(v * 10 + (format[i] - '0'), 100000LL);
+      ++i;
+    }
+    value = static_cast<int>(v);
+    return true;
+  };
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      out.push_back(format[i]);
+      continue;
+    }
+    ++i;
+    if (i < format.size() && format[i] == '%') {
+      out.push_back('%');
+      continue;
+    }
+    FormatSpec f;
+    // An index "n:" chooses the argument for this and the following specifiers.
+    std::size_t j = i;
+    while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) ++j;
+    if (j < format.size() && format[j] == ':' && j > i) {
+      int idx = 0;
+      std::from_chars(format.data() + i, format.data() + j, idx);
+      next = static_cast<std::size_t>(idx);
+      i = j + 1;
+    }
+    if (i < format.size() && format[i] == '-') {
+      f.left = true;
+      ++i;
+    }
+    if (!readNumber(i, f.width)) return fail("ширина не задана числом");
+    if (i < format.size() && format[i] == '.') {
+      ++i;
+      f.precision = 0;
+      if (!readNumber(i, f.precision)) return fail("точность не задана числом");
+    }
+    if (i >= format.size()) return fail("формат оборван после \"%\"");
+    f.type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
+    if (next >= args.size()) return fail("не хватает аргументов");
+    const auto& a = args[next++].value();
+    const bool isInt = std::holds_alternative<long long>(a), isReal = std::holds_alternative<double>(a);
+    const double real = isInt ? static_cast<double>(std::get<long long>(a)) : isReal ? std::get<double>(a) : 0.0;
+    std::string text;
+    switch (f.type) {
+      case 'd':
+      case 'u': {
+        if (!isInt) return fail("аргумент для %d не целое число");
+        long long v = std::get<long long>(a);
+        if (f.type == 'u' && v < 0) v = static_cast<long long>(static_cast<std::uint32_t>(v));
+        std::string digits = v < 0 ? std::to_string(0 - static_cast<unsigned long long>(v)) : std::to_string(v);
+        if (f.precision > static_cast<int>(digits.size()))
+          digits.insert(0, static_cast<std::size_t>(f.precision) - digits.size(), '0');
+        text = (v < 0 ? "-" : "") + digits;
+        break;
+      }
+      case 'x':
+        if (!isInt) return fail("аргумент для %x не целое число");
+        text = hexDigits(std::get<long long>(a), f.precision);
+        break;
+      case 'f':
+      case 'e':
+      case 'g':
+      case 'n':
+      case 'm':
+        if (!isInt && !isReal) return fail("аргумент для числового формата не число");
+        if (f.type == 'f') text = formatFixed(real, f.precision < 0 ? 2 : f.precision);
+        else if (f.type == 'e') text = scientific(real, f.precision < 0 ? 15 : f.precision, 3, true, false);
+        else if (f.type == 'g') text = general(real, f.precision);
+        else if (f.type == 'n') text = grouped(real, f.precision < 0 ? 2 : f.precision);
+        else text = grouped(real, f.precision < 0 ? g_processSettings.CurrencyDecimals : f.precision) +
+                    std::string(g_processSettings.CurrencyString);
+        break;
+      case 's':
+        if (!std::holds_alternative<std::string>(a)) return fail("аргумент для %s не текст");
+        text = std::get<std::string>(a);
+        if (f.precision >= 0) text = cutToChars(text, static_cast<std::size_t>(f.precision));
+        break;
+      default:
+        return fail(std::string("неизвестный формат \"%") + format[i] + "\"");
+    }
+    out += pad(std::move(text), f);
+  }
+  return out;
+}
+
+std::string Format(std::string_view format, const std::vector<FormatArg>& args) {
+  if (auto s = tryFormat(format, args)) return *s;
+  return "System Msg Format ERROR! \n" + std::string(format);
+}
+
+int MessageDlgFmt_and_LOG(std::string_view format, const std::vector<FormatArg>& args, int kind,
+                          std::uint32_t buttons, int seconds) {
+  return os::MessageDlg_and_LOG(Format(format, args), static_cast<os::TMsgDlgType>(std::clamp(kind, 0, 4)), buttons,
+                                seconds);
+}
+
+int ShowErrCodeMsgFmt_and_LOG(std::string_view format, const std::vector<FormatArg>& args, bool showCode) {
+  auto text = tryFormat(format, args);
+  return os::showFormattedErrCodeMsg(text ? *text : Format(format, args), text.has_value(), showCode);
+}
+
+int AskYesNoRetryMsgFmt(std::string_view format, const std::vector<FormatArg>& args) {
+  return os::AskYesNoRetryMsg(Format(format, args));
+}
+
+std::string VNVX_SET_LASTERROR(std::string_view format, const std::vector<FormatArg>& args, int kind) {
+  return os::VNVX_SET_LASTERROR(Format(format, args), static_cast<os::TMsgDlgType>(std::clamp(kind, 0, 4)));
 }
 
 }  // namespace vz::model

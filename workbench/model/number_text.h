@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace vz::os {
@@ -129,6 +130,46 @@ void SortFloatArrGetIndexArr(TSingleArr& arr, TIntArr& index, int n);
 int IndexOfIntInArr(std::int32_t value, const TIntArr& arr, int first = 0, int last = -65535);
 int IndexOfIntInArr_1based(std::int32_t value, const TIntArr& arr, int first = 0,
                            int last = -65535);
+
+// ---- Format: "%" [index ":"] ["-"] [width] ["." precision] type -------------------
+// Types d u x (integers), f e g n m (reals; integers are taken too), s (texts);
+// "*" takes a width or precision from the arguments; "%%" is "%". Always "." as
+// decimal point. Width and precision of texts count characters, not bytes.
+
+/// One argument of Format.
+class FormatArg {
+ public:
+  FormatArg(int v) : m_value(static_cast<long long>(v)) {}
+  FormatArg(long v) : m_value(static_cast<long long>(v)) {}
+  FormatArg(long long v) : m_value(v) {}
+  FormatArg(unsigned v) : m_value(static_cast<long long>(v)) {}
+  FormatArg(double v) : m_value(v) {}
+  FormatArg(float v) : m_value(static_cast<double>(v)) {}
+  FormatArg(const char* v) : m_value(std::string(v ? v : "")) {}
+  FormatArg(std::string v) : m_value(std::move(v)) {}
+  FormatArg(std::string_view v) : m_value(std::string(v)) {}
+  const std::variant<long long, double, std::string>& value() const { return m_value; }
+
+ private:
+  std::variant<long long, double, std::string> m_value;
+};
+
+/// The formatted text, or nullopt when the format does not fit its arguments
+/// (`error`, when given, says why).
+std::optional<std::string> tryFormat(std::string_view format, const std::vector<FormatArg>& args,
+                                     std::string* error = nullptr);
+/// The formatted text; on a format error "System Msg Format ERROR! ", a line
+/// break and the unformatted format text (what the message routines show).
+std::string Format(std::string_view format, const std::vector<FormatArg>& args);
+
+// ---- messages that take a format (the dialog service with Format) -------------
+
+int MessageDlgFmt_and_LOG(std::string_view format, const std::vector<FormatArg>& args, int kind,
+                          std::uint32_t buttons, int seconds);
+int ShowErrCodeMsgFmt_and_LOG(std::string_view format, const std::vector<FormatArg>& args, bool showCode);
+int AskYesNoRetryMsgFmt(std::string_view format, const std::vector<FormatArg>& args);
+/// Keeps a formatted message for later display (see the dialog service).
+std::string VNVX_SET_LASTERROR(std::string_view format, const std::vector<FormatArg>& args, int kind = 1);
 
 // ---- INI sections ---------------------------------------------------------
 

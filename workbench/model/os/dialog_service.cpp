@@ -202,11 +202,15 @@ int AskYesNoRetryMsg(std::string_view text) {
 int ShowErrorMsg(std::string_view text) { return MessageDlg_and_LOG(text, TMsgDlgType::mtError, mbClose, 0); }
 
 int ShowErrCodeMsg_and_LOG(std::string_view text, bool showCode) {
-  LAST_DialogResult = mrNone;
   bool formatted = false;
-  std::string t = formatMessageNoArgs(text, &formatted);
+  const std::string t = formatMessageNoArgs(text, &formatted);
+  return showFormattedErrCodeMsg(t, formatted, showCode);
+}
+
+int showFormattedErrCodeMsg(std::string_view t, bool formatOk, bool showCode) {
+  LAST_DialogResult = mrNone;
   // A text that cannot be formatted is shown as the format error, without a code.
-  CodedMessage m = formatted ? parseCodedMessage(t) : CodedMessage{t, 0, false};
+  CodedMessage m = formatOk ? parseCodedMessage(t) : CodedMessage{std::string(t), 0, false};
   const std::string shown = codedMessageShownText(m, showCode);
   const bool silenced = DIALOGS_Silenced;
   DIALOGS_Silenced = false;

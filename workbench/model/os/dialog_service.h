@@ -193,6 +193,9 @@ int ShowErrorMsg(std::string_view text);
 /// Coded error message: always shown (silence suspended) as an error with
 /// Close; logs the shown text and then the text without the code line.
 int ShowErrCodeMsg_and_LOG(std::string_view text, bool showCode);
+/// The same for a text the caller has formatted already (`formatOk` false:
+/// the text is the format-error text and carries no code).
+int showFormattedErrCodeMsg(std::string_view text, bool formatOk, bool showCode);
 int ShowErrCodeMsg_and_LOG_2(std::string_view text, bool showCode);
 /// "{Err} CRITICAL ERROR: " + text, without a code line.
 int ShowCriticalErrorMsg(std::string_view text);

@@ -1,6 +1,7 @@
 #include "workbench/model/number_text.h"
 
 #include "workbench/model/os/ini_file.h"
+#include "workbench/model/os/log.h"
 
 #include <gtest/gtest.h>
 
@@ -177,4 +178,50 @@ TEST(NumberText, CopyIniSection) {
   EXPECT_EQ(again.readString("KEEP", "K"), "1");
   EXPECT_FALSE(Copy_IniSection("ABSENT", src, dst));
   std::filesystem::remove_all(dir);
+}
+
+TEST(NumberText, PascalFormat) {
+  struct Case { const char* fmt; std::vector<FormatArg> args; const char* want; };
+  const std::vector<Case> cases = {
+      {"{E%d}Поверхность %s", {1001, "S5"}, "{E1001}Поверхность S5"},
+      {"%5d|%-5d|%.3d", {42, 42, 7}, "   42|42   |007"},
+      {"%f %.1f %.0f", {12.5, 12.25, 2.5}, "12.50 12.3 3"},
+      {"%8.2f", {-3.14159}, "   -3.14"},
+      {"%e", {1234.5}, "1.23450000000000E+003"},
+      {"%.3e", {-0.000123}, "-1.23E-004"},
+      {"%g %g %g", {0.5, 1e20, 100.0}, "0.5 1E20 100"},
+      {"%n", {1234567.891}, "1,234,567.89"},
+      {"%m", {5}, "5.00$"},
+      {"%x %4x", {255, 10}, "FF    A"},
+      {"%s|%6s|%-6s|%.2s", {"ab", "ab", "ab", "Жёлтый"}, "ab|    ab|ab    |Жё"},
+      {"%*d", {4, 7}, "   7"},
+      {"%1:s %0:s", {"a", "b"}, "b a"},
+      {"100%%", {}, "100%"},
+      {"%f", {3}, "3.00"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    auto r = tryFormat(c.fmt, c.args, &err);
+    ASSERT_TRUE(r) << c.fmt << ": " << err;
+    EXPECT_EQ(*r, c.want) << c.fmt;
+  }
+  for (const char* bad : {"%d", "%s %s", "%q", "50%", "%5.", "%-"}) {
+    std::string err;
+    EXPECT_FALSE(tryFormat(bad, {std::string("x")}, &err)) << bad;
+    EXPECT_FALSE(err.empty()) << bad;
+  }
+  EXPECT_EQ(Format("%d", {"x"}), "System Msg Format ERROR! \n%d");
+}
+
+TEST(NumberText, MessagesWithAFormat) {
+  vz::os::LogCapture log;
+  EXPECT_EQ(ShowErrCodeMsgFmt_and_LOG("{E%d}Нет поверхности %d", {1001, 50}, true), 6);
+  EXPECT_EQ(ShowErrCodeMsgFmt_and_LOG("{E%d}%d%%", {5, 50}, true), 6);
+  EXPECT_EQ(ShowErrCodeMsgFmt_and_LOG("{E%d}", {"x"}, true), 6);
+  const std::vector<std::string> want = {
+      "Нет поверхности 50\nКод ошибки: 1001 mrRes= 6", "Нет поверхности 50 mrRes= 6",
+      "50%\nКод ошибки: 5 mrRes= 6",                  "50% mrRes= 6",
+      "System Msg Format ERROR! \n{E%d} mrRes= 6",    "System Msg Format ERROR! \n{E%d} mrRes= 6",
+  };
+  EXPECT_EQ(log.lines(), want);
 }
