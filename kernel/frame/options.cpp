@@ -363,6 +363,7 @@ void clearOptions() {
   DebugSwitch = false;
   OptionsText.clear();
   clearContourSurfaces();
+  setPrintMsgMode(Opt.PRINTMSGMODE);
 }
 
 std::string optionsFilePath(std::string_view workDir) {
