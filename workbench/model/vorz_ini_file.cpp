@@ -3,15 +3,11 @@
 #include "workbench/model/os/codepage.h"
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
+#include "workbench/model/os/os_helpers.h"
 #include "workbench/model/project_files.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -31,34 +27,10 @@ std::string upperAscii(std::string_view s) {
   return r;
 }
 
-bool dirAcceptsNewFile(const fs::path& dir) {
+/// A folder without any write permission bit: read-only for root too.
+bool hasNoWriteBits(const fs::path& p) {
   struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  // No write bit at all: read-only for root too.
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-  for (int i = 0; i < 100; ++i) {
-    const std::string probe = (dir / (".vz_probe." + std::to_string(::getpid()) + "." + std::to_string(i))).string();
-    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return false;
-    }
-    const bool ok = ::write(fd, "probe", 5) == 5;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return ok;
-  }
-  return false;
-}
-
-/// Held by another process: it keeps an exclusive or shared lock on the file.
-bool isHeldByAnother(const std::string& file) {
-  int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return true;
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-  if (!held) ::flock(fd, LOCK_UN);
-  ::close(fd);
-  return held;
+  return ::stat(p.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 }  // namespace
@@ -116,14 +88,11 @@ bool isProjectFileWriteAble(const std::string& FileName) {
   if (::stat(FileName.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return false;
     // The mode bits decide even for root, who would otherwise pass access().
-    return vz::os::isExistingFileWritable(FileName) && !isHeldByAnother(FileName);
+    return vz::os::isExistingFileWritable(FileName) && vz::os::IsFileWriteAble(FileName);
   }
   fs::path dir = fs::path(FileName).parent_path();
   if (dir.empty()) dir = fs::path(".");
-  std::error_code ec;
-  if (fs::is_directory(dir, ec)) return dirAcceptsNewFile(dir);
-  fs::create_directories(dir, ec);
-  return fs::is_directory(dir, ec);
+  return !hasNoWriteBits(dir) && vz::os::IsFileWriteAble(FileName);
 }
 
 // ---- the project INI class -------------------------------------------------------
