@@ -168,6 +168,20 @@ TEST_F(OptionsTest, WrongKindsFallBackToTheirDefaults) {
   EXPECT_EQ(Opt.DIM_LAY, 0);  // present but empty reads as 0
 }
 
+TEST_F(OptionsTest, UnknownKeysAndKeysOfTheOtherSectionAreIgnored) {
+  read("prinwarn=0
+UNKNOWN=5
+ PRINDAN=1
+NOVARIL-TM_cmd=3
+", "PRINWARN=0
+DIM_LAY=9
+");
+  EXPECT_EQ(Opt.PRINWARN, 1);
+  EXPECT_EQ(Opt.PRINDAN, 0);
+  EXPECT_EQ(CommandCode, 0);
+  EXPECT_EQ(Opt.DIM_LAY, 9);
+}
+
 TEST_F(OptionsTest, OptimisationWeightsAndStageLayout) {
   read("OPTFL=3,5\n", "ETOPERATIONSLAYOUT=1,2,3,4,5,6,7,8,9,10,11,12\n");
   EXPECT_EQ(OptimisationWeights, (std::array<int, 7>{3, 3, 5, 3, 5, 3, 3}));
