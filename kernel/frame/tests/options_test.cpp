@@ -169,13 +169,7 @@ TEST_F(OptionsTest, WrongKindsFallBackToTheirDefaults) {
 }
 
 TEST_F(OptionsTest, UnknownKeysAndKeysOfTheOtherSectionAreIgnored) {
-  read("prinwarn=0
-UNKNOWN=5
- PRINDAN=1
-NOVARIL-TM_cmd=3
-", "PRINWARN=0
-DIM_LAY=9
-");
+  read("prinwarn=0\nUNKNOWN=5\n PRINDAN=1\nNOVARIL-TM_cmd=3\n", "PRINWARN=0\nDIM_LAY=9\n");
   EXPECT_EQ(Opt.PRINWARN, 1);
   EXPECT_EQ(Opt.PRINDAN, 0);
   EXPECT_EQ(CommandCode, 0);
