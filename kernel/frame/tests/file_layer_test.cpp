@@ -1,0 +1,141 @@
+#include "kernel/frame/file_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kernel/frame/halt.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/text_lib.h"
+
+namespace fs = std::filesystem;
+using namespace vz::kernel::frame;
+
+namespace {
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    char tmpl[] = "/tmp/vz_file_layer_XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() { fs::remove_all(path); }
+  std::string str() const { return path.string() + "/"; }
+};
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+TEST(FileLayer, PathHelpers) {
+  EXPECT_EQ(AddSlashToDir("/w"), "/w/");
+  EXPECT_EQ(AddSlashToDir("/w/"), "/w/");
+  EXPECT_EQ(AddSlashToDir("/w   "), "/w/");
+  EXPECT_EQ(AddSlashToDir("   "), "");
+  EXPECT_EQ(DirPart("/a/b/c.txt"), "/a/b/");
+  EXPECT_EQ(DirPart("c.txt"), "");
+  EXPECT_EQ(FileNamePart("/a/b/c.txt"), "c.txt");
+  EXPECT_EQ(FileNamePart("c.txt"), "c.txt");
+}
+
+TEST(FileLayer, TemporaryDirectoryFromTMPDIR) {
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  setenv("TMPDIR", "/var/tmp", 1);
+  EXPECT_EQ(GetTmpDir(), "/var/tmp/");
+  setenv("TMPDIR", "/var/tmp/", 1);
+  EXPECT_EQ(GetTmpDir(), "/var/tmp//");
+  setenv("TMPDIR", "   ", 1);
+  EXPECT_EQ(GetTmpDir(), "/tmp/");
+  unsetenv("TMPDIR");
+  EXPECT_EQ(GetTmpDir(), "/tmp/");
+  if (old) setenv("TMPDIR", saved.c_str(), 1);
+}
+
+TEST(FileLayer, DeleteOldResultsRemovesOnlyTheResultFiles) {
+  TempDir d;
+  DeleteOldResults(d.str());
+  EXPECT_TRUE(fs::is_empty(d.path));
+  for (const char* name : kRunResultFiles) std::ofstream(d.path / name) << "x\n";
+  std::ofstream(d.path / "VORTENA.OPT") << "[OPTIONS]\n";
+  std::ofstream(d.path / "$VORTENA.REZ") << "old\n";
+  DeleteOldResults(d.str());
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(d.path)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"$VORTENA.REZ", "VORTENA.OPT"}));
+}
+
+TEST(FileLayer, OpenOldAppendNeedsAnExistingFile) {
+  TempDir d;
+  KernelFile f;
+  EXPECT_NE(OpenOldAppend(f, d.str() + "missing.txt"), 0);
+  EXPECT_FALSE(f.isOpen());
+  EXPECT_FALSE(fs::exists(d.path / "missing.txt"));
+  std::ofstream(d.path / "a.txt") << "one\n";
+  ASSERT_EQ(OpenOldAppend(f, d.str() + "a.txt   "), 0);
+  EXPECT_TRUE(f.writeLine("two"));
+  f.close();
+  EXPECT_EQ(readAll(d.path / "a.txt"), "one\ntwo\n");
+}
+
+TEST(FileLayer, BackspaceReplacesTheLastLine) {
+  TempDir d;
+  KernelFile f;
+  OpenReadWriteFile(f, d.str() + "rep.txt");
+  f.writeLine("first");
+  f.writeLine("a long last line");
+  f.backspace();
+  f.writeLine("new");
+  f.close();
+  EXPECT_EQ(readAll(d.path / "rep.txt"), "first\nnew\n");
+  EXPECT_EQ(lastOpenStatus(), 0);
+}
+
+TEST(FileLayer, FailedOpenForWritingEndsTheRunWithTheErrorNumber) {
+  TempDir d;
+  KernelFile f;
+  testing::internal::CaptureStdout();
+  int status = 0;
+  try {
+    OpenWriteFile(f, d.str() + "no/such/dir/x.txt");
+  } catch (const KernelStop& s) {
+    status = s.status;
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, ENOENT);
+  EXPECT_EQ(lastOpenStatus(), ENOENT);
+  EXPECT_FALSE(f.isOpen());
+  const std::string expected =
+      " " + Text866To1251(utf8To866("Ошибка открытия или записи внутреннего файла системы:")) + " " + d.str() +
+      "no/such/dir/x.txt\n";
+  EXPECT_EQ(out, expected);
+}
+
+TEST(FileLayer, DeleteAndCopy) {
+  TempDir d;
+  std::ofstream(d.path / "src.txt") << "a   \n" << std::string(1200, 'x') << "\nlast";
+  EXPECT_EQ(CopyTextFile(d.str() + "src.txt", d.str() + "dst.txt"), 0);
+  EXPECT_EQ(readAll(d.path / "dst.txt"), "a\n" + std::string(1000, 'x') + "\nlast\n");
+  EXPECT_EQ(CopyTextFile(d.str() + "none.txt", d.str() + "dst2.txt"), 1);
+  DeleteFile(d.str() + "dst.txt");
+  DeleteFile(d.str() + "dst.txt");  // a missing file is ignored
+  EXPECT_FALSE(fs::exists(d.path / "dst.txt"));
+}
+
+TEST(FileLayer, ClearErroutTestResetsTheOption) {
+  clearOptions();
+  Opt.ERROUT_TEST = 1;
+  ClearErroutTest();
+  EXPECT_EQ(Opt.ERROUT_TEST, 0);
+}

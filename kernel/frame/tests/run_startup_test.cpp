@@ -1,0 +1,167 @@
+#include "kernel/frame/run_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kernel/frame/errout.h"
+#include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/free_format.h"
+#include "kernel/frame/halt.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/run_clock.h"
+#include "kernel/frame/text_lib.h"
+
+namespace fs = std::filesystem;
+using namespace vz::kernel::frame;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A program directory with its EXT folder and a work directory.
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vz_startup_XXXXXX";
+    root = mkdtemp(tmpl);
+    fs::create_directories(root / "bin" / "EXT");
+    fs::create_directories(root / "work");
+    std::ofstream(root / "bin" / "EXT" / "ZUROZAD13.FMT") << "@LEVEL 7\nF0049#\n(1x,'start')\n";
+    std::ofstream(root / "bin" / "EXT" / "ERRORS13.CNT") << " : header\nE999 internal\n@\n";
+    std::ofstream(root / "work" / "VORTENA.OPT") << "[OPTIONS]\nPRINWARN=1\n[NOVARIL-TM]\nNOVARIL-TM_cmd=0\n";
+    program = (root / "bin" / "kernodLIN.exe").string();
+    clearOptions();
+    clearErroutState();
+    resetRunStartup();
+  }
+  void TearDown() override {
+    resetRunStartup();
+    clearErroutState();
+    clearOptions();
+    setCommandLine(0, nullptr);
+    fs::remove_all(root);
+  }
+  // Runs the start-up with the arguments; the exit status of a stop, or 0/1
+  // for a normal return without / with "/INFO".
+  int start(std::vector<std::string> args) {
+    args.insert(args.begin(), program);
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    setCommandLine(static_cast<int>(argv.size()), argv.data());
+    try {
+      return runStartup() ? 1 : 0;
+    } catch (const KernelStop& s) {
+      return s.status;
+    }
+  }
+  fs::path root;
+  std::string program;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, BareReportNameIsTakenInsideTheWorkDirectory) {
+  const std::string work = (root / "work").string();
+  std::ofstream(root / "work" / "VORTENA.ERR") << "old\n";
+  EXPECT_EQ(start({work, "$VORTENA.REZ"}), 0);
+  EXPECT_EQ(WorkDir, work + "/");
+  EXPECT_EQ(reportFilePath(), work + "/$VORTENA.REZ");
+  EXPECT_EQ(messageFilePath(), work + "/$VORTENA.REZ.err");
+  EXPECT_TRUE(fs::exists(root / "work" / "$VORTENA.REZ.err"));
+  EXPECT_FALSE(fs::exists(root / "work" / "VORTENA.ERR"));  // the previous run's results are gone
+  EXPECT_EQ(DataDir, (root / "bin").string() + "/EXT");
+  EXPECT_EQ(ERROUTFilePath(), DataDir + "/ERRORS13.CNT");
+  EXPECT_EQ(TmpDir.back(), '/');
+}
+
+TEST_F(StartupTest, ReportPathWithADirectoryIsTakenAsGiven) {
+  fs::create_directories(root / "p");
+  const std::string rep = (root / "p" / "$VORTENA.REZ").string();
+  EXPECT_EQ(start({(root / "work").string() + "/", rep}), 0);
+  EXPECT_EQ(WorkDir, (root / "work").string() + "/");  // no second slash
+  EXPECT_EQ(reportFilePath(), rep);
+  EXPECT_EQ(messageFilePath(), rep + ".err");
+  EXPECT_FALSE(reportIsStandardOutput());
+}
+
+TEST_F(StartupTest, WithoutReportArgumentTheStandardStreamsAreUsed) {
+  EXPECT_EQ(start({(root / "work").string()}), 0);
+  EXPECT_TRUE(reportIsStandardOutput());
+  EXPECT_TRUE(reportFilePath().empty());
+}
+
+TEST_F(StartupTest, InfoAsThirdArgumentWritesTheBuildInformation) {
+  const std::string work = (root / "work").string();
+  EXPECT_EQ(start({work, "rep.txt", "/INFO"}), 1);
+  flushRunOutputs();
+  const std::string err = readAll(root / "work" / "rep.txt.err");
+  EXPECT_NE(err.find(utf8To866("Информация о версии сборки ядра системы")), std::string::npos);
+  resetRunStartup();
+  EXPECT_EQ(start({work, "rep.txt", "x"}), 0);
+}
+
+TEST_F(StartupTest, MissingWorkDirectoryEndsWithTheErrorNumber) {
+  testing::internal::CaptureStdout();
+  const int status = start({(root / "nowhere").string(), "rep.txt"});
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, ENOENT);
+  EXPECT_NE(out.find((root / "nowhere" / "rep.txt").string()), std::string::npos);
+}
+
+TEST_F(StartupTest, MissingCatalogueStopsWithAFailureStatus) {
+  fs::remove(root / "bin" / "EXT" / "ZUROZAD13.FMT");
+  testing::internal::CaptureStdout();
+  const int status = start({(root / "work").string(), "rep.txt"});
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, kStopStatus);
+  EXPECT_NE(out.find("LOAD FORMATS ERR:"), std::string::npos);
+  flushRunOutputs();
+  const std::string rep = readAll(root / "work" / "rep.txt");
+  EXPECT_NE(rep.find("LOAD FORMATS ERR:"), std::string::npos);
+  EXPECT_NE(rep.find(utf8To866("Ошибка. Расчет прекращен.")), std::string::npos);
+}
+
+TEST_F(StartupTest, MissingMessageFileStopsWithAFailureStatus) {
+  fs::remove(root / "bin" / "EXT" / "ERRORS13.CNT");
+  testing::internal::CaptureStdout();
+  const int status = start({(root / "work").string(), "rep.txt"});
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, kStopStatus);
+  EXPECT_NE(out.find("Сбой при загрузке файла описания ошибок"), std::string::npos);
+  EXPECT_NE(out.find("ERRORS13.CNT"), std::string::npos);
+}
+
+TEST_F(StartupTest, OverLongArgumentIsRefusedNotCut) {
+  const std::string longDir = (root / "work").string() + "/" + std::string(300, 'd');
+  testing::internal::CaptureStdout();
+  const int status = start({longDir, "rep.txt"});
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, kStopStatus);
+  EXPECT_NE(out.find("длиннее 259 символов"), std::string::npos);
+  EXPECT_TRUE(WorkDir.empty());
+}
+
+TEST(Halt, WritesTheStopLineAndThrowsTheStatus) {
+  std::vector<std::string> log;
+  PrintSinks sinks;
+  sinks.log = [&](std::string_view l) { log.emplace_back(l); };
+  sinks.message = [](std::string_view) {};
+  setPrintSinks(sinks);
+  try {
+    HALT();
+    FAIL() << "HALT returned";
+  } catch (const KernelStop& s) {
+    EXPECT_EQ(s.status, -13);
+  }
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], " " + utf8To866("  Ошибка. Расчет прекращен.  "));
+  setPrintSinks({});
+}
