@@ -114,9 +114,9 @@ void extendFacesToAxis() {
     if (!(toExtend || shaft)) continue;
 
     if (n + e + 1 > kChainCapacity) {
-      raiseMessage("ESYS", {ErrC(1, "контур " + std::to_string(face.sContour_ID) +
-                                         ": линии продления торцов до оси не помещаются в " +
-                                         std::to_string(kChainCapacity) + " записей цепочки")});
+      raiseContourStop("контур " + std::to_string(face.sContour_ID) +
+                           ": линии продления торцов до оси не помещаются в цепочку",
+                       kChainCapacity);
       break;  // when the stop is turned into a warning: keep the lines that fit
     }
     ++e;

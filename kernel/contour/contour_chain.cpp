@@ -34,9 +34,9 @@ void partOrOperMessage(std::int16_t OPER, const char* partCode, const char* oper
 }
 
 void chainTooLong(std::int16_t Contour_ID, long needed) {
-  raiseMessage("ESYS", {ErrC(1, "контур " + std::to_string(Contour_ID) + ": цепочке нужно " +
-                                     std::to_string(needed) + " записей, больше допустимых " +
-                                     std::to_string(kChainCapacity))});
+  raiseContourStop("контур " + std::to_string(Contour_ID) + ": цепочке нужно " + std::to_string(needed) +
+                       " записей, больше допустимого",
+                   kChainCapacity);
 }
 
 bool inNotContourList(int s) { return frame::IsInSet(s, surfListNOTctr.span(), surfListNOTctrSize) > 0; }

@@ -18,4 +18,9 @@ extern MessageSink contourMessageSink;
 
 void raiseMessage(std::string_view code, const std::vector<frame::ErrParam>& params = {});
 
+/// A stop of the contour module that keeps a list within its capacity: the
+/// internal-error message with the module and what overflowed as its text and
+/// the capacity (or the offending value) as its check number.
+void raiseContourStop(std::string_view what, long checkValue);
+
 }  // namespace vz::kernel::contour

@@ -55,8 +55,7 @@ std::optional<int> blockRecord(int s, bool last) {
 }
 
 void capacityMessage(const char* what, int capacity) {
-  raiseMessage("ESYS", {ErrC(1, std::string("размещение размеров: переполнен список ") + what + " (" +
-                                    std::to_string(capacity) + ")")});
+  raiseContourStop(std::string("размещение размеров: переполнен список ") + what, capacity);
 }
 
 float withSignOf(float magnitude, float signSource) {

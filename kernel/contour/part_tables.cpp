@@ -47,9 +47,7 @@ CheckedList<surfItem, kChainCapacity> surfSeq("surfSeq");
 int surfSeqSize = 0;
 
 void listPositionOutOfRange(const char* list, long pos, long capacity) {
-  raiseMessage("ESYS", {ErrC(1, std::string("позиция вне списка ") + list + " (ёмкость " +
-                                     std::to_string(capacity) + ")"),
-                         ErrI(2, static_cast<std::int32_t>(pos))});
+  raiseContourStop(std::string("позиция ") + std::to_string(pos) + " вне списка " + list, capacity);
   frame::HALT(-13);
 }
 

@@ -11,15 +11,13 @@
 
 namespace vz::kernel::contour {
 
-using frame::ErrC;
 using frame::fitWidth;
 using frame::IsInSet;
 
 namespace {
 
 void tableFull(const char* what, int capacity) {
-  raiseMessage("ESYS", {ErrC(1, std::string("переполнена таблица ") + what + " (" + std::to_string(capacity) +
-                                    " записей)")});
+  raiseContourStop(std::string("переполнен список ") + what, capacity);
 }
 
 // Appends s with its operation at its first naming.
@@ -70,7 +68,7 @@ void SaveTechnologicalDATA_i(bool isControl, std::int16_t oper, std::string_view
     operationSeq(++operationSeqSize) = signedOper;
   }
   if (TEXdimsSize >= kTexDimsCapacity) {
-    tableFull("технологических размеров", kTexDimsCapacity);
+    raiseMessage("T157", {frame::ErrI(1, kTexDimsCapacity)});  // more technological dimensions than the table holds
     return;
   }
   dimItem& d = TEXdims(++TEXdimsSize);  // DIMPREFIXED keeps what the record held

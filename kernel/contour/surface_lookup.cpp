@@ -38,8 +38,9 @@ int GetSurfType(int s) {
     if (r.sType < 1 || r.sType > kSurfKindCount) {
       // Kind codes index the kind table (names, drawing marks): a code outside
       // its rows must not travel on into a file or a table look-up.
-      raiseMessage("ESYS", {ErrC(1, "код вида поверхности вне таблицы видов: поверхность " +
-                                         std::to_string(s) + ", код " + std::to_string(r.sType))});
+      raiseContourStop("код вида " + std::to_string(r.sType) + " поверхности " + std::to_string(s) +
+                           " вне таблицы видов",
+                       kSurfKindCount);
       return 0;
     }
     return r.sType;

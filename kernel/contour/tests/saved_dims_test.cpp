@@ -55,8 +55,7 @@ TEST_F(SavedDims, FullTableIsStopped) {
   EXPECT_TRUE(messages.empty());
   save(false, 10, 2, 4);
   EXPECT_EQ(TEXdimsSize, kTexDimsCapacity);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].code, "ESYS");
+  EXPECT_EQ(messages, (std::vector<Msg>{{"T157", {kTexDimsCapacity}}}));
 }
 
 TEST(DimTypeByLetter, Letters) {
