@@ -263,6 +263,7 @@ const TFormatSettings& processFormatSettings() { return g_processSettings; }
 void Restore_Program_FormatSettings() { g_processSettings = PROGRAM_FormatSettings; }
 
 std::string formatFixed(double value, int decimals) {
+  if (!std::isfinite(value)) return std::isnan(value) ? "Nan" : (value > 0 ? "+Inf" : "-Inf");
   decimals = std::clamp(decimals, 0, 60);
   Decimal d = toDecimal(value);
   roundDecimal(d, decimals);

@@ -36,6 +36,8 @@ class ModelString {
   friend bool operator==(const ModelString& a, std::string_view b) { return a.m_text == b; }
   friend bool operator==(const ModelString& a, const std::string& b) { return a.m_text == b; }
   friend bool operator==(const ModelString& a, const char* b) { return a.m_text == b; }
+  friend std::string operator+(const ModelString& a, std::string_view b) { return a.m_text + std::string(b); }
+  friend std::string operator+(std::string_view a, const ModelString& b) { return std::string(a) + b.m_text; }
 
  private:
   std::string m_text;

@@ -1,6 +1,7 @@
 #include "workbench/model/os/os_helpers.h"
 
 #include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -117,7 +118,10 @@ std::string CheckFileIsWriteAble_and_ifNot_GiveNewTmpFileName(const std::string&
   const std::string text = std::string(warning.empty() ? std::string_view("Файл занят другим процессом") : warning) +
                            "\n" + fileName + "\n" + "Да-переименовать, Нет-прервать";
   constexpr int kYesNoQuestion = 0x04 | 0x20;  // Yes and No buttons, question icon
-  if (App_MessageBox("Ошибка записи файла.", text, kYesNoQuestion) != mrYes) return "";
+  const int answer = App_MessageBox("Ошибка записи файла.", text, kYesNoQuestion);
+  // The box itself logs nothing; a batch run must still tell why a name changed.
+  logLine("Ошибка записи файла.: " + text + " mrRes= " + std::to_string(answer));
+  if (answer != mrYes) return "";
   if (!IsFileBusy(fileName)) return fileName;
   return GetPrefixAndExtTempFileNameUTF8("", "TMP", fs::path(fileName).extension().string());
 }

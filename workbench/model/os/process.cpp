@@ -72,6 +72,9 @@ Spawned spawnChild(const std::string& executable, const std::vector<std::string>
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     if (stderrToOut) posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
   }
+  // The child gets standard input, output and error only: no log or project
+  // file of ours stays open in the kernel.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cmath>
 #include <locale>
 
 using namespace vz::model;
@@ -23,6 +24,7 @@ TEST(NumberText, GetFloatStrCases) {
   };
   for (const auto& c : cases) EXPECT_EQ(GetFloatStr(c.v, c.dec), c.want) << c.v << " " << c.dec;
   EXPECT_EQ(GetFloatStr(1.0f, 80).size(), 2u + 51u) << "at most 51 decimals";
+  EXPECT_EQ(FloatToFixedStr(std::nanf(""), 5, 2), "  Nan");
 }
 
 TEST(NumberText, FloatToFixedStrCases) {

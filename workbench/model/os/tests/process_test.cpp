@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace vz::os;
 
 TEST(Process, ArgumentReachesTheChildUnchanged) {
@@ -55,4 +58,16 @@ TEST(Process, ProcessObjectWaitsAndCollects) {
   q->terminate();
   EXPECT_FALSE(q->running());
   EXPECT_EQ(q->ExitStatus(), 128 + 15);
+}
+
+TEST(Process, ChildInheritsNoOtherOpenFiles) {
+  const int leaked = ::open("/dev/null", O_RDONLY);  // deliberately without close-on-exec
+  ASSERT_GE(leaked, 0);
+  RunOptions o;
+  o.captureOutput = true;
+  auto r = runProcess("/bin/sh", {"-c", "ls /proc/self/fd | wc -l"}, o);
+  ASSERT_TRUE(r.started);
+  // 0, 1, 2 and the descriptor ls opens to read the folder.
+  EXPECT_LE(std::stoi(r.output), 4) << r.output;
+  ::close(leaked);
 }
