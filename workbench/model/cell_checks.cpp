@@ -180,11 +180,16 @@ void ClearCheckGRIDsCellsArr(int table) {
 
 void ClearCheckGRIDsCellsArr_via_Grid(const GridModel* grid) { ClearCheckGRIDsCellsArr(GetGridIndViaTag(grid)); }
 
+void clearRowErrCodes(int table, int colCount, int row) {
+  if (!isValidTable(table) || row < 1 || row > GRID_MaxRows) return;
+  const int cols = std::min(colCount, GRID_MaxCols);
+  for (int c = 1; c <= cols; ++c) codeRef(table, c, row) = 0;
+}
+
 void ClearCheckGRIDsRowErrCodes(int row) {
   const int table = GetGridIndViaTag(CURRENT_Grid);
-  if (!isValidTable(table) || row < 1 || row > GRID_MaxRows) return;
-  const int cols = std::min(CURRENT_Grid->colCount(), GRID_MaxCols);
-  for (int c = 1; c <= cols; ++c) codeRef(table, c, row) = 0;
+  if (!isValidTable(table)) return;
+  clearRowErrCodes(table, CURRENT_Grid->colCount(), row);
 }
 
 void shiftRowsErrCodes(int table, int colCount, int row, int direction, int n) {

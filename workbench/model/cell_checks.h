@@ -89,6 +89,8 @@ void ClearCheckGRIDsCellsArr(int table);
 void ClearCheckGRIDsCellsArr_via_Grid(const GridModel* grid);
 /// Zeroes the codes of one row of the table of CURRENT_Grid.
 void ClearCheckGRIDsRowErrCodes(int row);
+/// The same for a given table and column count.
+void clearRowErrCodes(int table, int colCount, int row);
 /// Keeps the codes of the table of CURRENT_Grid with their rows after a row
 /// was inserted after `row` (direction >= 0) or deleted at `row` (< 0).
 void ShiftCheckGRIDsRowsErrCodes(int row, int direction);
