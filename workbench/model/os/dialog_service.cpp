@@ -98,6 +98,9 @@ CodedMessage parseCodedMessage(std::string_view text) {
   std::string_view word = text.substr(0, close);
   std::string_view digits = word.size() > 2 ? word.substr(2) : std::string_view();
   int code = 0;
+  // Blanks and a "+" before the digits are taken as a number reader would.
+  while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+  if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') digits.remove_prefix(1);
   auto res = std::from_chars(digits.data(), digits.data() + digits.size(), code, 10);
   if (digits.empty() || res.ec != std::errc() || res.ptr != digits.data() + digits.size()) code = kNotANumberCode;
   if (word.size() >= 2 && word[1] == 'E') code = -code;
@@ -247,6 +250,15 @@ int Show_and_Clear_LASTERROR() {
   g_lastErrorText.clear();
   g_lastErrorKind = TMsgDlgType::mtError;
   return r;
+}
+
+bool softAssert(bool condition, std::string_view message, std::source_location where) {
+  if (condition) return true;
+  std::string line = "Assertion failed: " + std::string(message);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  logError(line + " (" + where.file_name() + ", line " + std::to_string(where.line()) + ")");
+  return false;
 }
 
 }  // namespace vz::os

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -204,5 +205,10 @@ int ShowCriticalErrorMsg(std::string_view text);
 std::string VNVX_SET_LASTERROR(std::string_view text, TMsgDlgType kind = TMsgDlgType::mtError);
 /// Shows the kept message by its kind and forgets it; 6 when none is kept.
 int Show_and_Clear_LASTERROR();
+
+/// A failed check of our own invariants: one "{ERR}" line in the log (the
+/// message, the file and the line), and the program carries on. Returns `condition`.
+bool softAssert(bool condition, std::string_view message,
+                std::source_location where = std::source_location::current());
 
 }  // namespace vz::os

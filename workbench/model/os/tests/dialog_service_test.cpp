@@ -50,6 +50,7 @@ TEST(DialogService, CodedMessages) {
       {"plain {E5}text", "plain {E5}text", 0},
       {"{E77 no closing brace", "", 65535},
       {"{}z", "z", -65535},
+      {"{W+12}a", "a", 12},
   };
   for (const auto& c : cases) {
     auto m = parseCodedMessage(c.text);
@@ -158,4 +159,13 @@ TEST(DialogService, ButtonRowsAndCaptions) {
   EXPECT_EQ(YesNoCancel_ImageIndexes, (std::array<int, 3>{-5, -6, -3}));
   EXPECT_EQ(dialogKindCaption(TMsgDlgType::mtError), "   Ошибка");
   EXPECT_EQ(dialogKindCaption(TMsgDlgType::mtCustom, "VORTENA-Z"), "VORTENA-Z");
+}
+
+TEST(DialogService, SoftAssertLogsOneLineAndCarriesOn) {
+  LogCapture log;
+  EXPECT_TRUE(softAssert(true, "never"));
+  EXPECT_FALSE(softAssert(false, "row map\nout of step"));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].rfind("{ERR}Assertion failed: row map out of step (", 0), 0u) << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find("dialog_service_test.cpp, line "), std::string::npos);
 }
