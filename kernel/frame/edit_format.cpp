@@ -517,36 +517,47 @@ std::string editEngineering(double v, int w, int d, int e, bool plus) {
   return w == 0 ? s : rightAlign(s, w);
 }
 
-// Gw.d[Ee] of a real: the F form when the value has a decimal exponent 0..d
-// after rounding, else the E form. The limits are computed in the value's own
-// precision, so a float value exactly at a limit goes the same way as in the
+// Whether Gw.d writes the F form and with how many digits before the point:
+// k = -1 for the E form. The limits are computed in the value's own
+// precision, so a float exactly at a limit goes the same way as in the
 // Fortran run-time.
+int generalExponent(double v, bool isFloat, int d) {
+  const double m = std::fabs(v);
+  auto lim = [&](double x) { return isFloat ? static_cast<double>(static_cast<float>(x)) : x; };
+  if (m == 0.0) return 0;
+  const double r = 0.5;
+  if (m < lim(0.1 - 0.1 * r * std::pow(10.0, -d)) || m >= lim(std::pow(10.0, d) - r)) return -1;
+  int k = 0;
+  for (k = 0; k <= d; ++k)
+    if (m < lim(std::pow(10.0, k) - r * std::pow(10.0, k - d))) break;
+  return k > d ? d : k;
+}
+
+// Gw.d[Ee] of a real.
 std::string editGeneral(double v, bool isFloat, int w, int d, int e, bool plus) {
   if (!std::isfinite(v)) return nonFinite(v, w, plus);
   const int n = e < 0 ? 4 : e + 2;
-  if (d == 0) return editExponent(v, w, 1, e, 'E', plus);  // Fortran gives E form for d 0
-  const double m = std::fabs(v);
-  auto lim = [&](double x) { return isFloat ? static_cast<double>(static_cast<float>(x)) : x; };
-  if (m == 0.0) {
-    std::string f = editFixed(v, w - n, d - 1, plus);
-    if (f[0] == '*') return stars(w);
-    return f + std::string(static_cast<std::size_t>(n), ' ');
-  }
-  const double r = 0.5;
-  if (m < lim(0.1 - 0.1 * r * std::pow(10.0, -d)) || m >= lim(std::pow(10.0, d) - r)) {
-    return editExponent(v, w, d, e, 'E', plus);
-  }
-  int k = 0;
-  for (k = 0; k <= d; ++k) {
-    if (m < lim(std::pow(10.0, k) - r * std::pow(10.0, k - d))) break;
-  }
-  if (k > d) k = d;
-  std::string f = editFixed(v, w - n, d - k, plus);
+  if (d == 0) return editExponent(v, w, 1, e, 'E', plus);
+  const int k = generalExponent(v, isFloat, d);
+  if (k < 0) return editExponent(v, w, d, e, 'E', plus);
+  const int decimals = v == 0.0 ? d - 1 : d - k;
+  std::string f = editFixed(v, w - n, decimals, plus);
   if (f.empty() || f[0] == '*') return stars(w);
   return f + std::string(static_cast<std::size_t>(n), ' ');
 }
 
 }  // namespace
+
+std::string editListReal(double v, bool isFloat, int w, int d, int e) {
+  if (!std::isfinite(v)) return nonFinite(v, w, false);
+  const int k = generalExponent(v, isFloat, d);
+  if (k < 0) return editScientific(v, w, d - 1, e, false);
+  const int decimals = v == 0.0 ? d - 1 : d - k;
+  const int n = e + 2;
+  std::string f = editFixed(v, w - n, decimals, false);
+  if (f.empty() || f[0] == '*') return stars(w);
+  return f + std::string(static_cast<std::size_t>(n), ' ');
+}
 
 std::string editText(std::string_view s, int w) {
   if (w < 0) return std::string(s);

@@ -98,6 +98,11 @@ std::string editInteger(std::int64_t v, int w, int m = -1, bool plus = false);
 std::string editFixed(double v, int w, int d, bool plus = false);
 /// letter 'E' or 'D'; e = exponent digits (0 = Fortran's default form).
 std::string editExponent(double v, int w, int d, int e = 0, char letter = 'E', bool plus = false);
+/// The real of list-directed output in w columns with d significant digits:
+/// fixed point followed by e + 2 blanks for 0 and for magnitudes from 0.1 to
+/// below 10^d (after rounding), else the scientific form d.ddd with e exponent
+/// digits. isFloat: the value is a float (limits taken in float precision).
+std::string editListReal(double v, bool isFloat, int w, int d, int e);
 /// w < 0: the whole text.
 std::string editText(std::string_view s, int w = -1);
 

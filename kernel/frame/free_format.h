@@ -72,8 +72,9 @@ class FreeReader {
   /// True once a "/" ended the read.
   bool slashSeen() const { return m_slash; }
 
- private:
   enum class Tok { Value, Null, End };
+
+ private:
   Tok next(std::string& text, bool& quoted);
   std::string m_in;
   std::size_t m_pos = 0;
