@@ -121,6 +121,17 @@ TEST_F(SteppedShaft, AStoppingMessageStopsTheRunWithoutASink) {
   EXPECT_THROW(build({1, 2, 3}), frame::KernelStop);  // GR08
 }
 
+TEST_F(SteppedShaft, StagesModeTurnsStopsIntoWarnings) {
+  // As the plan check runs it: the real message routine, errors written as warnings.
+  contourMessageSink = nullptr;
+  frame::SetERROUTFile(VZ_SOURCE_DIR "/EXT/", "ERRORS13.CNT");
+  frame::Opt.ERROUT_TEST = 1;
+  EXPECT_NO_THROW(build({1, 2, 97, 6}));  // GR02, GR03, ER03 and corner messages
+  EXPECT_EQ(surfSeqSize, 4);
+  frame::Opt.ERROUT_TEST = 0;
+
+}
+
 TEST_F(SteppedShaft, BadListsNeitherCrashNorHang) {
   const std::vector<std::vector<std::int16_t>> lists = {
       {}, {1}, {99, 98, 97, 96}, {-1, 2, 3}, {1, 2, 3, 2, 3, 2, 3}, {1, 6, 6, 6, 6}, {1, 2, 2, 2},

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -14,7 +17,9 @@
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/part_tables.h"
 #include "kernel/contour/surface_lookup.h"
+#include "kernel/frame/errout.h"
 #include "kernel/frame/options.h"
+#include "kernel/frame/run_startup.h"
 
 namespace vz::kernel::contour::testing {
 
@@ -47,6 +52,13 @@ inline std::ostream& operator<<(std::ostream& os, const Msg& m) {
 class ContourTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Messages that reach the real message routine write their files into a
+    // work directory of the test's own.
+    m_workDir = std::filesystem::temp_directory_path() / ("vz_contour_tests_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_workDir);
+    m_savedWorkDir = frame::WorkDir;
+    frame::WorkDir = m_workDir.string() + "/";
+    frame::clearErroutState();
     frame::clearOptions();
     frame::CommandCode = 0;
     clearContourTables();
@@ -62,6 +74,12 @@ class ContourTest : public ::testing::Test {
   void TearDown() override {
     contourMessageSink = nullptr;
     dirBySurfSource = nullptr;
+    frame::closeErroutFiles();
+    frame::clearErroutState();
+    frame::clearOptions();
+    frame::WorkDir = m_savedWorkDir;
+    std::error_code ec;
+    std::filesystem::remove_all(m_workDir, ec);
   }
 
   void definePart(std::initializer_list<Surf> surfs) {
@@ -96,6 +114,10 @@ class ContourTest : public ::testing::Test {
   }
 
   std::vector<Msg> messages;
+
+ private:
+  std::filesystem::path m_workDir;
+  std::string m_savedWorkDir;
 };
 
 }  // namespace vz::kernel::contour::testing
