@@ -28,6 +28,8 @@ namespace {
 
 TFormatSettings g_processSettings = PROGRAM_FormatSettings;
 
+std::string general(double v, int precision);
+
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // A finite value as decimal digits: value = 0.d1d2..dn x 10^pointPos, i.e.
@@ -281,6 +283,7 @@ std::string formatFixed(double value, int decimals) {
 
 std::string FloatToStrVOR(double value, std::string_view picture) {
   if (!std::isfinite(value)) return std::isnan(value) ? "Nan" : (value > 0 ? "+Inf" : "-Inf");
+  if (picture.empty()) return general(value, 15);  // no picture: the plain general form
   auto sections = splitSections(picture);
   Decimal d = toDecimal(value);
   std::size_t which = 0;

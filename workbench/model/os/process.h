@@ -43,7 +43,7 @@ struct ProcessResult {
 
 struct RunOptions {
   bool wait = true;               ///< wait for the end (otherwise the child runs on)
-  bool captureOutput = false;     ///< collect standard output into ProcessResult::output
+  bool captureOutput = false;     ///< collect standard output into ProcessResult::output (waits for the end)
   bool stderrToOutput = false;    ///< with captureOutput: standard error too
   std::string workDir;            ///< empty: the current directory
   bool newProcessGroup = false;
@@ -54,7 +54,7 @@ struct RunOptions {
 ProcessResult runProcess(const std::string& executable, const std::vector<std::string>& args,
                          const RunOptions& options = {});
 
-/// A started program: the handle the spec's routines return.
+/// A started program: what Exec_ProcessUTF8 and its twin hand back.
 class TProcessUTF8 {
  public:
   ~TProcessUTF8();

@@ -37,14 +37,15 @@ TEST(NumberText, FloatToFixedStrCases) {
 }
 
 TEST(NumberText, PictureFormatting) {
-  struct Case { double v; const char* pic; const char* want; };
+  struct Case { double v; const char* pic; std::string want; };
   const Case cases[] = {
       {12.5, "#.##", "12.5"},        {12.0, "#.##", "12"},      {-3.456, "#.##", "-3.46"},
       {0.5, "#.##", ".5"},           {0.0, "#.##", "0"},        {0.001, "#.##", "0"},
       {-0.001, "#.##", "0"},         {1234567.891, "#,##0.00", "1,234,567.89"},
       {5.0, "000.0", "005.0"},       {-5.0, "0.0;(0.0)", "(5.0)"}, {0.0, "0.0;-0.0;\"ноль\"", "ноль"},
       {1234.5, "0.00E+00", "1.23E+03"}, {0.000123, "0.0E-0", "1.2E-4"}, {7.0, "\"L=\"0.0\" мм\"", "L=7.0 мм"},
-      {2.5, "0", "3"},               {-2.5, "0", "-3"},
+      {2.5, "0", "3"},               {-2.5, "0", "-3"},         {0.25, "", "0.25"},
+      {1e300, "0", "1" + std::string(300, '0')},
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToStrVOR(c.v, c.pic), c.want) << c.v << " " << c.pic;
 }
