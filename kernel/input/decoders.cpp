@@ -285,18 +285,6 @@ std::string MakeBienName(int number) {
   return frame::fitWidth("b" + std::string(frame::trimLeft(frame::IntToStr(number))), 4);
 }
 
-float DecodRZRA(std::string& text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  const float sign = (holds(text, "RZ") && !holds(text, "RA")) ? -1.0f : 1.0f;
-  BlankFirst(text, "RZ");
-  BlankFirst(text, "RA");
-  ReplaceFirst(text, ",", ".");
-  float value = 0.0f;
-  if (!readFreeReal(text, value)) return 0.0f;
-  return value * sign;
-}
-
 // ---------------------------------------------------------------- text routines
 
 void ReplaceFirst(std::string& text, std::string_view what, std::string_view by) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/frame/roughness_lists.h"
+
 namespace vz::kernel::input {
 
 /// "Not set" in a letter or grade output.
@@ -71,9 +73,9 @@ std::string MakeFitLetters(int gradeIndex, int side);
 // ---- runout members and roughness
 /// "b" followed by the number moved to the left, 4 characters ("b7  ").
 std::string MakeBienName(int number);
-/// A roughness designation: negative for Rz, positive for Ra, 0 when
-/// unreadable. The text is changed in place (upper case, marks blanked).
-float DecodRZRA(std::string& text);
+/// DecodRZRA, the roughness designation, lives with the roughness lists of
+/// the frame (the frame reads the roughness options with it).
+using frame::DecodRZRA;
 
 // ---- text routines of the decoders
 /// The first occurrence of `what` (trimmed) is overwritten by as many characters of `by`, blank-padded.
