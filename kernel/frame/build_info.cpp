@@ -53,23 +53,27 @@ std::string buildToolVersionText() { return std::string("CMake ") + VZ_CMAKE_VER
 std::vector<std::string> buildInfoLines() {
   const std::string bar = utf8To866("│");
   const std::string dash = utf8To866("─");
-  const std::string lead = " " + bar + " ";
+  // Built by appending: GCC 12 warns falsely on "literal" + std::string.
+  std::string lead(" ");
+  lead += bar;
+  lead += ' ';
+  const std::string space(" ");
   std::vector<std::string> lines;
-  lines.push_back(" " + utf8To866("┌") + repeat(dash, 65) + utf8To866("┐"));
+  lines.push_back(space + utf8To866("┌") + repeat(dash, 65) + utf8To866("┐"));
   lines.push_back(framed(lead + utf8To866("Информация о версии сборки ядра системы (") + BuildDateText() +
                          BuildTimeText() + ")"));
   lines.push_back(framed(lead + systemVersionText()));
   lines.push_back(framed(lead + utf8To866(kProductLineVersion)));
   for (const char* module : {kModuleVersionContour, kModuleVersionDimensions, kModuleVersionStages})
     lines.push_back(framed(lead + "  " + utf8To866(module)));
-  lines.push_back(framed(" " + bar));
+  lines.push_back(framed(space + bar));
   lines.push_back(utf8To866(" ├── Программное обеспечение, примененное при разработке системы ──┤"));
   lines.push_back(framed(lead + utf8To866("Компилятор: ") + compilerVersionText()));
   lines.push_back(framed(lead + utf8To866("Сборка: ") + buildToolVersionText()));
   lines.push_back(framed(lead + "CAD: [AutoCAD, BricsCAD, GstarCAD, nanoCAD, ZWCAD] API-AutoLISP"));
   lines.push_back(framed(lead + utf8To866("КОМПАС-График (АСКОН), открытая 3D-система OpenSCAD")));
   lines.push_back(framed(lead + utf8To866("Визуализация графов:[Открытый пакет GraphViz 2.38 лицензия EPL]")));
-  lines.push_back(" " + utf8To866("└") + repeat(dash, 65) + utf8To866("┘"));
+  lines.push_back(space + utf8To866("└") + repeat(dash, 65) + utf8To866("┘"));
   for (auto& l : lines) l = std::string(trimRight(l));
   return lines;
 }

@@ -22,7 +22,10 @@ std::string trimmed(std::string_view s) { return std::string(trimRight(s)); }
 // The failed open of a kernel file for writing ends the run: the workbench
 // sees the error number as exit status and finds nothing half-written.
 [[noreturn]] void failOpen(std::string_view text, std::string_view name, int status) {
-  std::string line = " " + std::string(trimRight(Text866To1251(utf8To866(text)))) + " " + std::string(name);
+  std::string line(" ");
+  line += trimRight(Text866To1251(utf8To866(text)));
+  line += ' ';
+  line += trimRight(name);
   std::fprintf(stdout, "%s\n", line.c_str());
   std::fflush(stdout);
   stopRun(status == 0 ? 1 : status);

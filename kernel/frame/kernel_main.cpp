@@ -28,6 +28,12 @@ StartupHooks startupHooks() {
   return hooks;
 }
 
+// A calculation-mode text set by the workbench is shown as a warning.
+void WarnCalcModeInfo() {
+  if (isBlank(Opt.CALCMODEINFO)) return;
+  ERROUT("WCM0", {ErrC(1, trimRight(Opt.CALCMODEOPERS)), ErrC(2, trimRight(Opt.CALCMODEINFO))});
+}
+
 void endRun() {
   closeErroutFiles();
   closeRunOutputs();
@@ -40,6 +46,8 @@ void kernel_main() {
   clearErroutState();
   if (runStartup(startupHooks())) return;  // "/INFO": the build information is written
   if (Opt.VERSION != 0) print_build_info();
+  if (Opt.ERROROFF == 1) ERROUT("WERR");
+  WarnCalcModeInfo();
   // The calculation commands are not part of this build: say so plainly and
   // end with a failure status, so that no caller takes the run for a result.
   const std::string line = utf8To866(" kernodLIN: команда NOVARIL-TM_cmd=") + std::to_string(CommandCode) +

@@ -46,7 +46,8 @@ class StartupTest : public ::testing::Test {
     resetRunStartup();
     clearErroutState();
     clearOptions();
-    setCommandLine(0, nullptr);
+    static const char* const kNoArgs[] = {"kernodLIN.exe"};
+    setCommandLine(1, kNoArgs);
     fs::remove_all(root);
   }
   // Runs the start-up with the arguments; the exit status of a stop, or 0/1

@@ -1,0 +1,149 @@
+#!/bin/bash
+# One end-to-end case of the kernel: runs kernodLIN.exe from a fresh program
+# directory (a copy of the built one) on a copy of a fixture work directory
+# and checks its exit status and outputs. Volatile fields (the temporary
+# paths, build date and time, tool versions) are normalised before golden
+# files are compared; VZ_BLESS=1 rewrites the golden files.
+#   run_case.sh <case> <path of kernodLIN.exe> <this folder>
+set -u
+case_name=$1
+exe=$2
+here=$3
+tmp=$(mktemp -d /tmp/vz_kernel_e2e.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+
+fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); }
+u866() { printf '%s' "$1" | iconv -f UTF-8 -t CP866; }
+
+# A program directory with the kernel and its data folder.
+make_bin() {
+  mkdir -p "$tmp/bin/EXT"
+  cp "$exe" "$tmp/bin/kernodLIN.exe"
+  cp -r "$(dirname "$exe")/EXT/." "$tmp/bin/EXT/"
+  [ -f "$tmp/bin/EXT/ZUROZAD13.FMT" ] || cp "$here/fixtures/ext_min/ZUROZAD13.FMT" "$tmp/bin/EXT/"
+}
+work_from() { mkdir -p "$tmp/work"; cp -r "$here/fixtures/$1/." "$tmp/work/"; }
+
+run() {
+  "$tmp/bin/kernodLIN.exe" "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null
+  status=$?
+}
+
+expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
+expect_file() { [ -f "$1" ] || fail "missing file ${1#$tmp/}"; }
+expect_no_file() { [ ! -e "$1" ] || fail "unexpected file ${1#$tmp/}"; }
+# The file holds the text (given in UTF-8; the kernel writes code page 866).
+expect_text() {
+  local file=$1 text=$2 enc=${3:-866}
+  local needle=$text
+  [ "$enc" = 866 ] && needle=$(u866 "$text")
+  [ "$enc" = 1251 ] && needle=$(printf '%s' "$text" | iconv -f UTF-8 -t CP1251)
+  LC_ALL=C grep -qF -- "$needle" "$file" || fail "${file#$tmp/} does not hold: $text"
+}
+normalise() {
+  LC_ALL=C sed -E -e "s|$tmp|@TMP@|g" \
+    -e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4} ?[0-9]{2}:[0-9]{2}:[0-9]{2}/DD.MM.YYYY hh:mm:ss/g' \
+    -e 's/\(g\+\+\) [^ ]+/(g++) VERSION/' -e 's/CMake [0-9][0-9.]*/CMake VERSION/' \
+    -e $'s/ +\xb3$/ \xb3/' "$1"
+}
+# Compares the normalised file (or the part of it between two lines matching
+# the sed address) with the golden file.
+expect_golden() {
+  local file=$1 golden=$here/expected/$2 range=${3:-}
+  local got="$tmp/golden.got"
+  if [ -n "$range" ]; then normalise "$file" | LC_ALL=C sed -n "$range" >"$got"; else normalise "$file" >"$got"; fi
+  if [ "${VZ_BLESS:-0}" = 1 ]; then cp "$got" "$golden"; echo "blessed $2"; return; fi
+  cmp -s "$got" "$golden" || { fail "${file#$tmp/} differs from expected/$2"; diff <(iconv -f CP866 -t UTF-8 "$golden") <(iconv -f CP866 -t UTF-8 "$got") | head -20; }
+}
+
+box=$'/\xda/,/\xd9/p'
+make_bin
+case "$case_name" in
+  info_report_file)
+    work_from work_basic
+    run "$tmp/work" rep.txt x /INFO
+    expect_status 0
+    expect_file "$tmp/work/rep.txt"
+    expect_golden "$tmp/work/rep.txt.err" info_box.txt "$box"
+    ;;
+  info_standard_streams)
+    work_from work_basic
+    run "$tmp/work" "" /INFO
+    expect_status 0
+    expect_golden "$tmp/stderr" info_box.txt "$box"
+    expect_no_file "$tmp/work/rep.txt"
+    ;;
+  command_not_in_this_build)
+    work_from work_basic
+    run "$tmp/work" '$VORTENA.REZ'
+    expect_status 243
+    expect_text "$tmp/work/\$VORTENA.REZ" "kernodLIN: команда NOVARIL-TM_cmd=0 в этой сборке ядра не выполняется."
+    expect_text "$tmp/work/\$VORTENA.REZ" "  Ошибка. Расчет прекращен.  "
+    expect_no_file "$tmp/work/VORTENA.ERR"
+    ;;
+  warnings_go_on)
+    work_from work_warnings
+    echo "old" >"$tmp/work/VORTENA.CTR"
+    run "$tmp/work" rep.txt
+    expect_status 243
+    expect_no_file "$tmp/work/VORTENA.CTR"
+    expect_text "$tmp/work/rep.txt" "WERR"
+    expect_text "$tmp/work/rep.txt" "WCM0.1 Режим расчета: 005,010"
+    expect_text "$tmp/work/rep.txt" "в этой сборке ядра не выполняется"
+    expect_golden "$tmp/work/VORTENA.ERR" warnings.VORTENA.ERR
+    ;;
+  stopping_message)
+    work_from work_basic
+    rm "$tmp/work/VORTENA.OPT"
+    run "$tmp/work" rep.txt
+    expect_status 243
+    expect_text "$tmp/work/rep.txt" "E999 Внутренняя ошибка ядра"
+    expect_text "$tmp/work/rep.txt" "  Ошибка. Расчет прекращен.  "
+    expect_text "$tmp/work/rep.txt.err" "При выполнении расчета возникла ошибка: E999"
+    expect_golden "$tmp/work/VORTENA.ERR" stop.VORTENA.ERR
+    ;;
+  missing_work_directory)
+    run "$tmp/nowhere" rep.txt
+    expect_status 2
+    expect_text "$tmp/stdout" "Ошибка открытия для чтения/записи внутреннего файла системы:" 1251
+    expect_text "$tmp/stdout" "$tmp/nowhere/rep.txt" utf8
+    ;;
+  over_long_argument)
+    work_from work_basic
+    run "$tmp/work/$(printf 'd%.0s' $(seq 1 300))" rep.txt
+    expect_status 243
+    expect_text "$tmp/stdout" "длиннее 259 символов" utf8
+    expect_no_file "$tmp/work/rep.txt"
+    ;;
+  missing_message_file)
+    work_from work_basic
+    rm "$tmp/bin/EXT/ERRORS13.CNT"
+    run "$tmp/work" rep.txt
+    expect_status 243
+    expect_text "$tmp/stdout" "Сбой при загрузке файла описания ошибок: $tmp/bin/EXT/ERRORS13.CNT" utf8
+    expect_text "$tmp/work/rep.txt" "Сбой при загрузке файла описания ошибок:"
+    ;;
+  missing_catalogue)
+    work_from work_basic
+    rm "$tmp/bin/EXT/ZUROZAD13.FMT"
+    run "$tmp/work" rep.txt
+    expect_status 243
+    expect_text "$tmp/stdout" "LOAD FORMATS ERR:" utf8
+    expect_text "$tmp/work/rep.txt" "  Ошибка. Расчет прекращен.  "
+    ;;
+  malformed_message_file)
+    work_from work_warnings
+    cp "$here/fixtures/ext_malformed/ERRORS13.CNT" "$tmp/bin/EXT/ERRORS13.CNT"
+    run "$tmp/work" rep.txt
+    expect_status 243
+    expect_text "$tmp/work/rep.txt" "WERR : header of a damaged file"
+    expect_text "$tmp/work/rep.txt" "WCM0 : header of a damaged file"
+    expect_text "$tmp/work/rep.txt" "WCM0 Mode [A] and [Q3]"
+    ;;
+  *)
+    fail "unknown case"
+    ;;
+esac
+[ "$failures" -eq 0 ] || { echo "--- stdout:"; head -c 2000 "$tmp/stdout"; echo "--- stderr:"; head -c 2000 "$tmp/stderr"; exit 1; }
+echo "ok [$case_name]"
