@@ -5,15 +5,13 @@
 #include <string>
 
 #include "kernel/contour/contour_geometry.h"
+#include "kernel/contour/contour_messages.h"
 #include "kernel/contour/part_tables.h"
 #include "kernel/contour/surface_lookup.h"
 #include "kernel/frame/array_utils.h"
-#include "kernel/contour/contour_messages.h"
-#include "kernel/frame/errout.h"
 
 namespace vz::kernel::contour {
 
-using frame::ErrC;
 using frame::IsInSet;
 
 namespace {

@@ -7,16 +7,15 @@
 
 #include "kernel/contour/axis_extension.h"
 #include "kernel/contour/contour_geometry.h"
+#include "kernel/contour/contour_messages.h"
 #include "kernel/contour/part_tables.h"
 #include "kernel/contour/surface_lookup.h"
 #include "kernel/frame/array_utils.h"
-#include "kernel/contour/contour_messages.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/options.h"
 
 namespace vz::kernel::contour {
 
-using frame::ErrC;
 using frame::ErrI;
 
 namespace {
@@ -43,9 +42,9 @@ bool inNotContourList(int s) { return frame::IsInSet(s, surfListNOTctr.span(), s
 
 bool inDirList(int s) { return FindSurfInDirList(s, 1) > 0 || FindSurfInDirList(s, 2) > 0; }
 
-// Step 2: the listed count, and a message for every surface that neither
+// The listed count, and a message for every surface that neither
 // sketch direction holds. -1 when the list has no end within the capacity.
-int countAndCheckMembership(std::int16_t) {
+int countAndCheckMembership() {
   for (int i = 1; i <= kChainCapacity; ++i) {
     const int s = surfSeq(i).sID;
     if (s == 0) return i - 1;
@@ -56,7 +55,7 @@ int countAndCheckMembership(std::int16_t) {
   return -1;
 }
 
-// Step 11: the corner of record i with its successor.
+// The corner of record i with its successor.
 void cornerOf(int i, std::int16_t OPER, std::vector<float>& X, std::vector<float>& Y, float ext[4]) {
   const surfItem& r = surfSeq(i);
   if (inNotContourList(r.sID)) return;
@@ -116,7 +115,7 @@ void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16
     surfSeq(i) = r;
   }
   // 2. Count and membership.
-  const int c = countAndCheckMembership(OPER);
+  const int c = countAndCheckMembership();
   if (c < 0) {
     surfSeqSize = 0;
     chainTooLong(Contour_ID, kChainCapacity + 1L);

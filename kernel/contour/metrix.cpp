@@ -6,13 +6,11 @@
 
 #include "kernel/contour/contour_messages.h"
 #include "kernel/frame/array_utils.h"
-#include "kernel/frame/errout.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 
 namespace vz::kernel::contour {
 
-using frame::ErrC;
 
 CheckedList<std::int16_t, kTtrMetrixCapacity> ttrMEXTRIX_NOP("ttrMEXTRIX_NOP");
 CheckedList<std::int16_t, kTtrMetrixCapacity> ttrMEXTRIX_TH("ttrMEXTRIX_TH");

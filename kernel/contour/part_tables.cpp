@@ -2,13 +2,10 @@
 
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/metrix.h"
-#include "kernel/frame/errout.h"
 #include "kernel/frame/halt.h"
 
 namespace vz::kernel::contour {
 
-using frame::ErrC;
-using frame::ErrI;
 
 CheckedList<DetailSurfRecord, kDetailSurfCapacity> DETAILsurfIT("DETAILsurfIT");
 int DETAILsurfITsize = 1;

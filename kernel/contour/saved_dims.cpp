@@ -6,7 +6,6 @@
 #include "kernel/contour/metrix.h"
 #include "kernel/contour/part_tables.h"
 #include "kernel/frame/array_utils.h"
-#include "kernel/frame/errout.h"
 #include "kernel/frame/text_lib.h"
 
 namespace vz::kernel::contour {

@@ -2,13 +2,12 @@
 
 #include <cstdlib>
 
-#include "kernel/contour/part_tables.h"
 #include "kernel/contour/contour_messages.h"
+#include "kernel/contour/part_tables.h"
 #include "kernel/frame/errout.h"
 
 namespace vz::kernel::contour {
 
-using frame::ErrC;
 using frame::ErrI;
 
 std::function<int(int)> dirBySurfSource;
