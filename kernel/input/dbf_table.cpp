@@ -1,6 +1,7 @@
 #include "kernel/input/dbf_table.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "kernel/frame/array_utils.h"
@@ -135,8 +136,10 @@ double textValue(const unsigned char* rec, const FieldLayout& f) {
 // completely; any failure sets the status and message and leaves it as it was.
 bool ReadDBFTable(std::string_view table, DbfSlot& slot) {
   const std::string path = tableFilePath(table);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+  if (!in.is_open()) {
     fail(kDbfNotFound, "DBF:" + path + " Не найден файл");
     return false;
   }

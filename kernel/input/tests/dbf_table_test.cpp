@@ -75,6 +75,7 @@ TEST_F(DbfTable, FailuresSetStatusAndTextAndLeaveResults) {
        msg("RELATION:.NE. Отношение не используется")},
       {"unknown field", "SIZES.DBF", 1, 1, 2, ".LT.", "NOMMID", 5.0, 93, msg("RECORD:NOMMID   Поле не найдено")},
       {"missing file", "NOFILE.DBF", 1, 1, 2, ".LT.", "NOMMIN", 5.0, 93, msg("DBF:" + dir + "NOFILE.DBF Не найден файл")},
+      {"no table name", "", 1, 1, 2, ".LT.", "NOMMIN", 5.0, 93, msg("DBF:" + dir + " Не найден файл")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,6 +4,9 @@
 
 #include "kernel/frame/grade_names.h"
 #include "kernel/frame/options.h"
+#include "kernel/input/dbf_table.h"
+
+#include <vector>
 
 namespace vz::kernel::input {
 namespace {
@@ -140,6 +143,17 @@ TEST(Decoders, ValuesAndRoughness) {
   }
   std::string t = "Ra 1,6";  // the frame's decoder, reached under the input name
   EXPECT_FLOAT_EQ(DecodRZRA(t), 1.6f);
+}
+
+TEST(Decoders, TestDecodWritesBothSystems) {
+  std::vector<std::string> lines;
+  ReferenceDebugLine = [&](std::string_view line) { lines.emplace_back(line); };
+  TestDecod();
+  ReferenceDebugLine = nullptr;
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[0].rfind("  TestDecod()=", 0), 0u);
+  EXPECT_NE(lines[3].find(" 20H7"), std::string::npos);
+  EXPECT_NE(lines[3].find("iret:"), std::string::npos);
 }
 
 TEST(Decoders, TextRoutines) {
