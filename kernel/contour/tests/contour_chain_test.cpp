@@ -193,6 +193,8 @@ struct MessageCase {
   std::vector<Msg> expected;       // exactly these messages of those codes, in order
 };
 
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
 class ChainMessages : public SteppedShaft, public ::testing::WithParamInterface<MessageCase> {};
 
 TEST_P(ChainMessages, RaisesThePartsCodes) {
