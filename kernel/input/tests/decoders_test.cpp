@@ -73,7 +73,9 @@ TEST(Decoders, NominalsWithFits) {
     float factor = 0, nominal = -9;
     int letter = -9, grade = -9;
     EXPECT_EQ(DecodNomFit(c.system, c.text, factor, nominal, letter, grade), c.flag) << c.text;
-    if (c.flag == 1) EXPECT_FLOAT_EQ(nominal, c.nominal) << c.text;
+    if (c.flag == 1) {
+      EXPECT_FLOAT_EQ(nominal, c.nominal) << c.text;
+    }
     EXPECT_EQ(letter, c.letter) << c.text;
     EXPECT_EQ(grade, c.grade) << c.text;
   }
