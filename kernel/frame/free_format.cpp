@@ -144,8 +144,8 @@ bool parseReal(const std::string& t, double& v) {
 
 FreeReader::FreeReader(std::string_view input) : m_in(input) {}
 
-// The next item: a value (text and whether it was quoted), an empty item, or
-// the end of the input (also after "/").
+// The next item: a value (text and whether it was quoted), an empty item (also
+// every item after "/"), or the end of the input.
 FreeReader::Tok FreeReader::next(std::string& text, bool& quoted) {
   if (m_repeatLeft > 0) {
     --m_repeatLeft;
@@ -153,13 +153,13 @@ FreeReader::Tok FreeReader::next(std::string& text, bool& quoted) {
     quoted = m_repeatQuoted;
     return m_repeatNull ? Tok::Null : Tok::Value;
   }
-  if (m_slash) return Tok::End;
+  if (m_slash) return Tok::Null;  // after "/" every target keeps its value
   while (m_pos < m_in.size() && isBlankChar(m_in[m_pos])) ++m_pos;
   if (m_pos >= m_in.size()) return Tok::End;
   const char c = m_in[m_pos];
   if (c == '/') {
     m_slash = true;
-    return Tok::End;
+    return Tok::Null;
   }
   if (c == ',') {
     // A comma where an item should begin: the item is empty.
