@@ -59,7 +59,8 @@ bool isInfoArg(std::string_view arg) {
 
 void LoadCommandArgs() {
   for (int i = 1; i <= kCommandArgCount; ++i) {
-    std::string a = GetArgText(i, -1);
+    // One byte more than taken, so that an over-long argument shows itself.
+    std::string a = GetArgText(i, static_cast<int>(kCommandArgMaxLength + 1));
     CommandArgCache[static_cast<std::size_t>(i - 1)] = isBlank(a) ? std::string() : std::string(trimRight(a));
   }
 }

@@ -22,7 +22,7 @@ TEST(BuildInfo, FramedBoxInCodePage866) {
   EXPECT_EQ(lines[8], u(" ├── Программное обеспечение, примененное при разработке системы ──┤"));
   EXPECT_EQ(lines[1], u(" │ Информация о версии сборки ядра системы (") + BuildDateText() + BuildTimeText() + ")" +
                           std::string(3, ' ') + u("│"));
-  EXPECT_EQ(lines[5], u(" │   Контур  2.1.a Ларвиста") + std::string(41, ' ') + u("│"));
+  EXPECT_EQ(lines[4], u(" │   Контур  2.1.a Ларвиста") + std::string(40, ' ') + u("│"));
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
     if (i == 8) continue;
     ASSERT_EQ(lines[i].size(), 68u) << "line " << i;

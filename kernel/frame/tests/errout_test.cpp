@@ -167,10 +167,8 @@ TEST_F(ErroutTest, LevelWithoutDigitIsNotSwallowedByFreeEntries) {
 
 TEST_F(ErroutTest, ArgumentsOutOfGroupOrderAreStoredWithALogLine) {
   ERROUT("W105", {ErrI(1, 1), ErrI(3, 3)});
-  const std::vector<std::string> expected = {
-      " ERROUT bad sequence of params:W105:I3", " ERROUT bad parm: type:", " W105:I6<>:",
-      " W105 Три поля 1 3 ERR:W105:I6<>:.", "~"};
-  EXPECT_EQ(log, expected);
+  EXPECT_EQ(log, expectLog({" ERROUT bad sequence of params:W105:I3", " ERROUT bad parm: type:", " W105:I6<>:",
+                             " W105 Три поля 1 3 ERR:W105:I6<>:.", "~"}));
 }
 
 TEST_F(ErroutTest, SlotValuesFollowTheirDescriptors) {

@@ -53,7 +53,7 @@ expect_golden() {
   local file=$1 golden=$here/expected/$2 range=${3:-}
   local got="$tmp/golden.got"
   if [ -n "$range" ]; then normalise "$file" | LC_ALL=C sed -n "$range" >"$got"; else normalise "$file" >"$got"; fi
-  if [ "${VZ_BLESS:-0}" = 1 ]; then cp "$got" "$golden"; echo "blessed $2"; return; fi
+  if [ "${VZ_BLESS:-0}" = 1 ]; then mkdir -p "$here/expected"; cp "$got" "$golden"; echo "blessed $2"; return; fi
   cmp -s "$got" "$golden" || { fail "${file#$tmp/} differs from expected/$2"; diff <(iconv -f CP866 -t UTF-8 "$golden") <(iconv -f CP866 -t UTF-8 "$got") | head -20; }
 }
 
