@@ -19,7 +19,8 @@
 
 namespace vz::kernel::frame {
 
-std::array<std::string, kAddListLines> AddListForERROUT;
+// Never loaded: the list is its end line alone.
+std::array<std::string, kAddListLines> AddListForERROUT = {"@@@"};
 
 namespace {
 
@@ -512,7 +513,8 @@ void ERROUT(std::string_view codeIn, const std::vector<ErrParam>& params, int ro
   if (error && !testMode) printS_MSG(k866(" При выполнении расчета возникла ошибка: ") + code);
   if (testMode) m.lines[0] = pad("W" + m.lines[0].substr(0, 4), kMessageLineWidth);
   if (m.lines[0][0] == 'w') {
-    if (st.onceList.find(code) != std::string::npos) return;
+    for (std::size_t p = 0; p + 4 <= st.onceList.size(); p += 4)
+      if (st.onceList.compare(p, 4, code) == 0) return;
     st.onceList = trimmed(st.onceList) + code;
     if (st.onceList.size() > 255) st.onceList.resize(255);
     m.lines[0].replace(0, 4, "    ");

@@ -103,6 +103,22 @@ case "$case_name" in
     expect_text "$tmp/work/rep.txt.err" "При выполнении расчета возникла ошибка: E999"
     expect_golden "$tmp/work/VORTENA.ERR" stop.VORTENA.ERR
     ;;
+  stop_standard_streams)
+    work_from work_basic
+    rm "$tmp/work/VORTENA.OPT"
+    run "$tmp/work"
+    expect_status 243
+    expect_text "$tmp/stdout" "E999 Внутренняя ошибка ядра"
+    expect_text "$tmp/stdout" "  Ошибка. Расчет прекращен.  "
+    expect_text "$tmp/stderr" "При выполнении расчета возникла ошибка: E999"
+    expect_golden "$tmp/work/VORTENA.ERR" stop.VORTENA.ERR
+    ;;
+  work_directory_is_a_file)
+    echo "not a directory" >"$tmp/work"
+    run "$tmp/work" rep.txt
+    expect_status 20
+    expect_text "$tmp/stdout" "$tmp/work/rep.txt" utf8
+    ;;
   missing_work_directory)
     run "$tmp/nowhere" rep.txt
     expect_status 2
