@@ -21,9 +21,10 @@ FmtValue yesNo(int option) { return FmtValue::A(YesNoText(option != 0)); }
 FmtValue text(std::string_view s, std::size_t width) { return FmtValue::A(fitWidth(s, width)); }
 FmtValue trimmed(std::string_view s) { return FmtValue::A(trimRight(s)); }
 
-// One catalogue line (all the records its format writes) to the report.
+// One catalogue line (all the records its format writes) to the report,
+// without trailing blanks (a full-width text value would leave thousands).
 void catalogueLine(int group, int number, const FmtValues& values = {}) {
-  for (const std::string& record : FOUT_Records(group, number, values)) writeLogLine(record);
+  for (const std::string& record : FOUT_Records(group, number, values)) writeLogLine(trimRight(record));
 }
 
 // A 132-byte line text composed with a catalogue format.

@@ -84,7 +84,7 @@ TEST_F(OptionsEchoTest, CalcParametersWithoutAndWithRunouts) {
   Opt.BIEN_DET_VALUE = 0.25f;
   PrintCalcOptions();
   ASSERT_EQ(log_.size(), 1u);
-  const std::string flat = "(\xAF\xAB\xA0\xE1\xAA\xA0\xEF \xA4\xA5\xE2\xA0\xAB\xEC)";  // "(плоская деталь)"
+  const std::string flat = "(\xAF\xAB\xAE\xE1\xAA\xA0\xEF \xA4\xA5\xE2\xA0\xAB\xEC)";  // "(плоская деталь)"
   EXPECT_EQ(log_[0].substr(0, 5 + flat.size() + 4), " P111" + flat + kYes);
   EXPECT_NE(log_[0].find("|7 |10|    4 0.25 -777 1.00  5"), std::string::npos) << log_[0];
 }
