@@ -95,9 +95,9 @@ void settleDirections(const std::string& nomdir) {
   if (status == kReadEnd) {
     // Empty items ("1,,3") leave free entries between directions; the
     // directions close up so that every one named is calculated.
-    int k = 0;
-    for (int i = 0; i < kDirectionListSize; ++i)
-      if (scratch[static_cast<std::size_t>(i)] != NO_VALUE) DirectionList[static_cast<std::size_t>(k++)] = scratch[static_cast<std::size_t>(i)];
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < DirectionList.size(); ++i)
+      if (scratch[i] != NO_VALUE) DirectionList[k++] = scratch[i];
   } else {
     ERROUT("W001", {ErrC(1, fitWidth(nomdir, 130))});
   }
