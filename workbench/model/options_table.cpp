@@ -1,0 +1,558 @@
+#include "workbench/model/options_table.h"
+
+#include "workbench/model/number_text.h"
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace vz::model {
+
+const TvnvxOPTION EMPTY_OPTION{};
+
+TvnvxOPTIONS Make_Options_Table() {
+  TvnvxOPTIONS t;
+  t.reserve(OPTIONS_COUNT);
+  for (const TvnvxOPTIONDef& d : OPTIONS_DEFS) {
+    TvnvxOPTION o;
+    o.Section = d.Section;
+    o.Key = d.Key;
+    o.DefValue = d.DefValue;
+    o.Value = std::string(OPT_NOT_LOADED);
+    o.Kind = d.Kind;
+    o.ControlClass = std::string(d.ControlClass);
+    t.push_back(std::move(o));
+  }
+  // The two values the kernel needs before any project is loaded.
+  for (TvnvxOPTION& o : t) {
+    if (o.Key == "TABTKR") o.Value = "13";
+    if (o.Key == "ERROROFF") o.Value = "0";
+  }
+  return t;
+}
+
+TvnvxOPTIONS vnvxOPTIONS = Make_Options_Table();
+
+std::int32_t OPT_IND_SYSTEMVERSION = NOT_FOUND;
+std::int32_t OPT_IND_ETPNUM = NOT_FOUND;
+std::int32_t OPT_IND_ERROROFF = NOT_FOUND;
+std::int32_t OPT_IND_CALCMODEINFO = NOT_FOUND;
+std::int32_t OPT_IND_CALCMODEOPERS = NOT_FOUND;
+std::int32_t OPT_IND_NOVARIL_TM_cmd = NOT_FOUND;
+std::int32_t OPT_IND_DETAIL_3D_TYPE = NOT_FOUND;
+std::int32_t OPT_IND_ISO_OCT = NOT_FOUND;
+std::int32_t OPT_IND_FREEDOP = NOT_FOUND;
+std::int32_t OPT_IND_FREEDOP_ZAG = NOT_FOUND;
+std::int32_t OPT_IND_NOMDIR = NOT_FOUND;
+std::int32_t OPT_IND_BIEN_ZAG = NOT_FOUND;
+std::int32_t OPT_IND_PRINBIEN = NOT_FOUND;
+std::int32_t OPT_IND_BIEN_DET_MODE = NOT_FOUND;
+std::int32_t OPT_IND_BIEN_DET_VALUE = NOT_FOUND;
+std::int32_t OPT_IND_BIEN_DET_CLASS_HKL = NOT_FOUND;
+std::int32_t OPT_IND_BIEN_DET_BASE = NOT_FOUND;
+std::int32_t OPT_IND_BIEN_ZAG_MODE = NOT_FOUND;
+std::int32_t OPT_IND_BIEN_ZAG_VALUE = NOT_FOUND;
+std::int32_t OPT_IND_BIEN_ZAG_CLASS_HKL = NOT_FOUND;
+std::int32_t OPT_IND_BIEN_ZAG_BASE = NOT_FOUND;
+std::int32_t OPT_IND_BIEN_PATRON_CLASS = NOT_FOUND;
+std::int32_t OPT_IND_AUTOGENERBIENBASE = NOT_FOUND;
+std::int32_t OPT_IND_BIENBASELIST = NOT_FOUND;
+std::int32_t OPT_IND_LGAUSS = NOT_FOUND;
+std::int32_t OPT_IND_ZKPR = NOT_FOUND;
+std::int32_t OPT_IND_POGR = NOT_FOUND;
+std::int32_t OPT_IND_APROXDOP = NOT_FOUND;
+std::int32_t OPT_IND_APROXNOM = NOT_FOUND;
+std::int32_t OPT_IND_NOMFORMATSIZE = NOT_FOUND;
+std::int32_t OPT_IND_USEGRIDZMINVALUE = NOT_FOUND;
+std::int32_t OPT_IND_IMPORTTTR = NOT_FOUND;
+std::int32_t OPT_IND_NOTPRINWARNLEVEL = NOT_FOUND;
+std::int32_t OPT_IND_PRINDAN = NOT_FOUND;
+std::int32_t OPT_IND_PRINCHEM = NOT_FOUND;
+std::int32_t OPT_IND_PRINEQV = NOT_FOUND;
+std::int32_t OPT_IND_PRININFO = NOT_FOUND;
+std::int32_t OPT_IND_PRINWARN = NOT_FOUND;
+std::int32_t OPT_IND_PRINCONTR = NOT_FOUND;
+std::int32_t OPT_IND_PRINPARAMS = NOT_FOUND;
+std::int32_t OPT_IND_PRINNOTES = NOT_FOUND;
+std::int32_t OPT_IND_NOTES = NOT_FOUND;
+std::int32_t OPT_IND_WORKSHOP = NOT_FOUND;
+std::int32_t OPT_IND_PARTNUMBER = NOT_FOUND;
+std::int32_t OPT_IND_TPDESIGNER = NOT_FOUND;
+std::int32_t OPT_IND_OPTFL = NOT_FOUND;
+std::int32_t OPT_IND_CONTOUR_MAKE = NOT_FOUND;
+std::int32_t OPT_IND_CONTOURASLIST = NOT_FOUND;
+std::int32_t OPT_IND_CONTOUR_SEQ0 = NOT_FOUND;
+std::int32_t OPT_IND_CONTOUR_SEQ1 = NOT_FOUND;
+std::int32_t OPT_IND_CONTOUR_SEQ2 = NOT_FOUND;
+std::int32_t OPT_IND_CONTOUR_SEQ3 = NOT_FOUND;
+std::int32_t OPT_IND_CONTOUR_SEQ4 = NOT_FOUND;
+std::int32_t OPT_IND_DIM_MAKE = NOT_FOUND;
+std::int32_t OPT_IND_DIM_MODE = NOT_FOUND;
+std::int32_t OPT_IND_DIM_EXT = NOT_FOUND;
+std::int32_t OPT_IND_DIM_OVR = NOT_FOUND;
+std::int32_t OPT_IND_DIM_TXT = NOT_FOUND;
+std::int32_t OPT_IND_DIM_LAY = NOT_FOUND;
+std::int32_t OPT_IND_PLAN_USETTRZAG = NOT_FOUND;
+std::int32_t OPT_IND_zagSURFACES = NOT_FOUND;
+std::int32_t OPT_IND_PLAN_DRAW = NOT_FOUND;
+std::int32_t OPT_IND_KTM_CALC0_DRAW = NOT_FOUND;
+std::int32_t OPT_IND_OPENSCAD_SHOWAFTERCALC = NOT_FOUND;
+std::int32_t OPT_IND_KTM_SHOWAFTERCALC = NOT_FOUND;
+std::int32_t OPT_IND_GS_USESURFCOORDS = NOT_FOUND;
+std::int32_t OPT_IND_GS_SELTAMODEABLE = NOT_FOUND;
+std::int32_t OPT_IND_GS_USESURFEXTGEOM = NOT_FOUND;
+std::int32_t OPT_IND_GS_SURFNODUPLICAT = NOT_FOUND;
+std::int32_t OPT_IND_GS_SURFNOLINKDIMFRAME = NOT_FOUND;
+std::int32_t OPT_IND_GS_CHECKOPERUSTANOV = NOT_FOUND;
+std::int32_t OPT_IND_CANVASDECVALUE = NOT_FOUND;
+std::int32_t OPT_IND_GRCHEMEDECVALUE = NOT_FOUND;
+std::int32_t OPT_IND_PAGEANDPICTURESLAYOUT = NOT_FOUND;
+std::int32_t OPT_IND_MAXDWGBACKUP = NOT_FOUND;
+std::int32_t OPT_IND_USEPROJECTDWT = NOT_FOUND;
+std::int32_t OPT_IND_PROJECTDWTFILE = NOT_FOUND;
+std::int32_t OPT_IND_KTMENTITYCOLOR = NOT_FOUND;
+std::int32_t OPT_IND_KTMENTITYSIZE = NOT_FOUND;
+std::int32_t OPT_IND_KTMDRAWDETAILLINES = NOT_FOUND;
+std::int32_t OPT_IND_KTMDRAWTMARDIAMDIMSMODE = NOT_FOUND;
+std::int32_t OPT_IND_TOPOLOGY_CONTROL = NOT_FOUND;
+std::int32_t OPT_IND_DEBUG_PRN = NOT_FOUND;
+
+std::string OPTIONS_ControlClassList;
+
+bool KTM_DrawDetailLines = true;
+bool KTM_DiamDimsMode = false;
+TBoardOptionHooks BoardOptionHooks;
+
+TOptionsHook Options_Load_Hook;
+TOptionsHook Options_Unload_Hook;
+
+namespace {
+
+TOptionsForm* g_optionsForm = nullptr;
+
+/// The index globals and the entries they belong to.
+struct IndexBinding {
+  std::string_view Section;
+  std::string_view Key;
+  std::int32_t* Index;
+};
+const IndexBinding kIndexBindings[] = {
+    {"OPTIONS", "SYSTEMVERSION", &OPT_IND_SYSTEMVERSION},
+    {"NOVARIL-TM", "ETPNUM", &OPT_IND_ETPNUM},
+    {"OPTIONS", "ERROROFF", &OPT_IND_ERROROFF},
+    {"OPTIONS", "CALCMODEINFO", &OPT_IND_CALCMODEINFO},
+    {"OPTIONS", "CALCMODEOPERS", &OPT_IND_CALCMODEOPERS},
+    {"NOVARIL-TM", "NOVARIL-TM_cmd", &OPT_IND_NOVARIL_TM_cmd},
+    {"OPTIONS", "DETAIL_3D_TYPE", &OPT_IND_DETAIL_3D_TYPE},
+    {"OPTIONS", "ISO_OCT", &OPT_IND_ISO_OCT},
+    {"OPTIONS", "FREEDOP", &OPT_IND_FREEDOP},
+    {"OPTIONS", "FREEDOP_ZAG", &OPT_IND_FREEDOP_ZAG},
+    {"OPTIONS", "NOMDIR", &OPT_IND_NOMDIR},
+    {"OPTIONS", "BIEN_ZAG", &OPT_IND_BIEN_ZAG},
+    {"OPTIONS", "PRINBIEN", &OPT_IND_PRINBIEN},
+    {"OPTIONS", "BIEN_DET_MODE", &OPT_IND_BIEN_DET_MODE},
+    {"OPTIONS", "BIEN_DET_VALUE", &OPT_IND_BIEN_DET_VALUE},
+    {"OPTIONS", "BIEN_DET_CLASS_HKL", &OPT_IND_BIEN_DET_CLASS_HKL},
+    {"OPTIONS", "BIEN_DET_BASE", &OPT_IND_BIEN_DET_BASE},
+    {"OPTIONS", "BIEN_ZAG_MODE", &OPT_IND_BIEN_ZAG_MODE},
+    {"OPTIONS", "BIEN_ZAG_VALUE", &OPT_IND_BIEN_ZAG_VALUE},
+    {"OPTIONS", "BIEN_ZAG_CLASS_HKL", &OPT_IND_BIEN_ZAG_CLASS_HKL},
+    {"OPTIONS", "BIEN_ZAG_BASE", &OPT_IND_BIEN_ZAG_BASE},
+    {"OPTIONS", "BIEN_PATRON_CLASS", &OPT_IND_BIEN_PATRON_CLASS},
+    {"OPTIONS", "AUTOGENERBIENBASE", &OPT_IND_AUTOGENERBIENBASE},
+    {"OPTIONS", "BIENBASELIST", &OPT_IND_BIENBASELIST},
+    {"OPTIONS", "LGAUSS", &OPT_IND_LGAUSS},
+    {"OPTIONS", "ZKPR", &OPT_IND_ZKPR},
+    {"OPTIONS", "POGR", &OPT_IND_POGR},
+    {"OPTIONS", "APROXDOP", &OPT_IND_APROXDOP},
+    {"OPTIONS", "APROXNOM", &OPT_IND_APROXNOM},
+    {"OPTIONS", "NOMFORMATSIZE", &OPT_IND_NOMFORMATSIZE},
+    {"OPTIONS", "USEGRIDZMINVALUE", &OPT_IND_USEGRIDZMINVALUE},
+    {"OPTIONS", "IMPORTTTR", &OPT_IND_IMPORTTTR},
+    {"OPTIONS", "NOTPRINWARNLEVEL", &OPT_IND_NOTPRINWARNLEVEL},
+    {"OPTIONS", "PRINDAN", &OPT_IND_PRINDAN},
+    {"OPTIONS", "PRINCHEM", &OPT_IND_PRINCHEM},
+    {"OPTIONS", "PRINEQV", &OPT_IND_PRINEQV},
+    {"OPTIONS", "PRININFO", &OPT_IND_PRININFO},
+    {"OPTIONS", "PRINWARN", &OPT_IND_PRINWARN},
+    {"OPTIONS", "PRINCONTR", &OPT_IND_PRINCONTR},
+    {"OPTIONS", "PRINPARAMS", &OPT_IND_PRINPARAMS},
+    {"NOVARIL-TM", "PRINNOTES", &OPT_IND_PRINNOTES},
+    {"NOVARIL-TM", "NOTES", &OPT_IND_NOTES},
+    {"OPTIONS", "WORKSHOP", &OPT_IND_WORKSHOP},
+    {"OPTIONS", "PARTNUMBER", &OPT_IND_PARTNUMBER},
+    {"OPTIONS", "TPDESIGNER", &OPT_IND_TPDESIGNER},
+    {"OPTIONS", "OPTFL", &OPT_IND_OPTFL},
+    {"NOVARIL-TM", "CONTOUR_MAKE", &OPT_IND_CONTOUR_MAKE},
+    {"NOVARIL-TM", "CONTOURASLIST", &OPT_IND_CONTOURASLIST},
+    {"NOVARIL-TM", "CONTOUR_SEQ0", &OPT_IND_CONTOUR_SEQ0},
+    {"NOVARIL-TM", "CONTOUR_SEQ1", &OPT_IND_CONTOUR_SEQ1},
+    {"NOVARIL-TM", "CONTOUR_SEQ2", &OPT_IND_CONTOUR_SEQ2},
+    {"NOVARIL-TM", "CONTOUR_SEQ3", &OPT_IND_CONTOUR_SEQ3},
+    {"NOVARIL-TM", "CONTOUR_SEQ4", &OPT_IND_CONTOUR_SEQ4},
+    {"NOVARIL-TM", "DIM_MAKE", &OPT_IND_DIM_MAKE},
+    {"NOVARIL-TM", "DIM_MODE", &OPT_IND_DIM_MODE},
+    {"NOVARIL-TM", "DIM_EXT", &OPT_IND_DIM_EXT},
+    {"NOVARIL-TM", "DIM_OVR", &OPT_IND_DIM_OVR},
+    {"NOVARIL-TM", "DIM_TXT", &OPT_IND_DIM_TXT},
+    {"NOVARIL-TM", "DIM_LAY", &OPT_IND_DIM_LAY},
+    {"NOVARIL-TM", "PLAN_USETTRZAG", &OPT_IND_PLAN_USETTRZAG},
+    {"NOVARIL-TM", "zagSURFACES", &OPT_IND_zagSURFACES},
+    {"NOVARIL-TM", "PLAN_DRAW", &OPT_IND_PLAN_DRAW},
+    {"NOVARIL-TM", "KTM_CALC0_DRAW", &OPT_IND_KTM_CALC0_DRAW},
+    {"NOVARIL-TM", "OPENSCAD_SHOWAFTERCALC", &OPT_IND_OPENSCAD_SHOWAFTERCALC},
+    {"NOVARIL-TM", "KTM_SHOWAFTERCALC", &OPT_IND_KTM_SHOWAFTERCALC},
+    {"NOVARIL-TM", "GS_USESURFCOORDS", &OPT_IND_GS_USESURFCOORDS},
+    {"NOVARIL-TM", "GS_SELTAMODEABLE", &OPT_IND_GS_SELTAMODEABLE},
+    {"NOVARIL-TM", "GS_USESURFEXTGEOM", &OPT_IND_GS_USESURFEXTGEOM},
+    {"NOVARIL-TM", "GS_SURFNODUPLICAT", &OPT_IND_GS_SURFNODUPLICAT},
+    {"NOVARIL-TM", "GS_SURFNOLINKDIMFRAME", &OPT_IND_GS_SURFNOLINKDIMFRAME},
+    {"NOVARIL-TM", "GS_CHECKOPERUSTANOV", &OPT_IND_GS_CHECKOPERUSTANOV},
+    {"NOVARIL-TM", "CANVASDECVALUE", &OPT_IND_CANVASDECVALUE},
+    {"NOVARIL-TM", "GRCHEMEDECVALUE", &OPT_IND_GRCHEMEDECVALUE},
+    {"NOVARIL-TM", "PAGEANDPICTURESLAYOUT", &OPT_IND_PAGEANDPICTURESLAYOUT},
+    {"NOVARIL-TM", "MAXDWGBACKUP", &OPT_IND_MAXDWGBACKUP},
+    {"NOVARIL-TM", "USEPROJECTDWT", &OPT_IND_USEPROJECTDWT},
+    {"NOVARIL-TM", "PROJECTDWTFILE", &OPT_IND_PROJECTDWTFILE},
+    {"NOVARIL-TM", "KTMENTITYCOLOR", &OPT_IND_KTMENTITYCOLOR},
+    {"NOVARIL-TM", "KTMENTITYSIZE", &OPT_IND_KTMENTITYSIZE},
+    {"NOVARIL-TM", "KTMDRAWDETAILLINES", &OPT_IND_KTMDRAWDETAILLINES},
+    {"NOVARIL-TM", "KTMDRAWTMARDIAMDIMSMODE", &OPT_IND_KTMDRAWTMARDIAMDIMSMODE},
+    {"NOVARIL-TM", "TOPOLOGY_CONTROL", &OPT_IND_TOPOLOGY_CONTROL},
+    {"OPTIONS", "DEBUG_PRN", &OPT_IND_DEBUG_PRN},
+};
+
+// The board's own texts when no board is there to keep them.
+std::string g_boardColorSet;
+std::string g_boardSizeSet;
+
+const std::vector<std::string> kFreedopISO = {"5", "6", "7", "8", "9", "10", "11",
+                                              "12", "13", "14", "15", "16", "17"};
+const std::vector<std::string> kFreedopOCT = {"1", "2", "2а", "3", "3а", "4", "5", "7", "8", "9", "10"};
+
+std::int32_t sectionKeyIndex(std::string_view section, std::string_view key, std::string_view showName) {
+  const std::int32_t i = Get_Option_Index(section, key, vnvxOPTIONS);
+  if (i >= 0) return i;
+  vz::os::ShowMessage_and_LOG("ERROR _Get_sec_\"" + std::string(showName) + "\"_Index: " + std::string(key));
+  vz::os::logLine("{ERR}_Get_sec_\"" + std::string(showName) + "\"_Index ERROR: " + std::string(key));
+  return -1;
+}
+
+std::int32_t indexOf(const TvnvxOPTIONS& t, std::string_view key) {
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (t[i].Key == key) return static_cast<std::int32_t>(i);
+  return -1;
+}
+
+std::string valueOfKey(const TvnvxOPTIONS& t, std::string_view key) {
+  const std::int32_t i = indexOf(t, key);
+  return i < 0 ? std::string() : t[static_cast<std::size_t>(i)].Value;
+}
+
+void setValueOfKey(TvnvxOPTIONS& t, std::string_view key, std::string value) {
+  const std::int32_t i = indexOf(t, key);
+  if (i >= 0) t[static_cast<std::size_t>(i)].Value = std::move(value);
+}
+
+/// The value as the control takes it: the value, else the default, else 0.
+std::int32_t intOrDefault(const std::string& v, const TvnvxOPTION& o) {
+  if (auto x = parseInt32(v)) return *x;
+  if (auto x = parseInt32(o.DefValue.str())) return *x;
+  return 0;
+}
+
+double realOrDefault(const std::string& v, const TvnvxOPTION& o) {
+  if (auto x = parseReal(v)) return *x;
+  if (auto x = parseReal(o.DefValue.str())) return *x;
+  return 0.0;
+}
+
+/// Shortest general form with up to 15 significant digits, "." as point.
+std::string realText(double v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  return std::string(buf, r.ptr);
+}
+
+std::string applyHook(const TOptionsHook& hook, const std::string& value, const std::string& name) {
+  return hook ? hook(value, name) : value;
+}
+
+bool classIsBindable(const std::string& cls) {
+  return !cls.empty() && OPTIONS_ControlClassList.find(cls) != std::string::npos;
+}
+
+std::vector<std::int32_t> groupEntries(std::string_view section, const std::string& name, const TvnvxOPTIONS& t) {
+  std::vector<std::int32_t> r;
+  if (name.empty()) return r;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (t[i].Section == section && t[i].GroupName == name) r.push_back(static_cast<std::int32_t>(i));
+  return r;
+}
+
+void loadControl(TOptionsControl& c, const TvnvxOPTION& o) {
+  const std::string cls = c.ClassName();
+  const std::string name = c.Name();
+  const std::string& v = o.Value;
+  if (cls == "TEdit" || cls == "TLabeledEdit" || cls == "TComboBox") {
+    c.SetText(applyHook(Options_Load_Hook, v, name));
+  } else if (cls == "TRadioGroup") {
+    const std::string hv = applyHook(Options_Load_Hook, v, name);
+    c.SetText(std::to_string(intOrDefault(hv, o)));
+  } else if (cls == "TCheckBox" || cls == "TRadioButton") {
+    c.SetText(intOrDefault(v, o) != 0 ? "1" : "0");
+  } else if (cls == "TSpinEdit") {
+    c.SetText(std::to_string(intOrDefault(v, o)));
+  } else if (cls == "TFloatSpinEdit") {
+    c.SetText(realText(realOrDefault(v, o)));
+  } else if (cls == "TMemo" || cls == "TRichMemo") {
+    const std::string text = vz::os::cp866ToUtf8(v);
+    if (c.WantReturns()) {
+      std::vector<std::string> lines;
+      ConversionStringToStringList(text, lines, false);
+      c.SetLines(lines);
+    } else {
+      c.SetText(text);
+    }
+  } else if (cls == "TCheckGroup") {
+    TIntArr items = StrToIntArr(v);
+    if (items.empty()) items = StrToIntArr(o.DefValue.str());
+    const int n = c.ItemCount();
+    for (int i = 0; i < n; ++i) c.SetItemChecked(i, false);
+    for (std::int32_t i : items)
+      if (i >= 0 && i < n) c.SetItemChecked(i, true);
+  } else {
+    vz::os::ShowMessage_and_LOG("ERROR Load_Project_Options_To_GUI_Form: " + cls);
+  }
+}
+
+bool unloadControl(const TOptionsControl& c, TvnvxOPTION& o) {
+  const std::string cls = c.ClassName();
+  const std::string name = c.Name();
+  if (cls == "TEdit" || cls == "TLabeledEdit" || cls == "TComboBox") {
+    o.Value = applyHook(Options_Unload_Hook, c.GetText(), name);
+  } else if (cls == "TRadioGroup") {
+    o.Value = applyHook(Options_Unload_Hook, std::to_string(GetIntFromStr(c.GetText(), 0)), name);
+  } else if (cls == "TCheckBox" || cls == "TRadioButton") {
+    o.Value = RetOne_or_Zerro(GetIntFromStr(c.GetText(), 0) != 0);
+  } else if (cls == "TSpinEdit") {
+    o.Value = std::to_string(GetIntFromStr(c.GetText(), 0));
+  } else if (cls == "TFloatSpinEdit") {
+    o.Value = realText(GetFloatFromStr(c.GetText(), 0.0));
+  } else if (cls == "TMemo" || cls == "TRichMemo") {
+    if (c.WantReturns())
+      o.Value = ConversionStringListToStringWith_char13(c.GetLines(), true);
+    else
+      o.Value = vz::os::utf8ToCp866(c.GetText());
+  } else if (cls == "TCheckGroup") {
+    std::string r;
+    for (int i = 0; i < c.ItemCount(); ++i)
+      if (c.ItemChecked(i)) r += (r.empty() ? "" : ",") + std::to_string(i);
+    o.Value = r;
+  } else {
+    vz::os::ShowMessage_and_LOG("ERROR UnLoad_Project_Options_To_GUI_Form: " + cls);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- program start -----------------------------------------------------------------
+
+void Init_Options_At_Program_Start() {
+  OPTIONS_ControlClassList.clear();
+  for (const TvnvxOPTION& o : vnvxOPTIONS) {
+    if (o.ControlClass.empty()) continue;
+    const std::string item = "#" + o.ControlClass;
+    // Each class once: compare whole items, so "TMemo" is not hidden by "TRichMemo".
+    if ((OPTIONS_ControlClassList + "#").find(item + "#") == std::string::npos) OPTIONS_ControlClassList += item;
+  }
+  for (const IndexBinding& b : kIndexBindings)
+    *b.Index = b.Section == OPT_SECTION_OPTIONS ? Get_OPTIONS_Key_Index(b.Key) : Get_NOVARIL_Key_Index(b.Key);
+  if (OPT_IND_SYSTEMVERSION >= 0)
+    vnvxOPTIONS[static_cast<std::size_t>(OPT_IND_SYSTEMVERSION)].Value =
+        detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8();
+}
+
+void Reset_Options_State() {
+  vnvxOPTIONS = Make_Options_Table();
+  for (const IndexBinding& b : kIndexBindings) *b.Index = NOT_FOUND;
+  OPTIONS_ControlClassList.clear();
+  KTM_DrawDetailLines = true;
+  KTM_DiamDimsMode = false;
+  BoardOptionHooks = {};
+  g_boardColorSet.clear();
+  g_boardSizeSet.clear();
+  Options_Load_Hook = nullptr;
+  Options_Unload_Hook = nullptr;
+  g_optionsForm = nullptr;
+}
+
+// ---- look-ups ---------------------------------------------------------------------------
+
+std::string GetOptionDefValue(std::string_view section, std::string_view keyName, const TvnvxOPTIONS& defOPTIONS) {
+  const std::int32_t i = Get_Option_Index(section, keyName, defOPTIONS);
+  return i < 0 ? std::string() : defOPTIONS[static_cast<std::size_t>(i)].DefValue.str();
+}
+
+std::int32_t Get_Option_Index(std::string_view Section, std::string_view Key, const TvnvxOPTIONS& Table) {
+  for (std::size_t i = 0; i < Table.size(); ++i)
+    if (Table[i].Section == Section && Table[i].Key == Key) return static_cast<std::int32_t>(i);
+  return -1;
+}
+
+TvnvxOPTION Get_Option_Record(std::string_view Section, std::string_view Key, const TvnvxOPTIONS& Table) {
+  const std::int32_t i = Get_Option_Index(Section, Key, Table);
+  return i < 0 ? EMPTY_OPTION : Table[static_cast<std::size_t>(i)];
+}
+
+TvnvxOPTION Get_Option_Record_By_Index(std::int32_t Index, const TvnvxOPTIONS& Table) {
+  if (Index < 0 || static_cast<std::size_t>(Index) >= Table.size()) return EMPTY_OPTION;
+  return Table[static_cast<std::size_t>(Index)];
+}
+
+std::int32_t Get_OPTIONS_Key_Index(std::string_view Key) { return sectionKeyIndex(OPT_SECTION_OPTIONS, Key, "OPTIONS"); }
+std::int32_t Get_NOVARIL_Key_Index(std::string_view Key) { return sectionKeyIndex(OPT_SECTION_NOVARIL, Key, "NOVARIL"); }
+
+std::vector<std::string> Get_FREEDOP_Values(std::int32_t System) { return System == 1 ? kFreedopOCT : kFreedopISO; }
+
+std::string Option_Value(std::int32_t Index) {
+  if (Index < 0 || static_cast<std::size_t>(Index) >= vnvxOPTIONS.size()) return {};
+  return vnvxOPTIONS[static_cast<std::size_t>(Index)].Value;
+}
+
+void Set_Option_Value(std::int32_t Index, std::string Value) {
+  if (Index < 0 || static_cast<std::size_t>(Index) >= vnvxOPTIONS.size()) return;
+  vnvxOPTIONS[static_cast<std::size_t>(Index)].Value = std::move(Value);
+}
+
+// ---- switches ----------------------------------------------------------------------------
+
+std::string RetOne_or_Zerro(bool flag) { return flag ? "1" : "0"; }
+bool Option_Is_Not_Zero(std::string_view Value) { return Value != "0"; }
+
+// ---- loading and saving -------------------------------------------------------------------
+
+void Reset_Options_To_Defaults(TvnvxOPTIONS& Table) {
+  for (TvnvxOPTION& o : Table) o.Value = o.DefValue.str();
+}
+
+std::int32_t Load_Options_Section_From_Ini(const vz::os::IniFile& Ini, std::string_view Section, TvnvxOPTIONS& Table) {
+  const auto pairs = Ini.readSectionPairs(Section);
+  for (const auto& [key, value] : pairs) {
+    const std::int32_t i = Get_Option_Index(Section, key, Table);
+    if (i < 0) continue;
+    TvnvxOPTION& o = Table[static_cast<std::size_t>(i)];
+    std::string v = value;
+    if (v.empty()) {
+      v = o.DefValue.str();
+    } else if (o.Kind == OPT_KIND_INT) {
+      if (GetIntFromStr(v, NOT_FOUND) == NOT_FOUND) v = o.DefValue.str();
+    } else if (o.Kind == OPT_KIND_REAL) {
+      if (GetFloatFromStr(v, NOT_FOUND) == NOT_FOUND) v = o.DefValue.str();
+    }
+    o.Value = std::move(v);
+  }
+  return static_cast<std::int32_t>(pairs.size());
+}
+
+std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Table) {
+  Reset_Options_To_Defaults(Table);
+  const std::int32_t a = Load_Options_Section_From_Ini(Ini, OPT_SECTION_OPTIONS, Table);
+  const std::int32_t b = Load_Options_Section_From_Ini(Ini, OPT_SECTION_NOVARIL, Table);
+  const std::string color = valueOfKey(Table, "KTMENTITYCOLOR");
+  const std::string size = valueOfKey(Table, "KTMENTITYSIZE");
+  if (BoardOptionHooks.SetColorSet) BoardOptionHooks.SetColorSet(color); else g_boardColorSet = color;
+  if (BoardOptionHooks.SetSizeSet) BoardOptionHooks.SetSizeSet(size); else g_boardSizeSet = size;
+  KTM_DrawDetailLines = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWDETAILLINES"));
+  KTM_DiamDimsMode = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWTMARDIAMDIMSMODE"));
+  return a + b;
+}
+
+std::int32_t Save_Options_Section_To_Ini(vz::os::IniFile& Ini, std::string_view Section, const TvnvxOPTIONS& Table,
+                                         bool Sorted) {
+  std::vector<const TvnvxOPTION*> entries;
+  for (const TvnvxOPTION& o : Table)
+    if (o.Section == Section) entries.push_back(&o);
+  if (Sorted)
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TvnvxOPTION* a, const TvnvxOPTION* b) { return a->Key.str() < b->Key.str(); });
+  bool ok = Ini.eraseSection(Section);
+  for (const TvnvxOPTION* o : entries) ok = Ini.writeString(Section, o->Key.str(), o->Value) && ok;
+  if (!ok) vz::os::logError("Save_Options_Section_To_Ini: " + Ini.lastError());
+  return static_cast<std::int32_t>(Table.size());
+}
+
+std::int32_t Save_Options_To_Ini(vz::os::IniFile& Ini, TvnvxOPTIONS& Table) {
+  setValueOfKey(Table, "KTMENTITYCOLOR", BoardOptionHooks.GetColorSet ? BoardOptionHooks.GetColorSet() : g_boardColorSet);
+  setValueOfKey(Table, "KTMENTITYSIZE", BoardOptionHooks.GetSizeSet ? BoardOptionHooks.GetSizeSet() : g_boardSizeSet);
+  setValueOfKey(Table, "KTMDRAWDETAILLINES", RetOne_or_Zerro(KTM_DrawDetailLines));
+  setValueOfKey(Table, "KTMDRAWTMARDIAMDIMSMODE", RetOne_or_Zerro(KTM_DiamDimsMode));
+  const std::int32_t a = Save_Options_Section_To_Ini(Ini, OPT_SECTION_OPTIONS, Table, false);
+  const std::int32_t b = Save_Options_Section_To_Ini(Ini, OPT_SECTION_NOVARIL, Table, false);
+  const std::string version = detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8();
+  bool ok = Ini.writeString(OPT_SECTION_NOVARIL, "SYSTEMVERSION", vz::os::utf8ToCp1251(version));
+  ok = Ini.writeString(OPT_SECTION_OPTIONS, "SYSTEMVERSION_866", vz::os::utf8ToCp866(version)) && ok;
+  ok = Ini.writeString(OPT_SECTION_OPTIONS, "PROJECT_NAME", vz::os::utf8ToCp866(CURRENT_VORz_Files.ProjectBase)) && ok;
+  if (!ok) vz::os::logError("Save_Options_To_Ini: " + Ini.lastError());
+  return a + b;
+}
+
+bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table) {
+  auto ini = Open_VORz_IniFile_For_Write(FileName);
+  if (!ini) return false;
+  Save_Options_To_Ini(*ini, Table);
+  const bool written = ini->lastError().empty();
+  Close_VORz_IniFile(ini);
+  return written;
+}
+
+// ---- binding --------------------------------------------------------------------------------
+
+void Load_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Form, const TvnvxOPTIONS& Table) {
+  for (TOptionsControl* c : Form.Components) {
+    if (!c || !classIsBindable(c->ClassName())) continue;
+    const std::string name = c->Name();
+    const auto group = groupEntries(Section, name, Table);
+    if (!group.empty()) {
+      for (std::size_t j = 0; j < group.size(); ++j) {
+        const std::string& v = Table[static_cast<std::size_t>(group[j])].Value;
+        if (static_cast<int>(j) < c->ItemCount()) c->SetItemChecked(static_cast<int>(j), v != "0");
+        vz::os::ShowMessage_and_LOG("Load GROUP " + std::to_string(j) + " = " + v);
+      }
+      continue;
+    }
+    const std::int32_t i = Get_Option_Index(Section, name, Table);
+    if (i < 0) continue;
+    loadControl(*c, Table[static_cast<std::size_t>(i)]);
+  }
+}
+
+void UnLoad_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Form, TvnvxOPTIONS& Table) {
+  for (TOptionsControl* c : Form.Components) {
+    if (!c || !classIsBindable(c->ClassName())) continue;
+    const std::string name = c->Name();
+    const auto group = groupEntries(Section, name, Table);
+    if (!group.empty()) {
+      for (std::size_t j = 0; j < group.size(); ++j) {
+        std::string& v = Table[static_cast<std::size_t>(group[j])].Value;
+        v = RetOne_or_Zerro(static_cast<int>(j) < c->ItemCount() && c->ItemChecked(static_cast<int>(j)));
+        vz::os::ShowMessage_and_LOG("UnLoad GROUP " + std::to_string(j) + " = " + v);
+      }
+      continue;
+    }
+    const std::int32_t i = Get_Option_Index(Section, name, Table);
+    if (i < 0) continue;
+    unloadControl(*c, Table[static_cast<std::size_t>(i)]);
+  }
+}
+
+void Set_Options_GUI_Form(TOptionsForm* Form) { g_optionsForm = Form; }
+TOptionsForm* Get_Options_GUI_Form() { return g_optionsForm; }
+
+}  // namespace vz::model

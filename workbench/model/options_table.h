@@ -1,0 +1,357 @@
+#pragma once
+// The options of a project: one static table of every option the workbench
+// and the kernel know, with its section ("OPTIONS" or "NOVARIL-TM"), key,
+// default and current value as text. The table is loaded from the project
+// file's two option sections, saved back into them, written as the kernel's
+// options file "VORTENA.OPT", and bound to the controls of the options window
+// by component name = key. Other code reads or sets an option through its
+// entry, usually through the index globals OPT_IND_<KEY>.
+//
+// Values are stored as they stand in the table: the project code page does
+// not apply to them. The texts that may hold letters (FREEDOP, FREEDOP_ZAG,
+// WORKSHOP, PARTNUMBER, TPDESIGNER and the memo options BIENBASELIST,
+// zagSURFACES, NOTES) are kept in code page 866 by the options window.
+
+#include "workbench/model/part_records.h"
+#include "workbench/model/vorz_ini_file.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vz::model {
+
+// ---- the table ------------------------------------------------------------------
+
+inline constexpr std::uint8_t OPT_KIND_INT = 0;    ///< integer (also 0/1 switches)
+inline constexpr std::uint8_t OPT_KIND_REAL = 1;   ///< real
+inline constexpr std::uint8_t OPT_KIND_TEXT = 2;   ///< text
+inline constexpr std::uint8_t OPT_KIND_NONE = 255; ///< only in the empty entry
+
+inline constexpr std::string_view OPT_SECTION_OPTIONS = "OPTIONS";
+inline constexpr std::string_view OPT_SECTION_NOVARIL = "NOVARIL-TM";
+/// Section, key and default of the end entry.
+inline constexpr std::string_view OPT_END_MARK = "NUL";
+/// The value of an entry that has not been loaded yet.
+inline constexpr std::string_view OPT_NOT_LOADED = "*";
+
+/// One option.
+struct TvnvxOPTION {
+  TMmodelstring30 Section;   ///< "OPTIONS", "NOVARIL-TM", or "NUL" in the end entry
+  TMmodelstring30 Key;       ///< key in the section; also the name of the bound control
+  TMmodelstring DefValue;    ///< default as text
+  std::string Value;         ///< current value; "*" = not loaded yet
+  std::uint8_t Kind = OPT_KIND_NONE;  ///< 0 integer, 1 real, 2 text
+  std::string ControlClass;  ///< class of the control meant to show it (empty: none)
+  TMmodelstring30 GroupName; ///< check-group control showing a run of options (empty throughout)
+};
+using TvnvxOPTIONS = std::vector<TvnvxOPTION>;
+
+/// The rows of the table as the program ships them.
+struct TvnvxOPTIONDef {
+  std::string_view Section;
+  std::string_view Key;
+  std::string_view DefValue;
+  std::uint8_t Kind;
+  std::string_view ControlClass;
+};
+
+inline constexpr int OPTIONS_COUNT = 85;  ///< entries, the end entry included
+inline constexpr TvnvxOPTIONDef OPTIONS_DEFS[OPTIONS_COUNT] = {
+    {"OPTIONS", "SYSTEMVERSION", "VORTENA-Z-u Мирсел (MIRSEL)", 2, ""},  // 0
+    {"NOVARIL-TM", "ETPNUM", "3", 0, ""},  // 1
+    {"OPTIONS", "TABTKR", "13", 2, ""},  // 2
+    {"OPTIONS", "ERROROFF", "0", 0, ""},  // 3
+    {"OPTIONS", "CALCMODEINFO", "", 2, ""},  // 4
+    {"OPTIONS", "CALCMODEOPERS", "", 2, ""},  // 5
+    {"NOVARIL-TM", "NOVARIL-TM_cmd", "-1", 0, ""},  // 6
+    {"OPTIONS", "DETAIL_3D_TYPE", "1", 0, "TCheckBox"},  // 7
+    {"OPTIONS", "ISO_OCT", "0", 0, "TRadioGroup"},  // 8
+    {"OPTIONS", "FREEDOP", "10", 2, "TComboBox"},  // 9
+    {"OPTIONS", "FREEDOP_ZAG", "14", 2, "TComboBox"},  // 10
+    {"OPTIONS", "NOMDIR", "-1", 0, "TRadioGroup"},  // 11
+    {"OPTIONS", "BIEN_ZAG", "12", 0, "TSpinEdit"},  // 12
+    {"OPTIONS", "PRINBIEN", "0", 0, "TCheckBox"},  // 13
+    {"OPTIONS", "BIEN_DET_MODE", "0", 0, "TCheckBox"},  // 14
+    {"OPTIONS", "BIEN_DET_VALUE", "0.5", 1, "TFloatSpinEdit"},  // 15
+    {"OPTIONS", "BIEN_DET_CLASS_HKL", "2", 0, "TRadioGroup"},  // 16
+    {"OPTIONS", "BIEN_DET_BASE", "0", 0, "TSpinEdit"},  // 17
+    {"OPTIONS", "BIEN_ZAG_MODE", "0", 0, "TCheckBox"},  // 18
+    {"OPTIONS", "BIEN_ZAG_VALUE", "1.0", 1, "TFloatSpinEdit"},  // 19
+    {"OPTIONS", "BIEN_ZAG_CLASS_HKL", "1", 0, "TRadioGroup"},  // 20
+    {"OPTIONS", "BIEN_ZAG_BASE", "0", 0, "TSpinEdit"},  // 21
+    {"OPTIONS", "BIEN_PATRON_CLASS", "3", 0, "TRadioGroup"},  // 22
+    {"OPTIONS", "AUTOGENERBIENBASE", "0", 0, "TCheckBox"},  // 23
+    {"OPTIONS", "BIENBASELIST", "", 2, "TMemo"},  // 24
+    {"OPTIONS", "LGAUSS", "5", 0, "TSpinEdit"},  // 25
+    {"OPTIONS", "ZKPR", "1.0", 1, "TFloatSpinEdit"},  // 26
+    {"OPTIONS", "POGR", "0.50", 1, "TFloatSpinEdit"},  // 27
+    {"OPTIONS", "APROXDOP", "0", 0, "TCheckBox"},  // 28
+    {"OPTIONS", "APROXNOM", "0", 0, "TCheckBox"},  // 29
+    {"OPTIONS", "NOMFORMATSIZE", "3", 0, "TSpinEdit"},  // 30
+    {"OPTIONS", "USEGRIDZMINVALUE", "1", 0, "TCheckBox"},  // 31
+    {"OPTIONS", "IMPORTTTR", "0", 0, "TCheckBox"},  // 32
+    {"OPTIONS", "NOTPRINWARNLEVEL", "", 2, "TCheckGroup"},  // 33
+    {"OPTIONS", "PRINDAN", "1", 0, "TCheckGroup"},  // 34
+    {"OPTIONS", "PRINCHEM", "0", 0, "TCheckGroup"},  // 35
+    {"OPTIONS", "PRINEQV", "0", 0, "TCheckBox"},  // 36
+    {"OPTIONS", "PRININFO", "0", 0, "TCheckBox"},  // 37
+    {"OPTIONS", "PRINWARN", "1", 0, "TCheckBox"},  // 38
+    {"OPTIONS", "PRINCONTR", "0", 0, "TRadioButton"},  // 39
+    {"OPTIONS", "PRINPARAMS", "0", 0, "TRadioButton"},  // 40
+    {"NOVARIL-TM", "PRINNOTES", "0", 0, "TRadioButton"},  // 41
+    {"NOVARIL-TM", "NOTES", "Notes", 2, "TRichMemo"},  // 42
+    {"OPTIONS", "WORKSHOP", "", 2, "TLabeledEdit"},  // 43
+    {"OPTIONS", "PARTNUMBER", "", 2, "TLabeledEdit"},  // 44
+    {"OPTIONS", "TPDESIGNER", "", 2, "TLabeledEdit"},  // 45
+    {"OPTIONS", "OPTFL", "3,6", 2, "TCheckGroup"},  // 46
+    {"NOVARIL-TM", "CONTOUR_MAKE", "0", 0, "TCheckBox"},  // 47
+    {"NOVARIL-TM", "CONTOURASLIST", "0", 0, "TCheckBox"},  // 48
+    {"NOVARIL-TM", "CONTOUR_SEQ0", "", 2, "TEdit"},  // 49
+    {"NOVARIL-TM", "CONTOUR_SEQ1", "", 2, "TEdit"},  // 50
+    {"NOVARIL-TM", "CONTOUR_SEQ2", "", 2, "TEdit"},  // 51
+    {"NOVARIL-TM", "CONTOUR_SEQ3", "", 2, "TEdit"},  // 52
+    {"NOVARIL-TM", "CONTOUR_SEQ4", "", 2, "TEdit"},  // 53
+    {"NOVARIL-TM", "DIM_MAKE", "1", 0, "TCheckBox"},  // 54
+    {"NOVARIL-TM", "DIM_MODE", "1", 0, "TCheckBox"},  // 55
+    {"NOVARIL-TM", "DIM_EXT", "1", 0, "TCheckBox"},  // 56
+    {"NOVARIL-TM", "DIM_OVR", "1", 0, "TCheckBox"},  // 57
+    {"NOVARIL-TM", "DIM_TXT", "1", 1, "TFloatSpinEdit"},  // 58
+    {"NOVARIL-TM", "DIM_LAY", "7", 0, "TSpinEdit"},  // 59
+    {"NOVARIL-TM", "PLAN_USETTRZAG", "0", 0, "TCheckBox"},  // 60
+    {"NOVARIL-TM", "zagSURFACES", "", 2, "TMemo"},  // 61
+    {"NOVARIL-TM", "PLAN_DRAW", "0", 0, "TCheckBox"},  // 62
+    {"NOVARIL-TM", "KTM_CALC0_DRAW", "0", 0, "TCheckBox"},  // 63
+    {"NOVARIL-TM", "OPENSCAD_SHOWAFTERCALC", "0", 0, "TCheckBox"},  // 64
+    {"NOVARIL-TM", "KTM_SHOWAFTERCALC", "1", 0, "TCheckBox"},  // 65
+    {"NOVARIL-TM", "GS_USESURFCOORDS", "1", 0, "TCheckBox"},  // 66
+    {"NOVARIL-TM", "GS_SELTAMODEABLE", "1", 0, "TCheckBox"},  // 67
+    {"NOVARIL-TM", "GS_USESURFEXTGEOM", "1", 0, "TCheckBox"},  // 68
+    {"NOVARIL-TM", "GS_SURFNODUPLICAT", "0", 0, "TCheckBox"},  // 69
+    {"NOVARIL-TM", "GS_SURFNOLINKDIMFRAME", "0", 0, "TCheckBox"},  // 70
+    {"NOVARIL-TM", "GS_CHECKOPERUSTANOV", "0", 0, "TCheckBox"},  // 71
+    {"NOVARIL-TM", "CANVASDECVALUE", "0", 0, ""},  // 72
+    {"NOVARIL-TM", "GRCHEMEDECVALUE", "1", 0, ""},  // 73
+    {"NOVARIL-TM", "PAGEANDPICTURESLAYOUT", "A4P11", 2, ""},  // 74
+    {"NOVARIL-TM", "MAXDWGBACKUP", "0", 0, ""},  // 75
+    {"NOVARIL-TM", "USEPROJECTDWT", "0", 0, ""},  // 76
+    {"NOVARIL-TM", "PROJECTDWTFILE", "0", 2, ""},  // 77
+    {"NOVARIL-TM", "KTMENTITYCOLOR", "", 2, ""},  // 78
+    {"NOVARIL-TM", "KTMENTITYSIZE", "", 2, ""},  // 79
+    {"NOVARIL-TM", "KTMDRAWDETAILLINES", "1", 2, ""},  // 80
+    {"NOVARIL-TM", "KTMDRAWTMARDIAMDIMSMODE", "0", 2, ""},  // 81
+    {"NOVARIL-TM", "TOPOLOGY_CONTROL", "0", 0, "TCheckBox"},  // 82
+    {"OPTIONS", "DEBUG_PRN", "0", 0, ""},  // 83
+    {"NUL", "NUL", "NUL", 0, ""},  // 84
+};
+
+/// The result of a look-up that finds nothing.
+extern const TvnvxOPTION EMPTY_OPTION;
+
+/// A fresh table: every value "*", except TABTKR "13" and ERROROFF "0".
+TvnvxOPTIONS Make_Options_Table();
+
+/// The one table of the workbench.
+extern TvnvxOPTIONS vnvxOPTIONS;
+
+/// The index of each key's entry (a hyphen in a key becomes "_"); -65535
+/// until Init_Options_At_Program_Start. Every key has one except TABTKR.
+extern std::int32_t OPT_IND_SYSTEMVERSION;
+extern std::int32_t OPT_IND_ETPNUM;
+extern std::int32_t OPT_IND_ERROROFF;
+extern std::int32_t OPT_IND_CALCMODEINFO;
+extern std::int32_t OPT_IND_CALCMODEOPERS;
+extern std::int32_t OPT_IND_NOVARIL_TM_cmd;
+extern std::int32_t OPT_IND_DETAIL_3D_TYPE;
+extern std::int32_t OPT_IND_ISO_OCT;
+extern std::int32_t OPT_IND_FREEDOP;
+extern std::int32_t OPT_IND_FREEDOP_ZAG;
+extern std::int32_t OPT_IND_NOMDIR;
+extern std::int32_t OPT_IND_BIEN_ZAG;
+extern std::int32_t OPT_IND_PRINBIEN;
+extern std::int32_t OPT_IND_BIEN_DET_MODE;
+extern std::int32_t OPT_IND_BIEN_DET_VALUE;
+extern std::int32_t OPT_IND_BIEN_DET_CLASS_HKL;
+extern std::int32_t OPT_IND_BIEN_DET_BASE;
+extern std::int32_t OPT_IND_BIEN_ZAG_MODE;
+extern std::int32_t OPT_IND_BIEN_ZAG_VALUE;
+extern std::int32_t OPT_IND_BIEN_ZAG_CLASS_HKL;
+extern std::int32_t OPT_IND_BIEN_ZAG_BASE;
+extern std::int32_t OPT_IND_BIEN_PATRON_CLASS;
+extern std::int32_t OPT_IND_AUTOGENERBIENBASE;
+extern std::int32_t OPT_IND_BIENBASELIST;
+extern std::int32_t OPT_IND_LGAUSS;
+extern std::int32_t OPT_IND_ZKPR;
+extern std::int32_t OPT_IND_POGR;
+extern std::int32_t OPT_IND_APROXDOP;
+extern std::int32_t OPT_IND_APROXNOM;
+extern std::int32_t OPT_IND_NOMFORMATSIZE;
+extern std::int32_t OPT_IND_USEGRIDZMINVALUE;
+extern std::int32_t OPT_IND_IMPORTTTR;
+extern std::int32_t OPT_IND_NOTPRINWARNLEVEL;
+extern std::int32_t OPT_IND_PRINDAN;
+extern std::int32_t OPT_IND_PRINCHEM;
+extern std::int32_t OPT_IND_PRINEQV;
+extern std::int32_t OPT_IND_PRININFO;
+extern std::int32_t OPT_IND_PRINWARN;
+extern std::int32_t OPT_IND_PRINCONTR;
+extern std::int32_t OPT_IND_PRINPARAMS;
+extern std::int32_t OPT_IND_PRINNOTES;
+extern std::int32_t OPT_IND_NOTES;
+extern std::int32_t OPT_IND_WORKSHOP;
+extern std::int32_t OPT_IND_PARTNUMBER;
+extern std::int32_t OPT_IND_TPDESIGNER;
+extern std::int32_t OPT_IND_OPTFL;
+extern std::int32_t OPT_IND_CONTOUR_MAKE;
+extern std::int32_t OPT_IND_CONTOURASLIST;
+extern std::int32_t OPT_IND_CONTOUR_SEQ0;
+extern std::int32_t OPT_IND_CONTOUR_SEQ1;
+extern std::int32_t OPT_IND_CONTOUR_SEQ2;
+extern std::int32_t OPT_IND_CONTOUR_SEQ3;
+extern std::int32_t OPT_IND_CONTOUR_SEQ4;
+extern std::int32_t OPT_IND_DIM_MAKE;
+extern std::int32_t OPT_IND_DIM_MODE;
+extern std::int32_t OPT_IND_DIM_EXT;
+extern std::int32_t OPT_IND_DIM_OVR;
+extern std::int32_t OPT_IND_DIM_TXT;
+extern std::int32_t OPT_IND_DIM_LAY;
+extern std::int32_t OPT_IND_PLAN_USETTRZAG;
+extern std::int32_t OPT_IND_zagSURFACES;
+extern std::int32_t OPT_IND_PLAN_DRAW;
+extern std::int32_t OPT_IND_KTM_CALC0_DRAW;
+extern std::int32_t OPT_IND_OPENSCAD_SHOWAFTERCALC;
+extern std::int32_t OPT_IND_KTM_SHOWAFTERCALC;
+extern std::int32_t OPT_IND_GS_USESURFCOORDS;
+extern std::int32_t OPT_IND_GS_SELTAMODEABLE;
+extern std::int32_t OPT_IND_GS_USESURFEXTGEOM;
+extern std::int32_t OPT_IND_GS_SURFNODUPLICAT;
+extern std::int32_t OPT_IND_GS_SURFNOLINKDIMFRAME;
+extern std::int32_t OPT_IND_GS_CHECKOPERUSTANOV;
+extern std::int32_t OPT_IND_CANVASDECVALUE;
+extern std::int32_t OPT_IND_GRCHEMEDECVALUE;
+extern std::int32_t OPT_IND_PAGEANDPICTURESLAYOUT;
+extern std::int32_t OPT_IND_MAXDWGBACKUP;
+extern std::int32_t OPT_IND_USEPROJECTDWT;
+extern std::int32_t OPT_IND_PROJECTDWTFILE;
+extern std::int32_t OPT_IND_KTMENTITYCOLOR;
+extern std::int32_t OPT_IND_KTMENTITYSIZE;
+extern std::int32_t OPT_IND_KTMDRAWDETAILLINES;
+extern std::int32_t OPT_IND_KTMDRAWTMARDIAMDIMSMODE;
+extern std::int32_t OPT_IND_TOPOLOGY_CONTROL;
+extern std::int32_t OPT_IND_DEBUG_PRN;
+
+/// "#" + class name for every entry with a control class, each class once,
+/// in table order (built at program start).
+extern std::string OPTIONS_ControlClassList;
+
+/// At program start: builds OPTIONS_ControlClassList, sets every OPT_IND_<KEY>
+/// and puts the product version text into SYSTEMVERSION.
+void Init_Options_At_Program_Start();
+/// Back to the state before program start (tests).
+void Reset_Options_State();
+
+// ---- look-ups ---------------------------------------------------------------------
+
+std::string GetOptionDefValue(std::string_view section, std::string_view keyName,
+                              const TvnvxOPTIONS& defOPTIONS);
+/// Index of the first entry with that section and key (exact comparison); -1 when none.
+std::int32_t Get_Option_Index(std::string_view Section, std::string_view Key, const TvnvxOPTIONS& Table);
+TvnvxOPTION Get_Option_Record(std::string_view Section, std::string_view Key, const TvnvxOPTIONS& Table);
+/// A copy of entry Index (the empty entry outside the table).
+TvnvxOPTION Get_Option_Record_By_Index(std::int32_t Index, const TvnvxOPTIONS& Table);
+/// Index of Key in "OPTIONS" (resp. "NOVARIL-TM") of vnvxOPTIONS; -1 after a
+/// message when it is missing.
+std::int32_t Get_OPTIONS_Key_Index(std::string_view Key);
+std::int32_t Get_NOVARIL_Key_Index(std::string_view Key);
+/// The grades of free dimensions: list 0 (ISO; also for a negative System) or 1 (OCT).
+std::vector<std::string> Get_FREEDOP_Values(std::int32_t System);
+
+/// The value of entry Index of vnvxOPTIONS (empty outside the table).
+std::string Option_Value(std::int32_t Index);
+/// Sets the value of entry Index of vnvxOPTIONS (nothing outside the table).
+void Set_Option_Value(std::int32_t Index, std::string Value);
+
+// ---- switches ------------------------------------------------------------------------
+
+std::string RetOne_or_Zerro(bool flag);
+/// The value differs from "0" (so an empty value counts as true).
+bool Option_Is_Not_Zero(std::string_view Value);
+
+// ---- the board's options ---------------------------------------------------------------
+
+/// The two drawing switches of the technology board.
+extern bool KTM_DrawDetailLines;
+extern bool KTM_DiamDimsMode;
+/// The board's colour and size sets as option texts. The board installs
+/// them; while none is installed the texts pass through unchanged.
+struct TBoardOptionHooks {
+  std::function<void(const std::string& text)> SetColorSet;  ///< after a load
+  std::function<void(const std::string& text)> SetSizeSet;
+  std::function<std::string()> GetColorSet;  ///< before a save
+  std::function<std::string()> GetSizeSet;
+};
+extern TBoardOptionHooks BoardOptionHooks;
+
+// ---- loading and saving -------------------------------------------------------------------
+
+void Reset_Options_To_Defaults(TvnvxOPTIONS& Table);
+/// Loads one section; returns the number of its key=value lines (unknown keys included).
+std::int32_t Load_Options_Section_From_Ini(const vz::os::IniFile& Ini, std::string_view Section,
+                                           TvnvxOPTIONS& Table);
+/// Resets, loads "OPTIONS" then "NOVARIL-TM", applies the board options;
+/// returns the sum of the two line counts (below 1: a file without options).
+std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Table);
+/// Rewrites one section in table order; returns the number of entries of the
+/// table. Sorted (keys alphabetically) is never asked for.
+std::int32_t Save_Options_Section_To_Ini(vz::os::IniFile& Ini, std::string_view Section,
+                                         const TvnvxOPTIONS& Table, bool Sorted = false);
+/// Collects the board options, saves both sections, then the version and
+/// project-name keys; returns the sum of the two section results.
+std::int32_t Save_Options_To_Ini(vz::os::IniFile& Ini, TvnvxOPTIONS& Table);
+/// Writes a complete options file (the kernel's "VORTENA.OPT" or another);
+/// false when it cannot be opened for writing or a write failed.
+bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table);
+
+// ---- binding to the controls of a form -------------------------------------------------------
+
+/// What the binding needs of one control of the options window. The window
+/// wraps its widgets in these; the binding itself knows no widget set.
+/// The text of a control by class: the text (TEdit, TLabeledEdit, TComboBox,
+/// TMemo/TRichMemo without line breaks), the item index (TRadioGroup), "1" or
+/// "0" (TCheckBox, TRadioButton), the integer (TSpinEdit), the real
+/// (TFloatSpinEdit).
+class TOptionsControl {
+ public:
+  virtual ~TOptionsControl() = default;
+  virtual std::string Name() const = 0;
+  virtual std::string ClassName() const = 0;
+  virtual std::string GetText() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+  /// Memos: whether the memo accepts line breaks, and its lines.
+  virtual bool WantReturns() const { return false; }
+  virtual std::vector<std::string> GetLines() const { return {}; }
+  virtual void SetLines(const std::vector<std::string>&) {}
+  /// Check groups: the items and their ticks.
+  virtual int ItemCount() const { return 0; }
+  virtual bool ItemChecked(int) const { return false; }
+  virtual void SetItemChecked(int, bool) {}
+};
+
+/// A form: the controls it owns, in component order.
+struct TOptionsForm {
+  std::vector<TOptionsControl*> Components;
+};
+
+/// Replaceable routines (value, component name) -> value; none at start.
+using TOptionsHook = std::function<std::string(const std::string& value, const std::string& componentName)>;
+extern TOptionsHook Options_Load_Hook;
+extern TOptionsHook Options_Unload_Hook;
+
+void Load_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Form, const TvnvxOPTIONS& Table);
+void UnLoad_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Form, TvnvxOPTIONS& Table);
+void Set_Options_GUI_Form(TOptionsForm* Form);
+TOptionsForm* Get_Options_GUI_Form();
+
+}  // namespace vz::model

@@ -1,0 +1,313 @@
+#include "workbench/model/options_table.h"
+
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace vz::model {
+namespace {
+
+class OptionsTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reset_VORz_Files_State();
+    Reset_Options_State();
+    std::random_device rd;
+    m_root = fs::temp_directory_path() / ("vz_opt_test_" + std::to_string(rd()));
+    fs::create_directories(m_root);
+  }
+  void TearDown() override {
+    Reset_Options_State();
+    Reset_VORz_Files_State();
+    std::error_code ec;
+    fs::remove_all(m_root, ec);
+  }
+  std::string path(const std::string& name) const { return (m_root / name).string(); }
+  static void put(const std::string& name, const std::string& content) {
+    std::ofstream(name, std::ios::binary) << content;
+  }
+  static std::string slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static std::string value(const TvnvxOPTIONS& t, std::string_view section, std::string_view key) {
+    return Get_Option_Record(section, key, t).Value;
+  }
+  fs::path m_root;
+};
+
+TEST(OptionsTable, RowsAndStartValues) {
+  const TvnvxOPTIONS t = Make_Options_Table();
+  ASSERT_EQ(t.size(), 85u);
+  EXPECT_EQ(t[0].Key, "SYSTEMVERSION");
+  EXPECT_EQ(t[25].Key, "LGAUSS");
+  EXPECT_EQ(t[25].DefValue, "5");
+  EXPECT_EQ(t[84].Section, "NUL");
+  EXPECT_EQ(t[84].Key, "NUL");
+  int loaded = 0;
+  for (const TvnvxOPTION& o : t)
+    if (o.Value != "*") ++loaded;
+  EXPECT_EQ(loaded, 2);
+  EXPECT_EQ(t[2].Value, "13");
+  EXPECT_EQ(t[3].Value, "0");
+  EXPECT_EQ(Get_Option_Record("OPTIONS", "nokey", t).Kind, OPT_KIND_NONE);
+  EXPECT_EQ(Get_Option_Index("OPTIONS", "lgauss", t), -1);  // exact comparison
+  EXPECT_EQ(Get_Option_Index("NOVARIL-TM", "LGAUSS", t), -1);
+  EXPECT_EQ(GetOptionDefValue("OPTIONS", "OPTFL", t), "3,6");
+  EXPECT_EQ(Get_FREEDOP_Values(-1).front(), "5");
+  EXPECT_EQ(Get_FREEDOP_Values(1)[2], "2а");
+  EXPECT_TRUE(Option_Is_Not_Zero(""));
+  EXPECT_FALSE(Option_Is_Not_Zero("0"));
+}
+
+TEST_F(OptionsTableTest, ProgramStartSetsIndexesClassListAndVersion) {
+  EXPECT_EQ(OPT_IND_LGAUSS, -65535);
+  vz::os::LogCapture log;
+  Init_Options_At_Program_Start();
+  EXPECT_EQ(OPT_IND_SYSTEMVERSION, 0);
+  EXPECT_EQ(OPT_IND_LGAUSS, 25);
+  EXPECT_EQ(OPT_IND_NOVARIL_TM_cmd, 6);
+  EXPECT_EQ(OPT_IND_zagSURFACES, 61);
+  EXPECT_EQ(OPT_IND_DEBUG_PRN, 83);
+  EXPECT_EQ(OPTIONS_ControlClassList,
+            "#TCheckBox#TRadioGroup#TComboBox#TSpinEdit#TFloatSpinEdit#TMemo#TCheckGroup#TRadioButton#TRichMemo"
+            "#TLabeledEdit#TEdit");
+  EXPECT_EQ(Option_Value(OPT_IND_SYSTEMVERSION), detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8());
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(Get_OPTIONS_Key_Index("NOTTHERE"), -1);
+  EXPECT_TRUE(log.contains("{ERR}_Get_sec_\"OPTIONS\"_Index ERROR: NOTTHERE"));
+  EXPECT_EQ(Get_NOVARIL_Key_Index("LGAUSS"), -1);
+  EXPECT_TRUE(log.contains("ERROR _Get_sec_\"NOVARIL\"_Index: LGAUSS"));
+}
+
+TEST_F(OptionsTableTest, LoadTakesDefaultsForBadNumbersAndCountsEveryLine) {
+  const std::string f = path("p.VORz");
+  put(f,
+      "[OPTIONS]\nLGAUSS=abc\nZKPR=\nPOGR=1,5\nFOO=1\nNOMFORMATSIZE=4\nPRINDAN=-2\nWORKSHOP=  Цех 5  \n"
+      "[NOVARIL-TM]\nDIM_TXT=2.5\nLGAUSS=9\nKTMDRAWDETAILLINES=0\n");
+  auto ini = TVORz_IniFile::CreateForRead(f);
+  TvnvxOPTIONS t = Make_Options_Table();
+  EXPECT_EQ(Load_Options_From_Ini(*ini, t), 10);
+  EXPECT_EQ(value(t, "OPTIONS", "LGAUSS"), "5");
+  EXPECT_EQ(value(t, "OPTIONS", "ZKPR"), "1.0");
+  EXPECT_EQ(value(t, "OPTIONS", "POGR"), "0.50");
+  EXPECT_EQ(value(t, "OPTIONS", "NOMFORMATSIZE"), "4");
+  EXPECT_EQ(value(t, "OPTIONS", "PRINDAN"), "-2");
+  EXPECT_EQ(value(t, "OPTIONS", "WORKSHOP"), "Цех 5");
+  EXPECT_EQ(value(t, "NOVARIL-TM", "DIM_TXT"), "2.5");
+  EXPECT_EQ(value(t, "OPTIONS", "APROXDOP"), "0");  // missing key: default, not "*"
+  EXPECT_FALSE(KTM_DrawDetailLines);
+}
+
+TEST_F(OptionsTableTest, FileWithoutOptionSectionsGivesZeroAndDefaults) {
+  const std::string f = path("p.VORz");
+  put(f, "[surfsPARAM]\n1=7, 0\n");
+  auto ini = TVORz_IniFile::CreateForRead(f);
+  TvnvxOPTIONS t = Make_Options_Table();
+  t[25].Value = "8";
+  EXPECT_EQ(Load_Options_From_Ini(*ini, t), 0);
+  for (const TvnvxOPTION& o : t) EXPECT_EQ(o.Value, o.DefValue.str()) << o.Key.str();
+}
+
+/// The keys of one section of a written file, in file order.
+std::vector<std::string> sectionKeys(const std::string& text, const std::string& section) {
+  std::vector<std::string> keys;
+  std::istringstream in(text);
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] == '[') {
+      inside = line == "[" + section + "]";
+      continue;
+    }
+    if (inside && !line.empty()) keys.push_back(line.substr(0, line.find('=')));
+  }
+  return keys;
+}
+
+TEST_F(OptionsTableTest, KernelOptionsFileLayout) {
+  Init_Options_At_Program_Start();
+  Set_Project_CodePage("866");
+  CURRENT_VORz_Files.ProjectBase = "/home/u/Вал";
+  TvnvxOPTIONS t = Make_Options_Table();
+  Reset_Options_To_Defaults(t);
+  t[44].Value = vz::os::utf8ToCp866("ДТ-12");  // PARTNUMBER, kept in 866 by the window
+  const std::string f = path("VORTENA.OPT");
+  ASSERT_TRUE(Write_Options_To_Ini_File(f, t));
+  const std::string text = slurp(f);
+  EXPECT_EQ(text.rfind("[COMMONDATA]\nCODEPAGE=866\nCOLUMNSSTYLE=VORTENA-Z-u\n\n[OPTIONS]\nSYSTEMVERSION=", 0), 0u)
+      << text.substr(0, 120);
+  const auto opt = sectionKeys(text, "OPTIONS");
+  const auto nov = sectionKeys(text, "NOVARIL-TM");
+  std::vector<std::string> wantOpt, wantNov;
+  for (const TvnvxOPTION& o : t) {
+    if (o.Section == "OPTIONS") wantOpt.push_back(o.Key.str());
+    if (o.Section == "NOVARIL-TM") wantNov.push_back(o.Key.str());
+  }
+  wantOpt.push_back("SYSTEMVERSION_866");
+  wantOpt.push_back("PROJECT_NAME");
+  wantNov.push_back("SYSTEMVERSION");
+  EXPECT_EQ(opt, wantOpt);
+  EXPECT_EQ(nov, wantNov);
+  EXPECT_LT(text.find("[OPTIONS]"), text.find("[NOVARIL-TM]"));
+  const std::string version = detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8();
+  EXPECT_NE(text.find("\nSYSTEMVERSION_866=" + vz::os::utf8ToCp866(version) + "\n"), std::string::npos);
+  EXPECT_NE(text.find("\nPROJECT_NAME=" + vz::os::utf8ToCp866("/home/u/Вал") + "\n"), std::string::npos);
+  EXPECT_NE(text.find("\nSYSTEMVERSION=" + vz::os::utf8ToCp1251(version) + "\n"), std::string::npos);
+  EXPECT_NE(text.find("\nPARTNUMBER=" + vz::os::utf8ToCp866("ДТ-12") + "\n"), std::string::npos);
+  EXPECT_NE(text.find("\nLGAUSS=5\n"), std::string::npos);
+
+  // Written again over an old file: other sections stay, options go to the end.
+  put(f, "[COMMONDATA]\nCODEPAGE=1251\n[OPTIONS]\nOLD=1\n[KEEP]\nA=1\n");
+  ASSERT_TRUE(Write_Options_To_Ini_File(f, t));
+  const std::string again = slurp(f);
+  EXPECT_EQ(again.rfind("[COMMONDATA]\nCODEPAGE=866\nCOLUMNSSTYLE=VORTENA-Z-u\n\n[KEEP]\nA=1\n\n[OPTIONS]\n", 0), 0u)
+      << again.substr(0, 120);
+  EXPECT_EQ(again.find("OLD=1"), std::string::npos);
+}
+
+TEST_F(OptionsTableTest, ProjectSaveKeepsLoadedVersionAndFileNames) {
+  const std::string f = path("p.VORz");
+  put(f, "[OPTIONS]\nSYSTEMVERSION=VORTENA old 1.0\nPROJECTDWTFILE=/cad/шаблон.dwt\n");
+  TvnvxOPTIONS t = Make_Options_Table();
+  {
+    auto ini = TVORz_IniFile::CreateForRead(f);
+    ASSERT_EQ(Load_Options_From_Ini(*ini, t), 2);
+  }
+  auto out = TVORz_IniFile::CreateForWrite(f);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(Save_Options_To_Ini(*out, t), 170);
+  Close_VORz_IniFile(out);
+  auto back = TVORz_IniFile::CreateForRead(f);
+  EXPECT_EQ(back->readString("OPTIONS", "SYSTEMVERSION"), "VORTENA old 1.0");
+  EXPECT_EQ(back->readString("OPTIONS", "PROJECTDWTFILE", "?"), "?");  // a NOVARIL-TM key: dropped here
+  EXPECT_EQ(back->readString("NOVARIL-TM", "PROJECTDWTFILE"), "0");
+  const std::string version = detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8();
+  EXPECT_EQ(vz::os::cp1251ToUtf8(back->readString("NOVARIL-TM", "SYSTEMVERSION")), version);
+
+  t[77].Value = "/cad/шаблон.dwt";
+  auto out2 = TVORz_IniFile::CreateForWrite(f);
+  Save_Options_To_Ini(*out2, t);
+  Close_VORz_IniFile(out2);
+  TvnvxOPTIONS t2 = Make_Options_Table();
+  auto back2 = TVORz_IniFile::CreateForRead(f);
+  Load_Options_From_Ini(*back2, t2);
+  EXPECT_EQ(t2[77].Value, "/cad/шаблон.dwt");
+}
+
+TEST_F(OptionsTableTest, OptionsFileThatCannotBeWritten) {
+  const std::string f = path("VORTENA.OPT");
+  put(f, "old");
+  fs::permissions(f, fs::perms::owner_read | fs::perms::group_read);
+  vz::os::LogCapture log;
+  TvnvxOPTIONS t = Make_Options_Table();
+  EXPECT_FALSE(Write_Options_To_Ini_File(f, t));
+  EXPECT_TRUE(log.contains("RewriteIni - ReadOnly: " + f));
+  EXPECT_EQ(slurp(f), "old");
+}
+
+// ---- binding ---------------------------------------------------------------------------
+
+class FakeControl : public TOptionsControl {
+ public:
+  FakeControl(std::string name, std::string cls, int items = 0, bool wantReturns = false)
+      : m_name(std::move(name)), m_class(std::move(cls)), m_items(static_cast<std::size_t>(items)),
+        m_wantReturns(wantReturns) {}
+  std::string Name() const override { return m_name; }
+  std::string ClassName() const override { return m_class; }
+  std::string GetText() const override { return text; }
+  void SetText(const std::string& t) override { text = t; }
+  bool WantReturns() const override { return m_wantReturns; }
+  std::vector<std::string> GetLines() const override { return lines; }
+  void SetLines(const std::vector<std::string>& l) override { lines = l; }
+  int ItemCount() const override { return static_cast<int>(m_items.size()); }
+  bool ItemChecked(int i) const override { return m_items.at(static_cast<std::size_t>(i)); }
+  void SetItemChecked(int i, bool on) override { m_items.at(static_cast<std::size_t>(i)) = on; }
+
+  std::string text;
+  std::vector<std::string> lines;
+
+ private:
+  std::string m_name, m_class;
+  std::vector<bool> m_items;
+  bool m_wantReturns;
+};
+
+TEST_F(OptionsTableTest, ControlsTakeAndGiveValuesByTheirClass) {
+  Init_Options_At_Program_Start();
+  TvnvxOPTIONS& t = vnvxOPTIONS;
+  Reset_Options_To_Defaults(t);
+  FakeControl group("PRINDAN", "TCheckGroup", 6);
+  FakeControl optfl("OPTFL", "TCheckGroup", 8);
+  FakeControl memo("BIENBASELIST", "TMemo", 0, true);
+  FakeControl real("BIEN_DET_VALUE", "TFloatSpinEdit");
+  FakeControl spin("LGAUSS", "TSpinEdit");
+  FakeControl radio("ISO_OCT", "TRadioGroup");
+  FakeControl check("PRINWARN", "TCheckBox");
+  FakeControl edit("WORKSHOP", "TLabeledEdit");
+  FakeControl other("ZKPR", "TSomething");       // not a bindable class: skipped
+  FakeControl stranger("NOSUCHKEY", "TEdit");    // no entry: skipped
+  stranger.text = "keep";
+  TOptionsForm form{{&group, &optfl, &memo, &real, &spin, &radio, &check, &edit, &other, &stranger}};
+
+  t[OPT_IND_PRINDAN].Value = "2,9,4";
+  t[OPT_IND_OPTFL].Value = "";
+  t[OPT_IND_BIENBASELIST].Value = "a+_EOL_+b";
+  t[OPT_IND_LGAUSS].Value = "x";
+  t[OPT_IND_WORKSHOP].Value = "W1";
+  Options_Load_Hook = [](const std::string& v, const std::string& n) { return n == "WORKSHOP" ? v + "!" : v; };
+  Load_Project_Options_To_GUI_Form("OPTIONS", form, t);
+  EXPECT_EQ(std::vector<bool>({false, false, true, false, true, false}),
+            std::vector<bool>({group.ItemChecked(0), group.ItemChecked(1), group.ItemChecked(2),
+                               group.ItemChecked(3), group.ItemChecked(4), group.ItemChecked(5)}));
+  EXPECT_TRUE(optfl.ItemChecked(3));
+  EXPECT_TRUE(optfl.ItemChecked(6));
+  EXPECT_FALSE(optfl.ItemChecked(4));
+  EXPECT_EQ(memo.lines, std::vector<std::string>({"a+_EOL_+b"}));
+  EXPECT_EQ(real.text, "0.5");
+  EXPECT_EQ(spin.text, "5");  // the default when the value is no integer
+  EXPECT_EQ(radio.text, "0");
+  EXPECT_EQ(check.text, "1");
+  EXPECT_EQ(edit.text, "W1!");
+  EXPECT_EQ(stranger.text, "keep");
+
+  for (int i = 0; i < 6; ++i) group.SetItemChecked(i, false);
+  memo.lines = {"a", "b"};
+  real.text = "2";
+  check.text = "0";
+  spin.text = "7";
+  Load_Project_Options_To_GUI_Form("NOVARIL-TM", form, t);  // other section: nothing bound
+  UnLoad_Project_Options_To_GUI_Form("OPTIONS", form, t);
+  EXPECT_EQ(t[OPT_IND_PRINDAN].Value, "");
+  EXPECT_EQ(t[OPT_IND_OPTFL].Value, "3,6");
+  EXPECT_EQ(t[OPT_IND_BIENBASELIST].Value, "a+_EOL_+b");
+  EXPECT_EQ(t[OPT_IND_BIEN_DET_VALUE].Value, "2");
+  EXPECT_EQ(t[OPT_IND_PRINWARN].Value, "0");
+  EXPECT_EQ(t[OPT_IND_LGAUSS].Value, "7");
+  EXPECT_EQ(t[OPT_IND_ZKPR].Value, "1.0");
+}
+
+TEST_F(OptionsTableTest, MemoTextsPassThroughCodePage866) {
+  Init_Options_At_Program_Start();
+  Reset_Options_To_Defaults(vnvxOPTIONS);
+  FakeControl notes("NOTES", "TRichMemo");  // no line breaks: the text itself
+  TOptionsForm form{{&notes}};
+  notes.text = "Примечание";
+  UnLoad_Project_Options_To_GUI_Form("NOVARIL-TM", form, vnvxOPTIONS);
+  EXPECT_EQ(vnvxOPTIONS[OPT_IND_NOTES].Value, vz::os::utf8ToCp866("Примечание"));
+  notes.text.clear();
+  Load_Project_Options_To_GUI_Form("NOVARIL-TM", form, vnvxOPTIONS);
+  EXPECT_EQ(notes.text, "Примечание");
+}
+
+}  // namespace
+}  // namespace vz::model
