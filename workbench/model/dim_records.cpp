@@ -1,0 +1,418 @@
+#include "workbench/model/dim_records.h"
+
+#include "workbench/model/dim_names.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/table_models.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace vz::model {
+
+Tarr_ALL_DimensionAndBienSet DIM_File_Set;
+std::int32_t DIM_File_First_Oper = NOT_SET_INT;
+std::vector<TUnsetMetrix> DIM_Unset_METRIX_List;
+
+namespace {
+
+constexpr std::string_view kTextKeys[] = {"DNAME", "BO",      "CAD-ID",       "NOM",           "HO",
+                                          "DWGNAME", "IT",    "ZMIN",         "RARZ",          "UST_ID",
+                                          "UST_CAD_FILE", "UST_PEREHODS", "UST_MIRROR", "UST_RZRA"};
+
+std::string withoutQuotes(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s)
+    if (c != '"') out.push_back(c);
+  return out;
+}
+
+std::string realText(float v) { return FloatToStrVOR(v, "#.##"); }
+
+// The integer of a key; `def` for a missing key, an empty value or one that
+// is no integer.
+std::int32_t fldInt(std::string_view line, std::string_view key, std::int32_t def) {
+  const std::string v = fld(line, key);
+  if (v.empty()) return def;
+  return parseInt32(v).value_or(def);
+}
+
+float fldReal(std::string_view line, std::string_view key, float def) {
+  const std::string v = fld(line, key);
+  if (v.empty()) return def;
+  return static_cast<float>(parseReal(v).value_or(def));
+}
+
+std::string fldText(std::string_view line, std::string_view key) { return ClearStartEndQuotes(fld(line, key)); }
+
+bool isLayerType(int dtype) { return (dtype >= 200 && dtype <= 398) || (dtype >= 400 && dtype <= 598); }
+
+}  // namespace
+
+// ---- writers --------------------------------------------------------------
+
+TFLDS Make_FLDS(std::string_view key, std::string_view value) {
+  return TFLDS{cutToChars(key, FLDS_MaxChars), cutToChars(value, FLDS_MaxChars)};
+}
+
+TFLDS Make_FLDS(std::string_view key, std::int32_t value) { return Make_FLDS(key, std::to_string(value)); }
+
+TFLDS Make_FLDS(std::string_view key, float value) { return Make_FLDS(key, realText(value)); }
+
+std::string Get_FLD_Quote_Via_Key(std::string_view key) {
+  for (auto k : kTextKeys)
+    if (k == key) return "\"";
+  return "";
+}
+
+std::string MakeFLDstringLine(const std::vector<TFLDS>& Keys_Values) {
+  std::string line = "(";
+  for (const auto& p : Keys_Values) {
+    const std::string q = Get_FLD_Quote_Via_Key(p.Key);
+    // A double quote inside a value could close it early and start a key of
+    // its own: values are written without them.
+    line += "(\"" + withoutQuotes(p.Key) + "\" . " + q + withoutQuotes(p.Value) + q + " )";
+  }
+  line += ")";
+  return line;
+}
+
+std::string MakeFLDstringTKRLine_from_ONE_DIMS(const TDimensionAndBienItemSet& d) {
+  return MakeFLDstringLine({
+      Make_FLDS("NOP", d.NOP),
+      Make_FLDS("BIENBASE", d.BIENBASE),
+      Make_FLDS("BIENVALUE", d.BIENVALUE.str()),
+      Make_FLDS("DNAME", d.DNAME.str()),
+      Make_FLDS("DTYPE", d.DTYPE),
+      Make_FLDS("NR", d.NR),
+      Make_FLDS("KR", d.KR),
+      Make_FLDS("DIR", d.DIR),
+      Make_FLDS("NOM", d.NOM.str()),
+      Make_FLDS("ZNAK", d.ZNAK),
+      Make_FLDS("BO", d.BO.str()),
+      Make_FLDS("HO", d.HO.str()),
+      Make_FLDS("IT", d.IT.str()),
+      Make_FLDS("RARZ", d.RARZ.str()),
+      Make_FLDS("SEQNO", d.SEQNO),
+      Make_FLDS("TMAR", d.TMAR),
+      Make_FLDS("ZMIN", d.ZMIN.str()),
+      Make_FLDS("METRIX", d.METRIX),
+      Make_FLDS("TAG", d.TAG.str()),
+      Make_FLDS("GARANTGAUSS", d.GARANTGAUSS),
+      Make_FLDS("GARANTMINMAX", d.GARANTMINMAX),
+      Make_FLDS("DWGNAME", d.DWGNAME.str()),
+      Make_FLDS("CAD-ID", d.CAD_ID.str()),
+      Make_FLDS("IDTTRRAW", d.ROWID),
+      Make_FLDS("DIMTEXTX", d.DIMTEXTX),
+      Make_FLDS("DIMTEXTY", d.DIMTEXTY),
+      Make_FLDS("TMARTEXTX", d.TMARTEXTX),
+      Make_FLDS("TMARTEXTY", d.TMARTEXTY),
+  });
+}
+
+std::string MakeFLDstringTTRLine_from_ONE_DIMS(const TDimensionAndBienItemSet& d) {
+  return MakeFLDstringLine({
+      Make_FLDS("NOP", d.NOP),
+      Make_FLDS("BIENBASE", d.BIENBASE),
+      Make_FLDS("BIENVALUE", d.BIENVALUE.str()),
+      Make_FLDS("DNAME", d.DNAME.str()),
+      Make_FLDS("DTYPE", d.DTYPE),
+      Make_FLDS("NR", d.NR),
+      Make_FLDS("KR", d.KR),
+      Make_FLDS("DIR", d.DIR),
+      Make_FLDS("NOM", d.NOM.str()),
+      Make_FLDS("ZNAK", d.ZNAK),
+      Make_FLDS("BO", d.BO.str()),
+      Make_FLDS("HO", d.HO.str()),
+      Make_FLDS("IT", d.IT.str()),
+      Make_FLDS("RARZ", d.RARZ.str()),
+      Make_FLDS("SEQNO", d.SEQNO),
+      Make_FLDS("TMAR", d.TMAR),
+      Make_FLDS("ZMIN", d.ZMIN.str()),
+      Make_FLDS("METRIX", d.METRIX),
+      Make_FLDS("GARANTGAUSS", d.GARANTGAUSS),
+      Make_FLDS("GARANTMINMAX", d.GARANTMINMAX),
+      Make_FLDS("DWGNAME", d.DWGNAME.str()),
+      Make_FLDS("CAD-ID", d.CAD_ID.str()),
+      Make_FLDS("IDTTRRAW", std::string_view("???IDTTRRAW")),
+      Make_FLDS("DIMTEXTX", d.DIMTEXTX),
+      Make_FLDS("DIMTEXTY", d.DIMTEXTY),
+      Make_FLDS("TMARTEXTX", d.TMARTEXTX),
+      Make_FLDS("TMARTEXTY", d.TMARTEXTY),
+  });
+}
+
+std::string MakeFLDstringTKRLine_from_ONE_DIMS_for_ZAG_OPER(const TDimensionAndBienItemSet& d) {
+  return MakeFLDstringLine({
+      Make_FLDS("NOP", d.NOP),
+      Make_FLDS("DTYPE", d.DTYPE),
+      Make_FLDS("NR", d.NR),
+      Make_FLDS("KR", d.KR),
+      Make_FLDS("DIR", d.DIR),
+      Make_FLDS("NOM", d.NOM.str()),
+      Make_FLDS("ZNAK", d.ZNAK),
+      Make_FLDS("BO", d.BO.str()),
+      Make_FLDS("HO", d.HO.str()),
+      Make_FLDS("IT", d.IT.str()),
+      Make_FLDS("METRIX", d.METRIX),
+      Make_FLDS("TAG", d.TAG.str()),
+      Make_FLDS("DWGNAME", d.DWGNAME.str()),
+      Make_FLDS("CAD-ID", d.CAD_ID.str()),
+      Make_FLDS("DIMTEXTX", d.DIMTEXTX),
+      Make_FLDS("DIMTEXTY", d.DIMTEXTY),
+  });
+}
+
+// ---- readers --------------------------------------------------------------
+
+std::string fld(std::string_view strList, std::string_view key) {
+  const std::string k = "\"" + std::string(key) + "\"";
+  const auto at = strList.find(k);
+  if (at == std::string_view::npos) return {};
+  const std::size_t from = at + k.size() + 1;  // the blank after the key is skipped
+  if (from >= strList.size()) return {};
+  std::string_view rest = strList.substr(from, FLD_MaxScan);
+  const auto dot = rest.find('.');
+  if (dot == std::string_view::npos) return {};
+  rest.remove_prefix(dot + 1);
+  const auto close = rest.find(')');
+  if (close == std::string_view::npos) return {};
+  return trimBlanks(rest.substr(0, close));
+}
+
+std::string ClearStartEndQuotes(std::string_view s) { return withoutQuotes(trimBlanks(s)); }
+
+std::string Get_FLD_Name_Via_TKR_Index(int TKRind) {
+  static constexpr std::string_view keys[] = {"",        "NR",     "KR",      "NOM",      "BO",       "HO",
+                                              "METRIX",  "DNAME",  "DWGNAME", "DIMTEXTX", "DIMTEXTY", "CAD-ID"};
+  if (TKRind < 0 || TKRind >= static_cast<int>(std::size(keys))) return {};
+  return std::string(keys[TKRind]);
+}
+
+std::string Get_FLD_Name_Via_TTR_Index_NORARZ(int TTRind) {
+  static constexpr std::string_view keys[] = {
+      "IDTTRRAW", "NOP",    "BIENBASE", "BIENVALUE", "NR",       "KR",       "NOM",
+      "BO",       "HO",     "IT",       "ZMIN",      "METRIX",   "DNAME",    "DWGNAME",
+      "DIMTEXTX", "DIMTEXTY", "CAD-ID", "TMARTEXTX", "TMARTEXTY"};
+  if (TTRind < 0 || TTRind >= static_cast<int>(std::size(keys))) return {};
+  return std::string(keys[TTRind]);
+}
+
+std::vector<std::string> Get_StringList_From_File(const std::string& fileName) {
+  std::vector<std::string> lines;
+  std::ifstream in(fileName, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// ---- the global dimension set ---------------------------------------------
+
+void Set_Stepped_METRIX_for_Unset_Dims(std::vector<TUnsetMetrix>& list) {
+  const int n = static_cast<int>(list.size());
+  if (n == 0) return;
+  TSingleArr values;
+  TIntArr order;
+  for (const auto& e : list) values.push_back(e.AbsNom);
+  SortFloatArrGetIndexArr(values, order, n);
+  float smallest = values[0];
+  if (!(smallest > 0.0001f)) smallest = 0.1f;
+  const float largest = values[static_cast<std::size_t>(n - 1)];
+  const float step = (largest / smallest <= 100.0f) ? -2.0f : -1.0f;
+  std::array<float, 10> levels;
+  levels.fill(step);
+  for (int i = 0; i < n && i < static_cast<int>(order.size()); ++i) {
+    const int k = order[static_cast<std::size_t>(i)] - 1;
+    if (k < 0 || k >= n) continue;
+    const int r = list[static_cast<std::size_t>(k)].Index;
+    if (!Tarr_ALL_DimensionAndBienSet::validIndex(r)) continue;
+    auto& rec = DIM_File_Set.at(r);
+    if (isSetReal(rec.METRIX) || rec.DTYPE == DIM_RUNOUT || Is_XTO_or_COAT_DimType(rec.DTYPE + 1)) continue;
+    if (rec.DIR >= 0 && rec.DIR < static_cast<int>(levels.size())) {
+      levels[static_cast<std::size_t>(rec.DIR)] += step;
+      rec.METRIX = levels[static_cast<std::size_t>(rec.DIR)];
+    }
+  }
+  for (auto& e : list) e.AbsNom = 0.0f;
+}
+
+void Fill_Unset_METRIX_From_Same_Surface_Pair() {
+  struct Given {
+    std::int32_t nr, kr;
+    float metrix;
+  };
+  std::vector<Given> given;
+  for (int i = 1; i <= DIM_File_Set.count; ++i) {
+    const auto& r = DIM_File_Set.at(i);
+    if (isSetReal(r.METRIX)) given.push_back({r.NR, r.KR, r.METRIX});
+  }
+  for (int i = 1; i <= DIM_File_Set.count; ++i) {
+    auto& r = DIM_File_Set.at(i);
+    if (isSetReal(r.METRIX) || r.DTYPE == DIM_RUNOUT) continue;
+    r.METRIX = NOT_SET_REAL;
+    for (const auto& g : given)
+      if ((g.nr == r.NR && g.kr == r.KR) || (g.nr == r.KR && g.kr == r.NR)) {
+        r.METRIX = g.metrix;
+        break;
+      }
+  }
+}
+
+int Load_ALL_Dims_and_Biens_From_DIM_File(const std::string& fileName, bool noTextPos) {
+  for (auto& r : DIM_File_Set.items) r = TDimensionAndBienItemSet{};
+  DIM_File_Set.count = 0;
+  DIM_Unset_METRIX_List.clear();
+  DIM_File_Set.minX = DIM_File_Set.minY = 22222.0f;
+  DIM_File_Set.maxX = DIM_File_Set.maxY = -22222.0f;
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) return 0;
+  std::int32_t currentOper = DRAWING_OPER;
+  DIM_File_First_Oper = NOT_SET_INT;
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return DIM_LOAD_READ_ERROR;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (trimBlanks(line).empty()) break;
+    if (DIM_File_Set.count >= Tarr_ALL_DimensionAndBienSet::CAPACITY) {
+      os::logError("В файле размеров больше 1600 записей: " + fileName);
+      return DIM_LOAD_CAPACITY_ERROR;
+    }
+    const int idx = ++DIM_File_Set.count;
+    auto& r = DIM_File_Set.at(idx);
+    r = TDimensionAndBienItemSet{};
+    r.NOP = fldInt(line, "NOP", NOT_SET_INT);
+    r.DTYPE = fldInt(line, "DTYPE", NOT_SET_INT);
+    r.NR = fldInt(line, "NR", NOT_SET_INT);
+    r.KR = fldInt(line, "KR", NOT_SET_INT);
+    r.DIR = fldInt(line, "DIR", NOT_SET_INT);
+    r.SEQNO = fldInt(line, "SEQNO", NOT_SET_INT);
+    r.TMAR = fldInt(line, "TMAR", NOT_SET_INT);
+    r.GARANTGAUSS = fldInt(line, "GARANTGAUSS", NOT_SET_INT);
+    r.GARANTMINMAX = fldInt(line, "GARANTMINMAX", NOT_SET_INT);
+    r.IDTTRRAW = fldInt(line, "IDTTRRAW", NOT_SET_INT);
+    r.BIENBASE = fldInt(line, "BIENBASE", 0);
+    r.ZNAK = fldInt(line, "ZNAK", 0);
+    r.METRIX = static_cast<float>(GetFloatFromStr(fld(line, "METRIX"), NOT_SET_REAL));
+    r.BIENVALUE = fldText(line, "BIENVALUE");
+    r.DNAME = fldText(line, "DNAME");
+    std::string nom = fldText(line, "NOM");
+    nom.erase(std::remove(nom.begin(), nom.end(), ' '), nom.end());
+    r.NOM = nom;
+    r.BO = fldText(line, "BO");
+    r.HO = fldText(line, "HO");
+    r.IT = fldText(line, "IT");
+    r.ZMIN = fldText(line, "ZMIN");
+    r.RARZ = fldText(line, "RARZ");
+    r.DWGNAME = fldText(line, "DWGNAME");
+    if (r.NOP != DRAWING_OPER && DIM_File_First_Oper == NOT_SET_INT) DIM_File_First_Oper = r.NOP;
+    if (!noTextPos) {
+      r.DIMTEXTX = fldReal(line, "DIMTEXTX", NOT_SET_REAL);
+      r.DIMTEXTY = fldReal(line, "DIMTEXTY", NOT_SET_REAL);
+      r.TMARTEXTX = fldReal(line, "TMARTEXTX", NOT_SET_REAL);
+      r.TMARTEXTY = fldReal(line, "TMARTEXTY", NOT_SET_REAL);
+      r.DIMTEXTX0 = r.DIMTEXTX;
+      r.DIMTEXTY0 = r.DIMTEXTY;
+    } else {
+      r.DIMTEXTX = r.DIMTEXTY = r.TMARTEXTX = r.TMARTEXTY = r.DIMTEXTX0 = r.DIMTEXTY0 = 0.0f;
+    }
+    if (r.DTYPE == DIM_RUNOUT) continue;
+    if (r.DNAME.str().find('*') != std::string::npos) {
+      --DIM_File_Set.count;
+      continue;
+    }
+    if (isSetReal(r.METRIX)) continue;
+    if (r.NOP != currentOper) {
+      if (currentOper == DRAWING_OPER && !DIM_Unset_METRIX_List.empty())
+        Set_Stepped_METRIX_for_Unset_Dims(DIM_Unset_METRIX_List);
+      currentOper = r.NOP;
+    }
+    if (isLayerType(r.DTYPE)) continue;
+    if (static_cast<int>(DIM_Unset_METRIX_List.size()) >= DIM_Unset_METRIX_Capacity) {
+      os::logError("В файле размеров больше 100 размеров без положения размерной линии: " + fileName);
+      return DIM_LOAD_CAPACITY_ERROR;
+    }
+    DIM_Unset_METRIX_List.push_back({Get_TTR_Nom_Abs_Value(r.NOM.str()), idx});
+  }
+  if (in.bad()) return DIM_LOAD_READ_ERROR;
+  in.close();
+  if (!DIM_Unset_METRIX_List.empty()) {
+    Fill_Unset_METRIX_From_Same_Surface_Pair();
+    Set_Stepped_METRIX_for_Unset_Dims(DIM_Unset_METRIX_List);
+  }
+  return DIM_File_Set.count;
+}
+
+// ---- surface look-ups -----------------------------------------------------
+
+int Get_SurfIndex_Via_SurfID(std::int32_t surfID) {
+  const auto& m = DETAIL_SURF_GRID_Model;
+  for (int i = 0; i < m.Count; ++i)
+    if (m.SurfIDs[static_cast<std::size_t>(i)] == surfID) return i + 1;
+  return NOT_SET_INT;
+}
+
+int Get_SurfDir_Via_SurfID(std::int32_t surfID) {
+  const int p = Get_SurfIndex_Via_SurfID(surfID);
+  return p == NOT_SET_INT ? NOT_SET_INT : DETAIL_SURF_GRID_Model.SurfDirs[static_cast<std::size_t>(p - 1)];
+}
+
+TSegment Get_SurfLine_Via_SurfID(std::int32_t surfID) {
+  const int p = Get_SurfIndex_Via_SurfID(surfID);
+  if (p == NOT_SET_INT) return TSegment{};
+  const auto i = static_cast<std::size_t>(p - 1);
+  const auto& m = DETAIL_SURF_GRID_Model;
+  return TSegment{m.X1[i], m.Y1[i], m.X2[i], m.Y2[i]};
+}
+
+int Set_SurfLine_Via_SurfID(std::int32_t surfID, const TSegment& seg) {
+  const int p = Get_SurfIndex_Via_SurfID(surfID);
+  if (p == NOT_SET_INT) return NOT_SET_INT;
+  const auto i = static_cast<std::size_t>(p - 1);
+  auto& m = DETAIL_SURF_GRID_Model;
+  m.X1[i] = seg.x1;
+  m.Y1[i] = seg.y1;
+  m.X2[i] = seg.x2;
+  m.Y2[i] = seg.y2;
+  return p;
+}
+
+std::vector<std::string> Make_CTR_SurfLines_via_DETAIL_SURF_GRID_Model() {
+  std::vector<std::string> lines;
+  const auto& m = DETAIL_SURF_GRID_Model;
+  for (int p = 0; p < m.Count; ++p) {
+    const auto i = static_cast<std::size_t>(p);
+    std::string s;
+    for (std::int32_t v : {m.SurfIDs[i], m.SurfDirs[i], NOT_SET_INT, m.SurfTypes[i], 1, NOT_SET_INT, NOT_SET_INT})
+      s += LeftPad(std::to_string(v), 7);
+    s += FloatToFixedStr(m.X1[i], 13, 4);
+    s += FloatToFixedStr(m.Y1[i], 17, 4);
+    s += FloatToFixedStr(m.X2[i], 17, 4);
+    s += FloatToFixedStr(m.Y2[i], 17, 4);
+    lines.push_back(std::move(s));
+  }
+  return lines;
+}
+
+void Set_Dims_DIR_Via_Surfs(TDimensionAndBienItemsSetArr& dims) {
+  for (auto& d : dims) {
+    const int d1 = Get_SurfDir_Via_SurfID(d.NR);
+    const int d2 = Get_SurfDir_Via_SurfID(d.KR);
+    const std::string tail = std::to_string(d.NR) + ":" + std::to_string(d1) + "   " + std::to_string(d.KR) +
+                             ":" + std::to_string(d2);
+    if (d1 == NOT_SET_INT || d2 == NOT_SET_INT) {
+      os::ShowMessage_and_LOG("ERR1 dim DIRs:" + tail);
+    } else if (d1 != d2) {
+      os::ShowMessage_and_LOG("ERR0 dim DIRs:" + tail);
+    } else {
+      d.DIR = d1;
+    }
+  }
+}
+
+}  // namespace vz::model

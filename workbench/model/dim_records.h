@@ -1,0 +1,113 @@
+#pragma once
+// Record lines: the exchange files between the kernel, the workbench, the
+// board and the CAD side hold one record per line as a list of dotted pairs
+//   (("NOP" . -1000 )("DNAME" . "a1" ) ... )
+// Text keys carry their value in double quotes, every other value stands bare.
+// Here: the pair writer and reader, the record writers of drawing,
+// technological and blank-operation dimensions, the column-to-key maps of the
+// tables, the reader of a whole dimension file into the global dimension set,
+// and the surface look-ups on the surfaces-table model.
+//
+// A value never carries a double quote into a line: the writer drops them
+// (the reader would drop them anyway), so that no user text can form a quoted
+// key and inject pairs into the record.
+
+#include "workbench/model/part_records.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vz::model {
+
+/// One pair of a record line (key and value each at most 50 characters).
+struct TFLDS {
+  std::string Key;
+  std::string Value;
+};
+
+inline constexpr std::size_t FLDS_MaxChars = 50;
+/// fld looks at most this many characters after a key.
+inline constexpr std::size_t FLD_MaxScan = 4095;
+
+// ---- writers --------------------------------------------------------------
+
+/// One pair, key and value each cut to 50 characters.
+TFLDS Make_FLDS(std::string_view key, std::string_view value);
+TFLDS Make_FLDS(std::string_view key, std::int32_t value);
+/// A real written with "#.##".
+TFLDS Make_FLDS(std::string_view key, float value);
+/// "\"" for a text key, empty otherwise.
+std::string Get_FLD_Quote_Via_Key(std::string_view key);
+/// "(" + the pairs in order + ")".
+std::string MakeFLDstringLine(const std::vector<TFLDS>& Keys_Values);
+
+std::string MakeFLDstringTKRLine_from_ONE_DIMS(const TDimensionAndBienItemSet& ONE_DIM_TKR);
+std::string MakeFLDstringTTRLine_from_ONE_DIMS(const TDimensionAndBienItemSet& ONE_DIM_TTR);
+std::string MakeFLDstringTKRLine_from_ONE_DIMS_for_ZAG_OPER(const TDimensionAndBienItemSet& ONE_DIM_TKR);
+
+// ---- readers --------------------------------------------------------------
+
+/// The raw value of a key in a line (quotes of a text value kept); empty when absent.
+std::string fld(std::string_view strList, std::string_view key);
+/// The trimmed text without any double quote.
+std::string ClearStartEndQuotes(std::string_view s);
+/// The keys of the drawing- and technology-table columns; empty for other columns.
+std::string Get_FLD_Name_Via_TKR_Index(int TKRind);
+std::string Get_FLD_Name_Via_TTR_Index_NORARZ(int TTRind);
+/// The lines of a file (empty when it cannot be read).
+std::vector<std::string> Get_StringList_From_File(const std::string& fileName);
+
+// ---- the global dimension set ---------------------------------------------
+
+/// The record set of the last dimension file read (DIM_File_Set.count is the
+/// number of records held).
+extern Tarr_ALL_DimensionAndBienSet DIM_File_Set;
+/// First operation other than the drawing met in the file; -11111 when none.
+extern std::int32_t DIM_File_First_Oper;
+
+/// A dimension whose METRIX was not given: |nominal| and its index in the set.
+struct TUnsetMetrix {
+  float AbsNom = 0;
+  std::int32_t Index = 0;
+};
+inline constexpr int DIM_Unset_METRIX_Capacity = 100;
+extern std::vector<TUnsetMetrix> DIM_Unset_METRIX_List;
+
+inline constexpr int DIM_LOAD_READ_ERROR = -65535;
+/// More than 1600 records, or more than 100 dimensions without METRIX.
+inline constexpr int DIM_LOAD_CAPACITY_ERROR = -65534;
+
+/// Loads a dimension file into DIM_File_Set: the number of records, 0 when
+/// the file does not exist, -65535 on a read error, -65534 (with a logged
+/// message) when the file holds more than the set can take; the set then keeps
+/// the records read before.
+int Load_ALL_Dims_and_Biens_From_DIM_File(const std::string& fileName, bool noTextPos);
+
+/// The drawn lengths of dimensions without METRIX (records of DIM_File_Set):
+/// per direction step, 2 step, ... in the order of increasing nominal.
+void Set_Stepped_METRIX_for_Unset_Dims(std::vector<TUnsetMetrix>& list);
+/// A dimension without METRIX takes that of the first one between the same surfaces.
+void Fill_Unset_METRIX_From_Same_Surface_Pair();
+
+// ---- surface look-ups on the surfaces-table model -------------------------
+
+struct TSegment {
+  float x1 = NOT_SET_REAL, y1 = NOT_SET_REAL, x2 = NOT_SET_REAL, y2 = NOT_SET_REAL;
+};
+
+/// Position 1..Count of the surface; -11111 when absent.
+int Get_SurfIndex_Via_SurfID(std::int32_t surfID);
+int Get_SurfDir_Via_SurfID(std::int32_t surfID);
+/// The undefined segment (all -11111) when absent.
+TSegment Get_SurfLine_Via_SurfID(std::int32_t surfID);
+/// The position, or -11111 (nothing stored).
+int Set_SurfLine_Via_SurfID(std::int32_t surfID, const TSegment& seg);
+/// One contour-file surface line per surface of the model, in table order.
+std::vector<std::string> Make_CTR_SurfLines_via_DETAIL_SURF_GRID_Model();
+/// DIR of each dimension from the directions of its two surfaces.
+void Set_Dims_DIR_Via_Surfs(TDimensionAndBienItemsSetArr& dims);
+
+}  // namespace vz::model

@@ -1,0 +1,152 @@
+#include "workbench/model/table_models.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/dim_names.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/os/dialog_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace vz::model {
+
+TDETAIL_SURF_GRID_Model DETAIL_SURF_GRID_Model;
+
+namespace {
+
+constexpr float kSamePointEps = 0.1f;
+
+bool samePoint(float x1, float y1, float x2, float y2) {
+  return std::fabs(x1 - x2) <= kSamePointEps && std::fabs(y1 - y2) <= kSamePointEps;
+}
+
+}  // namespace
+
+int Load_GSURF_To_DETAIL_SURF_GRID_Model() {
+  GridModel* grid = TABLE_GRIDS[GRID_SURF];
+  CURRENT_Grid = grid;
+  auto& m = DETAIL_SURF_GRID_Model;
+  m = TDETAIL_SURF_GRID_Model{};
+  std::string bad;
+  m.MinX = 65535;
+  m.MinY = 65535;
+  m.MaxX = -65535;
+  m.MaxY = -65535;
+  bool overflow = false;
+  if (grid != nullptr) {
+    for (int row = 1; row < grid->rowCount(); ++row) {
+      if (IsCommentStr(grid->cell(0, row)) || IsGridRowEmpty(*grid, row)) continue;
+      const std::int32_t id = GetIntFromStr(grid->cell(1, row), NOT_FOUND);
+      if (id == NOT_FOUND) continue;
+      if (m.Count >= DETAIL_SURF_Capacity) {
+        overflow = true;
+        break;
+      }
+      const int i = m.Count++;
+      m.SurfIDs[i] = id;
+      m.SurfTypes[i] = Get_SURF_Type_Via_Literal(trimBlanks(grid->cell(2, row)));
+      m.SurfDirs[i] = GetIntFromStr(grid->cell(3, row), NOT_SET_INT);
+      m.X1[i] = static_cast<float>(GetFloatFromStr(grid->cell(6, row), NOT_SET_REAL));
+      m.Y1[i] = static_cast<float>(GetFloatFromStr(grid->cell(7, row), NOT_SET_REAL));
+      m.X2[i] = static_cast<float>(GetFloatFromStr(grid->cell(8, row), NOT_SET_REAL));
+      m.Y2[i] = static_cast<float>(GetFloatFromStr(grid->cell(9, row), NOT_SET_REAL));
+      if (samePoint(m.X1[i], m.Y1[i], m.X2[i], m.Y2[i]) && !IsSurfID_3000(id))
+        bad += " " + grid->cell(1, row);
+      m.MinX = std::min(m.MinX, m.X1[i]);
+      m.MinY = std::min(m.MinY, m.Y1[i]);
+      m.MaxX = std::max(m.MaxX, m.X2[i]);
+      m.MaxY = std::max(m.MaxY, m.Y2[i]);
+    }
+  }
+  m.MaxX -= m.MinX;
+  m.MaxY -= m.MinY;
+  for (int i = 0; i < m.Count; ++i) {
+    m.X1[i] -= m.MinX;
+    m.X2[i] -= m.MinX;
+    m.Y1[i] -= m.MinY;
+    m.Y2[i] -= m.MinY;
+  }
+  if (overflow) {
+    VNVX_SET_LASTERROR("ERROR Surfs COORDs:\nВ таблице поверхностей больше %d поверхностей\nKTM is Not POSSIBLE!",
+                       {DETAIL_SURF_Capacity}, 1);
+    return 0;
+  }
+  if (!bad.empty()) {
+    VNVX_SET_LASTERROR("ERROR Surfs COORDs:\n%s\nKTM is Not POSSIBLE!", {bad}, 1);
+    return 0;
+  }
+  return m.Count;
+}
+
+int Make_TKR_Dims_Model_From_GTKR() {
+  GridModel* grid = TABLE_GRIDS[GRID_TKR];
+  TKR_Dims_Model.clear();
+  if (grid == nullptr) return 0;
+  TKR_Dims_Model.reserve(static_cast<std::size_t>(std::max(0, grid->rowCount())));
+  for (int i = 1; i < grid->rowCount(); ++i) {
+    const bool commented = IsCommentStr(grid->cell(0, i));
+    const std::int32_t nr = GetIntFromStr(grid->cell(1, i), -1);
+    const std::int32_t kr = GetIntFromStr(grid->cell(2, i), 0);
+    if (!(nr != 0 || kr == 0 || commented)) continue;
+    TDimensionAndBienItemSet r;
+    Init_DimensionAndBienItemSet(r);
+    r.NOP = DRAWING_OPER;
+    r.NR = nr;
+    r.KR = kr;
+    std::string nom = grid->cell(3, i);
+    r.BO = grid->cell(4, i);
+    r.HO = grid->cell(5, i);
+    if (nom.find('-') != std::string::npos) {
+      nom.erase(std::remove(nom.begin(), nom.end(), '-'), nom.end());
+      r.ZNAK = -1;
+    } else {
+      r.ZNAK = 1;
+    }
+    r.NOM = nom;
+    std::string value, fit;
+    Split_TKR_Nom_And_Fit(r.NOM.str(), value, fit);
+    r.IT = fit;
+    r.METRIX = static_cast<float>(parseReal(grid->cell(6, i)).value_or(NOT_SET_REAL));
+    r.TAG = grid->cell(7, i);
+    r.DWGNAME = grid->cell(8, i);
+    r.DIMTEXTX = static_cast<float>(parseReal(grid->cell(9, i)).value_or(NOT_SET_REAL));
+    r.DIMTEXTY = static_cast<float>(parseReal(grid->cell(10, i)).value_or(NOT_SET_REAL));
+    r.CAD_ID = grid->cell(11, i);
+    r.DTYPE = Get_DimType_Via_Nom(r.NOM.str());
+    Fix_DimRecord_XTO_COAT_Type(r);
+    r.ROWID = i;
+    if (commented) r.DNAME = "*";
+    TKR_Dims_Model.push_back(std::move(r));
+  }
+  return static_cast<int>(TKR_Dims_Model.size());
+}
+
+void Set_TKR_Dims_Model_NOP(std::int32_t nop) {
+  for (auto& r : TKR_Dims_Model) r.NOP = nop;
+}
+
+void Fix_DimRecord_XTO_COAT_Type(TDimensionAndBienItemSet& rec) {
+  if (!Is_XTO_COAT_delta(rec.NR, rec.KR)) return;
+  rec.DTYPE = Get_XTO_COAT_Delta(rec.KR);
+  rec.KR = rec.NR;
+}
+
+void Fix_DimRecord_BIEN_By_Nom(TDimensionAndBienItemSet& rec) {
+  if (Is_BIEN_Nom(rec.NOM.str())) rec.DTYPE = DIM_RUNOUT;
+}
+
+void Fix_DimRecord_BIEN_Fields(TDimensionAndBienItemSet& rec) {
+  if (!Is_BIEN_DimType(rec.DTYPE)) return;
+  rec.BIENBASE = rec.NR;
+  rec.BIENVALUE = Clear_TKR_Nom(rec.NOM.str());
+  rec.DNAME = "b";
+}
+
+void clearTableModels() {
+  DETAIL_SURF_GRID_Model = TDETAIL_SURF_GRID_Model{};
+  TKR_Dims_Model.clear();
+  TTR_Dims_Model.clear();
+}
+
+}  // namespace vz::model

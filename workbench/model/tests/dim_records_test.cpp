@@ -1,0 +1,206 @@
+#include "workbench/model/dim_records.h"
+
+#include "workbench/model/os/log.h"
+#include "workbench/model/table_models.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace vz::model;
+
+namespace {
+
+TDimensionAndBienItemSet freshDrawingDim() {
+  TDimensionAndBienItemSet d;
+  Init_DimensionAndBienItemSet(d);
+  d.NOP = DRAWING_OPER;
+  return d;
+}
+
+std::filesystem::path writeTemp(const std::string& name, const std::string& text) {
+  auto p = std::filesystem::temp_directory_path() / ("vz_dimrec_" + name);
+  std::ofstream(p, std::ios::binary) << text;
+  return p;
+}
+
+}  // namespace
+
+TEST(DimRecordLines, DrawingRecordFromInitialValues) {
+  const std::string line = MakeFLDstringTKRLine_from_ONE_DIMS(freshDrawingDim());
+  EXPECT_EQ(line.rfind("((\"NOP\" . -1000 )(\"BIENBASE\" . -11111 )(\"BIENVALUE\" . -11111.0 )", 0), 0u) << line;
+  EXPECT_NE(line.find("(\"DNAME\" . \"-11111.0\" )"), std::string::npos);
+  EXPECT_NE(line.find("(\"METRIX\" . -11111 )"), std::string::npos);
+  EXPECT_EQ(line.substr(line.size() - 25), "(\"TMARTEXTY\" . -11111 ))") << line;
+}
+
+TEST(DimRecordLines, KeyListsAndValueForms) {
+  auto d = freshDrawingDim();
+  d.NOM = "50";
+  d.BO = "0.05";
+  d.METRIX = -2.5f;
+  d.DIMTEXTX = 12.345f;
+  d.DWGNAME = std::string(60, 'x');
+  d.ROWID = 7;
+  const std::string tkr = MakeFLDstringTKRLine_from_ONE_DIMS(d);
+  EXPECT_NE(tkr.find("(\"METRIX\" . -2.5 )"), std::string::npos);
+  EXPECT_NE(tkr.find("(\"DIMTEXTX\" . 12.35 )"), std::string::npos);
+  EXPECT_NE(tkr.find("(\"DWGNAME\" . \"" + std::string(50, 'x') + "\" )"), std::string::npos);
+  EXPECT_NE(tkr.find("(\"IDTTRRAW\" . 7 )"), std::string::npos);
+  EXPECT_NE(tkr.find("(\"TAG\" . -11111.0 )"), std::string::npos);
+
+  const std::string ttr = MakeFLDstringTTRLine_from_ONE_DIMS(d);
+  EXPECT_NE(ttr.find("(\"IDTTRRAW\" . ???IDTTRRAW )"), std::string::npos);
+  EXPECT_EQ(ttr.find("\"TAG\""), std::string::npos);
+
+  const std::string zag = MakeFLDstringTKRLine_from_ONE_DIMS_for_ZAG_OPER(d);
+  EXPECT_EQ(zag.rfind("((\"NOP\" . -1000 )(\"DTYPE\" . -11111 )(\"NR\"", 0), 0u);
+  EXPECT_EQ(zag.find("BIENBASE"), std::string::npos);
+}
+
+TEST(DimRecordLines, FldReader) {
+  const std::string line = "((\"NOM\" . 10) )(\"BO\" . \"0.05\" )(\"NR\" . 3 )(\"NR\" . 4 )(\"HO\" . )";
+  EXPECT_EQ(fld(line, "NOM"), "10");
+  EXPECT_EQ(fld(line, "BO"), "\"0.05\"");
+  EXPECT_EQ(ClearStartEndQuotes(fld(line, "BO")), "0.05");
+  EXPECT_EQ(fld(line, "NR"), "3");  // the first occurrence wins
+  EXPECT_EQ(fld(line, "HO"), "");
+  EXPECT_EQ(fld(line, "KR"), "");
+  EXPECT_EQ(fld("(\"KR\" 5 )", "KR"), "");  // no "." after the key
+  EXPECT_EQ(ClearStartEndQuotes("  \"a\"b\"  "), "ab");
+}
+
+TEST(DimRecordLines, QuotesInValuesCannotInjectPairs) {
+  auto d = freshDrawingDim();
+  d.NR = 3;
+  d.KR = 12;
+  d.DWGNAME = "a\" )(\"CAD-ID\" . \"EVIL";
+  d.TAG = "t\"(\"NR\" . 99 )";
+  const std::string line = MakeFLDstringTKRLine_from_ONE_DIMS(d);
+  EXPECT_EQ(line.find("\"CAD-ID\" . \"EVIL"), std::string::npos) << line;
+  EXPECT_EQ(ClearStartEndQuotes(fld(line, "CAD-ID")), "-11111.0");
+  EXPECT_EQ(fld(line, "NR"), "3");
+}
+
+TEST(DimRecordLines, ColumnKeyMaps) {
+  EXPECT_EQ(Get_FLD_Name_Via_TKR_Index(1), "NR");
+  EXPECT_EQ(Get_FLD_Name_Via_TKR_Index(7), "DNAME");
+  EXPECT_EQ(Get_FLD_Name_Via_TKR_Index(11), "CAD-ID");
+  EXPECT_EQ(Get_FLD_Name_Via_TKR_Index(12), "");
+  EXPECT_EQ(Get_FLD_Name_Via_TKR_Index(0), "");
+  EXPECT_EQ(Get_FLD_Name_Via_TTR_Index_NORARZ(0), "IDTTRRAW");
+  EXPECT_EQ(Get_FLD_Name_Via_TTR_Index_NORARZ(12), "DNAME");
+  EXPECT_EQ(Get_FLD_Name_Via_TTR_Index_NORARZ(18), "TMARTEXTY");
+  EXPECT_EQ(Get_FLD_Name_Via_TTR_Index_NORARZ(19), "");
+  EXPECT_EQ(Get_FLD_Name_Via_TTR_Index_NORARZ(-1), "");
+}
+
+TEST(DimRecordFile, WrittenRecordReadsBack) {
+  auto d = freshDrawingDim();
+  d.NR = 3;
+  d.KR = 12;
+  d.DTYPE = 3;
+  d.DIR = 0;
+  d.NOM = "5 0h7";
+  d.BO = "0.1";
+  d.HO = "-0.1";
+  d.IT = "h7";
+  d.METRIX = 12.345f;
+  d.DNAME = "a\"1";
+  d.DIMTEXTX = 12.5f;
+  d.DIMTEXTY = -3.0f;
+  d.SEQNO = 0;
+  d.TMAR = 4;
+  d.ZNAK = 1;
+  const std::string line = MakeFLDstringTKRLine_from_ONE_DIMS(d);
+  // The third line is empty: reading stops there.
+  auto p = writeTemp("back.DIM", line + "\n" + line + "\n\n" + line + "\n");
+  ASSERT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(p.string(), false), 2);
+  const auto& r = DIM_File_Set.at(1);
+  EXPECT_EQ(r.NOP, -1000);
+  EXPECT_EQ(r.NR, 3);
+  EXPECT_EQ(r.KR, 12);
+  EXPECT_EQ(r.DTYPE, 3);
+  EXPECT_EQ(r.NOM, "50h7");
+  EXPECT_EQ(r.BO, "0.1");
+  EXPECT_EQ(r.HO, "-0.1");
+  EXPECT_EQ(r.IT, "h7");
+  EXPECT_EQ(r.DNAME, "a1");
+  EXPECT_FLOAT_EQ(r.METRIX, 12.35f);
+  EXPECT_FLOAT_EQ(r.DIMTEXTX, 12.5f);
+  EXPECT_FLOAT_EQ(r.DIMTEXTY0, -3.0f);
+  EXPECT_EQ(r.TMAR, 4);
+  EXPECT_EQ(r.BIENBASE, -11111);
+  EXPECT_EQ(DIM_File_First_Oper, -11111);
+  std::filesystem::remove(p);
+}
+
+TEST(DimRecordFile, MissingFileAndDefaults) {
+  EXPECT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File("/nonexistent/x.DIM", false), 0);
+  EXPECT_FLOAT_EQ(DIM_File_Set.minX, 22222.0f);
+  // Missing keys take the defaults; a commented name drops the record.
+  auto p = writeTemp("defaults.DIM",
+                     "((\"NOP\" . 10 )(\"NR\" . 1 )(\"KR\" . 2 )(\"METRIX\" . 5 ))\n"
+                     "((\"NOP\" . 10 )(\"DNAME\" . \"*x\" )(\"METRIX\" . 5 ))\n"
+                     "((\"NOP\" . 10 )(\"NR\" . 2 )(\"KR\" . 1 )(\"DTYPE\" . 3 )(\"NOM\" . \"20\" ))\n");
+  ASSERT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(p.string(), true), 2);
+  const auto& a = DIM_File_Set.at(1);
+  EXPECT_EQ(a.DTYPE, -11111);
+  EXPECT_EQ(a.ZNAK, 0);
+  EXPECT_EQ(a.BIENBASE, 0);
+  EXPECT_FLOAT_EQ(a.DIMTEXTX, 0.0f);
+  EXPECT_EQ(DIM_File_First_Oper, 10);
+  // The second record has no METRIX: it takes that of the same surface pair.
+  EXPECT_FLOAT_EQ(DIM_File_Set.at(2).METRIX, 0.0f);  // an absent METRIX reads as 0 (set)
+  std::filesystem::remove(p);
+}
+
+TEST(DimRecordFile, TooManyRecordsFailsWithoutOverrun) {
+  std::string text;
+  for (int i = 0; i < 1601; ++i) text += "((\"NOP\" . -1000 )(\"METRIX\" . 1 ))\n";
+  auto p = writeTemp("many.DIM", text);
+  vz::os::LogCapture log;
+  EXPECT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(p.string(), true), DIM_LOAD_CAPACITY_ERROR);
+  EXPECT_EQ(DIM_File_Set.count, 1600);
+  EXPECT_TRUE(log.contains("1600"));
+  std::filesystem::remove(p);
+}
+
+TEST(SurfaceLookups, OnTheSurfacesModel) {
+  clearTableModels();
+  auto& m = DETAIL_SURF_GRID_Model;
+  m.Count = 2;
+  m.SurfIDs[0] = 1;
+  m.SurfDirs[0] = 1;
+  m.SurfTypes[0] = 1;
+  m.SurfIDs[1] = 2;
+  m.SurfDirs[1] = 2;
+  m.SurfTypes[1] = 7;
+  m.X1[1] = 1.5f;
+  m.Y1[1] = 2;
+  m.X2[1] = 3;
+  m.Y2[1] = -4.25f;
+  EXPECT_EQ(Get_SurfIndex_Via_SurfID(2), 2);
+  EXPECT_EQ(Get_SurfIndex_Via_SurfID(5), -11111);
+  EXPECT_EQ(Get_SurfDir_Via_SurfID(5), -11111);
+  EXPECT_FLOAT_EQ(Get_SurfLine_Via_SurfID(5).x1, -11111.0f);
+  EXPECT_EQ(Set_SurfLine_Via_SurfID(5, TSegment{0, 0, 1, 1}), -11111);
+  const auto lines = Make_CTR_SurfLines_via_DETAIL_SURF_GRID_Model();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "      2      2 -11111      7      1 -11111 -11111       1.5000           2.0000"
+                      "           3.0000          -4.2500");
+
+  vz::os::LogCapture log;
+  TDimensionAndBienItemsSetArr dims(3);
+  dims[0].NR = 1, dims[0].KR = 2, dims[0].DIR = 9;
+  dims[1].NR = 2, dims[1].KR = 2;
+  dims[2].NR = 2, dims[2].KR = 77, dims[2].DIR = 9;
+  Set_Dims_DIR_Via_Surfs(dims);
+  EXPECT_EQ(dims[0].DIR, 9);
+  EXPECT_EQ(dims[1].DIR, 2);
+  EXPECT_EQ(dims[2].DIR, 9);
+  EXPECT_TRUE(log.contains("ERR0 dim DIRs:1:1   2:2"));
+  EXPECT_TRUE(log.contains("ERR1 dim DIRs:2:2   77:-11111"));
+  clearTableModels();
+}

@@ -1,0 +1,136 @@
+#include "workbench/model/table_models.h"
+
+#include "workbench/model/grid_model.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+
+#include <gtest/gtest.h>
+
+using namespace vz::model;
+
+namespace {
+
+struct GridFixture : ::testing::Test {
+  GridModel grid;
+  int table = GRID_SURF;
+  void use(int t) {
+    table = t;
+    setupTableGrid(grid, t);
+    grid.setRowCount(1);
+    TABLE_GRIDS[t] = &grid;
+  }
+  void addRow(const std::vector<std::string>& cells) {
+    const int r = grid.rowCount();
+    grid.setRowCount(r + 1);
+    for (std::size_t c = 0; c < cells.size(); ++c) grid.setCell(static_cast<int>(c), r, cells[c]);
+  }
+  void TearDown() override {
+    TABLE_GRIDS[table] = nullptr;
+    CURRENT_Grid = nullptr;
+    clearTableModels();
+    vz::os::Show_and_Clear_LASTERROR();
+  }
+};
+
+}  // namespace
+
+TEST_F(GridFixture, SurfacesModelShiftedAndDegenerateReported) {
+  use(GRID_SURF);
+  addRow({"", "4", "ЛВ", "0", "", "", "10", "20", "10", "40"});
+  addRow({"*", "5", "ВАЛ", "0", "", "", "0", "0", "1", "1"});   // commented
+  addRow({"", "abc", "ВАЛ", "0", "", "", "0", "0", "1", "1"});  // no number
+  addRow({"", "12", "ВАЛ", "1", "", "", "5", "5", "5.05", "5.02"});
+  addRow({"", "3001", "XX", "1", "", "", "7", "7", "7", "7"});
+  addRow({"", "", "ОТВ", "2", "", "", "30", "8", "50", "9"});  // surface 0
+  addRow({"", "7", "ОСЬ", "0", "", "", "6", "6", "6", "6"});
+  EXPECT_EQ(Load_GSURF_To_DETAIL_SURF_GRID_Model(), 0);
+  EXPECT_EQ(CURRENT_Grid, &grid);
+  const auto& m = DETAIL_SURF_GRID_Model;
+  ASSERT_EQ(m.Count, 5);
+  EXPECT_EQ(m.SurfIDs[0], 4);
+  EXPECT_EQ(m.SurfTypes[0], 1);
+  EXPECT_EQ(m.SurfIDs[2], 3001);
+  EXPECT_EQ(m.SurfTypes[2], 0);
+  EXPECT_EQ(m.SurfIDs[3], 0);
+  EXPECT_EQ(m.SurfDirs[3], 2);
+  EXPECT_FLOAT_EQ(m.MinX, 5.0f);
+  EXPECT_FLOAT_EQ(m.MinY, 5.0f);
+  EXPECT_FLOAT_EQ(m.MaxX, 45.0f);
+  EXPECT_FLOAT_EQ(m.MaxY, 35.0f);
+  EXPECT_FLOAT_EQ(m.X1[0], 5.0f);
+  EXPECT_FLOAT_EQ(m.Y2[0], 35.0f);
+  // Surfaces 12 and 7 are degenerate (3001 is a cone marker), in table order.
+  vz::os::LogCapture log;
+  vz::os::Show_and_Clear_LASTERROR();
+  EXPECT_TRUE(log.contains("ERROR Surfs COORDs:\n 12 7\nKTM is Not POSSIBLE!")) << (log.lines().empty() ? "" : log.lines()[0]);
+}
+
+TEST_F(GridFixture, EmptySurfacesTable) {
+  use(GRID_SURF);
+  EXPECT_EQ(Load_GSURF_To_DETAIL_SURF_GRID_Model(), 0);
+  EXPECT_EQ(DETAIL_SURF_GRID_Model.Count, 0);
+  EXPECT_FLOAT_EQ(DETAIL_SURF_GRID_Model.MinX, 65535.0f);
+  EXPECT_FLOAT_EQ(DETAIL_SURF_GRID_Model.MaxX, -131070.0f);
+}
+
+TEST_F(GridFixture, MoreThan300SurfacesRefused) {
+  use(GRID_SURF);
+  for (int i = 1; i <= 301; ++i)
+    addRow({"", std::to_string(i), "ЛВ", "0", "", "", "0", "0", std::to_string(i), "1"});
+  EXPECT_EQ(Load_GSURF_To_DETAIL_SURF_GRID_Model(), 0);
+  EXPECT_EQ(DETAIL_SURF_GRID_Model.Count, 300);
+}
+
+TEST_F(GridFixture, DrawingModelFromGrid) {
+  use(GRID_TKR);
+  addRow({"", "1", "2", "-25", "0.1", "-0.1", "", "t", "f.dwg", "1.5", "", "id"});
+  addRow({"", "3", "203", "0.2", "", "", "4", "", "", "", "", ""});
+  addRow({"", "", "", "", "", "", "", "", "", "", "", ""});          // empty row still makes a record
+  addRow({"", "0", "5", "10", "", "", "", "", "", "", "", ""});      // left out like the saver does
+  addRow({"*", "4", "5", "50h7", "", "", "", "", "", "", "", ""});   // commented
+  ASSERT_EQ(Make_TKR_Dims_Model_From_GTKR(), 4);
+  const auto& a = TKR_Dims_Model[0];
+  EXPECT_EQ(a.NOP, -1000);
+  EXPECT_EQ(a.NOM, "25");
+  EXPECT_EQ(a.ZNAK, -1);
+  EXPECT_EQ(a.DTYPE, 3);
+  EXPECT_FLOAT_EQ(a.METRIX, -11111.0f);
+  EXPECT_FLOAT_EQ(a.DIMTEXTX, 1.5f);
+  EXPECT_FLOAT_EQ(a.DIMTEXTY, -11111.0f);
+  EXPECT_EQ(a.CAD_ID, "id");
+  EXPECT_EQ(a.ROWID, 1);
+  const auto& b = TKR_Dims_Model[1];
+  EXPECT_EQ(b.DTYPE, 200);
+  EXPECT_EQ(b.KR, 3);
+  EXPECT_EQ(TKR_Dims_Model[2].NR, 0);
+  EXPECT_EQ(TKR_Dims_Model[2].KR, 0);
+  const auto& c = TKR_Dims_Model[3];
+  EXPECT_EQ(c.DNAME, "*");
+  EXPECT_EQ(c.IT, "h7");
+  EXPECT_EQ(c.ROWID, 5);
+  Set_TKR_Dims_Model_NOP(0);
+  EXPECT_EQ(TKR_Dims_Model[3].NOP, 0);
+}
+
+TEST(DimRecordFixups, RunoutFields) {
+  TDimensionAndBienItemSet r;
+  Init_DimensionAndBienItemSet(r);
+  r.NR = 4;
+  r.KR = 6;
+  r.NOM = "Б0.05";
+  Fix_DimRecord_BIEN_By_Nom(r);
+  EXPECT_EQ(r.DTYPE, 7);
+  Fix_DimRecord_BIEN_Fields(r);
+  EXPECT_EQ(r.BIENBASE, 4);
+  EXPECT_EQ(r.BIENVALUE, "0.05");
+  EXPECT_EQ(r.DNAME, "b");
+  r.NOM = "12";
+  r.DTYPE = 3;
+  Fix_DimRecord_BIEN_By_Nom(r);
+  Fix_DimRecord_BIEN_Fields(r);
+  EXPECT_EQ(r.DTYPE, 3);
+  r.KR = 404;
+  Fix_DimRecord_XTO_COAT_Type(r);
+  EXPECT_EQ(r.DTYPE, 400);
+  EXPECT_EQ(r.KR, 4);
+}
