@@ -32,7 +32,7 @@ TEST(DimRecordLines, DrawingRecordFromInitialValues) {
   EXPECT_EQ(line.rfind("((\"NOP\" . -1000 )(\"BIENBASE\" . -11111 )(\"BIENVALUE\" . -11111.0 )", 0), 0u) << line;
   EXPECT_NE(line.find("(\"DNAME\" . \"-11111.0\" )"), std::string::npos);
   EXPECT_NE(line.find("(\"METRIX\" . -11111 )"), std::string::npos);
-  EXPECT_EQ(line.substr(line.size() - 25), "(\"TMARTEXTY\" . -11111 ))") << line;
+  EXPECT_EQ(line.substr(line.size() - 24), "(\"TMARTEXTY\" . -11111 ))") << line;
 }
 
 TEST(DimRecordLines, KeyListsAndValueForms) {
