@@ -1,0 +1,56 @@
+#pragma once
+// The stage plan in transit: the array that the stage-plan table is copied
+// into whenever the tables are written into a project file, and the writer of
+// the kernel's stage-plan file "VORTENA.PLN" from it (42 numbers a line, each
+// right-aligned in 10 characters).
+
+#include "workbench/model/grid_model.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vz::model {
+
+inline constexpr int PLN_StageCount = 13;
+inline constexpr int PLN_MaxRows = 200;
+inline constexpr std::int32_t PLN_EMPTY_INT = -10000;  ///< an empty plan cell (the kernel's too)
+inline constexpr float PLN_EMPTY_REAL = -10000.0f;
+
+struct TPLNStage {
+  std::int32_t sID = PLN_EMPTY_INT;  ///< surface number at that stage
+  std::int32_t IT = PLN_EMPTY_INT;   ///< grade after the stage
+  float Zmin = PLN_EMPTY_REAL;       ///< minimal allowance of the stage
+};
+
+struct TPLNRow {
+  char Marker = ':';  ///< ':' data row, '*' skipped row
+  std::int32_t SurfID = PLN_EMPTY_INT;
+  std::array<TPLNStage, PLN_StageCount> Stages{};  ///< stage k is Stages[k - 1]
+  std::int32_t DET_IT = PLN_EMPTY_INT;
+  std::int32_t DET_sID = PLN_EMPTY_INT;
+};
+
+/// Rows 1..PLN_COUNT are PLN_ARRAY[0 .. PLN_COUNT - 1].
+extern std::array<TPLNRow, PLN_MaxRows> PLN_ARRAY;
+extern std::int32_t PLN_COUNT;
+
+void Init_PLN_Row(TPLNRow& row);
+void Clear_PLN_Array();
+/// The trimmed text as an integer; -10000 when empty or not an integer.
+std::int32_t PLN_StrToInt(std::string_view text);
+/// The trimmed text as a real; -10000.0 when empty or not a number.
+float PLN_StrToFloat(std::string_view text);
+
+/// Fills PLN_ARRAY from the stage-plan grid and validates its cells; the
+/// number of invalid cells (0 = all valid). A table of more than 200 rows is
+/// refused with a message: each row beyond counts as invalid.
+int Load_GPLN_Grid_To_PLN_Array(GridModel& grid);
+
+/// One line of the stage-plan file (420 characters, no line end).
+std::string Make_PLN_Row_Line(const TPLNRow& row);
+/// Writes rows 1..PLN_COUNT; the number of rows, -1 when the file cannot be created.
+int Write_PLN_Array_To_PLN_File(const std::string& fileName);
+
+}  // namespace vz::model

@@ -1,0 +1,72 @@
+#include "workbench/model/pln_file.h"
+
+#include "workbench/model/cell_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace vz::model;
+
+namespace {
+std::string emptyLine() {
+  std::string s;
+  for (int f = 1; f <= 42; ++f) s += (f >= 4 && f <= 40 && (f - 4) % 3 == 0) ? " -10000.00" : "    -10000";
+  return s;
+}
+}  // namespace
+
+TEST(StagePlanFile, GridRowsToFile) {
+  clearAllCellChecks();
+  GridModel grid;
+  setupTableGrid(grid, GRID_PLN);
+  grid.setRowCount(4);
+  grid.setCell(0, 1, "*");
+  grid.setCell(1, 1, "5");
+  grid.setCell(1, 2, " 7 ");
+  grid.setCell(2, 2, "14");
+  grid.setCell(3, 2, "0.3");
+  grid.setCell(4, 2, "0");     // stage 2: grade 0 -> no stage surface
+  grid.setCell(5, 2, "0.5");
+  grid.setCell(28, 2, "9");
+  grid.setCell(29, 2, "7");
+  grid.setCell(1, 3, "");      // an empty surface skips the row
+  grid.setCell(2, 3, "xx");
+  EXPECT_EQ(Load_GPLN_Grid_To_PLN_Array(grid), 0);
+  ASSERT_EQ(PLN_COUNT, 3);
+  EXPECT_EQ(PLN_ARRAY[0].Marker, '*');
+  EXPECT_EQ(PLN_ARRAY[1].Stages[0].sID, 7);
+  EXPECT_EQ(PLN_ARRAY[1].Stages[1].sID, -10000);
+  EXPECT_FLOAT_EQ(PLN_ARRAY[1].Stages[1].Zmin, 0.5f);
+
+  const auto file = std::filesystem::temp_directory_path() / "vz_pln_test.PLN";
+  ASSERT_EQ(Write_PLN_Array_To_PLN_File(file.string()), 3);
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string text = ss.str();
+  const std::string l1 = text.substr(0, 420), l2 = text.substr(421, 420);
+  EXPECT_EQ(l1, emptyLine());
+  EXPECT_EQ(text.size(), 3u * 421u);
+  EXPECT_EQ(l2.substr(0, 60), "         7         7        14      0.30    -10000         0");
+  EXPECT_EQ(l2.substr(60, 10), "      0.50");
+  EXPECT_EQ(l2.substr(400), "         9         7");
+  std::filesystem::remove(file);
+  clearAllCellChecks();
+}
+
+TEST(StagePlanFile, InvalidCellsCountedAndUnwritableFile) {
+  clearAllCellChecks();
+  GridModel grid;
+  setupTableGrid(grid, GRID_PLN);
+  grid.setRowCount(2);
+  grid.setCell(1, 1, "3");
+  grid.setCell(2, 1, "99");  // grade out of range
+  grid.setCell(3, 1, "abc");
+  EXPECT_EQ(Load_GPLN_Grid_To_PLN_Array(grid), 2);
+  EXPECT_FLOAT_EQ(PLN_ARRAY[0].Stages[0].Zmin, -10000.0f);
+  EXPECT_EQ(Write_PLN_Array_To_PLN_File("/nonexistent-dir/x.PLN"), -1);
+  clearAllCellChecks();
+}
