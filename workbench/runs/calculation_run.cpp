@@ -1,0 +1,446 @@
+#include "workbench/runs/calculation_run.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/markers.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/part_records.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/service_files.h"
+#include "workbench/model/vorz_ini_file.h"
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/os/process.h"
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace vz::runs {
+
+std::int32_t LAST_Kernod_Calc_Number = vz::model::NOT_FOUND;
+std::string LAST_Kernod_ExecMsg;
+
+namespace {
+
+using vz::model::CURRENT_VORz_Files;
+using vz::model::LAST_Kernod_Error;
+
+std::string trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::string trimRight(std::string_view s) {
+  size_t e = s.size();
+  while (e > 0 && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return std::string(s.substr(0, e));
+}
+
+/// The decimal integer of a whole text (blanks around allowed), else `fallback`.
+int intOf(std::string_view s, int fallback) {
+  const std::string t = trim(s);
+  if (t.empty()) return fallback;
+  char* end = nullptr;
+  const long v = std::strtol(t.c_str(), &end, 10);
+  if (end == nullptr || *end != '\0') return fallback;
+  return static_cast<int>(v);
+}
+
+std::vector<std::string> readLines(const std::string& file, bool* ok) {
+  std::vector<std::string> lines;
+  std::ifstream in(file, std::ios::binary);
+  *ok = in.is_open();
+  std::string line;
+  while (*ok && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool fileExists(const std::string& f) {
+  std::error_code ec;
+  return !f.empty() && fs::is_regular_file(f, ec);
+}
+
+struct RezKeyWord {
+  std::string_view Key;
+  int Code;
+};
+constexpr RezKeyWord REZ_KEYWORDS[] = {
+    {"W", 100},  {"G", 1001}, {"E", 1002}, {"K", 1003},      {"R", 1004},
+    {"T", 1005}, {"\x1A", -10026}, {"@", -10064}, {"$", -20064}, {"~", -10000},
+};
+
+// Kernel table item -> table column, for the drawing and the technology table.
+constexpr std::array<int, 16> TKR_ITEM_COLUMNS = {0, 1, 2, 0, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+constexpr std::array<int, 16> TTR_ITEM_COLUMNS = {0, 1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+
+std::string tableName(int table) {
+  switch (table) {
+    case vz::model::GRID_SURF: return "таблица поверхностей";
+    case vz::model::GRID_TKR: return "таблица чертежных размеров";
+    case vz::model::GRID_TTR: return "таблица технологических размеров";
+    case vz::model::GRID_PLN: return "таблица этапов обработки";
+    default: return "таблица " + std::to_string(table);
+  }
+}
+
+std::string optionValue(std::string_view section, std::string_view key) {
+  const std::int32_t i = vz::model::Get_Option_Index(section, key, vz::model::vnvxOPTIONS);
+  return i < 0 ? std::string() : vz::model::Option_Value(i);
+}
+
+}  // namespace
+
+// ---- the report ------------------------------------------------------------------
+
+std::string TRezultMemo::Text() const {
+  std::string t;
+  for (const std::string& l : Lines) t += l + "\n";
+  return t;
+}
+
+int Get_RezKeyWord_Code(std::string_view line, std::string* rest) {
+  for (const RezKeyWord& k : REZ_KEYWORDS) {
+    for (size_t pos = 0; pos < 2; ++pos) {
+      if (line.size() >= pos + k.Key.size() && line.substr(pos, k.Key.size()) == k.Key) {
+        if (rest) {
+          std::string_view r = line.substr(pos + k.Key.size());
+          if (r.size() > 4095) r = r.substr(0, 4095);
+          *rest = trim(r);
+        }
+        return k.Code;
+      }
+    }
+  }
+  if (rest) rest->clear();
+  return -1;
+}
+
+int Load_REZ_File_To_RichMemo(TRezultMemo& memo, const std::string& reportFile, int keepVisible) {
+  bool ok = false;
+  const std::vector<std::string> lines = readLines(reportFile, &ok);
+  if (!ok) return -1;
+  memo.Clear();
+  if (keepVisible == 0) memo.Visible = false;
+  for (const std::string& raw : lines) {
+    const std::string line = vz::os::cp866ToUtf8(trimRight(raw));
+    const int code = Get_RezKeyWord_Code(line);
+    // Block ends and font-size switches steer the coloured pane; the plain
+    // holder only leaves them out.
+    if (code == -10000 || code == -10064 || code == -20064) continue;
+    memo.Lines.push_back(line);
+  }
+  if (!memo.Lines.empty())
+    memo.Lines.back() = trim(memo.Lines.back()) + " " +
+                        vz::model::detail::GET_1string_VNVX_NAME_MIRSEL_AND_VERSION_UTF8();
+  memo.Visible = true;
+  return 0;
+}
+
+// ---- the kernel's error file ----------------------------------------------------------
+
+void Clear_LAST_Kernod_Error() {
+  LAST_Kernod_Error = vz::model::TVORz_Error{};
+  LAST_Kernod_Error.Table = vz::model::GRID_TKR;
+  LAST_Kernod_Error.Row = 1;
+  LAST_Kernod_Error.Col = 1;
+}
+
+int kernelItemToColumn(int table, int item) {
+  if (item < 0 || item > 15) return 0;
+  return table == vz::model::GRID_TTR ? TTR_ITEM_COLUMNS[item] : TKR_ITEM_COLUMNS[item];
+}
+
+int Read_VORTENA_ERR_File(const std::string& file) {
+  using namespace vz::model;
+  Clear_LAST_Kernod_Error();
+  if (!fileExists(file)) return -1;
+  bool ok = false;
+  const std::vector<std::string> lines = readLines(file, &ok);
+  if (!ok) return -1;
+
+  size_t m = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == "\x1A") { m = i; break; }
+  if (m + 1 >= lines.size()) return 0;
+  const std::string code = lines[m + 1];
+  if (code.empty()) return 0;
+  size_t k = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == code) { k = i; break; }
+  if (k == lines.size()) return 0;
+  size_t s = lines.size();
+  for (size_t i = m; i-- > 0;)
+    if (lines[i].find(code) != std::string::npos) { s = i; break; }
+  if (s == lines.size()) return 0;
+
+  std::string block;
+  for (size_t i = s; i < m; ++i) block += trim(CP_read_From_Kernod_ERROUT(lines[i])) + "\n";
+  LAST_Kernod_Error.Msg = block;
+  LAST_Kernod_Error.MsgCopy = block;
+  LAST_Kernod_Error.TableTag = code;
+
+  int column = k + 1 < lines.size() ? intOf(lines[k + 1], 0) : 0;
+  int row = k + 2 < lines.size() ? intOf(lines[k + 2], 0) : 0;
+  const char letter = code[0];
+  if (letter == 'K') {
+    LAST_Kernod_Error.Table = GRID_TKR;
+    // Entry 0 of the drawing table's row map holds the number of root lines
+    // written in front of the dimension lines.
+    const int j = row - CheckRowsArr[GRID_TKR][0];
+    if (j > 0) {
+      if (j < CHECK_ROWMAP_SIZE) row = CheckRowsArr[GRID_TKR][j];
+      column = kernelItemToColumn(GRID_TKR, column);
+      if (static_cast<size_t>(j) <= TKR_Dims_Model.size()) {
+        LAST_Kernod_Error.CADFile = TKR_Dims_Model[j - 1].DWGNAME.str();
+        LAST_Kernod_Error.CADId = TKR_Dims_Model[j - 1].CAD_ID.str();
+      }
+    }
+  } else if (letter == 'R' || letter == 'T' || letter == 'W') {
+    LAST_Kernod_Error.Table = GRID_TTR;
+    const int record = row;
+    row = record >= 1 && record < CHECK_ROWMAP_SIZE ? CheckRowsArr[GRID_TTR][record] : 0;
+    column = kernelItemToColumn(GRID_TTR, column);
+    if (row >= 1 && static_cast<size_t>(record) <= TTR_Dims_Model.size()) {
+      LAST_Kernod_Error.CADFile = TTR_Dims_Model[record - 1].DWGNAME.str();
+      LAST_Kernod_Error.CADId = TTR_Dims_Model[record - 1].CAD_ID.str();
+    }
+  } else {
+    LAST_Kernod_Error.Table = GRID_TKR;
+  }
+  LAST_Kernod_Error.Col = column;
+  LAST_Kernod_Error.Row = row;
+  LAST_Kernod_Error.TagNumber = Get_RezKeyWord_Code(code.substr(0, 1));
+  return 1;
+}
+
+std::string describeKernelErrorAddress() {
+  const auto& e = LAST_Kernod_Error;
+  return tableName(e.Table) + ", строка " + std::to_string(e.Row) + ", колонка " + std::to_string(e.Col);
+}
+
+// ---- the CAD error file ---------------------------------------------------------------
+
+namespace detail {
+std::string get_CAD_FILE_str(std::string_view CAD_fname) {
+  return "CAD-FILE=" + vz::os::utf8ToCp1251(CAD_fname);
+}
+std::string get_CAD_ID_str(std::string_view CAD_ID) { return "CAD-ID=" + vz::os::utf8ToCp1251(CAD_ID); }
+std::string get_ERR_MSG_str(std::string_view ERR_MSG) {
+  std::string t;
+  for (size_t i = 0; i < ERR_MSG.size(); ++i) {
+    if (ERR_MSG[i] == '\r' && i + 1 < ERR_MSG.size() && ERR_MSG[i + 1] == '\n') {
+      t += ' ';
+      ++i;
+    } else if (ERR_MSG[i] == '\r') {
+      t += ' ';
+    } else {
+      t += ERR_MSG[i];
+    }
+  }
+  return "ERR-MSG=" + vz::os::utf8ToCp1251(t);
+}
+}  // namespace detail
+
+bool Write_CAD_Err_File(const std::string& fileName) {
+  std::ofstream f;
+  if (!vz::model::Rewrite_ServiceFile(f, fileName)) return false;
+  f << detail::get_CAD_FILE_str(LAST_Kernod_Error.CADFile) << '\n'
+    << detail::get_CAD_ID_str(LAST_Kernod_Error.CADId) << '\n'
+    << detail::get_ERR_MSG_str(LAST_Kernod_Error.MsgCopy) << '\n';
+  f.close();
+  return !f.fail();
+}
+
+void postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(const std::string& errText) {
+  if (!Write_CAD_Err_File(CURRENT_VORz_Files.CADErrFile))
+    vz::os::ShowErrCodeMsg_and_LOG(
+        "{ERR} postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File: " + errText, true);
+}
+
+// ---- running the kernel -------------------------------------------------------------
+
+std::vector<std::string> kernelArguments(int mode) {
+  std::string work = CURRENT_VORz_Files.WorkDir;
+  if (!work.empty() && work.back() == '/') work.pop_back();
+  std::string report = CURRENT_VORz_Files.ReportFile;
+  std::error_code ec;
+  if (!report.empty()) report = fs::absolute(report, ec).lexically_normal().string();
+  std::vector<std::string> args = {work, report};
+  if (mode == -1) args.push_back("/INFO");
+  return args;
+}
+
+std::string kernelExecutable() {
+  return vz::model::Incl(CURRENT_VORz_Files.ProgramDir) + std::string(KERNEL_EXE_NAME);
+}
+
+std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
+  const std::string exe = kernelExecutable();
+  const std::vector<std::string> args = kernelArguments(mode);
+  std::unique_ptr<vz::os::TProcessUTF8> p =
+      vz::os::Exec_ProcessUTF8(exe, args, vz::os::poWaitOnExit | vz::os::poNoConsole);
+  if (!p) {
+    vz::os::ShowMessage_and_LOG("{ERR} SILENCE_EXEC_KERNOD");
+    vz::os::logError("Ядро не запущено: " + exe);
+    return KERNOD_NOT_STARTED;
+  }
+  if (!p->finished()) p->waitFor();
+  return p->ExitStatus();
+}
+
+std::string GET_EXEC_ERRMSG(std::int32_t exec_err, std::string_view ErrMsg) {
+  switch (exec_err) {
+    case -169: LAST_Kernod_ExecMsg = "err_LOAD_AND_PPREPARE_KERNOD_MODEL"; break;
+    case -13: LAST_Kernod_ExecMsg = "err_EXEC_KERNOD"; break;
+    case -1: LAST_Kernod_ExecMsg = std::string(1, EXEC_MSG_MARK) + std::string(ErrMsg); break;
+    case 1: LAST_Kernod_ExecMsg = "err_CRITICAL_EXEC_KERNOD: 1"; break;
+    default: LAST_Kernod_ExecMsg = "err_???????_EXEC_KERNOD"; break;
+  }
+  return LAST_Kernod_ExecMsg;
+}
+
+// ---- the calculation command ----------------------------------------------------------
+
+CalculationServices& calculationServices() {
+  static CalculationServices s;
+  return s;
+}
+
+void Write_Calc_Mode_To_Options(std::int32_t mode) {
+  const std::int32_t i = vz::model::Get_Option_Index("NOVARIL-TM", "NOVARIL-TM_cmd", vz::model::vnvxOPTIONS);
+  if (i >= 0) vz::model::Set_Option_Value(i, std::to_string(mode));
+}
+
+std::string Check_Calc_Base_Options_From_vnvxOpt(std::int32_t iCalc) {
+  const auto check_02 = [] {
+    return optionValue("NOVARIL-TM", "CONTOUR_MAKE") != "1" ? GET_EXEC_ERRMSG(-1, "Not check CONTOUR_MAKE")
+                                                            : std::string();
+  };
+  switch (iCalc) {
+    case 0: case 3: case 4: case 6: return {};
+    case 1: case 2: return check_02();
+    default:
+      vz::os::ShowMessage_and_LOG("Check_Calc_Base_Options_From_vnvxOpt: ERROR NO_CALC: " + std::to_string(iCalc));
+      return "UnKnown OPTIONS ERROR";
+  }
+}
+
+std::string UnLoad_GRIDS_and_Options_and_Make_Temp_VORz_File(std::string VORz_File) {
+  if (VORz_File.empty()) VORz_File = vz::model::Incl(CURRENT_VORz_Files.WorkDir) + "$VORTENA.TMP";
+  const fs::path dir = fs::path(VORz_File).parent_path();
+  std::error_code ec;
+  if (!dir.empty() && !fs::is_directory(dir, ec) && !fs::create_directories(dir, ec))
+    vz::os::ShowMessage_and_LOG("ERROR ForceDirectories:" + dir.string());
+  auto& s = calculationServices();
+  const int rc = s.writeProjectCopy ? s.writeProjectCopy(VORz_File) : -1;
+  if (rc < 0) {
+    vz::os::ShowErrCodeMsg_and_LOG("{ERR}PREPARE TEMP FILE: " + VORz_File, true);
+    return {};
+  }
+  return VORz_File;
+}
+
+std::int32_t Prepare_Kernod_Model_From_Temp_Project(const std::string& projectFile) {
+  const std::string file = projectFile.empty() ? UnLoad_GRIDS_and_Options_and_Make_Temp_VORz_File("") : projectFile;
+  if (file.empty()) return -1;
+  auto& s = calculationServices();
+  if (!s.prepareModel) {
+    vz::os::logError("Подготовка исходных данных ядра в этой сборке не подключена: " + file);
+    return -1;
+  }
+  return s.prepareModel(file, LAST_Kernod_Calc_Number == 1);
+}
+
+std::string DIM_FRAME_CALC_EXECUTE(TRezultMemo& rmRezults, std::int32_t iCalc) {
+  Write_Calc_Mode_To_Options(iCalc);
+  std::string err = Check_Calc_Base_Options_From_vnvxOpt(iCalc);
+  if (!err.empty()) return err;
+  if (Prepare_Kernod_Model_From_Temp_Project("") != 0) return GET_EXEC_ERRMSG(-169);
+  const std::int32_t status = SILENCE_EXEC_KERNOD(iCalc);
+  if (status != 0) err = GET_EXEC_ERRMSG(-13) + " code: " + std::to_string(status);
+  rmRezults.Clear();
+  Load_REZ_File_To_RichMemo(rmRezults, CURRENT_VORz_Files.ReportFile, 0);
+  return err;
+}
+
+namespace {
+
+// A, B and D: an error without a kernel address, reported and written for the CAD side.
+void reportUnaddressed(TRezultMemo& rm, const std::string& text, const std::string& shown, const std::string& cadFile,
+                       const std::string& cadId, int row, int col) {
+  LAST_Kernod_Error.MsgCopy = text;
+  LAST_Kernod_Error.CADFile = cadFile;
+  LAST_Kernod_Error.CADId = cadId;
+  LAST_Kernod_Error.Row = row;
+  LAST_Kernod_Error.Col = col;
+  rm.Lines.push_back(text);
+  postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(text);
+  vz::os::ShowErrCodeMsg_and_LOG(shown, true);
+}
+
+}  // namespace
+
+std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
+  using namespace vz::model;
+  LAST_Kernod_Calc_Number = mode;
+  ClearCheckGRIDsCellsArr(GRID_SURF);
+  ClearCheckGRIDsCellsArr(GRID_TKR);
+  ClearCheckGRIDsCellsArr(GRID_TTR);
+  std::string err;
+  if (mode >= 0 && mode <= 4)
+    err = DIM_FRAME_CALC_EXECUTE(rmRezults, mode);
+  else
+    vz::os::ShowMessage_and_LOG("Kernod_Execute: ERROR NO_CALC: " + std::to_string(mode));
+  if (err.empty()) return 0;
+
+  vz::os::ShowErrCodeMsg_and_LOG("{ERR}  " + err, true);
+  if (err.find(EXEC_MSG_MARK) != std::string::npos) {
+    const std::string text = LAST_Kernod_ExecMsg.substr(1);
+    reportUnaddressed(rmRezults, text, text, "NUL", "NUL", 0, 0);
+  } else if (LAST_CheckGRIDs_ErrTable == NOT_FOUND) {
+    const int rc = Read_VORTENA_ERR_File(CURRENT_VORz_Files.KernelErrFile);
+    if (rc < 0 || LAST_Kernod_Error.Table < 0) {
+      reportUnaddressed(rmRezults, LAST_Kernod_ExecMsg, "{ERR} " + LAST_Kernod_ExecMsg, "NUL", "NUL", 0, 0);
+    } else {
+      // C: the kernel named a cell; mark it so the table shows it.
+      SetCheckGRIDsCellErrCode(13, LAST_Kernod_Error.Col, LAST_Kernod_Error.Row, LAST_Kernod_Error.Table);
+      if (GridModel* g = GetGridViaInd(LAST_Kernod_Error.Table)) {
+        CURRENT_Grid = g;
+        if (LAST_Kernod_Error.Row >= 1 && LAST_Kernod_Error.Row < g->rowCount()) g->setRow(LAST_Kernod_Error.Row);
+      }
+    }
+  } else {
+    const int table = LAST_CheckGRIDs_ErrTable;
+    GridModel* g = GetGridViaInd(table);
+    int row = 0;
+    if (g) {
+      CURRENT_Grid = g;
+      row = GetFirstErrRow_From_CheckGRIDsCellsArr(g);
+      if (row > 0 && row < g->rowCount()) g->setRow(row);
+    }
+    const std::string text = GetFirstMsgError_From_CheckGRIDsCellsArr(table);
+    // D: the error found before the run, at the CAD column of its table.
+    static constexpr int CAD_COLUMNS[] = {1, 8, 13, 0};
+    if (table < 0 || table > 3) {
+      vz::os::ShowMessage_and_LOG("ERROR Set_CAD_Error_Before_Kernod_To_System_Grid: " + std::to_string(table));
+    } else {
+      const int col = CAD_COLUMNS[table];
+      const std::string cadId = g && row >= 0 && row < g->rowCount() && col < g->colCount() ? g->cell(col, row) : "";
+      std::string base = CURRENT_VORz_Files.ProjectBase;
+      reportUnaddressed(rmRezults, text, text, base, cadId, row, col);
+    }
+  }
+  return KERNOD_EXECUTE_FAILED;
+}
+
+}  // namespace vz::runs

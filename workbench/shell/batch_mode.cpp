@@ -1,0 +1,419 @@
+#include "workbench/shell/batch_mode.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/markers.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/service_files.h"
+#include "workbench/model/os/log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace vz::shell {
+
+namespace {
+
+using vz::model::CURRENT_VORz_Files;
+using vz::os::logLine;
+
+bool fileExists(const std::string& f) {
+  std::error_code ec;
+  return !f.empty() && fs::exists(f, ec);
+}
+
+/// The name with its extension (from the last "." of the last name part) replaced.
+std::string changeExt(const std::string& f, std::string_view ext) {
+  const size_t slash = f.rfind('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = f.rfind('.');
+  std::string base = dot == std::string::npos || dot < start ? f : f.substr(0, dot);
+  return base + std::string(ext);
+}
+
+/// Copies through a temporary file beside the target and a rename, so a
+/// failed copy never leaves half a project behind.
+bool copyFile(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec)) return false;
+  const std::string tmp = to + "." + std::to_string(::getpid()) + ".part";
+  fs::remove(tmp, ec);
+  if (!fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec) || ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  fs::rename(tmp, to, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+bool notInThisBuildConvert(const std::string& oldFile, const std::string&) {
+  vz::os::logError("Преобразование проекта VORk в этой сборке не подключено: " + oldFile);
+  return false;
+}
+
+int notInThisBuildPrepare(const std::string& projectFile, bool) {
+  vz::os::logError("Подготовка исходных данных ядра в этой сборке не подключена: " + projectFile);
+  return -1;
+}
+
+BatchServices defaultServices() {
+  BatchServices s;
+  s.convertVORk = notInThisBuildConvert;
+  s.loadAndPrepare = notInThisBuildPrepare;
+  s.execKernel = [](int mode) { return vz::runs::SILENCE_EXEC_KERNOD(mode); };
+  return s;
+}
+
+/// A log line saying that a batch step belongs to a later build.
+void logNotInThisBuild(std::string_view option, std::string_view what) {
+  vz::os::logError("--" + std::string(option) + ": " + std::string(what) +
+                   " в этой сборке VORTENA не реализовано; шаг не выполнен.");
+}
+
+/// Cuts a UTF-8 text to at most n characters.
+std::string cutChars(const std::string& s, size_t n) {
+  size_t chars = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      if (chars == n) return s.substr(0, i);
+      ++chars;
+    }
+  }
+  return s;
+}
+
+std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
+  size_t pos = 0;
+  while ((pos = s.find(from, pos)) != std::string::npos) {
+    s.replace(pos, from.size(), to);
+    pos += to.size();
+  }
+  return s;
+}
+
+}  // namespace
+
+BatchServices& batchServices() {
+  static BatchServices s = defaultServices();
+  return s;
+}
+
+void resetBatchServices() { batchServices() = defaultServices(); }
+
+std::int32_t calcNumberFromText(std::string_view value) {
+  std::string t(value);
+  while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  if (t.empty()) return 1;
+  char* end = nullptr;
+  const long v = std::strtol(t.c_str(), &end, 10);
+  if (end == nullptr || *end != '\0') return 1;
+  return static_cast<std::int32_t>(v);
+}
+
+std::string replaceModelErrCodes(std::string text) {
+  text = replaceAll(std::move(text), "-100", "НЕВЕРНЫЙ НОМЕР");
+  text = replaceAll(std::move(text), "-200", "НЕВЕРНОЕ ЗНАЧЕНИЕ");
+  return replaceAll(std::move(text), "-300", "НЕВЕРНЫЙ НОМЕР");
+}
+
+namespace detail {
+std::string Make_DIM_str(const vz::model::TDimensionAndBienItemSet& rec) {
+  return replaceModelErrCodes(vz::model::Get_OPER_Alias(rec.NOP) + ": " + std::to_string(rec.NR) + " - " +
+                              std::to_string(rec.KR) + "(" + rec.NOM.str() + ")");
+}
+}  // namespace detail
+
+// ---- the application object -----------------------------------------------------
+
+TMain_Application::TMain_Application(std::vector<std::string> params, std::string exeName)
+    : m_params(std::move(params)), m_exeName(std::move(exeName)) {}
+
+TMain_Application::~TMain_Application() = default;
+
+void TMain_Application::WriteHelp() const { std::printf("Usage: %s -h\n", m_exeName.c_str()); }
+
+int TMain_Application::findOption(std::string_view name, bool* longForm) const {
+  for (int i = static_cast<int>(m_params.size()) - 1; i >= 0; --i) {
+    const std::string& p = m_params[i];
+    if (p.size() > 2 && p.compare(0, 2, "--") == 0) {
+      const std::string_view body = std::string_view(p).substr(2);
+      const size_t eq = body.find('=');
+      if (body.substr(0, eq) == name) {
+        *longForm = true;
+        return i;
+      }
+    } else if (p.size() > 1 && p[0] == '-' && std::string_view(p).substr(1) == name) {
+      *longForm = false;
+      return i;
+    }
+  }
+  return -1;
+}
+
+bool TMain_Application::HasOption(std::string_view name) const {
+  bool longForm = false;
+  return findOption(name, &longForm) >= 0;
+}
+
+std::string TMain_Application::GetOptionValue(std::string_view name) const {
+  bool longForm = false;
+  const int i = findOption(name, &longForm);
+  if (i < 0) return {};
+  const std::string& p = m_params[i];
+  if (longForm) {
+    const size_t eq = p.find('=');
+    return eq == std::string::npos ? std::string() : p.substr(eq + 1);
+  }
+  if (i + 1 < static_cast<int>(m_params.size()) && !m_params[i + 1].empty() && m_params[i + 1][0] != '-')
+    return m_params[i + 1];
+  return {};
+}
+
+std::int32_t TMain_Application::calcModeFromOption() const {
+  return calcNumberFromText(GetOptionValue(OPT_EXEC_KERNOD)) - 1;
+}
+
+bool TMain_Application::Create_And_Load_VORz(std::string fileName) {
+  if (fileName.empty()) fileName = vz::model::GetVORz_TempFileName();
+  logLine("_CREATE_AND_LOAD_VORZ_: " + fileName);
+  const std::string& tmpl = CURRENT_VORz_Files.TemplateFile;
+  if (fileName.empty() || !copyFile(tmpl, fileName)) {
+    logLine("COPY TEMPLATE TO FILE ERROR: " + tmpl + " -> " + fileName);
+    return false;
+  }
+  vz::model::Set_VORz_ProjectFileNames(fileName);
+  return true;
+}
+
+bool TMain_Application::Batch_Convert_VORk_To_VORz(const std::string& oldFile) {
+  const std::string newFile = changeExt(oldFile, ".VORz");
+  auto& s = batchServices();
+  if (oldFile.empty() || !s.convertVORk || !s.convertVORk(oldFile, newFile)) return false;
+  vz::model::Set_VORz_ProjectFileNames(newFile);
+  return true;
+}
+
+bool TMain_Application::Batch_Load_And_Prepare_Model(const std::string& projectFile) {
+  auto& s = batchServices();
+  return s.loadAndPrepare && s.loadAndPrepare(projectFile, vz::runs::LAST_Kernod_Calc_Number == 1) == 0;
+}
+
+bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
+  auto& s = batchServices();
+  const int status = s.execKernel ? s.execKernel(mode) : vz::runs::KERNOD_NOT_STARTED;
+  const std::string& report = CURRENT_VORz_Files.ReportFile;
+  RezultMemo = std::make_unique<vz::runs::TRezultMemo>();
+  const bool haveReport = vz::runs::Load_REZ_File_To_RichMemo(*RezultMemo, report, 1) == 0;
+  if (status == 0) {
+    logLine("_EXEC_KERNOD_SILENCE_MODE_ REPORT: " + report);
+    return true;
+  }
+
+  // A failed run: say why, with the table cell the kernel named, and leave
+  // the CAD error file for the CAD side, as the calculation command does.
+  std::string text = vz::runs::GET_EXEC_ERRMSG(vz::runs::KERNOD_NOT_STARTED) + " code: " + std::to_string(status);
+  vz::os::logError("_EXEC_KERNOD_SILENCE_MODE_ ERROR: " + text);
+  if (status == vz::runs::KERNOD_NOT_STARTED)
+    vz::os::logError("Не удалось запустить ядро расчета: " + vz::runs::kernelExecutable());
+  const int rc = vz::runs::Read_VORTENA_ERR_File(CURRENT_VORz_Files.KernelErrFile);
+  auto& err = vz::model::LAST_Kernod_Error;
+  if (rc == 1) {
+    std::string msg = err.MsgCopy;
+    while (!msg.empty() && msg.back() == '\n') msg.pop_back();
+    for (char& c : msg)
+      if (c == '\n') c = ' ';
+    vz::os::logError("Ошибка ядра " + err.TableTag + ": " + msg + " [" + vz::runs::describeKernelErrorAddress() + "]");
+  } else {
+    err.MsgCopy = "{ERR} " + text;
+    err.CADFile = "NUL";
+    err.CADId = "NUL";
+    err.Row = 0;
+    err.Col = 0;
+  }
+  vz::runs::postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(text);
+  if (haveReport) logLine("_EXEC_KERNOD_SILENCE_MODE_ REPORT: " + report);
+  return false;
+}
+
+bool TMain_Application::Make_KTM_Silence_Mode() {
+  logLine("_MAKE_KTM_SILENCE_MODE_: " + CURRENT_VORz_Files.ProjectFile);
+  logNotInThisBuild(OPT_MAKE_KTM, "построение технологической доски");
+  return false;
+}
+
+bool TMain_Application::Write_ODT_Rezult_Silence_Mode() {
+  logNotInThisBuild(OPT_WRITE_ODT_REZ, "формирование документа ODT с результатами");
+  return false;
+}
+
+void TMain_Application::Write_CAD_Error_File() {
+  using namespace vz::model;
+  const std::string& file = CURRENT_VORz_Files.CADErrFile;
+  std::ofstream f;
+  if (!Rewrite_ServiceFile(f, file)) return;
+  for (const int table : {GRID_TKR, GRID_TTR}) {
+    const TDimensionAndBienItemsSetArr& model = table == GRID_TKR ? TKR_Dims_Model : TTR_Dims_Model;
+    const int leading = table == GRID_TKR ? CheckRowsArr[GRID_TKR][0] : 0;
+    for (int row = 1; row <= GRID_MaxRows; ++row) {
+      for (int col = 1; col <= GRID_MaxCols; ++col) {
+        const int code = checkCode(table, col, row);
+        if (code == 0) continue;
+        // A marked row whose record the model did not take in has nothing
+        // to name; it is left out.
+        const long index = static_cast<long>(row) - 1 - leading;
+        if (index < 0 || index >= static_cast<long>(model.size())) continue;
+        const TDimensionAndBienItemSet& rec = model[static_cast<size_t>(index)];
+        const std::string msg = detail::Make_DIM_str(rec) + " " + std::to_string(code) + ": ???" +
+                                cutChars(CheckGRIDsCellsText.get(table, col, row), 20) + "??? <" +
+                                vz::model::detail::GET_GRID_PREPROC_ERR(code) + ">";
+        f << vz::runs::detail::get_CAD_FILE_str(rec.DWGNAME.str()) << '\n'
+          << vz::runs::detail::get_CAD_ID_str(rec.CAD_ID.str()) << '\n'
+          << vz::runs::detail::get_ERR_MSG_str(msg) << '\n';
+      }
+    }
+  }
+  f.close();
+  logLine("CAD ERROR FILE: " + file);
+}
+
+std::int32_t TMain_Application::Process_Command_Line_Options() {
+  std::int32_t result = 0;
+  const std::string& projectFile = CURRENT_VORz_Files.ProjectFile;
+
+  // 1. Parameters that are not options name the project.
+  for (const std::string& p : m_params) {
+    if (!p.empty() && p[0] == '-') continue;
+    logLine("NONE OPTIONS: " + p);
+    const std::string name = changeExt(p, ".VORz");
+    if (fileExists(name)) {
+      vz::model::Set_VORz_ProjectFileNames(name);
+      logLine("FILE EXISTS. DialogMode: " + name);
+      return 0;
+    }
+    logLine("FILE NOT EXISTS ERROR: " + name);
+    vz::model::Set_VORz_ProjectFileNames(name);
+  }
+
+  // 2. Conversion of an old project.
+  if (HasOption(OPT_COVERT_VORK)) {
+    const std::string value = GetOptionValue(OPT_COVERT_VORK);
+    if (value.empty()) {
+      logLine("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ ERROR!!! FILE IS ABSENT");
+      BatchExitCode = BATCH_COVERT_VORK;
+    }
+    logLine("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_: " + value);
+    if (Batch_Convert_VORk_To_VORz(value)) {
+      logLine("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ GOOD!!! FILE IS READY: " + projectFile);
+    } else {
+      logLine("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ ERROR!!! FILE IS BAD: " + value);
+      BatchExitCode = BATCH_COVERT_VORK;
+    }
+    result = -1;
+  }
+
+  // 3. A new project from the template.
+  if (BatchExitCode != 0) return BatchExitCode;
+  if (HasOption(OPT_CREATE_VORZ)) {
+    const std::string value = GetOptionValue(OPT_CREATE_VORZ);
+    logLine("_CREATE_VORZ_PROJECT_: " + value);
+    // An existing project is the user's work: a new one never replaces it.
+    if (fileExists(value)) {
+      vz::os::logError("_CREATE_VORZ_PROJECT_ FILE EXISTS, NOT OVERWRITTEN: " + value);
+      logLine("_CREATE_VORZ_PROJECT_ FILE ERROR: " + value);
+      BatchExitCode = BATCH_CREATE_VORZ;
+      return -1;
+    }
+    if (!value.empty()) vz::model::Set_VORz_ProjectFileNames(value);
+    if (Create_And_Load_VORz(value)) return 0;
+    logLine("_CREATE_VORZ_PROJECT_ FILE ERROR: " + value);
+    BatchExitCode = BATCH_CREATE_VORZ;
+    return -1;
+  }
+
+  // 4. The kernel's input files of a project.
+  if (HasOption(OPT_LOAD_PREPARE)) {
+    const std::string value = GetOptionValue(OPT_LOAD_PREPARE);
+    vz::model::Set_VORz_ProjectFileNames(value);
+    vz::runs::LAST_Kernod_Calc_Number = calcModeFromOption();
+    if (!Batch_Load_And_Prepare_Model(projectFile)) {
+      logLine("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + projectFile);
+      BatchExitCode = BATCH_LOAD_PREPARE;
+      Write_CAD_Error_File();
+      return -1;
+    }
+    logLine("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_: " + projectFile);
+    result = -1;
+  }
+
+  // 5. The kernel run.
+  if (BatchExitCode != 0) return BatchExitCode;
+  if (HasOption(OPT_EXEC_KERNOD)) {
+    logLine("_EXEC_KERNOD_SILENCE_MODE_: " + CURRENT_VORz_Files.ProjectDir);
+    vz::runs::LAST_Kernod_Calc_Number = calcModeFromOption();
+    if (!Exec_Kernod_Silence_Mode(vz::runs::LAST_Kernod_Calc_Number)) BatchExitCode = BATCH_EXEC_KERNOD;
+    result = -1;
+  }
+
+  // 6. The technology board.
+  if (BatchExitCode != 0) return BatchExitCode;
+  if (HasOption(OPT_MAKE_KTM)) {
+    if (!Make_KTM_Silence_Mode()) {
+      logLine("_MAKE_KTM_SILENCE_MODE_ ERROR: " + projectFile);
+      BatchExitCode = BATCH_MAKE_KTM;
+      return -1;
+    }
+  }
+
+  // 7. The board's pictures.
+  if (BatchExitCode != 0) return BatchExitCode;
+  if (HasOption(OPT_WRITE_KTM_PNG)) {
+    logLine("_WRITE_KTM_PNG_SILENCE_MODE_: " + projectFile);
+    logNotInThisBuild(OPT_WRITE_KTM_PNG, "запись эскизов технологической доски в PNG");
+    PNGFileList.reset();
+    logLine("_WRITE_KTM_PNG_SILENCE_MODE_ ERROR: " + projectFile);
+    BatchExitCode = BATCH_WRITE_KTM_PNG;
+    result = -1;
+  }
+
+  // 8. The result document.
+  if (BatchExitCode != 0) return BatchExitCode;
+  if (HasOption(OPT_WRITE_ODT_REZ)) {
+    logLine("_WRITE_ODT_REZULT_PNG_SILENCE_MODE_: " + projectFile);
+    if (!Write_ODT_Rezult_Silence_Mode()) {
+      logLine("_WRITE_ODT_REZULT_PNG_SILENCE_MODE_ ERROR: " + projectFile);
+      BatchExitCode = BATCH_WRITE_ODT_REZ;
+    }
+    result = -1;
+  }
+
+  // 9. The project the dialog mode opens.
+  if (BatchExitCode != 0) return BatchExitCode;
+  if (result == 0) {
+    if (fileExists(projectFile)) {
+      vz::model::Set_VORz_ProjectFileNames(projectFile);
+    } else {
+      const std::string name = projectFile.empty() ? vz::model::GetVORz_TempFileName() : projectFile;
+      if (Create_And_Load_VORz(name)) {
+        vz::model::Remember_Temp_VORz_File(name);
+        vz::model::Set_VORz_ProjectFileNames(name);
+      } else {
+        logLine("_CREATE_VORZ_PROJECT_ FILE ERROR: " + name);
+        BatchExitCode = BATCH_CREATE_VORZ;
+        result = -1;
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace vz::shell

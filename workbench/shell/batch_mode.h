@@ -1,0 +1,112 @@
+#pragma once
+// The workbench driven from the command line, without windows: convert an
+// old project, create a project from the template, prepare the kernel's
+// input of a project, run the kernel in a calculation mode, and the board
+// and document steps of later builds. The options always run in one fixed
+// order, whatever their order on the command line; the first failing step
+// decides the exit status and stops the rest.
+
+#include "workbench/model/part_records.h"
+#include "workbench/runs/calculation_run.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vz::shell {
+
+// Batch result codes; the exit status is the absolute value.
+inline constexpr std::int32_t BATCH_CREATE_VORZ = -10;     ///< "create-vorz" or the start project
+inline constexpr std::int32_t BATCH_LOAD_PREPARE = -20;    ///< "load-prepare-tkr-ttr"
+inline constexpr std::int32_t BATCH_COVERT_VORK = -30;     ///< "covert-vork"
+inline constexpr std::int32_t BATCH_EXEC_KERNOD = -40;     ///< "exec-kernod-silence"
+inline constexpr std::int32_t BATCH_MAKE_KTM = -50;        ///< "make-ktm-silence"
+inline constexpr std::int32_t BATCH_WRITE_KTM_PNG = -60;   ///< "write-ktm-png-silence"
+inline constexpr std::int32_t BATCH_WRITE_ODT_REZ = -70;   ///< "write-odt-rez-png-silence"
+
+inline constexpr std::string_view OPT_COVERT_VORK = "covert-vork";
+inline constexpr std::string_view OPT_CREATE_VORZ = "create-vorz";
+inline constexpr std::string_view OPT_LOAD_PREPARE = "load-prepare-tkr-ttr";
+inline constexpr std::string_view OPT_EXEC_KERNOD = "exec-kernod-silence";
+inline constexpr std::string_view OPT_MAKE_KTM = "make-ktm-silence";
+inline constexpr std::string_view OPT_WRITE_KTM_PNG = "write-ktm-png-silence";
+inline constexpr std::string_view OPT_WRITE_ODT_REZ = "write-odt-rez-png-silence";
+
+/// The steps of other units that the batch options call. They start as the
+/// real routines; tests put fakes in their place to watch the order.
+struct BatchServices {
+  /// Converts an old project into a new one (Convert_VORk_To_VORz_File).
+  std::function<bool(const std::string& oldFile, const std::string& newFile)> convertVORk;
+  /// Reads a project into the model and writes the kernel's input files; 0 good.
+  std::function<int(const std::string& projectFile, bool drawingOnly)> loadAndPrepare;
+  /// Runs the kernel in a mode; its exit status, -13 when it did not start.
+  std::function<int(int mode)> execKernel;
+};
+BatchServices& batchServices();
+/// Puts the real routines back (tests).
+void resetBatchServices();
+
+/// The batch-mode application object: the command line and the results of
+/// the batch steps of one run.
+class TMain_Application {
+ public:
+  /// `params` are the command-line parameters without the program name.
+  explicit TMain_Application(std::vector<std::string> params, std::string exeName = "vortena-z");
+  ~TMain_Application();
+  TMain_Application(const TMain_Application&) = delete;
+  TMain_Application& operator=(const TMain_Application&) = delete;
+
+  std::int32_t BatchExitCode = 0;
+  std::unique_ptr<std::vector<std::string>> PNGFileList;  ///< pictures of "write-ktm-png-silence"
+  std::unique_ptr<vz::runs::TRezultMemo> RezultMemo;      ///< the kernel's report of this run
+
+  /// 0: dialog mode; negative: batch mode, the failure code is in BatchExitCode.
+  std::int32_t Process_Command_Line_Options();
+
+  /// Copies the project template to the file (a new temporary name when
+  /// empty; an existing file is overwritten) and sets the project names.
+  bool Create_And_Load_VORz(std::string fileName);
+  bool Batch_Convert_VORk_To_VORz(const std::string& oldFile);
+  bool Batch_Load_And_Prepare_Model(const std::string& projectFile);
+  bool Exec_Kernod_Silence_Mode(std::int32_t mode);
+  bool Make_KTM_Silence_Mode();
+  bool Write_ODT_Rezult_Silence_Mode();
+  /// Writes the CAD error file of the faulty drawing and technology cells.
+  void Write_CAD_Error_File();
+  /// "Usage: " + program name + " -h" on standard output.
+  void WriteHelp() const;
+
+  // ---- the option look-up of a console application ----------------------------
+  const std::vector<std::string>& Params() const { return m_params; }
+  /// "--name", "--name=value" or "-name"; the last one given counts.
+  bool HasOption(std::string_view name) const;
+  /// The text after the first "=" of "--name=value", the next parameter
+  /// (when it does not begin with "-") of "-name"; empty otherwise.
+  std::string GetOptionValue(std::string_view name) const;
+
+ private:
+  /// The index of the last parameter naming the option, -1 when none; `longForm` tells which form.
+  int findOption(std::string_view name, bool* longForm) const;
+  /// The calculation mode an "exec-kernod-silence" value names (value − 1; 0 when it is no number).
+  std::int32_t calcModeFromOption() const;
+  std::vector<std::string> m_params;
+  std::string m_exeName;
+};
+
+/// The number of "exec-kernod-silence": 1..5 as given, 1 when missing or not a number.
+std::int32_t calcNumberFromText(std::string_view value);
+
+namespace detail {
+/// One dimension record as a text of the error report: the operation,
+/// the two surfaces and the nominal, with the reader's fall-back numbers
+/// shown as words.
+std::string Make_DIM_str(const vz::model::TDimensionAndBienItemSet& rec);
+}  // namespace detail
+
+/// The reader's fall-back numbers -100, -200 and -300 in a text as words.
+std::string replaceModelErrCodes(std::string text);
+
+}  // namespace vz::shell

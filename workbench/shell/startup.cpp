@@ -1,0 +1,74 @@
+#include "workbench/shell/startup.h"
+
+#include "workbench/model/number_text.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/settings_file.h"
+#include "workbench/model/os/log.h"
+#include "workbench/shell/batch_mode.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace vz::shell {
+
+std::string logDateTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  // The program's short date ("dd.mm.yyyy") and long time ("hh:nn:ss").
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d  %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+
+std::string logFileName(const std::string& configDir) {
+  return vz::model::Incl(configDir) + std::string(LOG_FILE_STEM) + std::string(LOG_FILE_EXT);
+}
+
+int runWorkbench(const std::vector<std::string>& params, const std::string& exeName) {
+  using vz::model::CURRENT_VORz_Files;
+  vz::model::Init_VORz_Program_Folders();
+  vz::model::Init_Options_At_Program_Start();
+
+  CURRENT_VORz_Files.LogFile = logFileName(CURRENT_VORz_Files.ConfigDir);
+  vz::os::logOpen(CURRENT_VORz_Files.LogFile);
+  vz::os::logLine(std::string(START_LINE) + logDateTime());
+  vz::model::Restore_Program_FormatSettings();
+  vz::model::Open_Settings_IniFile();
+
+  int result = 0;
+  int exitStatus = 0;
+  {
+    TMain_Application app(params, exeName);
+    result = app.Process_Command_Line_Options();
+    exitStatus = std::abs(app.BatchExitCode);
+  }
+
+  if (result < 0) {
+    if (exitStatus != 0) vz::os::logLine(std::string(ERROR_CODE_LINE) + std::to_string(exitStatus));
+    vz::os::logLine(std::string(BATCH_FINISH_LINE) + logDateTime());
+    vz::model::Close_Settings_IniFile();
+    vz::os::logClose();
+    return exitStatus;
+  }
+
+  // The dialog mode needs the main window, which this build does not have:
+  // an honest stop instead of a window that is not there.
+  vz::os::logLine(std::string(DIALOG_PROJECT_LINE) + CURRENT_VORz_Files.ProjectFile);
+  vz::os::logError(DIALOG_MODE_UNAVAILABLE_TEXT);
+  std::fprintf(stderr, "vortena-z: %s\n", std::string(DIALOG_MODE_UNAVAILABLE_TEXT).c_str());
+  if (!CURRENT_VORz_Files.ProjectFile.empty())
+    std::fprintf(stderr, "vortena-z: проект: %s\n", CURRENT_VORz_Files.ProjectFile.c_str());
+  // A start project made from the template only for the window goes again.
+  vz::model::Delete_Temp_VORz_File_If_Unchanged();
+  vz::os::logLine(std::string(ERROR_CODE_LINE) + std::to_string(DIALOG_MODE_UNAVAILABLE));
+  vz::os::logLine(std::string(DIALOG_FINISH_LINE) + logDateTime());
+  vz::model::Close_Settings_IniFile();
+  vz::os::logClose();
+  return DIALOG_MODE_UNAVAILABLE;
+}
+
+}  // namespace vz::shell
