@@ -4,6 +4,7 @@
 #include "workbench/model/markers.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/service_files.h"
+#include "workbench/model/os/ini_file.h"
 #include "workbench/model/os/log.h"
 
 #include <cstdio>
@@ -209,6 +210,15 @@ bool TMain_Application::Batch_Load_And_Prepare_Model(const std::string& projectF
 }
 
 bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
+  // The kernel dispatches on the command key of its options file, which the
+  // preparation wrote from the project's options: the mode asked for on the
+  // command line goes in, as the calculation command of the window does.
+  const std::string& optFile = vz::model::KERNEL_WORK_FILES[vz::model::kwfOPT];
+  if (mode >= 0 && fileExists(optFile)) {
+    vz::os::IniFile opt(optFile);
+    if (!opt.writeString("NOVARIL-TM", "NOVARIL-TM_cmd", std::to_string(mode)))
+      vz::os::logError("Режим расчета не записан в файл параметров ядра: " + optFile + " " + opt.lastError());
+  }
   auto& s = batchServices();
   const int status = s.execKernel ? s.execKernel(mode) : vz::runs::KERNOD_NOT_STARTED;
   const std::string& report = CURRENT_VORz_Files.ReportFile;

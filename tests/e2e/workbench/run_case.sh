@@ -1,0 +1,233 @@
+#!/bin/bash
+# One end-to-end case of the workbench: runs vortena-z in batch mode from a
+# fresh program directory (a copy of the built one, with the real kernel, a
+# test kernel or none) on copies of fixture projects, with HOME and the
+# configuration folder in a temporary folder, and checks the exit status,
+# the log and the files written. Volatile fields (temporary paths, dates and
+# times) are normalised before golden files are compared; VZ_BLESS=1
+# rewrites the golden files.
+#   run_case.sh <case> <path of vortena-z> <path of kernodLIN.exe> <this folder> <source root>
+set -u
+case_name=$1
+exe=$2
+kernel=$3
+here=$4
+root=$5
+tmp=$(mktemp -d /tmp/vz_wb_e2e.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/cfg" TMPDIR="$tmp/tmp"
+mkdir -p "$HOME" "$TMPDIR" "$tmp/p"
+log="$tmp/cfg/vortena-z/VORTENA-Z-util.LOG"
+
+fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); }
+
+# A program directory: the workbench, its data folder and, as asked, the
+# real kernel ("real"), the test kernel ("fake") or none ("none").
+make_bin() {
+  mkdir -p "$tmp/bin/EXT"
+  cp "$exe" "$tmp/bin/vortena-z"
+  cp -r "$(dirname "$exe")/EXT/." "$tmp/bin/EXT/"
+  case "$1" in
+    real) cp "$kernel" "$tmp/bin/kernodLIN.exe" ;;
+    fake) cp "$here/fake_kernel.sh" "$tmp/bin/kernodLIN.exe"; chmod +x "$tmp/bin/kernodLIN.exe" ;;
+  esac
+}
+example() { cp "$root/EXT/VORTENA.ETA" "$tmp/p/$1"; }
+fixture() { cp "$here/fixtures/$1" "$tmp/p/${2:-$1}"; }
+
+run() {
+  (cd "$tmp/p" && "$tmp/bin/vortena-z" "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
+  status=$?
+}
+
+expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
+expect_file() { [ -f "$1" ] || fail "missing file ${1#$tmp/}"; }
+expect_no_file() { [ ! -e "$1" ] || fail "unexpected file ${1#$tmp/}"; }
+# The file holds the line (exactly, given in UTF-8; "1251" or "866" converts it first).
+expect_line() {
+  local file=$1 text=$2 enc=${3:-utf8}
+  local needle=$text
+  [ "$enc" = 1251 ] && needle=$(printf '%s' "$text" | iconv -f UTF-8 -t CP1251)
+  [ "$enc" = 866 ] && needle=$(printf '%s' "$text" | iconv -f UTF-8 -t CP866)
+  LC_ALL=C grep -qxF -- "$needle" "$file" 2>/dev/null || fail "${file#$tmp/} has no line: $text"
+}
+expect_text() {
+  LC_ALL=C grep -qF -- "$2" "$1" 2>/dev/null || fail "${1#$tmp/} does not hold: $2"
+}
+expect_no_text() {
+  ! LC_ALL=C grep -qF -- "$2" "$1" 2>/dev/null || fail "${1#$tmp/} holds: $2"
+}
+normalise() {
+  LC_ALL=C sed -E -e "s|$tmp|@TMP@|g" -e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}  [0-9]{2}:[0-9]{2}:[0-9]{2}/DD.MM.YYYY  hh:mm:ss/g' "$1"
+}
+expect_golden() {
+  local file=$1 golden=$here/expected/$2
+  local got="$tmp/golden.got"
+  normalise "$file" >"$got"
+  if [ "${VZ_BLESS:-0}" = 1 ]; then mkdir -p "$here/expected"; cp "$got" "$golden"; echo "blessed $2"; return; fi
+  cmp -s "$got" "$golden" || { fail "${file#$tmp/} differs from expected/$2"; diff "$golden" "$got" | head -20; }
+}
+# The log without the first start's settings question (the lines before the first option line).
+log_steps() { LC_ALL=C grep -E '^(_|NONE|FILE|ERROR CODE|VORTENA BatchMode|\{ERR\})' "$log"; }
+
+case "$case_name" in
+  covert_vork)
+    make_bin none
+    fixture old.VORk
+    run --covert-vork="$tmp/p/old.VORk"
+    expect_status 0
+    expect_file "$tmp/p/old.VORz"
+    expect_line "$log" "_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ GOOD!!! FILE IS READY: $tmp/p/old.VORz"
+    expect_text "$log" "VORTENA BatchMode Finish: "
+    expect_no_text "$log" "ERROR CODE = "
+    expect_line "$tmp/p/old.VORz" "1=1, 0, 0, Ra6.3, 0, 0, 0, 15"
+    expect_line "$tmp/p/old.VORz" "surfsROOT=1"
+    ;;
+  covert_vork_empty)
+    make_bin none
+    run --covert-vork=
+    expect_status 30
+    log_steps >"$tmp/steps"
+    expect_golden "$tmp/steps" covert_vork_empty.log
+    ;;
+  load_prepare)
+    make_bin none
+    example P.VORz
+    run --load-prepare-tkr-ttr="$tmp/p/P.VORz"
+    expect_status 0
+    for f in VORTENA.OPT VORTENA.TKR VORTENA.TTR; do expect_file "$tmp/p/VORz.tmp/$f"; done
+    expect_line "$log" "_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_: $tmp/p/P.VORz"
+    expect_golden "$tmp/p/VORz.tmp/VORTENA.TKR" shaft.VORTENA.TKR
+    expect_golden "$tmp/p/VORz.tmp/VORTENA.TTR" shaft.VORTENA.TTR
+    ;;
+  bad_drawing_row)
+    make_bin fake
+    fixture bad_drawing.VORz P.VORz
+    run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1
+    expect_status 20
+    expect_line "$log" "_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: $tmp/p/P.VORz"
+    expect_line "$log" "ERROR CODE = 20"
+    expect_no_file "$tmp/p/VORz.tmp/fake_kernel.txt"
+    expect_file "$tmp/p/VORz.tmp/VORTENA.err_CAD"
+    expect_golden "$tmp/p/VORz.tmp/VORTENA.err_CAD" bad_drawing.err_CAD
+    expect_line "$tmp/p/VORz.tmp/VORTENA.err_CAD" "CAD-FILE=вал-чертеж.dwg" 1251
+    ;;
+  fake_kernel_mode)
+    make_bin fake
+    example P.VORz
+    run --exec-kernod-silence=3 --load-prepare-tkr-ttr="$tmp/p/P.VORz"
+    expect_status 0
+    expect_golden "$tmp/p/VORz.tmp/fake_kernel.txt" fake_kernel_mode.txt
+    expect_line "$log" "_EXEC_KERNOD_SILENCE_MODE_ REPORT: $tmp/p/\$VORTENA.REZ"
+    ;;
+  fake_kernel_stop)
+    make_bin fake
+    example P.VORz
+    FAKE_KERNEL=stop run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1
+    expect_status 40
+    expect_line "$log" "ERROR CODE = 40"
+    expect_line "$log" "{ERR}_EXEC_KERNOD_SILENCE_MODE_ ERROR: err_EXEC_KERNOD code: 243"
+    expect_line "$log" "{ERR}Ошибка ядра K123: K123 Неверный номинал размера поверхности 6 - 2 [таблица чертежных размеров, строка 1, колонка 3]"
+    expect_line "$tmp/p/VORz.tmp/VORTENA.err_CAD" "ERR-MSG=K123 Неверный номинал размера" 1251
+    ;;
+  real_kernel)
+    make_bin real
+    example P.VORz
+    run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1
+    expect_file "$tmp/p/\$VORTENA.REZ"
+    expect_line "$log" "_EXEC_KERNOD_SILENCE_MODE_ REPORT: $tmp/p/\$VORTENA.REZ"
+    # The kernel's exit status reaches the batch result: 0 or the stop (40).
+    if [ "$status" -eq 0 ]; then
+      expect_no_text "$log" "ERROR CODE = "
+    else
+      expect_status 40
+      expect_line "$log" "ERROR CODE = 40"
+      expect_text "$log" "{ERR}_EXEC_KERNOD_SILENCE_MODE_ ERROR: err_EXEC_KERNOD code: "
+    fi
+    ;;
+  option_order)
+    make_bin fake
+    run --exec-kernod-silence=2 --load-prepare-tkr-ttr="$tmp/p/none.VORz"
+    expect_status 20
+    log_steps >"$tmp/steps1"
+    rm -f "$log"
+    run --load-prepare-tkr-ttr="$tmp/p/none.VORz" --exec-kernod-silence=2
+    expect_status 20
+    log_steps >"$tmp/steps2"
+    cmp -s "$tmp/steps1" "$tmp/steps2" || { fail "the order of the options changed the steps"; diff "$tmp/steps1" "$tmp/steps2"; }
+    expect_no_file "$tmp/p/VORz.tmp/fake_kernel.txt"
+    expect_golden "$tmp/steps2" option_order.log
+    ;;
+  existing_project_dialog)
+    make_bin fake
+    example P.VORz
+    run P.VORk --exec-kernod-silence=1 --covert-vork=
+    expect_status 2
+    expect_line "$log" "NONE OPTIONS: P.VORk"
+    expect_line "$log" "FILE EXISTS. DialogMode: P.VORz"
+    expect_line "$log" "VORTENA dialogMode Project: P.VORz"
+    expect_no_text "$log" "_OPEN_OLD_VORk"
+    expect_no_text "$log" "_EXEC_KERNOD"
+    expect_text "$tmp/stderr" "Оконный режим VORTENA в этой сборке недоступен"
+    expect_text "$log" "========================VORTENA DialogMode Finish: "
+    ;;
+  create_vorz)
+    make_bin none
+    run --create-vorz="$tmp/p/new.VORz"
+    expect_status 2
+    cmp -s "$tmp/p/new.VORz" "$tmp/bin/EXT/VORTENA_VORz-u.INI" || fail "new.VORz is not a copy of the template"
+    expect_line "$log" "_CREATE_AND_LOAD_VORZ_: $tmp/p/new.VORz"
+    expect_line "$log" "VORTENA dialogMode Project: $tmp/p/new.VORz"
+    ;;
+  create_vorz_existing)
+    make_bin none
+    example P.VORz
+    run --create-vorz="$tmp/p/P.VORz"
+    expect_status 10
+    cmp -s "$tmp/p/P.VORz" "$root/EXT/VORTENA.ETA" || fail "the existing project was changed"
+    expect_line "$log" "{ERR}_CREATE_VORZ_PROJECT_ FILE EXISTS, NOT OVERWRITTEN: $tmp/p/P.VORz"
+    expect_line "$log" "ERROR CODE = 10"
+    ;;
+  no_template)
+    make_bin none
+    rm "$tmp/bin/EXT/VORTENA_VORz-u.INI"
+    run
+    expect_status 10
+    expect_text "$log" "COPY TEMPLATE TO FILE ERROR: $tmp/bin/EXT/VORTENA_VORz-u.INI -> $tmp/tmp/wZ00000.VORz"
+    expect_no_file "$tmp/tmp/wZ00000.VORz"
+    ;;
+  no_parameters)
+    make_bin none
+    run
+    expect_status 2
+    expect_line "$log" "VORTENA dialogMode Project: $tmp/tmp/wZ00000.VORz"
+    # The start project made only for the window is removed again.
+    expect_no_file "$tmp/tmp/wZ00000.VORz"
+    ;;
+  kernel_missing)
+    make_bin none
+    example P.VORz
+    run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1
+    expect_status 40
+    expect_line "$log" "{ERR} SILENCE_EXEC_KERNOD"
+    expect_line "$log" "{ERR}_EXEC_KERNOD_SILENCE_MODE_ ERROR: err_EXEC_KERNOD code: -13"
+    expect_line "$log" "{ERR}Не удалось запустить ядро расчета: $tmp/bin/kernodLIN.exe"
+    ;;
+  later_features)
+    make_bin none
+    for opt in make-ktm-silence:50 write-ktm-png-silence:60 write-odt-rez-png-silence:70; do
+      rm -f "$log"
+      run "--${opt%%:*}"
+      expect_status "${opt##*:}"
+      expect_text "$log" "{ERR}--${opt%%:*}: "
+      expect_text "$log" "в этой сборке VORTENA не реализовано"
+      expect_line "$log" "ERROR CODE = ${opt##*:}"
+    done
+    ;;
+  *)
+    fail "unknown case"
+    ;;
+esac
+[ "$failures" -eq 0 ] || { echo "--- log:"; cat "$log" 2>/dev/null | head -60; echo "--- stderr:"; head -c 2000 "$tmp/stderr"; exit 1; }
+echo "ok [$case_name]"
