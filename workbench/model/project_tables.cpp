@@ -1,0 +1,779 @@
+#include "workbench/model/project_tables.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/number_text.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/part_records.h"
+#include "workbench/model/project_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace vz::model {
+
+std::function<int(GridModel&)> PLN_GridToArray_Hook;
+std::function<void(const std::string&)> MainForm_SetCaption;
+
+namespace {
+
+std::vector<TKeptRow> g_keptRows;
+
+std::size_t utf8Chars(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string leftPadChars(std::string_view s, std::size_t n) {
+  const std::size_t len = utf8Chars(s);
+  return len >= n ? std::string(s) : std::string(n - len, ' ') + std::string(s);
+}
+
+std::string joinFields(const std::vector<std::string>& fields) {
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += fields[i];
+  }
+  return out;
+}
+
+std::string removeStars(std::string_view s) {
+  std::string r;
+  for (char c : s)
+    if (c != '*') r += c;
+  return r;
+}
+
+/// A comma value as every loader of a comma section prepares it.
+std::string prepareCommaValue(std::string_view value) { return CP_read_From_Ini(" " + Expand_QUOTA_QUOTA(value)); }
+
+std::string fieldAt(const std::vector<std::string>& f, std::size_t n) { return n >= 1 && n <= f.size() ? f[n - 1] : ""; }
+
+/// The common start of a loader: false (nothing touched) for a section the
+/// check arrays cannot hold.
+bool beginLoad(GridModel& grid, const TVORz_IniFile& ini, std::string_view section,
+               std::vector<vz::os::IniFile::Pair>& pairs) {
+  pairs = ini.readSectionPairs(section);
+  if (static_cast<int>(pairs.size()) > SECTION_MaxRows) {
+    vz::os::logError("[" + std::string(section) + "]: строк " + std::to_string(pairs.size()) +
+                     ", таблица вмещает не более " + std::to_string(SECTION_MaxRows));
+    return false;
+  }
+  CURRENT_Grid = &grid;
+  grid.beginUpdate();
+  Grid_ClearRows_SetRowCount(grid, 1);
+  ClearCheckGRIDsCellsArr_via_Grid(&grid);
+  return true;
+}
+
+void endLoad(GridModel& grid, bool empty) {
+  if (empty) grid.setRowCount(4);
+  grid.endUpdate(true);
+}
+
+/// Row i of a loader: a new empty row at the end, with the comment mark.
+void newLoadedRow(GridModel& grid, int i, bool commented) {
+  grid.insertRow(grid.rowCount());
+  if (commented) grid.setCell(0, i, "*");
+}
+
+/// The check of a loaded cell on a copy: the cell keeps the trimmed text.
+int checkLoadedCell(const std::string& text, int table, int col, int row) {
+  std::string copy = text;
+  return CheckGRIDsCell(copy, table, col, row);
+}
+
+bool hasWriteBits(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+std::string trimmedCell(const GridModel& grid, int col, int row) { return trimBlanks(grid.cell(col, row)); }
+
+void writeLine(TVORz_IniFile& ini, std::string_view section, const std::string& key, const std::string& value) {
+  if (!ini.writeString(section, key, value)) vz::os::logError(ini.lastError());
+}
+
+void writeComment(TVORz_IniFile& ini, std::string_view section, std::string_view comment) {
+  writeLine(ini, section, std::string(comment), "");
+}
+
+void beginSave(GridModel& grid, TVORz_IniFile& ini, std::string_view section) {
+  CURRENT_Grid = &grid;
+  if (!ini.eraseSection(section)) vz::os::logError(ini.lastError());
+}
+
+std::string rowList(int table) {
+  std::string r;
+  for (const TKeptRow& k : g_keptRows)
+    if (k.Table == table) r += (r.empty() ? "" : ", ") + std::to_string(k.Row);
+  return r;
+}
+
+void tellKeptRows(int table, std::string_view what) {
+  const std::string rows = rowList(table);
+  if (rows.empty()) return;
+  vz::os::ShowWarningMsg(std::string(what) + rows);
+}
+
+/// A surface number that cannot stand as a key of the file as it is.
+bool unfitForKey(std::string_view key) {
+  return key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';';
+}
+
+}  // namespace
+
+// ---- small shared pieces -------------------------------------------------------------------
+
+std::vector<std::string> Split_Comma_Fields(std::string_view value) {
+  std::vector<std::string> fields;
+  std::size_t pos = 0;
+  while (pos < value.size()) {
+    const std::size_t next = std::min(value.find(',', pos), value.size());
+    if (next > pos) fields.push_back(trimBlanks(value.substr(pos, next - pos)));
+    pos = next + 1;
+  }
+  return fields;
+}
+
+std::string PadRight(std::string_view text, std::size_t n) {
+  std::string r(text);
+  const std::size_t len = utf8Chars(text);
+  if (len < n) r.append(n - len, ' ');
+  return r;
+}
+
+bool Make_Unique_Key(std::string& key, std::unordered_set<std::string>& used) {
+  bool changed = false;
+  while (used.count(upperLatin(key))) {
+    key.insert(0, "*");
+    changed = true;
+  }
+  used.insert(upperLatin(key));
+  return changed;
+}
+
+const std::vector<TKeptRow>& Last_Save_Kept_Rows() { return g_keptRows; }
+
+namespace detail {
+
+std::string checkEmpty_and_get_PLN(const std::string& sVal, std::int32_t iCol, std::int32_t) {
+  const TfmtArr fmts = gridFormats(GRID_PLN);
+  const bool known = iCol >= 0 && static_cast<std::size_t>(iCol) < fmts.size();
+  const std::size_t width = known ? static_cast<std::size_t>(std::max(0, fmts[static_cast<std::size_t>(iCol)].Width)) : 10;
+  std::string v = sVal;
+  if (trimBlanks(sVal).empty()) v = known && fmts[static_cast<std::size_t>(iCol)].Kind == 'F' ? "-10000.00" : "-10000";
+  return leftPadChars(v, width);
+}
+
+std::string check_CellPLN(const std::string& sVal, std::int32_t iCol, std::int32_t iLine) {
+  checkLoadedCell(sVal, GRID_PLN, iCol, iLine);
+  return sVal;
+}
+
+std::string check_and_get_CellPLN(const std::string& sVal, std::int32_t iCol, std::int32_t iLine) {
+  if (sVal.find("-10000") != std::string::npos) return "";
+  return check_CellPLN(sVal, iCol, iLine);
+}
+
+}  // namespace detail
+
+// ---- loaders ----------------------------------------------------------------------------------
+
+bool Load_SurfsPARAM_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
+  std::vector<vz::os::IniFile::Pair> pairs;
+  if (!beginLoad(grid, ini, SURFS_Section, pairs)) return false;
+  int i = 0;
+  for (const auto& entry : pairs) {
+    ++i;
+    std::string key = entry.first;
+    // Repeated keys: the first entry with the key gives the value.
+    const std::string prepared = prepareCommaValue(ini.readString(SURFS_Section, key));
+    const bool commented = IsCommentStr(key);
+    newLoadedRow(grid, i, commented);
+    if (commented) key = removeStars(key);
+    if (IsEmptyIniRowValues(prepared, 1)) {
+      grid.setCell(1, i, "");
+      continue;
+    }
+    const auto fields = Split_Comma_Fields(key + "," + prepared);
+    for (int j = 1; j < grid.colCount(); ++j) {
+      std::string text = fieldAt(fields, static_cast<std::size_t>(j));
+      grid.setCell(j, i, text);
+      if (text.find('*') != std::string::npos) continue;
+      if (checkLoadedCell(text, GRID_SURF, j, i) != CHECK_OK) continue;
+      if (j == 2) {
+        const std::int32_t code = parseInt32(text).value_or(-1);
+        if (code == -1) {
+          grid.setCell(2, i, "");
+        } else {
+          if (code != SURF_LEFT && code != SURF_HOLE && code != SURF_AXIS && code != SURF_RIGHT &&
+              code != SURF_SHAFT && code != SURF_JOINT && code != SURF_PLAIN)
+            SetCheckGRIDsCellErrCode(2, 2, i, GRID_SURF);
+          grid.setCell(2, i, GetSURFliteralType(code));
+        }
+      } else if (j == 3 && !text.empty()) {
+        const std::int32_t dir = parseInt32(text).value_or(-1);
+        if (dir < 0 || dir > 9) SetCheckGRIDsCellErrCode(3, 3, i, GRID_SURF);
+      }
+    }
+  }
+  endLoad(grid, pairs.empty());
+  return true;
+}
+
+bool Load_DimsPARAM_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
+  std::vector<vz::os::IniFile::Pair> pairs;
+  if (!beginLoad(grid, ini, DIMS_Section, pairs)) return false;
+  const int table = GetGridIndViaTag(&grid);
+  int i = 0;
+  for (const auto& entry : pairs) {
+    ++i;
+    const auto fields = Split_Comma_Fields(prepareCommaValue(ini.readString(DIMS_Section, entry.first)));
+    newLoadedRow(grid, i, IsCommentStr(entry.first));
+    for (int j = 1; j < grid.colCount(); ++j) {
+      const std::string text = fieldAt(fields, static_cast<std::size_t>(j));
+      grid.setCell(j, i, text);
+      if (text.find('*') == std::string::npos) checkLoadedCell(text, table, j, i);
+    }
+  }
+  endLoad(grid, pairs.empty());
+  return true;
+}
+
+bool Load_DimsPARAM_T_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
+  std::vector<vz::os::IniFile::Pair> pairs;
+  if (!beginLoad(grid, ini, DIMS_T_Section, pairs)) return false;
+  const int table = GetGridIndViaTag(&grid);
+  int i = 0;
+  for (const auto& entry : pairs) {
+    ++i;
+    const std::string prepared = prepareCommaValue(ini.readString(DIMS_T_Section, entry.first));
+    const auto fields = Split_Comma_Fields(prepared);
+    const bool commented = IsCommentStr(entry.first);
+    newLoadedRow(grid, i, commented);
+    const std::string f1 = fieldAt(fields, 1);
+    const std::string f2 = fieldAt(fields, 2);
+    std::string col1 = f2.empty() ? f1 : f1 + "." + f2;
+    if (IsEmptyIniRowValues(prepared, 2) && f1 == "0") col1.clear();
+    std::vector<std::string> cells(static_cast<std::size_t>(grid.colCount()));
+    cells[1] = col1;
+    for (int j = 3; j <= grid.colCount(); ++j) cells[static_cast<std::size_t>(j - 1)] = fieldAt(fields, static_cast<std::size_t>(j));
+    for (int c = 1; c < grid.colCount(); ++c) {
+      const std::string& text = cells[static_cast<std::size_t>(c)];
+      grid.setCell(c, i, text);
+      if (!commented && text.find('*') == std::string::npos) checkLoadedCell(text, table, c, i);
+    }
+  }
+  endLoad(grid, pairs.empty());
+  return true;
+}
+
+bool Load_TABLPLN_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
+  std::vector<vz::os::IniFile::Pair> pairs;
+  if (!beginLoad(grid, ini, PLN_Section, pairs)) return false;
+  int i = 0;
+  for (const auto& [key, rawValue] : pairs) {
+    ++i;
+    std::string value = rawValue;
+    if (!value.empty() && value.front() == ':')
+      value.erase(0, 1);
+    else
+      vz::os::ShowMessage_and_LOG("{ERR} ERROR PLNLINE! " + value);
+    newLoadedRow(grid, i, IsCommentStr(key));
+    std::vector<std::string> f;
+    std::size_t pos = 0;
+    while (pos < value.size()) {
+      const std::size_t start = value.find_first_not_of(" \t", pos);
+      if (start == std::string::npos) break;
+      const std::size_t end = std::min(value.find_first_of(" \t", start), value.size());
+      f.push_back(value.substr(start, end - start));
+      pos = end;
+    }
+    auto put = [&](int col, std::size_t field) {
+      if (col < grid.colCount()) grid.setCell(col, i, detail::check_and_get_CellPLN(fieldAt(f, field), col, i));
+    };
+    put(1, 1);
+    for (int k = 1; k <= 13; ++k) {
+      put(2 * k, static_cast<std::size_t>(3 * k));
+      put(2 * k + 1, static_cast<std::size_t>(3 * k + 1));
+    }
+    put(28, 41);
+    put(29, 42);
+  }
+  endLoad(grid, pairs.empty());
+  return true;
+}
+
+// ---- savers -------------------------------------------------------------------------------------
+
+bool Save_Grid_To_SurfsPARAM(GridModel& grid, TVORz_IniFile& ini) {
+  beginSave(grid, ini, SURFS_Section);
+  writeComment(ini, SURFS_Section, CP_write_to_Ini(SURFS_Comment1));
+  writeComment(ini, SURFS_Section, SURFS_Comment2);
+  writeComment(ini, SURFS_Section, SURFS_Comment3);
+  std::unordered_set<std::string> used;
+  for (int r = 1; r < grid.rowCount(); ++r) {
+    const std::string number = trimmedCell(grid, 1, r);
+    const bool commented = IsGridRowCommented(grid, r);
+    std::string key;
+    bool kept = false;
+    if (number.empty()) {
+      key = "*" + std::to_string(r * 10000);
+    } else if (unfitForKey(number)) {
+      key = "*" + std::to_string(r * 10000);
+      kept = true;
+    } else {
+      key = commented ? "*" + number : number;
+    }
+    // Two rows with one surface number: the later one is kept, commented out.
+    if (Make_Unique_Key(key, used) || kept) {
+      if (key.front() != '*') key.insert(0, "*");
+      g_keptRows.push_back({GRID_SURF, r});
+    }
+    const std::string typeText = trimmedCell(grid, 2, r);
+    // A code typed into the type cell is written as it stands.
+    const std::string type = parseInt32(typeText) ? typeText : std::to_string(Get_SURF_Type_Via_Literal(typeText));
+    std::vector<std::string> f;
+    f.push_back(PadRight(type, 2));
+    f.push_back(PadRight(grid.cell(3, r), 2));
+    f.push_back(PadRight(grid.cell(4, r), 2));
+    for (int c = 5; c <= 13; ++c) f.push_back(PadRight(grid.cell(c, r), 5));
+    f.push_back(grid.cell(14, r));
+    writeLine(ini, SURFS_Section, key, CP_write_to_Ini(joinFields(f)));
+  }
+  return true;
+}
+
+bool Save_Grid_To_DimsPARAM(GridModel& grid, TVORz_IniFile& ini) {
+  beginSave(grid, ini, DIMS_Section);
+  writeComment(ini, DIMS_Section, DIMS_Comment1);
+  writeComment(ini, DIMS_Section, DIMS_Comment2);
+  for (int r = 1; r < grid.rowCount(); ++r) {
+    const std::int32_t nr = GetIntFromStr(grid.cell(1, r), -1);
+    const std::int32_t kr = GetIntFromStr(grid.cell(2, r), 0);
+    const bool commented = IsGridRowCommented(grid, r);
+    const bool written = (nr != 0 || kr == 0 || commented) && !trimmedCell(grid, 1, r).empty();
+    std::string key = get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(0, r, nr, kr);
+    if (!written) {
+      if (IsGridRowEmpty(grid, r)) continue;
+      // A row without its start surface is kept, commented out, not dropped.
+      g_keptRows.push_back({GRID_TKR, r});
+      key.insert(0, "*");
+    } else if (commented) {
+      key.insert(0, "*");
+    }
+    std::vector<std::string> f;
+    for (int c = 1; c <= 11; ++c) f.push_back(PadRight(grid.cell(c, r), 5));
+    writeLine(ini, DIMS_Section, key, CP_write_to_Ini(" " + joinFields(f)));
+  }
+  return true;
+}
+
+bool Save_Grid_To_DimsPARAM_T(GridModel& grid, TVORz_IniFile& ini) {
+  beginSave(grid, ini, DIMS_T_Section);
+  writeComment(ini, DIMS_T_Section, DIMS_T_Comment);
+  for (int r = 1; r < grid.rowCount(); ++r) {
+    const std::string opStep = grid.cell(1, r);
+    const std::string oper = trimBlanks(Get_OPER_only(opStep));
+    const std::string step = trimBlanks(Get_SEQNO_only(opStep));
+    std::int32_t operNumber = Get_OPER_NUMBER_From_STR(oper);
+    if (operNumber == NOT_SET_INT) operNumber = 0;
+    const std::int32_t nr = GetIntFromStr(grid.cell(4, r), 0);
+    const std::int32_t kr = GetIntFromStr(grid.cell(5, r), 0);
+    std::string key = get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(operNumber, r, nr, kr);
+    if (IsGridRowCommented(grid, r)) key.insert(0, "*");
+    std::vector<std::string> f{oper, step};
+    for (int c = 2; c <= 18; ++c) f.push_back(PadRight(grid.cell(c, r), 5));
+    writeLine(ini, DIMS_T_Section, key, CP_write_to_Ini(joinFields(f)));
+  }
+  return true;
+}
+
+namespace {
+
+/// The stage-plan check when the stage-plan table has not installed its own.
+int countInvalidPlnCells(GridModel& grid) {
+  int bad = 0;
+  for (int r = 1; r < grid.rowCount(); ++r) {
+    if (grid.cell(0, r) == "*" || trimmedCell(grid, 1, r).empty()) continue;
+    for (int c = 1; c < grid.colCount(); ++c) {
+      std::string text = grid.cell(c, r);
+      if (CheckGRIDsCell(text, GRID_PLN, c, r) != CHECK_OK) ++bad;
+    }
+  }
+  return bad;
+}
+
+}  // namespace
+
+bool Save_Grid_To_TABLPLN(GridModel& grid, TVORz_IniFile& ini) {
+  beginSave(grid, ini, PLN_Section);
+  writeComment(ini, PLN_Section, PLN_Comment);
+  auto cell = [&](int c, int r) { return c < grid.colCount() ? grid.cell(c, r) : std::string(); };
+  for (int r = 1; r < grid.rowCount(); ++r) {
+    std::string key = std::to_string(r);
+    if (key.size() < 4) key.insert(0, 4 - key.size(), '0');
+    if (IsGridRowCommented(grid, r)) key += "*";
+    const std::string surface = trimBlanks(cell(1, r));
+    std::string text;
+    auto add = [&](const std::string& field) { text += " " + field; };
+    add(detail::checkEmpty_and_get_PLN(cell(1, r), 1, r));
+    for (int k = 1; k <= 13; ++k) {
+      const std::string grade = cell(2 * k, r);
+      add(detail::checkEmpty_and_get_PLN(trimBlanks(grade).empty() ? std::string() : surface, 1, r));
+      add(detail::checkEmpty_and_get_PLN(grade, 2 * k, r));
+      add(k == 1 ? std::string("0.00") : detail::checkEmpty_and_get_PLN(cell(2 * k + 1, r), 2 * k + 1, r));
+    }
+    add(detail::checkEmpty_and_get_PLN(cell(28, r), 28, r));
+    add(detail::checkEmpty_and_get_PLN(cell(29, r), 29, r));
+    writeLine(ini, PLN_Section, key, ":" + CP_write_to_Ini(text));
+  }
+  const int invalid = PLN_GridToArray_Hook ? PLN_GridToArray_Hook(grid) : countInvalidPlnCells(grid);
+  return invalid == 0;
+}
+
+// ---- column widths -----------------------------------------------------------------------------
+
+TGridColWidthStore Default_GridColWidthStore() {
+  TGridColWidthStore s;
+  s.SetFileName = [](const std::string&) {};
+  s.Restore = [](GridModel& grid, const vz::os::IniFile& ini) {
+    const std::string section = "GRID_" + grid.name();
+    for (int c = 0; c < grid.colCount(); ++c) {
+      const long long w = ini.readInteger(section, "cw" + std::to_string(c), -777);
+      if (w != -777) grid.setColWidth(c, static_cast<int>(w));
+    }
+  };
+  s.Save = [](const GridModel& grid, vz::os::IniFile& ini) {
+    const std::string section = "GRID_" + grid.name();
+    bool ok = true;
+    for (int c = 0; c < grid.colCount(); ++c) ok = ini.writeInteger(section, "cw" + std::to_string(c), grid.colWidth(c)) && ok;
+    return ok;
+  };
+  return s;
+}
+
+TGridColWidthStore GridColWidthStore = Default_GridColWidthStore();
+
+void Restore_Grids_ColWidths(const vz::os::IniFile& ini) {
+  if (!GridColWidthStore.Restore) return;
+  for (GridModel* g : TABLE_GRIDS)
+    if (g) GridColWidthStore.Restore(*g, ini);
+}
+
+bool Save_Grids_ColWidths(vz::os::IniFile& ini) {
+  if (!GridColWidthStore.Save) return true;
+  bool ok = true;
+  for (GridModel* g : TABLE_GRIDS)
+    if (g) ok = GridColWidthStore.Save(*g, ini) && ok;
+  return ok;
+}
+
+namespace {
+
+/// The widths of the open grids from the project file. A project of an older
+/// column style takes the layouts of the drawing and technology tables from
+/// the template instead; the file itself is not touched (its next save
+/// writes the present style).
+void restoreWidthsOnOpen(const std::string& FileName, const TVORz_IniFile& ini, std::array<GridModel*, 4> grids) {
+  if (GridColWidthStore.SetFileName) GridColWidthStore.SetFileName(FileName);
+  if (!GridColWidthStore.Restore) return;
+  const bool oldStyle = ini.readString(COMMONDATA_Section, COLUMNSSTYLE_Key) != CURRENT_ColumnsStyle;
+  std::unique_ptr<vz::os::IniFile> tmpl;
+  std::error_code ec;
+  if (oldStyle && !CURRENT_VORz_Files.TemplateFile.empty() && fs::exists(CURRENT_VORz_Files.TemplateFile, ec))
+    tmpl = std::make_unique<vz::os::IniFile>(CURRENT_VORz_Files.TemplateFile, vz::os::IniOptions{.stripComments = true});
+  for (GridModel* g : grids) {
+    if (!g) continue;
+    const bool fromTemplate = tmpl && (g->name() == "GTKR" || g->name() == "GTTR");
+    GridColWidthStore.Restore(*g, fromTemplate ? *tmpl : static_cast<const vz::os::IniFile&>(ini));
+  }
+}
+
+}  // namespace
+
+// ---- open -------------------------------------------------------------------------------------------
+
+int Read_Grids_and_Options_From_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr,
+                                          GridModel& ttr, GridModel& pln) {
+  std::error_code ec;
+  if (FileName.empty() || !fs::is_regular_file(FileName, ec)) return OPEN_ERR_NO_FILE;
+  // Read only: opening a project never writes it.
+  auto ini = TVORz_IniFile::CreateForRead(FileName);
+  struct Step {
+    GridModel& grid;
+    bool (*load)(GridModel&, const TVORz_IniFile&);
+    int code;
+    const char* logText;
+  };
+  const Step steps[] = {{surfs, &Load_SurfsPARAM_To_Grid, OPEN_ERR_SURF, "{ERR}OPEN [surfsPARAM] ERROR: "},
+                        {tkr, &Load_DimsPARAM_To_Grid, OPEN_ERR_TKR, "{ERR}OPEN [dimsPARAM] ERROR: "},
+                        {ttr, &Load_DimsPARAM_T_To_Grid, OPEN_ERR_TTR, "{ERR}OPEN [dimsPARAM.T] ERROR: "},
+                        {pln, &Load_TABLPLN_To_Grid, OPEN_ERR_PLN, "{ERR}OPEN [TABLEPLN] ERROR: "}};
+  for (const Step& s : steps) {
+    Free_Grid_UndoRedo(s.grid);
+    const bool ok = s.load(s.grid, *ini);
+    Create_Grid_UndoRedo(s.grid);
+    if (!ok) {
+      vz::os::logLine(s.logText + FileName);
+      Close_VORz_IniFile(ini);
+      return s.code;
+    }
+  }
+  if (Load_Options_From_Ini(*ini, vnvxOPTIONS) < 1) {
+    vz::os::logLine("{ERR}OPEN [OPTIONS] ERROR: " + FileName);
+    Close_VORz_IniFile(ini);
+    return OPEN_ERR_OPTIONS;
+  }
+  if (TOptionsForm* form = Get_Options_GUI_Form()) {
+    Load_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, *form, vnvxOPTIONS);
+    Load_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, *form, vnvxOPTIONS);
+  }
+  restoreWidthsOnOpen(FileName, *ini, {&surfs, &tkr, &ttr, &pln});
+  Close_VORz_IniFile(ini);
+  return VORZ_OK;
+}
+
+namespace {
+
+/// What an open changes, kept so that a failed open can put it back.
+struct OpenSnapshot {
+  struct Grid {
+    GridModel* grid = nullptr;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<int> widths;
+  };
+  std::vector<Grid> grids;
+  std::unique_ptr<std::array<TCheckCodeBlock, CHECK_TABLES>> codes;
+  std::unique_ptr<std::array<std::array<std::int32_t, CHECK_ROWMAP_SIZE>, CHECK_TABLES>> rowMaps;
+  TCheckCellTexts texts;
+  std::int32_t lastErrTable = CURRENT_TABLE;
+  TvnvxOPTIONS options;
+  bool drawDetailLines = true;
+  bool diamDimsMode = false;
+  TProjectCodePage codePage = TProjectCodePage::_1251_;
+  GridModel* current = nullptr;
+
+  void take() {
+    for (GridModel* g : TABLE_GRIDS) {
+      Grid s;
+      s.grid = g;
+      if (g) {
+        for (int r = 0; r < g->rowCount(); ++r) s.rows.push_back(g->rowCells(r));
+        for (int c = 0; c < g->colCount(); ++c) s.widths.push_back(g->colWidth(c));
+      }
+      grids.push_back(std::move(s));
+    }
+    codes = std::make_unique<std::array<TCheckCodeBlock, CHECK_TABLES>>(CheckGRIDsCellsArr);
+    rowMaps = std::make_unique<std::array<std::array<std::int32_t, CHECK_ROWMAP_SIZE>, CHECK_TABLES>>(CheckRowsArr);
+    texts = CheckGRIDsCellsText;
+    lastErrTable = LAST_CheckGRIDs_ErrTable;
+    options = vnvxOPTIONS;
+    drawDetailLines = KTM_DrawDetailLines;
+    diamDimsMode = KTM_DiamDimsMode;
+    codePage = CURRENT_Project_CodePage;
+    current = CURRENT_Grid;
+  }
+
+  void putBack() {
+    for (Grid& s : grids) {
+      if (!s.grid) continue;
+      GridModel& g = *s.grid;
+      Free_Grid_UndoRedo(g);
+      g.beginUpdate();
+      g.setRowCount(static_cast<int>(s.rows.size()));
+      for (int r = 0; r < static_cast<int>(s.rows.size()); ++r)
+        for (int c = 0; c < static_cast<int>(s.rows[static_cast<std::size_t>(r)].size()); ++c)
+          g.setCell(c, r, s.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+      for (int c = 0; c < static_cast<int>(s.widths.size()); ++c) g.setColWidth(c, s.widths[static_cast<std::size_t>(c)]);
+      g.endUpdate(true);
+      Create_Grid_UndoRedo(g);
+    }
+    CheckGRIDsCellsArr = *codes;
+    CheckRowsArr = *rowMaps;
+    CheckGRIDsCellsText = texts;
+    LAST_CheckGRIDs_ErrTable = lastErrTable;
+    vnvxOPTIONS = options;
+    KTM_DrawDetailLines = drawDetailLines;
+    KTM_DiamDimsMode = diamDimsMode;
+    CURRENT_Project_CodePage = codePage;
+    CURRENT_Grid = current;
+    if (TOptionsForm* form = Get_Options_GUI_Form()) {
+      Load_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, *form, vnvxOPTIONS);
+      Load_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, *form, vnvxOPTIONS);
+    }
+  }
+};
+
+}  // namespace
+
+int Read_ALL_Grids_and_Options_From_VORz_File(const std::string& FileName) {
+  for (GridModel* g : TABLE_GRIDS)
+    if (!g) {
+      vz::os::logError("Read_ALL_Grids_and_Options_From_VORz_File: таблицы проекта не созданы");
+      return OPEN_ERR_SURF;
+    }
+  OpenSnapshot before;
+  before.take();
+  const int result = Read_Grids_and_Options_From_VORz_File(FileName, *TABLE_GRIDS[GRID_SURF], *TABLE_GRIDS[GRID_TKR],
+                                                           *TABLE_GRIDS[GRID_TTR], *TABLE_GRIDS[GRID_PLN]);
+  if (result >= 0) {
+    Set_VORz_ProjectFileNames(FileName);
+    Clear_VORz_TMP_WorkFiles();
+  } else if (result != OPEN_ERR_NO_FILE) {
+    // The tables of the failed file must not stay under the name of the
+    // project open before: a save would write them over that project.
+    before.putBack();
+    vz::os::logError("OPEN VORz: прежний проект восстановлен после ошибки открытия " + FileName);
+  }
+  return result;
+}
+
+std::string MainForm_Caption_Text() { return "«VORTENA-Новарил ТМ» 13.9 доZарь - " + CURRENT_VORz_Files.ProjectFile; }
+
+void Set_MainForm_Caption() {
+  if (MainForm_SetCaption) MainForm_SetCaption(MainForm_Caption_Text());
+}
+
+int Open_VORz_File_and_Set_MainCaption(const std::string& FileName) {
+  const int result = Read_ALL_Grids_and_Options_From_VORz_File(FileName);
+  if (result < 0) {
+    vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + FileName, true);
+    return result;
+  }
+  Delete_Temp_VORz_File_If_Unchanged();
+  Set_MainForm_Caption();
+  return result;
+}
+
+// ---- save -----------------------------------------------------------------------------------------
+
+bool isProjectSaveAllowed(const std::string& FileName) {
+  if (!isProjectFileWriteAble(FileName)) return false;
+  fs::path dir = fs::path(FileName).parent_path();
+  if (dir.empty()) dir = ".";
+  // The file is replaced through a new file beside it: its folder must be writable too.
+  return hasWriteBits(dir) && ::access(dir.c_str(), W_OK) == 0;
+}
+
+bool TProjectFileWrite::Begin(const std::string& FileName) {
+  m_target = FileName;
+  if (!isProjectSaveAllowed(FileName)) {
+    vz::os::ShowMessage_and_LOG(std::string(RewriteIniReadOnlyMsg) + FileName);
+    return false;
+  }
+  m_temp = GetVORzTempFileNameUTF8(GetVORz_TempDir(), "wS", ".VORz");
+  std::error_code ec;
+  if (m_temp.empty()) {
+    vz::os::ShowErrorMsg("Не удалось создать временный файл для записи проекта " + FileName);
+    return false;
+  }
+  if (fs::exists(FileName, ec)) {
+    fs::copy_file(FileName, m_temp, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      vz::os::ShowErrorMsg("Не удалось прочитать проект " + FileName + ": " + ec.message());
+      m_temp.clear();
+      return false;
+    }
+    fs::permissions(m_temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  }
+  m_ini = TVORz_IniFile::CreateForWrite(m_temp);
+  if (!m_ini) return false;
+  if (!m_ini->loadError().empty()) {
+    vz::os::ShowErrorMsg("Не удалось прочитать проект " + FileName + ": " + m_ini->loadError());
+    m_ini.reset();
+    return false;
+  }
+  return true;
+}
+
+bool TProjectFileWrite::Commit() {
+  if (!m_ini) return false;
+  // What Close_VORz_IniFile adds, taken from memory: a failed write of the
+  // scratch copy cannot spoil the project.
+  m_ini->writeString(COMMONDATA_Section, COLUMNSSTYLE_Key, CURRENT_ColumnsStyle);
+  const std::string text = m_ini->text();
+  Close_VORz_IniFile(m_ini);
+  std::string error;
+  if (!vz::os::writeFileAtomically(m_target, text, &error)) {
+    vz::os::ShowErrorMsg("Проект не сохранён: " + error);
+    return false;
+  }
+  return true;
+}
+
+TProjectFileWrite::~TProjectFileWrite() {
+  m_ini.reset();
+  if (!m_temp.empty()) {
+    std::error_code ec;
+    fs::remove(m_temp, ec);
+  }
+}
+
+int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr,
+                                         GridModel* ttr, GridModel* pln, TSaveSet saveSet) {
+  g_keptRows.clear();
+  TProjectFileWrite write;
+  if (!write.Begin(FileName)) return SAVE_ERR_READONLY;
+  TVORz_IniFile& ini = *write.Ini();
+  int result = 0;
+  if (!Save_Grid_To_SurfsPARAM(surfs, ini)) {
+    vz::os::logLine("{ERR}SAVE SURF ERROR: " + FileName);
+    result = SAVE_ERR_SURF;
+  } else if (!Save_Grid_To_DimsPARAM(tkr, ini)) {
+    vz::os::logLine("{ERR}SAVE TKR ERROR: " + FileName);
+    result = SAVE_ERR_TKR;
+  } else if (ttr && !Save_Grid_To_DimsPARAM_T(*ttr, ini)) {
+    vz::os::logLine("{ERR}SAVE TTR ERROR: " + FileName);
+    result = SAVE_ERR_TTR;
+  } else if (pln && !Save_Grid_To_TABLPLN(*pln, ini)) {
+    vz::os::logLine("{ERR}SAVE PLN ERROR: " + FileName);
+    result = SAVE_ERR_PLN;
+  }
+  tellKeptRows(GRID_SURF, "Строки таблицы поверхностей с повторным или неверным номером поверхности сохранены "
+                          "закомментированными: ");
+  tellKeptRows(GRID_TKR, "Строки таблицы размеров чертежа без начальной поверхности сохранены закомментированными: ");
+  if (result == 0) {
+    if (saveSet.SaveOptions) result = Save_Options_To_Ini(ini, vnvxOPTIONS);
+    // The widths go into the file being saved, also under a new name.
+    if (saveSet.SaveGridProp && upperLatin(fs::path(FileName).extension().string()) != ".TMP") Save_Grids_ColWidths(ini);
+  }
+  if (!write.Commit()) return SAVE_ERR_WRITE;
+  return result;
+}
+
+namespace {
+
+int saveChecked(const std::string& FileName, bool all) {
+  if (!isProjectSaveAllowed(FileName)) {
+    vz::os::ShowMessage_and_LOG("Write_ALL_Grids_and_Options_To_VORz_File - ReadOnly: " + FileName);
+    return SAVE_ERR_READONLY;
+  }
+  for (int t = 0; t < (all ? GRID_COUNT : 2); ++t)
+    if (!TABLE_GRIDS[static_cast<std::size_t>(t)]) {
+      vz::os::logError("Write_ALL_Grids_and_Options_To_VORz_File: таблицы проекта не созданы");
+      return SAVE_ERR_SURF;
+    }
+  if (all)
+    return Write_Grids_and_Options_To_VORz_File(FileName, *TABLE_GRIDS[GRID_SURF], *TABLE_GRIDS[GRID_TKR],
+                                                TABLE_GRIDS[GRID_TTR], TABLE_GRIDS[GRID_PLN], {true, true});
+  return Write_Grids_and_Options_To_VORz_File(FileName, *TABLE_GRIDS[GRID_SURF], *TABLE_GRIDS[GRID_TKR], nullptr,
+                                              nullptr, {});
+}
+
+}  // namespace
+
+int Write_ALL_Grids_and_Options_To_VORz_File(const std::string& FileName) { return saveChecked(FileName, true); }
+int Write_SURF_and_TKR_Grids_To_VORz_File(const std::string& FileName) { return saveChecked(FileName, false); }
+
+}  // namespace vz::model

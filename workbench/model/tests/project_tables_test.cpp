@@ -1,0 +1,344 @@
+#include "workbench/model/project_tables.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_state.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+namespace vz::model {
+namespace {
+
+class ProjectTablesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reset_VORz_Files_State();
+    Reset_Options_State();
+    Init_Options_At_Program_Start();
+    clearAllCellChecks();
+    for (int i = 0; i < GRID_COUNT; ++i) {
+      setupTableGrid(m_grids[i], i);
+      TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
+    }
+    std::random_device rd;
+    m_root = fs::temp_directory_path() / ("vz_ptab_test_" + std::to_string(rd()));
+    fs::create_directories(m_root);
+  }
+  void TearDown() override {
+    TABLE_GRIDS = {};
+    CURRENT_Grid = nullptr;
+    clearAllCellChecks();
+    Reset_Options_State();
+    Reset_VORz_Files_State();
+    GridColWidthStore = Default_GridColWidthStore();
+    std::error_code ec;
+    fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_root, ec);
+  }
+  std::string path(const std::string& name) const { return (m_root / name).string(); }
+  static void put(const std::string& name, const std::string& content) {
+    std::ofstream(name, std::ios::binary) << content;
+  }
+  static std::string slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static std::string dataFile(const std::string& name) { return std::string(VZ_TEST_DATA_DIR) + "/" + name; }
+  /// A copy of a fixture in the test folder.
+  std::string fixture(const std::string& name) {
+    const std::string p = path(name);
+    fs::copy_file(dataFile(name), p);
+    return p;
+  }
+  GridModel& grid(int i) { return m_grids[i]; }
+
+  GridModel m_grids[GRID_COUNT];
+  fs::path m_root;
+};
+
+/// The fixture's text with the project name a save writes for `file`.
+std::string withProjectName(std::string text, const std::string& file) {
+  const std::string base = fs::path(file).replace_extension().string();
+  const std::string from = "\nPROJECT_NAME=project_roundtrip\n";
+  const std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), "\nPROJECT_NAME=" + vz::os::utf8ToCp866(base) + "\n");
+  return text;
+}
+
+TEST_F(ProjectTablesTest, ProjectRoundTripsUnchangedInBothCodePages) {
+  for (const std::string cp : {"utf8", "1251"}) {
+    SCOPED_TRACE(cp);
+    const std::string f = fixture("project_roundtrip_" + cp + ".VORz");
+    const std::string original = slurp(f);
+    PROJECT_MODIFIED = true;
+    ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
+    EXPECT_EQ(slurp(f), original);  // opening writes nothing
+    EXPECT_TRUE(PROJECT_MODIFIED);  // and leaves the flag alone
+    EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, f);
+    EXPECT_EQ(CURRENT_Project_CodePage, cp == "utf8" ? TProjectCodePage::UTF8_ : TProjectCodePage::_1251_);
+    EXPECT_EQ(grid(GRID_SURF).cell(12, 1), "п1");
+    EXPECT_EQ(grid(GRID_TKR).cell(7, 3), "тег");
+    EXPECT_EQ(grid(GRID_SURF).colWidth(1), 50);
+    // Option values are kept as the file holds them, whatever its code page.
+    EXPECT_EQ(Option_Value(OPT_IND_WORKSHOP), cp == "utf8" ? "Цех" : vz::os::utf8ToCp1251("Цех"));
+    ASSERT_GE(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
+    EXPECT_EQ(slurp(f), withProjectName(original, f));
+    EXPECT_EQ(CURRENT_Grid, &grid(GRID_PLN));
+    fs::remove(f);
+  }
+}
+
+TEST_F(ProjectTablesTest, LoadedCellsAndTheirMarks) {
+  ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(fixture("project_roundtrip_utf8.VORz")), VORZ_OK);
+  const GridModel& s = grid(GRID_SURF);
+  ASSERT_EQ(s.rowCount(), 6);
+  EXPECT_EQ(s.rowCells(1), std::vector<std::string>({"", "1", "ЛВ", "0", "1", "Ra3.2", "0.00", "0.00", "0.00", "40.00",
+                                                     "0", "мод", "п1", "п2", "cad-1"}));
+  EXPECT_EQ(s.cell(0, 3), "*");
+  EXPECT_EQ(s.cell(2, 4), "ОСЬ");
+  // The unnumbered row saved under *50000: commented, its number out of range, type 0 unknown.
+  EXPECT_EQ(s.cell(0, 5), "*");
+  EXPECT_EQ(s.cell(1, 5), "50000");
+  EXPECT_EQ(checkCode(GRID_SURF, 1, 5), CHECK_BAD_RANGE);
+  EXPECT_EQ(s.cell(2, 5), "???");
+  EXPECT_EQ(checkCode(GRID_SURF, 2, 5), 2);
+  // A commented cell is not checked; the technology table keeps operation.step together.
+  EXPECT_EQ(grid(GRID_TKR).cell(1, 2), "*2");
+  EXPECT_EQ(grid(GRID_TTR).cell(1, 1), "005.1");
+  EXPECT_EQ(grid(GRID_TTR).cell(1, 2), "010K");
+  EXPECT_TRUE(IsGridRowEmpty(grid(GRID_TTR), 3));
+  // The stage plan: empty markers become empty cells; the blank's allowance reads 0.00.
+  const GridModel& p = grid(GRID_PLN);
+  EXPECT_EQ(p.cell(2, 1), "14");
+  EXPECT_EQ(p.cell(3, 1), "0.00");
+  EXPECT_EQ(p.cell(5, 1), "0.50");
+  EXPECT_EQ(p.cell(6, 1), "");
+  EXPECT_EQ(p.cell(28, 1), "7");
+  EXPECT_EQ(p.cell(0, 2), "*");
+}
+
+TEST_F(ProjectTablesTest, CommaFieldsKeepEmptyPlaces) {
+  struct Case {
+    const char* value;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {{"1,,3", {"1", "", "3"}},
+                        {"1,,,3", {"1", "", "", "3"}},
+                        {",7, 2", {"", "7", "2"}},  // a leading empty field survives the blank put in front
+                        {" a , b ", {"a", "b"}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Split_Comma_Fields(" " + Expand_QUOTA_QUOTA(c.value)), c.fields) << c.value;
+}
+
+TEST_F(ProjectTablesTest, StagePlanCellTexts) {
+  EXPECT_EQ(detail::checkEmpty_and_get_PLN("", 3, 1), " -10000.00");
+  EXPECT_EQ(detail::checkEmpty_and_get_PLN("  ", 2, 1), "    -10000");
+  EXPECT_EQ(detail::checkEmpty_and_get_PLN(" 12", 2, 1), "        12");
+  EXPECT_EQ(detail::checkEmpty_and_get_PLN("12345678901", 2, 1), "12345678901");
+  EXPECT_EQ(detail::check_and_get_CellPLN("-10000.00", 3, 1), "");
+  EXPECT_EQ(detail::check_and_get_CellPLN("18", 2, 4), "18");
+  EXPECT_EQ(checkCode(GRID_PLN, 2, 4), CHECK_BAD_RANGE);
+}
+
+/// Fills grid rows from lists of cells (column 0 first).
+void fill(GridModel& g, const std::vector<std::vector<std::string>>& rows) {
+  g.setRowCount(static_cast<int>(rows.size()) + 1);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c) g.setCell(static_cast<int>(c), static_cast<int>(r + 1), rows[r][c]);
+}
+
+TEST_F(ProjectTablesTest, SurfaceRowsWithoutOrWithRepeatedNumbersAreKept) {
+  Set_Project_CodePage("UTF8");
+  fill(grid(GRID_SURF), {{"", "5", "ВАЛ", "0"}, {"", "6", "ПР", "0"}, {"", "", "ЛВ", "1"}, {"", "5", "ОТВ", "2"},
+                         {"*", "5", "ЛВ", "3"}, {"", "5", "7", "4"}});
+  const std::string f = path("s.VORz");
+  vz::os::LogCapture log;
+  ASSERT_EQ(Write_SURF_and_TKR_Grids_To_VORz_File(f), 0);
+  auto ini = TVORz_IniFile::CreateForRead(f);
+  const auto pairs = ini->readSectionPairs("surfsPARAM");
+  ASSERT_EQ(pairs.size(), 6u);
+  std::vector<std::string> keys;
+  for (const auto& p : pairs) keys.push_back(p.first);
+  EXPECT_EQ(keys, std::vector<std::string>({"5", "6", "*30000", "*5", "**5", "***5"}));
+  EXPECT_EQ(pairs[0].second, "7 , 0 ,   ,      ,      ,      ,      ,      ,      ,      ,      ,      ,");
+  EXPECT_EQ(pairs[2].second.substr(0, 8), "1 , 1 , ");
+  EXPECT_EQ(pairs[5].second.substr(0, 8), "7 , 4 , ");  // a code typed as a number stays
+  std::vector<int> kept;
+  for (const TKeptRow& k : Last_Save_Kept_Rows()) kept.push_back(k.Row);
+  EXPECT_EQ(kept, std::vector<int>({4, 5, 6}));
+  EXPECT_TRUE(log.contains("закомментированными: 4, 5, 6"));
+
+  ASSERT_TRUE(Load_SurfsPARAM_To_Grid(grid(GRID_SURF), *ini));
+  EXPECT_EQ(grid(GRID_SURF).cell(0, 4), "*");
+  EXPECT_EQ(grid(GRID_SURF).cell(1, 4), "5");
+  EXPECT_EQ(grid(GRID_SURF).cell(2, 4), "ОТВ");
+  EXPECT_EQ(grid(GRID_SURF).cell(1, 6), "5");
+  EXPECT_EQ(grid(GRID_SURF).cell(3, 6), "4");
+}
+
+TEST_F(ProjectTablesTest, DrawingRowsThatNameNoStartSurfaceAreKeptCommented) {
+  Set_Project_CodePage("UTF8");
+  fill(grid(GRID_TKR), {{"", "1", "2", "10"},   // written
+                        {"", "0", "7", "20"},   // surface 0 to 7: kept as a comment
+                        {"*", "0", "7", "30"},  // commented: written as it is
+                        {"", "", "4", "40"},    // no start surface: kept as a comment
+                        {"", "", "", ""},       // empty: nothing to keep
+                        {"", "0", "0", "5"}});  // 0 and 0: written
+  const std::string f = path("d.VORz");
+  ASSERT_EQ(Write_SURF_and_TKR_Grids_To_VORz_File(f), 0);
+  auto ini = TVORz_IniFile::CreateForRead(f);
+  const auto pairs = ini->readSectionPairs("dimsPARAM");
+  ASSERT_EQ(pairs.size(), 5u);
+  EXPECT_EQ(pairs[0].first, "00000000100010002");
+  EXPECT_EQ(pairs[0].second, "1    , 2    , 10   ,      ,      ,      ,      ,      ,      ,      ,");
+  EXPECT_EQ(pairs[1].first, "*00000000200000007");
+  EXPECT_EQ(pairs[2].first, "*00000000300000007");
+  EXPECT_EQ(pairs[3].first, "*00000000400000004");
+  EXPECT_EQ(pairs[4].first, "00000000600000000");
+  std::vector<int> kept;
+  for (const TKeptRow& k : Last_Save_Kept_Rows()) kept.push_back(k.Row);
+  EXPECT_EQ(kept, std::vector<int>({2, 4}));
+  ASSERT_TRUE(Load_DimsPARAM_To_Grid(grid(GRID_TKR), *ini));
+  EXPECT_EQ(grid(GRID_TKR).rowCells(2)[0], "*");
+  EXPECT_EQ(grid(GRID_TKR).cell(3, 2), "20");
+  EXPECT_EQ(grid(GRID_TKR).cell(2, 4), "4");
+}
+
+TEST_F(ProjectTablesTest, TechnologyAndStagePlanLines) {
+  Set_Project_CodePage("UTF8");
+  fill(grid(GRID_TTR), {{"", "015K.2", "3", "", "4", "5", "12"}, {"", "", ""}});
+  grid(GRID_PLN).setRowCount(3);
+  grid(GRID_PLN).setCell(1, 1, "3");
+  grid(GRID_PLN).setCell(2, 1, "14");
+  grid(GRID_PLN).setCell(3, 1, "0.7");
+  grid(GRID_PLN).setCell(1, 2, "4");
+  grid(GRID_PLN).setCell(4, 2, "x");  // an invalid grade
+  const std::string f = path("t.VORz");
+  EXPECT_EQ(Write_Grids_and_Options_To_VORz_File(f, grid(GRID_SURF), grid(GRID_TKR), &grid(GRID_TTR),
+                                                 &grid(GRID_PLN), {true, true}),
+            SAVE_ERR_PLN);
+  auto ini = TVORz_IniFile::CreateForRead(f);
+  EXPECT_EQ(ini->readString("dimsPARAM.T", "-0015000100040005").substr(0, 24), "015K, 2, 3    ,      , 4");
+  EXPECT_EQ(ini->readString("dimsPARAM.T", "00000000200000000").substr(0, 4), ", , ");
+  const std::string plan = ini->readString("TABLPLN", "0001");
+  EXPECT_EQ(plan.substr(0, 34), ":          3          3         14");
+  EXPECT_EQ(plan.substr(34, 5), " 0.00");
+  EXPECT_EQ(plan.substr(39, 33), "     -10000     -10000  -10000.00");
+  EXPECT_TRUE(ini->valueExists("TABLPLN", "0002"));
+  // A failed stage plan leaves the options and the widths unsaved.
+  EXPECT_FALSE(ini->sectionExists("OPTIONS"));
+  EXPECT_FALSE(ini->sectionExists("GRID_GSURF"));
+}
+
+TEST_F(ProjectTablesTest, StagePlanLineWithoutColonIsReportedAndRead) {
+  const std::string f = path("p.VORz");
+  put(f, "[TABLPLN]\n0001= 5 5 12 0.00\n[OPTIONS]\nLGAUSS=5\n");
+  vz::os::LogCapture log;
+  ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
+  EXPECT_TRUE(log.contains("{ERR} ERROR PLNLINE! 5 5 12 0.00"));
+  EXPECT_EQ(grid(GRID_PLN).cell(1, 1), "5");
+  EXPECT_EQ(grid(GRID_PLN).cell(2, 1), "12");
+  EXPECT_EQ(grid(GRID_SURF).rowCount(), 4);  // an empty section: header and three empty rows
+}
+
+TEST_F(ProjectTablesTest, FailedOpenPutsThePreviousProjectBack) {
+  ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(fixture("project_roundtrip_utf8.VORz")), VORZ_OK);
+  const std::string name = CURRENT_VORz_Files.ProjectFile;
+  const auto rowsBefore = grid(GRID_SURF).rowCells(2);
+  const int codeBefore = checkCode(GRID_SURF, 2, 5);
+
+  EXPECT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(path("missing.VORz")), OPEN_ERR_NO_FILE);
+  EXPECT_EQ(grid(GRID_SURF).rowCells(2), rowsBefore);
+
+  const std::string noOptions = path("noopt.VORz");
+  put(noOptions, "[COMMONDATA]\nCODEPAGE=866\n[surfsPARAM]\n9=7, 0\n");
+  vz::os::LogCapture log;
+  EXPECT_EQ(Open_VORz_File_and_Set_MainCaption(noOptions), OPEN_ERR_OPTIONS);
+  EXPECT_TRUE(log.contains("{ERR}OPEN [OPTIONS] ERROR: " + noOptions));
+  EXPECT_TRUE(log.contains("OPEN VORz ERROR: " + noOptions));
+  EXPECT_EQ(grid(GRID_SURF).rowCells(2), rowsBefore);
+  EXPECT_EQ(grid(GRID_SURF).rowCount(), 6);
+  EXPECT_EQ(checkCode(GRID_SURF, 2, 5), codeBefore);
+  EXPECT_EQ(Option_Value(OPT_IND_LGAUSS), "7");
+  EXPECT_EQ(CURRENT_Project_CodePage, TProjectCodePage::UTF8_);
+  EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, name);
+
+  // A section longer than the tables hold is refused in order, not loaded.
+  std::string big = "[OPTIONS]\nLGAUSS=5\n[dimsPARAM]\n";
+  for (int i = 1; i <= SECTION_MaxRows + 1; ++i) big += "k" + std::to_string(i) + "= 1, 2\n";
+  const std::string tooLong = path("big.VORz");
+  put(tooLong, big);
+  EXPECT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(tooLong), OPEN_ERR_TKR);
+  EXPECT_EQ(grid(GRID_SURF).rowCells(2), rowsBefore);
+  EXPECT_EQ(grid(GRID_TKR).rowCount(), 4);
+}
+
+TEST_F(ProjectTablesTest, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile) {
+  const std::string f = fixture("project_roundtrip_1251.VORz");
+  ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
+  grid(GRID_SURF).setCell(5, 1, "Ra0.8");
+  const std::string before = slurp(f);
+  fs::permissions(m_root, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec);
+  vz::os::LogCapture log;
+  EXPECT_LT(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
+  EXPECT_LT(Write_SURF_and_TKR_Grids_To_VORz_File(f), 0);
+  EXPECT_TRUE(log.contains("Write_ALL_Grids_and_Options_To_VORz_File - ReadOnly: " + f));
+  fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_EQ(slurp(f), before);
+  // A read-only file in a writable folder is refused the same way.
+  fs::permissions(f, fs::perms::owner_read);
+  EXPECT_LT(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
+  EXPECT_EQ(slurp(f), before);
+}
+
+TEST_F(ProjectTablesTest, SaveAsWritesColumnWidthsIntoTheNewFile) {
+  ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(fixture("project_roundtrip_utf8.VORz")), VORZ_OK);
+  grid(GRID_TTR).setColWidth(3, 0);  // a hidden column
+  const std::string saveAs = path("copy.VORz");
+  ASSERT_GE(Write_ALL_Grids_and_Options_To_VORz_File(saveAs), 0);
+  auto ini = TVORz_IniFile::CreateForRead(saveAs);
+  EXPECT_EQ(ini->readString("GRID_GSURF", "cw1"), "50");
+  EXPECT_EQ(ini->readString("GRID_GTTR", "cw3"), "0");
+  EXPECT_EQ(ini->readString("GRID_GPLN", "cw29"), "64");
+  // The calculation's temporary copy takes no widths.
+  const std::string tmp = path("$VORTENA.tmp");
+  ASSERT_GE(Write_ALL_Grids_and_Options_To_VORz_File(tmp), 0);
+  EXPECT_FALSE(TVORz_IniFile::CreateForRead(tmp)->sectionExists("GRID_GSURF"));
+}
+
+TEST_F(ProjectTablesTest, OlderColumnStyleTakesTemplateWidthsWithoutWritingTheFile) {
+  const std::string tmpl = path("template.VORz");
+  put(tmpl, "[GRID_GTKR]\ncw1=77\n");
+  CURRENT_VORz_Files.TemplateFile = tmpl;
+  const std::string f = path("old.VORz");
+  put(f, "[COMMONDATA]\nCODEPAGE=1251\nCOLUMNSSTYLE=OLD\n[GRID_GTKR]\ncw1=11\n[GRID_GSURF]\ncw1=12\n[OPTIONS]\nLGAUSS=5\n");
+  const std::string before = slurp(f);
+  ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
+  EXPECT_EQ(slurp(f), before);
+  EXPECT_EQ(grid(GRID_TKR).colWidth(1), 77);
+  EXPECT_EQ(grid(GRID_SURF).colWidth(1), 12);
+}
+
+TEST_F(ProjectTablesTest, CaptionNamesTheOpenProject) {
+  std::string caption;
+  MainForm_SetCaption = [&](const std::string& c) { caption = c; };
+  const std::string f = fixture("project_roundtrip_utf8.VORz");
+  ASSERT_EQ(Open_VORz_File_and_Set_MainCaption(f), VORZ_OK);
+  MainForm_SetCaption = nullptr;
+  EXPECT_EQ(caption, "«VORTENA-Новарил ТМ» 13.9 доZарь - " + f);
+}
+
+}  // namespace
+}  // namespace vz::model
