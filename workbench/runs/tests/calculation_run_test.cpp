@@ -1,0 +1,201 @@
+#include "workbench/runs/calculation_run.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/part_records.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace vz::runs;
+using vz::model::CURRENT_VORz_Files;
+using vz::model::LAST_Kernod_Error;
+
+namespace {
+
+void writeFile(const fs::path& p, const std::string& text) {
+  std::ofstream f(p, std::ios::binary);
+  f << text;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class CalculationRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = fs::temp_directory_path() / ("vz_calc_run_" + std::to_string(::getpid()));
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir / "bin");
+    fs::create_directories(m_dir / "cfg");
+    ::setenv("XDG_CONFIG_HOME", (m_dir / "cfg").c_str(), 1);
+    vz::model::Reset_VORz_Files_State();
+    vz::model::clearAllCellChecks();
+    vz::model::Init_VORz_Program_Folders((m_dir / "bin").string());
+    vz::model::Set_VORz_ProjectFileNames((m_dir / "P.VORz").string());
+    vz::model::TKR_Dims_Model.clear();
+    vz::model::TTR_Dims_Model.clear();
+  }
+  void TearDown() override {
+    vz::model::Reset_VORz_Files_State();
+    vz::model::clearAllCellChecks();
+    fs::remove_all(m_dir);
+  }
+  /// A kernel stand-in that records its arguments and ends with `status`.
+  void fakeKernel(int status) {
+    const fs::path k = m_dir / "bin" / "kernodLIN.exe";
+    writeFile(k, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + (m_dir / "args.txt").string() +
+                     "\"\nexit " + std::to_string(status) + "\n");
+    fs::permissions(k, fs::perms::owner_all);
+  }
+  fs::path m_dir;
+};
+
+}  // namespace
+
+TEST_F(CalculationRunTest, KernelArgumentsDropOneTrailingSeparatorAndAskInfoOnlyForModeMinusOne) {
+  const std::string work = (m_dir / "VORz.tmp").string();
+  EXPECT_EQ(CURRENT_VORz_Files.WorkDir, work + "/");
+  EXPECT_EQ(kernelArguments(0), (std::vector<std::string>{work, (m_dir / "$VORTENA.REZ").string()}));
+  EXPECT_EQ(kernelArguments(-1), (std::vector<std::string>{work, (m_dir / "$VORTENA.REZ").string(), "/INFO"}));
+  CURRENT_VORz_Files.WorkDir = "/w/no-separator";
+  EXPECT_EQ(kernelArguments(2)[0], "/w/no-separator");
+  EXPECT_EQ(kernelExecutable(), (m_dir / "bin" / "kernodLIN.exe").string());
+}
+
+TEST_F(CalculationRunTest, KernelRunGivesItsExitStatusAndGetsExactlyTheTwoArguments) {
+  fakeKernel(243);
+  EXPECT_EQ(SILENCE_EXEC_KERNOD(2), 243);
+  EXPECT_EQ(readFile(m_dir / "args.txt"),
+            "2\n" + (m_dir / "VORz.tmp").string() + "\n" + (m_dir / "$VORTENA.REZ").string() + "\n");
+  fakeKernel(0);
+  EXPECT_EQ(SILENCE_EXEC_KERNOD(0), 0);
+}
+
+TEST_F(CalculationRunTest, KernelThatCannotStartGivesMinus13AndIsLogged) {
+  vz::os::LogCapture log;
+  EXPECT_EQ(SILENCE_EXEC_KERNOD(0), KERNOD_NOT_STARTED);
+  EXPECT_TRUE(log.contains("{ERR} SILENCE_EXEC_KERNOD"));
+}
+
+TEST_F(CalculationRunTest, ExecMessagesByCode) {
+  EXPECT_EQ(GET_EXEC_ERRMSG(-169), "err_LOAD_AND_PPREPARE_KERNOD_MODEL");
+  EXPECT_EQ(GET_EXEC_ERRMSG(-13), "err_EXEC_KERNOD");
+  EXPECT_EQ(GET_EXEC_ERRMSG(1), "err_CRITICAL_EXEC_KERNOD: 1");
+  EXPECT_EQ(GET_EXEC_ERRMSG(7), "err_???????_EXEC_KERNOD");
+  EXPECT_EQ(GET_EXEC_ERRMSG(-1, "Not check CONTOUR_MAKE"), "\xFFNot check CONTOUR_MAKE");
+  EXPECT_EQ(LAST_Kernod_ExecMsg, "\xFFNot check CONTOUR_MAKE");
+}
+
+TEST_F(CalculationRunTest, OutlineModesNeedContourMaking) {
+  vz::model::Init_Options_At_Program_Start();
+  vz::model::Reset_Options_To_Defaults(vz::model::vnvxOPTIONS);
+  EXPECT_EQ(Check_Calc_Base_Options_From_vnvxOpt(1), "\xFFNot check CONTOUR_MAKE");
+  EXPECT_EQ(Check_Calc_Base_Options_From_vnvxOpt(0), "");
+  const int i = vz::model::Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", vz::model::vnvxOPTIONS);
+  vz::model::Set_Option_Value(i, "1");
+  EXPECT_EQ(Check_Calc_Base_Options_From_vnvxOpt(2), "");
+  EXPECT_EQ(Check_Calc_Base_Options_From_vnvxOpt(5), "UnKnown OPTIONS ERROR");
+  Write_Calc_Mode_To_Options(3);
+  EXPECT_EQ(vz::model::Option_Value(
+                vz::model::Get_Option_Index("NOVARIL-TM", "NOVARIL-TM_cmd", vz::model::vnvxOPTIONS)),
+            "3");
+}
+
+TEST_F(CalculationRunTest, ErrorFileOfADrawingMessageNamesTheCellOfTheRecord) {
+  // Two root lines in front of the dimensions; the first dimension came from table row 7.
+  vz::model::CheckRowsArr[vz::model::GRID_TKR][0] = 2;
+  vz::model::CheckRowsArr[vz::model::GRID_TKR][1] = 7;
+  vz::model::TDimensionAndBienItemSet rec;
+  rec.DWGNAME = "вал.dwg";
+  rec.CAD_ID = "A1";
+  vz::model::TKR_Dims_Model = {rec};
+  const fs::path err = m_dir / "VORTENA.ERR";
+  writeFile(err, vz::os::utf8ToCp866(" Предисловие\n K012 Неверный номинал\n  продолжение\n\x1A\nK012\n  5\n  3\n  0\n"));
+  ASSERT_EQ(Read_VORTENA_ERR_File(err.string()), 1);
+  EXPECT_EQ(LAST_Kernod_Error.Table, vz::model::GRID_TKR);
+  EXPECT_EQ(LAST_Kernod_Error.Row, 7);
+  EXPECT_EQ(LAST_Kernod_Error.Col, 3);
+  EXPECT_EQ(LAST_Kernod_Error.MsgCopy, "K012 Неверный номинал\nпродолжение\n");
+  EXPECT_EQ(LAST_Kernod_Error.TableTag, "K012");
+  EXPECT_EQ(LAST_Kernod_Error.TagNumber, 1003);
+  EXPECT_EQ(LAST_Kernod_Error.CADFile, "вал.dwg");
+  EXPECT_EQ(LAST_Kernod_Error.CADId, "A1");
+  EXPECT_EQ(describeKernelErrorAddress(), "таблица чертежных размеров, строка 7, колонка 3");
+}
+
+TEST_F(CalculationRunTest, ErrorFileOfATechnologyMessageTakesTheFirstTechnologicalRecord) {
+  vz::model::CheckRowsArr[vz::model::GRID_TTR][1] = 4;
+  vz::model::TDimensionAndBienItemSet rec;
+  rec.DWGNAME = "op010.dwg";
+  rec.CAD_ID = "T7";
+  vz::model::TTR_Dims_Model = {rec};
+  const fs::path err = m_dir / "VORTENA.ERR";
+  writeFile(err, " T301 Мал припуск\n\x1A\nT301\n 10\n  1\n  0\n");
+  ASSERT_EQ(Read_VORTENA_ERR_File(err.string()), 1);
+  EXPECT_EQ(LAST_Kernod_Error.Table, vz::model::GRID_TTR);
+  EXPECT_EQ(LAST_Kernod_Error.Row, 4);
+  EXPECT_EQ(LAST_Kernod_Error.Col, 9);
+  EXPECT_EQ(LAST_Kernod_Error.CADFile, "op010.dwg");
+  EXPECT_EQ(LAST_Kernod_Error.CADId, "T7");
+}
+
+TEST_F(CalculationRunTest, ErrorFileWithoutMachineRecordOrMissing) {
+  EXPECT_EQ(Read_VORTENA_ERR_File((m_dir / "none.ERR").string()), -1);
+  writeFile(m_dir / "VORTENA.ERR", " W001 Предупреждение\n");
+  EXPECT_EQ(Read_VORTENA_ERR_File((m_dir / "VORTENA.ERR").string()), 0);
+  EXPECT_EQ(LAST_Kernod_Error.Table, vz::model::GRID_TKR);
+  EXPECT_EQ(LAST_Kernod_Error.Row, 1);
+  EXPECT_EQ(LAST_Kernod_Error.Col, 1);
+}
+
+TEST_F(CalculationRunTest, CadErrorFileHasThreeLinesInCodePage1251UnderOneName) {
+  Clear_LAST_Kernod_Error();
+  LAST_Kernod_Error.CADFile = "деталь.dwg";
+  LAST_Kernod_Error.CADId = "NUL";
+  LAST_Kernod_Error.MsgCopy = "строка 1\r\nстрока 2\rконец\nLF";
+  postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File("x");
+  // The name the work-directory clean-up removes as well.
+  EXPECT_EQ(CURRENT_VORz_Files.CADErrFile, CURRENT_VORz_Files.WorkDir + "VORTENA.err_CAD");
+  EXPECT_EQ(readFile(CURRENT_VORz_Files.CADErrFile),
+            vz::os::utf8ToCp1251("CAD-FILE=деталь.dwg\nCAD-ID=NUL\nERR-MSG=строка 1 строка 2 конец\nLF\n"));
+  vz::model::Clear_VORz_TMP_WorkFiles();
+  EXPECT_FALSE(fs::exists(CURRENT_VORz_Files.CADErrFile));
+}
+
+TEST_F(CalculationRunTest, ReportIsReadFromCodePage866WithoutItsControlLines) {
+  const fs::path rep = m_dir / "rep.REZ";
+  writeFile(rep, vz::os::utf8ToCp866(" Отчет   \n W предупреждение\n~\n@-2\n$1\n Конец  \n"));
+  TRezultMemo memo;
+  memo.Lines = {"old"};
+  ASSERT_EQ(Load_REZ_File_To_RichMemo(memo, rep.string(), 0), 0);
+  ASSERT_EQ(memo.Lines.size(), 3u);
+  EXPECT_EQ(memo.Lines[0], " Отчет");
+  EXPECT_EQ(memo.Lines[1], " W предупреждение");
+  EXPECT_EQ(memo.Lines[2], "Конец " + vz::model::detail::GET_1string_VNVX_NAME_MIRSEL_AND_VERSION_UTF8());
+  EXPECT_TRUE(memo.Visible);
+  EXPECT_EQ(Load_REZ_File_To_RichMemo(memo, (m_dir / "none").string(), 1), -1);
+  EXPECT_EQ(memo.Lines.size(), 3u);
+}
+
+TEST_F(CalculationRunTest, ReportKeywordsAtFirstOrSecondPosition) {
+  std::string rest;
+  EXPECT_EQ(Get_RezKeyWord_Code(" W400 x", &rest), 100);
+  EXPECT_EQ(rest, "400 x");
+  EXPECT_EQ(Get_RezKeyWord_Code("@-2", &rest), -10064);
+  EXPECT_EQ(rest, "-2");
+  EXPECT_EQ(Get_RezKeyWord_Code("~"), -10000);
+  EXPECT_EQ(Get_RezKeyWord_Code("  E"), -1);
+}
