@@ -1,0 +1,78 @@
+#include "workbench/model/vork_convert.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace vz::model {
+namespace {
+
+class VorkConvertTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reset_VORz_Files_State();
+    std::random_device rd;
+    m_root = fs::temp_directory_path() / ("vz_vork_test_" + std::to_string(rd()));
+    fs::create_directories(m_root);
+  }
+  void TearDown() override {
+    Reset_VORz_Files_State();
+    std::error_code ec;
+    fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_root, ec);
+  }
+  std::string path(const std::string& name) const { return (m_root / name).string(); }
+  static std::string slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static std::string dataFile(const std::string& name) { return std::string(VZ_TEST_DATA_DIR) + "/" + name; }
+  fs::path m_root;
+};
+
+TEST_F(VorkConvertTest, OldProjectBecomesTheNewFormat) {
+  const std::string out = path("new.VORz");
+  ASSERT_TRUE(Convert_VORk_To_VORz_File(dataFile("project_old.VORk"), out));
+  EXPECT_EQ(slurp(out), slurp(dataFile("project_old_converted.VORz")));
+}
+
+TEST_F(VorkConvertTest, ConvertedProjectOpensInTheTables) {
+  const std::string out = path("new.VORz");
+  ASSERT_TRUE(Convert_VORk_To_VORz_File(dataFile("project_old.VORk"), out));
+  std::array<GridModel, GRID_COUNT> grids;
+  for (int i = 0; i < GRID_COUNT; ++i) setupTableGrid(grids[static_cast<std::size_t>(i)], i);
+  ASSERT_EQ(Read_Grids_and_Options_From_VORz_File(out, grids[0], grids[1], grids[2], grids[3]), VORZ_OK);
+  EXPECT_EQ(grids[0].cell(2, 2), "ВАЛ");
+  EXPECT_EQ(grids[0].cell(0, 3), "*");
+  EXPECT_EQ(grids[1].cell(3, 1), "b80");
+  EXPECT_EQ(grids[1].cell(3, 2), "40h7");
+  EXPECT_EQ(grids[2].cell(1, 2), "010К");
+  EXPECT_EQ(grids[2].cell(6, 1), "80");
+  clearAllCellChecks();
+  CURRENT_Grid = nullptr;
+}
+
+TEST_F(VorkConvertTest, MissingOldFileOrUnwritableNewFile) {
+  EXPECT_FALSE(Convert_VORk_To_VORz_File(path("none.VORk"), path("new.VORz")));
+  EXPECT_FALSE(fs::exists(path("new.VORz")));
+  const std::string out = path("ro.VORz");
+  std::ofstream(out) << "[KEEP]\nA=1\n";
+  fs::permissions(out, fs::perms::owner_read);
+  vz::os::LogCapture log;
+  EXPECT_FALSE(Convert_VORk_To_VORz_File(dataFile("project_old.VORk"), out));
+  EXPECT_TRUE(log.contains("RewriteIni - ReadOnly: " + out));
+  EXPECT_EQ(slurp(out), "[KEEP]\nA=1\n");
+}
+
+}  // namespace
+}  // namespace vz::model

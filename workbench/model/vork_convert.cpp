@@ -1,0 +1,175 @@
+#include "workbench/model/vork_convert.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/number_text.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/part_records.h"
+#include "workbench/model/project_tables.h"
+
+#include <filesystem>
+#include <unordered_set>
+#include <vector>
+
+namespace vz::model {
+
+namespace {
+
+/// One entry of an old section: its 0-based position, key, prepared value and fields.
+struct OldLine {
+  int j = 0;
+  std::string key;
+  std::string value;
+  std::vector<std::string> fields;
+  bool commented() const { return IsCommentStr(key); }
+  /// Nothing but empty or "*" fields from field 2 on.
+  bool emptyFromField2() const { return IsEmptyIniRowValues(value, 2); }
+  std::string field(std::size_t n) const { return n >= 1 && n <= fields.size() ? fields[n - 1] : ""; }
+  /// Field n as an integer; -1 when it is none.
+  std::int32_t intField(std::size_t n) const { return parseInt32(field(n)).value_or(-1); }
+};
+
+std::vector<OldLine> oldLines(const TVORz_IniFile& ini, std::string_view section) {
+  std::vector<OldLine> lines;
+  int j = 0;
+  for (const auto& [key, value] : ini.readSectionPairs(section)) {
+    OldLine l;
+    l.j = j++;
+    l.key = key;
+    l.value = Expand_QUOTA_QUOTA(value);
+    l.fields = Split_Comma_Fields(l.value);
+    lines.push_back(std::move(l));
+  }
+  return lines;
+}
+
+std::string join(const std::vector<std::string>& f) {
+  std::string out;
+  for (std::size_t i = 0; i < f.size(); ++i) out += (i ? ", " : "") + f[i];
+  return out;
+}
+
+/// Writes one line; two old lines with one key both survive (the later one commented).
+bool put(TVORz_IniFile& ini, std::string_view section, std::string key, const std::string& value,
+         std::unordered_set<std::string>& used) {
+  if (Make_Unique_Key(key, used)) vz::os::logWarning("VORk: повторный ключ [" + std::string(section) + "] " + key);
+  if (ini.writeString(section, key, value)) return true;
+  vz::os::logError(ini.lastError());
+  return false;
+}
+
+bool comment(TVORz_IniFile& ini, std::string_view section, std::string_view text) {
+  if (ini.writeString(section, text, "")) return true;
+  vz::os::logError(ini.lastError());
+  return false;
+}
+
+bool erase(TVORz_IniFile& ini, std::string_view section) {
+  if (ini.eraseSection(section)) return true;
+  vz::os::logError(ini.lastError());
+  return false;
+}
+
+}  // namespace
+
+bool Convert_VORk_Surfs(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
+  bool ok = erase(newIni, SURFS_Section) && comment(newIni, SURFS_Section, CP_write_to_Ini(SURFS_Comment1)) &&
+            comment(newIni, SURFS_Section, SURFS_Comment2) && comment(newIni, SURFS_Section, SURFS_Comment3);
+  std::unordered_set<std::string> used;
+  for (const OldLine& l : oldLines(oldIni, SURFS_Section)) {
+    if (!ok) break;
+    // The old format names the type by its literal, in the project's code page.
+    std::vector<std::string> f{std::to_string(Get_SURF_Type_Via_Literal(CP_read_From_Ini(l.field(1))))};
+    for (std::size_t n = 2; n <= l.fields.size(); ++n) f.push_back(l.fields[n - 1]);
+    std::string key = l.key;
+    std::string value = join(f);
+    if (l.emptyFromField2()) {
+      key = std::to_string(l.j * 10000 + 1);
+      value.clear();
+    } else if (l.commented()) {
+      key = "*" + std::to_string(l.j * 10000 + 1);
+    }
+    ok = put(newIni, SURFS_Section, key, value, used);
+  }
+  return ok;
+}
+
+bool Convert_VORk_Dims(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
+  bool ok = erase(newIni, DIMS_Section) &&
+            comment(newIni, DIMS_Section,
+                    "; 1-surfID1,2-surfID2,3-dimVAL,4-upDEV,5-lowDEV,6-MERTRIX,7-TAG,8-CADfile,9-dTx,10-dTy,11-CADid") &&
+            comment(newIni, DIMS_Section, DIMS_Comment2);
+  std::unordered_set<std::string> used;
+  for (const OldLine& l : oldLines(oldIni, DIMS_Section)) {
+    if (!ok) break;
+    // Old fields 3 and 4 (the kind and its text) go; an old runout kind marks the nominal.
+    const std::string mark = Is_Old_Runout_Kind(CP_read_From_Ini(l.field(3))) ? "b" : "";
+    std::vector<std::string> f{l.field(1), l.field(2), mark + l.field(5)};
+    for (std::size_t n = 6; n <= l.fields.size(); ++n) f.push_back(l.fields[n - 1]);
+    std::string key;
+    if (l.emptyFromField2())
+      key = std::to_string(l.j + 1);
+    else if (l.commented())
+      key = "*" + std::to_string(l.j + 1);
+    else
+      key = get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(0, l.j + 1, l.intField(1), l.intField(2));
+    ok = put(newIni, DIMS_Section, key, join(f), used);
+  }
+  return ok;
+}
+
+bool Convert_VORk_Dims_T(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
+  bool ok = erase(newIni, DIMS_T_Section) && comment(newIni, DIMS_T_Section, DIMS_T_Comment);
+  std::unordered_set<std::string> used;
+  for (const OldLine& l : oldLines(oldIni, DIMS_T_Section)) {
+    if (!ok) break;
+    std::vector<std::string> f;
+    for (std::size_t n = 1; n <= l.fields.size(); ++n)
+      if (n != 7) f.push_back(l.fields[n - 1]);
+    std::string key;
+    if (l.emptyFromField2())
+      key = std::to_string(l.j + 1);
+    else if (l.commented())
+      key = "*" + std::to_string(l.j + 1);
+    else
+      // The operation text is read as a workbench text, so that a Cyrillic "К"
+      // of a control operation is seen in any code page.
+      key = get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(Get_OPER_NUMBER_From_STR(CP_read_From_Ini(l.field(1))), l.j + 1,
+                                                                l.intField(5), l.intField(6));
+    ok = put(newIni, DIMS_T_Section, key, join(f), used);
+  }
+  return ok;
+}
+
+bool Convert_VORk_Options_and_Frame(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
+  Copy_IniSection(OPT_SECTION_OPTIONS, oldIni, newIni);
+  Copy_IniSection(OPT_SECTION_NOVARIL, oldIni, newIni);
+  if (!newIni.lastError().empty()) {
+    vz::os::logError(newIni.lastError());
+    return false;
+  }
+  std::unordered_set<std::string> used;
+  return erase(newIni, FRAME_Section) &&
+         put(newIni, FRAME_Section, "surfsROOT", oldIni.readString("SURFS", "surfsROOT"), used);
+}
+
+bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string& NewFileName) {
+  std::error_code ec;
+  if (OldFileName.empty() || !std::filesystem::is_regular_file(OldFileName, ec)) return false;
+  // Reading sets the project code page from the old file; the new one records it.
+  auto oldIni = TVORz_IniFile::CreateForRead(OldFileName);
+  if (!oldIni->loadError().empty()) return false;
+  TProjectFileWrite write;
+  if (!write.Begin(NewFileName)) return false;
+  TVORz_IniFile& newIni = *write.Ini();
+  const bool ok = Convert_VORk_Surfs(*oldIni, newIni) && Convert_VORk_Dims(*oldIni, newIni) &&
+                  Convert_VORk_Dims_T(*oldIni, newIni) && Convert_VORk_Options_and_Frame(*oldIni, newIni);
+  Close_VORz_IniFile(oldIni);
+  if (!ok) {
+    vz::os::logError("Convert_VORk_To_VORz_File: " + OldFileName + " -> " + NewFileName);
+    return false;
+  }
+  return write.Commit();
+}
+
+}  // namespace vz::model
