@@ -5,6 +5,7 @@
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/model/os/codepage.h"
@@ -312,7 +313,11 @@ std::string GET_EXEC_ERRMSG(std::int32_t exec_err, std::string_view ErrMsg) {
 // ---- the calculation command ----------------------------------------------------------
 
 CalculationServices& calculationServices() {
-  static CalculationServices s;
+  static CalculationServices s = [] {
+    CalculationServices d;
+    d.writeProjectCopy = [](const std::string& file) { return vz::model::Write_ALL_Grids_and_Options_To_VORz_File(file); };
+    return d;
+  }();
   return s;
 }
 

@@ -1,0 +1,269 @@
+#include "workbench/shell/batch_mode.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/part_records.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace vz::shell;
+using vz::model::CURRENT_VORz_Files;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class BatchModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const fs::path base = fs::temp_directory_path();
+    m_dir = base / ("vz_batch_" + std::to_string(::getpid()));
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir / "bin" / "EXT");
+    fs::create_directories(m_dir / "cfg");
+    fs::create_directories(m_dir / "tmp");
+    ::setenv("XDG_CONFIG_HOME", (m_dir / "cfg").c_str(), 1);
+    ::setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
+    vz::model::Reset_VORz_Files_State();
+    vz::model::clearAllCellChecks();
+    vz::model::Init_VORz_Program_Folders((m_dir / "bin").string());
+    std::ofstream(CURRENT_VORz_Files.TemplateFile) << "[OPTIONS]\nISO_OCT=0\n";
+    vz::model::TKR_Dims_Model.clear();
+    vz::model::TTR_Dims_Model.clear();
+    resetBatchServices();
+    // Every step records itself instead of doing its work.
+    auto& s = batchServices();
+    s.convertVORk = [this](const std::string& o, const std::string& n) {
+      m_calls.push_back("convert " + o + " " + n);
+      return m_convertOk;
+    };
+    s.loadAndPrepare = [this](const std::string& f, bool drawingOnly) {
+      m_calls.push_back("prepare " + f + (drawingOnly ? " drawing" : " all"));
+      return m_prepareResult;
+    };
+    s.execKernel = [this](int mode) {
+      m_calls.push_back("exec " + std::to_string(mode));
+      return m_kernelStatus;
+    };
+  }
+  void TearDown() override {
+    resetBatchServices();
+    vz::model::Reset_VORz_Files_State();
+    vz::model::clearAllCellChecks();
+    fs::remove_all(m_dir);
+  }
+  int run(std::vector<std::string> params, int* exitCode = nullptr) {
+    TMain_Application app(std::move(params));
+    const int r = app.Process_Command_Line_Options();
+    if (exitCode) *exitCode = app.BatchExitCode;
+    return r;
+  }
+  std::string p(const char* name) const { return (m_dir / name).string(); }
+
+  fs::path m_dir;
+  std::vector<std::string> m_calls;
+  bool m_convertOk = true;
+  int m_prepareResult = 0;
+  int m_kernelStatus = 0;
+};
+
+}  // namespace
+
+TEST(BatchOptionLookUp, FormsOfAConsoleApplication) {
+  struct Case {
+    std::vector<std::string> params;
+    bool has;
+    std::string value;
+  };
+  const Case cases[] = {
+      {{"--covert-vork=a=b.VORk"}, true, "a=b.VORk"},
+      {{"--covert-vork"}, true, ""},
+      {{"--covert-vork="}, true, ""},
+      {{"-covert-vork", "old.VORk"}, true, "old.VORk"},
+      {{"-covert-vork", "--create-vorz=x"}, true, ""},
+      {{"--covert-vork=first", "--covert-vork=last"}, true, "last"},
+      {{"--covert-vorkx=1"}, false, ""},
+      {{"---covert-vork=1"}, false, ""},
+      {{"covert-vork=1"}, false, ""},
+  };
+  for (const Case& c : cases) {
+    TMain_Application app(c.params);
+    EXPECT_EQ(app.HasOption(OPT_COVERT_VORK), c.has) << c.params[0];
+    EXPECT_EQ(app.GetOptionValue(OPT_COVERT_VORK), c.value) << c.params[0];
+  }
+}
+
+TEST(BatchOptionLookUp, CalculationNumber) {
+  EXPECT_EQ(calcNumberFromText("3"), 3);
+  EXPECT_EQ(calcNumberFromText(" 5 "), 5);
+  EXPECT_EQ(calcNumberFromText(""), 1);
+  EXPECT_EQ(calcNumberFromText("abc"), 1);
+  EXPECT_EQ(calcNumberFromText("2x"), 1);
+}
+
+TEST(BatchErrorReport, DimensionTextShowsFallBackNumbersAsWords) {
+  vz::model::TDimensionAndBienItemSet rec;
+  rec.NOP = -1000;
+  rec.NR = -300;
+  rec.KR = -200;
+  rec.NOM = "20";
+  EXPECT_EQ(detail::Make_DIM_str(rec), "Чертеж: НЕВЕРНЫЙ НОМЕР - НЕВЕРНОЕ ЗНАЧЕНИЕ(20)");
+  rec.NOP = 10;
+  rec.NR = 6;
+  rec.KR = 2;
+  rec.NOM = "D31";
+  EXPECT_EQ(detail::Make_DIM_str(rec), "Оп. 0010: 6 - 2(D31)");
+  EXPECT_EQ(replaceModelErrCodes("5: -100"), "5: НЕВЕРНЫЙ НОМЕР");
+}
+
+TEST_F(BatchModeTest, StepsRunInTheirFixedOrderWhateverTheCommandLine) {
+  const std::vector<std::vector<std::string>> orders = {
+      {"--exec-kernod-silence=3", "--load-prepare-tkr-ttr=" + p("P.VORz")},
+      {"--load-prepare-tkr-ttr=" + p("P.VORz"), "--exec-kernod-silence=3"},
+  };
+  for (const auto& params : orders) {
+    m_calls.clear();
+    int code = 99;
+    EXPECT_EQ(run(params, &code), -1);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(m_calls, (std::vector<std::string>{"prepare " + p("P.VORz") + " all", "exec 2"}));
+    EXPECT_EQ(vz::runs::LAST_Kernod_Calc_Number, 2);
+  }
+}
+
+TEST_F(BatchModeTest, OutlineModePreparesTheDrawingOnlyAndANonNumberRunsModeZero) {
+  run({"--load-prepare-tkr-ttr=" + p("P.VORz"), "--exec-kernod-silence=2"});
+  EXPECT_EQ(m_calls.front(), "prepare " + p("P.VORz") + " drawing");
+  m_calls.clear();
+  run({"--exec-kernod-silence=many"});
+  EXPECT_EQ(m_calls, (std::vector<std::string>{"exec 0"}));
+}
+
+TEST_F(BatchModeTest, FirstFailingStepDecidesTheCodeAndStopsTheRest) {
+  m_prepareResult = 2;
+  int code = 0;
+  EXPECT_EQ(run({"--exec-kernod-silence=1", "--load-prepare-tkr-ttr=" + p("P.VORz"), "--write-ktm-png-silence"},
+                &code),
+            -1);
+  EXPECT_EQ(code, BATCH_LOAD_PREPARE);
+  EXPECT_EQ(m_calls.size(), 1u);
+  // The CAD error file is written for the CAD side, even when no cell is marked.
+  EXPECT_TRUE(fs::exists(CURRENT_VORz_Files.CADErrFile));
+
+  m_calls.clear();
+  m_prepareResult = 0;
+  m_kernelStatus = 243;
+  EXPECT_EQ(run({"--load-prepare-tkr-ttr=" + p("P.VORz"), "--exec-kernod-silence", "--make-ktm-silence"}, &code),
+            BATCH_EXEC_KERNOD);
+  EXPECT_EQ(code, BATCH_EXEC_KERNOD);
+}
+
+TEST_F(BatchModeTest, ConversionSetsTheNewProjectAndAnEmptyValueStillFails) {
+  vz::os::LogCapture log;
+  int code = 0;
+  EXPECT_EQ(run({"--covert-vork=" + p("old.VORk")}, &code), -1);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(m_calls, (std::vector<std::string>{"convert " + p("old.VORk") + " " + p("old.VORz")}));
+  EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, p("old.VORz"));
+  EXPECT_TRUE(log.contains("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ GOOD!!! FILE IS READY: " + p("old.VORz")));
+
+  m_calls.clear();
+  EXPECT_EQ(run({"--covert-vork=", "--create-vorz=" + p("n.VORz")}, &code), BATCH_COVERT_VORK);
+  EXPECT_EQ(code, BATCH_COVERT_VORK);
+  EXPECT_TRUE(log.contains("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ ERROR!!! FILE IS ABSENT"));
+  EXPECT_FALSE(fs::exists(p("n.VORz")));
+}
+
+TEST_F(BatchModeTest, AnExistingProjectEndsProcessingInDialogMode) {
+  std::ofstream(p("P.VORz")) << "[OPTIONS]\nISO_OCT=0\n";
+  vz::os::LogCapture log;
+  EXPECT_EQ(run({p("P.txt"), "--exec-kernod-silence=1"}), 0);
+  EXPECT_TRUE(m_calls.empty());
+  EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, p("P.VORz"));
+  EXPECT_TRUE(log.contains("FILE EXISTS. DialogMode: " + p("P.VORz")));
+}
+
+TEST_F(BatchModeTest, AMissingProjectIsMadeFromTheTemplateAsTemporaryStartProject) {
+  EXPECT_EQ(run({p("new")}), 0);
+  EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, p("new.VORz"));
+  EXPECT_EQ(readFile(p("new.VORz")), "[OPTIONS]\nISO_OCT=0\n");
+  EXPECT_EQ(vz::model::Remembered_Temp_VORz_File(), p("new.VORz"));
+}
+
+TEST_F(BatchModeTest, CreateVorzNeverOverwritesAProject) {
+  std::ofstream(p("mine.VORz")) << "my work";
+  vz::os::LogCapture log;
+  int code = 0;
+  EXPECT_EQ(run({"--create-vorz=" + p("mine.VORz")}, &code), -1);
+  EXPECT_EQ(code, BATCH_CREATE_VORZ);
+  EXPECT_EQ(readFile(p("mine.VORz")), "my work");
+  EXPECT_TRUE(log.contains("_CREATE_VORZ_PROJECT_ FILE EXISTS, NOT OVERWRITTEN: " + p("mine.VORz")));
+
+  EXPECT_EQ(run({"--create-vorz=" + p("fresh.VORz"), "--load-prepare-tkr-ttr=" + p("x.VORz")}, &code), 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(m_calls.empty());
+  EXPECT_EQ(readFile(p("fresh.VORz")), "[OPTIONS]\nISO_OCT=0\n");
+}
+
+TEST_F(BatchModeTest, AMissingTemplateFailsTheStartProject) {
+  fs::remove(CURRENT_VORz_Files.TemplateFile);
+  vz::os::LogCapture log;
+  int code = 0;
+  EXPECT_EQ(run({}, &code), -1);
+  EXPECT_EQ(code, BATCH_CREATE_VORZ);
+  EXPECT_TRUE(log.contains("COPY TEMPLATE TO FILE ERROR: " + CURRENT_VORz_Files.TemplateFile + " -> "));
+}
+
+TEST_F(BatchModeTest, StepsOfLaterBuildsFailWithTheirOwnCodes) {
+  const std::pair<const char*, int> cases[] = {{"--make-ktm-silence", BATCH_MAKE_KTM},
+                                               {"--write-ktm-png-silence", BATCH_WRITE_KTM_PNG},
+                                               {"--write-odt-rez-png-silence", BATCH_WRITE_ODT_REZ}};
+  for (const auto& [opt, expected] : cases) {
+    vz::os::LogCapture log;
+    int code = 0;
+    EXPECT_EQ(run({opt}), expected == BATCH_MAKE_KTM ? -1 : expected) << opt;
+    run({opt}, &code);
+    EXPECT_EQ(code, expected) << opt;
+    EXPECT_TRUE(log.contains("в этой сборке VORTENA не реализовано")) << opt;
+  }
+}
+
+TEST_F(BatchModeTest, CadErrorFileHasThreeLinesPerBadCellInCodePage1251) {
+  using namespace vz::model;
+  Set_VORz_ProjectFileNames(p("P.VORz"));
+  TDimensionAndBienItemSet rec;
+  rec.NOP = -1000;
+  rec.NR = 1;
+  rec.KR = 3;
+  rec.NOM = "40";
+  rec.DWGNAME = "вал.dwg";
+  rec.CAD_ID = "h2";
+  TKR_Dims_Model = {TDimensionAndBienItemSet{}, rec};
+  std::string bad = "0.1x";
+  CheckGRIDsCell(bad, GRID_TKR, 4, 2);
+  SetCheckGRIDsCellErrCode(11, 1, 2, GRID_TKR);
+  // A marked row beyond the model names no record and is left out.
+  SetCheckGRIDsCellErrCode(14, 1, 9, GRID_TKR);
+  TMain_Application app({});
+  app.Write_CAD_Error_File();
+  const std::string text = vz::os::cp1251ToUtf8(readFile(CURRENT_VORz_Files.CADErrFile));
+  EXPECT_EQ(text,
+            "CAD-FILE=вал.dwg\nCAD-ID=h2\nERR-MSG=Чертеж: 1 - 3(40) 11: ???" +
+                CheckGRIDsCellsText.get(GRID_TKR, 1, 2) + "??? <" + vz::model::detail::GET_GRID_PREPROC_ERR(11) +
+                ">\n"
+                "CAD-FILE=вал.dwg\nCAD-ID=h2\nERR-MSG=Чертеж: 1 - 3(40) -1: ???0.1x??? <" +
+                vz::model::detail::GET_GRID_PREPROC_ERR(-1) + ">\n");
+}

@@ -1,0 +1,43 @@
+#include "workbench/shell/startup.h"
+
+#include "workbench/model/project_files.h"
+#include "workbench/model/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace vz::shell;
+
+TEST(Startup, LogFileAndDateTimeForms) {
+  EXPECT_EQ(logFileName("/home/u/.config/vortena-z/"), "/home/u/.config/vortena-z/VORTENA-Z-util.LOG");
+  EXPECT_EQ(logFileName("/c"), "/c/VORTENA-Z-util.LOG");
+  EXPECT_TRUE(std::regex_match(logDateTime(), std::regex(R"(\d{2}\.\d{2}\.\d{4}  \d{2}:\d{2}:\d{2})")))
+      << logDateTime();
+}
+
+TEST(Startup, BatchRunLogsStartErrorCodeAndFinishInTheConfigurationFolder) {
+  static const fs::path base = fs::temp_directory_path();
+  const fs::path dir = base / ("vz_startup_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  vz::model::Reset_VORz_Files_State();
+  EXPECT_EQ(runWorkbench({"--covert-vork="}), 30);
+  std::ifstream log(dir / "vortena-z" / "VORTENA-Z-util.LOG");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(log, l);) lines.push_back(l);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines.front().rfind(std::string(START_LINE), 0), 0u);
+  EXPECT_EQ(lines[lines.size() - 2], "ERROR CODE = 30");
+  EXPECT_EQ(lines.back().rfind(std::string(BATCH_FINISH_LINE), 0), 0u);
+  EXPECT_TRUE(fs::exists(dir / "vortena-z" / std::string(vz::model::SettingsFileName)));
+  vz::model::Reset_VORz_Files_State();
+  fs::remove_all(dir);
+}
