@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -35,6 +36,10 @@ class BatchModeTest : public ::testing::Test {
     fs::create_directories(m_dir / "bin" / "EXT");
     fs::create_directories(m_dir / "cfg");
     fs::create_directories(m_dir / "tmp");
+    for (const char* name : {"XDG_CONFIG_HOME", "TMPDIR"}) {
+      const char* v = std::getenv(name);
+      m_env.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    }
     ::setenv("XDG_CONFIG_HOME", (m_dir / "cfg").c_str(), 1);
     ::setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
     vz::model::Reset_VORz_Files_State();
@@ -64,6 +69,10 @@ class BatchModeTest : public ::testing::Test {
     vz::model::Reset_VORz_Files_State();
     vz::model::clearAllCellChecks();
     fs::remove_all(m_dir);
+    for (const auto& [name, value] : m_env) {
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
+    }
   }
   int run(std::vector<std::string> params, int* exitCode = nullptr) {
     TMain_Application app(std::move(params));
@@ -74,6 +83,7 @@ class BatchModeTest : public ::testing::Test {
   std::string p(const char* name) const { return (m_dir / name).string(); }
 
   fs::path m_dir;
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_env;
   std::vector<std::string> m_calls;
   bool m_convertOk = true;
   int m_prepareResult = 0;
