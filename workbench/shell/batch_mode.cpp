@@ -4,6 +4,7 @@
 #include "workbench/model/markers.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/service_files.h"
+#include "workbench/model/vork_convert.h"
 #include "workbench/model/os/ini_file.h"
 #include "workbench/model/os/log.h"
 
@@ -56,11 +57,6 @@ bool copyFile(const std::string& from, const std::string& to) {
   return true;
 }
 
-bool notInThisBuildConvert(const std::string& oldFile, const std::string&) {
-  vz::os::logError("Преобразование проекта VORk в этой сборке не подключено: " + oldFile);
-  return false;
-}
-
 int notInThisBuildPrepare(const std::string& projectFile, bool) {
   vz::os::logError("Подготовка исходных данных ядра в этой сборке не подключена: " + projectFile);
   return -1;
@@ -68,7 +64,9 @@ int notInThisBuildPrepare(const std::string& projectFile, bool) {
 
 BatchServices defaultServices() {
   BatchServices s;
-  s.convertVORk = notInThisBuildConvert;
+  s.convertVORk = [](const std::string& oldFile, const std::string& newFile) {
+    return vz::model::Convert_VORk_To_VORz_File(oldFile, newFile);
+  };
   s.loadAndPrepare = notInThisBuildPrepare;
   s.execKernel = [](int mode) { return vz::runs::SILENCE_EXEC_KERNOD(mode); };
   return s;
