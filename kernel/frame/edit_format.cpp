@@ -6,7 +6,14 @@
 #include <cstdio>
 #include <limits>
 
+#include "kernel/frame/text_lib.h"
+
 namespace vz::kernel::frame {
+
+namespace {
+// Messages are kernel texts: code page 866 like everything the kernel writes.
+std::string k866(const std::string& utf8) { return utf8To866(utf8); }
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Item tree
@@ -80,8 +87,8 @@ class Parser {
     return false;
   }
   std::string describe() const {
-    return "Ошибка формата \"" + std::string(m_t.substr(0, 200)) + "\" в позиции " + std::to_string(m_p + 1) +
-           ": " + m_error;
+    return k866("Ошибка формата \"") + std::string(m_t.substr(0, 200)) + k866("\" в позиции ") +
+           std::to_string(m_p + 1) + ": " + k866(m_error);
   }
 
   char peek() {
@@ -575,7 +582,7 @@ EditFormat EditFormat::parse(std::string_view text) {
   Parser p(text);
   std::string err;
   if (!p.parse(*root, err)) {
-    f.m_error = err.empty() ? std::string("Ошибка формата") : err;
+    f.m_error = err.empty() ? k866("Ошибка формата") : err;
     return f;
   }
   f.m_root = std::move(root);
@@ -685,8 +692,8 @@ struct EditEngine {
   }
 
   void failKind(const Node& it, const FmtValue& v) {
-    error = "Элемент формата " + std::string(1, it.code == 'S' ? 'E' : it.code) + " не может вывести значение " +
-            std::to_string(next) + " (" + kindName(v.kind) + ")";
+    error = k866("Элемент формата ") + std::string(1, it.code == 'S' ? 'E' : it.code) +
+            k866(" не может вывести значение ") + std::to_string(next) + " (" + k866(kindName(v.kind)) + ")";
     stop = true;
   }
 
@@ -752,7 +759,7 @@ struct EditEngine {
   }
 
   void readData(const Node& it, const ReadTarget& target) {
-    if (record >= records->size()) return readFail(kReadEnd, "Конец данных при чтении по формату");
+    if (record >= records->size()) return readFail(kReadEnd, k866("Конец данных при чтении по формату"));
     std::size_t w = it.w > 0 ? static_cast<std::size_t>(it.w) : 0;
     if (it.code == 'A' && it.w < 0) {
       if (auto* s = std::get_if<std::string*>(&target); s && *s && !(*s)->empty()) w = (*s)->size();
@@ -767,18 +774,18 @@ struct EditEngine {
         **s = f;
         return;
       }
-      return readFail(kReadBadValue, "Поле A читается только в текст");
+      return readFail(kReadBadValue, k866("Поле A читается только в текст"));
     }
     if (it.code == 'L') {
       std::size_t i = f.find_first_not_of(' ');
       if (i != std::string::npos && f[i] == '.') ++i;
       const char c = i < f.size() ? static_cast<char>(f[i] & ~0x20) : ' ';
-      if (c != 'T' && c != 'F') return readFail(kReadBadValue, "Поле \"" + f + "\" не логическое значение");
+      if (c != 'T' && c != 'F') return readFail(kReadBadValue, k866("Поле \"") + f + k866("\" не логическое значение"));
       if (auto* b = std::get_if<bool*>(&target); b && *b) {
         **b = c == 'T';
         return;
       }
-      return readFail(kReadBadValue, "Поле L читается только в логическое значение");
+      return readFail(kReadBadValue, k866("Поле L читается только в логическое значение"));
     }
     // Numeric field: blanks are dropped (BN) or are zeros (BZ).
     std::string t;
@@ -800,17 +807,17 @@ struct EditEngine {
           neg = t[0] == '-';
           s = 1;
         }
-        if (s >= t.size()) return readFail(kReadBadValue, "Поле \"" + f + "\" не целое число");
+        if (s >= t.size()) return readFail(kReadBadValue, k866("Поле \"") + f + k866("\" не целое число"));
         auto [p, ec] = std::from_chars(t.data() + s, t.data() + t.size(), v, base);
         if (ec != std::errc() || p != t.data() + t.size())
-          return readFail(kReadBadValue, "Поле \"" + f + "\" не целое число");
+          return readFail(kReadBadValue, k866("Поле \"") + f + k866("\" не целое число"));
         if (neg) v = -v;
       }
       return storeInt(target, v, f);
     }
     double v = 0.0;
     if (!t.empty() && !parseRealField(t, it.d < 0 ? 0 : it.d, v))
-      return readFail(kReadBadValue, "Поле \"" + f + "\" не число");
+      return readFail(kReadBadValue, k866("Поле \"") + f + k866("\" не число"));
     storeReal(target, v, f);
   }
 
@@ -857,7 +864,7 @@ struct EditEngine {
   void storeInt(const ReadTarget& target, long long v, const std::string& f) {
     auto range = [&](long long lo, long long hi) {
       if (v < lo || v > hi) {
-        readFail(kReadBadValue, "Число \"" + f + "\" вне допустимого диапазона");
+        readFail(kReadBadValue, k866("Число \"") + f + k866("\" вне допустимого диапазона"));
         return false;
       }
       return true;
@@ -874,7 +881,7 @@ struct EditEngine {
     } else if (auto* p = std::get_if<double*>(&target)) {
       if (*p) **p = static_cast<double>(v);
     } else {
-      readFail(kReadBadValue, "Целое поле читается только в число");
+      readFail(kReadBadValue, k866("Целое поле читается только в число"));
     }
   }
 
@@ -884,7 +891,7 @@ struct EditEngine {
     } else if (auto* p = std::get_if<double*>(&target)) {
       if (*p) **p = v;
     } else {
-      readFail(kReadBadValue, "Вещественное поле \"" + f + "\" читается только в вещественное число");
+      readFail(kReadBadValue, k866("Вещественное поле \"") + f + k866("\" читается только в вещественное число"));
     }
   }
 
@@ -897,7 +904,7 @@ struct EditEngine {
     runList(root.children, 0);
     while (!stop && next < itemCount()) {
       if (dataSinceRevert == 0) {
-        error = "В формате нет элементов для оставшихся значений";
+        error = k866("В формате нет элементов для оставшихся значений");
         status = kReadBadFormat;
         break;
       }

@@ -28,7 +28,8 @@
 // group's repeat count), or at its beginning.
 //
 // A format text that cannot be parsed, or a value of the wrong kind for its
-// item (a real for I, a text for F), is an error with a Russian message; no
+// item (a real for I, a text for F), is an error with a Russian message (code
+// page 866, like every kernel text); no
 // call ever reads or writes outside its buffers.
 
 #include <cstdint>

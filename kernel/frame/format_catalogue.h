@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kernel/frame/edit_format.h"
@@ -39,6 +40,8 @@ const std::string& FOUTErrorText();
 void clearFOUTFormats();
 /// Number of formats loaded.
 int FOUTFormatCount();
+/// The keys loaded, in file order.
+std::vector<std::pair<std::int32_t, std::int32_t>> FOUTKeys();
 
 /// The format text of a key (without padding); for an unknown key
 /// "(1x, FOUT ERROR: " + group in 11 columns + " : " + number in 11 + ")".
@@ -47,7 +50,9 @@ std::string FOUT(std::int32_t group, std::int32_t number);
 bool hasFOUT(std::int32_t group, std::int32_t number);
 
 /// The format of the key applied to no value / one value; the first line of
-/// the output, blank-padded or cut to 132 bytes.
+/// the output, blank-padded or cut to 132 bytes. For an unknown key (or a
+/// catalogue text that is no format) the line shows " FOUT ERROR:" with the
+/// key, so that the report names what is missing.
 std::string FOUT_Line(std::int32_t group, std::int32_t number);
 std::string FOUT_Line(std::int32_t group, std::int32_t number, std::string_view text);
 std::string FOUT_Line(std::int32_t group, std::int32_t number, std::int32_t value);
@@ -63,7 +68,7 @@ inline std::string FOUT_Line(std::int32_t group, std::int32_t number, double val
 std::string FOUT_Line(std::int32_t group, std::int32_t number, const std::string* text,
                       const std::int32_t* integer, const float* real);
 /// All lines (records) that the key's format writes for a list of values,
-/// each trimmed of trailing blanks; for report tables with many values.
+/// exactly as the format writes them; for records and report tables.
 std::vector<std::string> FOUT_Records(std::int32_t group, std::int32_t number, const FmtValues& values);
 
 // --- print routines --------------------------------------------------------

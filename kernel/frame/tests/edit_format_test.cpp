@@ -1,5 +1,7 @@
 #include "kernel/frame/edit_format.h"
 
+#include "kernel/frame/text_lib.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -121,7 +123,7 @@ TEST(EditFormat, WrongKindOrBadFormatIsAClearErrorNotACrash) {
   for (const char* f : bad) {
     const EditFormat fmt = EditFormat::parse(f);
     EXPECT_FALSE(fmt.ok()) << f;
-    EXPECT_NE(fmt.error().find("Ошибка формата"), std::string::npos) << f;
+    EXPECT_NE(fmt.error().find(utf8To866("Ошибка формата")), std::string::npos) << f;
     const WriteResult r = writeFormatted(fmt, {FmtValue::I(1)});
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.lines.size(), 1u);
