@@ -1,6 +1,9 @@
 #include "workbench/shell/batch_mode.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/project_tables.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/os/codepage.h"
@@ -276,4 +279,57 @@ TEST_F(BatchModeTest, CadErrorFileHasThreeLinesPerBadCellInCodePage1251) {
                 ">\n"
                 "CAD-FILE=вал.dwg\nCAD-ID=h2\nERR-MSG=Чертеж: 1 - 3(40) -1: ???0.1x??? <" +
                 vz::model::detail::GET_GRID_PREPROC_ERR(-1) + ">\n");
+}
+
+namespace {
+
+/// The number of cells with a check code in the four tables.
+int markedCells() {
+  int n = 0;
+  for (int t = 0; t < vz::model::GRID_COUNT; ++t)
+    for (int c = 1; c <= vz::model::GRID_MaxCols; ++c)
+      for (int r = 1; r <= vz::model::GRID_MaxRows; ++r)
+        if (vz::model::checkCode(t, c, r) != 0) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(ShippedProjects, ExampleAndTemplateLoadWithoutCellErrors) {
+  using namespace vz::model;
+  struct Expect {
+    const char* file;
+    int rows[GRID_COUNT];  ///< data rows of the four tables (the grid has one header row more)
+  };
+  const Expect cases[] = {{"VORTENA.ETA", {6, 4, 13, 5}}, {"VORTENA_VORz-u.INI", {3, 3, 3, 3}}};
+  for (const Expect& e : cases) {
+    Reset_VORz_Files_State();
+    Reset_Options_State();
+    Init_Options_At_Program_Start();
+    clearAllCellChecks();
+    GridModel grids[GRID_COUNT];
+    for (int i = 0; i < GRID_COUNT; ++i) {
+      setupTableGrid(grids[i], i);
+      TABLE_GRIDS[static_cast<size_t>(i)] = &grids[i];
+    }
+    // A copy: opening brings a project's column style up to date and may write it.
+    const fs::path copy = fs::temp_directory_path() / ("vz_shipped_" + std::to_string(::getpid()) + ".VORz");
+    fs::copy_file(std::string(VZ_SOURCE_DIR) + "/EXT/" + e.file, copy, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(Read_Grids_and_Options_From_VORz_File(copy.string(), grids[0], grids[1], grids[2], grids[3]), 0)
+        << e.file;
+    EXPECT_EQ(markedCells(), 0) << e.file;
+    for (int i = 0; i < GRID_COUNT; ++i) EXPECT_EQ(grids[i].rowCount() - 1, e.rows[i]) << e.file << " table " << i;
+    if (std::string(e.file) == "VORTENA.ETA") {
+      EXPECT_EQ(grids[GRID_TKR].cell(3, 3), "D30h7");
+      EXPECT_EQ(grids[GRID_TTR].cell(1, 13), "020.1");
+      EXPECT_EQ(grids[GRID_SURF].cell(2, 2), "ВАЛ");
+      EXPECT_EQ(Option_Value(Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", vnvxOPTIONS)), "1");
+    }
+    TABLE_GRIDS = {};
+    CURRENT_Grid = nullptr;
+    fs::remove(copy);
+  }
+  clearAllCellChecks();
+  Reset_Options_State();
+  Reset_VORz_Files_State();
 }
