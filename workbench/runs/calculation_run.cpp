@@ -271,10 +271,13 @@ void postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(const std::stri
 // ---- running the kernel -------------------------------------------------------------
 
 std::vector<std::string> kernelArguments(int mode) {
+  // Both as full paths: the kernel is started without a working directory
+  // of its own, and a full path says in the log where its files went.
+  std::error_code ec;
   std::string work = CURRENT_VORz_Files.WorkDir;
+  if (!work.empty()) work = fs::absolute(work, ec).lexically_normal().string();
   if (!work.empty() && work.back() == '/') work.pop_back();
   std::string report = CURRENT_VORz_Files.ReportFile;
-  std::error_code ec;
   if (!report.empty()) report = fs::absolute(report, ec).lexically_normal().string();
   std::vector<std::string> args = {work, report};
   if (mode == -1) args.push_back("/INFO");

@@ -219,7 +219,7 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
   }
   auto& s = batchServices();
   const int status = s.execKernel ? s.execKernel(mode) : vz::runs::KERNOD_NOT_STARTED;
-  const std::string& report = CURRENT_VORz_Files.ReportFile;
+  const std::string report = vz::runs::kernelArguments(mode)[1];
   RezultMemo = std::make_unique<vz::runs::TRezultMemo>();
   const bool haveReport = vz::runs::Load_REZ_File_To_RichMemo(*RezultMemo, report, 1) == 0;
   if (status == 0) {

@@ -115,11 +115,27 @@ case "$case_name" in
     ;;
   fake_kernel_mode)
     make_bin fake
-    example P.VORz
-    run --exec-kernod-silence=3 --load-prepare-tkr-ttr="$tmp/p/P.VORz"
+    # An options file as the preparation leaves it, with the project's own command key.
+    mkdir -p "$tmp/p/VORz.tmp"
+    printf '[COMMONDATA]\nCODEPAGE=UTF8\n\n[NOVARIL-TM]\nNOVARIL-TM_cmd=-1\n' >"$tmp/p/VORz.tmp/VORTENA.OPT"
+    run --exec-kernod-silence=3 P
     expect_status 0
     expect_golden "$tmp/p/VORz.tmp/fake_kernel.txt" fake_kernel_mode.txt
+    expect_line "$log" "_EXEC_KERNOD_SILENCE_MODE_: "
     expect_line "$log" "_EXEC_KERNOD_SILENCE_MODE_ REPORT: $tmp/p/\$VORTENA.REZ"
+    expect_no_text "$log" "ERROR CODE = "
+    ;;
+  real_kernel_stop)
+    make_bin real
+    # No preparation: the kernel finds no options file and stops.
+    run P --exec-kernod-silence=1
+    expect_status 40
+    expect_file "$tmp/p/\$VORTENA.REZ"
+    expect_line "$log" "ERROR CODE = 40"
+    expect_line "$log" "{ERR}_EXEC_KERNOD_SILENCE_MODE_ ERROR: err_EXEC_KERNOD code: 243"
+    expect_text "$log" "{ERR}Ошибка ядра E999: "
+    expect_line "$log" "_EXEC_KERNOD_SILENCE_MODE_ REPORT: $tmp/p/\$VORTENA.REZ"
+    expect_file "$tmp/p/VORz.tmp/VORTENA.err_CAD"
     ;;
   fake_kernel_stop)
     make_bin fake
