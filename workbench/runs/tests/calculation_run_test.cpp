@@ -199,3 +199,48 @@ TEST_F(CalculationRunTest, ReportKeywordsAtFirstOrSecondPosition) {
   EXPECT_EQ(Get_RezKeyWord_Code("~"), -10000);
   EXPECT_EQ(Get_RezKeyWord_Code("  E"), -1);
 }
+
+TEST_F(CalculationRunTest, OutlineWithoutContourMakingRunsNoKernelAndWritesTheCadErrorFile) {
+  vz::model::Init_Options_At_Program_Start();
+  vz::model::Reset_Options_To_Defaults(vz::model::vnvxOPTIONS);
+  fakeKernel(0);
+  TRezultMemo memo;
+  EXPECT_EQ(Kernod_Execute(1, memo), KERNOD_EXECUTE_FAILED);
+  EXPECT_FALSE(fs::exists(m_dir / "args.txt"));
+  EXPECT_EQ(memo.Lines, (std::vector<std::string>{"Not check CONTOUR_MAKE"}));
+  EXPECT_EQ(readFile(CURRENT_VORz_Files.CADErrFile), "CAD-FILE=NUL\nCAD-ID=NUL\nERR-MSG=Not check CONTOUR_MAKE\n");
+  EXPECT_EQ(LAST_Kernod_Calc_Number, 1);
+  EXPECT_EQ(vz::model::Option_Value(
+                vz::model::Get_Option_Index("NOVARIL-TM", "NOVARIL-TM_cmd", vz::model::vnvxOPTIONS)),
+            "1");
+}
+
+TEST_F(CalculationRunTest, KernelStopMarksTheCellTheErrorFileNames) {
+  vz::model::Init_Options_At_Program_Start();
+  vz::model::Reset_Options_To_Defaults(vz::model::vnvxOPTIONS);
+  auto& services = calculationServices();
+  const CalculationServices saved = services;
+  std::string copied;
+  services.writeProjectCopy = [&](const std::string& f) {
+    copied = f;
+    return 0;
+  };
+  services.prepareModel = [](const std::string&, bool drawingOnly) {
+    // The preparation maps the first technological record to table row 2.
+    vz::model::CheckRowsArr[vz::model::GRID_TTR][1] = 2;
+    vz::model::TTR_Dims_Model.assign(1, vz::model::TDimensionAndBienItemSet{});
+    return drawingOnly ? 1 : 0;
+  };
+  const fs::path k = m_dir / "bin" / "kernodLIN.exe";
+  writeFile(k, "#!/bin/sh\nprintf ' T301 Мал припуск\\n\\032\\nT301\\n  8\\n  1\\n  0\\n' > \"$1/VORTENA.ERR\"\n"
+               "printf ' Отчет\\n' > \"$2\"\nexit 243\n");
+  fs::permissions(k, fs::perms::owner_all);
+  TRezultMemo memo;
+  EXPECT_EQ(Kernod_Execute(0, memo), KERNOD_EXECUTE_FAILED);
+  EXPECT_EQ(copied, CURRENT_VORz_Files.WorkDir + "$VORTENA.TMP");
+  EXPECT_EQ(LAST_Kernod_ExecMsg, "err_EXEC_KERNOD");
+  // Item 8 of a technological record is table column 7.
+  EXPECT_EQ(vz::model::checkCode(vz::model::GRID_TTR, 7, 2), 13);
+  ASSERT_EQ(memo.Lines.size(), 1u);  // the report was loaded all the same
+  services = saved;
+}
