@@ -8,6 +8,8 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/kernel_dispatch.h"
+#include "kernel/frame/kernel_services_real.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_clock.h"
 #include "kernel/frame/run_startup.h"
@@ -28,12 +30,6 @@ StartupHooks startupHooks() {
   return hooks;
 }
 
-// A calculation-mode text set by the workbench is shown as a warning.
-void WarnCalcModeInfo() {
-  if (isBlank(Opt.CALCMODEINFO)) return;
-  ERROUT("WCM0", {ErrC(1, trimRight(Opt.CALCMODEOPERS)), ErrC(2, trimRight(Opt.CALCMODEINFO))});
-}
-
 void endRun() {
   closeErroutFiles();
   closeRunOutputs();
@@ -44,16 +40,9 @@ void endRun() {
 void kernel_main() {
   clearOptions();
   clearErroutState();
+  clearDispatchState();
   if (runStartup(startupHooks())) return;  // "/INFO": the build information is written
-  if (Opt.VERSION != 0) print_build_info();
-  if (Opt.ERROROFF == 1) ERROUT("WERR");
-  WarnCalcModeInfo();
-  // The calculation commands are not part of this build: say so plainly and
-  // end with a failure status, so that no caller takes the run for a result.
-  const std::string line = utf8To866(" kernodLIN: команда NOVARIL-TM_cmd=") + std::to_string(CommandCode) +
-                           utf8To866(" в этой сборке ядра не выполняется.");
-  printS(line);
-  HALT(kStopStatus);
+  runKernelCommand(realKernelServices());
 }
 
 int kernel_entry(int argc, char** argv) {

@@ -1,0 +1,85 @@
+#!/bin/bash
+# One end-to-end case of the kernel's command dispatch: runs kernodLIN.exe
+# from a fresh program directory (a copy of the built one, with the format
+# catalogue of these cases) on a copy of a fixture work directory with a
+# complete options file as the workbench writes it.
+#
+# The golden files hold the head of the report: the version banner, the
+# command title and the echo of the options, up to the end of the notes
+# (whose last line is "-- конец примечаний --"); what the later steps print
+# is not part of them. Dates are normalised; VZ_BLESS=1 rewrites the golden
+# files.
+#   run_dispatch_case.sh <case> <path of kernodLIN.exe> <this folder>
+set -u
+case_name=$1
+exe=$2
+here=$3
+tmp=$(mktemp -d /tmp/vz_dispatch_e2e.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+
+fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); }
+u866() { printf '%s' "$1" | iconv -f UTF-8 -t CP866; }
+
+mkdir -p "$tmp/bin/EXT" "$tmp/work"
+cp "$exe" "$tmp/bin/kernodLIN.exe"
+cp -r "$(dirname "$exe")/EXT/." "$tmp/bin/EXT/"
+cp "$here/fixtures/ZUROZAD13.FMT" "$tmp/bin/EXT/ZUROZAD13.FMT"
+
+work_from() { cp -r "$here/fixtures/$1/." "$tmp/work/"; }
+run() {
+  "$tmp/bin/kernodLIN.exe" "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null
+  status=$?
+}
+expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
+# The run ended normally or through a stopping message (the steps of the
+# later libraries that this build does not hold yet stop it), never otherwise.
+expect_ordinary_end() { [ "$status" -eq 0 ] || [ "$status" -eq 243 ] || fail "exit status $status"; }
+expect_text() {
+  LC_ALL=C grep -qF -- "$(u866 "$2")" "$1" || fail "${1#$tmp/} does not hold: $2"
+}
+normalise() {
+  LC_ALL=C sed -E -e "s|$tmp|@TMP@|g" \
+    -e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}/DD.MM.YYYY/g' -e 's/[0-9]{2}:[0-9]{2}(:[0-9]{2})?/hh:mm/g' "$1"
+}
+# The head of the report up to the notes' last line.
+expect_report_head() {
+  local file=$1 golden=$here/expected/$2
+  local got="$tmp/golden.got"
+  local mark
+  mark=$(u866 "-- конец примечаний --")
+  [ -f "$file" ] || { fail "missing report ${file#$tmp/}"; return; }
+  LC_ALL=C grep -qF -- "$mark" "$file" || fail "the report does not reach the end of the notes"
+  normalise "$file" | LC_ALL=C awk -v m="$mark" '{ print } index($0, m) { exit }' >"$got"
+  if [ "${VZ_BLESS:-0}" = 1 ]; then cp "$got" "$golden"; echo "blessed $2"; return; fi
+  cmp -s "$got" "$golden" || {
+    fail "report head differs from expected/$2"
+    diff <(iconv -f CP866 -t UTF-8 "$golden") <(iconv -f CP866 -t UTF-8 "$got") | head -30
+  }
+}
+
+case "$case_name" in
+  command_key_out_of_range)
+    work_from cmd7
+    run "$tmp/work" rep.txt
+    expect_status 243
+    expect_text "$tmp/work/VORTENA.ERR" "EOPT"
+    ;;
+  report_head_calculation_on_stages)
+    work_from stages
+    run "$tmp/work" '$VORTENA.REZ'
+    expect_ordinary_end
+    expect_report_head "$tmp/work/\$VORTENA.REZ" stages.report_head.txt
+    ;;
+  report_head_calculation_with_runouts)
+    work_from calc
+    run "$tmp/work" '$VORTENA.REZ'
+    expect_ordinary_end
+    expect_report_head "$tmp/work/\$VORTENA.REZ" calc.report_head.txt
+    ;;
+  *)
+    fail "unknown case"
+    ;;
+esac
+[ "$failures" -eq 0 ] || { echo "--- stdout:"; head -c 2000 "$tmp/stdout"; echo "--- stderr:"; head -c 2000 "$tmp/stderr"; exit 1; }
+echo "ok [$case_name]"
