@@ -2,6 +2,9 @@
 
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/metrix.h"
+#include "kernel/contour/operation_lists.h"
+#include "kernel/contour/part_sketch.h"
+#include "kernel/contour/surface_attributes.h"
 #include "kernel/frame/halt.h"
 
 namespace vz::kernel::contour {
@@ -90,6 +93,9 @@ void clearContourTables() {
   surfSeqSize = 0;
 
   clearMetrixTables();
+  clearOperationLists();
+  clearMainContourTopology();
+  clearPartSketchTables();
 }
 
 }  // namespace vz::kernel::contour

@@ -119,7 +119,9 @@ extern CheckedList<DetailSurfRecord, kDetailSurfCapacity> DETAILsurfIT;
 extern int DETAILsurfITsize;   ///< index of the next free record (one ahead of the count)
 extern int DETAILsurfITstart;  ///< first record of the direction saved last
 
-using DirSurfList = CheckedList<std::int16_t, kDirSurfCapacity>;
+// Surface entries are wider than 16 bits: an entry of a surface outside the
+// contours is kept raised by 32000, also for surfaces numbered from 768 on.
+using DirSurfList = CheckedList<std::int32_t, kDirSurfCapacity>;
 using DirCoordList = CheckedList<float, kDirSurfCapacity>;
 /// surfListXY(j, d) is surfListXY[d - 1](j); use dirSlot() for a checked slot.
 extern std::array<DirSurfList, kDirSlotCount> surfListXY;

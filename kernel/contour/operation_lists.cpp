@@ -1,0 +1,149 @@
+#include "kernel/contour/operation_lists.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "kernel/contour/contour_messages.h"
+#include "kernel/contour/surface_attributes.h"
+#include "kernel/frame/array_utils.h"
+#include "kernel/frame/errout.h"
+#include "kernel/frame/free_format.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/run_startup.h"
+
+namespace vz::kernel::contour {
+
+using frame::ErrI;
+using frame::FreeLine;
+
+CheckedList<std::int16_t, kMachiningPairCapacity> nopMachinigList("nopMachinigList");
+CheckedList<std::int16_t, kMachiningPairCapacity> SurfMachinigList("SurfMachinigList");
+CheckedList<std::int16_t, kMachiningPairCapacity> surfMachinigListNR("surfMachinigListNR");
+int nopMachinigListSize = 0;
+
+std::function<TechnologyDims()> technologyDimsSource;
+
+namespace {
+
+// Appends s to the list unless the list is full (then a stop message).
+bool appendToOperList(std::span<std::int16_t> list, int& count, std::int16_t s) {
+  if (count >= static_cast<int>(list.size())) {
+    raiseContourStop("переполнен список поверхностей операции", static_cast<long>(list.size()));
+    return false;
+  }
+  list[static_cast<std::size_t>(count)] = s;
+  ++count;
+  return true;
+}
+
+void traceList(const char* title, std::span<const std::int16_t> a, int n) {
+  FreeLine l;
+  l.text(title);
+  for (int i = 1; i <= n; ++i) {
+    l.int2(a[static_cast<std::size_t>(i - 1)]);
+    if (i % 20 == 0) {
+      frame::writeDebugLine(l.line());
+      l = FreeLine();
+    }
+  }
+  frame::writeDebugLine(l.line());
+}
+
+}  // namespace
+
+void clearOperationLists() {
+  nopMachinigList.fill(0);
+  SurfMachinigList.fill(0);
+  surfMachinigListNR.fill(0);
+  nopMachinigListSize = 0;
+}
+
+void bublesort(std::span<std::int16_t> list, int count) {
+  const int n = std::min(count, static_cast<int>(list.size()));
+  for (int pass = 0; pass < n; ++pass) {
+    bool swapped = false;
+    for (int i = 0; i + 1 < n; ++i) {
+      auto& a = list[static_cast<std::size_t>(i)];
+      auto& b = list[static_cast<std::size_t>(i + 1)];
+      if (std::abs(a) > std::abs(b)) {
+        std::swap(a, b);
+        swapped = true;
+      }
+    }
+    if (!swapped) break;
+  }
+}
+
+void AddOperationSeq(const TechnologyDims& dims) {
+  const int n = std::min({dims.count, static_cast<int>(dims.NOP.size()), static_cast<int>(dims.TH.size()),
+                          static_cast<int>(dims.TK.size())});
+  const int first = operationSeqSize > 0 ? operationSeq(1) : kFreeEntry;
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (dims.NOP[k] == first) continue;
+    if (nopMachinigListSize >= kMachiningPairCapacity) {
+      raiseContourStop("переполнен список обрабатываемых поверхностей операций", kMachiningPairCapacity);
+      break;
+    }
+    ++nopMachinigListSize;
+    nopMachinigList(nopMachinigListSize) = dims.NOP[k];
+    SurfMachinigList(nopMachinigListSize) = dims.TK[k];
+    surfMachinigListNR(nopMachinigListSize) = dims.TH[k];
+  }
+  if (frame::DebugSwitch) traceList("AddOperationSeq operationSeq:", operationSeq.span(), operationSeqSize);
+  bublesort(operationSeq.span(), operationSeqSize);
+  PrintOperationSeqTables();
+}
+
+void AddOperationSeq() { AddOperationSeq(technologyDimsSource ? technologyDimsSource() : TechnologyDims{}); }
+
+int PosInSurfListT(int s) { return frame::IsInSet(s, surfListT.span(), ListTSize); }
+
+void MakeOperSeq(std::int16_t oper, std::span<std::int16_t> surfListByOp, int& count) {
+  std::fill(surfListByOp.begin(), surfListByOp.end(), std::int16_t{0});
+  count = 0;
+  const int op = std::abs(oper);
+  const int n = std::min(surfSeqSize, kChainCapacity);
+  for (int k = 1; k <= n; ++k) {
+    const surfItem& r = surfSeq(k);
+    if (!HasBits(r.sAttr, attr_REAL)) continue;
+    const int s = r.sID;
+    int pos = PosInSurfListT(s);
+    if (pos == 0) raiseMessage("GR32", {ErrI(1, op), ErrI(2, s)});
+    const int layerPos = PosInSurfListT(s + 400);
+    if (layerPos > 0) pos = layerPos;
+    if (pos == 0) continue;
+    if (nopListT(pos) <= op && !appendToOperList(surfListByOp, count, static_cast<std::int16_t>(s))) return;
+  }
+}
+
+void CompleteOperSeq(std::int16_t oper, std::span<std::int16_t> surfListByOp, int& count) {
+  const int op = std::abs(oper);
+  for (int k = 1; k <= ListTSize; ++k) {
+    if (nopListT(k) > op) continue;
+    const std::int16_t s = surfListT(k);
+    const auto used = surfListByOp.first(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(surfListByOp.size()))));
+    if (std::find(used.begin(), used.end(), s) != used.end()) continue;
+    if (!appendToOperList(surfListByOp, count, s)) return;
+  }
+}
+
+void PrintOperationSeqTables() {
+  if (!frame::DebugSwitch) return;
+  traceList("operationSeq:", operationSeq.span(), operationSeqSize);
+  traceList("surfListT:", surfListT.span(), ListTSize);
+  traceList("nopListT:", nopListT.span(), ListTSize);
+  traceList("nopMachinigList:", nopMachinigList.span(), nopMachinigListSize);
+  traceList("SurfMachinigList:", SurfMachinigList.span(), nopMachinigListSize);
+  traceList("surfMachinigListNR:", surfMachinigListNR.span(), nopMachinigListSize);
+  for (int i = 1; i <= TEXdimsSize; ++i) {
+    const dimItem& d = TEXdims(i);
+    frame::writeDebugLine(FreeLine().text("TEX:").int2(i).int2(d.dKTOper).int2(d.dType).int2(d.coordDir)
+                              .text(" ").text(d.dName).int2(d.NR).int2(d.KR).real(d.rdNOM).text(" ").text(d.dNOM)
+                              .text(d.dBO).text(d.dHO).text(d.dIT).text(d.ZMIN).real(d.METRIX).int2(d.SEQNO)
+                              .int2(d.IDTTRRAW).line());
+  }
+}
+
+}  // namespace vz::kernel::contour
