@@ -313,6 +313,47 @@ std::string GET_EXEC_ERRMSG(std::int32_t exec_err, std::string_view ErrMsg) {
   return LAST_Kernod_ExecMsg;
 }
 
+// ---- the result files of the last calculation -------------------------------------------
+
+std::string get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(std::int32_t iCalc) {
+  if (iCalc == vz::model::NOT_FOUND) iCalc = LAST_Kernod_Calc_Number;
+  switch (iCalc) {
+    case 0: return ".LTR";
+    case 1: case 2: case 4: return ".CTR";
+    case 3: return ".ETR";
+    case 5: case 101: case 102: return ".NON";
+    default:
+      vz::os::ShowCriticalErrorMsg("_get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR: " +
+                                   std::to_string(iCalc));
+      return ".LTR";
+  }
+}
+
+std::string getCTRorLTRmodelFileName(bool ETAPS_mode) {
+  using vz::model::KERNEL_WORK_FILES;
+  const bool contours = optionValue("NOVARIL-TM", "CONTOUR_MAKE") != "0";
+  const std::string& ctr = KERNEL_WORK_FILES[vz::model::kwfCTR];
+  const std::string& ltr = KERNEL_WORK_FILES[vz::model::kwfLTR];
+  switch (LAST_Kernod_Calc_Number) {
+    case 0: case 101: return ltr;
+    case 1: case 2: case 6: return ctr;
+    case 3: case 4: return contours ? ctr : ltr;
+    case 5: return ETAPS_mode ? KERNEL_WORK_FILES[vz::model::kwfETR] : (contours ? ctr : ltr);
+    case 204:
+      vz::os::ShowMessage_and_LOG("getCTRorLTRmodelFileName: LAST_Kernod_Calc_Number FileName: " +
+                                  std::to_string(LAST_Kernod_Calc_Number));
+      return {};
+    default:
+      vz::os::ShowCriticalErrorMsg("NOT DEF LAST_Kernod_Calc_Number FileName: " +
+                                   std::to_string(LAST_Kernod_Calc_Number));
+      return {};
+  }
+}
+
+std::string getDIMmodelFileName(bool DIM_mode_only) {
+  return vz::model::KERNEL_WORK_FILES[DIM_mode_only ? vz::model::kwfDIM : vz::model::kwfKDM];
+}
+
 // ---- the calculation command ----------------------------------------------------------
 
 CalculationServices& calculationServices() {

@@ -11,6 +11,7 @@
 // results pane of the main window shows the same lines.
 
 #include "workbench/model/grid_model.h"
+#include "workbench/model/markers.h"
 
 #include <cstdint>
 #include <functional>
@@ -102,6 +103,15 @@ std::string GET_EXEC_ERRMSG(std::int32_t exec_err, std::string_view ErrMsg = "")
 /// A human-readable line naming the table cell of LAST_Kernod_Error
 /// ("таблица чертежных размеров, строка 3, колонка 4").
 std::string describeKernelErrorAddress();
+
+// ---- the result files of the last calculation -------------------------------------------
+
+/// The contour-file extension of a calculation context (-65535: the last calculation).
+std::string get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(std::int32_t iCalc = vz::model::NOT_FOUND);
+/// The contour file of the last calculation in the work directory; empty when the context has none.
+std::string getCTRorLTRmodelFileName(bool ETAPS_mode = false);
+/// The ".DIM" work file, or the ".KDM" file when DIM_mode_only is false.
+std::string getDIMmodelFileName(bool DIM_mode_only = true);
 
 // ---- the calculation command ----------------------------------------------------------
 

@@ -244,3 +244,22 @@ TEST_F(CalculationRunTest, KernelStopMarksTheCellTheErrorFileNames) {
   ASSERT_EQ(memo.Lines.size(), 1u);  // the report was loaded all the same
   services = saved;
 }
+
+TEST_F(CalculationRunTest, ResultFilesOfTheLastCalculation) {
+  vz::model::Init_Options_At_Program_Start();
+  vz::model::Reset_Options_To_Defaults(vz::model::vnvxOPTIONS);
+  const std::string stem = CURRENT_VORz_Files.WorkDir + "VORTENA";
+  LAST_Kernod_Calc_Number = 3;
+  EXPECT_EQ(getCTRorLTRmodelFileName(), stem + ".LTR");  // CONTOUR_MAKE "0"
+  vz::model::Set_Option_Value(vz::model::Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", vz::model::vnvxOPTIONS), "1");
+  EXPECT_EQ(getCTRorLTRmodelFileName(), stem + ".CTR");
+  LAST_Kernod_Calc_Number = 5;
+  EXPECT_EQ(getCTRorLTRmodelFileName(true), stem + ".ETR");
+  EXPECT_EQ(get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(), ".NON");
+  EXPECT_EQ(get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(3), ".ETR");
+  EXPECT_EQ(get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(0), ".LTR");
+  LAST_Kernod_Calc_Number = 102;
+  EXPECT_EQ(getCTRorLTRmodelFileName(), "");
+  EXPECT_EQ(getDIMmodelFileName(), stem + ".DIM");
+  EXPECT_EQ(getDIMmodelFileName(false), stem + ".KDM");
+}
