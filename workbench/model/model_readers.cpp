@@ -1,0 +1,243 @@
+#include "workbench/model/model_readers.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/number_text.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_tables.h"
+
+#include <string>
+#include <vector>
+
+namespace vz::model {
+
+TCTRlinesArr MainDETALUnicSurfList;
+TIntArr TKR_Grid_Rows;
+TIntArr TTR_Grid_Rows;
+TIntArr TTR_DimRowMap;
+
+namespace {
+
+std::string fieldAt(const std::vector<std::string>& f, std::size_t n) { return n >= 1 && n <= f.size() ? f[n - 1] : ""; }
+
+/// "integer of s, else d": d for an empty text or one that is no integer.
+std::int32_t intOr(const std::string& s, std::int32_t d) { return parseInt32(s).value_or(d); }
+/// "real of s, else d".
+float realOr(const std::string& s, double d) { return static_cast<float>(parseReal(s).value_or(d)); }
+
+/// The cell check of one field read; true when it failed.
+bool fieldFails(const std::string& field, int table, int col, int row) {
+  std::string copy = field;
+  return CheckGRIDsCell(copy, table, col, row) != CHECK_OK;
+}
+
+/// Stores a text field; a text longer than the model keeps is cut, and its
+/// cell marked, so that nothing is shortened unseen.
+template <std::size_t N>
+void storeText(ModelString<N>& target, const std::string& text, int table, int col, int row) {
+  target = text;
+  if (target.str().size() == text.size()) return;
+  SetCheckGRIDsCellErrCode(CHECK_CUT_TEXT, col, row, table);
+  vz::os::logWarning("Текст ячейки длиннее " + std::to_string(N) + " знаков сокращён: таблица " +
+                     std::to_string(table) + ", колонка " + std::to_string(col) + ", строка " + std::to_string(row));
+}
+
+bool knownSurfType(std::int32_t t) {
+  return t == SURF_LEFT || t == SURF_HOLE || t == SURF_AXIS || t == SURF_RIGHT || t == SURF_SHAFT ||
+         t == SURF_JOINT || t == SURF_PLAIN;
+}
+
+std::string removeHashes(const std::string& s) {
+  std::string r;
+  for (char c : s)
+    if (c != '#') r += c;
+  return r;
+}
+
+}  // namespace
+
+std::int32_t Find_MainDETALUnicSurf_Index(std::int32_t surfID) {
+  for (std::size_t i = 0; i < MainDETALUnicSurfList.size(); ++i)
+    if (MainDETALUnicSurfList[i].sID == surfID) return static_cast<std::int32_t>(i);
+  return -1;
+}
+
+std::int32_t Get_Surf_Dir(std::int32_t surfID) {
+  const std::int32_t i = Find_MainDETALUnicSurf_Index(surfID);
+  return i < 0 ? NOT_SET_INT : MainDETALUnicSurfList[static_cast<std::size_t>(i)].coordDir;
+}
+
+std::int32_t Get_Surf_Type(std::int32_t surfID) {
+  const std::int32_t i = Find_MainDETALUnicSurf_Index(surfID);
+  return i < 0 ? NOT_SET_INT : MainDETALUnicSurfList[static_cast<std::size_t>(i)].sType;
+}
+
+TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
+  TCTRlinesArr result;
+  MainDETALUnicSurfList.clear();
+  ClearCheckGRIDsCellsArr(GRID_SURF);
+  int line = 0;
+  for (const auto& [key, value] : Ini.readSectionPairs(SURFS_Section)) {
+    ++line;  // the grid row the line is shown in
+    if (IsCommentStr(key)) continue;
+    TCTRline rec;
+    Init_CTRline(rec);
+    rec.sOper = DRAWING_OPER;
+    const auto f = Split_Comma_Fields(key + "," + CP_read_From_Ini(Expand_QUOTA_QUOTA(value)));
+    for (int j = 1; j <= 14; ++j) {
+      std::string field = fieldAt(f, static_cast<std::size_t>(j));
+      fieldFails(field, GRID_SURF, j, line);
+      switch (j) {
+        case 1: rec.sID = intOr(field, -100); break;
+        case 2:
+          rec.sType = intOr(field, -1);
+          if (!knownSurfType(rec.sType)) SetCheckGRIDsCellErrCode(2, 2, line, GRID_SURF);
+          break;
+        case 3: {
+          if (field.empty()) field = "0";
+          const std::int32_t dir = intOr(field, -1);
+          if (dir >= 0 && dir <= 9) {
+            rec.coordDir = dir;
+          } else {
+            SetCheckGRIDsCellErrCode(3, 3, line, GRID_SURF);
+            rec.coordDir = -100;
+          }
+          break;
+        }
+        case 4: rec.sGroup = GetIntFromStr(field, -100); break;
+        case 5: storeText(rec.sRough, field, GRID_SURF, 5, line); break;
+        case 6: rec.x1 = static_cast<float>(GetFloatFromStr(field, -11111.0)); break;
+        case 7: rec.y1 = static_cast<float>(GetFloatFromStr(field, -11111.0)); break;
+        case 8: rec.x2 = static_cast<float>(GetFloatFromStr(field, -11111.0)); break;
+        case 9: rec.y2 = static_cast<float>(GetFloatFromStr(field, -11111.0)); break;
+        default: break;
+      }
+      rec.sAttr = 1;  // a real surface of the surfaces table
+    }
+    result.push_back(rec);
+    MainDETALUnicSurfList.push_back(rec);
+  }
+  return result;
+}
+
+TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz_IniFile& Ini, std::int32_t& ErrCount) {
+  TDimensionAndBienItemsSetArr result;
+  ClearCheckGRIDsCellsArr(GRID_TKR);
+  TKR_Grid_Rows.clear();
+  ErrCount = 0;
+  int i = -1;
+  for (const auto& [key, value] : Ini.readSectionPairs(DIMS_Section)) {
+    ++i;
+    const int row = i + 1;
+    if (IsCommentStr(key)) continue;
+    const std::string prepared = CP_read_From_Ini(Expand_QUOTA_QUOTA(value));
+    if (IsEmptyIniRowValues(prepared, 2)) continue;
+    // Rows whose nominal holds "@" are not dimensions of the drawing.
+    if (fieldAt(Split_Comma_Fields(value), 3).find('@') != std::string::npos) continue;
+    TDimensionAndBienItemSet rec;
+    Init_DimensionAndBienItemSet(rec);
+    AddToIntArr(TKR_Grid_Rows, row);
+    rec.NOP = DRAWING_OPER;
+    rec.SEQNO = 0;
+    rec.TMAR = i;
+    const auto f = Split_Comma_Fields(prepared);
+    for (int j = 1; j <= 11; ++j) {
+      const std::string field = fieldAt(f, static_cast<std::size_t>(j));
+      if (fieldFails(field, GRID_TKR, j, row)) ++ErrCount;
+      switch (j) {
+        case 1: rec.NR = intOr(field, -300); break;
+        case 2: rec.KR = intOr(field, -200); break;
+        case 3: storeText(rec.NOM, removeHashes(field), GRID_TKR, 3, row); break;
+        case 4: storeText(rec.BO, field, GRID_TKR, 4, row); break;
+        case 5: storeText(rec.HO, field, GRID_TKR, 5, row); break;
+        case 6: rec.METRIX = realOr(field, -11111.0); break;
+        case 7: storeText(rec.TAG, field, GRID_TKR, 7, row); break;
+        case 8: storeText(rec.DWGNAME, field, GRID_TKR, 8, row); break;
+        case 9: rec.DIMTEXTX = realOr(field, -11111.0); break;
+        case 10: rec.DIMTEXTY = realOr(field, -11111.0); break;
+        case 11: storeText(rec.CAD_ID, field, GRID_TKR, 11, row); break;
+        default: break;
+      }
+    }
+    rec.ROWID = row;
+    rec.IDTTRRAW = row;
+    result.push_back(rec);
+    SetCheckRowsArr(static_cast<int>(result.size()), row, GRID_TKR);
+  }
+  return result;
+}
+
+TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVORz_IniFile& Ini,
+                                                                       std::int32_t& ErrCount) {
+  TDimensionAndBienItemsSetArr result;
+  ClearCheckGRIDsCellsArr(GRID_TTR);
+  TTR_Grid_Rows.clear();
+  TTR_DimRowMap.clear();
+  ErrCount = 0;
+  int i = -1;
+  for (const auto& [key, value] : Ini.readSectionPairs(DIMS_T_Section)) {
+    ++i;
+    const int row = i + 1;
+    if (IsCommentStr(key)) continue;
+    // The blank in front keeps an empty operation as field 1.
+    const std::string prepared = CP_read_From_Ini(" " + Expand_QUOTA_QUOTA(value));
+    if (IsEmptyIniRowValues(prepared, 2)) continue;
+    TDimensionAndBienItemSet rec;
+    Init_DimensionAndBienItemSet(rec);
+    AddToIntArr(TTR_Grid_Rows, row);
+    AddToIntArr(TTR_DimRowMap, row);
+    const auto f = Split_Comma_Fields(prepared);
+    const std::string oper = fieldAt(f, 1);
+    rec.unusedText = oper;
+    rec.NOP = Get_OPER_NUMBER_From_STR(oper);
+    if (rec.NOP == NOT_SET_INT) {
+      SetCheckGRIDsCellErrCode(21, 1, row, GRID_TTR);
+      ++ErrCount;
+    }
+    rec.SEQNO = GetIntFromStr(fieldAt(f, 2), -200);
+    for (int n = 3; n <= 19; ++n) {
+      const std::string field = fieldAt(f, static_cast<std::size_t>(n));
+      const int col = n - 1;
+      if (fieldFails(field, GRID_TTR, col, row)) ++ErrCount;
+      switch (n) {
+        case 3: rec.BIENBASE = GetIntFromStr(field, -200); break;
+        case 4: storeText(rec.BIENVALUE, field, GRID_TTR, col, row); break;
+        case 5: rec.NR = intOr(field, -200); break;
+        case 6:
+          if (field.empty()) {
+            rec.KR = 0;
+          } else {
+            rec.KR = intOr(field, -200);
+            std::int32_t d1 = Get_Surf_Dir(rec.NR);
+            std::int32_t d2 = Get_Surf_Dir(rec.KR);
+            // A layer surface lies in the direction of its base surface.
+            if (d2 < 0) d2 = Get_Surf_Dir(GetSurfID_Base(rec.KR));
+            if (d1 < 0) d1 = Get_Surf_Dir(GetSurfID_Base(rec.NR));
+            if (d1 != d2 || d2 < 0) ++ErrCount;
+          }
+          rec.DIR = Get_Surf_Dir(rec.NR);
+          break;
+        case 7: storeText(rec.NOM, field, GRID_TTR, col, row); break;
+        case 8: storeText(rec.BO, field, GRID_TTR, col, row); break;
+        case 9: storeText(rec.HO, field, GRID_TTR, col, row); break;
+        case 10: storeText(rec.IT, field, GRID_TTR, col, row); break;
+        case 11: storeText(rec.ZMIN, field, GRID_TTR, col, row); break;
+        case 12: rec.METRIX = realOr(field, -11111.0); break;
+        case 13: storeText(rec.TAG, field, GRID_TTR, col, row); break;
+        case 14: storeText(rec.DWGNAME, field, GRID_TTR, col, row); break;
+        case 15: rec.DIMTEXTX = realOr(field, -11111.0); break;
+        case 16: rec.DIMTEXTY = realOr(field, -11111.0); break;
+        case 17: storeText(rec.CAD_ID, field, GRID_TTR, col, row); break;
+        case 18: rec.TMARTEXTX = realOr(field, -11111.0); break;
+        case 19: rec.TMARTEXTY = realOr(field, -11111.0); break;
+        default: break;
+      }
+    }
+    rec.ROWID = row;
+    rec.IDTTRRAW = row;
+    result.push_back(rec);
+    SetCheckRowsArr(static_cast<int>(result.size()), row, GRID_TTR);
+  }
+  return result;
+}
+
+}  // namespace vz::model

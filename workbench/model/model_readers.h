@@ -1,0 +1,46 @@
+#pragma once
+// The readers of the project's surface and dimension sections into the model
+// arrays, without the grids: the calculation runs build the kernel's input
+// from them, the dimension-chain analysis and the dependency graphs read
+// them too. Every field read is validated against its table's column format
+// and the result recorded for the grid cell it came from, so that a fault
+// can be shown at its cell; values that cannot be read are kept as the
+// fall-back numbers -100, -200, -300 and -11111.
+
+#include "workbench/model/part_records.h"
+#include "workbench/model/vorz_ini_file.h"
+
+#include <cstdint>
+
+namespace vz::model {
+
+/// The surfaces of the last surfaces read (one entry per record, in order).
+extern TCTRlinesArr MainDETALUnicSurfList;
+/// Per record read, its line number in the section (from 1).
+extern TIntArr TKR_Grid_Rows;
+extern TIntArr TTR_Grid_Rows;
+/// The technological row map of the technology-table operations: the same
+/// line numbers as TTR_Grid_Rows, rebuilt by every technological read.
+extern TIntArr TTR_DimRowMap;
+
+/// One record per uncommented line of "surfsPARAM"; clears and records the
+/// cell checks of the surfaces table (rows = line numbers).
+TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini);
+/// The drawing dimensions of "dimsPARAM"; ErrCount counts the fields that
+/// failed their check (0 when none).
+TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz_IniFile& Ini, std::int32_t& ErrCount);
+/// The technological dimensions of "dimsPARAM.T"; ErrCount is not 0 when a
+/// field, an operation number or a surface direction failed.
+TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVORz_IniFile& Ini,
+                                                                       std::int32_t& ErrCount);
+
+/// Index of a surface in MainDETALUnicSurfList; -1 when absent.
+std::int32_t Find_MainDETALUnicSurf_Index(std::int32_t surfID);
+/// Direction and type of a listed surface; -11111 when it is not listed.
+std::int32_t Get_Surf_Dir(std::int32_t surfID);
+std::int32_t Get_Surf_Type(std::int32_t surfID);
+
+/// Code recorded for a field that is longer than the model keeps (the text is cut).
+inline constexpr std::int8_t CHECK_CUT_TEXT = -1;
+
+}  // namespace vz::model
