@@ -1,0 +1,502 @@
+#include "kernel/input/drawing_reader.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "kernel/frame/array_utils.h"
+#include "kernel/frame/edit_format.h"
+#include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/free_format.h"
+#include "kernel/frame/grade_names.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/run_clock.h"
+#include "kernel/frame/run_startup.h"
+#include "kernel/frame/run_tables.h"
+#include "kernel/frame/text_lib.h"
+#include "kernel/input/dbf_table.h"
+#include "kernel/input/decoders.h"
+#include "kernel/input/dim_types.h"
+#include "kernel/input/drawing_graph.h"
+#include "kernel/input/drawing_preread.h"
+#include "kernel/input/drawing_tables.h"
+#include "kernel/input/drawing_tolerances.h"
+#include "kernel/input/surface_kinds.h"
+#include "kernel/input/tolerance_lookup.h"
+
+namespace vz::kernel::input {
+
+using frame::ErrC;
+using frame::ErrI;
+using frame::ErrR;
+using frame::FmtValue;
+using frame::FreeLine;
+using frame::Opt;
+
+namespace {
+
+constexpr int kNotDecoded = -77;
+constexpr std::size_t kCommentWidth = 60;
+constexpr float kNoPlacement = -11111.0f;
+
+std::array<std::string, kDesignDimCapacity + 1> g_comments;
+
+const std::string& k866(const char* utf8) {
+  static std::map<const char*, std::string> cache;
+  auto it = cache.find(utf8);
+  if (it == cache.end()) it = cache.emplace(utf8, frame::utf8To866(utf8)).first;
+  return it->second;
+}
+
+void debugLine(const std::string& line) {
+  if (frame::DebugSwitch) frame::writeDebugLine(line);
+}
+
+void reportLines(int group, int number, const frame::FmtValues& values) {
+  for (const std::string& line : frame::FOUT_Records(group, number, values)) frame::writeLogLine(line);
+}
+
+void appendToSurfLists(int surface, int kind) {
+  if (kind >= 1 && kind <= 5) {
+    if (IL < kSurfListCapacity) SurfList15(++IL) = surface;
+    if ((kind == 4 || kind == 5) && NSurf45 < kSurfListCapacity) SurfList45(++NSurf45) = surface;
+  } else if (NSurf68 < kSurfListCapacity) {
+    SurfList68(++NSurf68) = surface;
+  }
+}
+
+void storeRowTexts(int j, int row, const DrawingRecord& rec) {
+  TkrLineData& d = TKR_LINE_DATA(j);
+  d.PlacementText = frame::fitWidth(rec.placement, 10);
+  d.AuxText = frame::fitWidth(rec.aux, 10);
+  d.DrawingRef = std::string(frame::trimRight(rec.drawingRef));
+  // The texts of a row also stay with the row itself, for the messages.
+  if (row >= 1 && row <= kDrawingRowCapacity) {
+    DrawingRowRef& r = DrawingRowRefs(row);
+    r.drawingRef = d.DrawingRef;
+    r.startSurface = rec.NR;
+    r.endSurface = rec.KR;
+  }
+}
+
+std::string cut(std::string s, std::size_t width) {
+  if (s.size() > width) s.resize(width);
+  return s;
+}
+
+std::string fromNominalField(const std::string& designation) {
+  return cut(k866("Из поля номинала  : ") + frame::DeleteChar(designation, '-'), kCommentWidth);
+}
+
+std::string deviationText(float v) {
+  return std::string(frame::trimBoth(frame::RealToStrFmt("F7.3", v, true, true)));
+}
+
+/// The placement value of a placement text: none for a blank, unreadable or zero text.
+float placementValue(std::string_view text) {
+  const float v = frame::StrToReal(text);
+  if (v == frame::kStrToRealError || v == 0.0f || !std::isfinite(v)) return kNoPlacement;
+  return v;
+}
+
+struct Decoded {
+  float P = 0.0f;
+  float factor = 1.0f;
+  float upper = 0.0f;
+  float lower = 0.0f;
+};
+
+// The nominal, kind factor and deviations of a designation (the row's own
+// deviations stand unless a range or a fit replaces them).
+Decoded decodeDesignation(const DrawingRecord& rec, int kind, int row, std::string& comment) {
+  Decoded d;
+  d.upper = rec.upper;
+  d.lower = rec.lower;
+  std::string designation(frame::trimRight(rec.designation));
+  frame::LatinAToCyrillic(designation);
+  int letter = kNotDecoded;
+  int grade = kNotDecoded;
+  if (DecodRange(designation, d.factor, d.P, d.upper, d.lower) == 1) {
+    if (layerOffset(rec.NR, rec.KR, kind) != 0) {
+      // A layer is given by its smaller limit with the whole span above it.
+      d.P = std::fabs(std::fabs(d.P) - d.upper);
+      d.upper = d.upper - d.lower;
+      d.lower = 0.0f;
+    }
+    debugLine(FreeLine().text("-1NOM decode: SNOM" + designation + " RBO, RHO:").real(d.upper).real(d.lower).line());
+  } else {
+    if (DecodNomFit(Opt.ISO_OCT, designation, d.factor, d.P, letter, grade) != 1)
+      raiseDrawingMessage("K201", {ErrC(1, designation), ErrI(2, rec.NR), ErrI(3, rec.KR)}, row, kColDesignation);
+    debugLine(FreeLine()
+                  .text(" 0NOM decode: SNOM" + designation + " itType, itVal:")
+                  .int2(letter)
+                  .int2(grade)
+                  .text(" RBO, RHO:")
+                  .real(d.upper)
+                  .real(d.lower)
+                  .line());
+  }
+  if (d.upper - d.lower <= 1e-5f && grade == kNotSet)
+    comment = k866("Из неук.отклонений: ") + std::string(frame::trimLeft(frame::IntToStr(frame::FreeGradeIndex)));
+  if (letter > 0) {
+    std::string letterText;
+    const int holeFlag = FitLetterByCode(letter, letterText);
+    if (grade == kNotSet) grade = frame::FreeGradeIndex;
+    float T = 0.0f;
+    FINDDOP_NOERR(DBF_STATUS, Opt.ISO_OCT, grade, d.P, holeFlag, T);
+    const bool explicitGiven = d.upper - d.lower > 1e-5f;
+    const std::string note =
+        cut(k866(" ?откл: ") + deviationText(d.upper) + ".." + deviationText(d.lower), kCommentWidth);
+    comment = fromNominalField(designation);
+    float newUpper = 0.0f, newLower = 0.0f, compared = 0.0f, target = 0.0f;
+    switch (letter) {
+      case kFitShaftH:
+      case kFitClassShaft:
+        newUpper = 0.0f;
+        newLower = -T;
+        compared = d.lower;
+        target = newLower;
+        break;
+      case kFitHoleH:
+      case kFitClassHole:
+        newUpper = T;
+        newLower = 0.0f;
+        compared = d.upper;
+        target = newUpper;
+        break;
+      default:  // js, JS
+        newUpper = T / 2.0f;
+        newLower = -T / 2.0f;
+        compared = d.lower;
+        target = newLower;
+        break;
+    }
+    if (explicitGiven && !frame::EQreal(compared, target))
+      comment = cut(std::string(frame::trimRight(comment)) + note, kCommentWidth);
+    d.upper = newUpper;
+    d.lower = newLower;
+    debugLine(FreeLine().text(" 2NOM decode: SNOM" + designation + " RBO, RHO:").real(d.upper).real(d.lower).line());
+  }
+  return d;
+}
+
+// Rows of the direction beyond the reader's room are refused with a message
+// naming the first of them, never dropped unseen.
+void refuseRowsBeyondBlock(frame::KernelFile& file, int& row) {
+  while (true) {
+    DrawingRecord rec;
+    int badColumn = 0;
+    const RecordRead st = readDrawingRecord(file, 13, 7, 10, rec, badColumn);
+    if (st == RecordRead::End) return;
+    ++row;
+    if (st == RecordRead::Bad) {
+      reportDrawingReadError(row, badColumn);
+      return;
+    }
+    if (rec.dir != TableDirection) continue;
+    raiseDrawingMessage("K163", {ErrI(1, TableDirection), ErrI(2, kTkrBlockRows - 1), ErrI(3, row)}, row, 0);
+    return;
+  }
+}
+
+}  // namespace
+
+const std::string& DimComment(int k) {
+  static const std::string none;
+  if (k < 1 || k > kDesignDimCapacity) return none;
+  return g_comments[static_cast<std::size_t>(k)];
+}
+
+std::string drawingDimRecordLine(int i, int workbenchRow) {
+  TkrDims& t = TKR_DIMS;
+  float P = t.P(i), upper = t.BO(i), lower = t.HO(i);
+  frame::ScaleNomBOHO(P, upper, lower, t.Tcoff(i));
+  std::string name = std::string(1, DimLetterByKind(t.Tcoff(i), 1)) + std::string(11, ' ');
+  const std::string nominalText = frame::RealToStrFmt("F10.3", P, true, false).substr(0, 12);
+  const int sign = P >= 0.0f ? 1 : -1;
+  const std::string upperText = frame::RealToStrFmt("F7.3", upper, true, true).substr(0, 12);
+  const std::string lowerText = frame::RealToStrFmt("F7.3", lower, true, true).substr(0, 12);
+  const std::string& placement = TKR_LINE_DATA(t.TKR(i)).PlacementText;
+
+  ++DimRecordCounter;
+  int type = std::abs(layerOffset(t.KH(i), t.KK(i), t.MZLS(i)));
+  const int writtenEnd = Is_surf_XTO_COATING(t.KK(i)) != 0 ? t.KH(i) : t.KK(i);
+  if (frame::IsInSet(writtenEnd, CONE_SPEC.fromOne(), ConeSpecCount) > 0)
+    name = frame::fitWidth("*" + std::string(frame::trimBoth(name)), 12);
+  if (type == 0) type = DimTypeByLetter(name[0]);
+
+  FreeLine l;
+  auto key = [&](const char* k) { l.text(std::string("(\"") + k + "\" . "); };
+  auto close = [&] { l.text(")"); };
+  auto quoted = [&](std::string_view s, std::size_t w) { l.text(frame::fitWidth(frame::QuoteStr(s), w)); };
+  l.text("(");
+  key("NOP"), l.int2(-1000), close();
+  key("DNAME"), quoted(name, 14), close();
+  key("DTYPE"), l.int2(type), close();
+  key("NR"), l.int2(t.KH(i)), close();
+  key("KR"), l.int2(writtenEnd), close();
+  key("DIR"), l.int2(frame::CurrentDirection), close();
+  key("NOM"), quoted(nominalText + " ", 15), close();
+  key("ZNAK"), l.int2(sign), close();
+  key("BO"), quoted(upperText, 14), close();
+  key("HO"), quoted(lowerText, 14), close();
+  key("SEQNO"), l.int4(0), close();
+  key("TMAR"), l.int4(DimRecordCounter), close();
+  key("ZMIN"), quoted("", 14), close();
+  key("METRIX"), l.text(frame::RealToStrFmt10("F10.1", placementValue(placement))), close();
+  key("ABSMETRIX"), l.text("-11111"), close();
+  key("DIMPREFIXED"), l.int4(1), close();
+  key("DWGNAME"), quoted("VORTENA-Z", 12), close();
+  key("IDTTRRAW"), l.int2(workbenchRow), close();
+  key("CMD"), l.int2(frame::CommandCodeAsRead), close();
+  key("MOD"), l.text("ACADTKR"), close();
+  l.text(")");
+  return l.line();
+}
+
+void ACADTKR(bool print) {
+  TkrDims& t = TKR_DIMS;
+  const bool novaril = Opt.NOVARILMODE != 0;
+  const std::string path = frame::WorkDir + kDrawingTableName;
+  int count = 0;
+  bool rootUsed = false;
+  bool freeSeen = false;
+  for (auto& c : g_comments) c.clear();
+  // 1. start
+  RestoreCOATlist();
+  if (frame::DebugSwitch) {
+    FreeLine coat, xto;
+    coat.text("TKR COAT:");
+    xto.text("TKR  XTO:");
+    for (int i = 1; i <= kLayerListCapacity; ++i) {
+      coat.int2(COATlist(i));
+      xto.int2(XTOlist(i));
+    }
+    debugLine(coat.line());
+    debugLine(xto.line());
+  }
+
+  // 2. first pass: the unchecked graph, drawn before anything can stop the run
+  {
+    frame::KernelFile file;
+    int appended = 0;
+    if (frame::OpenOldRead(file, path) == 0) {
+      DrawingRecord rec;
+      int bad = 0;
+      if (readDrawingRecord(file, 1, 7, 9, rec, bad) == RecordRead::Ok) {
+        while (readDrawingRecord(file, 1, 7, 9, rec, bad) == RecordRead::Ok) {
+          if (rec.dir != frame::CurrentDirection || appended >= kTkrColumnCapacity) continue;
+          ++appended;
+          t.KH(appended) = rec.NR;
+          t.KK(appended) = rec.KR;
+        }
+      }
+      file.close();
+    }
+    t.Ik = appended;
+    WriteDrawingGraphGV(k866("Непроверенный Чертежный граф по направлению: ") + directionSuffix(frame::CurrentDirection),
+                        frame::CurrentDirection);
+  }
+
+  // 3. second pass: the root row of the direction
+  frame::KernelFile file;
+  int row = 0;
+  int j = 0;
+  int rootKind = 0;
+  int lastStart = 0;
+  bool readFailed = false;
+  bool rootFound = false;
+  if (frame::OpenOldRead(file, path) != 0) {
+    reportDrawingReadError(0, 0);
+    readFailed = true;
+  }
+  DrawingRecord rec;
+  while (!readFailed) {
+    int badColumn = 0;
+    const RecordRead st = readDrawingRecord(file, 13, 7, 10, rec, badColumn);
+    if (st == RecordRead::End) break;
+    ++row;
+    if (st == RecordRead::Bad) {
+      reportDrawingReadError(row, badColumn);
+      readFailed = true;
+      break;
+    }
+    storeRowTexts(0, row, rec);
+    TableDirection = rec.dir;
+    if (TableDirection != frame::CurrentDirection) continue;
+    if (novaril) {
+      TKR_LINE_DATA(1).LineStartSurf = rec.NR;
+      TKR_LINE_DATA(1).LineEndSurf = rec.KR;
+    }
+    int k = 0;
+    ffzls(rec.kind, rec.KR, row, k, kColKind);
+    if (k >= 1 && k <= 8) {
+      rootKind = k;
+      rootFound = true;
+      break;
+    }
+  }
+
+  if (rootFound) {
+    // 4. root row checks
+    if (print) reportLines(1, 1, {FmtValue::I(TableDirection)});
+    if (TableDirection >= 1 && TableDirection <= kDrawingDirCapacity) RootKindByDir(TableDirection) = rootKind;
+    if (rec.NR != 0) raiseDrawingMessage("K116", {ErrI(1, TableDirection)}, row, kColStart);
+    RootSurface = rec.KR;
+    if (RootSurface == 0) raiseDrawingMessage("K119", {}, row, kColEnd);
+    IL = NSurf45 = NSurf68 = 0;
+    count = 0;
+    rootUsed = freeSeen = false;
+    lastStart = rec.NR;
+
+    // 5. main pass
+    bool saidTooMany = false;
+    for (j = 2;; ++j) {
+      if (j > kTkrBlockRows) {
+        refuseRowsBeyondBlock(file, row);
+        break;
+      }
+      int badColumn = 0;
+      const RecordRead st = readDrawingRecord(file, 13, 7, 10, rec, badColumn);
+      if (st == RecordRead::End) break;
+      ++row;
+      if (st == RecordRead::Bad) {
+        reportDrawingReadError(row, badColumn);
+        break;
+      }
+      storeRowTexts(j, row, rec);
+      lastStart = rec.NR;
+      debugLine(FreeLine()
+                    .int2(rec.NR)
+                    .int2(rec.KR)
+                    .text(" " + frame::fitWidth(rec.kind, 4) + " " + std::string(frame::trimRight(rec.designation)))
+                    .real(rec.upper)
+                    .real(rec.lower)
+                    .line());
+      std::string plain, runoutKind;
+      if (rec.dir != TableDirection || FindRunoutMark(rec.designation, plain, runoutKind)) continue;
+      if (novaril) {
+        TKR_LINE_DATA(j).LineStartSurf = rec.NR;
+        TKR_LINE_DATA(j).LineEndSurf = rec.KR;
+      }
+      int kind = 0;
+      ffzls(rec.kind, rec.KR, row, kind, kColKind);
+      if (kind < 1 || kind > 8) continue;
+      // 5.6 accept the row
+      if (count >= kDesignDimCapacity) {
+        // The tables hold no more: the row is refused, and said so once.
+        if (!saidTooMany) raiseDrawingMessage("K157", {ErrI(1, TableDirection), ErrI(2, kDesignDimCapacity)}, row, 0);
+        saidTooMany = true;
+        continue;
+      }
+      ++count;
+      if (rec.NR == 0) raiseDrawingMessage("K117", {}, row, kColStart);
+      if (rec.KR == 0) raiseDrawingMessage("K119", {}, row, kColEnd);
+      if (rec.KR == RootSurface) raiseDrawingMessage("K051", {ErrI(1, rec.KR)}, row, kColEnd);
+      if (rec.NR == rec.KR) raiseDrawingMessage("K118", {ErrI(1, rec.NR), ErrI(2, rec.KR)}, row, kColEnd);
+      // 5.7 origin comment
+      std::string& comment = g_comments[static_cast<std::size_t>(count)];
+      comment = rec.upper - rec.lower > 1e-5f ? std::string() : fromNominalField(std::string(frame::trimRight(rec.designation)));
+      // 5.8 decoding
+      Decoded d = decodeDesignation(rec, kind, row, comment);
+      // 5.9
+      if (std::fabs(d.P) > 9990.0f || std::fabs(d.P) < 0.01f)
+        raiseDrawingMessage("W122", {ErrR(1, d.P), ErrI(2, rec.NR), ErrI(3, rec.KR)}, row, kColDesignation);
+      // 5.10 layers (the messages name the row of the file)
+      int NR = rec.NR;
+      const int s = Is_XTO_COATING(rec.NR, rec.KR, kind, row);
+      if (s != 0) d.P = s > 0 ? std::fabs(d.P) : -std::fabs(d.P);
+      if (std::abs(s) == 200 && frame::IsInSet(NR, COATlist.fromOne(), COATCount) > 0) NR += 400;
+      debugLine(FreeLine().text("after2").int2(NR).int2(rec.KR).text("dP").int2(s).real(d.P).line());
+      // 5.11 deviations
+      if (std::fabs(d.lower) >= 1e-6f || std::fabs(d.upper) >= 1e-6f) {
+        if (std::fabs(d.lower) > 61.0f || d.upper <= d.lower || std::fabs(d.upper) > 61.0f)
+          raiseDrawingMessage("K123", {ErrI(1, NR), ErrI(2, rec.KR), ErrR(3, d.lower), ErrR(4, d.upper)}, row, kColUpper);
+      } else {
+        freeSeen = true;
+      }
+      if (NR == RootSurface) rootUsed = true;
+      // 5.13 store
+      t.KH(count) = NR;
+      t.KK(count) = rec.KR;
+      t.TKR(count) = j;
+      t.TKRROW(count) = row;
+      t.MZLS(count) = kind;
+      appendToSurfLists(rec.KR, kind);
+      float P = d.P, upper = d.upper, lower = d.lower;
+      if (frame::EQreal(std::fabs(d.factor), 2.0f)) frame::ScaleNomBOHO(P, upper, lower, 0.5f);
+      t.P(count) = P;
+      t.BO(count) = upper;
+      t.HO(count) = lower;
+      t.Tcoff(count) = d.factor;
+      t.TcoffDim(count) = d.factor;
+    }
+  }
+  file.close();
+
+  // 8. end of the table
+  if (!rootFound) {
+    // No root row for the direction: nothing of it can be read.
+    if (!readFailed) raiseDrawingMessage("K001");
+    t.Ik = 0;
+    return;
+  }
+  if (count == 0) raiseDrawingMessage("K004", {ErrI(1, RootSurface), ErrI(2, TableDirection)}, row, kColEnd);
+  else if (!rootUsed) raiseDrawingMessage("K115", {ErrI(1, lastStart), ErrI(2, TableDirection)}, row, kColStart);
+  t.MZLS(count + 1) = rootKind;
+  t.TKR(count + 1) = row;
+  appendToSurfLists(RootSurface, rootKind);
+  t.Ik = count;
+  debugLine(FreeLine().text("Ik=").int2(t.Ik).text(" QQQQQQQQIL=").int2(IL).line());
+
+  VERTKH();
+  if (freeSeen) KNODOP(t.Tcoff.fromOne());
+
+  frame::KernelFile& dim = dimensionRecordFile();
+  if (frame::CommandCode == 0 && !dim.isOpen()) frame::OpenWriteFile(dim, frame::WorkDir + "VORTENA.DIM");
+  const bool printTable = print && Opt.PRINDAN != 0;
+  if (printTable) {
+    reportLines(1, 15, {});
+    reportLines(1, 16, {FmtValue::I(RootSurface), FmtValue::A(SurfKindCode(rootKind))});
+  }
+  if (drawingReaderHooks.beginDirection) drawingReaderHooks.beginDirection();
+  for (int k = 1; k <= t.Ik; ++k) {
+    const int i = frame::IsInSet(k, MyINDEX.fromOne(), t.Ik);
+    if (i < 1) continue;  // cannot happen: VERTKH leaves a full order
+    float P = t.P(i), upper = t.BO(i), lower = t.HO(i);
+    frame::ScaleNomBOHO(P, upper, lower, t.Tcoff(i));
+    const std::string name = std::string(1, DimLetterByKind(t.Tcoff(i), 1)) + std::string(11, ' ');
+    const std::string nominalText = frame::RealToStrFmt("F10.3", P, true, false).substr(0, 12);
+    const std::string upperText = frame::RealToStrFmt("F7.3", upper, true, true).substr(0, 12);
+    const std::string lowerText = frame::RealToStrFmt("F7.3", lower, true, true).substr(0, 12);
+    const TkrLineData& texts = TKR_LINE_DATA(t.TKR(i));
+    if (printTable)
+      reportLines(1, 17,
+                  {FmtValue::I(t.KH(i)), FmtValue::I(t.KK(i)), FmtValue::A(SurfKindCode(t.MZLS(i))), FmtValue::A(name),
+                   FmtValue::A(nominalText), FmtValue::A(upperText), FmtValue::A(lowerText),
+                   FmtValue::A(frame::fitWidth(DimComment(k), kCommentWidth)), FmtValue::A(texts.AuxText)});
+    const int workbenchRow = t.TKRROW(i) - DrawingDirCount;
+    if (drawingReaderHooks.saveDim) {
+      SavedDrawingDim saved;
+      saved.name = name;
+      saved.direction = frame::CurrentDirection;
+      saved.startSurface = t.KH(i);
+      saved.endSurface = t.KK(i);
+      saved.kind = t.MZLS(i);
+      saved.nominal = std::fabs(P);
+      saved.nominalText = nominalText;
+      saved.upperText = upperText;
+      saved.lowerText = lowerText;
+      saved.drawingRef = texts.DrawingRef;
+      saved.placement = texts.PlacementText;
+      saved.row = workbenchRow;
+      drawingReaderHooks.saveDim(saved);
+    }
+    if (frame::CommandCode == 0 && frame::CommandCodeAsRead != 5 && dim.isOpen())
+      dim.writeLine(drawingDimRecordLine(i, workbenchRow));
+  }
+  if (Opt.PRINDAN != 0 && drawingReaderHooks.printDims) drawingReaderHooks.printDims();
+}
+
+}  // namespace vz::kernel::input
