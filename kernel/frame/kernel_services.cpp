@@ -94,8 +94,8 @@ KernelServices defaultKernelServices() {
   s.clearLoopTables = [] {};
   s.closeDotGraphFile = [] {};
 
-  s.DIRlist = []() -> DirectionArray& { return standIns().dirList; };
-  s.DirectionListSaved = []() -> DirectionArray& { return standIns().dirListSaved; };
+  s.DIRlist = [] { return standIns().dirList; };
+  s.DirectionListSaved = [] { return standIns().dirListSaved; };
   s.TableDirection = []() -> int& { return standIns().tableDirection; };
   s.IKK = []() -> int& { return standIns().ikk; };
   s.IKKK = [] { return 0; };

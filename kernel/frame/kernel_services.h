@@ -103,8 +103,8 @@ struct KernelServices {
   std::function<void()> closeDotGraphFile;
 
   // ---- run-wide values of the other libraries (default: a stand-in value)
-  std::function<DirectionArray&()> DIRlist;             ///< directions as the pre-read left them
-  std::function<DirectionArray&()> DirectionListSaved;  ///< the copy restored before the loop
+  std::function<DirectionArray()> DIRlist;             ///< directions as the pre-read left them
+  std::function<DirectionArray()> DirectionListSaved;  ///< the copy restored before the loop
   std::function<int&()> TableDirection;   ///< direction of the table read last (8888: no technology)
   std::function<int&()> IKK;              ///< number of control-card items
   std::function<int()> IKKK;              ///< the technology reader's copy of IKK

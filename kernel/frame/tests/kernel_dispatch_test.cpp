@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,8 +143,8 @@ struct FakeKernel {
     s.clearResultStores = plain("clearResultStores");
     s.clearLoopTables = plain("clearLoopTables");
     s.closeDotGraphFile = plain("closeDotGraphFile");
-    s.DIRlist = [this]() -> DirectionArray& { return dirs; };
-    s.DirectionListSaved = [this]() -> DirectionArray& { return saved; };
+    s.DIRlist = [this] { return dirs; };
+    s.DirectionListSaved = [this] { return saved; };
     s.TableDirection = [this]() -> int& { return tableDirection; };
     s.IKK = [this]() -> int& { return ikk; };
     s.IKKK = [this] { return ikkk; };
