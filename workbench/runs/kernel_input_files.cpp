@@ -1,0 +1,223 @@
+#include "workbench/runs/kernel_input_files.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/dim_names.h"
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/pln_file.h"
+#include "workbench/model/service_files.h"
+#include "workbench/runs/kernel_model.h"
+
+#include <fstream>
+
+namespace vz::runs {
+
+using namespace vz::model;
+
+std::array<std::int32_t, GTTR_RowMarksCount> GTTR_RowMarks{};
+TCalcModeOperValues CalcModeOperValues;
+
+namespace {
+
+std::size_t charCount(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string textField(std::string_view s, int width) {
+  std::string out(s);
+  const std::size_t n = charCount(s);
+  if (n < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - n, ' ');
+  return out;
+}
+
+std::string intField(std::int64_t v, int width) { return LeftPad(std::to_string(v), width); }
+
+// Assembles one line field by field and notes the first field that does not
+// fit its width (only fields the kernel reads are checked).
+class LineBuilder {
+ public:
+  void text(std::string_view s, int width, int col, bool checked = true) {
+    note(charCount(s), width, col, s, checked);
+    m_line += textField(s, width);
+  }
+  void cutText(std::string_view s, int width) { m_line += textField(cutToChars(s, static_cast<std::size_t>(width)), width); }
+  void integer(std::int64_t v, int width, int col, bool checked = true) {
+    const std::string s = std::to_string(v);
+    note(s.size(), width, col, s, checked);
+    m_line += LeftPad(s, width);
+  }
+  void real(float v, int width, int decimals, int col, bool checked = true) {
+    const std::string s = FloatToFixedStr(v, width, decimals);
+    note(s.size(), width, col, trimBlanks(s), checked);
+    m_line += s;
+  }
+  void raw(std::string_view s) { m_line += s; }
+  const std::string& line() const { return m_line; }
+  int badCol() const { return m_badCol; }
+  const std::string& badValue() const { return m_badValue; }
+  int badWidth() const { return m_badWidth; }
+
+ private:
+  void note(std::size_t n, int width, int col, std::string_view value, bool checked) {
+    if (!checked || m_badCol != 0 || n <= static_cast<std::size_t>(width)) return;
+    m_badCol = col;
+    m_badValue = std::string(value);
+    m_badWidth = width;
+  }
+  std::string m_line;
+  int m_badCol = 0;
+  std::string m_badValue;
+  int m_badWidth = 0;
+};
+
+int refuseWideValue(const LineBuilder& b, int table, int row, std::string_view tableName) {
+  SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(GRID_CODE_BAD_PARAM), b.badCol(), row, table);
+  os::ShowMessage_and_LOG("{ERR}Значение \"" + b.badValue() + "\" не помещается в поле таблицы " +
+                          std::string(tableName) + " (строка " + std::to_string(row) + ", столбец " +
+                          std::to_string(b.badCol()) + ": не более " + std::to_string(b.badWidth()) +
+                          " знаков). Расчёт не выполнен: исправьте значение в таблице.");
+  return KERNOD_WIDTH_ERROR;
+}
+
+void writeLine(std::ofstream& out, const std::string& line) { out << os::utf8ToCp866(line) << '\n'; }
+
+// A drawing deviation: "*" and an empty text are 0, a text that is no number -7.77.
+float drawingDeviation(const std::string& s) {
+  if (s.find('*') != std::string::npos) return 0.0f;
+  return static_cast<float>(GetFloatFromStr(s, -7.77));
+}
+
+std::int32_t rowMark(std::int32_t row) {
+  if (row < 1 || row > GTTR_RowMarksCount) return 0;
+  return GTTR_RowMarks[static_cast<std::size_t>(row - 1)];
+}
+
+std::string callOr(const std::function<std::string(const std::string&)>& f, const std::string& arg) {
+  return f ? f(arg) : std::string();
+}
+
+}  // namespace
+
+std::string Make_KERNOD_TKR_RootLine(std::int32_t root) {
+  std::string line(4, ' ');
+  line += intField(root, 4);
+  line += textField(cutToChars(Get_MainDETALUnicSurfList_SurfLiteralType(root), 4), 4);
+  line += intField(Get_Surf_Dir(root), 2);
+  return line;
+}
+
+std::string Make_KERNOD_TTR_OperText(const TDimensionAndBienItemSet& d) {
+  std::string s = Get_STR_OPER_NUMBER(d.NOP);
+  if (d.SEQNO != 0) s += "." + std::to_string(d.SEQNO);
+  return s == "0" ? std::string() : s;
+}
+
+int Write_KERNOD_TKR_File(const std::string& fileName, const std::vector<std::int32_t>& roots) {
+  std::ofstream out;
+  if (!Rewrite_ServiceFile(out, fileName)) return KERNOD_FILE_ERROR;
+  for (const std::int32_t root : roots) {
+    if (Get_MainDETALUnicSurfList_SurfLiteralType(root) == "???")
+      SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(GRID_CODE_BAD_ROOT), 1, 1, CURRENT_TABLE);
+    writeLine(out, Make_KERNOD_TKR_RootLine(root));
+  }
+  SetCheckRowsArr(0, static_cast<int>(roots.size()), GRID_TKR);
+  for (const auto& d : TKR_Dims_Model) {
+    const bool runout = Is_BIEN_Nom(d.NOM.str());
+    std::string literal;
+    std::int32_t dir = -1;
+    if (runout) {
+      literal = Get_MainDETALUnicSurfList_BienLiteralType(d.NR, d.KR);
+    } else {
+      literal = Get_MainDETALUnicSurfList_SurfLiteralType(d.KR);
+      if (literal == "???" && Is_XTO_COAT_delta(d.NR, d.KR)) literal = Get_MainDETALUnicSurfList_SurfLiteralType(d.NR);
+      const std::int32_t d1 = Get_Surf_Dir(d.NR);
+      std::int32_t d2 = Get_Surf_Dir(d.KR);
+      if ((d1 != d2 || d2 < 0) && d.NR != -300 && Is_XTO_COAT_delta(d.NR, d.KR)) d2 = d1;
+      if (d1 != d2 || d2 < 0) {
+        SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(GRID_CODE_DIFF_DIRS), 1, d.IDTTRRAW, GRID_TKR);
+        SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(GRID_CODE_DIFF_DIRS), 2, d.IDTTRRAW, GRID_TKR);
+        out.close();
+        return KERNOD_DIR_ERROR;
+      }
+      dir = d2;
+    }
+    LineBuilder b;
+    b.integer(d.NR, 4, 1);
+    b.integer(d.KR, 4, 2);
+    b.cutText(literal, 4);
+    b.integer(dir, 2, 0, false);
+    b.text(d.NOM.str(), 30, 3);
+    b.real(drawingDeviation(d.BO.str()), 7, 4, 4);
+    b.real(drawingDeviation(d.HO.str()), 7, 4, 5);
+    b.real(d.METRIX, 10, 2, 6);
+    b.text(d.TAG.str(), 10, 7);
+    b.text(d.DWGNAME.str(), 50, 8);
+    // The kernel reads the line up to the drawing file; what follows may grow.
+    b.real(d.DIMTEXTX, 8, 2, 9, false);
+    b.real(d.DIMTEXTY, 8, 2, 10, false);
+    b.raw(d.CAD_ID.str());
+    if (b.badCol() != 0) {
+      out.close();
+      return refuseWideValue(b, GRID_TKR, d.IDTTRRAW, "размеров чертежа");
+    }
+    writeLine(out, b.line());
+  }
+  out.close();
+  return 0;
+}
+
+int Write_KERNOD_TTR_File(const std::string& fileName) {
+  std::ofstream out;
+  if (!Rewrite_ServiceFile(out, fileName)) return KERNOD_FILE_ERROR;
+  for (const auto& d : TTR_Dims_Model) {
+    const std::int32_t mark = rowMark(d.IDTTRRAW);
+    const std::string operText = d.unusedText.str();
+    std::string nom = d.NOM.str();
+    if (mark & ROWMARK_NOM_FREE) nom += "*";
+    float bo = static_cast<float>(GetFloatFromStr(d.BO.str(), 0.0));
+    float ho = static_cast<float>(GetFloatFromStr(d.HO.str(), 0.0));
+    if (mark & ROWMARK_DEV_FREE) bo = ho = 0.0f;
+    // A row without a grade field keeps the not-set text, which is wider than
+    // the grade column: it goes to the kernel as no grade.
+    std::string grade = isSetText(d.IT.str()) ? d.IT.str() : std::string();
+    if (mark & ROWMARK_IT) grade = callOr(CalcModeOperValues.Grade, operText);
+    std::string zmin = d.ZMIN.str();
+    if (mark & ROWMARK_ZMIN) {
+      if (Is_Axis_Surf(d.KR)) {
+        zmin.clear();
+      } else {
+        zmin = callOr(CalcModeOperValues.Zmin, operText);
+        if (zmin.empty()) zmin = "0.0001";
+      }
+    }
+    LineBuilder b;
+    b.text(Make_KERNOD_TTR_OperText(d), 10, 1);
+    b.integer(d.BIENBASE, 4, 2);
+    b.cutText(d.BIENVALUE.str(), 10);
+    b.integer(d.NR, 4, 4);
+    b.integer(d.KR, 4, 5);
+    b.raw("-1");
+    b.text(nom, 11, 6);
+    b.real(bo, 7, 4, 7);
+    b.real(ho, 7, 4, 8);
+    b.text(grade, 4, 9);
+    b.text(zmin, 11, 10);
+    b.text(GetFloatStr(d.METRIX, 2), 10, 11);
+    b.text(d.TAG.str(), 10, 12);
+    b.text(d.DWGNAME.str(), 50, 13);
+    if (b.badCol() != 0) {
+      out.close();
+      return refuseWideValue(b, GRID_TTR, d.IDTTRRAW, "технологических размеров");
+    }
+    writeLine(out, b.line());
+  }
+  out.close();
+  return 0;
+}
+
+int Write_KERNOD_PLN_File(const std::string& fileName) { return Write_PLN_Array_To_PLN_File(fileName); }
+
+}  // namespace vz::runs

@@ -1,0 +1,179 @@
+#include "workbench/runs/kernel_input_files.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/os/log.h"
+#include "workbench/runs/kernel_model.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace vz::model;
+using namespace vz::runs;
+
+namespace {
+
+std::string readBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct KernelFiles : ::testing::Test {
+  std::filesystem::path dir;
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / "vz_kernel_input_test";
+    std::filesystem::create_directories(dir);
+    Clear_Kernod_Model();
+    clearAllCellChecks();
+    GTTR_RowMarks.fill(0);
+    CalcModeOperValues = {};
+    addSurf(3, 0, SURF_LEFT);
+    addSurf(12, 0, SURF_SHAFT);
+    addSurf(2, 0, SURF_HOLE);
+    addSurf(5, 1, SURF_RIGHT);
+    addSurf(6, 0, SURF_AXIS);
+  }
+  void TearDown() override {
+    Clear_Kernod_Model();
+    clearAllCellChecks();
+    std::filesystem::remove_all(dir);
+  }
+  void addSurf(int id, int dirn, int type) {
+    TCTRline s;
+    s.sID = id;
+    s.coordDir = dirn;
+    s.sType = type;
+    SURFS_Model.push_back(s);
+    MainDETALUnicSurfList.push_back(id);
+  }
+  static TDimensionAndBienItemSet dim(int nr, int kr, std::string nom, int row) {
+    TDimensionAndBienItemSet d;
+    Init_DimensionAndBienItemSet(d);
+    d.NOP = DRAWING_OPER;
+    d.NR = nr;
+    d.KR = kr;
+    d.NOM = nom;
+    d.BO = "0.1";
+    d.HO = "-0.1";
+    d.METRIX = 50;
+    d.TAG = "";
+    d.DWGNAME = "";
+    d.CAD_ID = "";
+    d.DIMTEXTX = 12.5f;
+    d.DIMTEXTY = -3.0f;
+    d.IDTTRRAW = row;
+    return d;
+  }
+  std::string file(const char* name) const { return (dir / name).string(); }
+};
+
+}  // namespace
+
+TEST_F(KernelFiles, WorkedDrawingLineIn866) {
+  TKR_Dims_Model.push_back(dim(3, 12, "50", 1));
+  ASSERT_EQ(Write_KERNOD_TKR_File(file("VORTENA.TKR"), {3}), 0);
+  const std::string bytes = readBytes(file("VORTENA.TKR"));
+  const std::string root = "       3\x8b\x82   0\n";
+  const std::string line = "   3  12\x82\x80\x8b  0" "50" + std::string(28, ' ') + " 0.1000-0.1000     50.00" +
+                           std::string(60, ' ') + "   12.50   -3.00";
+  ASSERT_EQ(line.size(), 144u);
+  EXPECT_EQ(bytes, root + line + "\n");
+  EXPECT_EQ(CheckRowsArr[GRID_TKR][0], 1);
+}
+
+TEST_F(KernelFiles, RunoutLayerAndDirectionRules) {
+  auto runout = dim(2, 6, "Б0.05", 1);
+  auto layer = dim(3, 203, "0.2", 2);  // a treatment layer of 3: literal and direction of 3
+  TKR_Dims_Model = {runout, layer};
+  ASSERT_EQ(Write_KERNOD_TKR_File(file("a.TKR"), {}), 0);
+  const std::string bytes = readBytes(file("a.TKR"));
+  EXPECT_EQ(bytes.substr(8, 6), "\x90\x81  -1");
+  EXPECT_EQ(bytes.substr(145 + 8, 6), "\x8b\x82   0");
+
+  TKR_Dims_Model = {dim(3, 12, "50", 1), dim(3, 5, "20", 4), dim(3, 12, "7", 5)};
+  EXPECT_EQ(Write_KERNOD_TKR_File(file("b.TKR"), {}), KERNOD_DIR_ERROR);
+  EXPECT_EQ(checkCode(GRID_TKR, 1, 4), 11);
+  EXPECT_EQ(checkCode(GRID_TKR, 2, 4), 11);
+  EXPECT_EQ(readBytes(file("b.TKR")).size(), 145u);  // the lines before the fault stay
+}
+
+TEST_F(KernelFiles, TooWideValueRefusesTheRun) {
+  vz::os::LogCapture log;
+  TKR_Dims_Model = {dim(3, 12, std::string(31, '1'), 7)};
+  EXPECT_EQ(Write_KERNOD_TKR_File(file("c.TKR"), {}), KERNOD_WIDTH_ERROR);
+  EXPECT_EQ(checkCode(GRID_TKR, 3, 7), 13);
+  EXPECT_TRUE(log.contains("не помещается в поле таблицы размеров чертежа (строка 7, столбец 3: не более 30 знаков)"));
+  EXPECT_EQ(readBytes(file("c.TKR")), "");
+
+  // A nominal that fits becomes too wide with the free-nominal mark.
+  auto t = dim(3, 12, std::string(11, '2'), 3);
+  t.NOP = 10;
+  t.SEQNO = 0;
+  t.BIENBASE = 0;
+  TTR_Dims_Model = {t};
+  EXPECT_EQ(Write_KERNOD_TTR_File(file("c.TTR")), 0);
+  GTTR_RowMarks[2] = ROWMARK_NOM_FREE;
+  EXPECT_EQ(Write_KERNOD_TTR_File(file("c.TTR")), KERNOD_WIDTH_ERROR);
+  EXPECT_EQ(checkCode(GRID_TTR, 6, 3), 13);
+}
+
+TEST_F(KernelFiles, TechnologicalLines) {
+  auto a = dim(3, 12, "L20", 1);
+  a.NOP = 10;
+  a.SEQNO = 2;
+  a.BIENBASE = 3;
+  a.BIENVALUE = "0.05-long-value";
+  a.BO = "abc";
+  a.IT = "h12";
+  a.ZMIN = "0.3";
+  a.METRIX = 12.5f;
+  a.TAG = "a1";
+  a.DWGNAME = "part.dwg";
+  a.unusedText = "10.2";
+  auto b = a;
+  b.NOP = -5;
+  b.SEQNO = 0;
+  b.KR = 6;
+  b.IDTTRRAW = 2;
+  auto c = a;
+  c.NOP = 0;
+  c.SEQNO = 0;
+  c.IDTTRRAW = 3;
+  TTR_Dims_Model = {a, b, c};
+  GTTR_RowMarks[1] = ROWMARK_DEV_FREE | ROWMARK_ZMIN | ROWMARK_IT;
+  GTTR_RowMarks[2] = ROWMARK_ZMIN;
+  CalcModeOperValues.Grade = [](const std::string& op) { return op == "10.2" ? std::string("14") : std::string(); };
+  ASSERT_EQ(Write_KERNOD_TTR_File(file("VORTENA.TTR")), 0);
+  const std::string bytes = readBytes(file("VORTENA.TTR"));
+  auto pad = [](std::string v, std::size_t w) { return v + std::string(w - v.size(), ' '); };
+  const std::string tail = pad("12.50", 10) + pad("a1", 10) + pad("part.dwg", 50) + "\n";
+  const std::string mid = "   30.05-long-   3";
+  const std::string l1 = pad("10.2", 10) + mid + "  12-1" + pad("L20", 11) + " 0.0000-0.1000h12 " + pad("0.3", 11) + tail;
+  ASSERT_EQ(l1.size(), 145u);
+  const std::string l2 = pad("5K", 10) + mid + "   6-1" + pad("L20", 11) + " 0.0000 0.000014  " + pad("", 11) + tail;
+  const std::string l3 = pad("", 10) + mid + "  12-1" + pad("L20", 11) + " 0.0000-0.1000h12 " + pad("0.0001", 11) + tail;
+  EXPECT_EQ(bytes, l1 + l2 + l3);
+}
+
+TEST_F(KernelFiles, EmptyModelWritesEmptyTables) {
+  EXPECT_EQ(Write_KERNOD_TKR_File(file("e.TKR"), {}), 0);
+  EXPECT_EQ(Write_KERNOD_TTR_File(file("e.TTR")), 0);
+  EXPECT_TRUE(std::filesystem::exists(file("e.TTR")));
+  EXPECT_EQ(std::filesystem::file_size(file("e.TKR")), 0u);
+  EXPECT_EQ(std::filesystem::file_size(file("e.TTR")), 0u);
+  EXPECT_EQ(Write_KERNOD_TTR_File((dir / "no" / "x.TTR").string()), KERNOD_FILE_ERROR);
+}
+
+TEST_F(KernelFiles, UnknownRootMarked) {
+  GridModel grid;
+  setupTableGrid(grid, GRID_SURF);
+  CURRENT_Grid = &grid;
+  ASSERT_EQ(Write_KERNOD_TKR_File(file("r.TKR"), {99}), 0);
+  CURRENT_Grid = nullptr;
+  EXPECT_EQ(readBytes(file("r.TKR")), "      99??? -11111\n");
+  EXPECT_EQ(checkCode(GRID_SURF, 1, 1), 12);
+}
