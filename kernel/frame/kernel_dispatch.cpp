@@ -19,16 +19,8 @@
 
 namespace vz::kernel::frame {
 
-bool WriteTTPAtEnd = false;
-bool EmptyTechnologySeen = false;
-std::string EmptyTechnologyDirs;
-int ResultPrintSwitch = 1;
-int OptimizationVariant = 0;
-std::string TechnologyFileName = "VORTENA.TTR";
-
 namespace {
 
-constexpr const char* kLoadedPlanTechnology = "VORTENA.TTP";
 constexpr const char* kPlanCaller = " KERNOD";
 constexpr int kRunoutCountForFullWidth = 28;
 constexpr int kSchemeWidth = 132;
@@ -231,15 +223,6 @@ void buildContours(const KernelServices& s) {
 
 }  // namespace
 
-void clearDispatchState() {
-  WriteTTPAtEnd = false;
-  EmptyTechnologySeen = false;
-  EmptyTechnologyDirs.clear();
-  ResultPrintSwitch = 1;
-  OptimizationVariant = 0;
-  TechnologyFileName = "VORTENA.TTR";
-}
-
 void WarnCalcModeInfo() {
   if (isBlank(Opt.CALCMODEINFO)) return;
   ERROUT("WCM0", {ErrC(1, trimRight(Opt.CALCMODEOPERS)), ErrC(2, trimRight(Opt.CALCMODEINFO))});
@@ -353,7 +336,7 @@ void runKernelCommand(const KernelServices& s) {
       debugLine(" Novaril_TM_cmd == NVX_LOAD_PLAN_AND_VORTENA_TTP");
       RunStep = 103;
       RunLoadPlan(s, noBlankFromTTR());
-      TechnologyFileName = kLoadedPlanTechnology;
+      TechnologyFileName = kPlanTechnologyFileName;
       CommandCode = 0;
       break;
     case 5:
@@ -361,7 +344,7 @@ void runKernelCommand(const KernelServices& s) {
       ClearPrintSwitches();
       RunStep = 103;
       RunLoadPlan(s, noBlankFromTTR());
-      TechnologyFileName = kLoadedPlanTechnology;
+      TechnologyFileName = kPlanTechnologyFileName;
       CommandCode = 0;
       break;
     default:

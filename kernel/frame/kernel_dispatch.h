@@ -18,6 +18,7 @@
 #include <array>
 #include <string>
 
+#include "kernel/frame/dispatch_state.h"
 #include "kernel/frame/kernel_services.h"
 
 namespace vz::kernel::frame {
@@ -35,31 +36,6 @@ inline constexpr std::array<const char*, 7> CommandTitles = {
     "Подготовка визуального плато этапов обработки.",
     "Топологический контроль облика детали .",
 };
-
-/// Direction of a table without technological dimensions.
-inline constexpr int kNoTechnologyDirection = 8888;
-/// Pseudo-direction of the runout pre-pass.
-inline constexpr int kRunoutPassDirection = 99;
-/// Width of the list of directions without technology.
-inline constexpr std::size_t kEmptyTechnologyDirsWidth = 30;
-
-// ---- run-wide state of the main program
-/// True for commands 0 and 4: VORTENA.TTP is rewritten at the end.
-extern bool WriteTTPAtEnd;
-/// Set when a direction has no technological dimensions, with the list of
-/// such directions (",3,5"; at most 30 bytes).
-extern bool EmptyTechnologySeen;
-extern std::string EmptyTechnologyDirs;
-/// 1 from the start of the run; only ClearPrintSwitches sets it to 0.
-extern int ResultPrintSwitch;
-/// The per-direction copy of the option OPTIMIZATION: 1 runs the optimal tree.
-extern int OptimizationVariant;
-/// The technology file of the work directory: "VORTENA.TTR", after commands
-/// 4 and 5 "VORTENA.TTP" (at most 20 bytes).
-extern std::string TechnologyFileName;
-
-/// Back to the start of a run (start-up and test fixtures).
-void clearDispatchState();
 
 /// WCM0 with the calculation operations and the mode text, when the
 /// workbench has set a calculation-mode text.

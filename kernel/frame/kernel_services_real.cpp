@@ -2,11 +2,29 @@
 
 #include "kernel/contour/operation_lists.h"
 #include "kernel/contour/part_tables.h"
+#include "kernel/input/drawing_tables.h"
 
 namespace vz::kernel::frame {
 
+namespace {
+
+static_assert(vz::kernel::input::kDrawingDirCapacity == kDirectionListSize, "one direction list size");
+
+template <typename List>
+DirectionArray directionsOf(const List& list) {
+  DirectionArray dirs{};
+  for (int i = 0; i < kDirectionListSize; ++i) dirs[static_cast<std::size_t>(i)] = list(i + 1);
+  return dirs;
+}
+
+}  // namespace
+
 KernelServices realKernelServices() {
   KernelServices s = defaultKernelServices();
+  // The run-wide values of the drawing tables.
+  s.DIRlist = [] { return directionsOf(vz::kernel::input::DIRlist); };
+  s.DirectionListSaved = [] { return directionsOf(vz::kernel::input::DirectionListSaved); };
+  s.TableDirection = []() -> int& { return vz::kernel::input::TableDirection; };
   // The part-surface table of the contour library.
   s.DETAILsurfITsize = []() -> int& { return vz::kernel::contour::DETAILsurfITsize; };
   // The operation sequence of the sketches.
