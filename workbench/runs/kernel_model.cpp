@@ -1,20 +1,15 @@
 #include "workbench/runs/kernel_model.h"
 
-#include <algorithm>
-
 namespace vz::runs {
 
 model::TCTRlinesArr SURFS_Model;
-TMainDETALUnicSurfList MainDETALUnicSurfList;
 TTKR_DimRoots TKR_DimRoots;
-model::TIntArr TKR_Grid_Rows;
-model::TIntArr TTR_Grid_Rows;
 
 namespace {
 const model::TCTRline* findSurf(std::int32_t surfID) {
-  const int i = Find_MainDETALUnicSurf_Index(surfID);
-  if (i < 0 || static_cast<std::size_t>(i) >= SURFS_Model.size()) return nullptr;
-  return &SURFS_Model[static_cast<std::size_t>(i)];
+  const auto i = model::Find_MainDETALUnicSurf_Index(surfID);
+  if (i < 0 || static_cast<std::size_t>(i) >= model::MainDETALUnicSurfList.size()) return nullptr;
+  return &model::MainDETALUnicSurfList[static_cast<std::size_t>(i)];
 }
 
 bool isRunoutBody(std::int32_t type) {
@@ -22,22 +17,7 @@ bool isRunoutBody(std::int32_t type) {
 }
 }  // namespace
 
-int Find_MainDETALUnicSurf_Index(std::int32_t surfID) {
-  const auto it = std::find(MainDETALUnicSurfList.begin(), MainDETALUnicSurfList.end(), surfID);
-  return it == MainDETALUnicSurfList.end() ? -1 : static_cast<int>(it - MainDETALUnicSurfList.begin());
-}
-
-std::int32_t Get_Surf_Dir(std::int32_t surfID) {
-  const auto* s = findSurf(surfID);
-  return s ? s->coordDir : model::NOT_SET_INT;
-}
-
-std::int32_t Get_Surf_Type(std::int32_t surfID) {
-  const auto* s = findSurf(surfID);
-  return s ? s->sType : model::NOT_SET_INT;
-}
-
-bool Is_Axis_Surf(std::int32_t surfID) { return Get_Surf_Type(surfID) == model::SURF_AXIS; }
+bool Is_Axis_Surf(std::int32_t surfID) { return model::Get_Surf_Type(surfID) == model::SURF_AXIS; }
 
 std::string Get_MainDETALUnicSurfList_SurfLiteralType(std::int32_t surfID) {
   const auto* s = findSurf(surfID);
@@ -53,10 +33,10 @@ std::string Get_MainDETALUnicSurfList_BienLiteralType(std::int32_t surfNR, std::
 
 void Clear_Kernod_Model() {
   SURFS_Model.clear();
-  MainDETALUnicSurfList.clear();
+  model::MainDETALUnicSurfList.clear();
   TKR_DimRoots.clear();
-  TKR_Grid_Rows.clear();
-  TTR_Grid_Rows.clear();
+  model::TKR_Grid_Rows.clear();
+  model::TTR_Grid_Rows.clear();
   model::TKR_Dims_Model.clear();
   model::TTR_Dims_Model.clear();
 }

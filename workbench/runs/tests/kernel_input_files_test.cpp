@@ -48,7 +48,7 @@ struct KernelFiles : ::testing::Test {
     s.coordDir = dirn;
     s.sType = type;
     SURFS_Model.push_back(s);
-    MainDETALUnicSurfList.push_back(id);
+    MainDETALUnicSurfList.push_back(s);
   }
   static TDimensionAndBienItemSet dim(int nr, int kr, std::string nom, int row) {
     TDimensionAndBienItemSet d;
