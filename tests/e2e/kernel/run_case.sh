@@ -74,13 +74,13 @@ case "$case_name" in
     expect_golden "$tmp/stderr" info_box.txt "$box"
     expect_no_file "$tmp/work/rep.txt"
     ;;
-  command_not_in_this_build)
+  step_not_in_this_build)
     work_from work_basic
     run "$tmp/work" '$VORTENA.REZ'
     expect_status 243
-    expect_text "$tmp/work/\$VORTENA.REZ" "kernodLIN: команда NOVARIL-TM_cmd=0 в этой сборке ядра не выполняется."
+    expect_text "$tmp/work/\$VORTENA.REZ" "ESRV Этап расчета"
     expect_text "$tmp/work/\$VORTENA.REZ" "  Ошибка. Расчет прекращен.  "
-    expect_no_file "$tmp/work/VORTENA.ERR"
+    expect_text "$tmp/work/\$VORTENA.REZ.err" "При выполнении расчета возникла ошибка: ESRV"
     ;;
   warnings_go_on)
     work_from work_warnings
@@ -88,10 +88,14 @@ case "$case_name" in
     run "$tmp/work" rep.txt
     expect_status 243
     expect_no_file "$tmp/work/VORTENA.CTR"
-    expect_text "$tmp/work/rep.txt" "WERR"
-    expect_text "$tmp/work/rep.txt" "WCM0.1 Режим расчета: 005,010"
-    expect_text "$tmp/work/rep.txt" "в этой сборке ядра не выполняется"
-    expect_golden "$tmp/work/VORTENA.ERR" warnings.VORTENA.ERR
+    expect_text "$tmp/work/rep.txt" "WERR Включен режим продолжения расчета при ошибках"
+    expect_text "$tmp/work/rep.txt" "ESRV Этап расчета"
+    # The warning's lines stay in the error file; the later error ends it with
+    # its record: SUB, the code, column, row and "  0".
+    LC_ALL=C head -1 "$tmp/work/VORTENA.ERR" | cmp -s - <(u866 "WERR Включен режим продолжения расчета при ошибках (ERROROFF=1)."; echo) ||
+      fail "VORTENA.ERR does not begin with the warning"
+    [ "$(LC_ALL=C tail -5 "$tmp/work/VORTENA.ERR" | head -1)" = $'\x1a' ] || fail "VORTENA.ERR does not end with a record"
+    [ "$(tail -1 "$tmp/work/VORTENA.ERR")" = "  0" ] || fail "VORTENA.ERR record does not end with 0"
     ;;
   stopping_message)
     work_from work_basic
@@ -154,8 +158,8 @@ case "$case_name" in
     run "$tmp/work" rep.txt
     expect_status 243
     expect_text "$tmp/work/rep.txt" "WERR : header of a damaged file"
-    expect_text "$tmp/work/rep.txt" "WCM0 : header of a damaged file"
-    expect_text "$tmp/work/rep.txt" "WCM0 Mode [A] and [Q3]"
+    expect_text "$tmp/work/rep.txt" "ESRV : header of a damaged file"
+    expect_text "$tmp/work/rep.txt" "  Ошибка. Расчет прекращен.  "
     ;;
   *)
     fail "unknown case"
