@@ -125,14 +125,14 @@ void TestDoubleDims(int label, std::span<const int> a, std::span<const int> b, i
     setAddList(lines);
     raiseDrawingMessage(codes.cycle);
   }
-  // 3. the root: a list with edges of which every start surface is reached
-  // by an edge has no root at all. A list of several trees is left to the
+  // 3. the root: a list with edges of which every start surface is the end
+  // of some edge has no root at all. A list of several trees is left to the
   // walk from the root, which reports it as a connectivity fault.
   if (kind == kListRunoutDrawing || n == 0) return;
   std::vector<int> roots;
   for (int i = 1; i <= n; ++i) {
     bool reached = false;
-    for (int j = 1; j <= i; ++j)
+    for (int j = 1; j <= n; ++j)
       if (at(b, j) == at(a, i)) reached = true;
     if (!reached && std::find(roots.begin(), roots.end(), at(a, i)) == roots.end()) roots.push_back(at(a, i));
   }
