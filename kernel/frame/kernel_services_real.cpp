@@ -2,6 +2,7 @@
 
 #include "kernel/contour/operation_lists.h"
 #include "kernel/contour/part_tables.h"
+#include "kernel/input/drawing_preread.h"
 #include "kernel/input/drawing_tables.h"
 
 namespace vz::kernel::frame {
@@ -21,7 +22,8 @@ DirectionArray directionsOf(const List& list) {
 
 KernelServices realKernelServices() {
   KernelServices s = defaultKernelServices();
-  // The run-wide values of the drawing tables.
+  // The drawing table: its pre-read and the run-wide values it settles.
+  s.PreRead_TKR = [] { vz::kernel::input::PreRead_TKR(); };
   s.DIRlist = [] { return directionsOf(vz::kernel::input::DIRlist); };
   s.DirectionListSaved = [] { return directionsOf(vz::kernel::input::DirectionListSaved); };
   s.TableDirection = []() -> int& { return vz::kernel::input::TableDirection; };

@@ -2,7 +2,8 @@
 # One end-to-end case of the kernel's command dispatch: runs kernodLIN.exe
 # from a fresh program directory (a copy of the built one, with the format
 # catalogue of these cases) on a copy of a fixture work directory with a
-# complete options file as the workbench writes it.
+# complete options file as the workbench writes it and a small drawing table
+# of two directions.
 #
 # The golden files hold the head of the report: the version banner, the
 # command title and the echo of the options, up to the end of the notes
@@ -38,6 +39,15 @@ expect_ordinary_end() { [ "$status" -eq 0 ] || [ "$status" -eq 243 ] || fail "ex
 expect_text() {
   LC_ALL=C grep -qF -- "$(u866 "$2")" "$1" || fail "${1#$tmp/} does not hold: $2"
 }
+expect_no_text() {
+  [ -f "$1" ] || return 0
+  ! LC_ALL=C grep -qF -- "$(u866 "$2")" "$1" || fail "${1#$tmp/} holds: $2"
+}
+# The drawing table of the fixture is read without a fault.
+expect_drawing_read() {
+  expect_no_text "$tmp/work/VORTENA.ERR" "E101"
+  expect_no_text "$tmp/work/VORTENA.ERR" "K001"
+}
 normalise() {
   LC_ALL=C sed -E -e "s|$tmp|@TMP@|g" \
     -e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}/DD.MM.YYYY/g' -e 's/[0-9]{2}:[0-9]{2}(:[0-9]{2})?/hh:mm/g' "$1"
@@ -70,12 +80,14 @@ case "$case_name" in
     run "$tmp/work" '$VORTENA.REZ'
     expect_ordinary_end
     expect_report_head "$tmp/work/\$VORTENA.REZ" stages.report_head.txt
+    expect_drawing_read
     ;;
   report_head_calculation_with_runouts)
     work_from calc
     run "$tmp/work" '$VORTENA.REZ'
     expect_ordinary_end
     expect_report_head "$tmp/work/\$VORTENA.REZ" calc.report_head.txt
+    expect_drawing_read
     ;;
   *)
     fail "unknown case"
