@@ -564,3 +564,12 @@ void ERROUT(std::string_view codeIn, const std::vector<ErrParam>& params, int ro
 }
 
 }  // namespace vz::kernel::frame
+
+namespace vz::kernel::frame {
+
+std::vector<ErrParam> internalErrorParams(std::string_view whatUtf8, std::int32_t check,
+                                          std::string_view tail866) {
+  return {ErrC(1, utf8To866(whatUtf8) + std::string(tail866)), ErrI(2, check), ErrC(3, __DATE__)};
+}
+
+}  // namespace vz::kernel::frame

@@ -42,6 +42,12 @@ inline ErrParam ErrI(int group, std::int32_t v) { return {'I', group, v, 0.0f, {
 inline ErrParam ErrR(int group, float v) { return {'R', group, 0, v, {}}; }
 inline ErrParam ErrC(int group, std::string_view v) { return {'C', group, 0, 0.0f, std::string(v)}; }
 
+/// Parameters of the internal-error message ESYS: the module and what failed
+/// (a UTF-8 text of the source, converted to the kernel's code page), the
+/// number of the check and the build date of the kernel.
+std::vector<ErrParam> internalErrorParams(std::string_view whatUtf8, std::int32_t check,
+                                          std::string_view tail866 = {});
+
 /// Writes the message; stops the run through HALT when it is a stopping error.
 void ERROUT(std::string_view code, const std::vector<ErrParam>& params = {}, int row = 0, int col = 0);
 

@@ -74,7 +74,7 @@ ItemLine& ItemLine::i32(long v) {
 ItemLine& ItemLine::r32(float v) {
   auto t = itemR32(v);
   if (!t) {
-    ERROUT("ESYS", {ErrC(1, "Frame, нечисловое значение в строке файла:" + m_line), ErrI(2, 0)});
+    ERROUT("ESYS", internalErrorParams("Frame, нечисловое значение в строке файла:", 0, m_line));
     t = std::string(16, '*');  // when the stop is turned into a warning
   }
   separate(false);

@@ -1,0 +1,219 @@
+#include "kernel/graphs/surface_coords.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "kernel/frame/edit_format.h"
+#include "kernel/frame/errout.h"
+#include "kernel/frame/halt.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/run_startup.h"
+#include "kernel/frame/text_lib.h"
+
+namespace vz::kernel::graphs {
+
+using frame::ErrC;
+using frame::ErrI;
+using frame::FmtValue;
+
+input::KList<int, 1, kVertexCapacity> NPOV{"NPOV"};
+input::KList<int, 1, kVertexCapacity> ET{"ET"};
+input::KList<float, 1, kVertexCapacity> X{"X"};
+int NVK = 0;
+int NV = 0;
+input::KList<int, 1, kAllowanceCapacity> ZH{"ZH"};
+input::KList<int, 1, kAllowanceCapacity> ZK{"ZK"};
+input::KList<int, 1, kAllowanceCapacity> EZH{"EZH"};
+input::KList<int, 1, kAllowanceCapacity> EZK{"EZK"};
+input::KList<float, 1, kAllowanceCapacity> ZMINA{"ZMINA"};
+int IZ = 0;
+input::KList<float, 0, kVertexCapacity> XV{"XV"};
+
+namespace {
+
+constexpr float kNoAllowance = 0.00000001f;
+
+[[noreturn]] void capacityStop(const char* what, int capacity) {
+  frame::ERROUT("ESYS", frame::internalErrorParams(std::string("Graphs, ") + what, capacity));
+  frame::HALT(-13);  // going on would write beyond the list
+}
+
+bool inList(std::span<const int> list, int s) { return std::find(list.begin(), list.end(), s) != list.end(); }
+
+int at(std::span<const int> a, int i) { return i >= 0 && static_cast<std::size_t>(i) < a.size() ? a[static_cast<std::size_t>(i)] : 0; }
+float at(std::span<const float> a, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < a.size() ? a[static_cast<std::size_t>(i)] : 0.0f;
+}
+int itOf(const TechnologyVertices& t) {
+  return std::clamp(t.IT, 0, std::min(kVertexCapacity, static_cast<int>(t.TK.size()) - 1));
+}
+// The operation of vertex v; vertex 0 counts with NOP(1).
+int operationOf(const TechnologyVertices& t, int v) { return at(t.NOP, v == 0 ? 1 : v); }
+
+void debug(const std::string& format, const frame::FmtValues& values) {
+  frame::writeDebugLine(frame::formatLine(format, values));
+}
+
+}  // namespace
+
+void clearSurfaceCoords() {
+  NPOV.fill(0);
+  ET.fill(0);
+  X.fill(0.0f);
+  NVK = NV = 0;
+  ZH.fill(0);
+  ZK.fill(0);
+  EZH.fill(0);
+  EZK.fill(0);
+  ZMINA.fill(0.0f);
+  IZ = 0;
+  XV.fill(0.0f);
+}
+
+void KoordDet0() {
+  const input::TkrDims& t = input::TKR_DIMS;
+  const int IK = std::clamp(t.Ik, 0, input::kDesignDimCapacity);
+  NPOV(1) = t.KH(1);
+  ET(1) = 0;
+  X(1) = 0.0f;
+  for (int d = 1; d <= IK; ++d) {
+    NPOV(d + 1) = t.KK(d);
+    ET(d + 1) = 0;
+    if (t.KH(d) == t.KH(1)) {
+      X(d + 1) = t.P(d);
+      continue;
+    }
+    int j = 0;
+    for (int k = 1; k < d; ++k)
+      if (t.KK(k) == t.KH(d)) {
+        j = k;
+        break;
+      }
+    if (j == 0) {
+      frame::ERROUT("K261", {ErrI(1, t.KH(d)), ErrI(2, t.KK(d))}, t.TKRROW(d), 1);
+      X(d + 1) = t.P(d);  // when the run goes on: measured from the base
+    } else {
+      X(d + 1) = X(j + 1) + t.P(d);
+    }
+  }
+  NVK = IK + 1;
+  NV = NVK;
+}
+
+void KoordDet(const TechnologyVertices& t) {
+  const int IT = itOf(t);
+  int m = NVK;
+  int count = 0;
+  for (int k = IT; k >= 1; --k) {
+    const int surf = at(t.TK, k);
+    if (at(t.Z, k) <= kNoAllowance) continue;
+    bool handled = false;
+    for (int e = NVK + 1; e <= m; ++e)
+      if (NPOV(e) == surf) handled = true;
+    if (handled) continue;
+    float zz = at(t.Z, k);
+    int kk = k;
+    for (;;) {
+      if (m >= kVertexCapacity) capacityStop("список вершин координат", kVertexCapacity);
+      if (count >= kAllowanceCapacity) capacityStop("список припусков направления", kAllowanceCapacity);
+      ++m;
+      NPOV(m) = surf;
+      int p = 0;
+      for (int e = m - 1; e >= 1; --e)
+        if (NPOV(e) == surf) {
+          p = e;
+          break;
+        }
+      if (p == 0)
+        frame::ERROUT("T141", {ErrI(1, surf), ErrI(2, at(t.NOP, k)), ErrI(3, t.direction)}, at(t.TTR, k), 5);
+      ET(m) = (p > 0 ? ET(p) : 0) + 1;
+      const float base = p > 0 ? X(p) : 0.0f;
+      if (frame::Opt.PRINBIEN != 1) {
+        if (inList(t.smallerSide, surf))
+          X(m) = base - zz;
+        else if (inList(t.largerSide, surf))
+          X(m) = base + zz;
+        else {
+          frame::ERROUT("K012", {ErrI(1, surf)});
+          X(m) = base;
+        }
+      }
+      ++count;
+      ZH(count) = ZK(count) = surf;
+      EZK(count) = ET(m);
+      EZH(count) = ET(m) - 1;
+      ZMINA(count) = zz;
+      int next = 0;
+      for (int e = kk - 1; e >= 1; --e)
+        if (at(t.TK, e) == surf && at(t.Z, e) > kNoAllowance) {
+          next = e;
+          break;
+        }
+      if (next == 0) break;
+      kk = next;
+      zz = at(t.Z, kk);
+    }
+  }
+  IZ = count;
+  NV = m;
+  if (NV - 1 == IT) return;
+  const input::TkrDims& d = input::TKR_DIMS;
+  const auto isVertexSurf = [&](int s) {
+    for (int v = 0; v <= IT; ++v)
+      if (at(t.TK, v) == s) return true;
+    return false;
+  };
+  int s = 0;
+  for (int i = 1; i <= std::clamp(d.Ik, 0, input::kDesignDimCapacity) && s == 0; ++i) {
+    if (!isVertexSurf(d.KH(i)))
+      s = d.KH(i);
+    else if (!isVertexSurf(d.KK(i)))
+      s = d.KK(i);
+  }
+  if (frame::CommandCode == 4 && frame::Opt.addBASES < 2)
+    frame::ERROUT("T263", {ErrI(1, s)});
+  else
+    frame::ERROUT("T262", {ErrI(1, s)});
+}
+
+void PrintKoord(const TechnologyVertices& t) {
+  const int IT = itOf(t);
+  std::vector<bool> used(static_cast<std::size_t>(IT + 1), false);
+  for (int m = 1; m <= NV; ++m)
+    for (int v = IT; v >= 0; --v)
+      if (!used[static_cast<std::size_t>(v)] && at(t.TK, v) == NPOV(m)) {
+        XV(v) = X(m);
+        used[static_cast<std::size_t>(v)] = true;
+        break;
+      }
+  if (!frame::DebugSwitch) return;
+  frame::writeDebugLine(frame::utf8To866(" РАБОЧАЯ ПЕЧАТЬ:HOMEPA  KOOРДИHATЫ  HOMEPA"));
+  frame::writeDebugLine(frame::utf8To866("                ПOB-CTEЙ            BEPШИH"));
+  for (int m = 1; m <= NV; ++m)
+    debug("(16x,I3,I6,F11.3,I9)", {FmtValue::I(NPOV(m)), FmtValue::I(ET(m)), FmtValue::R(X(m)), FmtValue::I(m)});
+  frame::writeDebugLine(frame::utf8To866(" OПEP  OБPAБ.ПOB  ПPИПУCK   KOOPДИHATЫ "));
+  debug("(7x,I6,16x,F11.3)", {FmtValue::I(at(t.TK, 0)), FmtValue::R(XV(0))});
+  for (int v = 1; v <= IT; ++v)
+    debug("(1x,I6,I6,5x,F8.2,3X,F11.3)",
+          {FmtValue::I(at(t.NOP, v)), FmtValue::I(at(t.TK, v)), FmtValue::R(at(t.Z, v)), FmtValue::R(XV(v))});
+}
+
+float KoordOfSurfAtNop(const TechnologyVertices& t, int operation, int surface) {
+  const int IT = itOf(t);
+  float r = NO_COORD;
+  for (int v = 0; v <= IT; ++v) {
+    if (operationOf(t, v) > operation) break;
+    if (at(t.TK, v) == surface) r = XV(v);
+  }
+  return r;
+}
+
+int FindVertexOfSurfAtNop(const TechnologyVertices& t, int operation, int surface) {
+  const int IT = itOf(t);
+  for (int v = 0; v <= IT; ++v)
+    if (operationOf(t, v) <= operation && at(t.TK, v) == surface) return v;
+  return -1;
+}
+
+}  // namespace vz::kernel::graphs
