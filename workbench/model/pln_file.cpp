@@ -3,6 +3,7 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/os/dialog_service.h"
+#include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
 
 #include <fstream>
@@ -61,6 +62,8 @@ int Load_GPLN_Grid_To_PLN_Array(GridModel& grid) {
   }
   return invalid;
 }
+
+void Install_PLN_GridToArray_Hook() { PLN_GridToArray_Hook = Load_GPLN_Grid_To_PLN_Array; }
 
 std::string Make_PLN_Row_Line(const TPLNRow& row) {
   auto integer = [](std::int32_t v) { return LeftPad(std::to_string(v), 10); };

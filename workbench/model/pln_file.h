@@ -48,6 +48,10 @@ float PLN_StrToFloat(std::string_view text);
 /// refused with a message: each row beyond counts as invalid.
 int Load_GPLN_Grid_To_PLN_Array(GridModel& grid);
 
+/// Makes the project-file writer of the stage-plan section fill PLN_ARRAY
+/// (the start-up of the workbench calls it once).
+void Install_PLN_GridToArray_Hook();
+
 /// One line of the stage-plan file (420 characters, no line end).
 std::string Make_PLN_Row_Line(const TPLNRow& row);
 /// Writes rows 1..PLN_COUNT; the number of rows, -1 when the file cannot be created.

@@ -1,0 +1,218 @@
+#include "workbench/runs/model_preparation.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/dim_names.h"
+#include "workbench/model/model_readers.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/vorz_ini_file.h"
+#include "workbench/runs/kernel_input_files.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace vz::runs {
+
+using namespace vz::model;
+
+namespace {
+
+constexpr int kDirections = 10;
+
+struct Collected {
+  std::vector<std::size_t> index;  // positions in the model array
+  TIntArr nr, kr, rows, signs;
+  void add(std::size_t i, const TDimensionAndBienItemSet& d) {
+    index.push_back(i);
+    nr.push_back(d.NR);
+    kr.push_back(d.KR);
+    rows.push_back(d.IDTTRRAW);
+    signs.push_back(1);
+  }
+  bool empty() const { return index.empty(); }
+};
+
+// A nominal text turned the other way round.
+std::string reversedNominal(const std::string& nom) {
+  std::string s = nom;
+  auto p = s.find('-');
+  if (p != std::string::npos) {
+    s.erase(p, 1);
+    return trimBlanks(s);
+  }
+  p = s.find('+');
+  if (p != std::string::npos) s.erase(p, 1);
+  return "-" + trimBlanks(s);
+}
+
+int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& text, int code) {
+  os::logLine(text);
+  if (ini) Close_VORz_IniFile(ini);
+  return code;
+}
+
+void replaceAll(std::string& s, std::string_view from, std::string_view to) {
+  for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+    s.replace(p, from.size(), to);
+}
+
+}  // namespace
+
+std::int32_t Mark_Dims_Graph_Errors(int firstCol, int secondCol, int table, const TIntArr& NRs,
+                                    const TIntArr& KRs, const TIntArr& rows, TIntArr& faults) {
+  TGraphErrKind kind = _gerr_NO_;
+  TKR_Graph_Check(faults, NRs, KRs, kind);
+  int code = 0, shift = 0;
+  switch (kind) {
+    case _gerr_NO_CONNECT_: code = GRID_CODE_NOT_CONNECTED; break;
+    case _gerr_CYCLE_: code = GRID_CODE_CYCLE; break;
+    case _gerr_BFS_CONNECTIVITY_:
+    case _gerr_DFS_CONNECTIVITY_: code = GRID_CODE_NOT_CONNECTED; shift = 1; break;
+    default: break;
+  }
+  if (code != 0)
+    for (const std::int32_t f : faults) {
+      const int pos = f - shift;
+      if (pos < 0 || pos >= static_cast<int>(rows.size())) continue;
+      const int row = rows[static_cast<std::size_t>(pos)];
+      SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(code), firstCol, row, table);
+      SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(code), secondCol, row, table);
+    }
+  return kind;
+}
+
+std::int32_t TKR_Dims_Graph_Check(const TIntArr& NRs, const TIntArr& KRs, const TIntArr& rows, TIntArr& faults) {
+  return Mark_Dims_Graph_Errors(1, 2, GRID_TKR, NRs, KRs, rows, faults);
+}
+
+std::int32_t TTR_Dims_Graph_Check(const TIntArr& NRs, const TIntArr& KRs, const TIntArr& rows, TIntArr& faults) {
+  return Mark_Dims_Graph_Errors(4, 5, GRID_TTR, NRs, KRs, rows, faults);
+}
+
+void DimsTKR_Check_And_HorizSort(TTKR_DimRoots& Roots, std::int32_t& ErrKind) {
+  ErrKind = _gerr_NO_;
+  Roots.clear();
+  auto& dims = TKR_Dims_Model;
+  for (int g = 0; g < kDirections; ++g) {
+    Collected c;
+    for (std::size_t i = 0; i < dims.size(); ++i) {
+      const auto& d = dims[i];
+      if (Is_BIEN_Nom(d.NOM.str())) continue;
+      const std::int32_t dn = Get_Surf_Dir(d.NR);
+      if (dn != g) continue;  // an unknown start surface belongs to no direction
+      const std::int32_t dk = Get_Surf_Dir(d.KR);
+      if (dk == dn) {
+        c.add(i, d);
+        continue;
+      }
+      if (!Is_XTO_COAT_delta(d.NR, d.KR)) {
+        SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(GRID_CODE_DIFF_DIRS), 1, d.IDTTRRAW, GRID_TKR);
+        SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(GRID_CODE_DIFF_DIRS), 2, d.IDTTRRAW, GRID_TKR);
+        ErrKind = _gerr_Diff_dir_;
+        Roots.clear();
+        return;
+      }
+      if (std::max(dn, dk) == g) c.add(i, d);
+    }
+    if (c.empty()) continue;
+    TIntArr faults;
+    const std::int32_t kind = TKR_Dims_Graph_Check(c.nr, c.kr, c.rows, faults);
+    if (kind != _gerr_NO_) {
+      ErrKind = kind;
+      Roots.clear();
+      return;
+    }
+    Roots.push_back(Sort_PointsTree_From_MainPoint(c.nr, c.kr, c.signs));
+    for (std::size_t k = 0; k < c.index.size(); ++k) {
+      auto& d = dims[c.index[k]];
+      d.NR = c.nr[k];
+      d.KR = c.kr[k];
+      d.ZNAK = c.signs[k];
+      if (c.signs[k] < 0) d.NOM = reversedNominal(d.NOM.str());
+    }
+  }
+}
+
+std::int32_t DimsTTR_Blank_Check_And_Sort(TDimensionAndBienItemsSetArr& dims) {
+  const std::size_t n = dims.size();
+  std::size_t end = 0;
+  for (std::size_t j = 1; j + 1 < n; ++j)
+    if (dims[j].NOP != dims[0].NOP) {
+      end = j;
+      break;
+    }
+  if (end == 0) return 0;
+  std::int32_t turned = 0;
+  for (int g = 0; g < kDirections; ++g) {
+    Collected c;
+    for (std::size_t i = 0; i < end; ++i)
+      if (dims[i].DIR == g) c.add(i, dims[i]);
+    if (c.empty()) return 0;
+    TIntArr faults;
+    const std::int32_t kind = TTR_Dims_Graph_Check(c.nr, c.kr, c.rows, faults);
+    if (kind != _gerr_NO_) return -kind;
+    Sort_PointsTree_From_MainPoint(c.nr, c.kr, c.signs);
+    for (std::size_t k = 0; k < c.index.size(); ++k) {
+      if (c.signs[k] >= 0) continue;
+      auto& d = dims[c.index[k]];
+      std::swap(d.NR, d.KR);
+      ++turned;
+      os::ShowMessage_and_LOG("OTLADKA: SWAP on ZAG! Row=" + std::to_string(d.IDTTRRAW) +
+                              " ZagDim = " + std::to_string(d.NR) + " <> " + std::to_string(d.KR));
+    }
+  }
+  return turned;
+}
+
+std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool DrawingOnly) {
+  std::unique_ptr<TVORz_IniFile> ini;
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT);
+  ini = Open_VORz_IniFile_For_Read(fileName);
+  if (!ini) return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT);
+
+  SURFS_Model = Read_SurfsPARAM_To_TCTRlinesArr(*ini);
+  if (SURFS_Model.empty()) return fail(ini, "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName, PREP_NO_SURFACES);
+
+  std::int32_t errCount = 0;
+  TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);
+  if (errCount != 0)
+    return fail(ini, "{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + fileName, PREP_TKR_CELLS);
+
+  std::int32_t errKind = 0;
+  DimsTKR_Check_And_HorizSort(TKR_DimRoots, errKind);
+  if (errKind != 0)
+    return fail(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK);
+
+  if (!DrawingOnly) {
+    TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
+    if (errCount != 0)
+      return fail(ini, "{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK);
+    if (DimsTTR_Blank_Check_And_Sort(TTR_Dims_Model) < 0)
+      return fail(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TTR TDimensionItemsSetArr: " + fileName,
+                  PREP_DIM_CHECK);
+  }
+
+  if (Load_Options_From_Ini(*ini, vnvxOPTIONS) <= 0)
+    return fail(ini, "{ERR}OPEN OPTIONS: " + fileName, PREP_NO_OPTIONS);
+
+  Close_VORz_IniFile(ini);
+  Write_Options_To_Ini_File(KERNEL_WORK_FILES[kwfOPT], vnvxOPTIONS);
+
+  const int tkr = Write_KERNOD_TKR_File(KERNEL_WORK_FILES[kwfTKR], TKR_DimRoots);
+  if (tkr != 0) return tkr;
+  const int ttr = Write_KERNOD_TTR_File(KERNEL_WORK_FILES[kwfTTR]);
+  Write_KERNOD_PLN_File(KERNEL_WORK_FILES[kwfPLN]);
+  return ttr;
+}
+
+std::string ReplaceModelErrCode(std::string sErr) {
+  replaceAll(sErr, "-100", "НЕВЕРНЫЙ НОМЕР");
+  replaceAll(sErr, "-200", "НЕВЕРНОЕ ЗНАЧЕНИЕ");
+  replaceAll(sErr, "-300", "НЕВЕРНЫЙ НОМЕР");
+  return sErr;
+}
+
+}  // namespace vz::runs

@@ -1,0 +1,53 @@
+#pragma once
+// Before every kernel run the project copy is read into the calculation model
+// (kernel_model.h), every cell is checked, the dimensions of each machining
+// direction are checked to form a tree and turned away from their root
+// surface, and the kernel's options file and input tables are written into
+// the work directory. Problems show as codes at table cells and as the
+// numeric result with a line in the log.
+
+#include "workbench/model/part_records.h"
+#include "workbench/runs/dim_graph.h"
+#include "workbench/runs/kernel_model.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vz::runs {
+
+// Results of LOAD_AND_PPREPARE_KERNOD_MODEL (besides the writers' -65535, -1, -2).
+inline constexpr int PREP_OK = 0;
+inline constexpr int PREP_NO_PROJECT = -1;
+inline constexpr int PREP_NO_SURFACES = 10000;
+inline constexpr int PREP_TKR_CELLS = 1;
+inline constexpr int PREP_DIM_CHECK = 2;
+inline constexpr int PREP_NO_OPTIONS = -100;
+
+inline constexpr int GRID_CODE_CYCLE = 14;
+inline constexpr int GRID_CODE_NOT_CONNECTED = 15;
+
+/// Reads the project file, checks and orients the dimensions and writes
+/// "VORTENA.OPT", "VORTENA.TKR", "VORTENA.TTR" and "VORTENA.PLN" into the
+/// work directory (KERNEL_WORK_FILES). With DrawingOnly (part outline) the
+/// technological dimensions are neither read nor checked.
+std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool DrawingOnly);
+
+/// Checks and orients model::TKR_Dims_Model direction by direction; Roots
+/// gets the root surface of each direction with dimensions.
+void DimsTKR_Check_And_HorizSort(TTKR_DimRoots& Roots, std::int32_t& ErrKind);
+/// Checks and orients the blank's (first operation's) records: the number of
+/// records turned, or minus the graph error kind.
+std::int32_t DimsTTR_Blank_Check_And_Sort(model::TDimensionAndBienItemsSetArr& dims);
+
+/// Runs the graph check on the edges (NRs[k], KRs[k]) and marks both given
+/// columns of the table at the faulty dimensions' rows; the error kind.
+std::int32_t Mark_Dims_Graph_Errors(int firstCol, int secondCol, int table, const TIntArr& NRs,
+                                    const TIntArr& KRs, const TIntArr& rows, TIntArr& faults);
+std::int32_t TKR_Dims_Graph_Check(const TIntArr& NRs, const TIntArr& KRs, const TIntArr& rows, TIntArr& faults);
+std::int32_t TTR_Dims_Graph_Check(const TIntArr& NRs, const TIntArr& KRs, const TIntArr& rows, TIntArr& faults);
+
+/// The fall-back numbers of unreadable cells as words ("-100" and "-300"
+/// "НЕВЕРНЫЙ НОМЕР", "-200" "НЕВЕРНОЕ ЗНАЧЕНИЕ").
+std::string ReplaceModelErrCode(std::string sErr);
+
+}  // namespace vz::runs

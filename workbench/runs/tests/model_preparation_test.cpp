@@ -1,0 +1,181 @@
+#include "workbench/runs/model_preparation.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/pln_file.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
+#include "workbench/model/vorz_ini_file.h"
+#include "workbench/runs/kernel_input_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace vz::model;
+using namespace vz::runs;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = fs::path(VZ_TEST_DATA_DIR) / "prep";
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct Preparation : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() / "vz_prep_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Clear_Kernod_Model();
+    clearAllCellChecks();
+    Clear_PLN_Array();
+    GTTR_RowMarks.fill(0);
+  }
+  void TearDown() override {
+    Clear_Kernod_Model();
+    clearAllCellChecks();
+    Clear_PLN_Array();
+    fs::remove_all(dir);
+  }
+  // A copy of a fixture project in the test folder, its names derived as on opening.
+  std::string project(const char* name) {
+    const fs::path p = dir / name;
+    fs::copy_file(kData / name, p);
+    Set_VORz_ProjectFileNames(p.string());
+    return p.string();
+  }
+  // The stage plan goes to the kernel from the plan array, which writing the
+  // project copy fills from the stage-plan table.
+  void loadPlan(const std::string& file) {
+    auto ini = Open_VORz_IniFile_For_Read(file);
+    ASSERT_TRUE(ini);
+    GridModel grid;
+    setupTableGrid(grid, GRID_PLN);
+    ASSERT_TRUE(Load_TABLPLN_To_Grid(grid, *ini));
+    Close_VORz_IniFile(ini);
+    ASSERT_EQ(Load_GPLN_Grid_To_PLN_Array(grid), 0);
+  }
+};
+
+void compareWithGolden(const fs::path& produced, const char* goldenName) {
+  const fs::path golden = kData / "golden" / goldenName;
+  const std::string bytes = readBytes(produced);
+  const char* bless = std::getenv("VZ_BLESS");
+  if (bless && std::string(bless) == "1") {
+    std::ofstream(golden, std::ios::binary) << bytes;
+    return;
+  }
+  ASSERT_TRUE(fs::exists(golden)) << golden;
+  EXPECT_EQ(bytes, readBytes(golden)) << goldenName;
+}
+
+}  // namespace
+
+TEST_F(Preparation, ExampleProjectGivesTheGoldenKernelTables) {
+  const std::string file = project("project.VORz");
+  loadPlan(file);
+  ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), 0);
+  EXPECT_EQ(TKR_DimRoots, (TTKR_DimRoots{1, 6}));
+  EXPECT_TRUE(fs::exists(KERNEL_WORK_FILES[kwfOPT]));
+  compareWithGolden(KERNEL_WORK_FILES[kwfTKR], "VORTENA.TKR");
+  compareWithGolden(KERNEL_WORK_FILES[kwfTTR], "VORTENA.TTR");
+  compareWithGolden(KERNEL_WORK_FILES[kwfPLN], "VORTENA.PLN");
+}
+
+TEST_F(Preparation, DimensionCycleMarksItsCells) {
+  const std::string file = project("cycle.VORz");
+  vz::os::LogCapture log;
+  EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), PREP_DIM_CHECK);
+  EXPECT_TRUE(log.contains("{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + file));
+  EXPECT_TRUE(TKR_DimRoots.empty());
+  // Lines 1, 2 and 5 of the section (comment lines are not counted) hold 1-5, 1-3 and 3-5.
+  for (int row : {1, 2, 5})
+    for (int col : {1, 2}) EXPECT_EQ(checkCode(GRID_TKR, col, row), GRID_CODE_CYCLE) << row << "/" << col;
+  EXPECT_EQ(checkCode(GRID_TKR, 1, 3), 0);
+  EXPECT_FALSE(fs::exists(KERNEL_WORK_FILES[kwfTKR]));
+}
+
+TEST_F(Preparation, EmptyModelWritesEmptyTables) {
+  const std::string file = project("empty.VORz");
+  ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), 0);
+  EXPECT_TRUE(TKR_Dims_Model.empty());
+  EXPECT_TRUE(TKR_DimRoots.empty());
+  ASSERT_TRUE(fs::exists(KERNEL_WORK_FILES[kwfTKR]));
+  EXPECT_EQ(fs::file_size(KERNEL_WORK_FILES[kwfTKR]), 0u);
+  EXPECT_EQ(fs::file_size(KERNEL_WORK_FILES[kwfTTR]), 0u);
+}
+
+TEST_F(Preparation, MissingProjectAndDrawingOnly) {
+  vz::os::LogCapture log;
+  EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL((dir / "none.VORz").string(), false), PREP_NO_PROJECT);
+  EXPECT_TRUE(log.contains("{ERR}OPEN VORz-FILE ERROR: "));
+  const std::string file = project("project.VORz");
+  TTR_Dims_Model.clear();
+  ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, true), 0);
+  EXPECT_TRUE(TTR_Dims_Model.empty());  // not read with the drawing only
+  EXPECT_EQ(fs::file_size(KERNEL_WORK_FILES[kwfTTR]), 0u);
+}
+
+TEST(ModelErrTexts, FallBackNumbersAsWords) {
+  EXPECT_EQ(ReplaceModelErrCode("5: -300 - -200(20)"), "5: НЕВЕРНЫЙ НОМЕР - НЕВЕРНОЕ ЗНАЧЕНИЕ(20)");
+  EXPECT_EQ(ReplaceModelErrCode("-100,-100"), "НЕВЕРНЫЙ НОМЕР,НЕВЕРНЫЙ НОМЕР");
+}
+
+TEST(DrawingTreeSort, ReversedNominalsAndDirections) {
+  Clear_Kernod_Model();
+  clearAllCellChecks();
+  for (auto [id, dir] : {std::pair{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 1}}) {
+    TCTRline s;
+    s.sID = id;
+    s.coordDir = dir;
+    s.sType = SURF_LEFT;
+    MainDETALUnicSurfList.push_back(s);
+  }
+  auto dim = [](int nr, int kr, const char* nom, int row) {
+    TDimensionAndBienItemSet d;
+    Init_DimensionAndBienItemSet(d);
+    d.NR = nr;
+    d.KR = kr;
+    d.NOM = nom;
+    d.IDTTRRAW = row;
+    return d;
+  };
+  // 1 starts the most dimensions and is the root; 2-3, 4-5 and 6-3 are turned
+  // round; 5-205 (a layer of 5, not in the surfaces) counts for direction 0.
+  TKR_Dims_Model = {dim(1, 5, "10", 1), dim(2, 3, "+0.5", 2), dim(4, 5, "-0.5", 3),
+                    dim(1, 3, "20", 4), dim(5, 205, "0.1", 5), dim(6, 3, "12", 6), dim(7, 7, "Б0.1", 7)};
+  TTKR_DimRoots roots;
+  std::int32_t kind = -1;
+  DimsTKR_Check_And_HorizSort(roots, kind);
+  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(roots, (TTKR_DimRoots{1}));
+  EXPECT_EQ(TKR_Dims_Model[1].NR, 3);
+  EXPECT_EQ(TKR_Dims_Model[1].KR, 2);
+  EXPECT_EQ(TKR_Dims_Model[1].NOM, "-0.5");
+  EXPECT_EQ(TKR_Dims_Model[1].ZNAK, -1);
+  EXPECT_EQ(TKR_Dims_Model[2].NOM, "0.5");
+  EXPECT_EQ(TKR_Dims_Model[5].NOM, "-12");
+  EXPECT_EQ(TKR_Dims_Model[0].NOM, "10");
+  EXPECT_EQ(TKR_Dims_Model[0].ZNAK, 1);
+  EXPECT_EQ(TKR_Dims_Model[4].ZNAK, 1);
+  EXPECT_EQ(TKR_Dims_Model[6].ZNAK, -11111);  // a runout takes no part
+
+  // Surfaces of different directions that are no layer partners.
+  TKR_Dims_Model = {dim(1, 5, "12", 1), dim(5, 7, "20", 6)};
+  DimsTKR_Check_And_HorizSort(roots, kind);
+  EXPECT_EQ(kind, _gerr_Diff_dir_);
+  EXPECT_EQ(checkCode(GRID_TKR, 1, 6), 11);
+  EXPECT_EQ(checkCode(GRID_TKR, 2, 6), 11);
+  Clear_Kernod_Model();
+  clearAllCellChecks();
+}
