@@ -74,13 +74,15 @@ case "$case_name" in
     expect_golden "$tmp/stderr" info_box.txt "$box"
     expect_no_file "$tmp/work/rep.txt"
     ;;
-  step_not_in_this_build)
+  missing_drawing_table)
+    # A work directory without its drawing table: the run stops at the first
+    # reader with the reader's error, reported in the report and the message file.
     work_from work_basic
     run "$tmp/work" '$VORTENA.REZ'
     expect_status 243
-    expect_text "$tmp/work/\$VORTENA.REZ" "ESRV Этап расчета"
+    expect_text "$tmp/work/\$VORTENA.REZ" "E101 Ошибка чтения файла таблицы чертежа VORTENA.TKR."
     expect_text "$tmp/work/\$VORTENA.REZ" "  Ошибка. Расчет прекращен.  "
-    expect_text "$tmp/work/\$VORTENA.REZ.err" "При выполнении расчета возникла ошибка: ESRV"
+    expect_text "$tmp/work/\$VORTENA.REZ.err" "При выполнении расчета возникла ошибка: E101"
     ;;
   warnings_go_on)
     work_from work_warnings
@@ -89,7 +91,7 @@ case "$case_name" in
     expect_status 243
     expect_no_file "$tmp/work/VORTENA.CTR"
     expect_text "$tmp/work/rep.txt" "WERR Включен режим продолжения расчета при ошибках"
-    expect_text "$tmp/work/rep.txt" "ESRV Этап расчета"
+    expect_text "$tmp/work/rep.txt" "E101 Ошибка чтения файла таблицы чертежа"
     # The warning's lines stay in the error file; the later error ends it with
     # its record: SUB, the code, column, row and "  0".
     LC_ALL=C head -1 "$tmp/work/VORTENA.ERR" | cmp -s - <(u866 "WERR Включен режим продолжения расчета при ошибках (ERROROFF=1)."; echo) ||
@@ -158,7 +160,7 @@ case "$case_name" in
     run "$tmp/work" rep.txt
     expect_status 243
     expect_text "$tmp/work/rep.txt" "WERR : header of a damaged file"
-    expect_text "$tmp/work/rep.txt" "ESRV : header of a damaged file"
+    expect_text "$tmp/work/rep.txt" "E101 : header of a damaged file"
     expect_text "$tmp/work/rep.txt" "  Ошибка. Расчет прекращен.  "
     ;;
   *)
