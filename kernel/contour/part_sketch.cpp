@@ -19,6 +19,7 @@
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
+#include "kernel/input/surface_kinds.h"
 
 namespace vz::kernel::contour {
 
@@ -269,7 +270,7 @@ void layOutSketch() {
 
 }  // namespace
 
-int Is_surf_XTO_COATING(int s) { return layerSurfSource ? layerSurfSource(s) : 0; }
+int Is_surf_XTO_COATING(int s) { return layerSurfSource ? layerSurfSource(s) : input::Is_surf_XTO_COATING(s); }
 
 void clearPartSketchTables() {
   mainContourSize = 0;

@@ -47,7 +47,7 @@ inline constexpr float kDefaultDimTxt = 1.7f;
 inline constexpr float kDefaultDimDist = 22.44f;
 
 /// Layer surfaces (XTO 200, coating 400, 0 for none) of the drawing
-/// pre-read; without a source no surface counts as a layer.
+/// pre-read; a test may answer through `layerSurfSource` instead.
 extern std::function<int(int)> layerSurfSource;
 int Is_surf_XTO_COATING(int s);
 

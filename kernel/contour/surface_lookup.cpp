@@ -5,6 +5,7 @@
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/part_tables.h"
 #include "kernel/frame/errout.h"
+#include "kernel/input/drawing_preread.h"
 
 namespace vz::kernel::contour {
 
@@ -52,6 +53,6 @@ bool IsAxeType(int k) { return k == 4 || k == 11 || k == 5; }
 bool IsHoleType(int k) { return k == 2 || k == 10 || k == 3; }
 bool IsItAXE(int s) { return IsAxeType(GetSurfType(s)); }
 
-int GetDirBySurf(int s) { return dirBySurfSource ? dirBySurfSource(s) : -7; }
+int GetDirBySurf(int s) { return dirBySurfSource ? dirBySurfSource(s) : input::GetDirBySurf(s); }
 
 }  // namespace vz::kernel::contour

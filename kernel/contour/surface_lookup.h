@@ -31,8 +31,7 @@ bool IsHoleType(int k);
 bool IsItAXE(int s);
 
 /// The direction code that the drawing pre-read stored for s, -7 without one.
-/// The pre-read belongs to the input tables; until it is wired in here the
-/// answer comes from `dirBySurfSource` (none set: -7).
+/// A test may answer through `dirBySurfSource` instead.
 int GetDirBySurf(int s);
 extern std::function<int(int)> dirBySurfSource;
 

@@ -1,0 +1,139 @@
+#include "kernel/contour/detail_dims.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kernel/contour/contour_file_lines.h"
+#include "kernel/contour/part_sketch.h"
+#include "kernel/contour/tests/contour_fixture.h"
+#include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/item_file.h"
+#include "kernel/frame/run_tables.h"
+#include "kernel/graphs/surface_coords.h"
+#include "kernel/input/dbf_table.h"
+#include "kernel/input/drawing_preread.h"
+#include "kernel/input/drawing_reader.h"
+#include "kernel/input/drawing_tables.h"
+#include "kernel/input/tests/drawing_fixture.h"
+
+namespace vz::kernel::contour::testing {
+namespace {
+
+using input::testing::tkrDim;
+using input::testing::tkrRoot;
+
+// The drawing table of a stepped shaft read direction by direction, as the
+// part-outline commands do.
+class DetailDims : public ContourTest {
+ protected:
+  void SetUp() override {
+    ContourTest::SetUp();
+    frame::clearRunTables();
+    frame::DirectionList.fill(frame::NO_VALUE);
+    frame::DirectionList[0] = -1;
+    frame::FirstDirection = -1;
+    frame::FreeGradeIndex = 10;
+    frame::CommandCode = 1;
+    frame::CommandCodeAsRead = 1;
+    input::clearDrawingTables();
+    graphs::clearSurfaceCoords();
+    input::SetDBFdir(std::string(VZ_BIN_DIR) + "/EXT");
+    ASSERT_EQ(frame::LoadFOUTFormats(std::string(VZ_SOURCE_DIR) + "/EXT/ZUROZAD13.FMT"), 0);
+    input::drawingMessageSink = [this](std::string_view code, const std::vector<frame::ErrParam>& p, int, int) {
+      return contourMessageSink(code, p);
+    };
+    connectDrawingTables();
+    dirBySurfSource = [](int s) { return input::GetDirBySurf(s); };
+  }
+  void TearDown() override {
+    input::drawingMessageSink = nullptr;
+    input::drawingReaderHooks = {};
+    input::partSurfaceTable = {};
+    input::clearDrawingTables();
+    frame::clearFOUTFormats();
+    ContourTest::TearDown();
+  }
+  void writeTkr(const std::vector<std::string>& lines) {
+    std::ofstream f(frame::WorkDir + "VORTENA.TKR", std::ios::binary);
+    for (const auto& l : lines) f << l << '\n';
+  }
+  // The reading pass of the part-outline commands.
+  void readAllDirections() {
+    input::PreRead_TKR();
+    for (int d : frame::DirectionList) {
+      if (d == frame::NO_VALUE) continue;
+      frame::CurrentDirection = d;
+      input::ACADTKR(false);
+      graphs::KoordDet0();
+      saved.push_back(SaveDETAILCoord());
+    }
+  }
+  std::vector<bool> saved;
+};
+
+TEST_F(DetailDims, SteppedShaftCoordinatesTablesAndSketch) {
+  writeTkr({tkrRoot(2, "ЛВ", 1), tkrDim(2, 6, "ПР", 1, "30", 0.1, -0.1), tkrDim(6, 4, "ПР", 1, "20", 0.1, -0.1),
+            tkrRoot(1, "ОСЬ", 2), tkrDim(1, 3, "ВАЛ", 2, "D20", 0, -0.021), tkrDim(1, 5, "ВАЛ", 2, "D12", 0, -0.018)});
+  readAllDirections();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  ASSERT_EQ(saved, (std::vector<bool>{true, true}));
+  // The design coordinates: faces along the axis, radii across it.
+  struct Row {
+    int slot, pos, surf;
+    float coord;
+  };
+  const Row golden[] = {{1, 1, 2, 0.0f}, {1, 2, 6, 30.0f}, {1, 3, 4, 50.0f},
+                        {2, 1, 1, 0.0f}, {2, 2, 3, 10.0f}, {2, 3, 5, 6.0f}};
+  for (const Row& r : golden) {
+    EXPECT_EQ(surfListXY[dirSlot(r.slot)](r.pos), r.surf) << r.slot << "/" << r.pos;
+    EXPECT_FLOAT_EQ(surfCoordXY[dirSlot(r.slot)](r.pos), r.coord) << r.slot << "/" << r.pos;
+  }
+  EXPECT_EQ(surfListIKXY(1), 3);
+  EXPECT_EQ(surfListIKXY(2), 3);
+  EXPECT_FLOAT_EQ(MAXpointXY(1), 50.0f);
+  EXPECT_FLOAT_EQ(MINsurfaceLength, 6.0f);
+  EXPECT_FLOAT_EQ(MAXsurfaceLength, 50.0f);
+  // The part surface table: root 1, two end surfaces, root 2, two end surfaces; one ahead.
+  EXPECT_EQ(DETAILsurfITsize, 7);
+  const int ids[] = {2, 6, 4, 1, 3, 5};
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(DETAILsurfIT(i).sID, ids[i - 1]) << i;
+  EXPECT_EQ(DETAILsurfIT(1).IT, DETAILsurfIT(2).IT);  // the root takes the grade of the record after it
+  EXPECT_FLOAT_EQ(DETAILsurfIT(3).coordinate, 50.0f);
+  EXPECT_EQ(DETAILsurfIT(4).sType, 4);  // the axis's kind from the root row
+  // The part dimension table.
+  ASSERT_EQ(DETdimsSize, 4);
+  EXPECT_EQ(DETdimsStart, 3);
+  EXPECT_EQ(DETdims(1).dKTOper, kPartDrawingOper);
+  EXPECT_EQ(DETdims(3).coordDir, 2);
+  EXPECT_EQ(DETdims(1).Znak, 1);
+
+  // And the sketch of the part from these tables.
+  frame::Opt.CONTOUR_MAKE = 1;
+  frame::ContourSeqList[0] = "-1,2,3,6,5,4";
+  int draw = 0, dimDraw = 0;
+  MakeAllContoursOnDetail(draw, dimDraw);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  std::ifstream in(frame::WorkDir + kPartContourFileName);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 12u);
+  std::vector<double> head;
+  ASSERT_TRUE(frame::parseItemNumbers(lines[0], head));
+  EXPECT_EQ(head, (std::vector<double>{50.0, 20.0, -1000, 11}));
+}
+
+TEST_F(DetailDims, MoreThanTenDirectionsGetNoSlot) {
+  writeTkr({tkrRoot(2, "ЛВ", 1), tkrDim(2, 6, "ПР", 1, "30", 0.1, -0.1)});
+  input::PreRead_TKR();
+  frame::CurrentDirection = 1;
+  input::ACADTKR(false);
+  graphs::KoordDet0();
+  for (int k = 0; k < kDirSlotCount; ++k) EXPECT_TRUE(SaveDETAILCoord());
+  EXPECT_FALSE(SaveDETAILCoord());
+  EXPECT_EQ(savedDirCount, kDirSlotCount);
+  EXPECT_EQ(DETAILsurfITsize, 1 + 11 * 2);  // the records stay
+}
+
+}  // namespace
+}  // namespace vz::kernel::contour::testing

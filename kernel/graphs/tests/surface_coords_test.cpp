@@ -1,0 +1,99 @@
+#include "kernel/graphs/surface_coords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/frame/errout.h"
+#include "kernel/frame/halt.h"
+#include "kernel/frame/options.h"
+#include "kernel/input/drawing_tables.h"
+
+namespace vz::kernel::graphs {
+namespace {
+
+class SurfaceCoords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame::clearOptions();
+    frame::clearErroutState();
+    input::clearDrawingTables();
+    clearSurfaceCoords();
+    frame::Opt.ERROUT_TEST = 1;  // errors reported as warnings: the routine goes on
+  }
+  void TearDown() override {
+    frame::closeErroutFiles();
+    frame::clearErroutState();
+    frame::clearOptions();
+    input::clearDrawingTables();
+  }
+  void dims(std::vector<std::vector<int>> kh_kk, std::vector<float> p) {
+    input::TkrDims& t = input::TKR_DIMS;
+    t.Ik = static_cast<int>(p.size());
+    for (int i = 1; i <= t.Ik; ++i) {
+      t.KH(i) = kh_kk[static_cast<std::size_t>(i - 1)][0];
+      t.KK(i) = kh_kk[static_cast<std::size_t>(i - 1)][1];
+      t.P(i) = p[static_cast<std::size_t>(i - 1)];
+    }
+  }
+};
+
+TEST_F(SurfaceCoords, DesignCoordinatesFromTheDrawingDimensions) {
+  dims({{2, 6}, {6, 4}, {2, 8}, {4, 9}}, {30.0f, 20.0f, 5.5f, -3.0f});
+  KoordDet0();
+  EXPECT_EQ(NVK, 5);
+  const int surf[] = {2, 6, 4, 8, 9};
+  const float x[] = {0.0f, 30.0f, 50.0f, 5.5f, 47.0f};
+  for (int m = 1; m <= 5; ++m) {
+    EXPECT_EQ(NPOV(m), surf[m - 1]);
+    EXPECT_EQ(ET(m), 0);
+    EXPECT_FLOAT_EQ(X(m), x[m - 1]);
+  }
+}
+
+TEST_F(SurfaceCoords, EarlierStatesAllowancesAndVertexCoordinates) {
+  dims({{1, 2}}, {50.0f});
+  KoordDet0();
+  // Vertices: 0 root 1, 1 blank 1 (op 0), 2 blank 2 (op 0), 3 surface 2 at op 10 (Z 0.5), 4 surface 2 at op 20 (Z 1.2).
+  const std::vector<int> TK{1, 1, 2, 2, 2};
+  const std::vector<int> NOP{0, 0, 0, 10, 20};
+  const std::vector<float> Z{0, 0, 0, 0.5f, 1.2f};
+  const std::vector<int> TTR{0, 1, 2, 3, 4};
+  const std::vector<int> larger{2};
+  TechnologyVertices t{4, TK, NOP, Z, TTR, {}, larger, 1};
+  KoordDet(t);
+  ASSERT_EQ(NV, 4);
+  EXPECT_EQ(NPOV(3), 2);
+  EXPECT_EQ(ET(3), 1);
+  EXPECT_FLOAT_EQ(X(3), 51.2f);
+  EXPECT_EQ(ET(4), 2);
+  EXPECT_FLOAT_EQ(X(4), 51.7f);
+  ASSERT_EQ(IZ, 2);
+  EXPECT_EQ(EZH(1), 0);
+  EXPECT_EQ(EZK(1), 1);
+  EXPECT_FLOAT_EQ(ZMINA(1), 1.2f);
+  EXPECT_EQ(EZH(2), 1);
+  EXPECT_FLOAT_EQ(ZMINA(2), 0.5f);
+  // NV - 1 = 3 differs from IT = 4: the technology does not match.
+  PrintKoord(t);
+  EXPECT_FLOAT_EQ(XV(0), 0.0f);
+  EXPECT_FLOAT_EQ(XV(4), 50.0f);   // the finished state goes to the last vertex of its surface
+  EXPECT_FLOAT_EQ(XV(3), 51.2f);
+  EXPECT_FLOAT_EQ(XV(2), 51.7f);   // back to the blank
+  EXPECT_FLOAT_EQ(KoordOfSurfAtNop(t, 5, 2), 51.7f);
+  EXPECT_FLOAT_EQ(KoordOfSurfAtNop(t, 10, 2), 51.2f);
+  EXPECT_FLOAT_EQ(KoordOfSurfAtNop(t, 20, 2), 50.0f);
+  EXPECT_EQ(KoordOfSurfAtNop(t, 20, 77), NO_COORD);
+  EXPECT_EQ(FindVertexOfSurfAtNop(t, 20, 2), 2);
+  EXPECT_EQ(FindVertexOfSurfAtNop(t, 20, 77), -1);
+}
+
+TEST_F(SurfaceCoords, AStartNotYetPlacedStopsTheRun) {
+  frame::Opt.ERROUT_TEST = 0;
+  dims({{1, 2}, {7, 3}}, {10.0f, 5.0f});
+  EXPECT_THROW(KoordDet0(), frame::KernelStop);
+}
+
+}  // namespace
+}  // namespace vz::kernel::graphs
