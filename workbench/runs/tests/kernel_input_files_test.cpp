@@ -82,6 +82,8 @@ TEST_F(KernelFiles, WorkedDrawingLineIn866) {
                            std::string(60, ' ') + "   12.50   -3.00";
   ASSERT_EQ(line.size(), 144u);
   EXPECT_EQ(bytes, root + line + "\n");
+  // The kernel's contract test reads this very line.
+  EXPECT_EQ(readBytes(VZ_SOURCE_DIR "/kernel/input/tests/data/input_contract/worked.TKR"), line + "\n");
   EXPECT_EQ(CheckRowsArr[GRID_TKR][0], 1);
 }
 

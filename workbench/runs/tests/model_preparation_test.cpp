@@ -90,6 +90,10 @@ TEST_F(Preparation, ExampleProjectGivesTheGoldenKernelTables) {
   compareWithGolden(KERNEL_WORK_FILES[kwfTKR], "VORTENA.TKR");
   compareWithGolden(KERNEL_WORK_FILES[kwfTTR], "VORTENA.TTR");
   compareWithGolden(KERNEL_WORK_FILES[kwfPLN], "VORTENA.PLN");
+  // The kernel's contract test reads copies of these tables.
+  const fs::path kernelData = fs::path(VZ_SOURCE_DIR) / "kernel/input/tests/data/input_contract";
+  EXPECT_EQ(readBytes(kernelData / "example.TKR"), readBytes(KERNEL_WORK_FILES[kwfTKR]));
+  EXPECT_EQ(readBytes(kernelData / "example.TTR"), readBytes(KERNEL_WORK_FILES[kwfTTR]));
 }
 
 TEST_F(Preparation, DimensionCycleMarksItsCells) {
