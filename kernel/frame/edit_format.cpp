@@ -630,7 +630,20 @@ struct EditEngine {
   // reading
   std::size_t record = 0;
 
+  // Bounds of one call: nested repeat counts of items that take no value
+  // ("99999(99999X)") must end with an error, not run for hours.
+  static constexpr long kMaxSteps = 2000000;
+  static constexpr std::size_t kMaxLine = 1000000;
+  long steps = 0;
+
+  void tooLong() {
+    error = k866("Формат выводит слишком много: вывод прерван");
+    status = kReadBadFormat;
+    stop = true;
+  }
+
   void put(const std::string& s) {
+    if (pos + s.size() > kMaxLine) return tooLong();
     if (line.size() < pos) line.resize(pos, ' ');
     if (line.size() < pos + s.size()) line.resize(pos + s.size(), ' ');
     line.replace(pos, s.size(), s);
@@ -650,7 +663,10 @@ struct EditEngine {
     for (std::size_t i = from; i < items.size() && !stop; ++i) {
       const Node& it = items[i];
       if (it.type == NType::Group) {
-        for (int r = 0; r < it.repeat && !stop; ++r) runList(it.children, 0);
+        for (int r = 0; r < it.repeat && !stop; ++r) {
+          if (++steps > kMaxSteps) tooLong();
+          else runList(it.children, 0);
+        }
       } else {
         const int reps = (it.type == NType::Data || it.type == NType::Slash || it.type == NType::Skip ||
                           it.type == NType::TabLeft || it.type == NType::TabTo)
@@ -663,6 +679,7 @@ struct EditEngine {
   }
 
   void item(const Node& it) {
+    if (++steps > kMaxSteps) return tooLong();
     switch (it.type) {
       case NType::Group: break;
       case NType::Literal:

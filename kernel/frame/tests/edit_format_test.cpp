@@ -131,6 +131,10 @@ TEST(EditFormat, WrongKindOrBadFormatIsAClearErrorNotACrash) {
   // Values left and no data item to take them: an error, never an endless loop.
   EXPECT_FALSE(writeFormatted("('abc')", {FmtValue::I(1)}).ok());
   EXPECT_FALSE(writeFormatted("(1x,2('a',/))", {FmtValue::I(1)}).ok());
+  // Huge repeat counts end with an error instead of running for hours.
+  EXPECT_FALSE(writeFormatted("(99999(99999(99999X)))", {}).ok());
+  EXPECT_FALSE(writeFormatted("(99999(99999('abc')))", {}).ok());
+  EXPECT_FALSE(writeFormatted("(99999(99999/))", {}).ok());
 }
 
 TEST(EditFormat, NonFiniteRealsFitTheirField) {
@@ -191,6 +195,36 @@ TEST(EditFormat, BadFieldsAreReadErrors) {
   std::int16_t w1 = 0, w2 = 0;
   EXPECT_EQ(readFormatted("(I2/I2)", "12", {&w1, &w2}), kReadEnd);
   EXPECT_EQ(w1, 12);
+}
+
+// Random format texts and records made of the notation's own characters:
+// every call ends with a result or an error, never a crash or an overrun.
+TEST(EditFormat, RandomFormatsNeverCrash) {
+  const std::string alphabet = "()IiFfEeDdGgLlAaXxTtSsPpBbNnZzHh0123456789.,'\"/:-+ ";
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  const FmtValues values = {FmtValue::I(-12345), FmtValue::R(3.25f), FmtValue::A("text"), FmtValue::L(true),
+                            FmtValue::D(-1e-300)};
+  int parsed = 0;
+  for (int n = 0; n < 3000; ++n) {
+    std::string f = "(";
+    const int len = static_cast<int>(next() % 24);
+    for (int i = 0; i < len; ++i) f += alphabet[next() % alphabet.size()];
+    f += ")";
+    const EditFormat fmt = EditFormat::parse(f);
+    if (fmt.ok()) ++parsed;
+    const WriteResult r = writeFormatted(fmt, values);
+    ASSERT_FALSE(r.lines.empty()) << f;
+    std::int16_t a = 0;
+    float b = 0;
+    std::string c;
+    bool d = false;
+    readFormatted(fmt, {"12 3.5e1 abc T", "-7"}, {&a, &b, &c, &d});
+  }
+  EXPECT_GT(parsed, 100);
 }
 
 }  // namespace
