@@ -12,6 +12,7 @@
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
 #include "workbench/model/os/process.h"
+#include "workbench/runs/model_preparation.h"
 
 #include <array>
 #include <cctype>
@@ -360,6 +361,9 @@ CalculationServices& calculationServices() {
   static CalculationServices s = [] {
     CalculationServices d;
     d.writeProjectCopy = [](const std::string& file) { return vz::model::Write_ALL_Grids_and_Options_To_VORz_File(file); };
+    d.prepareModel = [](const std::string& file, bool drawingOnly) {
+      return LOAD_AND_PPREPARE_KERNOD_MODEL(file, drawingOnly);
+    };
     return d;
   }();
   return s;

@@ -7,6 +7,7 @@
 #include "workbench/model/vork_convert.h"
 #include "workbench/model/os/ini_file.h"
 #include "workbench/model/os/log.h"
+#include "workbench/runs/model_preparation.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,17 +58,14 @@ bool copyFile(const std::string& from, const std::string& to) {
   return true;
 }
 
-int notInThisBuildPrepare(const std::string& projectFile, bool) {
-  vz::os::logError("Подготовка исходных данных ядра в этой сборке не подключена: " + projectFile);
-  return -1;
-}
-
 BatchServices defaultServices() {
   BatchServices s;
   s.convertVORk = [](const std::string& oldFile, const std::string& newFile) {
     return vz::model::Convert_VORk_To_VORz_File(oldFile, newFile);
   };
-  s.loadAndPrepare = notInThisBuildPrepare;
+  s.loadAndPrepare = [](const std::string& projectFile, bool drawingOnly) {
+    return vz::runs::LOAD_AND_PPREPARE_KERNOD_MODEL(projectFile, drawingOnly);
+  };
   s.execKernel = [](int mode) { return vz::runs::SILENCE_EXEC_KERNOD(mode); };
   return s;
 }
@@ -86,15 +84,6 @@ std::string cutChars(const std::string& s, size_t n) {
       if (chars == n) return s.substr(0, i);
       ++chars;
     }
-  }
-  return s;
-}
-
-std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
-  size_t pos = 0;
-  while ((pos = s.find(from, pos)) != std::string::npos) {
-    s.replace(pos, from.size(), to);
-    pos += to.size();
   }
   return s;
 }
@@ -119,15 +108,9 @@ std::int32_t calcNumberFromText(std::string_view value) {
   return static_cast<std::int32_t>(v);
 }
 
-std::string replaceModelErrCodes(std::string text) {
-  text = replaceAll(std::move(text), "-100", "НЕВЕРНЫЙ НОМЕР");
-  text = replaceAll(std::move(text), "-200", "НЕВЕРНОЕ ЗНАЧЕНИЕ");
-  return replaceAll(std::move(text), "-300", "НЕВЕРНЫЙ НОМЕР");
-}
-
 namespace detail {
 std::string Make_DIM_str(const vz::model::TDimensionAndBienItemSet& rec) {
-  return replaceModelErrCodes(vz::model::Get_OPER_Alias(rec.NOP) + ": " + std::to_string(rec.NR) + " - " +
+  return vz::runs::ReplaceModelErrCode(vz::model::Get_OPER_Alias(rec.NOP) + ": " + std::to_string(rec.NR) + " - " +
                               std::to_string(rec.KR) + "(" + rec.NOM.str() + ")");
 }
 }  // namespace detail

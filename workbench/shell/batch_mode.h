@@ -106,7 +106,4 @@ namespace detail {
 std::string Make_DIM_str(const vz::model::TDimensionAndBienItemSet& rec);
 }  // namespace detail
 
-/// The reader's fall-back numbers -100, -200 and -300 in a text as words.
-std::string replaceModelErrCodes(std::string text);
-
 }  // namespace vz::shell

@@ -139,7 +139,6 @@ TEST(BatchErrorReport, DimensionTextShowsFallBackNumbersAsWords) {
   rec.KR = 2;
   rec.NOM = "D31";
   EXPECT_EQ(detail::Make_DIM_str(rec), "Оп. 0010: 6 - 2(D31)");
-  EXPECT_EQ(replaceModelErrCodes("5: -100"), "5: НЕВЕРНЫЙ НОМЕР");
 }
 
 TEST_F(BatchModeTest, StepsRunInTheirFixedOrderWhateverTheCommandLine) {
