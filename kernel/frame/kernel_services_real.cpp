@@ -1,7 +1,10 @@
 #include "kernel/frame/kernel_services_real.h"
 
+#include "kernel/contour/detail_dims.h"
 #include "kernel/contour/operation_lists.h"
+#include "kernel/contour/part_sketch.h"
 #include "kernel/contour/part_tables.h"
+#include "kernel/graphs/surface_coords.h"
 #include "kernel/input/drawing_preread.h"
 #include "kernel/input/drawing_tables.h"
 
@@ -31,6 +34,14 @@ KernelServices realKernelServices() {
   s.DETAILsurfITsize = []() -> int& { return vz::kernel::contour::DETAILsurfITsize; };
   // The operation sequence of the sketches.
   s.AddOperationSeq = [] { vz::kernel::contour::AddOperationSeq(); };
+  // The part's surfaces and coordinates, and the part sketch: the drawing
+  // reader fills the contour library's tables.
+  vz::kernel::contour::connectDrawingTables();
+  s.KoordDet0 = [] { vz::kernel::graphs::KoordDet0(); };
+  s.SaveDETAILCoord = [] { return vz::kernel::contour::SaveDETAILCoord(); };
+  s.MakeAllContoursOnDetail = [](int& draw, int& dimDraw) {
+    vz::kernel::contour::MakeAllContoursOnDetail(draw, dimDraw);
+  };
   return s;
 }
 
