@@ -3,10 +3,16 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_readers.h"
 #include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
+#include "workbench/model/vorz_ini_file.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace vz::model {
@@ -78,6 +84,74 @@ int Load_GSURF_To_DETAIL_SURF_GRID_Model() {
   }
   return m.Count;
 }
+
+namespace {
+
+int saveDims(int gridInd, TVORz_IniFile& ini, std::string_view errText) {
+  GridModel* grid = TABLE_GRIDS[static_cast<std::size_t>(gridInd)];
+  const bool ok = grid != nullptr &&
+                  (gridInd == GRID_TKR ? Save_Grid_To_DimsPARAM(*grid, ini) : Save_Grid_To_DimsPARAM_T(*grid, ini));
+  if (ok) return 0;
+  os::logError(errText);
+  return -1;
+}
+
+int loadDims(int gridInd) {
+  const std::string name = GetVORz_TempFileName();
+  if (name.empty()) {
+    os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: no temporary file name", true);
+    return -1;
+  }
+  auto ini = Open_VORz_IniFile_For_Write(name);
+  if (!ini) {
+    os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + name, true);
+    return -1;
+  }
+  const int r = gridInd == GRID_TKR ? Save_GTKR_To_DIMS_VORz_File(*ini) : Save_GTTR_To_DIMS_VORz_File(*ini);
+  Close_VORz_IniFile(ini);
+  auto removeTemp = [&] {
+    std::error_code ec;
+    std::filesystem::remove(name, ec);
+  };
+  if (r < 0) {
+    os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + name, true);
+    removeTemp();
+    return r;
+  }
+  ini = Open_VORz_IniFile_For_Read(name);
+  if (!ini) {
+    os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + name, true);
+    removeTemp();
+    return -1;
+  }
+  std::int32_t errCount = 0;
+  int result = 0;
+  if (gridInd == GRID_TKR) {
+    TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);
+    if (errCount != 0) os::logLine("{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + name);
+    result = static_cast<int>(TKR_Dims_Model.size());
+  } else {
+    TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
+    if (errCount != 0) os::logLine("{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: " + name);
+    result = static_cast<int>(TTR_Dims_Model.size());
+  }
+  Close_VORz_IniFile(ini);
+  removeTemp();
+  return errCount != 0 ? 1 : result;
+}
+
+}  // namespace
+
+int Save_GTKR_To_DIMS_VORz_File(TVORz_IniFile& ini) {
+  return saveDims(GRID_TKR, ini, "SAVE TKR ERROR: DIMS_VORz_File");
+}
+
+int Save_GTTR_To_DIMS_VORz_File(TVORz_IniFile& ini) {
+  return saveDims(GRID_TTR, ini, "SAVE TTR ERROR: DIMS_VORz_File");
+}
+
+int Load_GTKR_To_TKR_Dims_Model() { return loadDims(GRID_TKR); }
+int Load_GTTR_To_TTR_Dims_Model() { return loadDims(GRID_TTR); }
 
 int Make_TKR_Dims_Model_From_GTKR() {
   GridModel* grid = TABLE_GRIDS[GRID_TKR];

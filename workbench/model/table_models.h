@@ -36,6 +36,22 @@ extern TDETAIL_SURF_GRID_Model DETAIL_SURF_GRID_Model;
 /// Leaves CURRENT_Grid on the surfaces grid.
 int Load_GSURF_To_DETAIL_SURF_GRID_Model();
 
+class TVORz_IniFile;
+
+/// Write section "dimsPARAM" (resp. "dimsPARAM.T") from the drawing (resp.
+/// technological) grid into a project file opened for writing; 0, or -1
+/// with a logged error line.
+int Save_GTKR_To_DIMS_VORz_File(TVORz_IniFile& ini);
+int Save_GTTR_To_DIMS_VORz_File(TVORz_IniFile& ini);
+
+/// TKR_Dims_Model (resp. TTR_Dims_Model) as a calculation would see it: the
+/// grid's section written into a temporary project file and read back. The
+/// number of records; 1 when the reader found faulty cells (marked in the
+/// check arrays); negative when the temporary file could not be written.
+/// The temporary file is removed after use.
+int Load_GTKR_To_TKR_Dims_Model();
+int Load_GTTR_To_TTR_Dims_Model();
+
 /// Fills TKR_Dims_Model straight from the drawing grid (every row except the
 /// ones the drawing saver leaves out for a surface 0 with a second surface);
 /// the number of records made.

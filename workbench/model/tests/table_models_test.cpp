@@ -1,5 +1,6 @@
 #include "workbench/model/table_models.h"
 
+#include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
@@ -133,4 +134,25 @@ TEST(DimRecordFixups, RunoutFields) {
   Fix_DimRecord_XTO_COAT_Type(r);
   EXPECT_EQ(r.DTYPE, 400);
   EXPECT_EQ(r.KR, 4);
+}
+
+TEST_F(GridFixture, DimensionModelsThroughATemporaryProject) {
+  use(GRID_TKR);
+  addRow({"", "1", "2", "50", "0.1", "-0.1", "", "", "", "", "", ""});
+  addRow({"", "2", "3", "D30h7", "0", "-0.021", "", "", "", "", "", ""});
+  ASSERT_EQ(Load_GTKR_To_TKR_Dims_Model(), 2);
+  EXPECT_EQ(TKR_Dims_Model[1].NOM, "D30h7");
+  EXPECT_EQ(TKR_Dims_Model[1].NR, 2);
+  EXPECT_EQ(TKR_Dims_Model[0].NOP, -1000);
+
+  addRow({"", "3", "4", "20", "abc", "", "", "", "", "", "", ""});  // a deviation that is no number
+  vz::os::LogCapture log;
+  EXPECT_EQ(Load_GTKR_To_TKR_Dims_Model(), 1);
+  EXPECT_TRUE(log.contains("{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: "));
+  EXPECT_EQ(TKR_Dims_Model.size(), 3u);
+  clearAllCellChecks();
+
+  TABLE_GRIDS[GRID_TKR] = nullptr;
+  EXPECT_EQ(Load_GTKR_To_TKR_Dims_Model(), -1);
+  EXPECT_TRUE(log.contains("{ERR}SAVE TKR ERROR: DIMS_VORz_File"));
 }
