@@ -123,6 +123,37 @@ TEST_F(DetailDims, SteppedShaftCoordinatesTablesAndSketch) {
   EXPECT_EQ(head, (std::vector<double>{50.0, 20.0, -1000, 11}));
 }
 
+TEST_F(DetailDims, TwoDirectionsOfThreeAndTwoDimensions) {
+  writeTkr({tkrRoot(2, "ЛВ", 1), tkrDim(2, 6, "ПР", 1, "30", 0.1, -0.1), tkrDim(2, 4, "ПР", 1, "50", 0.1, -0.1),
+            tkrDim(6, 8, "ПР", 1, "5", 0.1, -0.1), tkrRoot(1, "ОСЬ", 2), tkrDim(1, 3, "ВАЛ", 2, "D20", 0, -0.021),
+            tkrDim(1, 5, "ВАЛ", 2, "D12", 0, -0.018)});
+  readAllDirections();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(DETAILsurfITsize, 8);  // 7 records, one ahead
+  EXPECT_EQ(DETAILsurfITstart, 5);
+  EXPECT_EQ(DETAILsurfIT(1).sID, 2);
+  EXPECT_EQ(DETAILsurfIT(5).sID, 1);
+  EXPECT_FLOAT_EQ(DETAILsurfIT(4).coordinate, 35.0f);
+  EXPECT_EQ(surfListIKXY(1), 4);
+  EXPECT_EQ(surfListIKXY(2), 3);
+  EXPECT_EQ(DETdimsSize, 5);
+  EXPECT_EQ(savedDirCount, 2);
+}
+
+TEST_F(DetailDims, LayerDimensionsTakeTheLayerType) {
+  SAVEdetDIM("L", 1, "L", 5, 405, 7, 0.02f, "  0.020", "", "", "", "", 1);  // a shaft's coating
+  SAVEdetDIM("L", 1, "L", 5, 205, 1, 0.5f, "  0.500", "", "", "", "", 2);   // a face's XTO layer
+  SAVEdetDIM("K", 1, "K", 5, 9, 7, -3.0f, " -3.000", "", "", "", "12.5", 3);
+  ASSERT_EQ(DETdimsSize, 3);
+  EXPECT_EQ(DETdims(1).dType, 400);
+  EXPECT_EQ(DETdims(2).dType, 200);
+  EXPECT_EQ(DETdims(3).dType, 1);
+  EXPECT_EQ(DETdims(3).Znak, -1);
+  EXPECT_FLOAT_EQ(DETdims(3).METRIX, 12.5f);
+  EXPECT_EQ(DETdims(3).IDTTRRAW, 3);
+  EXPECT_EQ(DETdims(1).fn_CAD.size(), 100u);
+}
+
 TEST_F(DetailDims, MoreThanTenDirectionsGetNoSlot) {
   writeTkr({tkrRoot(2, "ЛВ", 1), tkrDim(2, 6, "ПР", 1, "30", 0.1, -0.1)});
   input::PreRead_TKR();
