@@ -227,6 +227,7 @@ int Read_VORTENA_ERR_File(const std::string& file) {
 
 std::string describeKernelErrorAddress() {
   const auto& e = LAST_Kernod_Error;
+  if (e.Row <= 0) return "без адреса ячейки таблицы";
   return tableName(e.Table) + ", строка " + std::to_string(e.Row) + ", колонка " + std::to_string(e.Col);
 }
 

@@ -263,3 +263,10 @@ TEST_F(CalculationRunTest, ResultFilesOfTheLastCalculation) {
   EXPECT_EQ(getDIMmodelFileName(), stem + ".DIM");
   EXPECT_EQ(getDIMmodelFileName(false), stem + ".KDM");
 }
+
+TEST_F(CalculationRunTest, KernelMessageWithoutATableRecordHasNoCellAddress) {
+  writeFile(m_dir / "VORTENA.ERR", " E999 Внутренняя ошибка\n\x1A\nE999\n  0\n  0\n  0\n");
+  ASSERT_EQ(Read_VORTENA_ERR_File((m_dir / "VORTENA.ERR").string()), 1);
+  EXPECT_EQ(LAST_Kernod_Error.Row, 0);
+  EXPECT_EQ(describeKernelErrorAddress(), "без адреса ячейки таблицы");
+}
