@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -40,6 +41,8 @@ class CalculationRunTest : public ::testing::Test {
     fs::remove_all(m_dir);
     fs::create_directories(m_dir / "bin");
     fs::create_directories(m_dir / "cfg");
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    m_oldConfig = old ? std::optional<std::string>(old) : std::nullopt;
     ::setenv("XDG_CONFIG_HOME", (m_dir / "cfg").c_str(), 1);
     vz::model::Reset_VORz_Files_State();
     vz::model::clearAllCellChecks();
@@ -52,6 +55,8 @@ class CalculationRunTest : public ::testing::Test {
     vz::model::Reset_VORz_Files_State();
     vz::model::clearAllCellChecks();
     fs::remove_all(m_dir);
+    if (m_oldConfig) ::setenv("XDG_CONFIG_HOME", m_oldConfig->c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
   }
   /// A kernel stand-in that records its arguments and ends with `status`.
   void fakeKernel(int status) {
@@ -61,6 +66,7 @@ class CalculationRunTest : public ::testing::Test {
     fs::permissions(k, fs::perms::owner_all);
   }
   fs::path m_dir;
+  std::optional<std::string> m_oldConfig;
 };
 
 }  // namespace

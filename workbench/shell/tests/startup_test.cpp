@@ -27,6 +27,8 @@ TEST(Startup, BatchRunLogsStartErrorCodeAndFinishInTheConfigurationFolder) {
   const fs::path dir = base / ("vz_startup_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = oldConfig ? oldConfig : "";
   ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
   vz::model::Reset_VORz_Files_State();
   EXPECT_EQ(runWorkbench({"--covert-vork="}), 30);
@@ -40,4 +42,6 @@ TEST(Startup, BatchRunLogsStartErrorCodeAndFinishInTheConfigurationFolder) {
   EXPECT_TRUE(fs::exists(dir / "vortena-z" / std::string(vz::model::SettingsFileName)));
   vz::model::Reset_VORz_Files_State();
   fs::remove_all(dir);
+  if (oldConfig) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else ::unsetenv("XDG_CONFIG_HOME");
 }
