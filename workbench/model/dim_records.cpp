@@ -15,6 +15,7 @@ namespace vz::model {
 Tarr_ALL_DimensionAndBienSet DIM_File_Set;
 std::int32_t DIM_File_First_Oper = NOT_SET_INT;
 std::vector<TUnsetMetrix> DIM_Unset_METRIX_List;
+TSurfAndCTRdef CTR_Contours_Model;
 
 namespace {
 
@@ -346,6 +347,83 @@ int Load_ALL_Dims_and_Biens_From_DIM_File(const std::string& fileName, bool noTe
     Set_Stepped_METRIX_for_Unset_Dims(DIM_Unset_METRIX_List);
   }
   return DIM_File_Set.count;
+}
+
+// ---- contour model and bounds ----------------------------------------------
+
+bool Get_First_CTR_Segment_Via_SurfID(std::int32_t surfID, TSegment& seg) {
+  for (const auto& l : CTR_Contours_Model.Lines) {
+    if (l.sID != surfID) continue;
+    seg = TSegment{l.x1, l.y1, l.x2, l.y2};
+    return isSetReal(l.x1) && isSetReal(l.y1) && isSetReal(l.x2) && isSetReal(l.y2);
+  }
+  seg = TSegment{};
+  return false;
+}
+
+int Calc_DIMs_BoundRect_via_CTR_Surfs() {
+  const auto& surfs = CTR_Contours_Model.SurfIDs;
+  if (surfs.empty()) return -1;
+  auto known = [&](std::int32_t id) { return std::find(surfs.begin(), surfs.end(), id) != surfs.end(); };
+  for (int i = 1; i <= DIM_File_Set.count; ++i) {
+    const auto& d = DIM_File_Set.at(i);
+    if (d.DTYPE == DIM_RUNOUT2) continue;
+    if (!known(d.NR) || !known(d.KR)) return i;
+    if (!isSetReal(d.METRIX)) continue;
+    float minX = 65535.0f, minY = 65535.0f, maxX = -65535.0f, maxY = -65535.0f;
+    double angle = 0;
+    bool found = true;
+    for (std::int32_t id : {d.NR, d.KR}) {
+      TSegment s;
+      if (!Get_First_CTR_Segment_Via_SurfID(id, s)) {
+        found = false;
+        break;
+      }
+      minX = std::min({minX, s.x1, s.x2});
+      minY = std::min({minY, s.y1, s.y2});
+      maxX = std::max({maxX, s.x1, s.x2});
+      maxY = std::max({maxY, s.y1, s.y2});
+      angle = std::atan2(static_cast<double>(s.y2) - s.y1, static_cast<double>(s.x2) - s.x1);
+    }
+    if (!found) continue;
+    const float dx = static_cast<float>(std::fabs(std::cos(angle)) * d.METRIX);
+    const float dy = static_cast<float>(std::fabs(std::sin(angle)) * d.METRIX);
+    const float px = minX + dx, py = minY + dy;
+    if (d.METRIX > 0) {
+      maxX = std::max(maxX, px);
+      maxY = std::max(maxY, py);
+    } else {
+      minX = std::min(minX, px);
+      minY = std::min(minY, py);
+    }
+    DIM_File_Set.minX = std::min(DIM_File_Set.minX, minX);
+    DIM_File_Set.minY = std::min(DIM_File_Set.minY, minY);
+    DIM_File_Set.maxX = std::max(DIM_File_Set.maxX, maxX);
+    DIM_File_Set.maxY = std::max(DIM_File_Set.maxY, maxY);
+  }
+  return 0;
+}
+
+void Get_CTR_and_DIMs_BoundRect(float& minX, float& minY, float& maxX, float& maxY) {
+  const auto& c = CTR_Contours_Model;
+  minX = std::min(DIM_File_Set.minX, c.MinX);
+  minY = std::min(DIM_File_Set.minY, c.MinY);
+  maxX = std::max(DIM_File_Set.maxX, c.MaxX);
+  maxY = std::max(DIM_File_Set.maxY, c.MaxY);
+}
+
+int Get_CTRLine_Index_Via_SurfID_and_OperID(std::int32_t surfID, std::int32_t operID) {
+  const auto& lines = CTR_Contours_Model.Lines;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].sOper == operID && lines[i].sID == surfID) return static_cast<int>(i + 1);
+  return NOT_SET_INT;
+}
+
+TSegment Get_OperSurfLine_Via_SurfID_and_OperID(std::int32_t surfID, std::int32_t operID) {
+  const int i = Get_CTRLine_Index_Via_SurfID_and_OperID(surfID, operID);
+  if (i == NOT_SET_INT) return TSegment{};
+  const auto& l = CTR_Contours_Model.Lines[static_cast<std::size_t>(i - 1)];
+  return TSegment{l.x1, l.y1, l.x2, l.y2};
 }
 
 // ---- surface look-ups -----------------------------------------------------

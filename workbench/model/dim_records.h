@@ -92,11 +92,45 @@ void Set_Stepped_METRIX_for_Unset_Dims(std::vector<TUnsetMetrix>& list);
 /// A dimension without METRIX takes that of the first one between the same surfaces.
 void Fill_Unset_METRIX_From_Same_Surface_Pair();
 
-// ---- surface look-ups on the surfaces-table model -------------------------
+// ---- the contour model the board loads, and the bounds of the set --------------
 
 struct TSegment {
   float x1 = NOT_SET_REAL, y1 = NOT_SET_REAL, x2 = NOT_SET_REAL, y2 = NOT_SET_REAL;
 };
+
+/// One contour of the part drawing: its number and its surfaces (at most 300).
+struct TSurfDef {
+  std::int32_t ContourID = 0;
+  std::vector<std::int32_t> SurfIDs;
+};
+
+/// The last contour file loaded whole (its loader lives with the body
+/// contours). Counts are the vectors' sizes; the capacities stay as limits.
+struct TSurfAndCTRdef {
+  static constexpr std::size_t MaxSurfs = 300, MaxContours = 5, MaxBlocks = 100, MaxLines = 30000;
+  float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  std::vector<std::int32_t> SurfIDs;   ///< the part drawing's surfaces, each once, file order
+  std::vector<TSurfDef> Contours;      ///< the part drawing's contours
+  std::vector<std::int32_t> OperIDs;   ///< operation of each block, file order
+  std::vector<TCTRline> Lines;         ///< every accepted line of every block
+  std::vector<std::int32_t> ConeSides; ///< part surfaces with attribute 256
+};
+extern TSurfAndCTRdef CTR_Contours_Model;
+
+/// Widens the rectangle of DIM_File_Set by the dimensions drawn on the
+/// contour; 0, -1 when the contour model has no surfaces, else the 1-based
+/// index of the first dimension whose surface is not in the model.
+int Calc_DIMs_BoundRect_via_CTR_Surfs();
+/// The first contour line of the surface; false when there is none or one of
+/// its coordinates is not set.
+bool Get_First_CTR_Segment_Via_SurfID(std::int32_t surfID, TSegment& seg);
+/// The union of the rectangles of DIM_File_Set and of the contour model.
+void Get_CTR_and_DIMs_BoundRect(float& minX, float& minY, float& maxX, float& maxY);
+/// Index 1..count of the first contour line of that operation and surface; -11111 when absent.
+int Get_CTRLine_Index_Via_SurfID_and_OperID(std::int32_t surfID, std::int32_t operID);
+TSegment Get_OperSurfLine_Via_SurfID_and_OperID(std::int32_t surfID, std::int32_t operID);
+
+// ---- surface look-ups on the surfaces-table model -------------------------
 
 /// Position 1..Count of the surface; -11111 when absent.
 int Get_SurfIndex_Via_SurfID(std::int32_t surfID);

@@ -204,3 +204,38 @@ TEST(SurfaceLookups, OnTheSurfacesModel) {
   EXPECT_TRUE(log.contains("ERR1 dim DIRs:2:2   77:-11111"));
   clearTableModels();
 }
+
+TEST(DimSetBounds, WidenedByDrawnDimensions) {
+  auto p = writeTemp("bounds.DIM",
+                     "((\"NOP\" . -1000 )(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 2 )(\"METRIX\" . 5 ))\n"
+                     "((\"NOP\" . -1000 )(\"DTYPE\" . 77 )(\"NR\" . 1 )(\"KR\" . 99 )(\"METRIX\" . 5 ))\n");
+  ASSERT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(p.string(), true), 2);
+  CTR_Contours_Model = TSurfAndCTRdef{};
+  EXPECT_EQ(Calc_DIMs_BoundRect_via_CTR_Surfs(), -1);
+  auto line = [](int id, int oper, float x1, float y1, float x2, float y2) {
+    TCTRline l;
+    l.sID = id;
+    l.sOper = oper;
+    l.x1 = x1, l.y1 = y1, l.x2 = x2, l.y2 = y2;
+    return l;
+  };
+  // Two vertical faces at x = 0 and x = 40, 20 high; the dimension line 5 above.
+  CTR_Contours_Model.SurfIDs = {1, 2};
+  CTR_Contours_Model.Lines = {line(1, -1000, 0, 0, 0, 20), line(2, -1000, 40, 0, 40, 20), line(2, 5, 41, 0, 41, 20)};
+  CTR_Contours_Model.MaxX = 50;
+  EXPECT_EQ(Calc_DIMs_BoundRect_via_CTR_Surfs(), 0);
+  EXPECT_FLOAT_EQ(DIM_File_Set.minX, 0.0f);
+  EXPECT_FLOAT_EQ(DIM_File_Set.maxX, 40.0f);
+  EXPECT_FLOAT_EQ(DIM_File_Set.maxY, 20.0f);
+  float a, b, c, d;
+  Get_CTR_and_DIMs_BoundRect(a, b, c, d);
+  EXPECT_FLOAT_EQ(c, 50.0f);
+  EXPECT_EQ(Get_CTRLine_Index_Via_SurfID_and_OperID(2, 5), 3);
+  EXPECT_EQ(Get_CTRLine_Index_Via_SurfID_and_OperID(2, 7), -11111);
+  EXPECT_FLOAT_EQ(Get_OperSurfLine_Via_SurfID_and_OperID(2, 5).x1, 41.0f);
+  // A dimension to a surface the contour does not know.
+  CTR_Contours_Model.SurfIDs = {1};
+  EXPECT_EQ(Calc_DIMs_BoundRect_via_CTR_Surfs(), 1);
+  CTR_Contours_Model = TSurfAndCTRdef{};
+  std::filesystem::remove(p);
+}
