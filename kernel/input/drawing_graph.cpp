@@ -115,19 +115,8 @@ void VERTKH() {
   FFVERT(t.KH.fromOne(), t.KK.fromOne(), n, reached);
   // The order the walk gave, each dimension once; a dimension the walk did
   // not reach keeps its file-order place behind the reached ones.
-  std::vector<int> order;
-  std::vector<bool> taken(static_cast<std::size_t>(n) + 1, false);
-  for (int m = 1; m <= std::min(reached, kWalkOrderCapacity); ++m) {
-    const int i = MyINDEX(m);
-    if (i >= 1 && i <= n && !taken[static_cast<std::size_t>(i)]) {
-      taken[static_cast<std::size_t>(i)] = true;
-      order.push_back(i);
-    }
-  }
-  const bool oneTree = reached == n && static_cast<int>(order.size()) == n;
-  for (int i = 1; i <= n; ++i)
-    if (!taken[static_cast<std::size_t>(i)]) order.push_back(i);
-  for (int m = 1; m <= n; ++m) MyINDEX(m) = order[static_cast<std::size_t>(m - 1)];
+  bool oneTree = false;
+  const std::vector<int> order = fullWalkOrder(reached, n, oneTree);
   // 3. connectivity
   const std::string dirChar = directionSuffix(TableDirection);
   if (!oneTree) {

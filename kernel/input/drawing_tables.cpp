@@ -6,6 +6,7 @@
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
+#include "kernel/input/vertex_order.h"
 
 namespace vz::kernel::input {
 
@@ -192,6 +193,7 @@ void clearDrawingTables() {
 
   dimFile().close();
   ownPartSurfaces().clear();
+  clearSortState();
 }
 
 }  // namespace vz::kernel::input

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "kernel/frame/array_utils.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
+#include "kernel/input/drawing_set_tests.h"
 #include "kernel/input/drawing_tables.h"
 
 namespace vz::kernel::input {
@@ -126,6 +128,142 @@ void RILEFT(std::span<const int> start, std::span<const int> end, std::vector<in
     }
     traceRows("После 3 прохода RILEFT  KH(i),KK(i),Flag(i),i", start, end, flags, n);
   }
+}
+
+}  // namespace vz::kernel::input
+
+namespace vz::kernel::input {
+
+BlankBaseChoice blankBaseChoice;
+
+namespace {
+
+bool g_baseCompletion = false;  // set once in a run, never cleared
+int g_directionMark = 0;
+
+template <class T>
+T& col(std::span<T> c, int i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= c.size()) drawingListOutOfRange("TTR_DIMS", i, 0, static_cast<long>(c.size()) - 1);
+  return c[static_cast<std::size_t>(i)];
+}
+
+template <class T>
+void reorderColumn(std::span<T> c, const std::vector<int>& order) {
+  if (c.empty()) return;
+  std::vector<T> saved;
+  for (std::size_t i = 0; i < order.size(); ++i) saved.push_back(col(c, static_cast<int>(i) + 1));
+  for (std::size_t i = 0; i < order.size(); ++i) col(c, static_cast<int>(i) + 1) = saved[static_cast<std::size_t>(order[i] - 1)];
+}
+
+template <class T>
+void dropEntry(std::span<T> c, int i, int n) {
+  if (c.empty()) return;
+  for (int k = i; k < n; ++k) col(c, k) = col(c, k + 1);
+}
+
+}  // namespace
+
+std::vector<int> fullWalkOrder(int reached, int n, bool& oneTree) {
+  std::vector<int> order;
+  std::vector<bool> taken(static_cast<std::size_t>(std::max(n, 0)) + 1, false);
+  for (int m = 1; m <= std::min(reached, kWalkOrderCapacity); ++m) {
+    const int i = MyINDEX(m);
+    if (i >= 1 && i <= n && !taken[static_cast<std::size_t>(i)]) {
+      taken[static_cast<std::size_t>(i)] = true;
+      order.push_back(i);
+    }
+  }
+  oneTree = reached == n && static_cast<int>(order.size()) == n;
+  for (int i = 1; i <= n; ++i)
+    if (!taken[static_cast<std::size_t>(i)]) order.push_back(i);
+  for (int m = 1; m <= n && m <= kWalkOrderCapacity; ++m) MyINDEX(m) = order[static_cast<std::size_t>(m - 1)];
+  return order;
+}
+
+void clearSortState() {
+  g_baseCompletion = false;
+  g_directionMark = 0;
+}
+
+void DropMarkedTechDims(TechDimsView& t, int& count) {
+  int& n = *t.NTTR;
+  for (int i = 1; i <= n;) {
+    if (col(t.TH, i) != -1) {
+      ++i;
+      continue;
+    }
+    dropEntry(t.NOP, i, n), dropEntry(t.TH, i, n), dropEntry(t.TK, i, n), dropEntry(t.Z, i, n);
+    dropEntry(t.ZMAX, i, n), dropEntry(t.KT, i, n), dropEntry(t.BOZ, i, n), dropEntry(t.HOZ, i, n);
+    dropEntry(t.TTR, i, n), dropEntry(t.KPR, i, n);
+    if (i <= count) --count;
+    --n;
+  }
+}
+
+void SORTTH(TechDimsView& t) {
+  const bool runout = frame::Opt.PRINBIEN == 1;
+  const int n = *t.NTTR;
+  // 1. the blank block
+  int nz = 0;
+  while (nz < n && col(t.NOP, nz + 1) == col(t.NOP, 1)) ++nz;
+  for (int i = 1; i <= nz; ++i) {
+    if (runout) {
+      if (col(t.BOZ, i) < 1e-6f || col(t.TH, i) == 0) g_baseCompletion = true;
+    } else {
+      col(t.TH1, i) = col(t.TH, i);
+      col(t.TK1, i) = col(t.TK, i);
+    }
+  }
+  int kind = kListTechnology;
+  if (runout) {
+    // 2. bases of the runout calculation
+    for (int i = 1; i <= nz; ++i) {
+      const int s = col(t.TH, i);
+      if (s == 0) continue;
+      bool known = frame::IsInSet(s, KH1.fromOne(), nz) > 0;
+      for (int k = 1; k <= nz && !known; ++k) known = col(t.TK, k) == s;
+      if (!known) raiseDrawingMessage("T148", {ErrI(1, s), ErrI(2, col(t.NOP, i))}, col(t.TTR, i), t.startColumn);
+    }
+    if (g_baseCompletion && blankBaseChoice) {
+      if (frame::DebugSwitch) frame::writeDebugLine("ZAG SORTTH Call FFBien");
+      blankBaseChoice(t, nz);
+      DropMarkedTechDims(t, nz);
+      if (frame::DebugSwitch) frame::writeDebugLine("ZAG SORTTH Call FFBien after RILEFT");
+    }
+    kind = kListTechnologyRunout;
+    g_directionMark = 99;
+  } else {
+    // 3. orientation from the blank's root
+    std::vector<int> flags;
+    RILEFT(t.TH1.subspan(1), t.TK1.subspan(1), flags, nz);
+    for (int i = 1; i <= nz; ++i)
+      if (flags[static_cast<std::size_t>(i - 1)] == -1) {
+        col(t.TH, i) = col(t.TK1, i);
+        col(t.TK, i) = col(t.TH1, i);
+      }
+  }
+  // 4., 5. tests and the walk
+  std::span<const int> th(t.TH.subspan(1)), tk(t.TK.subspan(1)), rows(t.TTR.subspan(1));
+  TestDoubleDims(g_directionMark, th, tk, nz, rows, t.endColumn, kind);
+  int reached = 0;
+  FFVERT(th, tk, nz, reached);
+  bool oneTree = false;
+  const std::vector<int> order = fullWalkOrder(reached, nz, oneTree);
+  if (reached != nz || !oneTree) {
+    if (TableDirection != 99) raiseDrawingMessage("T168", {ErrI(1, TableDirection)});
+    else raiseDrawingMessage("T178");
+  }
+  // 6. the blank's columns in walking order; TH1/TK1 keep them as they were
+  for (int i = 1; i <= nz; ++i) {
+    col(t.TH1, i) = col(t.TH, i);
+    col(t.TK1, i) = col(t.TK, i);
+  }
+  reorderColumn(t.NOP, order), reorderColumn(t.TH, order), reorderColumn(t.TK, order), reorderColumn(t.Z, order);
+  reorderColumn(t.ZMAX, order), reorderColumn(t.KT, order);
+  if (!runout) reorderColumn(t.NOMT, order);
+  reorderColumn(t.BOZ, order), reorderColumn(t.HOZ, order), reorderColumn(t.KPR, order), reorderColumn(t.TTR, order);
+  // 7. the root vertex of the blank's tree
+  if (nz >= 1) col(t.TK, 0) = col(t.TH, 1);
 }
 
 }  // namespace vz::kernel::input

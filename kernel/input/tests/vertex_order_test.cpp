@@ -72,3 +72,76 @@ TEST_F(VertexOrder, OrientationThatNeverSettlesStopsTheRun) {
 
 }  // namespace
 }  // namespace vz::kernel::input
+
+namespace vz::kernel::input {
+namespace {
+
+// Technological columns of a test, index 0..19.
+struct TechColumns {
+  int NTTR = 0;
+  std::vector<int> NOP = std::vector<int>(20), TH = std::vector<int>(20), TK = std::vector<int>(20),
+                   KT = std::vector<int>(20), TTR = std::vector<int>(20), TH1 = std::vector<int>(20),
+                   TK1 = std::vector<int>(20);
+  std::vector<float> Z = std::vector<float>(20), ZMAX = std::vector<float>(20), NOMT = std::vector<float>(20),
+                     BOZ = std::vector<float>(20), HOZ = std::vector<float>(20), KPR = std::vector<float>(20);
+  TechDimsView view() {
+    TechDimsView v;
+    v.NTTR = &NTTR;
+    v.NOP = NOP, v.TH = TH, v.TK = TK, v.KT = KT, v.TTR = TTR, v.TH1 = TH1, v.TK1 = TK1;
+    v.Z = Z, v.ZMAX = ZMAX, v.NOMT = NOMT, v.BOZ = BOZ, v.HOZ = HOZ, v.KPR = KPR;
+    v.startColumn = 2;
+    v.endColumn = 5;
+    return v;
+  }
+  void add(int nop, int th, int tk, int row) {
+    ++NTTR;
+    NOP[NTTR] = nop, TH[NTTR] = th, TK[NTTR] = tk, TTR[NTTR] = row, BOZ[NTTR] = 0.1f;
+    Z[NTTR] = static_cast<float>(row);
+  }
+};
+
+using BlankOrder = testing::DrawingTest;
+
+TEST_F(BlankOrder, MarkedDimensionsAreDropped) {
+  TechColumns c;
+  c.add(5, 3, 10, 1), c.add(5, -1, 11, 2), c.add(5, -1, 12, 3), c.add(10, 4, 13, 4);
+  auto v = c.view();
+  int count = 3;
+  DropMarkedTechDims(v, count);
+  EXPECT_EQ(c.NTTR, 2);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ((std::vector<int>{c.TH[1], c.TH[2]}), (std::vector<int>{3, 4}));
+  EXPECT_EQ(c.TTR[2], 4);
+}
+
+TEST_F(BlankOrder, BlankIsOrientedFromItsRootAndWalked) {
+  TechColumns c;
+  // the blank of operation 5: 2-1 drawn the wrong way round, 1-3; then operation 10
+  c.add(5, 1, 3, 1), c.add(5, 2, 3, 2), c.add(10, 3, 4, 3);
+  auto v = c.view();
+  TableDirection = 1;
+  SORTTH(v);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ((std::vector<int>{c.TH[1], c.TK[1], c.TH[2], c.TK[2]}), (std::vector<int>{1, 3, 3, 2}));
+  EXPECT_EQ(c.TK[0], 1);
+  EXPECT_EQ(c.TH[3], 3);  // later operations stay where they are
+
+  TechColumns one;
+  one.add(5, 7, 8, 1);
+  auto w = one.view();
+  SORTTH(w);
+  EXPECT_EQ(one.TK[0], 7);
+}
+
+TEST_F(BlankOrder, BlankOfTwoTreesIsReported) {
+  TechColumns c;
+  c.add(5, 1, 2, 1), c.add(5, 6, 7, 2);
+  auto v = c.view();
+  TableDirection = 3;
+  SORTTH(v);
+  ASSERT_EQ(messagesWith("T168").size(), 1u);
+  EXPECT_EQ(messagesWith("T168")[0].ints, std::vector<int>{3});
+}
+
+}  // namespace
+}  // namespace vz::kernel::input
