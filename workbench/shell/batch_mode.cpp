@@ -9,6 +9,7 @@
 #include "workbench/model/os/log.h"
 #include "workbench/runs/model_preparation.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,8 +40,10 @@ std::string changeExt(const std::string& f, std::string_view ext) {
 }
 
 /// Copies through a temporary file beside the target and a rename, so a
-/// failed copy never leaves half a project behind.
-bool copyFile(const std::string& from, const std::string& to) {
+/// failed copy never leaves half a project behind. Without `mayReplace` the
+/// copy is put in place with a hard link, which fails when the target
+/// appeared meanwhile, so no project is ever replaced.
+bool copyFile(const std::string& from, const std::string& to, bool mayReplace) {
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) return false;
   const std::string tmp = to + "." + std::to_string(::getpid()) + ".part";
@@ -50,6 +53,17 @@ bool copyFile(const std::string& from, const std::string& to) {
     return false;
   }
   fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  if (!mayReplace) {
+    if (::link(tmp.c_str(), to.c_str()) == 0) {
+      fs::remove(tmp, ec);
+      return true;
+    }
+    if (errno == EEXIST || fileExists(to)) {
+      fs::remove(tmp, ec);
+      return false;
+    }
+    // A file system without hard links: the check just made must do.
+  }
   fs::rename(tmp, to, ec);
   if (ec) {
     fs::remove(tmp, ec);
@@ -165,11 +179,11 @@ std::int32_t TMain_Application::calcModeFromOption() const {
   return calcNumberFromText(GetOptionValue(OPT_EXEC_KERNOD)) - 1;
 }
 
-bool TMain_Application::Create_And_Load_VORz(std::string fileName) {
+bool TMain_Application::Create_And_Load_VORz(std::string fileName, bool mayReplace) {
   if (fileName.empty()) fileName = vz::model::GetVORz_TempFileName();
   logLine("_CREATE_AND_LOAD_VORZ_: " + fileName);
   const std::string& tmpl = CURRENT_VORz_Files.TemplateFile;
-  if (fileName.empty() || !copyFile(tmpl, fileName)) {
+  if (fileName.empty() || !copyFile(tmpl, fileName, mayReplace)) {
     logLine("COPY TEMPLATE TO FILE ERROR: " + tmpl + " -> " + fileName);
     return false;
   }
@@ -325,7 +339,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
       return -1;
     }
     if (!value.empty()) vz::model::Set_VORz_ProjectFileNames(value);
-    if (Create_And_Load_VORz(value)) return 0;
+    if (Create_And_Load_VORz(value, false)) return 0;
     logLine("_CREATE_VORZ_PROJECT_ FILE ERROR: " + value);
     BatchExitCode = BATCH_CREATE_VORZ;
     return -1;

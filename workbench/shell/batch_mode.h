@@ -67,8 +67,9 @@ class TMain_Application {
   std::int32_t Process_Command_Line_Options();
 
   /// Copies the project template to the file (a new temporary name when
-  /// empty; an existing file is overwritten) and sets the project names.
-  bool Create_And_Load_VORz(std::string fileName);
+  /// empty) and sets the project names. An existing file is overwritten
+  /// only with `mayReplace` (the batch option never replaces a project).
+  bool Create_And_Load_VORz(std::string fileName, bool mayReplace = true);
   bool Batch_Convert_VORk_To_VORz(const std::string& oldFile);
   bool Batch_Load_And_Prepare_Model(const std::string& projectFile);
   bool Exec_Kernod_Silence_Mode(std::int32_t mode);
