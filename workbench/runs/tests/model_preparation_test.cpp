@@ -130,6 +130,13 @@ TEST_F(Preparation, MissingProjectAndDrawingOnly) {
   EXPECT_EQ(fs::file_size(KERNEL_WORK_FILES[kwfTTR]), 0u);
 }
 
+TEST_F(Preparation, CommentedSurfacesTable) {
+  const std::string file = project("nosurf.VORz");
+  vz::os::LogCapture log;
+  EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), PREP_NO_SURFACES);
+  EXPECT_TRUE(log.contains("{ERR}OPEN SURF ERROR TCTRlinesArr: " + file));
+}
+
 TEST(ModelErrTexts, FallBackNumbersAsWords) {
   EXPECT_EQ(ReplaceModelErrCode("5: -300 - -200(20)"), "5: НЕВЕРНЫЙ НОМЕР - НЕВЕРНОЕ ЗНАЧЕНИЕ(20)");
   EXPECT_EQ(ReplaceModelErrCode("-100,-100"), "НЕВЕРНЫЙ НОМЕР,НЕВЕРНЫЙ НОМЕР");
