@@ -70,7 +70,11 @@ bool SaveDETAILCoord() {
   root.coordinate = graphs::X(1);
   root.IT = IK >= 1 ? DETAILsurfIT(DETAILsurfITstart + 1).IT : 0;
   const int dir = frame::CurrentDirection;
-  root.sType = static_cast<std::int16_t>(dir >= 1 && dir <= input::kDrawingDirCapacity ? input::RootKindByDir(dir) : -1);
+  // The root kind kept per direction code; a direction coded outside 1..10
+  // (the workbench numbers from 0) has it only in the reader's root entry.
+  int rootKind = dir >= 1 && dir <= input::kDrawingDirCapacity ? input::RootKindByDir(dir) : -1;
+  if (rootKind < 1) rootKind = t.MZLS(IK + 1);
+  root.sType = static_cast<std::int16_t>(rootKind);
   for (int j = 1; j <= IK + 1; ++j) DETAILsurfIT(DETAILsurfITstart + j - 1).coordinate = graphs::X(j);
   if (frame::DebugSwitch)
     for (int j = DETAILsurfITstart; j <= DETAILsurfITsize; ++j) {

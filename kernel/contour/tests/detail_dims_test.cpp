@@ -123,6 +123,55 @@ TEST_F(DetailDims, SteppedShaftCoordinatesTablesAndSketch) {
   EXPECT_EQ(head, (std::vector<double>{50.0, 20.0, -1000, 11}));
 }
 
+// The drawing table that the workbench prepares from the shipped example
+// project: faces 1, 3, 5 along the axis, axis 6 with the shafts 2 (D30h7)
+// and 4 (D20h9).
+TEST_F(DetailDims, ExampleShaftDesignCoordinates) {
+  std::filesystem::copy_file(std::string(VZ_TEST_DATA_DIR) + "/example_shaft.VORTENA.TKR",
+                             frame::WorkDir + "VORTENA.TKR");
+  readAllDirections();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  ASSERT_EQ(saved, (std::vector<bool>{true, true}));
+  struct Row {
+    int slot, pos, surf;
+    float coord;
+  };
+  const Row golden[] = {{1, 1, 1, 0.0f}, {1, 2, 5, 120.0f}, {1, 3, 3, 40.0f},
+                        {2, 1, 6, 0.0f}, {2, 2, 2, 15.0f},  {2, 3, 4, 10.0f}};
+  std::vector<Row> got;
+  for (int slot = 1; slot <= 2; ++slot)
+    for (int pos = 1; pos <= surfListIKXY(slot); ++pos)
+      got.push_back({slot, pos, surfListXY[dirSlot(slot)](pos), surfCoordXY[dirSlot(slot)](pos)});
+  ASSERT_EQ(got.size(), std::size(golden));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].surf, golden[i].surf) << i;
+    EXPECT_FLOAT_EQ(got[i].coord, golden[i].coord) << "surface " << golden[i].surf;
+  }
+  EXPECT_EQ(DETAILsurfITsize, 7);
+  EXPECT_EQ(DETdimsSize, 4);
+
+  // Its outline: the axis, face 1, the two shafts with face 3 between them, face 5.
+  frame::Opt.CONTOUR_MAKE = 1;
+  frame::ContourSeqList[0] = "-6,1,2,3,4,5";
+  int draw = 0, dimDraw = 0;
+  MakeAllContoursOnDetail(draw, dimDraw);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  std::vector<surfItem> back(kContourReadBackCapacity);
+  int count = 0;
+  ReadItemPartContourFile(frame::WorkDir + kPartContourFileName, kPartDrawingOper, back, count);
+  closeContourFileReader();
+  ASSERT_EQ(count, 11);
+  EXPECT_FLOAT_EQ(MAXpointXY(1), 120.0f);
+  EXPECT_FLOAT_EQ(MAXpointXY(2), 30.0f);
+  const float corners[][4] = {{120, 0, 0, 0}, {0, 0, 0, 15}, {0, 15, 40, 15}, {40, 15, 40, 10}, {40, 10, 120, 10},
+                              {120, 10, 120, 0}};
+  for (int i = 0; i < 6; ++i) {
+    const surfItem& r = back[static_cast<std::size_t>(i)];
+    EXPECT_EQ((std::vector<float>{r.x1, r.y1, r.x2, r.y2}),
+              (std::vector<float>(corners[i], corners[i] + 4))) << "line " << i + 2;
+  }
+}
+
 TEST_F(DetailDims, TwoDirectionsOfThreeAndTwoDimensions) {
   writeTkr({tkrRoot(2, "ЛВ", 1), tkrDim(2, 6, "ПР", 1, "30", 0.1, -0.1), tkrDim(2, 4, "ПР", 1, "50", 0.1, -0.1),
             tkrDim(6, 8, "ПР", 1, "5", 0.1, -0.1), tkrRoot(1, "ОСЬ", 2), tkrDim(1, 3, "ВАЛ", 2, "D20", 0, -0.021),
