@@ -174,6 +174,9 @@ TEST(EditFormat, ReadsFixedWidthFields) {
   EXPECT_FLOAT_EQ(f1, 12.34f);
   EXPECT_FLOAT_EQ(f2, -1.5f);
   EXPECT_FLOAT_EQ(f3, 150.0f);
+  EXPECT_EQ(readFormatted("(F7.1,F3.1)", "  1.5+2 12", {&f1, &f2}), kReadOk);  // exponent without letter
+  EXPECT_FLOAT_EQ(f1, 150.0f);
+  EXPECT_FLOAT_EQ(f2, 1.2f);
 
   std::string t;
   bool flag = false;
