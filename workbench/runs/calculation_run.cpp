@@ -7,6 +7,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
+#include "workbench/model/table_models.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/model/os/codepage.h"
 #include "workbench/model/os/dialog_service.h"
@@ -495,6 +496,39 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
     }
   }
   return KERNOD_EXECUTE_FAILED;
+}
+
+namespace {
+
+int importNotInThisBuild(std::string_view what) {
+  vz::os::logError(std::string(what) + ": загрузка результата расчета в таблицы в этой сборке не реализована.");
+  return -1;
+}
+
+}  // namespace
+
+std::int32_t After_Kernod_Execute_PostQuestion(std::int32_t mode) {
+  auto& s = calculationServices();
+  switch (mode) {
+    case 0:
+      return s.replaceTTRFromDIM ? s.replaceTTRFromDIM(getDIMmodelFileName())
+                                 : importNotInThisBuild("Replace_GTTR_From_expCAD_File");
+    case 1:
+    case 2:
+      if (optionValue("NOVARIL-TM", "GS_USESURFCOORDS") != "1") return 0;
+      if (vz::model::Load_GSURF_To_DETAIL_SURF_GRID_Model() > 0) return 0;
+      vz::os::VNVX_SET_LASTERROR("ERROR Surfs COORDs:\nReload DETAIL coords is Not POSSIBLE!");
+      return -1;
+    case 3:
+      return s.loadKernelPLN ? s.loadKernelPLN() : importNotInThisBuild("Load_Kernod_PLN_File_To_GPLN");
+    case 4:
+      return s.loadKernelTTP ? s.loadKernelTTP() : importNotInThisBuild("Load_Kernod_TTP_File_To_GTTR");
+    case 5:
+      return 0;
+    default:
+      vz::os::ShowMessage_and_LOG("After_Kernod_Execute_PostQuestion: ERROR NO_CALC: " + std::to_string(mode));
+      return 0;
+  }
 }
 
 }  // namespace vz::runs

@@ -124,6 +124,11 @@ struct CalculationServices {
   std::function<int(const std::string& file)> writeProjectCopy;
   /// Reads a project file into the model and writes the kernel's input files; 0 good.
   std::function<int(const std::string& file, bool drawingOnly)> prepareModel;
+  // The imports after a run, owned by the CAD exchange and the stage-plan
+  // table; empty while those are not in the build.
+  std::function<int(const std::string& dimFile)> replaceTTRFromDIM;  ///< rows loaded, -1 when none
+  std::function<int()> loadKernelPLN;  ///< 0 or the stage-plan load's code
+  std::function<int()> loadKernelTTP;  ///< 0 or the technology load's code
 };
 CalculationServices& calculationServices();
 
@@ -141,5 +146,9 @@ std::int32_t Prepare_Kernod_Model_From_Temp_Project(const std::string& projectFi
 std::string DIM_FRAME_CALC_EXECUTE(TRezultMemo& rmRezults, std::int32_t iCalc = 0);
 /// The calculation command: 0 good, -65535 when an error was reported.
 std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults);
+/// After a good run whose question was answered yes: loads the computed
+/// technology (mode 0), the part's coordinates (1, 2), the stage plan (3) or
+/// the technology by stages (4) into the tables; 0 on success.
+std::int32_t After_Kernod_Execute_PostQuestion(std::int32_t mode);
 
 }  // namespace vz::runs

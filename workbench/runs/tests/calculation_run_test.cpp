@@ -276,3 +276,30 @@ TEST_F(CalculationRunTest, KernelMessageWithoutATableRecordHasNoCellAddress) {
   EXPECT_EQ(LAST_Kernod_Error.Row, 0);
   EXPECT_EQ(describeKernelErrorAddress(), "без адреса ячейки таблицы");
 }
+
+TEST_F(CalculationRunTest, ImportsAfterARunByMode) {
+  vz::model::Init_Options_At_Program_Start();
+  vz::model::Reset_Options_To_Defaults(vz::model::vnvxOPTIONS);
+  auto& services = calculationServices();
+  const CalculationServices saved = services;
+  std::vector<std::string> calls;
+  services.replaceTTRFromDIM = [&](const std::string& f) {
+    calls.push_back("dim " + f);
+    return 7;
+  };
+  services.loadKernelPLN = [&] {
+    calls.push_back("pln");
+    return -3;
+  };
+  services.loadKernelTTP = nullptr;
+  EXPECT_EQ(After_Kernod_Execute_PostQuestion(0), 7);  // rows loaded: the window takes it as non-zero
+  EXPECT_EQ(After_Kernod_Execute_PostQuestion(3), -3);
+  EXPECT_EQ(After_Kernod_Execute_PostQuestion(4), -1);
+  EXPECT_EQ(After_Kernod_Execute_PostQuestion(5), 0);
+  EXPECT_EQ(After_Kernod_Execute_PostQuestion(9), 0);
+  vz::model::Set_Option_Value(
+      vz::model::Get_Option_Index("NOVARIL-TM", "GS_USESURFCOORDS", vz::model::vnvxOPTIONS), "0");
+  EXPECT_EQ(After_Kernod_Execute_PostQuestion(1), 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"dim " + CURRENT_VORz_Files.WorkDir + "VORTENA.DIM", "pln"}));
+  services = saved;
+}
