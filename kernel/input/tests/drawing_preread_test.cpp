@@ -157,5 +157,16 @@ TEST_F(DrawingPreRead, MoreDrawingSurfacesThanTheListHoldsAreRefused) {
   EXPECT_EQ(LKCount, kDrawingSurfCapacity);
 }
 
+TEST_F(DrawingPreRead, MoreThanTenDirections) {
+  std::vector<std::string> lines;
+  for (int d = 1; d <= 12; ++d) lines.push_back(tkrRoot(d, "ЛВ", d));
+  writeTkr(lines);
+  PreRead_TKR();
+  EXPECT_EQ(codes(), (std::vector<std::string>{"K009", "K009"}));
+  EXPECT_EQ(DrawingDirCount, 10);
+  EXPECT_EQ(DrawingDirs(10), 10);
+  EXPECT_EQ(firstDirections(10).back(), 10);
+}
+
 }  // namespace
 }  // namespace vz::kernel::input
