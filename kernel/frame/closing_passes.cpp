@@ -1,0 +1,200 @@
+#include "kernel/frame/closing_passes.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <filesystem>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+#include "kernel/frame/dispatch_state.h"
+#include "kernel/frame/errout.h"
+#include "kernel/frame/run_startup.h"
+#include "kernel/frame/text_lib.h"
+
+namespace vz::kernel::frame {
+
+std::vector<std::string> ResultTTPLines(kResultLineCapacity + 1);
+std::vector<int> ResultTTPLineSet(kResultLineCapacity + 1, 0);
+std::vector<std::string> ResultDimLines(kResultLineCapacity + 1);
+GuaranteeTable iarrGARANTY;
+int NOPZAG = -1;
+std::vector<std::string> BIEN_DIM_LINES;
+int NBIEN_DIM_LINES = 0;
+ClosingPassSeams closingPassSeams;
+
+namespace {
+
+constexpr const char* kDimFileName = "VORTENA.DIM";
+constexpr const char* kTtpFileName = "VORTENA.TTP";
+
+/// The file's lines as they stand (line ends "\n" or "\r\n"); false when the
+/// file cannot be opened or read to its end.
+bool readWholeFile(const std::string& path, std::vector<std::string>& lines) {
+  lines.clear();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  if (in.bad()) return false;
+  const std::string text = all.str();
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return true;
+}
+
+/// Writes the lines to a file beside the target and puts it in place, so
+/// that a failed write leaves the old file whole.
+bool writeLinesInPlace(const std::string& path, const std::vector<std::string>& lines) {
+  const std::string tmp = path + ".new";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    for (const std::string& l : lines) out << l << '\n';
+    out.flush();
+    if (!out) {
+      out.close();
+      std::remove(tmp.c_str());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+KernelFile* openDimConnection() {
+  return closingPassSeams.dimensionRecordFile ? closingPassSeams.dimensionRecordFile() : nullptr;
+}
+
+const std::string& at(const std::vector<std::string>& v, std::size_t i) {
+  static const std::string none;
+  return i < v.size() ? v[i] : none;
+}
+
+std::string pair(const char* key, int value) { return std::string("(\"") + key + "\" . " + IntToStr(value) + ")"; }
+
+}  // namespace
+
+bool addGuarantee(int NR, int KR, int gauss, int minmax) {
+  GuaranteeTable& g = iarrGARANTY;
+  if (g.NGARANTY >= kGuaranteeCapacity) return false;
+  const auto j = static_cast<std::size_t>(++g.NGARANTY);
+  g.DIM_NR[j] = NR;
+  g.DIM_KR[j] = KR;
+  g.DIM_GAUSS[j] = gauss;
+  g.DIM_MINMAX[j] = minmax;
+  return true;
+}
+
+void clearClosingStores() {
+  ResultTTPLines.assign(kResultLineCapacity + 1, std::string());
+  ResultTTPLineSet.assign(kResultLineCapacity + 1, 0);
+  ResultDimLines.assign(kResultLineCapacity + 1, std::string());
+  iarrGARANTY = GuaranteeTable{};
+  NOPZAG = -1;
+  BIEN_DIM_LINES.clear();
+  NBIEN_DIM_LINES = 0;
+}
+
+std::string uncomputedLineMark() { return std::string(15, ' ') + utf8To866("Опт") + std::string(76, ' '); }
+
+void rewriteTTP() {
+  // 1. the technology table as the run read it; without it nothing is written
+  std::vector<std::string> ttr;
+  if (!readWholeFile(WorkDir + TechnologyFileName, ttr)) {
+    ERROUT("EFS1");
+    return;
+  }
+  // 2., 3. the table again, computed lines in place of the lines read
+  std::vector<std::string> out;
+  out.reserve(ttr.size());
+  for (std::size_t i = 1; i <= ttr.size(); ++i) {
+    if (i < ResultTTPLineSet.size() && ResultTTPLineSet[i] != 0)
+      out.emplace_back(trimRight(at(ResultTTPLines, i)));
+    else
+      out.push_back("*" + std::string(trimRight(ttr[i - 1])) + uncomputedLineMark());
+  }
+  if (!writeLinesInPlace(WorkDir + kTtpFileName, out)) {
+    ERROUT("EFS1");
+    return;
+  }
+  // 4. the result records of the computed lines close the dimension record file
+  KernelFile own;
+  KernelFile* dim = openDimConnection();
+  if (dim == nullptr || !dim->isOpen()) {
+    dim = &own;
+    if (OpenOldAppend(own, WorkDir + kDimFileName) != 0) OpenWriteFile(own, WorkDir + kDimFileName);
+  }
+  bool failed = false;
+  for (int i = 1; i <= kResultLineCapacity; ++i) {
+    if (isBlank(at(ResultTTPLines, static_cast<std::size_t>(i)))) continue;
+    if (!dim->writeLine(trimRight(at(ResultDimLines, static_cast<std::size_t>(i))))) failed = true;
+  }
+  dim->close();
+  if (failed) ERROUT("EFS2");
+}
+
+void guaranteePass() {
+  const std::string path = WorkDir + kDimFileName;
+  // 1. nothing to complete without the file
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  // 2. a writer of the run left it open: its lines are put on the disk and
+  // the connection closed, so that the pass reads the file whole
+  if (KernelFile* open = openDimConnection(); open != nullptr && open->isOpen()) {
+    std::cerr << " Internal FileSystem Warning. A.KERNOD:VORTENA.DIM" << std::endl;
+    open->flush();
+    open->close();
+  }
+  // 3. every line of the file; a file that cannot be read stays as it is
+  std::vector<std::string> read;
+  if (!readWholeFile(path, read)) {
+    ERROUT("EFS3");
+    return;
+  }
+  std::vector<std::string> stored;
+  stored.reserve(read.size() + static_cast<std::size_t>(NBIEN_DIM_LINES));
+  for (std::string& line : read) {
+    const int nop = GetDottedPairInt("NOP", line);
+    if (NOPZAG != -1 && nop == NOPZAG) {
+      const int n = std::min<int>(NBIEN_DIM_LINES, static_cast<int>(BIEN_DIM_LINES.size()));
+      for (int k = 0; k < n; ++k) stored.emplace_back(trimRight(BIEN_DIM_LINES[static_cast<std::size_t>(k)]));
+      NOPZAG = -1;
+    }
+    if (nop == kDrawingDimensionOperation) {
+      const int NR = GetDottedPairInt("NR", line);
+      int KR = GetDottedPairInt("KR", line);
+      if (NR == KR && closingPassSeams.realSurfLayerOffset) KR += closingPassSeams.realSurfLayerOffset(KR);
+      const GuaranteeTable& g = iarrGARANTY;
+      for (int j = 1; j <= g.NGARANTY && j <= kGuaranteeCapacity; ++j) {
+        const auto u = static_cast<std::size_t>(j);
+        if (g.DIM_KR[u] != KR || g.DIM_NR[u] != NR) continue;
+        std::string body(trimRight(line));
+        if (!body.empty()) body.pop_back();  // the record's closing parenthesis
+        line = body + pair("GARANTGAUSS", g.DIM_GAUSS[u]) + pair("GARANTMINMAX", g.DIM_MINMAX[u]) + ")";
+        break;
+      }
+    }
+    stored.emplace_back(trimRight(line));
+  }
+  // 4. the file again, every line in its order
+  if (stored.empty()) return;
+  if (!writeLinesInPlace(path, stored)) ERROUT("EFS3");
+}
+
+}  // namespace vz::kernel::frame

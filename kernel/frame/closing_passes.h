@@ -1,0 +1,83 @@
+#pragma once
+// The two passes that close a calculation over the result files of the work
+// directory: the technology table is written anew as "VORTENA.TTP" from the
+// lines the result printout computed, and the dimension record file
+// "VORTENA.DIM" is read back, given the blank's runout records before the
+// records of the blank's operation and the two guarantee values of every
+// drawing dimension, and written again.
+//
+// The result printout of the tolerance calculation fills the stores below;
+// the runout reader of the technology table fills the blank's runout
+// records. The frame owns the stores because the main program runs the
+// passes and the libraries that fill them all sit above it.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kernel/frame/file_layer.h"
+
+namespace vz::kernel::frame {
+
+inline constexpr int kResultLineCapacity = 4000;     ///< lines of the technology table with results
+inline constexpr std::size_t kResultTTPWidth = 255;   ///< computed technology line
+inline constexpr std::size_t kResultDimWidth = 1000;  ///< result record line
+inline constexpr int kGuaranteeCapacity = 200;
+inline constexpr std::size_t kBienDimLineWidth = 255;
+/// Operation number of a drawing-dimension record.
+inline constexpr int kDrawingDimensionOperation = -1000;
+
+/// Per line i (1..4000) of the technology table file: the computed table
+/// line, its mark (not 0: computed) and its result record line. Position 0
+/// is not used.
+extern std::vector<std::string> ResultTTPLines;
+extern std::vector<int> ResultTTPLineSet;
+extern std::vector<std::string> ResultDimLines;
+
+/// The guarantee table of the result printout: entries 1..NGARANTY.
+struct GuaranteeTable {
+  int NGARANTY = 0;
+  std::array<int, kGuaranteeCapacity + 1> DIM_NR{};      ///< start surface
+  std::array<int, kGuaranteeCapacity + 1> DIM_KR{};      ///< end surface
+  std::array<int, kGuaranteeCapacity + 1> DIM_GAUSS{};   ///< guarantee % of the probabilistic method
+  std::array<int, kGuaranteeCapacity + 1> DIM_MINMAX{};  ///< guarantee % of the worst-case method
+};
+extern GuaranteeTable iarrGARANTY;
+/// Appends one entry; false (nothing stored) when the table is full.
+bool addGuarantee(int NR, int KR, int gauss, int minmax);
+
+/// Operation number of the blank's operation whose records receive the
+/// blank's runout records (-1: none), and those records (255 bytes each;
+/// NBIEN_DIM_LINES of them, stored from position 0).
+extern int NOPZAG;
+extern std::vector<std::string> BIEN_DIM_LINES;
+extern int NBIEN_DIM_LINES;
+
+/// Everything above back to the start of a run.
+void clearClosingStores();
+
+/// What the passes need of the libraries above the frame.
+struct ClosingPassSeams {
+  /// The connection of "VORTENA.DIM" that the drawing readers keep open
+  /// during the run (null: none).
+  std::function<KernelFile*()> dimensionRecordFile;
+  /// 200 for a surface of the XTO list, 400 for one of the coating list, else 0.
+  std::function<int(int)> realSurfLayerOffset;
+};
+extern ClosingPassSeams closingPassSeams;
+
+/// Writes WorkDir + "VORTENA.TTP" from the technology file (TechnologyFileName)
+/// and the computed lines, then the result record lines of the computed
+/// lines to "VORTENA.DIM", which is closed afterwards.
+void rewriteTTP();
+
+/// The guarantee pass over WorkDir + "VORTENA.DIM"; skipped without a
+/// message when the file does not exist.
+void guaranteePass();
+
+/// The 94-byte mark after an uncomputed line of "VORTENA.TTP" (code page 866).
+std::string uncomputedLineMark();
+
+}  // namespace vz::kernel::frame
