@@ -66,7 +66,7 @@ bool SaveDETAILCoord() {
     r.sType = static_cast<std::int16_t>(t.MZLS(i));
   }
   DetailSurfRecord& root = DETAILsurfIT(DETAILsurfITstart);
-  root.sID = static_cast<std::int16_t>(t.KH(1));
+  root.sID = static_cast<std::int16_t>(graphs::NPOV(1));  // the first dimension's base
   root.coordinate = graphs::X(1);
   root.IT = IK >= 1 ? DETAILsurfIT(DETAILsurfITstart + 1).IT : 0;
   const int dir = frame::CurrentDirection;

@@ -176,9 +176,9 @@ void collectNotContourSurfaces() {
     auto& list = surfListXY[dirSlot(d)];
     const int count = std::clamp<int>(surfListIKXY(d), 0, kDirSurfCapacity);
     for (int j = 1; j <= count; ++j) {
-      const int s = list(j);
+      // An entry marked by an earlier sketch of the run stands for its surface.
+      const int s = list(j) >= 32000 ? list(j) - 32000 : list(j);
       if (std::find(inContours.begin(), inContours.end(), s) != inContours.end()) continue;
-      if (s >= 32000) continue;  // already marked by an earlier sketch of the run
       if (!(s > 4001 || Is_surf_XTO_COATING(s) == 0)) continue;
       if (column + 4 - 1 > kNotContourColumns) {
         ++line;

@@ -74,7 +74,8 @@ void clearSurfaceCoords() {
 void KoordDet0() {
   const input::TkrDims& t = input::TKR_DIMS;
   const int IK = std::clamp(t.Ik, 0, input::kDesignDimCapacity);
-  NPOV(1) = t.KH(1);
+  // A direction of the root row alone has no first dimension to take its base from.
+  NPOV(1) = IK > 0 ? t.KH(1) : input::RootSurface;
   ET(1) = 0;
   X(1) = 0.0f;
   for (int d = 1; d <= IK; ++d) {

@@ -121,6 +121,13 @@ TEST_F(PartSketch, SurfaceInNoContourGetsItsOwnLine) {
   EXPECT_EQ(surfListNOTctr(1), 8);
   EXPECT_EQ(surfDirNOTctr(1), 2);
   EXPECT_EQ(surfListXY[1](4), 8 + 32000);  // marked in the direction list itself
+  // A second sketch of the run finds it again.
+  messages.clear();
+  run();
+  EXPECT_EQ(messagesWith({"WGR2"}).size(), 1u);
+  EXPECT_EQ(iNONctrPartSize, 1);
+  EXPECT_EQ(surfListNOTctr(1), 8);
+  EXPECT_EQ(surfListXY[1](4), 8 + 32000);
 }
 
 TEST_F(PartSketch, WithoutContoursEverySurfaceIsOutside) {
