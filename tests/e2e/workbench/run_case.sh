@@ -69,7 +69,7 @@ expect_golden() {
   cmp -s "$got" "$golden" || { fail "${file#$tmp/} differs from expected/$2"; diff "$golden" "$got" | head -20; }
 }
 # The log without the first start's settings question (the lines before the first option line).
-log_steps() { LC_ALL=C grep -E '^(_|NONE|FILE|ERROR CODE|VORTENA BatchMode|\{ERR\})' "$log"; }
+log_steps() { LC_ALL=C grep -E '^(_|NONE|FILE|ERROR CODE|VORTENA BatchMode|\{ERR\})' "$log" | sed -E 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}  [0-9]{2}:[0-9]{2}:[0-9]{2}/DD.MM.YYYY  hh:mm:ss/'; }
 
 case "$case_name" in
   covert_vork)

@@ -2,6 +2,7 @@
 
 #include "workbench/model/cell_checks.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,7 +42,7 @@ TEST(StagePlanFile, GridRowsToFile) {
   EXPECT_EQ(PLN_ARRAY[1].Stages[1].sID, -10000);
   EXPECT_FLOAT_EQ(PLN_ARRAY[1].Stages[1].Zmin, 0.5f);
 
-  const auto file = std::filesystem::temp_directory_path() / "vz_pln_test.PLN";
+  const auto file = std::filesystem::temp_directory_path() / ("vz_pln_test_" + std::to_string(getpid()) + ".PLN");
   ASSERT_EQ(Write_PLN_Array_To_PLN_File(file.string()), 3);
   std::ifstream in(file, std::ios::binary);
   std::stringstream ss;

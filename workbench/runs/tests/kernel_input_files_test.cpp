@@ -4,6 +4,7 @@
 #include "workbench/model/os/log.h"
 #include "workbench/runs/kernel_model.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +26,7 @@ std::string readBytes(const std::filesystem::path& p) {
 struct KernelFiles : ::testing::Test {
   std::filesystem::path dir;
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / "vz_kernel_input_test";
+    dir = std::filesystem::temp_directory_path() / ("vz_kernel_input_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     Clear_Kernod_Model();
     clearAllCellChecks();

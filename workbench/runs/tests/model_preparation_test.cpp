@@ -8,6 +8,7 @@
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/runs/kernel_input_files.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,7 +34,7 @@ std::string readBytes(const fs::path& p) {
 struct Preparation : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    dir = fs::temp_directory_path() / "vz_prep_test";
+    dir = fs::temp_directory_path() / ("vz_prep_test_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     Clear_Kernod_Model();
