@@ -34,23 +34,6 @@ bool addNamedSurface(std::int16_t s, std::int16_t oper) {
 
 }  // namespace
 
-int DimTypeByLetter(char letter) {
-  switch (letter) {
-    case ' ':
-    case 'L': return 3;
-    case '=':
-    case 'T': return 6;
-    case 'C': return 200;
-    case 'D': return 4;
-    case 'K': return 1;
-    case 'P': return 400;
-    case 'R': return 5;
-    case 'Z': return 2;
-    case 'b': return 7;
-    default: return -10000;
-  }
-}
-
 void SaveTechnologicalDATA_i(bool isControl, std::int16_t oper, std::string_view typeLetter, std::int16_t coordDir,
                              std::string_view name, std::int16_t NR, std::int16_t KR, float rdNOM,
                              std::string_view NOMtext, std::string_view BOtext, std::string_view HOtext,

@@ -2,15 +2,14 @@
 // Saving of the reported technological items into the technological
 // dimension table and the run-wide lists of named surfaces and operations.
 
+#include "kernel/input/dim_types.h"
+
 #include <cstdint>
 #include <string_view>
 
 namespace vz::kernel::contour {
 
-/// Dimension type code of a type letter: " " or "L" 3, "=" or "T" 6, "C" 200,
-/// "D" 4, "K" 1, "P" 400, "R" 5, "Z" 2, "b" 7, any other -10000.
-/// (The decoder of the input tables; kept here until that one is wired in.)
-int DimTypeByLetter(char letter);
+using input::DimTypeByLetter;
 
 /// Appends one reported item (a technological dimension, or a control-card
 /// item when isControl) to TEXdims, its surfaces to surfListT / nopListT at

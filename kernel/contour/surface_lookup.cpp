@@ -49,8 +49,6 @@ int GetSurfType(int s) {
   return 0;
 }
 
-bool IsAxeType(int k) { return k == 4 || k == 11 || k == 5; }
-bool IsHoleType(int k) { return k == 2 || k == 10 || k == 3; }
 bool IsItAXE(int s) { return IsAxeType(GetSurfType(s)); }
 
 int GetDirBySurf(int s) { return dirBySurfSource ? dirBySurfSource(s) : input::GetDirBySurf(s); }

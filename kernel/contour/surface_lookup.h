@@ -3,6 +3,8 @@
 // and its part surface table: where a surface stands, which machining
 // direction holds it, its kind. They live beside the tables they read.
 
+#include "kernel/input/surface_kinds.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -26,8 +28,8 @@ int find_sysCoord(int s);
 int GetSurfType(int s);
 
 /// Kind codes of axes ("ОСЬ", "ОС", "ДОСЬ") and of holes ("ОТВ", "ОТ", "ДОТВ").
-bool IsAxeType(int k);
-bool IsHoleType(int k);
+using input::IsAxeType;
+using input::IsHoleType;
 bool IsItAXE(int s);
 
 /// The direction code that the drawing pre-read stored for s, -7 without one.
