@@ -324,11 +324,4 @@ void MakeAllContoursOnDetail(int& CONTOUR_DRAW, int& DIM_DRAW) {
   ctr.close();
 }
 
-void RunPartSketch() {
-  frame::printProgressLine(64);
-  int contourDraw = frame::Opt.CONTOUR_DRAW;
-  int dimDraw = frame::Opt.DIM_DRAW;
-  MakeAllContoursOnDetail(contourDraw, dimDraw);
-}
-
 }  // namespace vz::kernel::contour

@@ -61,8 +61,4 @@ void clearPartSketchTables();
 /// warning says that the sketch is written without them.
 void MakeAllContoursOnDetail(int& CONTOUR_DRAW, int& DIM_DRAW);
 
-/// The part-outline commands (1 and 6) after the per-direction reading pass:
-/// the progress line and the part sketch.
-void RunPartSketch();
-
 }  // namespace vz::kernel::contour
