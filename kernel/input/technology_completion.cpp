@@ -1,0 +1,193 @@
+#include "kernel/input/technology_completion.h"
+
+#include <vector>
+
+#include "kernel/frame/array_utils.h"
+#include "kernel/frame/dispatch_state.h"
+#include "kernel/frame/edit_format.h"
+#include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/grade_names.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/text_lib.h"
+#include "kernel/input/control_card.h"
+#include "kernel/input/dim_types.h"
+#include "kernel/input/drawing_tables.h"
+#include "kernel/input/surface_kinds.h"
+#include "kernel/input/technology_set_tests.h"
+#include "kernel/input/technology_tables.h"
+#include "kernel/input/vertex_order.h"
+
+namespace vz::kernel::input {
+
+using frame::ErrI;
+using frame::FmtValue;
+using frame::Opt;
+
+std::function<void()> optimisationEdgeWeights;
+
+namespace {
+
+bool stageCommand() { return frame::CommandCode == 3 || frame::CommandCode == 4; }
+
+std::string text12(const std::string& s) { return frame::fitWidth(s, 12); }
+
+std::string fixed(float v, int w, int d) { return frame::editFixed(v, w, d); }
+
+std::string nominalText(float v) {
+  const std::string fmt = frame::NominalFormat.empty() ? std::string("F9.2") : frame::NominalFormat;
+  return frame::RealToStrFmt(fmt, v, false, false);
+}
+
+// The blank's dimensions in walking order: the ordering moves the columns
+// it knows, including the grade; the letters and the field position of the
+// grade, the sub-number and the row of the line move with them, so every
+// dimension keeps its own grade.
+void orderBlank() {
+  TtrDims& t = TTR_DIMS;
+  TechDimsView v;
+  v.NTTR = &t.NTTR;
+  v.NOP = allOf(t.NOP);
+  v.TH = allOf(t.TH);
+  v.TK = allOf(t.TK);
+  v.KT = allOf(t.KT);
+  v.TTR = allOf(t.TTR);
+  v.Z = allOf(t.Z);
+  v.ZMAX = allOf(t.ZMAX);
+  v.NOMT = allOf(t.NOMT);
+  v.BOZ = allOf(t.BOZ);
+  v.HOZ = allOf(t.HOZ);
+  v.KPR = allOf(t.KPR);
+  v.TH1 = allOf(TH1);
+  v.TK1 = allOf(TK1);
+  v.startColumn = TTR_COLS(2);
+  v.endColumn = TTR_COLS(3);
+  int nz = 0;
+  while (nz < t.NTTR && t.NOP(nz + 1) == t.NOP(1)) ++nz;
+  std::vector<std::string> letters;
+  std::vector<int> nl, sub, raw;
+  for (int i = 1; i <= nz; ++i) {
+    letters.push_back(t.cKTarr(i));
+    nl.push_back(i <= kTtrNlCapacity ? t.NL(i) : 0);
+    sub.push_back(t.NOPsub(i));
+    raw.push_back(t.IDTTRRAW(i));
+  }
+  const int before = t.NTTR;
+  SORTTH(v);
+  if (Opt.PRINBIEN == 1 || t.NTTR != before) return;  // removed rows: the runout base choice settles them
+  for (int m = 1; m <= nz && m <= kWalkOrderCapacity; ++m) {
+    const int from = MyINDEX(m);
+    if (from < 1 || from > nz) continue;
+    const auto k = static_cast<std::size_t>(from - 1);
+    t.cKTarr(m) = letters[k];
+    if (m <= kTtrNlCapacity) t.NL(m) = nl[k];
+    t.NOPsub(m) = sub[k];
+    t.IDTTRRAW(m) = raw[k];
+  }
+}
+
+}  // namespace
+
+void printTechnologyTable() {
+  const TtrDims& t = TTR_DIMS;
+  for (const std::string& l : frame::FOUT_Records(2, stageCommand() ? 16 : 18, {})) frame::writeLogLine(l);
+  for (int i = 1; i <= t.NTTR; ++i) {
+    if (stageCommand() && t.NOP(i) != t.NOP(1)) break;
+    if (frame::IsInSet(t.TK(i), CONE_SPEC.fromOne(), ConeSpecCount) > 0) continue;
+    std::string grade;
+    if (t.KT(i) != 0) {
+      const std::string letters(frame::trimRight(t.cKTarr(i)));
+      grade = frame::editText(std::string(2 - std::min<std::size_t>(2, letters.size()), ' ') + letters, 2) +
+              frame::fitWidth(frame::GetITName(Opt.ISO_OCT, t.KT(i)), 2);
+    }
+    const frame::FmtValues values = {FmtValue::I(t.NOP(i)),
+                                     FmtValue::I(t.TH(i)),
+                                     FmtValue::I(t.TK(i)),
+                                     FmtValue::A(text12(fixed(t.Z(i), 7, 2))),
+                                     FmtValue::A(text12(fixed(t.ZMAX(i), 7, 2))),
+                                     FmtValue::A(text12(grade)),
+                                     FmtValue::A(text12(nominalText(i <= kTtrNomtCapacity ? t.NOMT(i) : 0.0f))),
+                                     FmtValue::A(text12(fixed(t.BOZ(i), 7, 3))),
+                                     FmtValue::A(text12(fixed(t.HOZ(i), 7, 3))),
+                                     FmtValue::A(text12(MakeDimName(i, t.KPR(i), t.TH(i), t.TK(i))))};
+    for (const std::string& l : frame::FOUT_Records(2, 20, values)) frame::writeLogLine(l);
+    // The control-card items listed between this line and the next dimension.
+    int first = 0, last = 0;
+    FindKKItemRange(TableDirection, t.TTR(i), i < t.NTTR ? t.TTR(i + 1) : 10000, first, last);
+    for (int k = first; k <= last; ++k) {
+      const KkItemRecord& r = KK_ITEM_RECORDS(k);
+      if (r.direction != TableDirection) continue;
+      const std::string g(frame::trimBoth(r.CKT4));
+      const frame::FmtValues kv = {FmtValue::I(r.operation), FmtValue::I(r.startSurface), FmtValue::I(r.endSurface),
+                                   FmtValue::A(text12("")), FmtValue::A(text12("")),
+                                   FmtValue::A(text12(std::string(4 - std::min<std::size_t>(4, g.size()), ' ') + g)),
+                                   FmtValue::A(text12(nominalText(r.nominal))),
+                                   FmtValue::A(text12(fixed(r.upper, 7, 3))),
+                                   FmtValue::A(text12(fixed(r.lower, 7, 3)))};
+      for (const std::string& l : frame::FOUT_Records(2, 19, kv)) frame::writeLogLine(l);
+    }
+  }
+}
+
+void completeTechnologyTables(const TechReaderState& st) {
+  TtrDims& t = TTR_DIMS;
+  const bool runout = Opt.PRINBIEN == 1;
+  // 1. No line at all.
+  if (st.lineCounter <= 1) {
+    if (frame::CommandCode == 3) raiseDrawingMessage("T215");
+    raiseDrawingMessage("T214");
+  }
+  // 2. No dimension of this direction.
+  if (t.NTTR < 1) {
+    if (!stageCommand()) raiseDrawingMessage("W216", {ErrI(1, TableDirection)});
+    TableDirection = frame::kNoTechnologyDirection;
+    return;
+  }
+  // 3. Only the blank.
+  if (t.NOP(t.NTTR) == t.NOP(1) && !stageCommand()) {
+    if (KK_TABLES.IKK == 0) raiseDrawingMessage("W215", {ErrI(1, TableDirection)});
+    if (t.NOP(1) != 0) {
+      if (st.lastEndDirection <= 2) ZAG_ONLY_FLAG = 1;
+      else raiseDrawingMessage("W217", {ErrI(1, TableDirection)});
+    }
+  }
+  bool optimisationPath = Opt.OPTIMIZATION == 1 && TTR_OPT_LINES.NTTROPT > t.NTTR;
+  if (optimisationPath) {
+    // 4.
+    if (st.noticeGiven && TTR_OPT_LINES.NTTROPT > kTtrColumnCapacity)
+      raiseDrawingMessage("T251", {ErrI(1, kTtrColumnCapacity)});
+    if (optimisationEdgeWeights) optimisationEdgeWeights();
+    if (!stageCommand()) TestXTO_COAT_Surfs();
+    TestT_Links();
+  } else {
+    // 5.
+    if (Opt.OPTIMIZATION == 1) frame::OptimizationVariant = 0;
+    if (runout) TestK_InTech();
+    // 6. Ordering.
+    orderBlank();
+    // 8.
+    if (!stageCommand()) TestXTO_COAT_Surfs();
+    TestT_Links();
+    TestZ_TTR();
+    // 9.
+    if (runout) {
+      NOPZAG = t.NOP(1);
+      if (t.NZ > 3500) raiseDrawingMessage("T164", {ErrI(1, t.NZ), ErrI(2, 3500)});
+      if (TKR_DIMS.Ik + t.NZ != t.NTTR)
+        raiseDrawingMessage("T156", {ErrI(1, TKR_DIMS.Ik), ErrI(2, t.NZ), ErrI(3, t.NTTR)});
+    }
+    // 10.
+    if (!runout && !stageCommand()) {
+      if (t.NZ > 300) raiseDrawingMessage("T165", {ErrI(1, TableDirection), ErrI(2, 300)});
+      if (TKR_DIMS.Ik + t.NZ != t.NTTR)
+        raiseDrawingMessage("T159", {ErrI(1, TKR_DIMS.Ik), ErrI(2, t.NZ), ErrI(3, t.NTTR)});
+    }
+    // 11.
+    if (Opt.PRINDAN != 0 && !runout) printTechnologyTable();
+  }
+  // 12.
+  if (KK_TABLES.IKK > 0) TestKK_Surfs();
+  // 13.
+  RestoreCOATlist();
+}
+
+}  // namespace vz::kernel::input

@@ -1,0 +1,137 @@
+#pragma once
+// Run-wide tables of the technology side of the kernel's input: the
+// technological dimensions of the direction read last (`TTR_DIMS`), the
+// per-slot table of optimisation mode (`TTR_OPT_LINES`), the per-line data
+// of the technology table file (`TTR_LINE_DATA`), the line ordinals of the
+// pre-read (`KKOPERNUM`), the file's text lines kept for the rewrite at the
+// end of the run, and the single values the later steps read.
+//
+// Lists are 1-based (a few from 0) and checked: a position outside a list
+// stops the run with an internal-error message instead of an overrun. Only
+// the input library writes these tables; `clearTechnologyTables` resets all of
+// them (start-up and every test fixture).
+#include <array>
+#include <string>
+
+#include "kernel/input/drawing_tables.h"
+
+namespace vz::kernel::input {
+
+// ---- capacities
+inline constexpr int kTtrColumnCapacity = 4000;    ///< NOP, TH, TK, ... and KKOPERNUM
+inline constexpr int kTtrSlotCapacity = 4002;      ///< slots the reader fills per call
+inline constexpr int kTtrLineCapacity = 8000;      ///< lines the reader reads per call
+inline constexpr int kTtrDimsLimit = 400;          ///< dimensions of one direction
+inline constexpr int kTtrDimsLimitRunout = 500;    ///< the same in runout mode
+inline constexpr int kTtrNomtCapacity = 400;
+inline constexpr int kTtrNlCapacity = 501;
+inline constexpr int kTtrOptCapacity = 20000;
+inline constexpr int kTtrOptNoticeSlots = 3599;    ///< stored slots before the notice W250
+inline constexpr int kTtrFileLineCapacity = 4000;  ///< TTRFileLines
+inline constexpr std::size_t kTtrFileLineWidth = 255;
+inline constexpr int kBienDimLineCapacity = 500;
+
+/// Column of a field of the technology table for the messages, by field k.
+inline constexpr std::array<int, 14> kTtrCols = {0, 1, 2, 5, 6, 11, 10, 3, 9, 10, 11, 7, 4, 8};
+inline constexpr int TTR_COLS(int k) { return (k >= 1 && k <= 13) ? kTtrCols[static_cast<std::size_t>(k)] : 0; }
+
+// Columns named by the line checks.
+inline constexpr int kTtrColOperation = 1;
+inline constexpr int kTtrColBase = 2;
+inline constexpr int kTtrColRunout = 3;
+inline constexpr int kTtrColStart = 4;
+inline constexpr int kTtrColEnd = 5;
+inline constexpr int kTtrColNominal = 7;
+inline constexpr int kTtrColDeviation = 8;
+inline constexpr int kTtrColGrade = 10;
+inline constexpr int kTtrColAllowance = 11;
+
+/// The technological dimensions of the direction read last.
+struct TtrDims {
+  int NTTR = 0;  ///< number of dimensions
+  int NZ = 0;    ///< number of allowances, set by TestZ_TTR
+  KList<int, 0, kTtrColumnCapacity> TTR{"TTR"};        ///< physical row of the line in the file
+  KList<int, 0, kTtrColumnCapacity> NOP{"NOP"};        ///< operation number
+  KList<int, 0, kTtrColumnCapacity> NOPsub{"NOPsub"};  ///< the m of "n.m"
+  KList<int, 0, kTtrColumnCapacity> TH{"TH"};          ///< start surface (runout: base)
+  KList<int, 0, kTtrColumnCapacity> TK{"TK"};          ///< end surface
+  KList<float, 0, kTtrColumnCapacity> Z{"Z"};          ///< minimal allowance
+  KList<float, 0, kTtrColumnCapacity> ZMAX{"ZMAX"};    ///< second allowance value
+  KList<float, 0, kTtrColumnCapacity> NOMT{"NOMT"};    ///< |nominal| (the first 400 are used)
+  KList<int, 0, kTtrColumnCapacity> KT{"KT"};          ///< grade, 0 = none
+  KList<float, 0, kTtrColumnCapacity> BOZ{"BOZ"};      ///< upper deviation (runout: value)
+  KList<float, 0, kTtrColumnCapacity> HOZ{"HOZ"};      ///< lower deviation (runout: 555 or 0)
+  KList<float, 0, kTtrColumnCapacity> KPR{"KPR"};      ///< kind factor of the nominal
+  KList<int, 0, kTtrNlCapacity> NL{"NL"};              ///< field position of the grade letters
+  KList<std::string, 0, kTtrColumnCapacity> cKTarr{"cKTarr"};  ///< grade letters, 2 bytes
+  KList<int, 0, kTtrDimsLimitRunout> NRBIEN{"NRBIEN"};  ///< runout: start surface of the blank's lines
+  KList<int, 0, kTtrColumnCapacity> IDTTRRAW{"IDTTRRAW"};  ///< row of the line of each dimension
+};
+extern TtrDims TTR_DIMS;
+
+/// Per-slot table of optimisation mode.
+struct TtrOptLines {
+  int NTTROPT = 0;
+  KList<int, 0, kTtrOptCapacity> OPT_NOP{"OPT_NOP"};
+  KList<int, 0, kTtrOptCapacity> OPT_NR{"OPT_NR"};
+  KList<int, 0, kTtrOptCapacity> OPT_NTTR{"OPT_NTTR"};
+  KList<float, 0, kTtrOptCapacity> OPT_RBO{"OPT_RBO"};
+  KList<float, 0, kTtrOptCapacity> OPT_RHO{"OPT_RHO"};
+  KList<int, 0, kTtrOptCapacity> OPT_IT{"OPT_IT"};
+  KList<int, 0, kTtrOptCapacity> OPT_LINE{"OPT_LINE"};
+  KList<float, 0, kTtrOptCapacity> OPT_KPR{"OPT_KPR"};
+  KList<std::string, 0, kTtrSlotCapacity> cKTarrOPT{"cKTarrOPT"};
+  KList<int, 0, kTtrSlotCapacity> NLopt{"NLopt"};
+  KList<int, 0, kTtrSlotCapacity> KTopt{"KTopt"};
+};
+extern TtrOptLines TTR_OPT_LINES;
+
+/// Per-line data of the technology table file, by the number of the line
+/// among the lines read (dropped lines not counted).
+struct TtrLine {
+  std::string Field12;      ///< 10 bytes
+  std::string Field13;      ///< 10 bytes
+  std::string DrawingName;  ///< up to 100 bytes
+  std::string BaseText;     ///< 4 bytes, "(I4)" of the base; set by the first direction only
+  std::string ValueText;    ///< 10 bytes, runout value text; set with the base text
+  int Base = 0, Start = 0, End = 0, Operation = 0;  ///< NOVARIL mode
+};
+extern KList<TtrLine, 0, kTtrLineCapacity> TTR_LINE_DATA;
+
+/// Ordinal of each line of the file within its operation (by the line's row).
+extern KList<int, 0, kTtrColumnCapacity> KKOPERNUM;
+
+/// The technology file's text lines, kept for its rewrite at the end of the run.
+extern KList<std::string, 0, kTtrFileLineCapacity> TTRFileLines;
+extern int TTRFileLineCount;  ///< -1: the file could not be read
+
+extern int NOPDIR1;          ///< operation of the first accepted line of the first direction
+extern int NOPZAG;           ///< runout mode: operation of the blank
+extern KList<std::string, 0, kBienDimLineCapacity> BIEN_DIM_LINES;
+extern int NBIEN_DIM_LINES;
+extern int IKKK;             ///< the reader's copy of the control-card item count
+extern int ZAG_ONLY_FLAG;    ///< 1 once a technology held only the blank's (non-zero) operation
+
+/// The start-of-call reset of the reader: counts to 0, NOP -1, NOPsub -77,
+/// KT 0, cKTarr blank, KTopt -1.
+void resetTechnologyTablesForReading();
+
+/// Resets every table above (start-up and every test fixture).
+void clearTechnologyTables();
+
+/// The technology line of a row for the message system's CAD error file.
+frame::CadTechnologyLineRef technologyLineReference(int row);
+
+}  // namespace vz::kernel::input
+
+namespace vz::kernel::input {
+/// The blank's start and end surfaces as the ordering keeps them.
+extern KList<int, 0, kTtrColumnCapacity> TH1;
+extern KList<int, 0, kTtrColumnCapacity> TK1;
+
+/// The whole list as a span from position 0.
+template <class T, int Last>
+std::span<T> allOf(KList<T, 0, Last>& list) {
+  return std::span<T>(&list(0), static_cast<std::size_t>(Last + 1));
+}
+}  // namespace vz::kernel::input
