@@ -14,6 +14,9 @@
 #include "kernel/frame/run_clock.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
+#include "kernel/contour/part_tables.h"
+#include "kernel/input/dbf_table.h"
+#include "kernel/input/drawing_tables.h"
 
 namespace vz::kernel {
 
@@ -21,12 +24,19 @@ using namespace vz::kernel::frame;
 
 namespace {
 
-// What the start-up needs of the libraries above the frame. The table readers
-// add their clearing here as they arrive.
+// What the start-up needs of the libraries above the frame: every run starts
+// from empty tables (a second run in the same process, as the tests make,
+// must not see the first one's rows), and the reference tables are read from
+// the data directory. The clearing also closes the dimension record file.
 StartupHooks startupHooks() {
   StartupHooks hooks;
-  hooks.clearRunTables = [] {};
-  hooks.setReferenceDir = [](const std::string&) {};
+  hooks.clearRunTables = [] {
+    vz::kernel::input::clearDrawingTables();
+    vz::kernel::input::clearDbfTables();
+    vz::kernel::contour::clearContourTables();
+    vz::kernel::input::ReferenceDebugLine = [](std::string_view line) { writeDebugLine(line); };
+  };
+  hooks.setReferenceDir = [](const std::string& dir) { vz::kernel::input::SetDBFdir(dir); };
   return hooks;
 }
 
