@@ -6,7 +6,13 @@
 #include "kernel/contour/part_tables.h"
 #include "kernel/graphs/surface_coords.h"
 #include "kernel/input/drawing_preread.h"
+#include "kernel/input/drawing_reader.h"
 #include "kernel/input/drawing_tables.h"
+#include "kernel/input/control_card.h"
+#include "kernel/input/technology_line.h"
+#include "kernel/input/technology_preread.h"
+#include "kernel/input/technology_reader.h"
+#include "kernel/input/technology_tables.h"
 
 namespace vz::kernel::frame {
 
@@ -30,6 +36,15 @@ KernelServices realKernelServices() {
   s.DIRlist = [] { return directionsOf(vz::kernel::input::DIRlist); };
   s.DirectionListSaved = [] { return directionsOf(vz::kernel::input::DirectionListSaved); };
   s.TableDirection = []() -> int& { return vz::kernel::input::TableDirection; };
+  s.ACADTKR = [](bool print) { vz::kernel::input::ACADTKR(print); };
+  // The technology table: its pre-read, the reader of a direction and the
+  // counts the dispatch asks for.
+  s.PreRead_TTR = [] { vz::kernel::input::PreRead_TTR(); };
+  s.ACADTTR = [] { vz::kernel::input::ACADTTR(); };
+  s.IKKK = [] { return vz::kernel::input::IKKK; };
+  s.ZAG_ONLY_FLAG = [] { return vz::kernel::input::ZAG_ONLY_FLAG; };
+  s.IKK = []() -> int& { return vz::kernel::input::KK_TABLES.IKK; };
+  s.GetNomRoundStep = [](int surface) { return vz::kernel::input::GetNomRoundStep(surface); };
   // The part-surface table of the contour library.
   s.DETAILsurfITsize = []() -> int& { return vz::kernel::contour::DETAILsurfITsize; };
   // The operation sequence of the sketches.
