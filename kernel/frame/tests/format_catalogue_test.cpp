@@ -149,6 +149,15 @@ TEST_F(FormatCatalogueTest, ShippedCatalogueLoads) {
   ASSERT_EQ(LoadFOUTFormats(path), 0) << FOUTErrorText();
   for (auto [g, n] : std::vector<std::pair<int, int>>{{1, 5}, {7, 49}, {7, 66}, {7, 163}})
     EXPECT_TRUE(hasFOUT(g, n)) << g << "," << n;
+  // The version banner that opens every report, the options echo and the
+  // command titles: a missing one would put " FOUT ERROR:" into the report.
+  std::vector<std::pair<int, int>> reportKeys{{1, 8},   {5, 3001}, {5, 3002}, {5, 3003}, {5, 3004},
+                                              {1, 6},   {1, 11},   {1, 42},   {1, 106},  {1, 111},
+                                              {13, 19}, {13, 1019}, {7, 49}};
+  for (int n = 11; n <= 17; ++n) reportKeys.push_back({13, n});
+  for (int n = 20; n <= 26; ++n) reportKeys.push_back({13, n});
+  for (int n = 99; n <= 106; ++n) reportKeys.push_back({13, n});
+  for (auto [g, n] : reportKeys) EXPECT_TRUE(hasFOUT(g, n)) << g << "," << n;
   const std::vector<std::string> end =
       FOUT_Records(1, 5, {FmtValue::I(6), FmtValue::I(2), FmtValue::I(2026), FmtValue::I(9), FmtValue::I(5)});
   ASSERT_FALSE(end.empty());
