@@ -1,0 +1,204 @@
+#include "kernel/input/runout_table.h"
+
+#include <gtest/gtest.h>
+
+#include "kernel/frame/grade_names.h"
+#include "kernel/input/surface_kinds.h"
+#include "kernel/input/tests/drawing_fixture.h"
+
+namespace vz::kernel::input {
+namespace {
+
+using testing::Msg;
+using testing::tkrDim;
+using testing::tkrRoot;
+
+class RunoutTable : public testing::DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    clearRunoutTables();
+    runoutBaseChoice = {};
+    frame::Opt.PRINBIEN = 1;
+    // The surfaces the pre-read took: faces 1, 2, 3, shaft 10.
+    for (auto [s, k] : {std::pair{1, 1}, {2, 1}, {3, 1}, {10, 7}}) partSurfacesAppend(s, k);
+  }
+  void TearDown() override {
+    runoutBaseChoice = {};
+    frame::setPrintSinks({});
+    clearRunoutTables();
+    DrawingTest::TearDown();
+  }
+  /// The stepped part: two faces from the root face, a shaft from face 2.
+  std::vector<std::string> part() const {
+    return {tkrRoot(1, "ЛВ", 1), tkrDim(1, 2, "ЛВ", 1, "50", 0, 0), tkrDim(1, 3, "ЛВ", 1, "80h11", 0, 0),
+            tkrDim(2, 10, "ВАЛ", 1, "D40", 0, 0)};
+  }
+  std::vector<std::string> report;
+  std::vector<std::string> dimLines() {
+    dimensionRecordFile().flush();
+    std::istringstream in(readWorkFile("VORTENA.DIM"));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+};
+
+TEST_F(RunoutTable, SplitsRunoutsFromDimensionsAndWritesTheirRecords) {
+  auto rows = part();
+  rows.push_back(tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0));
+  rows.push_back(tkrDim(10, 2, "ЛВ", 1, "B D0.1", 0, 0));  // runout-marked dimension row, diameter letter
+  writeTkr(rows);
+  ROZUBien();
+  EXPECT_EQ(TableDirection, 99);
+  const TkrDims& t = TKR_DIMS;
+  ASSERT_EQ(t.Ik, 2) << ::testing::PrintToString(codes());
+  EXPECT_EQ(t.KH(1), 10);
+  EXPECT_EQ(t.KK(1), 3);
+  EXPECT_EQ(t.MZLS(1), 20);  // ТБ
+  EXPECT_FLOAT_EQ(t.P(1), 0.02f);
+  EXPECT_EQ(t.TKR(1), 5);
+  EXPECT_EQ(t.MZLS(2), 20);   // shaft and face: ТБ
+  EXPECT_FLOAT_EQ(t.P(2), 0.05f);
+  ASSERT_EQ(IL, 4);
+  EXPECT_EQ(BIEN_TABLES.LH(4), 2);
+  EXPECT_EQ(LK(4), 10);
+  EXPECT_EQ(VL(2), 1);
+  EXPECT_EQ(VL(4), -1);
+  EXPECT_FLOAT_EQ(BIEN_TABLES.LP(4), 20.0f);  // a diameter halved
+  EXPECT_EQ(BIEN_TABLES.KV(4), frame::FreeGradeIndex);
+  EXPECT_EQ(BIEN_TABLES.KV(3), 11);
+  EXPECT_EQ(BIEN_TABLES.KV(1), 11);  // the root row: the largest grade of the dimensions it starts
+  const auto lines = dimLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            R"( (("NOP" .   -1000 )("DNAME" . "b20"       )("DTYPE" .       7 )("NR" .      10 )("KR" .       3 ))"
+            R"(("DIR" .  -11111 )("NOM" . "0.020"     )("DWGNAME" . "VORTENA-Z" )("IDTTRRAW" .       5 ))"
+            R"(("CMD" .       0 )("MOD" . ACADBIEN)))");
+  EXPECT_NE(lines[1].find(R"(("NOM" . "0.050"     ))"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(R"(("IDTTRRAW" .       6 ))"), std::string::npos) << lines[1];
+  EXPECT_TRUE(dimensionRecordFile().isOpen());
+}
+
+TEST_F(RunoutTable, BaseChoiceNumbersAddedRunoutsAndTheirExport) {
+  auto rows = part();
+  rows.push_back(tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0));
+  writeTkr(rows);
+  frame::Opt.EXPORTTABLES = 1;
+  frame::Opt.PRINDAN = 1;
+  frame::PrintSinks sinks;
+  sinks.log = [this](std::string_view l) { report.emplace_back(l); };
+  frame::setPrintSinks(sinks);
+  runoutBaseChoice.FFBien = [](int table) {
+    EXPECT_EQ(table, 1);
+    TkrDims& t = TKR_DIMS;
+    // A runout of the base added in front of the one read: the one read
+    // keeps number 1, the added one is number 2.
+    t.Ik = 2;
+    t.KH(2) = t.KH(1), t.KK(2) = t.KK(1), t.MZLS(2) = t.MZLS(1), t.P(2) = t.P(1), t.TKRROW(2) = t.TKRROW(1);
+    t.KH(1) = 1, t.KK(1) = 10, t.MZLS(1) = 15, t.P(1) = 0.5f, t.TKRROW(1) = 0;
+    nums(1) = 2, nums(2) = 1;
+    return 0;
+  };
+  ROZUBien();
+  const auto lines = dimLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find(R"(("DTYPE" .       7 )("NR" .      10 )("KR" .       3 ))"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(R"(("IDTTRRAW" .       5 ))"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find(R"(("DNAME" . "b15"       )("DTYPE" .      77 )("NR" .       1 )("KR" .      10 ))"),
+            std::string::npos)
+      << lines[1];
+  EXPECT_EQ(readWorkFile("VORTENA.NDB"), "   1  10" + frame::utf8To866("РБ  ") +
+                                             " 0" + std::string(20, ' ') + "    0.500  0.0000 0.0000     FNAME    HANDLE\n");
+  std::vector<std::string> table;
+  for (const auto& l : report) table.push_back(frame::cp866ToUtf8(l));
+  ASSERT_GE(table.size(), 5u);
+  table.erase(table.begin(), table.end() - 5);
+  EXPECT_EQ(table, (std::vector<std::string>{" Таблица биений:", "   База Поверхность    Биение",
+                                             "     10           3    0.020 ",
+                                             " Биения, добавленные при выборе баз (" +
+                                                 frame::cp866ToUtf8(frame::BienClassText(2, 0.5f)) + "):",
+                                             "      1          10    0.500 "}));
+}
+
+TEST_F(RunoutTable, ChecksOfTheRunoutRows) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;
+    const char* code;
+    int col;
+  };
+  const std::vector<Case> cases = {
+      {"value below the least", {tkrDim(10, 3, "ТБ", 1, "0.0003", 0, 0)}, "K121", 5},
+      {"surface of no dimension row", {tkrDim(10, 7, "ТБ", 1, "0.02", 0, 0)}, "WK00", 2},
+      {"same measured surface twice",
+       {tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0), tkrDim(2, 3, "ТБ", 1, "0.02", 0, 0)}, "K052", 2},
+      {"unreadable value", {tkrDim(10, 3, "ТБ", 1, "X?", 0, 0)}, "K701", 5},
+      {"dimension with fit and deviations", {tkrDim(2, 3, "ЛВ", 1, "50h7", 0.1, -0.1)}, "WBIT", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    clearRunoutTables();
+    dimensionRecordFile().close();
+    auto rows = part();
+    rows.insert(rows.end(), c.extra.begin(), c.extra.end());
+    writeTkr(rows);
+    ROZUBien();
+    const auto found = messagesWith(c.code);
+    ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(codes());
+    EXPECT_EQ(found[0].row, static_cast<int>(rows.size()));
+    EXPECT_EQ(found[0].col, c.col);
+  }
+  const Msg wbit = messagesWith("WBIT")[0];
+  ASSERT_EQ(wbit.texts.size(), 3u);
+  EXPECT_EQ(wbit.texts[1], frame::fitWidth("+0.100..-0.100", 24));
+  EXPECT_EQ(BIEN_TABLES.KV(IL), 7);  // the grade of the designation stays
+}
+
+TEST_F(RunoutTable, OtherDirectionsGiveNoDimensionsButTheirRunouts) {
+  frame::FirstDirection = 2;
+  writeTkr({tkrRoot(1, "ЛВ", 2), tkrDim(1, 2, "ЛВ", 2, "50", 0, 0), tkrDim(1, 3, "ЛВ", 1, "80", 0, 0),
+            tkrDim(2, 10, "ВАЛ", 2, "D40", 0, 0), tkrDim(10, 2, "ТБ", 1, "0.02", 0, 0)});
+  ROZUBien();
+  EXPECT_EQ(IL, 3);
+  EXPECT_EQ(TKR_DIMS.Ik, 1);
+}
+
+TEST_F(RunoutTable, GradeFromTheDimensionsItsEndStarts) {
+  writeTkr({tkrRoot(1, "ЛВ", 1), tkrDim(1, 2, "ЛВ", 1, "0", 0, 0), tkrDim(2, 3, "ЛВ", 1, "30h9", 0, 0),
+            tkrDim(2, 10, "ВАЛ", 1, "D40h11", 0, 0)});
+  ROZUBien();
+  EXPECT_EQ(BIEN_TABLES.KV(2), 11);
+}
+
+TEST_F(RunoutTable, RecordLimitAndMalformedRecord) {
+  frame::FirstDirection = 1;  // the rows of direction 2 fill no table
+  std::vector<std::string> rows = part();
+  while (rows.size() < 999) rows.push_back(tkrDim(1, 2, "ЛВ", 2, "50", 0, 0));
+  writeTkr(rows);
+  ROZUBien();
+  EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(codes());
+
+  rows.push_back(tkrDim(1, 2, "ЛВ", 2, "50", 0, 0));
+  writeTkr(rows);
+  messages.clear();
+  dimensionRecordFile().close();
+  // E999 always stops the run: here the message system is a sink, so the
+  // reader must stop by itself.
+  ROZUBien();
+  EXPECT_EQ(codes(), std::vector<std::string>{"E999"});
+
+  rows = part();
+  rows.push_back("  1x  2" + rows[1].substr(8));
+  writeTkr(rows);
+  messages.clear();
+  ROZUBien();
+  const auto bad = messagesWith("E101");
+  ASSERT_EQ(bad.size(), 1u);
+  EXPECT_EQ(bad[0].row, 5);
+  EXPECT_GE(bad[0].col, 1);
+}
+
+}  // namespace
+}  // namespace vz::kernel::input
