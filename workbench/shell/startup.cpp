@@ -2,6 +2,7 @@
 
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
+#include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/model/os/log.h"
@@ -32,6 +33,9 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
   using vz::model::CURRENT_VORz_Files;
   vz::model::Init_VORz_Program_Folders();
   vz::model::Init_Options_At_Program_Start();
+  // The stage-plan section's writer fills the plan array that VORTENA.PLN is
+  // written from; without it the kernel would get an empty plan.
+  vz::model::Install_PLN_GridToArray_Hook();
 
   CURRENT_VORz_Files.LogFile = logFileName(CURRENT_VORz_Files.ConfigDir);
   vz::os::logOpen(CURRENT_VORz_Files.LogFile);
