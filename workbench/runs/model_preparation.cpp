@@ -4,6 +4,8 @@
 #include "workbench/model/dim_names.h"
 #include "workbench/model/model_readers.h"
 #include "workbench/model/options_table.h"
+#include "workbench/model/pln_file.h"
+#include "workbench/model/project_tables.h"
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
@@ -166,6 +168,23 @@ std::int32_t DimsTTR_Blank_Check_And_Sort(TDimensionAndBienItemsSetArr& dims) {
   return turned;
 }
 
+namespace {
+
+/// The stage plan of the project into PLN_ARRAY, through a plan grid of its
+/// own (the table grids of a window may not exist in a batch run). A project
+/// without plan rows leaves the array empty: the plan file then stays empty.
+void loadPlanArray(const TVORz_IniFile& ini) {
+  Clear_PLN_Array();
+  if (ini.readSectionPairs(PLN_Section).empty()) return;
+  GridModel* const current = CURRENT_Grid;
+  GridModel grid;
+  setupTableGrid(grid, GRID_PLN);
+  if (Load_TABLPLN_To_Grid(grid, ini)) Load_GPLN_Grid_To_PLN_Array(grid);
+  CURRENT_Grid = current;
+}
+
+}  // namespace
+
 std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool DrawingOnly) {
   std::unique_ptr<TVORz_IniFile> ini;
   std::error_code ec;
@@ -198,6 +217,7 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   if (Load_Options_From_Ini(*ini, vnvxOPTIONS) <= 0)
     return fail(ini, "{ERR}OPEN OPTIONS: " + fileName, PREP_NO_OPTIONS);
 
+  loadPlanArray(*ini);
   Close_VORz_IniFile(ini);
   Write_Options_To_Ini_File(KERNEL_WORK_FILES[kwfOPT], vnvxOPTIONS);
 

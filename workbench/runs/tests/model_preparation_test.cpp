@@ -55,8 +55,7 @@ struct Preparation : ::testing::Test {
     Set_VORz_ProjectFileNames(p.string());
     return p.string();
   }
-  // The stage plan goes to the kernel from the plan array, which writing the
-  // project copy fills from the stage-plan table.
+  // The plan array as a save of the project from the stage-plan table fills it.
   void loadPlan(const std::string& file) {
     auto ini = Open_VORz_IniFile_For_Read(file);
     ASSERT_TRUE(ini);
@@ -84,8 +83,10 @@ void compareWithGolden(const fs::path& produced, const char* goldenName) {
 
 TEST_F(Preparation, ExampleProjectGivesTheGoldenKernelTables) {
   const std::string file = project("project.VORz");
-  loadPlan(file);
+  // The preparation reads the stage plan itself: a batch run has no table
+  // grid that a save of the project would have copied into the plan array.
   ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), 0);
+  ASSERT_EQ(PLN_COUNT, 5);
   EXPECT_EQ(TKR_DimRoots, (TTKR_DimRoots{1, 6}));
   EXPECT_TRUE(fs::exists(KERNEL_WORK_FILES[kwfOPT]));
   compareWithGolden(KERNEL_WORK_FILES[kwfTKR], "VORTENA.TKR");
@@ -95,6 +96,24 @@ TEST_F(Preparation, ExampleProjectGivesTheGoldenKernelTables) {
   const fs::path kernelData = fs::path(VZ_SOURCE_DIR) / "kernel/input/tests/data/input_contract";
   EXPECT_EQ(readBytes(kernelData / "example.TKR"), readBytes(KERNEL_WORK_FILES[kwfTKR]));
   EXPECT_EQ(readBytes(kernelData / "example.TTR"), readBytes(KERNEL_WORK_FILES[kwfTTR]));
+}
+
+// The plan of a project without plan rows is empty, whatever plan the array
+// held before (the previous project's plan must not reach the kernel).
+TEST_F(Preparation, ProjectWithoutPlanRowsGivesAnEmptyPlanFile) {
+  const std::string file = project("project.VORz");
+  loadPlan(file);
+  ASSERT_EQ(PLN_COUNT, 5);
+  std::string text = readBytes(file);
+  const std::size_t section = text.find("[TABLPLN]");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t next = text.find("\n[", section);
+  ASSERT_NE(next, std::string::npos);
+  text.replace(section, next - section, "[TABLPLN]");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), 0);
+  EXPECT_EQ(PLN_COUNT, 0);
+  EXPECT_EQ(readBytes(KERNEL_WORK_FILES[kwfPLN]), "");
 }
 
 TEST_F(Preparation, DimensionCycleMarksItsCells) {
