@@ -30,11 +30,6 @@ void msg(std::string_view code, const std::vector<frame::ErrParam>& p, int row, 
   raiseDrawingMessage(code, p, row, col);
 }
 
-[[noreturn]] void internalStop() {
-  raiseDrawingMessage("E999");
-  throw std::logic_error("E999 did not stop the run");  // ERROUT stops on E codes
-}
-
 bool isRunout() { return Opt.PRINBIEN == 1; }
 
 // Latin "A"/"a" typed into a grade text are the Cyrillic letters of the
@@ -191,7 +186,8 @@ LineEnd treatTechnologyLine(TechnologyRecord& rec, TechReaderState& st) {
       msg("T143", {ErrI(1, t.TK(t.NTTR)), ErrI(2, RNop)}, row, kTtrColEnd);
     if (Opt.OPTIMIZATION == 0) msg("W142", {}, row, kTtrColEnd);
     msg("T142", {ErrI(1, KR), ErrI(2, RNop)}, row, kTtrColEnd);
-    internalStop();
+    raiseDrawingMessage("E999");
+    return LineEnd::Stopped;
   }
   if (byDrawing == frame::NO_VALUE) DIR = st.previousDirection;
   st.previousDirection = DIR;
@@ -237,7 +233,8 @@ LineEnd treatTechnologyLine(TechnologyRecord& rec, TechReaderState& st) {
   Get_TTR_IT(next, RNop, CKT4, BR, KR, NR, rec.RBO, rec.RHO, RKT, NLitem);
   if (RKT > 17 || (RKT < 0 && RKT != -392 && RKT != -213)) {
     frame::printS(frame::utf8To866(" ACADTTR_M: Ошибка расшифровки квалитета: ") + CKT4);
-    internalStop();
+    raiseDrawingMessage("E999");
+    return LineEnd::Stopped;
   }
   if (RKT == -392) {
     if (Opt.ISO_OCT == 1)

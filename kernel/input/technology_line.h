@@ -32,7 +32,9 @@ struct TechReaderState {
 };
 
 /// How a line ends.
-enum class LineEnd { Accepted, PassedOver, Dropped };
+/// Stopped: a stopping message was given (the reading ends when the message
+/// system lets the run go on, as a test's message log does).
+enum class LineEnd { Accepted, PassedOver, Dropped, Stopped };
 
 /// Treats one line read into the current slot (the line counter already
 /// counts it). Stores an accepted line at index NTTR and moves the slot on.

@@ -47,8 +47,7 @@ void ACADTTR() {
     if (st.lineCounter > kTtrLineCapacity) {
       frame::printS(frame::utf8To866(" ACADTTR_M: Переполнение массива tDWG(tDWGs)!"));
       raiseDrawingMessage("E999");
-      --st.lineCounter;
-      break;
+      return;
     }
     TechnologyRecord rec;
     int badColumn = 0;
@@ -59,13 +58,18 @@ void ACADTTR() {
     }
     if (r == TechRead::Bad) {
       readError(st.row(), badColumn);
-      break;
+      return;
     }
     TtrLine& data = TTR_LINE_DATA(st.lineCounter);
     data.Field12 = frame::fitWidth(rec.Field12, 10);
     data.Field13 = frame::fitWidth(rec.Field13, 10);
     data.DrawingName = std::string(frame::trimRight(rec.DrawingName));
-    if (treatTechnologyLine(rec, st) == LineEnd::Dropped) {
+    const LineEnd e = treatTechnologyLine(rec, st);
+    if (e == LineEnd::Stopped) {
+      file.close();
+      return;
+    }
+    if (e == LineEnd::Dropped) {
       --st.lineCounter;
       ++st.droppedCounter;
     }
