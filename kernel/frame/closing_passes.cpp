@@ -19,9 +19,6 @@ std::vector<std::string> ResultTTPLines(kResultLineCapacity + 1);
 std::vector<int> ResultTTPLineSet(kResultLineCapacity + 1, 0);
 std::vector<std::string> ResultDimLines(kResultLineCapacity + 1);
 GuaranteeTable iarrGARANTY;
-int NOPZAG = -1;
-std::vector<std::string> BIEN_DIM_LINES;
-int NBIEN_DIM_LINES = 0;
 ClosingPassSeams closingPassSeams;
 
 namespace {
@@ -106,9 +103,6 @@ void clearClosingStores() {
   ResultTTPLineSet.assign(kResultLineCapacity + 1, 0);
   ResultDimLines.assign(kResultLineCapacity + 1, std::string());
   iarrGARANTY = GuaranteeTable{};
-  NOPZAG = -1;
-  BIEN_DIM_LINES.clear();
-  NBIEN_DIM_LINES = 0;
 }
 
 std::string uncomputedLineMark() { return std::string(15, ' ') + utf8To866("Опт") + std::string(76, ' '); }
@@ -167,13 +161,15 @@ void guaranteePass() {
     ERROUT("EFS3");
     return;
   }
+  int noBlank = -1;
+  int& NOPZAG = closingPassSeams.NOPZAG ? closingPassSeams.NOPZAG() : noBlank;
   std::vector<std::string> stored;
-  stored.reserve(read.size() + static_cast<std::size_t>(NBIEN_DIM_LINES));
+  stored.reserve(read.size());
   for (std::string& line : read) {
     const int nop = GetDottedPairInt("NOP", line);
     if (NOPZAG != -1 && nop == NOPZAG) {
-      const int n = std::min<int>(NBIEN_DIM_LINES, static_cast<int>(BIEN_DIM_LINES.size()));
-      for (int k = 0; k < n; ++k) stored.emplace_back(trimRight(BIEN_DIM_LINES[static_cast<std::size_t>(k)]));
+      if (closingPassSeams.blankRunoutRecords)
+        for (const std::string& r : closingPassSeams.blankRunoutRecords()) stored.emplace_back(trimRight(r));
       NOPZAG = -1;
     }
     if (nop == kDrawingDimensionOperation) {

@@ -7,9 +7,9 @@
 // drawing dimension, and written again.
 //
 // The result printout of the tolerance calculation fills the stores below;
-// the runout reader of the technology table fills the blank's runout
-// records. The frame owns the stores because the main program runs the
-// passes and the libraries that fill them all sit above it.
+// the frame owns them because the main program runs the passes and the
+// libraries that fill them sit above it. The blank's runout records belong
+// to the technology tables and are reached through the seams.
 
 #include <array>
 #include <cstddef>
@@ -48,13 +48,6 @@ extern GuaranteeTable iarrGARANTY;
 /// Appends one entry; false (nothing stored) when the table is full.
 bool addGuarantee(int NR, int KR, int gauss, int minmax);
 
-/// Operation number of the blank's operation whose records receive the
-/// blank's runout records (-1: none), and those records (255 bytes each;
-/// NBIEN_DIM_LINES of them, stored from position 0).
-extern int NOPZAG;
-extern std::vector<std::string> BIEN_DIM_LINES;
-extern int NBIEN_DIM_LINES;
-
 /// Everything above back to the start of a run.
 void clearClosingStores();
 
@@ -65,6 +58,11 @@ struct ClosingPassSeams {
   std::function<KernelFile*()> dimensionRecordFile;
   /// 200 for a surface of the XTO list, 400 for one of the coating list, else 0.
   std::function<int(int)> realSurfLayerOffset;
+  /// The operation of the blank whose records receive the blank's runout
+  /// records (-1: none); the pass sets it to -1 once they are inserted.
+  std::function<int&()> NOPZAG;
+  /// The blank's runout record lines (BIEN_DIM_LINES, NBIEN_DIM_LINES of them).
+  std::function<std::vector<std::string>()> blankRunoutRecords;
 };
 extern ClosingPassSeams closingPassSeams;
 

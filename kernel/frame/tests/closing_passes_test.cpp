@@ -105,9 +105,11 @@ TEST_F(ClosingPasses, BlankRunoutRecordsGoBeforeTheBlankOperationOnce) {
   const std::string op0a = R"((("NOP" . 0)("NR" . 1)("KR" . 2)))";
   const std::string op0b = R"((("NOP" . 0)("NR" . 2)("KR" . 3)))";
   writeAll(dir / "VORTENA.DIM", kRecord1 + "\n" + op0a + "\n" + op0b + "\n");
-  NOPZAG = 0;
-  BIEN_DIM_LINES = {"(b1)" + std::string(200, ' '), "(b2)"};
-  NBIEN_DIM_LINES = 2;
+  int NOPZAG = 0;
+  closingPassSeams.NOPZAG = [&]() -> int& { return NOPZAG; };
+  closingPassSeams.blankRunoutRecords = [] {
+    return std::vector<std::string>{"(b1)" + std::string(200, ' '), "(b2)"};
+  };
   guaranteePass();
   EXPECT_EQ(readAll(dir / "VORTENA.DIM"), kRecord1 + "\n(b1)\n(b2)\n" + op0a + "\n" + op0b + "\n");
   EXPECT_EQ(NOPZAG, -1);
