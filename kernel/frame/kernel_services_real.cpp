@@ -4,6 +4,7 @@
 #include "kernel/contour/operation_lists.h"
 #include "kernel/contour/part_sketch.h"
 #include "kernel/contour/part_tables.h"
+#include "kernel/frame/closing_passes.h"
 #include "kernel/graphs/surface_coords.h"
 #include "kernel/input/drawing_preread.h"
 #include "kernel/input/drawing_reader.h"
@@ -37,6 +38,9 @@ KernelServices realKernelServices() {
   s.DirectionListSaved = [] { return directionsOf(vz::kernel::input::DirectionListSaved); };
   s.TableDirection = []() -> int& { return vz::kernel::input::TableDirection; };
   s.ACADTKR = [](bool print) { vz::kernel::input::ACADTKR(print); };
+  // The dimension record file the drawing readers keep open: the closing
+  // passes put its lines on the disk and close it before they read it whole.
+  closingPassSeams.dimensionRecordFile = []() -> KernelFile* { return &vz::kernel::input::dimensionRecordFile(); };
   // The technology table: its pre-read, the reader of a direction and the
   // counts the dispatch asks for.
   s.PreRead_TTR = [] { vz::kernel::input::PreRead_TTR(); };
