@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/surface_attributes.h"
@@ -11,6 +12,7 @@
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
+#include "kernel/input/technology_tables.h"
 
 namespace vz::kernel::contour {
 
@@ -96,7 +98,23 @@ void AddOperationSeq(const TechnologyDims& dims) {
   PrintOperationSeqTables();
 }
 
-void AddOperationSeq() { AddOperationSeq(technologyDimsSource ? technologyDimsSource() : TechnologyDims{}); }
+void AddOperationSeq() {
+  if (technologyDimsSource) {
+    AddOperationSeq(technologyDimsSource());
+    return;
+  }
+  // The technological dimensions of the direction read last.
+  const input::TtrDims& t = input::TTR_DIMS;
+  const int n = std::clamp(t.NTTR, 0, input::kTtrColumnCapacity);
+  std::vector<std::int16_t> nop(static_cast<std::size_t>(n)), th(nop.size()), tk(nop.size());
+  for (int i = 1; i <= n; ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    nop[k] = static_cast<std::int16_t>(t.NOP(i));
+    th[k] = static_cast<std::int16_t>(t.TH(i));
+    tk[k] = static_cast<std::int16_t>(t.TK(i));
+  }
+  AddOperationSeq(TechnologyDims{n, nop, th, tk});
+}
 
 int PosInSurfListT(int s) { return frame::IsInSet(s, surfListT.span(), ListTSize); }
 

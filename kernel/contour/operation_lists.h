@@ -37,9 +37,8 @@ struct TechnologyDims {
   std::span<const std::int16_t> TK;   ///< machined (end) surface
 };
 
-/// Where AddOperationSeq() takes the current direction's technology from:
-/// the technological-table reader of the input tables plugs itself in here.
-/// Without a source the call adds no pairs and only sorts the sequence.
+/// Where AddOperationSeq() takes the current direction's technology from
+/// when set (tests); otherwise from the technological-table reader's TTR_DIMS.
 extern std::function<TechnologyDims()> technologyDimsSource;
 
 /// Adds a machining pair for every dimension whose operation is not the one

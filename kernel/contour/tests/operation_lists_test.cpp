@@ -5,6 +5,7 @@
 #include "kernel/contour/saved_dims.h"
 #include "kernel/contour/surface_attributes.h"
 #include "kernel/contour/tests/contour_fixture.h"
+#include "kernel/input/technology_tables.h"
 
 namespace vz::kernel::contour::testing {
 namespace {
@@ -58,6 +59,25 @@ TEST_F(OperationLists, PairsLeaveOutTheFirstOperationAndTheSequenceIsSorted) {
   ASSERT_EQ(nopMachinigListSize, 4);
   EXPECT_EQ(nopMachinigList(4), 5);
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(OperationLists, PairsFromTheTechnologyReadLast) {
+  input::clearTechnologyTables();
+  input::TtrDims& t = input::TTR_DIMS;
+  t.NTTR = 2;
+  t.NOP(1) = 0;
+  t.TH(1) = 1;
+  t.TK(1) = 2;
+  t.NOP(2) = 10;
+  t.TH(2) = 1;
+  t.TK(2) = 3;
+  name(0, 1, 2);
+  AddOperationSeq();
+  ASSERT_EQ(nopMachinigListSize, 1);
+  EXPECT_EQ(nopMachinigList(1), 10);
+  EXPECT_EQ(SurfMachinigList(1), 3);
+  EXPECT_EQ(surfMachinigListNR(1), 1);
+  input::clearTechnologyTables();
 }
 
 TEST_F(OperationLists, PairsBeyondTheCapacityAreStopped) {
