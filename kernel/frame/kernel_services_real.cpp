@@ -9,11 +9,17 @@
 #include "kernel/input/drawing_preread.h"
 #include "kernel/input/drawing_reader.h"
 #include "kernel/input/drawing_tables.h"
+#include "kernel/input/runout_table.h"
+#include "kernel/input/surface_kinds.h"
 #include "kernel/input/control_card.h"
 #include "kernel/input/technology_line.h"
 #include "kernel/input/technology_preread.h"
 #include "kernel/input/technology_reader.h"
 #include "kernel/input/technology_tables.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace vz::kernel::frame {
 
@@ -41,6 +47,23 @@ KernelServices realKernelServices() {
   // The dimension record file the drawing readers keep open: the closing
   // passes put its lines on the disk and close it before they read it whole.
   closingPassSeams.dimensionRecordFile = []() -> KernelFile* { return &vz::kernel::input::dimensionRecordFile(); };
+  // The closing passes: the layer offset of a drawing surface and the
+  // blank's runout records of the technology tables.
+  closingPassSeams.realSurfLayerOffset = [](int surf) { return vz::kernel::input::Is_RealSurfFor_XTO_COATING(surf); };
+  closingPassSeams.NOPZAG = []() -> int& { return vz::kernel::input::NOPZAG; };
+  closingPassSeams.blankRunoutRecords = [] {
+    std::vector<std::string> lines;
+    const int n = std::min(vz::kernel::input::NBIEN_DIM_LINES, vz::kernel::input::kBienDimLineCapacity);
+    for (int i = 1; i <= n; ++i) lines.push_back(vz::kernel::input::BIEN_DIM_LINES(i));
+    return lines;
+  };
+  s.rewriteTTP = [] { rewriteTTP(); };
+  s.guaranteePass = [] { guaranteePass(); };
+  s.clearResultStores = [] { clearClosingStores(); };
+  // The runout table of the drawing (runout pre-pass); its specifications
+  // stay in the design-dimension table until the first direction is read.
+  s.ROZUBien = [] { vz::kernel::input::ROZUBien(); };
+  s.runoutCount = [] { return vz::kernel::input::TKR_DIMS.Ik; };
   // The technology table: its pre-read, the reader of a direction and the
   // counts the dispatch asks for.
   s.PreRead_TTR = [] { vz::kernel::input::PreRead_TTR(); };
