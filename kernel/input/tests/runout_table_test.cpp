@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/frame/closing_passes.h"
 #include "kernel/frame/grade_names.h"
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/tests/drawing_fixture.h"
@@ -198,6 +199,45 @@ TEST_F(RunoutTable, RecordLimitAndMalformedRecord) {
   ASSERT_EQ(bad.size(), 1u);
   EXPECT_EQ(bad[0].row, 5);
   EXPECT_GE(bad[0].col, 1);
+}
+
+
+TEST_F(RunoutTable, NumberLeftOutByTheBaseChoiceWritesNoRecord) {
+  auto rows = part();
+  rows.push_back(tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0));
+  writeTkr(rows);
+  frame::Opt.DETAIL_3D_TYPE = 2;
+  frame::Opt.PRINDAN = 1;
+  frame::PrintSinks sinks;
+  sinks.log = [this](std::string_view l) { report.emplace_back(l); };
+  frame::setPrintSinks(sinks);
+  runoutBaseChoice.FFBien = [](int) { return 0; };  // numbers nothing
+  ROZUBien();
+  const auto k069 = messagesWith("K069");
+  ASSERT_EQ(k069.size(), 1u) << ::testing::PrintToString(codes());
+  EXPECT_EQ(k069[0].ints, (std::vector<int>{10, 3}));
+  EXPECT_EQ(k069[0].row, 5);
+  EXPECT_TRUE(dimLines().empty());
+}
+
+TEST_F(RunoutTable, GuaranteeValuesCompleteTheRunoutRecordLeftOpen) {
+  auto rows = part();
+  rows.push_back(tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0));
+  writeTkr(rows);
+  ROZUBien();
+  ASSERT_TRUE(dimensionRecordFile().isOpen());
+  frame::clearClosingStores();
+  frame::closingPassSeams.dimensionRecordFile = []() -> frame::KernelFile* { return &dimensionRecordFile(); };
+  // The tolerance calculation's result: 95 % and 100 % for the runout 10-3.
+  frame::addGuarantee(10, 3, 95, 100);
+  ::testing::internal::CaptureStderr();
+  frame::guaranteePass();
+  ::testing::internal::GetCapturedStderr();
+  frame::closingPassSeams = {};
+  const std::string dim = readWorkFile("VORTENA.DIM");
+  const std::string tail = R"(("MOD" . ACADBIEN)("GARANTGAUSS" .     95)("GARANTMINMAX" .    100)))";
+  ASSERT_GE(dim.size(), tail.size() + 1);
+  EXPECT_EQ(dim.substr(dim.size() - tail.size() - 1), tail + "\n");
 }
 
 }  // namespace
