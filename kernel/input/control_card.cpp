@@ -5,6 +5,8 @@
 
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/edit_format.h"
+#include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/free_format.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -151,6 +153,42 @@ void FindKKItemRange(int d, int r0, int r1, int& first, int& last) {
       last = std::max(last, k);
     }
   }
+}
+
+void DEBUG_PRINT_IKR_IKRK_IKK(std::int32_t mark) {
+  const KkTables& k = KK_TABLES;
+  const std::string head = " *&* ACADKK_M.DEBUG_PRINT_IKR_IKRK_IKK: ";
+  auto start = [&] {
+    frame::FreeLine l;
+    l.int4(mark);
+    return l;
+  };
+  {
+    frame::FreeLine l = start();
+    l.text(head + "=").text("DET_RING:").int2(k.DET_RING).text("CNTRL_K_RING:").int2(k.CNTRL_K_RING);
+    l.text("CNTRL_K_ALL:").int2(k.IKK).text("DET_K_wZ:").int2(k.DET_K_wZ).text(" PrinBien:").int2(Opt.PRINBIEN);
+    l.text(" PrinKK:").int2(frame::PrinKK);
+    frame::writeLogLine(l.line());
+  }
+  auto ints = [&](const char* label, const auto& list) {
+    frame::FreeLine l = start();
+    l.text(head + label);
+    for (int i = 1; i <= 10; ++i) l.int2(list(i));
+    frame::writeLogLine(l.line());
+  };
+  ints("KKH:", k.KKH), ints("KKK:", k.KKK), ints("KOH:", k.KOH), ints("KOK:", k.KOK), ints("THK:", k.THK);
+  ints("TKK:", k.TKK), ints("NOPK :", k.NopK), ints("NOPKO:", k.NOPKO), ints("TTRK :", k.TTRk);
+  auto reals = [&](const char* label, const auto& list) {
+    frame::FreeLine l = start();
+    l.text(label);
+    for (int i = 1; i <= kKkRingCapacity; ++i) {
+      l.real(list(i));
+      if (list(i) == 0.0f) break;
+    }
+    frame::writeLogLine(l.line());
+  };
+  reals("DopUr :", k.DopUr), reals("DopUrK:", k.DopUrK);
+  frame::writeLogLine(" *&* ACADKK_M.DEBUG_PRINT_IKR_IKRK_IKK ------------------------------------------");
 }
 
 }  // namespace vz::kernel::input

@@ -70,6 +70,10 @@ void DimTypeCtrl(std::string& text, int k);
 /// (10000 and 0 when there is none).
 void FindKKItemRange(int d, int r0, int r1, int& first, int& last);
 
+/// The diagnostic printout of the whole block to the report, every line but
+/// the last beginning with the mark.
+void DEBUG_PRINT_IKR_IKRK_IKK(std::int32_t mark);
+
 /// Resets the block and the numbering within the operation.
 void clearControlCard();
 

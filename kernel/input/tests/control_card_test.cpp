@@ -1,5 +1,6 @@
 #include "kernel/input/control_card.h"
 
+#include "kernel/frame/format_catalogue.h"
 #include "kernel/input/dim_types.h"
 #include "kernel/input/tests/technology_fixture.h"
 
@@ -122,6 +123,21 @@ TEST_F(ControlCardTest, AControlCardLineOfTheTechnologyNeverBecomesADimension) {
   EXPECT_EQ(KK_ITEM_RECORDS(1).operation, 10);
   EXPECT_EQ(KKOPERNUM(5), 1);
   EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+TEST_F(ControlCardTest, TheDiagnosticPrintoutShowsTheWholeBlock) {
+  item(20, 0, 1, 3, "40", 0, 0, 4);
+  KK_TABLES.DopUr(1) = 0.5f;
+  std::vector<std::string> log;
+  frame::setPrintSinks({[&](std::string_view l) { log.emplace_back(l); }, nullptr});
+  DEBUG_PRINT_IKR_IKRK_IKK(7);
+  frame::setPrintSinks({});
+  ASSERT_EQ(log.size(), 13u);
+  EXPECT_NE(log[0].find("CNTRL_K_ALL:      1 DET_K_wZ:"), std::string::npos) << "[" << log[0] << "]";
+  EXPECT_NE(log[5].find("THK:      1      0"), std::string::npos) << "[" << log[5] << "]";
+  EXPECT_EQ(log[10].find("           7"), 0u) << log[10];
+  EXPECT_NE(log[10].find("DopUr :"), std::string::npos);
+  EXPECT_EQ(log[12], " *&* ACADKK_M.DEBUG_PRINT_IKR_IKRK_IKK ------------------------------------------");
 }
 
 }  // namespace
