@@ -247,7 +247,9 @@ LineEnd treatTechnologyLine(TechnologyRecord& rec, TechReaderState& st) {
   }
   // 22. Control-card lines go to the control card only.
   if (KKType == 1) {
-    if (Opt.PRINBIEN == 0 || Opt.PRINBIEN == 1) {
+    // Items are collected once per run: the main program switches PrinKK
+    // from 1 to 2 after the first direction that had a technology.
+    if (frame::PrinKK == 1 && (Opt.PRINBIEN == 0 || Opt.PRINBIEN == 1)) {
       const int nl = next <= kTtrNlCapacity ? t.NL(next) : NLitem;
       rozuKK(IKKK, RNop, RdotNop, BR, rec.SBnom, NR, KR, DIR, rec.SNom, rec.RBO, rec.RHO, CKT4, RKT, nl, row);
     }

@@ -123,6 +123,11 @@ TEST_F(ControlCardTest, AControlCardLineOfTheTechnologyNeverBecomesADimension) {
   EXPECT_EQ(KK_ITEM_RECORDS(1).operation, 10);
   EXPECT_EQ(KKOPERNUM(5), 1);
   EXPECT_TRUE(messages.empty()) << messages[0];
+  // A later direction does not collect the items again.
+  frame::PrinKK = 2;
+  readDirection(0);
+  EXPECT_EQ(KK_TABLES.IKK, 1);
+  frame::PrinKK = 1;
 }
 
 TEST_F(ControlCardTest, TheDiagnosticPrintoutShowsTheWholeBlock) {
