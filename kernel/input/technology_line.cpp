@@ -149,7 +149,7 @@ LineEnd treatTechnologyLine(TechnologyRecord& rec, TechReaderState& st) {
     int endDir = GetDirBySurf(KR);
     if (endDir == frame::NO_VALUE) {
       if (runoutDirectionFilter()) return LineEnd::Dropped;
-      if (!frame::isBlank(rec.RNOP)) msg("T443", {ErrI(1, KR), ErrC(2, opText)}, row, kTtrColEnd);
+      if (!frame::isBlank(RNOP)) msg("T443", {ErrI(1, KR), ErrC(2, opText)}, row, kTtrColEnd);
       else msg("T445", {ErrI(1, KR)}, row, kTtrColEnd);
       endDir = 0;
     }
