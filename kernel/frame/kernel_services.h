@@ -108,7 +108,7 @@ struct KernelServices {
   std::function<int&()> TableDirection;   ///< direction of the table read last (8888: no technology)
   std::function<int&()> IKK;              ///< number of control-card items
   std::function<int()> IKKK;              ///< the technology reader's copy of IKK
-  std::function<int()> runoutCount;       ///< runout specifications of the drawing
+  std::function<int()> runoutCount;       ///< runout entries of the drawing
   std::function<int()> ZAG_ONLY_FLAG;     ///< not 0 when the technology holds only the blank
   std::function<int&()> DETAILsurfITsize;  ///< part-surface table: next free row
   std::function<int&()> ZAGOTsurfITsize;   ///< blank-surface table: next free row

@@ -60,7 +60,7 @@ KernelServices realKernelServices() {
   s.rewriteTTP = [] { rewriteTTP(); };
   s.guaranteePass = [] { guaranteePass(); };
   s.clearResultStores = [] { clearClosingStores(); };
-  // The runout table of the drawing (runout pre-pass); its specifications
+  // The runout table of the drawing (runout pre-pass); its entries
   // stay in the design-dimension table until the first direction is read.
   s.ROZUBien = [] { vz::kernel::input::ROZUBien(); };
   s.runoutCount = [] { return vz::kernel::input::TKR_DIMS.Ik; };

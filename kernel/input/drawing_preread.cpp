@@ -137,7 +137,7 @@ void PreRead_TKR() {
       ref.endSurface = rec.KR;
       const int NR = rec.NR;
       const int KR = rec.KR;
-      // 2.2 cone specification
+      // 2.2 cone entry
       if (std::abs(KR) > 3000 && std::abs(KR) <= 4000) {
         debugLine(FreeLine().text("CONE_SPEC: ").int2(KR - 3000).line());
         if (ConeSpecCount >= kConeSpecCapacity) {

@@ -1,7 +1,7 @@
 #pragma once
 // Run-wide tables of the drawing side of the kernel's input: what the
 // pre-read of the drawing table learns for the whole run (directions, the
-// surface/direction pairs, cone specifications, layer lists, the drawing
+// surface/direction pairs, cone entries, layer lists, the drawing
 // surfaces with their side flags), the design dimensions of the direction
 // read last (`TKR_DIMS`) with their companion lists and per-row texts, the
 // walking order, the base lists of the runout calculation, and the seams
@@ -88,7 +88,7 @@ struct SurfDirPair {
 };
 extern KList<SurfDirPair, 1, kSurfDirPairCapacity> SurfDirPairs;
 extern int SurfDirPairCount;
-extern KList<int, 1, kConeSpecCapacity> CONE_SPEC;  ///< KR - 1000 of each cone-specification row
+extern KList<int, 1, kConeSpecCapacity> CONE_SPEC;  ///< KR - 1000 of each cone row
 extern int ConeSpecCount;
 extern KList<int, 1, kLayerListCapacity> XTOlist;   ///< surfaces carrying an XTO layer
 extern int XTOCount;

@@ -219,7 +219,7 @@ void gradesFromFollowers() {
   }
 }
 
-/// Position of the specification reported as number j; 0 (and the
+/// Position of the entry reported as number j; 0 (and the
 /// diagnostic) when the base choice left the number out.
 int positionOf(int j) {
   TkrDims& t = TKR_DIMS;

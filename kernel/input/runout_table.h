@@ -1,11 +1,11 @@
 #pragma once
 // The runout table of the drawing: in the runout pre-pass the drawing table
 // "VORTENA.TKR" is read once for the whole part and split into the runout
-// specifications (which surface runs out relative to which base, by how
+// entries (which surface runs out relative to which base, by how
 // much, of which kind), kept in the design-dimension tables TKR_DIMS, and the
 // design dimensions that position the part's surfaces with their grades,
 // kept in BIEN_TABLES. Both sets are checked, the runout base choice of the
-// dimension graphs completes the specifications, the runout table goes into
+// dimension graphs completes the entries, the runout table goes into
 // the report, the added runouts optionally into "VORTENA.NDB", and one
 // record per runout into "VORTENA.DIM", which stays open for the later
 // writers of the run.
@@ -16,7 +16,7 @@
 
 namespace vz::kernel::input {
 
-inline constexpr int kRunoutSpecCapacity = 500;    ///< runout specifications (Ik)
+inline constexpr int kRunoutSpecCapacity = 500;    ///< runout entries (Ik)
 inline constexpr int kRunoutDimCapacity = 500;     ///< design dimensions of the runout pass (IL)
 inline constexpr int kRunoutRecordLimit = 1000;    ///< records read: at most one less
 inline constexpr float kRunoutValueMin = 0.0004f;
@@ -37,20 +37,20 @@ struct BienTables {
 };
 extern BienTables BIEN_TABLES;
 
-/// For each position i of the specifications after the base choice, the
+/// For each position i of the entries after the base choice, the
 /// number under which it is reported (1..Ik).
 extern KList<int, 1, kRunoutSpecCapacity> nums;
-/// Specifications read from the table (before the base choice added any).
+/// Entries read from the table (before the base choice added any).
 extern int RunoutSpecsRead;
 
 /// The steps of the dimension-graph library that the runout table calls.
 /// Until that library is connected, the ring pairs are not built and the
-/// base choice adds nothing and numbers the specifications in table order.
+/// base choice adds nothing and numbers the entries in table order.
 struct RunoutBaseChoice {
   /// The part's ring pairs from LH, LK, VL.
   std::function<void()> MakeIKR;
   /// The base choice over TKR_DIMS (Ik, KH, KK, P, TKR) and BIEN_TABLES
-  /// (KV, LH): may append specifications and fills `nums`. Argument: the
+  /// (KV, LH): may append entries and fills `nums`. Argument: the
   /// table number; result: the error flag (0 = none).
   std::function<int(int table)> FFBien;
 };
@@ -66,7 +66,7 @@ void ROZUBien();
 /// dimension of the runout pass starts or ends at.
 void TestBienSurfs();
 
-/// The ACADBIEN record of specification i reported as number j.
+/// The ACADBIEN record of entry i reported as number j.
 std::string runoutRecordLine(int i, int j);
 
 /// Back to the start of a run (start-up and test fixtures).

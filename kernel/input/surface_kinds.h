@@ -48,7 +48,7 @@ inline constexpr std::array<const char*, kSurfKindCodeCount> SurfKindCodes{
     "\x91\x92\x9B\x8A",    // 27 СТЫК
 };
 /// First and last of the location-tolerance kinds (rows that are runout or
-/// location specifications, not surfaces).
+/// location entries, not surfaces).
 inline constexpr int kFirstLocationKind = 15;
 inline constexpr int kLastLocationKind = 26;
 

@@ -73,12 +73,12 @@ int toInt(const std::string& s, const std::string& what) {
   return v;
 }
 
-Field parseField(const std::string& spec) {
+Field parseField(const std::string& desc) {
   std::vector<std::string> p;
   std::string item;
-  std::istringstream in(spec);
+  std::istringstream in(desc);
   while (std::getline(in, item, ':')) p.push_back(trim(item));
-  if (p.size() < 4 || p.size() > 5) throw Failure{"field spec '" + spec + "' is not NAME:TYPE:LENGTH:DECIMALS[:SHIFT]"};
+  if (p.size() < 4 || p.size() > 5) throw Failure{"field description '" + desc + "' is not NAME:TYPE:LENGTH:DECIMALS[:SHIFT]"};
   Field f;
   f.name = p[0];
   if (f.name.empty() || f.name.size() > 10) throw Failure{"field name '" + f.name + "' must have 1..10 characters"};
@@ -154,7 +154,7 @@ int run(const std::string& sourcePath, const std::string& outPath) {
     if (t.empty() || t[0] == '#') continue;
     const auto parts = splitCommas(t);
     if (fields.empty()) {
-      for (const auto& spec : parts) fields.push_back(parseField(spec));
+      for (const auto& desc : parts) fields.push_back(parseField(desc));
       continue;
     }
     if (parts.size() != fields.size())

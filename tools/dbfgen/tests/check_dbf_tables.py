@@ -72,8 +72,8 @@ def read_source(path):
             parts = [p.strip() for p in line.split(',')]
             if fields is None:
                 fields = []
-                for spec in parts:
-                    p = spec.split(':')
+                for desc in parts:
+                    p = desc.split(':')
                     fields.append((p[0], p[1], int(p[2]), int(p[3]), int(p[4]) if len(p) > 4 else 0))
                 continue
             rows.append(parts)
