@@ -12,6 +12,7 @@
 #include "kernel/input/control_card.h"
 #include "kernel/input/dim_types.h"
 #include "kernel/input/drawing_tables.h"
+#include "kernel/input/runout_technology.h"
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/technology_set_tests.h"
 #include "kernel/input/technology_tables.h"
@@ -164,16 +165,18 @@ void completeTechnologyTables(const TechReaderState& st) {
     if (runout) TestK_InTech();
     // 6. Ordering.
     orderBlank();
+    // 7. The record lines of the blank's runouts.
+    if (runout) makeBlankRunoutRecords();
     // 8.
     if (!stageCommand()) TestXTO_COAT_Surfs();
     TestT_Links();
     TestZ_TTR();
     // 9.
     if (runout) {
-      NOPZAG = t.NOP(1);
       if (t.NZ > 3500) raiseDrawingMessage("T164", {ErrI(1, t.NZ), ErrI(2, 3500)});
       if (TKR_DIMS.Ik + t.NZ != t.NTTR)
         raiseDrawingMessage("T156", {ErrI(1, TKR_DIMS.Ik), ErrI(2, t.NZ), ErrI(3, t.NTTR)});
+      resetRunoutPlan();
     }
     // 10.
     if (!runout && !stageCommand()) {

@@ -11,6 +11,7 @@
 #include "kernel/input/decoders.h"
 #include "kernel/input/drawing_preread.h"
 #include "kernel/input/drawing_tables.h"
+#include "kernel/input/runout_technology.h"
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/technology_tables.h"
 #include "kernel/input/tolerance_lookup.h"
@@ -296,7 +297,9 @@ LineEnd treatTechnologyLine(TechnologyRecord& rec, TechReaderState& st) {
   if (NR == 0) msg("T661", {ErrI(1, RNop)}, row, kTtrColStart);
   if (isRunout()) {
     if (BR == KR) msg("T658", {ErrI(1, RNop), ErrI(2, BR), ErrI(3, KR)}, row, kTtrColBase);
-    if (IsBienMode() && GetDirBySurf(BR) == frame::NO_VALUE) BR = 0;
+    // A base the drawing does not know is no base; WZ01 names the blank.
+    const int firstLineOperation = Opt.NOVARILMODE != 0 ? TTR_LINE_DATA(1).Operation : 0;
+    BR = runoutBaseCheck(BR, KR, RNop, row, firstLineOperation);
   } else if (NR == KR) {
     msg("T659", {ErrI(1, RNop), ErrI(2, NR), ErrI(3, KR)}, row, kTtrColEnd);
   }
@@ -380,7 +383,11 @@ LineEnd treatTechnologyLine(TechnologyRecord& rec, TechReaderState& st) {
       t.TH(n) = BR;
       t.BOZ(n) = runout;
       t.HOZ(n) = runoutMarker ? 555.0f : 0.0f;
-      if (t.NOP(n) == t.NOP(1) && n <= kTtrDimsLimitRunout) t.NRBIEN(n) = NR;
+      // The blank's value and grade, the bases of the other operations.
+      RunoutOperationBase opBase{st.operationBase, st.operationOfBase};
+      runoutLineStored(n, NR, KR, BR, RNop, row, opBase);
+      st.operationBase = opBase.base;
+      st.operationOfBase = opBase.operation;
     } else {
       t.TH(n) = NR;
       if (n <= kTtrNomtCapacity) t.NOMT(n) = nominal;

@@ -1,0 +1,72 @@
+// The technology reader in runout mode: a base the drawing does not know is
+// reported and dropped, and the blank's runouts leave their record lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "kernel/input/runout_technology.h"
+#include "kernel/input/surface_kinds.h"
+#include "kernel/input/tests/technology_fixture.h"
+
+namespace vz::kernel::input {
+namespace {
+
+class RunoutWiring : public testing::TechnologyTest {
+ protected:
+  void SetUp() override {
+    TechnologyTest::SetUp();
+    frame::Opt.PRINBIEN = 1;
+    frame::Opt.AUTOGENERBIENBASE = 0;
+    frame::FirstDirection = 0;
+    writeTkr(testing::exampleShaftTkr());
+  }
+  bool has(const std::string& code) const {
+    const auto c = codes();
+    return std::find(c.begin(), c.end(), code) != c.end();
+  }
+  const testing::Msg* find(const std::string& code) const {
+    for (const auto& m : messages)
+      if (m.code == code) return &m;
+    return nullptr;
+  }
+};
+
+TEST_F(RunoutWiring, ABaseOnNoDirectionIsWarnedAndTheBlanksRecordsAreMade) {
+  using testing::ttrLine;
+  writeTtr({ttrLine("", 1, 5, "", 0.0, 0.0, "", "", 1, "0.05"),
+            ttrLine("", 1, 3, "", 0.0, 0.0, "", "", 7, "0.03"),
+            ttrLine("10", 1, 5, "", 0.0, 0.0, "", "", 3, "0.02"),
+            ttrLine("", 1, 3, "", 0.0, 0.0, "", "", 9, "0.02")});
+  readDirection(0);
+  const TtrDims& t = TTR_DIMS;
+  ASSERT_EQ(t.NTTR, 4) << ::testing::PrintToString(codes());
+  // Surface 7 is on no direction of the drawing: the blank's line names WZ01.
+  const testing::Msg* wz = find("WZ01");
+  ASSERT_NE(wz, nullptr) << ::testing::PrintToString(codes());
+  EXPECT_EQ(wz->ints, (std::vector<int>{7, 3, 0}));
+  EXPECT_EQ(wz->row, 2);
+  EXPECT_EQ(wz->col, kTtrColBase);
+  // Surface 9 in operation 10: WT01 with the operation.
+  const testing::Msg* wt = find("WT01");
+  ASSERT_NE(wt, nullptr) << ::testing::PrintToString(codes());
+  EXPECT_EQ(wt->ints, (std::vector<int>{9, 3, 0, 10}));
+  EXPECT_EQ(wt->row, 4);
+  // The line of operation 10 without a known base takes the operation's base.
+  for (int i = 1; i <= t.NTTR; ++i)
+    if (t.NOP(i) == 10) EXPECT_EQ(t.TH(i), 3) << i;
+  EXPECT_FALSE(has("T662")) << ::testing::PrintToString(codes());
+  // The blank's two runouts have their record lines.
+  EXPECT_EQ(NOPZAG, 0);
+  ASSERT_EQ(NBIEN_DIM_LINES, 2);
+  for (int i = 1; i <= 2; ++i) EXPECT_EQ(BIEN_DIM_LINES(i), blankRunoutRecordLine(i));
+  EXPECT_NE(BIEN_DIM_LINES(1).find(R"(("DNAME" . "b1")"), std::string::npos) << BIEN_DIM_LINES(1);
+  int withoutBase = 0;
+  for (int i = 1; i <= 2; ++i)
+    if (BIEN_DIM_LINES(i).find(R"(("DTYPE" .      77 )("NR" .       0 ))") != std::string::npos) ++withoutBase;
+  EXPECT_EQ(withoutBase, 1);
+  // After the reading the base candidates are gone again.
+  EXPECT_EQ(existsBASESCount, 0);
+}
+
+}  // namespace
+}  // namespace vz::kernel::input
