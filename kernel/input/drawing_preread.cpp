@@ -87,6 +87,15 @@ RecordRead readDrawingRecord(frame::KernelFile& file, int group, int number, int
   return RecordRead::Bad;
 }
 
+RecordRead nextDrawingRow(frame::KernelFile& file, DrawingRecord& rec, int& row) {
+  int badColumn = 0;
+  const RecordRead st = readDrawingRecord(file, 13, 7, 10, rec, badColumn);
+  if (st == RecordRead::End) return st;
+  ++row;
+  if (st == RecordRead::Bad) reportDrawingReadError(row, badColumn);
+  return st;
+}
+
 void reportDrawingReadError(int row, int col) {
   frame::printS(frame::utf8To866(" ACADTKR_M: Ошибка чтения файла VORTENA.TKR"));
   raiseDrawingMessage("E101", {ErrC(1, kDrawingTableName)}, row, col);
@@ -119,14 +128,8 @@ void PreRead_TKR() {
     // 2. The rows.
     while (true) {
       DrawingRecord rec;
-      int badColumn = 0;
-      const RecordRead st = readDrawingRecord(file, 13, 7, 10, rec, badColumn);
-      if (st == RecordRead::End) break;
-      ++row;
-      if (st == RecordRead::Bad) {
-        reportDrawingReadError(row, badColumn);
-        break;
-      }
+      const RecordRead st = nextDrawingRow(file, rec, row);
+      if (st != RecordRead::Ok) break;
       if (row > kDrawingRowCapacity) {
         refuseRow(saidRows, kDrawingRowCapacity, row);
         continue;

@@ -51,6 +51,11 @@ RecordRead readDrawingRecord(frame::KernelFile& file, int group, int number, int
 /// cannot be opened).
 void reportDrawingReadError(int row, int col);
 
+/// Reads the next full record (catalogue format 13,7) of an open drawing
+/// table as row `row` + 1: counts it and reports a record that cannot be read
+/// with its row and column. Returns the reader's status.
+RecordRead nextDrawingRow(frame::KernelFile& file, DrawingRecord& rec, int& row);
+
 /// Reads the drawing table once and settles the run's direction list.
 void PreRead_TKR();
 

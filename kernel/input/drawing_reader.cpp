@@ -186,14 +186,7 @@ Decoded decodeDesignation(const DrawingRecord& rec, int kind, int row, std::stri
 void refuseRowsBeyondBlock(frame::KernelFile& file, int& row) {
   while (true) {
     DrawingRecord rec;
-    int badColumn = 0;
-    const RecordRead st = readDrawingRecord(file, 13, 7, 10, rec, badColumn);
-    if (st == RecordRead::End) return;
-    ++row;
-    if (st == RecordRead::Bad) {
-      reportDrawingReadError(row, badColumn);
-      return;
-    }
+    if (nextDrawingRow(file, rec, row) != RecordRead::Ok) return;
     if (rec.dir != TableDirection) continue;
     raiseDrawingMessage("K163", {ErrI(1, TableDirection), ErrI(2, kTkrBlockRows - 1), ErrI(3, row)}, row, 0);
     return;
@@ -313,12 +306,9 @@ void ACADTKR(bool print) {
   }
   DrawingRecord rec;
   while (!readFailed) {
-    int badColumn = 0;
-    const RecordRead st = readDrawingRecord(file, 13, 7, 10, rec, badColumn);
+    const RecordRead st = nextDrawingRow(file, rec, row);
     if (st == RecordRead::End) break;
-    ++row;
     if (st == RecordRead::Bad) {
-      reportDrawingReadError(row, badColumn);
       readFailed = true;
       break;
     }
@@ -357,14 +347,7 @@ void ACADTKR(bool print) {
         refuseRowsBeyondBlock(file, row);
         break;
       }
-      int badColumn = 0;
-      const RecordRead st = readDrawingRecord(file, 13, 7, 10, rec, badColumn);
-      if (st == RecordRead::End) break;
-      ++row;
-      if (st == RecordRead::Bad) {
-        reportDrawingReadError(row, badColumn);
-        break;
-      }
+      if (nextDrawingRow(file, rec, row) != RecordRead::Ok) break;
       storeRowTexts(j, row, rec);
       lastStart = rec.NR;
       debugLine(FreeLine()
