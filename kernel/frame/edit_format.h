@@ -18,7 +18,10 @@
 //   Aw, A           text right-aligned in w (first w bytes when longer) / whole
 //   Tn, TLn, TRn    tab to column n, left or right n columns
 //   SP, SS, S       plus signs on / off; BN, BZ blanks in numeric input
-//   kP              scale factor (accepted, only 0P has an effect on output)
+//   kP              scale factor for the output of the items after it: F writes
+//                   the value times 10^k, E and D put k digits before the
+//                   point (0 for none, -k zeros after it for k < 0); ES, EN, G
+//                   and every input ignore it
 //   :               ends the output when no value is left
 //   n(...)          repeated group; a number before any item repeats it
 // A field that does not fit in w columns is w asterisks. Values are taken in
