@@ -107,14 +107,14 @@ void mirrorAboutAxis(std::int16_t Contour_ID) {
 void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16_t> surfSeq_sID,
                              std::int16_t OPER) {
   const int cmd = frame::CommandCode;
-  // 1. Load.
+  // Load.
   for (int i = 1; i <= kChainCapacity; ++i) {
     surfItem r;
     r.sID = static_cast<std::size_t>(i) <= surfSeq_sID.size() ? surfSeq_sID[static_cast<std::size_t>(i - 1)] : 0;
     r.sContour_ID = Contour_ID;
     surfSeq(i) = r;
   }
-  // 2. Count and membership.
+  // Count and membership.
   const int c = countAndCheckMembership();
   if (c < 0) {
     surfSeqSize = 0;
@@ -122,10 +122,10 @@ void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16
     return;
   }
   surfSeqSize = c;
-  // 3. Length.
+  // Length.
   if (c < 4) raiseMessage("GR08");
   if (c < 2) return;  // nothing to chain: the records keep their surfaces, no segments
-  // 4. Parity and mirror request.
+  // Parity and mirror request.
   const bool chetFl = c % 2 == 0;
   bool complexFl = false;
   bool mirror = false;
@@ -134,7 +134,7 @@ void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16
     mirror = true;
   }
   const int headSeq = surfSeq(1).sID;
-  // 5. Axis rules.
+  // Axis rules.
   bool axisFl = false;
   if (frame::Opt.DETAIL_3D_TYPE == 1) {
     if (!IsItAXE(headSeq)) {
@@ -157,7 +157,7 @@ void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16
         raiseMessage("GR25", {ErrI(1, OPER)});
     }
   }
-  // 6. Kinds, directions and alternation.
+  // Kinds, directions and alternation.
   int prevDir = -10;
   for (int i = 1; i <= c; ++i) {
     surfItem& r = surfSeq(i);
@@ -172,16 +172,16 @@ void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16
     if (i >= 2 && cmd == kPlanSynthesisCommand && IsAxeType(r.sType) && r.sID != mainAXE_or_FLATBOTTOM)
       partOrOperMessage(OPER, "GR06", "GR26", r.sID);
   }
-  // 7. Plan synthesis needs only kinds and directions.
+  // Plan synthesis needs only kinds and directions.
   if (cmd == kPlanSynthesisCommand) return;
-  // 8. Uniqueness.
+  // Uniqueness.
   {
     std::vector<std::int16_t> ids(static_cast<std::size_t>(c));
     for (int i = 1; i <= c; ++i) ids[static_cast<std::size_t>(i - 1)] = surfSeq(i).sID;
     const int dup = frame::FirstDuplicateInSet(std::span<const std::int16_t>(ids), c);
     if (dup > 0) raiseMessage("GR07", {ErrI(1, ids[static_cast<std::size_t>(dup - 1)])});
   }
-  // 9. Closing record and its successor.
+  // Closing record and its successor.
   if (c + 2 > kChainCapacity) {
     chainTooLong(Contour_ID, c + 2L);
     surfSeqSize = 0;
@@ -195,7 +195,7 @@ void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16
     surfSeq(c + 1) = surfSeq(2);
     surfSeq(c + 2) = surfSeq(1);
   }
-  // 10. Two-surface contour: the segments of the part sketch.
+  // Two-surface contour: the segments of the part sketch.
   if (c == 2) {
     for (int i = 1; i <= 2; ++i) {
       surfItem& r = surfSeq(i);
@@ -213,13 +213,13 @@ void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16
     surfSeqSize = 2;
     return;
   }
-  // 11. Corners.
+  // Corners.
   const int m = c + 1;
   std::vector<float> X(static_cast<std::size_t>(m + 1), -1.0f);
   std::vector<float> Y(static_cast<std::size_t>(m + 1), -2.0f);
   float ext[4] = {9999.0f, 9999.0f, -9999.0f, -9999.0f};  // min x, min y, max x, max y
   for (int i = 1; i <= m; ++i) cornerOf(i, OPER, X, Y, ext);
-  // 12. Segments.
+  // Segments.
   for (int i = 2; i <= m; ++i) {
     surfItem& r = surfSeq(i);
     r.x1 = X[static_cast<std::size_t>(i - 1)];
@@ -227,7 +227,7 @@ void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16
     r.x2 = X[static_cast<std::size_t>(i)];
     r.y2 = Y[static_cast<std::size_t>(i)];
   }
-  // 13. Start of the chain.
+  // Start of the chain.
   if (!complexFl) {
     surfSeq(1) = surfSeq(m);
   } else {
@@ -247,9 +247,9 @@ void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16
     }
   }
   surfSeqSize = c;
-  // 14. Extension of the faces to the axis.
+  // Extension of the faces to the axis.
   if (frame::Opt.DETAIL_3D_TYPE == 1 && axisFl) extendFacesToAxis();
-  // 15. Mirroring: needs the axis as record 1; without it the half contour stays as it is.
+  // Mirroring: needs the axis as record 1; without it the half contour stays as it is.
   if (mirror && axisFl) mirrorAboutAxis(Contour_ID);
 }
 

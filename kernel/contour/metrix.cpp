@@ -60,7 +60,7 @@ float withSignOf(float magnitude, float signSource) {
   return signSource < 0.0f ? -std::fabs(magnitude) : std::fabs(magnitude);
 }
 
-// Step 7: the nesting shift of a drawing-dimension candidate.
+// The nesting shift of a drawing-dimension candidate.
 float drawingDelta(const Placed& k, float coordLeft, float coordRight, float step) {
   float d = kNotSetReal;
   if (k.coordRight >= coordRight || k.coordLeft <= coordLeft) d = -step;
@@ -69,7 +69,7 @@ float drawingDelta(const Placed& k, float coordLeft, float coordRight, float ste
   return d;
 }
 
-// Step 8: the overlap mark of a placed technological dimension.
+// The overlap mark of a placed technological dimension.
 float technologicalDelta(const Placed& t, float coordLeft, float coordRight) {
   const float mark = withSignOf(kShiftMark, t.metrix);
   float d = kNotSetReal;
@@ -156,10 +156,10 @@ void GetDimMETRIX(std::int16_t row, std::int16_t& base, float& value) {
 }
 
 void SetTechDimMETRIX(std::int16_t oper, std::int16_t TH, std::int16_t TK, float& METRIX) {
-  // 1. The two surfaces in the direction's block, the left one first.
+  // The two surfaces in the direction's block, the left one first.
   const auto r1 = blockRecord(TH, true);
   const auto r2 = blockRecord(TK, true);
-  // 2. Record the dimension.
+  // Record the dimension.
   if (ttrMEXTRIXSize >= kTtrMetrixCapacity) {
     capacityMessage("технологических размеров направления", kTtrMetrixCapacity);
     return;
@@ -169,18 +169,18 @@ void SetTechDimMETRIX(std::int16_t oper, std::int16_t TH, std::int16_t TK, float
   ttrMEXTRIX_TH(self) = TH;
   ttrMEXTRIX_TK(self) = TK;
   ttrMEXTRIX_metrix(self) = METRIX;
-  // 3. Given in advance.
+  // Given in advance.
   if (!isNone(METRIX)) return;
   const auto take = [&](float m) {
     METRIX = m;
     ttrMEXTRIX_metrix(self) = m;
   };
-  // 4. The drawing dimension between the same surfaces.
+  // The drawing dimension between the same surfaces.
   if (const int k = FindDETdimByPair(TH, TK); k > 0 && !isNone(DETdims(k).METRIX)) {
     take(DETdims(k).METRIX);
     return;
   }
-  // 5. An earlier technological dimension between them.
+  // An earlier technological dimension between them.
   if (const int t = FindTTRmetrixByPair(TH, TK); t > 0 && !isNone(ttrMEXTRIX_metrix(t))) {
     take(ttrMEXTRIX_metrix(t));
     return;
@@ -191,7 +191,7 @@ void SetTechDimMETRIX(std::int16_t oper, std::int16_t TH, std::int16_t TK, float
   const float c1 = DETAILsurfIT(*r1).coordinate, c2 = DETAILsurfIT(*r2).coordinate;
   const float coordLeft = c1 <= c2 ? c1 : c2;
   const float coordRight = c1 <= c2 ? c2 : c1;
-  // 6. Candidates among the drawing dimensions touching its surfaces (both must touch).
+  // Candidates among the drawing dimensions touching its surfaces (both must touch).
   std::int16_t n = 0;
   n = CollectDETdimsAtSurf(TH, n);
   n = CollectDETdimsAtSurf(TK, n);
@@ -199,7 +199,7 @@ void SetTechDimMETRIX(std::int16_t oper, std::int16_t TH, std::int16_t TK, float
   const float step = frame::Opt.DIM_DIST;  // the dimension step, as scaled by the options reader
   std::vector<Placed> list;
   list.reserve(static_cast<std::size_t>(n));
-  // 7. Drawing-dimension entries.
+  // Drawing-dimension entries.
   for (int i = 1; i <= n; ++i) {
     Placed k;
     const auto p = blockRecord(arrKdimSurfID(i), false);
@@ -217,7 +217,7 @@ void SetTechDimMETRIX(std::int16_t oper, std::int16_t TH, std::int16_t TK, float
     }
     list.push_back(k);
   }
-  // 8. Placed technological dimensions of the same operation that overlap it.
+  // Placed technological dimensions of the same operation that overlap it.
   for (int j = 1; j <= ttrMEXTRIXSize - 1; ++j) {
     if (ttrMEXTRIX_NOP(j) != oper || isNone(ttrMEXTRIX_metrix(j))) continue;
     const auto a = blockRecord(ttrMEXTRIX_TH(j), false);
@@ -240,7 +240,7 @@ void SetTechDimMETRIX(std::int16_t oper, std::int16_t TH, std::int16_t TK, float
     if (t.delta == kNotSetReal) continue;  // no overlap
     list.push_back(t);
   }
-  // 9. The first candidate that conflicts with no placed dimension decides.
+  // The first candidate that conflicts with no placed dimension decides.
   for (int i = 0; i < n; ++i) {
     const Placed& k = list[static_cast<std::size_t>(i)];
     const float newMetrix = withSignOf(k.metrix + k.delta, k.metrix);

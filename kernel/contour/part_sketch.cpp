@@ -66,7 +66,7 @@ bool appendForPlan(int s, int dir) {
   return true;
 }
 
-// Step 5: the surfaces marked "+" as cone sides. False when a mark cannot be read.
+// The surfaces marked "+" as cone sides. False when a mark cannot be read.
 bool collectConeSides(const std::string& w) {
   std::string t = std::string(frame::trimRight(w)) + ",";
   for (std::size_t k = t.find('+'); k != std::string::npos; k = t.find('+')) {
@@ -89,7 +89,7 @@ bool collectConeSides(const std::string& w) {
   return true;
 }
 
-// Step 7: the list of surfaces. False when an item is not a number or the
+// The list of surfaces. False when an item is not a number or the
 // list does not end within its capacity.
 bool readSurfaceList(const std::string& w, std::vector<std::int16_t>& ids) {
   frame::FreeReader reader(w);
@@ -101,7 +101,7 @@ bool readSurfaceList(const std::string& w, std::vector<std::int16_t>& ids) {
   return false;  // every place filled
 }
 
-// Step 8: the contour text in lines of 81 characters for the next message.
+// The contour text in lines of 81 characters for the next message.
 void loadTextToAddList(const std::string& w) {
   std::string padded = w;
   padded.resize(kSeqTextWidth, ' ');
@@ -115,7 +115,8 @@ void loadTextToAddList(const std::string& w) {
   frame::AddListForERROUT[static_cast<std::size_t>(n + 1)] = frame::fitWidth("@@@", frame::kAddListWidth);
 }
 
-// Steps 3-16 for contour icont.
+// Contour icont: its sequence read and checked, its surfaces listed for the
+// plan, chained into records and added to the part sketch.
 void buildContour(int icont, std::vector<std::int16_t>& ids) {
   std::fill(ids.begin(), ids.end(), std::int16_t{0});
   std::string w = frame::Opt.CONTOUR_MAKE > 0 ? frame::ContourSeqList[static_cast<std::size_t>(icont - 1)] : "";
@@ -162,7 +163,7 @@ void buildContour(int icont, std::vector<std::int16_t>& ids) {
   if (mainContourSize == 0) mainContourSize = n;
 }
 
-// Steps 17-19: the surfaces of the direction lists that stand in no contour.
+// The surfaces of the direction lists that stand in no contour.
 void collectNotContourSurfaces() {
   std::vector<std::int16_t> inContours;
   inContours.reserve(static_cast<std::size_t>(surfSeqDETAILSize));
@@ -223,7 +224,7 @@ void settleDimensionStep() {
   o.DIM_DIST = kDefaultDimDist;
 }
 
-// Steps 20-24.
+// The sketch's extent, scale, frame and dimension margins.
 void layOutSketch() {
   float maxX = -9999.0f, maxY = -9999.0f, minX = 9999.0f, minY = 9999.0f;
   for (int i = 1; i <= surfSeqDETAILSize; ++i) {

@@ -108,13 +108,13 @@ void clearClosingStores() {
 std::string uncomputedLineMark() { return std::string(15, ' ') + utf8To866("Опт") + std::string(76, ' '); }
 
 void rewriteTTP() {
-  // 1. the technology table as the run read it; without it nothing is written
+  // The technology table as the run read it; without it nothing is written
   std::vector<std::string> ttr;
   if (!readWholeFile(WorkDir + TechnologyFileName, ttr)) {
     ERROUT("EFS1");
     return;
   }
-  // 2., 3. the table again, computed lines in place of the lines read
+  // The table again, computed lines in place of the lines read
   std::vector<std::string> out;
   out.reserve(ttr.size());
   for (std::size_t i = 1; i <= ttr.size(); ++i) {
@@ -127,7 +127,7 @@ void rewriteTTP() {
     ERROUT("EFS1");
     return;
   }
-  // 4. the result records of the computed lines close the dimension record file
+  // The result records of the computed lines close the dimension record file
   KernelFile own;
   KernelFile* dim = openDimConnection();
   if (dim == nullptr || !dim->isOpen()) {
@@ -145,17 +145,17 @@ void rewriteTTP() {
 
 void guaranteePass() {
   const std::string path = WorkDir + kDimFileName;
-  // 1. nothing to complete without the file
+  // Nothing to complete without the file
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
-  // 2. a writer of the run left it open: its lines are put on the disk and
+  // A writer of the run left it open: its lines are put on the disk and
   // the connection closed, so that the pass reads the file whole
   if (KernelFile* open = openDimConnection(); open != nullptr && open->isOpen()) {
     std::cerr << " Internal FileSystem Warning. A.KERNOD:VORTENA.DIM" << std::endl;
     open->flush();
     open->close();
   }
-  // 3. every line of the file; a file that cannot be read stays as it is
+  // Every line of the file; a file that cannot be read stays as it is
   std::vector<std::string> read;
   if (!readWholeFile(path, read)) {
     ERROUT("EFS3");
@@ -188,7 +188,7 @@ void guaranteePass() {
     }
     stored.emplace_back(trimRight(line));
   }
-  // 4. the file again, every line in its order
+  // The file again, every line in its order
   if (stored.empty()) return;
   if (!writeLinesInPlace(path, stored)) ERROUT("EFS3");
 }

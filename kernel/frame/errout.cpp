@@ -159,7 +159,7 @@ bool slotValue(std::string_view descriptor, const Slot* slot, std::string& out) 
   return true;
 }
 
-// Step 10: the slots of the message lines. False: unrecognised (fallback C).
+// The slots of the message lines. False: unrecognised (fallback C).
 bool fillSlots(Message& m, const std::array<Slot, kSlotCount>& slots) {
   int counter = 0;
   for (std::size_t li = 0; li < m.lines.size(); ++li) {
@@ -202,7 +202,7 @@ bool levelSuppressed(int level) {
 
 enum class Lookup { Found, Dropped };
 
-// Steps 5-10: the message lines of the code.
+// The message lines of the code.
 Lookup lookUpMessage(std::string_view code, const std::array<Slot, kSlotCount>& slots, Message& m) {
   ErroutState& st = state();
   const std::string path = ERROUTFilePath();
@@ -454,13 +454,13 @@ void ERROUT(std::string_view codeIn, const std::vector<ErrParam>& params, int ro
   ErroutState& st = state();
   const std::string code = pad(codeIn.substr(0, std::min<std::size_t>(codeIn.size(), 4)), 4);
   const bool warning = isWarningCode(code);
-  // 1. trace
+  // Trace
   if (DebugSwitch) writeDebugLine(" CALL ERROUT(" + code + ")");
-  // 2. entry checks
+  // Entry checks
   if (warning && Opt.PRINWARN == 0) return;
   if (code == "W000" && st.levelDrop) return;
   st.lastCode = code;
-  // 3. parameters, in group order and within a group integer, real, text
+  // Parameters, in group order and within a group integer, real, text
   std::array<Slot, kSlotCount> slots{};
   std::vector<ErrParam> ordered(params);
   auto kindRank = [](char k) { return k == 'I' ? 0 : k == 'R' ? 1 : 2; };
@@ -493,18 +493,18 @@ void ERROUT(std::string_view codeIn, const std::vector<ErrParam>& params, int ro
       writeDebugLine(l.line());
     }
   }
-  // 4. error files
+  // Error files
   openErrorFiles();
-  // 5-10. the message lines
+  // The message lines from the message-text file, parameters put in
   Message m;
   if (lookUpMessage(code, slots, m) == Lookup::Dropped) return;
   if (!m.useCell) {
     row = 0;
     col = 0;
   }
-  // 11. continuation: its lines replace the closing line of the message before
+  // Continuation: its lines replace the closing line of the message before
   if (code == "W000" && !reportIsStandardOutput()) backspaceReport();
-  // 12. writing
+  // Writing
   const bool error = !warning;
   const bool testMode = Opt.ERROUT_TEST == 1;
   if (code[0] == 'E') {

@@ -304,23 +304,23 @@ void RunLoadPlan(const KernelServices& s, bool noBlank) {
 }
 
 void runKernelCommand(const KernelServices& s) {
-  // 2-4: banner, build information, result stores
+  // Banner, build information, result stores.
   PrintVersionBanner();
   if (Opt.VERSION != 0) print_build_info();
   s.clearResultStores();
-  // 5-8: title, options, notes
+  // Title, options, notes.
   printCommandTitle();
   printOptionEcho();
   if (Opt.ERROROFF == 1) ERROUT("WERR");
   PrintNotesAndSketch();
-  // 9-13: pre-reads
+  // The drawing and the technology are read once ahead, for their directions and checks.
   RunStep = 1;
   s.PreRead_TKR();
   if (DirectionList[0] == NO_VALUE) ERROUT("K001");
   s.PreRead_TTR();
   if ((CommandCode == 1 || CommandCode == 2) && FirstDirection != -1) ERROUT("GR10", {ErrI(1, FirstDirection)});
   WarnCalcModeInfo();
-  // 14: dispatch
+  // Commands that end here return; loading a plan goes on with the full calculation.
   switch (CommandCode) {
     case 1:
     case 6:
@@ -350,14 +350,14 @@ void runKernelCommand(const KernelServices& s) {
     default:
       break;
   }
-  // 15-16: control card count, runout pre-pass
+  // Control card count, runout pre-pass.
   s.IKK() = 0;
   if (CommandCodeAsRead != 5 && Opt.PRINBIEN == 1) runoutPrePass(s);
-  // 17-18: the directions
+  // The directions.
   DirectionList = s.DirectionListSaved();
   s.clearLoopTables();
   directionLoop(s);
-  // 19-23: after the loop
+  // After the loop: contour surfaces, grade and rounding warnings, control cards, contours.
   if (CommandCodeAsRead == 5 || CommandCode == 0) {
     s.NOTcontourGenerate_CTR_NO_COORD(false);
     s.WriteNOTContourSurfsToFile(false);
@@ -367,7 +367,7 @@ void runKernelCommand(const KernelServices& s) {
   if (Opt.USEGRIDZMINVALUE == 0) ERROUT("W125", {ErrR(1, s.GetNomRoundStep(0))});
   roundControlCardValues(s);
   if (CommandCode == 2 || (CommandCodeAsRead == 5 && Opt.CONTOUR_MAKE != 0)) buildContours(s);
-  // 24-29: closing passes and the end
+  // Closing passes and the end.
   if (WriteTTPAtEnd) s.rewriteTTP();
   s.guaranteePass();
   WarnCalcModeInfo();

@@ -165,7 +165,9 @@ extern std::array<std::string, kContourSeqCount> ContourSeqList;
 extern std::array<int, kStageLayoutSize> StageLayoutTable;
 /// Control-card switch; always 1.
 extern int PrinKK;
-/// The command ("NOVARIL-TM_cmd"); later parts may change it.
+/// The command ("NOVARIL-TM_cmd"). The run changes it as it goes: after a plan
+/// is loaded (commands 4 and 5) it becomes 0, so the run goes on as a full
+/// calculation on the loaded plan; CommandCodeAsRead keeps the original.
 extern int CommandCode;
 /// The command as read and checked; never changed afterwards.
 extern int CommandCodeAsRead;

@@ -114,8 +114,9 @@ void InitDataDir(std::string_view dir, const StartupHooks& hooks) {
 }
 
 bool runStartup(const StartupHooks& hooks) {
-  takeRunClockStart();                                     // 1
-  LoadCommandArgs();                                       // 2
+  // The clock first, so that the run time covers the whole start-up.
+  takeRunClockStart();
+  LoadCommandArgs();
   for (int i = 1; i <= kCommandArgCount; ++i) {
     const std::string& a = CommandArgCache[static_cast<std::size_t>(i - 1)];
     if (a.size() > kCommandArgMaxLength) {
@@ -125,21 +126,24 @@ bool runStartup(const StartupHooks& hooks) {
       stopRun(kStopStatus);
     }
   }
-  WorkDir = AddSlashToDir(CommandArg(1));                  // 3
-  openRunOutputs(CommandArg(2));                           // 4
-  DeleteOldResults(WorkDir);                               // 5
-  clearRunTables();                                        // 6
+  WorkDir = AddSlashToDir(CommandArg(1));
+  openRunOutputs(CommandArg(2));
+  // Results of an earlier run must not be taken for this run's.
+  DeleteOldResults(WorkDir);
+  // The frame's tables, then those of the libraries above it.
+  clearRunTables();
   if (hooks.clearRunTables) hooks.clearRunTables();
-  DataDir = ProgramDir() + "EXT";                          // 7
+  DataDir = ProgramDir() + "EXT";
   InitDataDir(DataDir, hooks);
-  TmpDir = GetTmpDir();                                    // 8
-  RunStep = 0;                                             // 9
+  TmpDir = GetTmpDir();
+  RunStep = 0;
   read_project_options();
   setPrintMsgMode(Opt.PRINTMSGMODE);
-  RunOutputs& o = outputs();                               // 10
+  // The debug file is written from debug level 2 on.
+  RunOutputs& o = outputs();
   if (Opt.DEBUG_PRN > 1) OpenWriteFile(o.debugFile, WorkDir + kDebugFileName);
-  if (DebugSwitch && Opt.ERROUT_TEST != 0) ClearErroutTest();  // 11
-  // 12: "/INFO" is looked for as argument 1, then as argument 3; a later
+  if (DebugSwitch && Opt.ERROUT_TEST != 0) ClearErroutTest();
+  // "/INFO" is looked for as argument 1, then as argument 3; a later
   // argument is taken too, so that "/INFO" after other words still works.
   bool info = isInfoArg(CommandArg(1)) || isInfoArg(CommandArg(3));
   for (int i = 4; i <= kCommandArgCount && !info; ++i) info = isInfoArg(CommandArg(i));

@@ -76,7 +76,7 @@ void closeRunOutputs();
 void resetRunStartup();
 
 /// Opens the report and the message file for the report argument r (empty:
-/// the standard streams), as start-up step 4 does.
+/// the standard streams), as the start-up does right after the command line.
 void openRunOutputs(std::string_view reportArg);
 
 }  // namespace vz::kernel::frame

@@ -295,7 +295,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   std::int32_t result = 0;
   const std::string& projectFile = CURRENT_VORz_Files.ProjectFile;
 
-  // 1. Parameters that are not options name the project.
+  // Parameters that are not options name the project.
   for (const std::string& p : m_params) {
     if (!p.empty() && p[0] == '-') continue;
     logLine("NONE OPTIONS: " + p);
@@ -309,7 +309,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     vz::model::Set_VORz_ProjectFileNames(name);
   }
 
-  // 2. Conversion of an old project.
+  // Conversion of an old project.
   if (HasOption(OPT_COVERT_VORK)) {
     const std::string value = GetOptionValue(OPT_COVERT_VORK);
     if (value.empty()) {
@@ -326,7 +326,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     result = -1;
   }
 
-  // 3. A new project from the template.
+  // A new project from the template.
   if (BatchExitCode != 0) return BatchExitCode;
   if (HasOption(OPT_CREATE_VORZ)) {
     const std::string value = GetOptionValue(OPT_CREATE_VORZ);
@@ -345,7 +345,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     return -1;
   }
 
-  // 4. The kernel's input files of a project.
+  // The kernel's input files of a project.
   if (HasOption(OPT_LOAD_PREPARE)) {
     const std::string value = GetOptionValue(OPT_LOAD_PREPARE);
     vz::model::Set_VORz_ProjectFileNames(value);
@@ -360,7 +360,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     result = -1;
   }
 
-  // 5. The kernel run.
+  // The kernel run.
   if (BatchExitCode != 0) return BatchExitCode;
   if (HasOption(OPT_EXEC_KERNOD)) {
     logLine("_EXEC_KERNOD_SILENCE_MODE_: " + CURRENT_VORz_Files.ProjectDir);
@@ -369,7 +369,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     result = -1;
   }
 
-  // 6. The technology board.
+  // The technology board.
   if (BatchExitCode != 0) return BatchExitCode;
   if (HasOption(OPT_MAKE_KTM)) {
     if (!Make_KTM_Silence_Mode()) {
@@ -379,7 +379,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     }
   }
 
-  // 7. The board's pictures.
+  // The board's pictures.
   if (BatchExitCode != 0) return BatchExitCode;
   if (HasOption(OPT_WRITE_KTM_PNG)) {
     logLine("_WRITE_KTM_PNG_SILENCE_MODE_: " + projectFile);
@@ -390,7 +390,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     result = -1;
   }
 
-  // 8. The result document.
+  // The result document.
   if (BatchExitCode != 0) return BatchExitCode;
   if (HasOption(OPT_WRITE_ODT_REZ)) {
     logLine("_WRITE_ODT_REZULT_PNG_SILENCE_MODE_: " + projectFile);
@@ -401,7 +401,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     result = -1;
   }
 
-  // 9. The project the dialog mode opens.
+  // The project the dialog mode opens.
   if (BatchExitCode != 0) return BatchExitCode;
   if (result == 0) {
     if (fileExists(projectFile)) {
