@@ -1,44 +1,20 @@
 #include "kernel/frame/kernel_main.h"
 
-#include <cstdio>
-#include <exception>
-#include <string>
-
-#include "kernel/frame/build_info.h"
 #include "kernel/frame/errout.h"
-#include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/halt.h"
 #include "kernel/frame/kernel_dispatch.h"
-#include "kernel/frame/kernel_services_real.h"
-#include "kernel/frame/options.h"
 #include "kernel/frame/run_clock.h"
 #include "kernel/frame/run_startup.h"
-#include "kernel/frame/text_lib.h"
-#include "kernel/contour/part_tables.h"
-#include "kernel/input/dbf_table.h"
-#include "kernel/input/drawing_tables.h"
+#include "kernel/frame/run_tables.h"
+
+#include <cstdio>
+#include <exception>
 
 namespace vz::kernel {
 
 using namespace vz::kernel::frame;
 
 namespace {
-
-// What the start-up needs of the libraries above the frame: every run starts
-// from empty tables (a second run in the same process, as the tests make,
-// must not see the first one's rows), and the reference tables are read from
-// the data directory. The clearing also closes the dimension record file.
-StartupHooks startupHooks() {
-  StartupHooks hooks;
-  hooks.clearRunTables = [] {
-    vz::kernel::input::clearDrawingTables();
-    vz::kernel::input::clearDbfTables();
-    vz::kernel::contour::clearContourTables();
-    vz::kernel::input::ReferenceDebugLine = [](std::string_view line) { writeDebugLine(line); };
-  };
-  hooks.setReferenceDir = [](const std::string& dir) { vz::kernel::input::SetDBFdir(dir); };
-  return hooks;
-}
 
 void endRun() {
   closeErroutFiles();
@@ -47,19 +23,20 @@ void endRun() {
 
 }  // namespace
 
-void kernel_main() {
-  clearOptions();
-  clearErroutState();
-  clearDispatchState();
-  if (runStartup(startupHooks())) return;  // "/INFO": the build information is written
-  runKernelCommand(realKernelServices());
+void kernel_main(const KernelComposition& composition) {
+  // Every run starts from empty tables: a second run in the same process must
+  // not see the first one's rows. The frame's own are cleared here, those of
+  // the libraries above it by the start-up's hook.
+  clearFrameTables();
+  if (runStartup(composition.startup)) return;  // "/INFO": the build information is written
+  runKernelCommand(composition.services ? composition.services() : defaultKernelServices());
 }
 
-int kernel_entry(int argc, char** argv) {
+int kernel_entry(int argc, char** argv, const KernelComposition& composition) {
   setCommandLine(argc, argv);
   int status = 0;
   try {
-    kernel_main();
+    kernel_main(composition);
   } catch (const KernelStop& stop) {
     status = stop.status;
   } catch (const std::exception& e) {

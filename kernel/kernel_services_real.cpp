@@ -1,4 +1,4 @@
-#include "kernel/frame/kernel_services_real.h"
+#include "kernel/kernel_services_real.h"
 
 #include "kernel/contour/detail_dims.h"
 #include "kernel/contour/operation_lists.h"
@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
-namespace vz::kernel::frame {
+namespace vz::kernel {
+
+using namespace vz::kernel::frame;
 
 namespace {
 
@@ -87,4 +89,4 @@ KernelServices realKernelServices() {
   return s;
 }
 
-}  // namespace vz::kernel::frame
+}  // namespace vz::kernel

@@ -1,0 +1,37 @@
+#include "kernel/composition_root.h"
+
+#include "kernel/contour/part_tables.h"
+#include "kernel/frame/run_startup.h"
+#include "kernel/graphs/graphs_tables.h"
+#include "kernel/input/dbf_table.h"
+#include "kernel/input/input_tables.h"
+#include "kernel/kernel_services_real.h"
+
+#include <string>
+#include <string_view>
+
+namespace vz::kernel {
+
+frame::StartupHooks kernelStartupHooks() {
+  frame::StartupHooks hooks;
+  // Every run starts from empty tables in every library: a second run in the
+  // same process must not see the first one's rows. The clearing also closes
+  // the dimension record file.
+  hooks.clearRunTables = [] {
+    input::clearInputTables();
+    contour::clearContourTables();
+    graphs::clearGraphsTables();
+    input::ReferenceDebugLine = [](std::string_view line) { frame::writeDebugLine(line); };
+  };
+  hooks.setReferenceDir = [](const std::string& dir) { input::SetDBFdir(dir); };
+  return hooks;
+}
+
+KernelComposition kernelComposition() {
+  KernelComposition c;
+  c.startup = kernelStartupHooks();
+  c.services = [] { return realKernelServices(); };
+  return c;
+}
+
+}  // namespace vz::kernel

@@ -1,0 +1,14 @@
+#pragma once
+// The graphs library's one entry that clears all of its run-wide tables.
+//
+// The tables themselves live in the headers named for what they hold: the
+// surface coordinates, the vertex and allowance lists (surface_coords.h).
+// Only the graphs library writes them.
+
+namespace vz::kernel::graphs {
+
+/// Every run-wide table of the graphs library back to its start values: the
+/// start-up of every run calls it, and so do the test fixtures.
+void clearGraphsTables();
+
+}  // namespace vz::kernel::graphs

@@ -1,0 +1,13 @@
+#pragma once
+// The routine table of the kernel program: every routine that the kernel's
+// libraries already hold, the missing ones at their stopping default. It also
+// connects the seams through which the frame's closing passes and the input
+// library reach the libraries above them.
+
+#include "kernel/frame/kernel_services.h"
+
+namespace vz::kernel {
+
+frame::KernelServices realKernelServices();
+
+}  // namespace vz::kernel
