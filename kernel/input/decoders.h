@@ -20,6 +20,21 @@ namespace vz::kernel::input {
 /// "Not set" in a letter or grade output.
 inline constexpr int kNotSet = -10000;
 
+/// Grade codes of a technological dimension besides an IT number.
+inline constexpr int kImplausibleDeviations = -213;  ///< deviations the dimension cannot have
+inline constexpr int kUnknownGradeText = -392;       ///< a grade text not in the grade table
+
+/// The lower-deviation entry of a runout line whose value text carried "*":
+/// the runout is no member of the calculation.
+inline constexpr float kRunoutOutsideCalculation = 555.0f;
+
+/// The value the kernel's record lines carry for a field it does not fill
+/// (the direction of a runout record, the absolute placement of a drawing
+/// dimension).
+inline constexpr int kRecordFieldUnset = -11111;
+/// A drawing dimension without a placement value.
+inline constexpr float kNoPlacement = -11111.0f;
+
 /// Fit-letter codes.
 inline constexpr int kFitShaftH = 1;      ///< "h"  ISO, below the nominal
 inline constexpr int kFitHoleH = 2;       ///< "H"  ISO, above

@@ -38,7 +38,6 @@ namespace {
 
 constexpr int kNotDecoded = -77;
 constexpr std::size_t kCommentWidth = 60;
-constexpr float kNoPlacement = -11111.0f;
 
 std::array<std::string, kDesignDimCapacity + 1> g_comments;
 
@@ -238,7 +237,7 @@ std::string drawingDimRecordLine(int i, int workbenchRow) {
   key("TMAR"), l.int4(DimRecordCounter), close();
   key("ZMIN"), quoted("", 14), close();
   key("METRIX"), l.text(frame::RealToStrFmt10("F10.1", placementValue(placement))), close();
-  key("ABSMETRIX"), l.text("-11111"), close();
+  key("ABSMETRIX"), l.text(std::to_string(kRecordFieldUnset)), close();
   key("DIMPREFIXED"), l.int4(1), close();
   key("DWGNAME"), quoted("VORTENA-Z", 12), close();
   key("IDTTRRAW"), l.int2(workbenchRow), close();

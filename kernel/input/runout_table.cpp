@@ -296,7 +296,7 @@ std::string runoutRecordLine(int i, int j) {
   key("DTYPE"), l.int2(j > RunoutSpecsRead ? 77 : 7), close();
   key("NR"), l.int2(t.KH(i)), close();
   key("KR"), l.int2(t.KK(i)), close();
-  key("DIR"), l.int2(-11111), close();
+  key("DIR"), l.int2(kRecordFieldUnset), close();
   key("NOM"), quoted(valueText(t.P(i))), close();
   key("DWGNAME"), quoted("VORTENA-Z"), close();
   key("IDTTRRAW"), l.int2(t.TKRROW(i)), close();

@@ -3,6 +3,7 @@
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
+#include "kernel/input/decoders.h"
 #include "kernel/input/drawing_preread.h"
 #include "kernel/input/drawing_set_tests.h"
 #include "kernel/input/drawing_tables.h"
@@ -85,7 +86,7 @@ std::string blankRunoutRecordLine(int i) {
   key("DTYPE"), l.int2(t.BOZ(i) > 0.0f && t.TH(i) != 0 ? 7 : 77), close();
   key("NR"), l.int2(t.TH(i)), close();
   key("KR"), l.int2(t.TK(i)), close();
-  key("DIR"), l.int2(-11111), close();
+  key("DIR"), l.int2(kRecordFieldUnset), close();
   key("NOM"), quoted(frame::RealToStrFmt("F9.3", t.BOZ(i), false, false)), close();
   key("DWGNAME"), quoted("VORTENA-Z"), close();
   key("IDTTRRAW"), l.int2(t.IDTTRRAW(i)), close();

@@ -40,8 +40,8 @@ enum class LineEnd { Accepted, PassedOver, Dropped, Stopped };
 /// counts it). Stores an accepted line at index NTTR and moves the slot on.
 LineEnd treatTechnologyLine(TechnologyRecord& rec, TechReaderState& st);
 
-/// Grade of a technological dimension: RKT (IT number, 0 for none, -213
-/// implausible deviations, -392 undecodable text); writes NL(iTTR) and cKTarr(iTTR).
+/// Grade of a technological dimension: RKT (IT number, 0 for none,
+/// kImplausibleDeviations or kUnknownGradeText); writes NL(iTTR) and cKTarr(iTTR).
 void Get_TTR_IT(int iTTR, int RNop, std::string_view CKT4, int BR, int KR, int NR, float RBO, float RHO, int& RKT,
                 int& NLitem);
 

@@ -60,7 +60,7 @@ struct TtrDims {
   KList<float, 0, kTtrColumnCapacity> NOMT{"NOMT"};    ///< |nominal| (the first 400 are used)
   KList<int, 0, kTtrColumnCapacity> KT{"KT"};          ///< grade, 0 = none
   KList<float, 0, kTtrColumnCapacity> BOZ{"BOZ"};      ///< upper deviation (runout: value)
-  KList<float, 0, kTtrColumnCapacity> HOZ{"HOZ"};      ///< lower deviation (runout: 555 or 0)
+  KList<float, 0, kTtrColumnCapacity> HOZ{"HOZ"};      ///< lower deviation (runout: kRunoutOutsideCalculation or 0)
   KList<float, 0, kTtrColumnCapacity> KPR{"KPR"};      ///< kind factor of the nominal
   KList<int, 0, kTtrNlCapacity> NL{"NL"};              ///< field position of the grade letters
   KList<std::string, 0, kTtrColumnCapacity> cKTarr{"cKTarr"};  ///< grade letters, 2 bytes

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "kernel/frame/grade_names.h"
+#include "kernel/input/decoders.h"
 
 namespace vz::kernel::input {
 
@@ -27,9 +28,6 @@ inline constexpr const char* kNormalSeriesTable = "CTHOKRW.DBF";
 
 /// FINDDOP's status when the nominal is below a hundredth (no table row).
 inline constexpr int kFinddopNearZero = -7;
-/// Results of TestAndFindQualitet besides a grade code.
-inline constexpr int kImplausibleDeviations = -213;
-inline constexpr int kUnknownGradeText = -392;
 
 /// The key of a nominal in the tables: |N| truncated to hundredths in single
 /// precision, a nominal stored a little below a hundredth (2.9999) counting as
@@ -66,7 +64,8 @@ float RoundReal(float value);
 
 /// The grade code of a technological dimension from its grade text and
 /// deviations (options ISO_OCT, PRINBIEN and the blank's free grade apply):
-/// -213 for implausible deviations, -392 for a grade text not in the table.
+/// kImplausibleDeviations for implausible deviations, kUnknownGradeText for a
+/// grade text not in the table.
 int TestAndFindQualitet(std::string_view gradeText, float upper, float lower);
 /// upper >= lower (within 1e-6) and both within 61 mm.
 bool DeviationsPlausible(float upper, float lower);
