@@ -4,6 +4,7 @@
 #include "kernel/frame/run_startup.h"
 #include "kernel/graphs/graphs_tables.h"
 #include "kernel/input/dbf_table.h"
+#include "kernel/input/drawing_tables.h"
 #include "kernel/input/input_tables.h"
 #include "kernel/kernel_services_real.h"
 
@@ -31,6 +32,7 @@ KernelComposition kernelComposition() {
   KernelComposition c;
   c.startup = kernelStartupHooks();
   c.services = [] { return realKernelServices(); };
+  c.closeRunFiles = [] { input::dimensionRecordFile().close(); };
   return c;
 }
 

@@ -12,7 +12,8 @@ namespace vz::kernel {
 /// graphs) and the reference-table directory of the input library.
 frame::StartupHooks kernelStartupHooks();
 
-/// The hooks above and the real routine table (realKernelServices).
+/// The hooks above, the real routine table (realKernelServices) and the
+/// closing of the dimension record file at the end of the run.
 KernelComposition kernelComposition();
 
 }  // namespace vz::kernel

@@ -16,7 +16,8 @@ using namespace vz::kernel::frame;
 
 namespace {
 
-void endRun() {
+void endRun(const KernelComposition& composition) {
+  if (composition.closeRunFiles) composition.closeRunFiles();
   closeErroutFiles();
   closeRunOutputs();
 }
@@ -47,7 +48,7 @@ int kernel_entry(int argc, char** argv, const KernelComposition& composition) {
     status = kStopStatus;
   }
   try {
-    endRun();
+    endRun(composition);
   } catch (...) {
   }
   std::fflush(stdout);

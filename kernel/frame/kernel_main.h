@@ -20,6 +20,10 @@ struct KernelComposition {
   /// Builds the routine table; called once the start-up is done, since some
   /// routines connect the libraries' seams as they are built.
   std::function<frame::KernelServices()> services;
+  /// Closes the files of the other libraries still open when the run ends
+  /// (also after a stop), so that all they hold is on the disk before the
+  /// entry returns, whatever the process does next.
+  std::function<void()> closeRunFiles;
 };
 
 /// Runs one calculation: start-up, then the command of the options file.

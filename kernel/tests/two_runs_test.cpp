@@ -1,0 +1,115 @@
+// Two calculations in one process: the second must not see anything of the
+// first. Each project is run once in a child process of the real program
+// (a fresh process, nothing left over) and once in this process right after
+// another project; every file the two runs leave must be the same, byte for
+// byte.
+#include "kernel/composition_root.h"
+#include "kernel/frame/kernel_main.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(VZ_SOURCE_DIR) / "tests/e2e/kernel_technology/fixtures";
+const std::string kProgram = std::string(VZ_BIN_DIR) + "/kernodLIN.exe";
+constexpr const char* kReportName = "REZ.TXT";
+
+using Files = std::map<std::string, std::string>;
+
+Files filesOf(const fs::path& dir) {
+  Files files;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+void freshWorkDir(const fs::path& dir, const std::string& project) {
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(kFixtures / project, dir);
+}
+
+// The real program in a process of its own, started without a shell.
+int runInChild(const fs::path& work) {
+  const std::string workArg = work.string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl(kProgram.c_str(), kProgram.c_str(), workArg.c_str(), kReportName, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The kernel's entry in this process, as the program's main calls it; the
+// program path makes the start-up find the data directory of the build.
+int runHere(const fs::path& work) {
+  std::string program = kProgram, workArg = work.string(), report = kReportName;
+  std::vector<char*> argv{program.data(), workArg.data(), report.data()};
+  return vz::kernel::kernel_entry(static_cast<int>(argv.size()), argv.data(), vz::kernel::kernelComposition()) & 0xff;
+}
+
+struct TwoRunsCase {
+  const char* first;
+  const char* second;
+};
+
+class TwoRunsTest : public ::testing::TestWithParam<TwoRunsCase> {
+ protected:
+  void SetUp() override {
+    m_root = fs::temp_directory_path() / ("vz_two_runs_" + std::to_string(getpid()));
+    fs::remove_all(m_root);
+  }
+  void TearDown() override { fs::remove_all(m_root); }
+  fs::path m_root;
+};
+
+TEST_P(TwoRunsTest, SecondRunEqualsAFreshRun) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  const TwoRunsCase c = GetParam();
+  // The same path for both runs of the second project: the files may name it.
+  const fs::path first = m_root / "first", second = m_root / "second";
+
+  freshWorkDir(second, c.second);
+  const int freshStatus = runInChild(second);
+  const Files fresh = filesOf(second);
+  ASSERT_TRUE(fresh.count(kReportName)) << "the fresh run wrote no report";
+
+  freshWorkDir(first, c.first);
+  runHere(first);
+  ASSERT_NE(filesOf(first)[kReportName], fresh.at(kReportName)) << "the two projects must give different reports";
+  freshWorkDir(second, c.second);
+  EXPECT_EQ(runHere(second), freshStatus);
+  const Files again = filesOf(second);
+
+  std::vector<std::string> names, freshNames;
+  for (const auto& [name, text] : again) names.push_back(name);
+  for (const auto& [name, text] : fresh) freshNames.push_back(name);
+  EXPECT_EQ(names, freshNames);
+  for (const auto& [name, text] : fresh) {
+    auto it = again.find(name);
+    if (it != again.end()) EXPECT_EQ(it->second, text) << name << " differs from the fresh run's";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, TwoRunsTest,
+                         ::testing::Values(TwoRunsCase{"example_shaft", "control_card"},
+                                           TwoRunsCase{"control_card", "example_shaft"},
+                                           TwoRunsCase{"example_shaft", "end_surface"}),
+                         [](const auto& info) { return std::string(info.param.first) + "_then_" + info.param.second; });
+
+}  // namespace
