@@ -9,18 +9,14 @@ set -u
 case_name=$1
 exe=$2
 here=$3
-tmp=$(mktemp -d /tmp/vz_kernel_e2e.XXXXXX)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-
-fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); }
-u866() { printf '%s' "$1" | iconv -f UTF-8 -t CP866; }
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_start vz_kernel_e2e
+normalise_rules=(-e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4} ?[0-9]{2}:[0-9]{2}:[0-9]{2}/DD.MM.YYYY hh:mm:ss/g'
+  -e 's/\(g\+\+\) [^ ]+/(g++) VERSION/' -e 's/CMake [0-9][0-9.]*/CMake VERSION/' -e $'s/ +\xb3$/ \xb3/')
 
 # A program directory with the kernel and its data folder.
-make_bin() {
-  mkdir -p "$tmp/bin/EXT"
-  cp "$exe" "$tmp/bin/kernodLIN.exe"
-  cp -r "$(dirname "$exe")/EXT/." "$tmp/bin/EXT/"
+make_kernel_bin() {
+  make_bin "$exe" kernodLIN.exe
   [ -f "$tmp/bin/EXT/ZUROZAD13.FMT" ] || cp "$here/fixtures/ext_min/ZUROZAD13.FMT" "$tmp/bin/EXT/"
 }
 work_from() { mkdir -p "$tmp/work"; cp -r "$here/fixtures/$1/." "$tmp/work/"; }
@@ -30,35 +26,8 @@ run() {
   status=$?
 }
 
-expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
-expect_file() { [ -f "$1" ] || fail "missing file ${1#$tmp/}"; }
-expect_no_file() { [ ! -e "$1" ] || fail "unexpected file ${1#$tmp/}"; }
-# The file holds the text (given in UTF-8; the kernel writes code page 866).
-expect_text() {
-  local file=$1 text=$2 enc=${3:-866}
-  local needle=$text
-  [ "$enc" = 866 ] && needle=$(u866 "$text")
-  [ "$enc" = 1251 ] && needle=$(printf '%s' "$text" | iconv -f UTF-8 -t CP1251)
-  LC_ALL=C grep -qF -- "$needle" "$file" || fail "${file#$tmp/} does not hold: $text"
-}
-normalise() {
-  LC_ALL=C sed -E -e "s|$tmp|@TMP@|g" \
-    -e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4} ?[0-9]{2}:[0-9]{2}:[0-9]{2}/DD.MM.YYYY hh:mm:ss/g' \
-    -e 's/\(g\+\+\) [^ ]+/(g++) VERSION/' -e 's/CMake [0-9][0-9.]*/CMake VERSION/' \
-    -e $'s/ +\xb3$/ \xb3/' "$1"
-}
-# Compares the normalised file (or the part of it between two lines matching
-# the sed address) with the golden file.
-expect_golden() {
-  local file=$1 golden=$here/expected/$2 range=${3:-}
-  local got="$tmp/golden.got"
-  if [ -n "$range" ]; then normalise "$file" | LC_ALL=C sed -n "$range" >"$got"; else normalise "$file" >"$got"; fi
-  if [ "${VZ_BLESS:-0}" = 1 ]; then mkdir -p "$here/expected"; cp "$got" "$golden"; echo "blessed $2"; return; fi
-  cmp -s "$got" "$golden" || { fail "${file#$tmp/} differs from expected/$2"; diff <(iconv -f CP866 -t UTF-8 "$golden") <(iconv -f CP866 -t UTF-8 "$got") | head -20; }
-}
-
 box=$'/\xda/,/\xd9/p'
-make_bin
+make_kernel_bin
 case "$case_name" in
   info_report_file)
     work_from work_basic

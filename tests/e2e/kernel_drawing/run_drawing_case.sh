@@ -9,20 +9,9 @@ case_name=$1
 exe=$2
 bindir=$3
 here=$4
-tmp=$(mktemp -d /tmp/vz_drawing_e2e.XXXXXX)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_start vz_drawing_e2e
 
-fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); }
-u866() { printf '%s' "$1" | iconv -f UTF-8 -t CP866; }
-expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
-expect_text() { LC_ALL=C grep -qF -- "$(u866 "$2")" "$1" || fail "${1#$tmp/} does not hold: $2"; }
-expect_golden() {
-  local file=$1 golden=$here/expected/$2
-  if [ "${VZ_BLESS:-0}" = 1 ]; then cp "$file" "$golden"; echo "blessed $2"; return; fi
-  cmp -s "$file" "$golden" || { fail "${file#$tmp/} differs from expected/$2";
-    diff <(iconv -f CP866 -t UTF-8 "$golden") <(iconv -f CP866 -t UTF-8 "$file") | head -20; }
-}
 # The DOT file parses: Graphviz lays it out and names every edge.
 expect_dot_parses() {
   local file=$1 edges=$2
@@ -31,9 +20,8 @@ expect_dot_parses() {
   [ "$(grep -c '^edge ' "$tmp/plain")" -eq "$edges" ] || fail "dot -Tplain of ${file#$tmp/} does not give $edges edges"
 }
 
-mkdir -p "$tmp/bin/EXT" "$tmp/work"
-cp "$exe" "$tmp/bin/"
-cp -r "$bindir/EXT/." "$tmp/bin/EXT/"
+make_bin "$exe" "$(basename "$exe")" "$bindir/EXT"
+mkdir -p "$tmp/work"
 cp -r "$here/fixtures/$case_name/." "$tmp/work/"
 "$tmp/bin/$(basename "$exe")" "$tmp/work" '$VORTENA.REZ' >"$tmp/stdout" 2>&1 </dev/null
 status=$?

@@ -9,19 +9,9 @@ set -u
 case_name=$1
 bindir=$2
 here=$3
-tmp=$(mktemp -d /tmp/vz_technology_e2e.XXXXXX)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_start vz_technology_e2e
 
-fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); }
-u866() { printf '%s' "$1" | iconv -f UTF-8 -t CP866; }
-expect_text() { LC_ALL=C grep -qF -- "$(u866 "$2")" "$1" || fail "${1#$tmp/} does not hold: $2"; }
-expect_golden() {
-  local file=$1 golden=$here/expected/$2
-  if [ "${VZ_BLESS:-0}" = 1 ]; then cp "$file" "$golden"; echo "blessed $2"; return; fi
-  cmp -s "$file" "$golden" || { fail "${file#$tmp/} differs from expected/$2";
-    diff <(iconv -f CP866 -t UTF-8 "$golden") <(iconv -f CP866 -t UTF-8 "$file") | head -20; }
-}
 # The printed technology table: its header and the lines that follow it.
 table_of() {
   iconv -f CP866 -t UTF-8 "$1" | awk '/Таблица технологических размеров:/ {on = 1} on && /^ *$/ && seen {exit}
@@ -30,9 +20,8 @@ table_of() {
 # The line number of the first report line that begins with a message code.
 line_of_code() { LC_ALL=C grep -n "^ $1 " "$2" | head -1 | cut -d: -f1; }
 
-mkdir -p "$tmp/bin" "$tmp/work"
-cp "$bindir/kernodLIN.exe" "$tmp/bin/"
-cp -r "$bindir/EXT" "$tmp/bin/"
+make_bin "$bindir/kernodLIN.exe"
+mkdir -p "$tmp/work"
 cp -r "$here/fixtures/$case_name/." "$tmp/work/"
 "$tmp/bin/kernodLIN.exe" "$tmp/work" 'REZ.TXT' >"$tmp/stdout" 2>&1 </dev/null
 rez="$tmp/work/REZ.TXT"

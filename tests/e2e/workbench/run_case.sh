@@ -13,21 +13,19 @@ exe=$2
 kernel=$3
 here=$4
 root=$5
-tmp=$(mktemp -d /tmp/vz_wb_e2e.XXXXXX)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_start vz_wb_e2e
+text_encoding=utf8
+normalise_rules=(-e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}  [0-9]{2}:[0-9]{2}:[0-9]{2}/DD.MM.YYYY  hh:mm:ss/g')
+golden_encoding=
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/cfg" TMPDIR="$tmp/tmp"
 mkdir -p "$HOME" "$TMPDIR" "$tmp/p"
 log="$tmp/cfg/vortena-z/VORTENA-Z-util.LOG"
 
-fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); }
-
 # A program directory: the workbench, its data folder and, as asked, the
 # real kernel ("real"), the test kernel ("fake") or none ("none").
-make_bin() {
-  mkdir -p "$tmp/bin/EXT"
-  cp "$exe" "$tmp/bin/vortena-z"
-  cp -r "$(dirname "$exe")/EXT/." "$tmp/bin/EXT/"
+make_workbench_bin() {
+  make_bin "$exe" vortena-z
   case "$1" in
     real) cp "$kernel" "$tmp/bin/kernodLIN.exe" ;;
     fake) cp "$here/fake_kernel.sh" "$tmp/bin/kernodLIN.exe"; chmod +x "$tmp/bin/kernodLIN.exe" ;;
@@ -41,39 +39,16 @@ run() {
   status=$?
 }
 
-expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
-expect_file() { [ -f "$1" ] || fail "missing file ${1#$tmp/}"; }
-expect_no_file() { [ ! -e "$1" ] || fail "unexpected file ${1#$tmp/}"; }
 # The file holds the line (exactly, given in UTF-8; "1251" or "866" converts it first).
 expect_line() {
-  local file=$1 text=$2 enc=${3:-utf8}
-  local needle=$text
-  [ "$enc" = 1251 ] && needle=$(printf '%s' "$text" | iconv -f UTF-8 -t CP1251)
-  [ "$enc" = 866 ] && needle=$(printf '%s' "$text" | iconv -f UTF-8 -t CP866)
-  LC_ALL=C grep -qxF -- "$needle" "$file" 2>/dev/null || fail "${file#$tmp/} has no line: $text"
-}
-expect_text() {
-  LC_ALL=C grep -qF -- "$2" "$1" 2>/dev/null || fail "${1#$tmp/} does not hold: $2"
-}
-expect_no_text() {
-  ! LC_ALL=C grep -qF -- "$2" "$1" 2>/dev/null || fail "${1#$tmp/} holds: $2"
-}
-normalise() {
-  LC_ALL=C sed -E -e "s|$tmp|@TMP@|g" -e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}  [0-9]{2}:[0-9]{2}:[0-9]{2}/DD.MM.YYYY  hh:mm:ss/g' "$1"
-}
-expect_golden() {
-  local file=$1 golden=$here/expected/$2
-  local got="$tmp/golden.got"
-  normalise "$file" >"$got"
-  if [ "${VZ_BLESS:-0}" = 1 ]; then mkdir -p "$here/expected"; cp "$got" "$golden"; echo "blessed $2"; return; fi
-  cmp -s "$got" "$golden" || { fail "${file#$tmp/} differs from expected/$2"; diff "$golden" "$got" | head -20; }
+  LC_ALL=C grep -qxF -- "$(encoded "$2" "${3:-utf8}")" "$1" 2>/dev/null || fail "${1#"$tmp"/} has no line: $2"
 }
 # The log without the first start's settings question (the lines before the first option line).
 log_steps() { LC_ALL=C grep -E '^(_|NONE|FILE|ERROR CODE|VORTENA BatchMode|\{ERR\})' "$log" | sed -E 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}  [0-9]{2}:[0-9]{2}:[0-9]{2}/DD.MM.YYYY  hh:mm:ss/'; }
 
 case "$case_name" in
   covert_vork)
-    make_bin none
+    make_workbench_bin none
     fixture old.VORk
     run --covert-vork="$tmp/p/old.VORk"
     expect_status 0
@@ -85,14 +60,14 @@ case "$case_name" in
     expect_line "$tmp/p/old.VORz" "surfsROOT=1"
     ;;
   covert_vork_empty)
-    make_bin none
+    make_workbench_bin none
     run --covert-vork=
     expect_status 30
     log_steps >"$tmp/steps"
     expect_golden "$tmp/steps" covert_vork_empty.log
     ;;
   load_prepare)
-    make_bin none
+    make_workbench_bin none
     example P.VORz
     run --load-prepare-tkr-ttr="$tmp/p/P.VORz"
     expect_status 0
@@ -102,7 +77,7 @@ case "$case_name" in
     expect_golden "$tmp/p/VORz.tmp/VORTENA.TTR" shaft.VORTENA.TTR
     ;;
   bad_drawing_row)
-    make_bin fake
+    make_workbench_bin fake
     fixture bad_drawing.VORz P.VORz
     run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1
     expect_status 20
@@ -114,7 +89,7 @@ case "$case_name" in
     expect_line "$tmp/p/VORz.tmp/VORTENA.err_CAD" "CAD-FILE=вал-чертеж.dwg" 1251
     ;;
   fake_kernel_mode)
-    make_bin fake
+    make_workbench_bin fake
     # An options file as the preparation leaves it, with the project's own command key.
     mkdir -p "$tmp/p/VORz.tmp"
     printf '[COMMONDATA]\nCODEPAGE=UTF8\n\n[NOVARIL-TM]\nNOVARIL-TM_cmd=-1\n' >"$tmp/p/VORz.tmp/VORTENA.OPT"
@@ -126,7 +101,7 @@ case "$case_name" in
     expect_no_text "$log" "ERROR CODE = "
     ;;
   real_kernel_stop)
-    make_bin real
+    make_workbench_bin real
     # No preparation: the kernel finds no options file and stops.
     run P --exec-kernod-silence=1
     expect_status 40
@@ -138,7 +113,7 @@ case "$case_name" in
     expect_file "$tmp/p/VORz.tmp/VORTENA.err_CAD"
     ;;
   fake_kernel_stop)
-    make_bin fake
+    make_workbench_bin fake
     example P.VORz
     FAKE_KERNEL=stop run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1
     expect_status 40
@@ -148,7 +123,7 @@ case "$case_name" in
     expect_line "$tmp/p/VORz.tmp/VORTENA.err_CAD" "ERR-MSG=K123 Неверный номинал размера" 1251
     ;;
   real_kernel)
-    make_bin real
+    make_workbench_bin real
     example P.VORz
     run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1
     expect_file "$tmp/p/\$VORTENA.REZ"
@@ -163,7 +138,7 @@ case "$case_name" in
     fi
     ;;
   option_order)
-    make_bin fake
+    make_workbench_bin fake
     run --exec-kernod-silence=2 --load-prepare-tkr-ttr="$tmp/p/none.VORz"
     expect_status 20
     log_steps >"$tmp/steps1"
@@ -176,7 +151,7 @@ case "$case_name" in
     expect_golden "$tmp/steps2" option_order.log
     ;;
   existing_project_dialog)
-    make_bin fake
+    make_workbench_bin fake
     example P.VORz
     run P.VORk --exec-kernod-silence=1 --covert-vork=
     expect_status 2
@@ -189,7 +164,7 @@ case "$case_name" in
     expect_text "$log" "========================VORTENA DialogMode Finish: "
     ;;
   create_vorz)
-    make_bin none
+    make_workbench_bin none
     run --create-vorz="$tmp/p/new.VORz"
     expect_status 2
     cmp -s "$tmp/p/new.VORz" "$tmp/bin/EXT/VORTENA_VORz-u.INI" || fail "new.VORz is not a copy of the template"
@@ -197,7 +172,7 @@ case "$case_name" in
     expect_line "$log" "VORTENA dialogMode Project: $tmp/p/new.VORz"
     ;;
   create_vorz_existing)
-    make_bin none
+    make_workbench_bin none
     example P.VORz
     run --create-vorz="$tmp/p/P.VORz"
     expect_status 10
@@ -206,7 +181,7 @@ case "$case_name" in
     expect_line "$log" "ERROR CODE = 10"
     ;;
   no_template)
-    make_bin none
+    make_workbench_bin none
     rm "$tmp/bin/EXT/VORTENA_VORz-u.INI"
     run
     expect_status 10
@@ -214,7 +189,7 @@ case "$case_name" in
     expect_no_file "$tmp/tmp/wZ00000.VORz"
     ;;
   no_parameters)
-    make_bin none
+    make_workbench_bin none
     run
     expect_status 2
     expect_line "$log" "VORTENA dialogMode Project: $tmp/tmp/wZ00000.VORz"
@@ -222,7 +197,7 @@ case "$case_name" in
     expect_no_file "$tmp/tmp/wZ00000.VORz"
     ;;
   kernel_missing)
-    make_bin none
+    make_workbench_bin none
     example P.VORz
     run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1
     expect_status 40
@@ -231,7 +206,7 @@ case "$case_name" in
     expect_line "$log" "{ERR}Не удалось запустить ядро расчета: $tmp/bin/kernodLIN.exe"
     ;;
   later_features)
-    make_bin none
+    make_workbench_bin none
     for opt in make-ktm-silence:50 write-ktm-png-silence:60 write-odt-rez-png-silence:70; do
       rm -f "$log"
       run "--${opt%%:*}"

@@ -15,16 +15,12 @@ set -u
 case_name=$1
 exe=$2
 here=$3
-tmp=$(mktemp -d /tmp/vz_dispatch_e2e.XXXXXX)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
+. "$(dirname "${BASH_SOURCE[0]}")/../../lib.sh"
+e2e_start vz_dispatch_e2e
+normalise_rules=(-e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}/DD.MM.YYYY/g' -e 's/[0-9]{2}:[0-9]{2}(:[0-9]{2})?/hh:mm/g')
 
-fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); }
-u866() { printf '%s' "$1" | iconv -f UTF-8 -t CP866; }
-
-mkdir -p "$tmp/bin/EXT" "$tmp/work"
-cp "$exe" "$tmp/bin/kernodLIN.exe"
-cp -r "$(dirname "$exe")/EXT/." "$tmp/bin/EXT/"
+make_bin "$exe" kernodLIN.exe
+mkdir -p "$tmp/work"
 cp "$here/fixtures/ZUROZAD13.FMT" "$tmp/bin/EXT/ZUROZAD13.FMT"
 
 work_from() { cp -r "$here/fixtures/$1/." "$tmp/work/"; }
@@ -32,40 +28,21 @@ run() {
   "$tmp/bin/kernodLIN.exe" "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null
   status=$?
 }
-expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
 # The run ended normally or through a stopping message (the steps of the
 # later libraries that this build does not hold yet stop it), never otherwise.
 expect_ordinary_end() { [ "$status" -eq 0 ] || [ "$status" -eq 243 ] || fail "exit status $status"; }
-expect_text() {
-  LC_ALL=C grep -qF -- "$(u866 "$2")" "$1" || fail "${1#$tmp/} does not hold: $2"
-}
-expect_no_text() {
-  [ -f "$1" ] || return 0
-  ! LC_ALL=C grep -qF -- "$(u866 "$2")" "$1" || fail "${1#$tmp/} holds: $2"
-}
 # The drawing table of the fixture is read without a fault.
 expect_drawing_read() {
   expect_no_text "$tmp/work/VORTENA.ERR" "E101"
   expect_no_text "$tmp/work/VORTENA.ERR" "K001"
 }
-normalise() {
-  LC_ALL=C sed -E -e "s|$tmp|@TMP@|g" \
-    -e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}/DD.MM.YYYY/g' -e 's/[0-9]{2}:[0-9]{2}(:[0-9]{2})?/hh:mm/g' "$1"
-}
 # The head of the report up to the notes' last line.
 expect_report_head() {
-  local file=$1 golden=$here/expected/$2
-  local got="$tmp/golden.got"
-  local mark
+  local file=$1 mark
   mark=$(u866 "-- конец примечаний --")
-  [ -f "$file" ] || { fail "missing report ${file#$tmp/}"; return; }
+  [ -f "$file" ] || { fail "missing report ${file#"$tmp"/}"; return; }
   LC_ALL=C grep -qF -- "$mark" "$file" || fail "the report does not reach the end of the notes"
-  normalise "$file" | LC_ALL=C awk -v m="$mark" '{ print } index($0, m) { exit }' >"$got"
-  if [ "${VZ_BLESS:-0}" = 1 ]; then cp "$got" "$golden"; echo "blessed $2"; return; fi
-  cmp -s "$got" "$golden" || {
-    fail "report head differs from expected/$2"
-    diff <(iconv -f CP866 -t UTF-8 "$golden") <(iconv -f CP866 -t UTF-8 "$got") | head -30
-  }
+  expect_golden "$file" "$2" "1,/$mark/p"
 }
 
 case "$case_name" in

@@ -1,0 +1,86 @@
+# Shared by the end-to-end scripts; each one sources it, then calls
+# e2e_start and sets what its outputs need:
+#   case_name        the case, named in every failure line
+#   here             the script's folder (golden files in $here/expected)
+#   normalise_rules  extra sed expressions for the volatile fields of its
+#                    outputs (dates, times, tool versions), as -e pairs; the
+#                    temporary folder always becomes "@TMP@"
+#   text_encoding    the encoding expect_text converts its UTF-8 text to
+#                    before looking for it: 866 (the kernel's files, the
+#                    default), 1251, or utf8 for no conversion
+#   golden_encoding  the encoding of the golden files, converted to UTF-8
+#                    for the diff shown on a failure; empty shows it as it is
+# VZ_BLESS=1 makes expect_golden rewrite the golden files instead of
+# comparing; review the diff before committing them.
+
+normalise_rules=()
+text_encoding=866
+golden_encoding=CP866
+
+# A temporary folder for the case ($tmp), removed when the script ends.
+e2e_start() {
+  tmp=$(mktemp -d "/tmp/$1.XXXXXX")
+  trap 'rm -rf "$tmp"' EXIT
+  failures=0
+}
+
+fail() {
+  echo "FAIL [$case_name]: $*"
+  failures=$((failures + 1))
+}
+u866() { printf '%s' "$1" | iconv -f UTF-8 -t CP866; }
+
+# The text in the given encoding (866, 1251; anything else leaves it as it is).
+encoded() {
+  case "$2" in
+    866) u866 "$1" ;;
+    1251) printf '%s' "$1" | iconv -f UTF-8 -t CP1251 ;;
+    *) printf '%s' "$1" ;;
+  esac
+}
+
+# A program directory in $tmp/bin: the program under the given name and a
+# copy of the build's data folder (by default the one beside the program).
+make_bin() {
+  local program=$1 name=${2:-$(basename "$1")} data=${3:-$(dirname "$1")/EXT}
+  mkdir -p "$tmp/bin/EXT"
+  cp "$program" "$tmp/bin/$name"
+  cp -r "$data/." "$tmp/bin/EXT/"
+}
+
+expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
+expect_file() { [ -f "$1" ] || fail "missing file ${1#"$tmp"/}"; }
+expect_no_file() { [ ! -e "$1" ] || fail "unexpected file ${1#"$tmp"/}"; }
+# The file holds the text (given in UTF-8; the third argument overrides
+# text_encoding).
+expect_text() {
+  LC_ALL=C grep -qF -- "$(encoded "$2" "${3:-$text_encoding}")" "$1" 2>/dev/null ||
+    fail "${1#"$tmp"/} does not hold: $2"
+}
+# The file does not hold the text; a missing file holds nothing.
+expect_no_text() {
+  ! LC_ALL=C grep -qF -- "$(encoded "$2" "$text_encoding")" "$1" 2>/dev/null || fail "${1#"$tmp"/} holds: $2"
+}
+
+normalise() { LC_ALL=C sed -E -e "s|$tmp|@TMP@|g" "${normalise_rules[@]}" "$1"; }
+
+# Compares the normalised file (or the part of it that the sed address in the
+# third argument prints) with the golden file expected/<name>.
+expect_golden() {
+  local file=$1 name=$2 range=${3:-}
+  local golden=$here/expected/$name got=$tmp/golden.got
+  if [ -n "$range" ]; then normalise "$file" | LC_ALL=C sed -n "$range" >"$got"; else normalise "$file" >"$got"; fi
+  if [ "${VZ_BLESS:-0}" = 1 ]; then
+    mkdir -p "$here/expected"
+    cp "$got" "$golden"
+    echo "blessed $name"
+    return
+  fi
+  cmp -s "$got" "$golden" && return
+  fail "${file#"$tmp"/} differs from expected/$name"
+  if [ -n "$golden_encoding" ]; then
+    diff <(iconv -f "$golden_encoding" -t UTF-8 "$golden") <(iconv -f "$golden_encoding" -t UTF-8 "$got") | head -30
+  else
+    diff "$golden" "$got" | head -30
+  fi
+}
