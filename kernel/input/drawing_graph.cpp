@@ -10,7 +10,7 @@
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/dbf_table.h"
-#include "kernel/input/drawing_set_tests.h"
+#include "kernel/input/drawing_set_checks.h"
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/tolerance_lookup.h"
 #include "kernel/input/vertex_order.h"

@@ -16,7 +16,7 @@
 #include "kernel/input/dbf_table.h"
 #include "kernel/input/decoders.h"
 #include "kernel/input/drawing_preread.h"
-#include "kernel/input/drawing_set_tests.h"
+#include "kernel/input/drawing_set_checks.h"
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/tolerance_lookup.h"
 

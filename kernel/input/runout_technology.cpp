@@ -5,7 +5,7 @@
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/decoders.h"
 #include "kernel/input/drawing_preread.h"
-#include "kernel/input/drawing_set_tests.h"
+#include "kernel/input/drawing_set_checks.h"
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/technology_tables.h"

@@ -14,7 +14,7 @@
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/runout_technology.h"
 #include "kernel/input/surface_kinds.h"
-#include "kernel/input/technology_set_tests.h"
+#include "kernel/input/technology_set_checks.h"
 #include "kernel/input/technology_tables.h"
 #include "kernel/input/vertex_order.h"
 

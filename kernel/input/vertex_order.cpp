@@ -10,7 +10,7 @@
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
-#include "kernel/input/drawing_set_tests.h"
+#include "kernel/input/drawing_set_checks.h"
 #include "kernel/input/drawing_tables.h"
 
 namespace vz::kernel::input {

@@ -1,7 +1,7 @@
 #include "kernel/input/technology_reader.h"
 
 #include "kernel/input/technology_completion.h"
-#include "kernel/input/technology_set_tests.h"
+#include "kernel/input/technology_set_checks.h"
 #include "kernel/input/tests/technology_fixture.h"
 
 namespace vz::kernel::input::testing {

@@ -1,5 +1,5 @@
 #pragma once
-// Consistency tests of a dimension list read from a table: no surface may be
+// Consistency checks of a dimension list read from a table: no surface may be
 // the end of two dimensions, the dimensions must not close a cycle, and the
 // list must hang from a root. Each fault is reported with its code and the
 // table cell, so that the workbench can mark it.

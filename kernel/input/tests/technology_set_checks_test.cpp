@@ -1,4 +1,4 @@
-#include "kernel/input/technology_set_tests.h"
+#include "kernel/input/technology_set_checks.h"
 
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/grade_names.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Consistency tests of the technology against the drawing of the direction:
+// Consistency checks of the technology against the drawing of the direction:
 // every surface the technology reaches belongs to the part, every surface of
 // the part is obtained, start surfaces are obtained before they are used,
 // allowances stand exactly where a surface is machined again, and the

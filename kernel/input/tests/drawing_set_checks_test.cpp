@@ -1,4 +1,4 @@
-#include "kernel/input/drawing_set_tests.h"
+#include "kernel/input/drawing_set_checks.h"
 
 #include <gtest/gtest.h>
 
