@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end scripts; each one sources it, then calls
 # e2e_start and sets what its outputs need:
 #   case_name        the case, named in every failure line
