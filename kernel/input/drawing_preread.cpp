@@ -28,7 +28,7 @@ void debugLine(const std::string& line) {
   if (frame::DebugSwitch) frame::writeDebugLine(line);
 }
 
-std::string dirListText(const char* head, const KList<int, 1, kDrawingDirCapacity>& list) {
+std::string dirListText(const char* head, const frame::CheckedList<int, 1, kDrawingDirCapacity>& list) {
   FreeLine l;
   l.text(head);
   for (int i = 1; i <= kDrawingDirCapacity; ++i) l.int2(list(i));
@@ -107,8 +107,16 @@ int GetDirBySurf(int s) {
   return NO_VALUE;
 }
 
-void PreRead_TKR() {
-  // 1. Preparation.
+namespace {
+
+// What the pre-read counts over the rows, and the refusals it said once.
+struct PreReadCounts {
+  int directions = 0;  ///< distinct directions met
+  int surfaces = 0;    ///< LK position
+  bool saidRows = false, saidLK = false, saidCone = false, saidPairs = false;
+};
+
+void resetPreReadLists() {
   SurfDirPairs.fill({});
   SurfDirPairCount = 0;
   COATlist.fill(0);
@@ -116,109 +124,116 @@ void PreRead_TKR() {
   XTOlist.fill(0);
   XTOCount = 0;
   partSurfacesRestart();
-  int n = 0;  // distinct directions met
-  int m = 0;  // LK position
-  bool saidRows = false, saidLK = false, saidCone = false, saidPairs = false;
+}
 
+void keepRowReference(const DrawingRecord& rec, int row) {
+  DrawingRowRef& ref = DrawingRowRefs(row);
+  ref.drawingRef = std::string(frame::trimRight(rec.drawingRef));
+  ref.startSurface = rec.NR;
+  ref.endSurface = rec.KR;
+}
+
+// An end surface of 3001..4000 (either sign) names a cone entry.
+void keepConeEntry(int KR, int row, PreReadCounts& c) {
+  if (std::abs(KR) <= 3000 || std::abs(KR) > 4000) return;
+  debugLine(FreeLine().text("CONE_SPEC: ").int2(KR - 3000).line());
+  if (ConeSpecCount < kConeSpecCapacity) {
+    CONE_SPEC(++ConeSpecCount) = KR - 1000;
+  } else if (!c.saidCone) {
+    c.saidCone = true;
+    raiseDrawingMessage("K162", {ErrI(1, kConeSpecCapacity), ErrI(2, row)}, row, kColEnd);
+  }
+}
+
+// A row that passed the runout direction filter: its surface, the direction
+// it names and the layer surfaces it shows.
+void acceptPreReadRow(const DrawingRecord& rec, int k, int row, PreReadCounts& c) {
+  const int NR = rec.NR;
+  const int KR = rec.KR;
+  if (Opt.PRINBIEN == 1) partSurfacesAppend(KR, k);
+  if (frame::CommandCode != 0 && DrawingDimPairCount < kDrawingDimPairCapacity) {
+    DimPair& p = DrawingDimPairs(++DrawingDimPairCount);
+    p.NR = NR;
+    p.KR = KR;
+  }
+  if (SurfDirPairCount < kSurfDirPairCapacity) {
+    SurfDirPairs(++SurfDirPairCount) = {KR, rec.dir};
+  } else {
+    refuseRow(c.saidPairs, kSurfDirPairCapacity, row);
+  }
+  if (frame::IsInSet(rec.dir, DrawingDirs.fromOne(), kDrawingDirCapacity) == 0) {
+    ++c.directions;
+    if (c.directions > kDrawingDirCapacity) {
+      raiseDrawingMessage("K009");
+    } else {
+      DrawingDirs(c.directions) = rec.dir;
+      ++DrawingDirCount;
+    }
+  }
+  // Both layer lists hold at most one entry per accepted row.
+  if (std::abs(KR - 400) == NR && COATCount < kLayerListCapacity) COATlist(++COATCount) = NR;
+  if (std::abs(NR - KR) == 200 && XTOCount < kLayerListCapacity) {
+    int v = NR;
+    if (NR > 400 && NR <= 1000) v = NR - 400;
+    XTOlist(++XTOCount) = v;
+  }
+}
+
+// One row of the table: its reference, a cone entry, and, unless it is a
+// runout row or a location, its surface with the side flag.
+void preReadRow(const DrawingRecord& rec, int row, PreReadCounts& c) {
+  if (row > kDrawingRowCapacity) {
+    refuseRow(c.saidRows, kDrawingRowCapacity, row);
+    return;
+  }
+  keepRowReference(rec, row);
+  keepConeEntry(rec.KR, row, c);
+  // Runout rows belong to the runout reader.
+  std::string plain, runoutKind;
+  if (FindRunoutMark(rec.designation, plain, runoutKind)) return;
+  int k = 0;
+  ffzls(rec.kind, rec.KR, row, k, kColKind);
+  if (k >= kFirstLocationKind && k <= kLastLocationKind) return;
+  if (c.surfaces >= kDrawingSurfCapacity) {
+    refuseRow(c.saidLK, kDrawingSurfCapacity, row);
+    return;
+  }
+  ++c.surfaces;
+  LK(c.surfaces) = rec.KR;
+  VL(c.surfaces) = GetVLFlag(k);
+  if (RunoutDirFilter(rec.dir)) return;
+  acceptPreReadRow(rec, k, row, c);
+  LKCount = c.surfaces;
+}
+
+void preReadRows(PreReadCounts& c) {
   frame::KernelFile file;
-  int row = 0;
   if (frame::OpenOldRead(file, frame::WorkDir + kDrawingTableName) != 0) {
     reportDrawingReadError(0, 0);
-  } else {
-    // 2. The rows.
-    while (true) {
-      DrawingRecord rec;
-      const RecordRead st = nextDrawingRow(file, rec, row);
-      if (st != RecordRead::Ok) break;
-      if (row > kDrawingRowCapacity) {
-        refuseRow(saidRows, kDrawingRowCapacity, row);
-        continue;
-      }
-      DrawingRowRef& ref = DrawingRowRefs(row);
-      ref.drawingRef = std::string(frame::trimRight(rec.drawingRef));
-      ref.startSurface = rec.NR;
-      ref.endSurface = rec.KR;
-      const int NR = rec.NR;
-      const int KR = rec.KR;
-      // 2.2 cone entry
-      if (std::abs(KR) > 3000 && std::abs(KR) <= 4000) {
-        debugLine(FreeLine().text("CONE_SPEC: ").int2(KR - 3000).line());
-        if (ConeSpecCount >= kConeSpecCapacity) {
-          if (!saidCone) {
-            saidCone = true;
-            raiseDrawingMessage("K162", {ErrI(1, kConeSpecCapacity), ErrI(2, row)}, row, kColEnd);
-          }
-        } else {
-          CONE_SPEC(++ConeSpecCount) = KR - 1000;
-        }
-      }
-      // 2.3 runout rows belong to the runout reader
-      std::string plain, runoutKind;
-      if (FindRunoutMark(rec.designation, plain, runoutKind)) continue;
-      // 2.4 kind
-      int k = 0;
-      ffzls(rec.kind, KR, row, k, kColKind);
-      if (k >= kFirstLocationKind && k <= kLastLocationKind) continue;
-      // 2.5 drawing surfaces with their side flags
-      if (m >= kDrawingSurfCapacity) {
-        refuseRow(saidLK, kDrawingSurfCapacity, row);
-        continue;
-      }
-      ++m;
-      LK(m) = KR;
-      VL(m) = GetVLFlag(k);
-      // 2.6 runout direction filter
-      if (RunoutDirFilter(rec.dir)) continue;
-      // 2.7 accepted row
-      if (Opt.PRINBIEN == 1) partSurfacesAppend(KR, k);
-      if (frame::CommandCode != 0 && DrawingDimPairCount < kDrawingDimPairCapacity) {
-        DimPair& p = DrawingDimPairs(++DrawingDimPairCount);
-        p.NR = NR;
-        p.KR = KR;
-      }
-      if (SurfDirPairCount < kSurfDirPairCapacity) {
-        SurfDirPairs(++SurfDirPairCount) = {KR, rec.dir};
-      } else {
-        refuseRow(saidPairs, kSurfDirPairCapacity, row);
-      }
-      if (frame::IsInSet(rec.dir, DrawingDirs.fromOne(), kDrawingDirCapacity) == 0) {
-        ++n;
-        if (n > kDrawingDirCapacity) {
-          raiseDrawingMessage("K009");
-        } else {
-          DrawingDirs(n) = rec.dir;
-          ++DrawingDirCount;
-        }
-      }
-      // 2.11, 2.12 layer rows (both lists hold at most one entry per accepted row)
-      if (std::abs(KR - 400) == NR && COATCount < kLayerListCapacity) COATlist(++COATCount) = NR;
-      if (std::abs(NR - KR) == 200 && XTOCount < kLayerListCapacity) {
-        int v = NR;
-        if (NR > 400 && NR <= 1000) v = NR - 400;
-        XTOlist(++XTOCount) = v;
-      }
-      LKCount = m;
-    }
-    file.close();
+    return;
   }
-
-  // 4. After the rows.
-  for (int i = 1; i <= kLayerListCapacity; ++i) COATlistSaved(i) = COATlist(i);
-  const int found = std::min(n, kDrawingDirCapacity);
-  if ((frame::CommandCode == 1 || frame::CommandCode == 2) && n == 1)
-    raiseDrawingMessage("GR11", {ErrI(1, DrawingDirs(1))});
-  if (frame::DebugSwitch) {
-    FreeLine l;
-    l.text("Dirs:");
-    for (int i = 1; i <= found; ++i) l.int2(DrawingDirs(i));
-    debugLine(l.line());
-    debugLine(dirListText("PreRead Dir:", frame::DirectionList));
-    debugLine(FreeLine().int2(DrawingDirCount).text("allPreREADdirs:").line() + dirListText("", DrawingDirs));
+  int row = 0;
+  while (true) {
+    DrawingRecord rec;
+    if (nextDrawingRow(file, rec, row) != RecordRead::Ok) break;
+    preReadRow(rec, row, c);
   }
-  auto& list = frame::DirectionList;
-  if (list[0] == -1 || list[0] == NO_VALUE)
-    for (int i = 0; i < kDrawingDirCapacity; ++i) list[static_cast<std::size_t>(i)] = DrawingDirs(i + 1);
+  file.close();
+}
 
+void debugDrawingDirections(int found) {
+  if (!frame::DebugSwitch) return;
+  FreeLine l;
+  l.text("Dirs:");
+  for (int i = 1; i <= found; ++i) l.int2(DrawingDirs(i));
+  debugLine(l.line());
+  debugLine(dirListText("PreRead Dir:", frame::DirectionList));
+  debugLine(FreeLine().int2(DrawingDirCount).text("allPreREADdirs:").line() + dirListText("", DrawingDirs));
+}
+
+// Directions asked for that the drawing does not have leave the list, named
+// together in one warning.
+void dropUnknownDirections(std::array<int, frame::kDirectionListSize>& list) {
   std::string missingText;
   int missing = 0;
   for (int i = 0; i < kDrawingDirCapacity && list[static_cast<std::size_t>(i)] != NO_VALUE;) {
@@ -240,35 +255,63 @@ void PreRead_TKR() {
     missingText[0] = ' ';
     raiseDrawingMessage("W002", {ErrC(1, frame::fitWidth(missingText, 40))});
   }
-  int count = 0;
-  while (count < kDrawingDirCapacity && list[static_cast<std::size_t>(count)] != NO_VALUE) ++count;
-  if ((frame::CommandCode == 1 || frame::CommandCode == 2) && count == 1)
-    raiseDrawingMessage("GR10", {ErrI(1, DrawingDirs(1))});
-  if (frame::DebugSwitch) {
-    debugLine(FreeLine().text("jDir:").int2(count).line());
-    debugLine(dirListText("preSort FINAL Dir:", list));
-  }
+}
+
+void sortDirections(std::array<int, frame::kDirectionListSize>& list, int count) {
   for (int top = count - 1; top > 0; --top)
     for (int j = 0; j < top; ++j)
       if (list[static_cast<std::size_t>(j + 1)] < list[static_cast<std::size_t>(j)])
         std::swap(list[static_cast<std::size_t>(j)], list[static_cast<std::size_t>(j + 1)]);
+}
+
+void debugFinalLists(const std::array<int, frame::kDirectionListSize>& list) {
+  if (!frame::DebugSwitch) return;
+  debugLine(dirListText("FINAL Dir:", list));
+  debugLine(dirListText("DIRlist  :", DIRlist));
+  FreeLine coat, xto;
+  coat.text("PRER COAT:");
+  xto.text("PRER  XTO:");
+  for (int i = 1; i <= kLayerListCapacity; ++i) {
+    coat.int2(COATlist(i));
+    xto.int2(XTOlist(i));
+  }
+  debugLine(coat.line());
+  debugLine(xto.line());
+}
+
+// The directions to calculate: those asked for (all of the drawing's when
+// none is), less those the drawing lacks, in ascending order.
+void settleDirectionList(int directionsMet) {
+  const bool graphCommand = frame::CommandCode == 1 || frame::CommandCode == 2;
+  if (graphCommand && directionsMet == 1) raiseDrawingMessage("GR11", {ErrI(1, DrawingDirs(1))});
+  debugDrawingDirections(std::min(directionsMet, kDrawingDirCapacity));
+  auto& list = frame::DirectionList;
+  if (list[0] == -1 || list[0] == NO_VALUE)
+    for (int i = 0; i < kDrawingDirCapacity; ++i) list[static_cast<std::size_t>(i)] = DrawingDirs(i + 1);
+  dropUnknownDirections(list);
+  int count = 0;
+  while (count < kDrawingDirCapacity && list[static_cast<std::size_t>(count)] != NO_VALUE) ++count;
+  if (graphCommand && count == 1) raiseDrawingMessage("GR10", {ErrI(1, DrawingDirs(1))});
+  if (frame::DebugSwitch) {
+    debugLine(FreeLine().text("jDir:").int2(count).line());
+    debugLine(dirListText("preSort FINAL Dir:", list));
+  }
+  sortDirections(list, count);
   for (int i = 1; i <= kDrawingDirCapacity; ++i) {
     DIRlist(i) = list[static_cast<std::size_t>(i - 1)];
     DirectionListSaved(i) = list[static_cast<std::size_t>(i - 1)];
   }
-  if (frame::DebugSwitch) {
-    debugLine(dirListText("FINAL Dir:", list));
-    debugLine(dirListText("DIRlist  :", DIRlist));
-    FreeLine coat, xto;
-    coat.text("PRER COAT:");
-    xto.text("PRER  XTO:");
-    for (int i = 1; i <= kLayerListCapacity; ++i) {
-      coat.int2(COATlist(i));
-      xto.int2(XTOlist(i));
-    }
-    debugLine(coat.line());
-    debugLine(xto.line());
-  }
+  debugFinalLists(list);
+}
+
+}  // namespace
+
+void PreRead_TKR() {
+  resetPreReadLists();
+  PreReadCounts counts;
+  preReadRows(counts);
+  for (int i = 1; i <= kLayerListCapacity; ++i) COATlistSaved(i) = COATlist(i);
+  settleDirectionList(counts.directions);
 }
 
 }  // namespace vz::kernel::input

@@ -247,194 +247,225 @@ std::string drawingDimRecordLine(int i, int workbenchRow) {
   return l.line();
 }
 
-void ACADTKR(bool print) {
-  TkrDims& t = TKR_DIMS;
-  const bool novaril = Opt.NOVARILMODE != 0;
-  const std::string path = frame::WorkDir + kDrawingTableName;
-  int count = 0;
-  bool rootUsed = false;
-  bool freeSeen = false;
-  for (auto& c : g_comments) c.clear();
-  // 1. start
-  RestoreCOATlist();
-  if (frame::DebugSwitch) {
-    FreeLine coat, xto;
-    coat.text("TKR COAT:");
-    xto.text("TKR  XTO:");
-    for (int i = 1; i <= kLayerListCapacity; ++i) {
-      coat.int2(COATlist(i));
-      xto.int2(XTOlist(i));
-    }
-    debugLine(coat.line());
-    debugLine(xto.line());
-  }
+namespace {
 
-  // 2. first pass: the unchecked graph, drawn before anything can stop the run
-  {
-    frame::KernelFile file;
-    int appended = 0;
-    if (frame::OpenOldRead(file, path) == 0) {
-      DrawingRecord rec;
-      int bad = 0;
-      if (readDrawingRecord(file, 1, 7, 9, rec, bad) == RecordRead::Ok) {
-        while (readDrawingRecord(file, 1, 7, 9, rec, bad) == RecordRead::Ok) {
-          if (rec.dir != frame::CurrentDirection || appended >= kTkrColumnCapacity) continue;
-          ++appended;
-          t.KH(appended) = rec.NR;
-          t.KK(appended) = rec.KR;
-        }
-      }
-      file.close();
-    }
-    t.Ik = appended;
-    WriteDrawingGraphGV(k866("Непроверенный Чертежный граф по направлению: ") + directionSuffix(frame::CurrentDirection),
-                        frame::CurrentDirection);
-  }
-
-  // 3. second pass: the root row of the direction
+// The second reading of the table: the rows of the current direction.
+struct DrawingPass {
   frame::KernelFile file;
+  DrawingRecord rec;
   int row = 0;
-  int j = 0;
   int rootKind = 0;
   int lastStart = 0;
+  int count = 0;  ///< design dimensions accepted
+  bool rootUsed = false;
+  bool freeSeen = false;  ///< a dimension without deviations: its tolerance is the free one
   bool readFailed = false;
-  bool rootFound = false;
-  if (frame::OpenOldRead(file, path) != 0) {
-    reportDrawingReadError(0, 0);
-    readFailed = true;
+  bool saidTooMany = false;
+};
+
+void debugLayerLists() {
+  if (!frame::DebugSwitch) return;
+  FreeLine coat, xto;
+  coat.text("TKR COAT:");
+  xto.text("TKR  XTO:");
+  for (int i = 1; i <= kLayerListCapacity; ++i) {
+    coat.int2(COATlist(i));
+    xto.int2(XTOlist(i));
   }
-  DrawingRecord rec;
-  while (!readFailed) {
-    const RecordRead st = nextDrawingRow(file, rec, row);
-    if (st == RecordRead::End) break;
-    if (st == RecordRead::Bad) {
-      readFailed = true;
-      break;
+  debugLine(coat.line());
+  debugLine(xto.line());
+}
+
+// The graph of the rows as they stand, drawn before anything can stop the run.
+void drawUncheckedGraph(const std::string& path) {
+  TkrDims& t = TKR_DIMS;
+  frame::KernelFile file;
+  int appended = 0;
+  if (frame::OpenOldRead(file, path) == 0) {
+    DrawingRecord rec;
+    int bad = 0;
+    if (readDrawingRecord(file, 1, 7, 9, rec, bad) == RecordRead::Ok) {
+      while (readDrawingRecord(file, 1, 7, 9, rec, bad) == RecordRead::Ok) {
+        if (rec.dir != frame::CurrentDirection || appended >= kTkrColumnCapacity) continue;
+        ++appended;
+        t.KH(appended) = rec.NR;
+        t.KK(appended) = rec.KR;
+      }
     }
-    storeRowTexts(0, row, rec);
-    TableDirection = rec.dir;
+    file.close();
+  }
+  t.Ik = appended;
+  WriteDrawingGraphGV(k866("Непроверенный Чертежный граф по направлению: ") + directionSuffix(frame::CurrentDirection),
+                      frame::CurrentDirection);
+}
+
+// The first row of the current direction with a surface kind of a dimension
+// is the root row; true when there is one.
+bool findRootRow(DrawingPass& p, const std::string& path, bool novaril) {
+  if (frame::OpenOldRead(p.file, path) != 0) {
+    reportDrawingReadError(0, 0);
+    p.readFailed = true;
+    return false;
+  }
+  while (true) {
+    const RecordRead st = nextDrawingRow(p.file, p.rec, p.row);
+    if (st == RecordRead::End) return false;
+    if (st == RecordRead::Bad) {
+      p.readFailed = true;
+      return false;
+    }
+    storeRowTexts(0, p.row, p.rec);
+    TableDirection = p.rec.dir;
     if (TableDirection != frame::CurrentDirection) continue;
     if (novaril) {
-      TKR_LINE_DATA(1).LineStartSurf = rec.NR;
-      TKR_LINE_DATA(1).LineEndSurf = rec.KR;
+      TKR_LINE_DATA(1).LineStartSurf = p.rec.NR;
+      TKR_LINE_DATA(1).LineEndSurf = p.rec.KR;
     }
     int k = 0;
-    ffzls(rec.kind, rec.KR, row, k, kColKind);
+    ffzls(p.rec.kind, p.rec.KR, p.row, k, kColKind);
     if (k >= 1 && k <= 8) {
-      rootKind = k;
-      rootFound = true;
-      break;
+      p.rootKind = k;
+      return true;
     }
   }
+}
 
-  if (rootFound) {
-    // 4. root row checks
-    if (print) reportLines(1, 1, {FmtValue::I(TableDirection)});
-    if (TableDirection >= 1 && TableDirection <= kDrawingDirCapacity) RootKindByDir(TableDirection) = rootKind;
-    if (rec.NR != 0) raiseDrawingMessage("K116", {ErrI(1, TableDirection)}, row, kColStart);
-    RootSurface = rec.KR;
-    if (RootSurface == 0) raiseDrawingMessage("K119", {}, row, kColEnd);
-    IL = NSurf45 = NSurf68 = 0;
-    count = 0;
-    rootUsed = freeSeen = false;
-    lastStart = rec.NR;
+// The root row starts at no surface and ends at the root surface.
+void checkRootRow(DrawingPass& p, bool print) {
+  if (print) reportLines(1, 1, {FmtValue::I(TableDirection)});
+  if (TableDirection >= 1 && TableDirection <= kDrawingDirCapacity) RootKindByDir(TableDirection) = p.rootKind;
+  if (p.rec.NR != 0) raiseDrawingMessage("K116", {ErrI(1, TableDirection)}, p.row, kColStart);
+  RootSurface = p.rec.KR;
+  if (RootSurface == 0) raiseDrawingMessage("K119", {}, p.row, kColEnd);
+  IL = NSurf45 = NSurf68 = 0;
+  p.count = 0;
+  p.rootUsed = p.freeSeen = false;
+  p.lastStart = p.rec.NR;
+}
 
-    // 5. main pass
-    bool saidTooMany = false;
-    for (j = 2;; ++j) {
-      if (j > kTkrBlockRows) {
-        refuseRowsBeyondBlock(file, row);
-        break;
-      }
-      if (nextDrawingRow(file, rec, row) != RecordRead::Ok) break;
-      storeRowTexts(j, row, rec);
-      lastStart = rec.NR;
-      debugLine(FreeLine()
-                    .int2(rec.NR)
-                    .int2(rec.KR)
-                    .text(" " + frame::fitWidth(rec.kind, 4) + " " + std::string(frame::trimRight(rec.designation)))
-                    .real(rec.upper)
-                    .real(rec.lower)
-                    .line());
-      std::string plain, runoutKind;
-      if (rec.dir != TableDirection || FindRunoutMark(rec.designation, plain, runoutKind)) continue;
-      if (novaril) {
-        TKR_LINE_DATA(j).LineStartSurf = rec.NR;
-        TKR_LINE_DATA(j).LineEndSurf = rec.KR;
-      }
-      int kind = 0;
-      ffzls(rec.kind, rec.KR, row, kind, kColKind);
-      if (kind < 1 || kind > 8) continue;
-      // 5.6 accept the row
-      if (count >= kDesignDimCapacity) {
-        // The tables hold no more: the row is refused, and said so once.
-        if (!saidTooMany) raiseDrawingMessage("K157", {ErrI(1, TableDirection), ErrI(2, kDesignDimCapacity)}, row, 0);
-        saidTooMany = true;
-        continue;
-      }
-      ++count;
-      if (rec.NR == 0) raiseDrawingMessage("K117", {}, row, kColStart);
-      if (rec.KR == 0) raiseDrawingMessage("K119", {}, row, kColEnd);
-      if (rec.KR == RootSurface) raiseDrawingMessage("K051", {ErrI(1, rec.KR)}, row, kColEnd);
-      if (rec.NR == rec.KR) raiseDrawingMessage("K118", {ErrI(1, rec.NR), ErrI(2, rec.KR)}, row, kColEnd);
-      // 5.7 origin comment
-      std::string& comment = g_comments[static_cast<std::size_t>(count)];
-      comment = rec.upper - rec.lower > 1e-5f ? std::string() : fromNominalField(std::string(frame::trimRight(rec.designation)));
-      // 5.8 decoding
-      Decoded d = decodeDesignation(rec, kind, row, comment);
-      // 5.9
-      if (std::fabs(d.P) > 9990.0f || std::fabs(d.P) < 0.01f)
-        raiseDrawingMessage("W122", {ErrR(1, d.P), ErrI(2, rec.NR), ErrI(3, rec.KR)}, row, kColDesignation);
-      // 5.10 layers (the messages name the row of the file)
-      int NR = rec.NR;
-      const int s = Is_XTO_COATING(rec.NR, rec.KR, kind, row);
-      if (s != 0) d.P = s > 0 ? std::fabs(d.P) : -std::fabs(d.P);
-      if (std::abs(s) == 200 && frame::IsInSet(NR, COATlist.fromOne(), COATCount) > 0) NR += 400;
-      debugLine(FreeLine().text("after2").int2(NR).int2(rec.KR).text("dP").int2(s).real(d.P).line());
-      // 5.11 deviations
-      if (std::fabs(d.lower) >= 1e-6f || std::fabs(d.upper) >= 1e-6f) {
-        if (std::fabs(d.lower) > 61.0f || d.upper <= d.lower || std::fabs(d.upper) > 61.0f)
-          raiseDrawingMessage("K123", {ErrI(1, NR), ErrI(2, rec.KR), ErrR(3, d.lower), ErrR(4, d.upper)}, row, kColUpper);
-      } else {
-        freeSeen = true;
-      }
-      if (NR == RootSurface) rootUsed = true;
-      // 5.13 store
-      t.KH(count) = NR;
-      t.KK(count) = rec.KR;
-      t.TKR(count) = j;
-      t.TKRROW(count) = row;
-      t.MZLS(count) = kind;
-      appendToSurfLists(rec.KR, kind);
-      float P = d.P, upper = d.upper, lower = d.lower;
-      if (frame::EQreal(std::fabs(d.factor), 2.0f)) frame::ScaleNomBOHO(P, upper, lower, 0.5f);
-      t.P(count) = P;
-      t.BO(count) = upper;
-      t.HO(count) = lower;
-      t.Tcoff(count) = d.factor;
-      t.TcoffDim(count) = d.factor;
-    }
-  }
-  file.close();
+void checkDimensionSurfaces(const DrawingRecord& rec, int row) {
+  if (rec.NR == 0) raiseDrawingMessage("K117", {}, row, kColStart);
+  if (rec.KR == 0) raiseDrawingMessage("K119", {}, row, kColEnd);
+  if (rec.KR == RootSurface) raiseDrawingMessage("K051", {ErrI(1, rec.KR)}, row, kColEnd);
+  if (rec.NR == rec.KR) raiseDrawingMessage("K118", {ErrI(1, rec.NR), ErrI(2, rec.KR)}, row, kColEnd);
+}
 
-  // 8. end of the table
-  if (!rootFound) {
-    // No root row for the direction: nothing of it can be read.
-    if (!readFailed) raiseDrawingMessage("K001");
-    t.Ik = 0;
+// The layer a dimension lies in gives the sign of its nominal and may move its
+// start surface into the coating layer (the messages name the row of the file).
+int layeredStartSurface(const DrawingRecord& rec, int kind, int row, Decoded& d) {
+  int NR = rec.NR;
+  const int s = Is_XTO_COATING(rec.NR, rec.KR, kind, row);
+  if (s != 0) d.P = s > 0 ? std::fabs(d.P) : -std::fabs(d.P);
+  if (std::abs(s) == 200 && frame::IsInSet(NR, COATlist.fromOne(), COATCount) > 0) NR += 400;
+  debugLine(FreeLine().text("after2").int2(NR).int2(rec.KR).text("dP").int2(s).real(d.P).line());
+  return NR;
+}
+
+// Deviations given must be plausible; none at all leave the free tolerance to
+// the dimension (true).
+bool checkDeviations(int NR, int KR, const Decoded& d, int row) {
+  const bool given = std::fabs(d.lower) >= 1e-6f || std::fabs(d.upper) >= 1e-6f;
+  if (!given) return true;
+  if (std::fabs(d.lower) > 61.0f || d.upper <= d.lower || std::fabs(d.upper) > 61.0f)
+    raiseDrawingMessage("K123", {ErrI(1, NR), ErrI(2, KR), ErrR(3, d.lower), ErrR(4, d.upper)}, row, kColUpper);
+  return false;
+}
+
+void storeDesignDimension(int i, int NR, int KR, int line, int row, int kind, const Decoded& d) {
+  TkrDims& t = TKR_DIMS;
+  t.KH(i) = NR;
+  t.KK(i) = KR;
+  t.TKR(i) = line;
+  t.TKRROW(i) = row;
+  t.MZLS(i) = kind;
+  appendToSurfLists(KR, kind);
+  float P = d.P, upper = d.upper, lower = d.lower;
+  if (frame::EQreal(std::fabs(d.factor), 2.0f)) frame::ScaleNomBOHO(P, upper, lower, 0.5f);
+  t.P(i) = P;
+  t.BO(i) = upper;
+  t.HO(i) = lower;
+  t.Tcoff(i) = d.factor;
+  t.TcoffDim(i) = d.factor;
+}
+
+// A row of the direction with the kind of a design dimension, at line j of
+// the block, becomes the next design dimension.
+void acceptDesignDimension(DrawingPass& p, int j, int kind) {
+  const DrawingRecord& rec = p.rec;
+  if (p.count >= kDesignDimCapacity) {
+    // The tables hold no more: the row is refused, and said so once.
+    if (!p.saidTooMany)
+      raiseDrawingMessage("K157", {ErrI(1, TableDirection), ErrI(2, kDesignDimCapacity)}, p.row, 0);
+    p.saidTooMany = true;
     return;
   }
-  if (count == 0) raiseDrawingMessage("K004", {ErrI(1, RootSurface), ErrI(2, TableDirection)}, row, kColEnd);
-  else if (!rootUsed) raiseDrawingMessage("K115", {ErrI(1, lastStart), ErrI(2, TableDirection)}, row, kColStart);
-  t.MZLS(count + 1) = rootKind;
-  t.TKR(count + 1) = row;
-  appendToSurfLists(RootSurface, rootKind);
-  t.Ik = count;
+  ++p.count;
+  checkDimensionSurfaces(rec, p.row);
+  std::string& comment = g_comments[static_cast<std::size_t>(p.count)];
+  comment =
+      rec.upper - rec.lower > 1e-5f ? std::string() : fromNominalField(std::string(frame::trimRight(rec.designation)));
+  Decoded d = decodeDesignation(rec, kind, p.row, comment);
+  if (std::fabs(d.P) > 9990.0f || std::fabs(d.P) < 0.01f)
+    raiseDrawingMessage("W122", {ErrR(1, d.P), ErrI(2, rec.NR), ErrI(3, rec.KR)}, p.row, kColDesignation);
+  const int NR = layeredStartSurface(rec, kind, p.row, d);
+  if (checkDeviations(NR, rec.KR, d, p.row)) p.freeSeen = true;
+  if (NR == RootSurface) p.rootUsed = true;
+  storeDesignDimension(p.count, NR, rec.KR, j, p.row, kind, d);
+}
+
+// The rows after the root row, as long as the block has room for them.
+void readDimensionRows(DrawingPass& p, bool novaril) {
+  for (int j = 2;; ++j) {
+    if (j > kTkrBlockRows) {
+      refuseRowsBeyondBlock(p.file, p.row);
+      return;
+    }
+    DrawingRecord& rec = p.rec;
+    if (nextDrawingRow(p.file, rec, p.row) != RecordRead::Ok) return;
+    storeRowTexts(j, p.row, rec);
+    p.lastStart = rec.NR;
+    debugLine(FreeLine()
+                  .int2(rec.NR)
+                  .int2(rec.KR)
+                  .text(" " + frame::fitWidth(rec.kind, 4) + " " + std::string(frame::trimRight(rec.designation)))
+                  .real(rec.upper)
+                  .real(rec.lower)
+                  .line());
+    std::string plain, runoutKind;
+    if (rec.dir != TableDirection || FindRunoutMark(rec.designation, plain, runoutKind)) continue;
+    if (novaril) {
+      TKR_LINE_DATA(j).LineStartSurf = rec.NR;
+      TKR_LINE_DATA(j).LineEndSurf = rec.KR;
+    }
+    int kind = 0;
+    ffzls(rec.kind, rec.KR, p.row, kind, kColKind);
+    if (kind < 1 || kind > 8) continue;
+    acceptDesignDimension(p, j, kind);
+  }
+}
+
+// A direction needs dimensions, one of them from the root surface; the root
+// takes the entry after the last dimension. Then the graph is checked and
+// ordered, and dimensions without deviations get the free tolerance.
+void closeDimensionTable(const DrawingPass& p) {
+  TkrDims& t = TKR_DIMS;
+  if (p.count == 0) raiseDrawingMessage("K004", {ErrI(1, RootSurface), ErrI(2, TableDirection)}, p.row, kColEnd);
+  else if (!p.rootUsed)
+    raiseDrawingMessage("K115", {ErrI(1, p.lastStart), ErrI(2, TableDirection)}, p.row, kColStart);
+  t.MZLS(p.count + 1) = p.rootKind;
+  t.TKR(p.count + 1) = p.row;
+  appendToSurfLists(RootSurface, p.rootKind);
+  t.Ik = p.count;
   debugLine(FreeLine().text("Ik=").int2(t.Ik).text(" QQQQQQQQIL=").int2(IL).line());
 
   VERTKH();
-  if (freeSeen) KNODOP(t.Tcoff.fromOne());
+  if (p.freeSeen) KNODOP(t.Tcoff.fromOne());
+}
 
+// In graph order: the report lines of the drawing table, the hand-over to the
+// part's dimension items and the records of "VORTENA.DIM".
+void handOverDesignDimensions(bool print, int rootKind) {
+  TkrDims& t = TKR_DIMS;
   frame::KernelFile& dim = dimensionRecordFile();
   if (frame::CommandCode == 0 && !dim.isOpen()) frame::OpenWriteFile(dim, frame::WorkDir + "VORTENA.DIM");
   const bool printTable = print && Opt.PRINDAN != 0;
@@ -478,6 +509,33 @@ void ACADTKR(bool print) {
     if (frame::CommandCode == 0 && frame::CommandCodeAsRead != 5 && dim.isOpen())
       dim.writeLine(drawingDimRecordLine(i, workbenchRow));
   }
+}
+
+}  // namespace
+
+void ACADTKR(bool print) {
+  const bool novaril = Opt.NOVARILMODE != 0;
+  const std::string path = frame::WorkDir + kDrawingTableName;
+  for (auto& c : g_comments) c.clear();
+  RestoreCOATlist();
+  debugLayerLists();
+  drawUncheckedGraph(path);
+
+  DrawingPass p;
+  const bool rootFound = findRootRow(p, path, novaril);
+  if (rootFound) {
+    checkRootRow(p, print);
+    readDimensionRows(p, novaril);
+  }
+  p.file.close();
+  if (!rootFound) {
+    // No root row for the direction: nothing of it can be read.
+    if (!p.readFailed) raiseDrawingMessage("K001");
+    TKR_DIMS.Ik = 0;
+    return;
+  }
+  closeDimensionTable(p);
+  handOverDesignDimensions(print, p.rootKind);
   if (Opt.PRINDAN != 0 && drawingReaderHooks.printDims) drawingReaderHooks.printDims();
 }
 
