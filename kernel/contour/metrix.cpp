@@ -12,19 +12,19 @@
 namespace vz::kernel::contour {
 
 
-CheckedList<std::int16_t, kTtrMetrixCapacity> ttrMEXTRIX_NOP("ttrMEXTRIX_NOP");
-CheckedList<std::int16_t, kTtrMetrixCapacity> ttrMEXTRIX_TH("ttrMEXTRIX_TH");
-CheckedList<std::int16_t, kTtrMetrixCapacity> ttrMEXTRIX_TK("ttrMEXTRIX_TK");
-CheckedList<float, kTtrMetrixCapacity> ttrMEXTRIX_metrix("ttrMEXTRIX_metrix");
+frame::CheckedList<std::int16_t, 1, kTtrMetrixCapacity> ttrMEXTRIX_NOP("ttrMEXTRIX_NOP", contourListOutOfRange);
+frame::CheckedList<std::int16_t, 1, kTtrMetrixCapacity> ttrMEXTRIX_TH("ttrMEXTRIX_TH", contourListOutOfRange);
+frame::CheckedList<std::int16_t, 1, kTtrMetrixCapacity> ttrMEXTRIX_TK("ttrMEXTRIX_TK", contourListOutOfRange);
+frame::CheckedList<float, 1, kTtrMetrixCapacity> ttrMEXTRIX_metrix("ttrMEXTRIX_metrix", contourListOutOfRange);
 int ttrMEXTRIXSize = 0;
 
-CheckedList<std::int16_t, kMetrixCandidateCapacity> arrKdimSurfID("arrKdimSurfID");
-CheckedList<std::int16_t, kMetrixCandidateCapacity> arrKdimSurfID_Other("arrKdimSurfID_Other");
-CheckedList<float, kMetrixCandidateCapacity> arrKdimSurfID_METRIX("arrKdimSurfID_METRIX");
-CheckedList<float, kMetrixCandidateCapacity> arrKdimSurfID_NOM("arrKdimSurfID_NOM");
+frame::CheckedList<std::int16_t, 1, kMetrixCandidateCapacity> arrKdimSurfID("arrKdimSurfID", contourListOutOfRange);
+frame::CheckedList<std::int16_t, 1, kMetrixCandidateCapacity> arrKdimSurfID_Other("arrKdimSurfID_Other", contourListOutOfRange);
+frame::CheckedList<float, 1, kMetrixCandidateCapacity> arrKdimSurfID_METRIX("arrKdimSurfID_METRIX", contourListOutOfRange);
+frame::CheckedList<float, 1, kMetrixCandidateCapacity> arrKdimSurfID_NOM("arrKdimSurfID_NOM", contourListOutOfRange);
 
-CheckedList<std::int16_t, kTtrRowCapacity> rowRunoutBase("rowRunoutBase");
-CheckedList<float, kTtrRowCapacity> rowRunoutValue("rowRunoutValue");
+frame::CheckedList<std::int16_t, 1, kTtrRowCapacity> rowRunoutBase("rowRunoutBase", contourListOutOfRange);
+frame::CheckedList<float, 1, kTtrRowCapacity> rowRunoutValue("rowRunoutValue", contourListOutOfRange);
 
 namespace {
 

@@ -21,23 +21,23 @@ inline constexpr int kTtrRowCapacity = 4000;    ///< rows of the technological t
 // The technological dimensions seen in the current direction, one per call of
 // SetTechDimMETRIX; the result printer empties the list (ttrMEXTRIXSize = 0)
 // before the first item of each direction.
-extern CheckedList<std::int16_t, kTtrMetrixCapacity> ttrMEXTRIX_NOP;  ///< operation
-extern CheckedList<std::int16_t, kTtrMetrixCapacity> ttrMEXTRIX_TH;   ///< start surface
-extern CheckedList<std::int16_t, kTtrMetrixCapacity> ttrMEXTRIX_TK;   ///< end surface
-extern CheckedList<float, kTtrMetrixCapacity> ttrMEXTRIX_metrix;      ///< placement, kNotSetReal when none
+extern frame::CheckedList<std::int16_t, 1, kTtrMetrixCapacity> ttrMEXTRIX_NOP;  ///< operation
+extern frame::CheckedList<std::int16_t, 1, kTtrMetrixCapacity> ttrMEXTRIX_TH;   ///< start surface
+extern frame::CheckedList<std::int16_t, 1, kTtrMetrixCapacity> ttrMEXTRIX_TK;   ///< end surface
+extern frame::CheckedList<float, 1, kTtrMetrixCapacity> ttrMEXTRIX_metrix;      ///< placement, kNotSetReal when none
 extern int ttrMEXTRIXSize;
 
 // Drawing-dimension candidates of one call.
-extern CheckedList<std::int16_t, kMetrixCandidateCapacity> arrKdimSurfID;
-extern CheckedList<std::int16_t, kMetrixCandidateCapacity> arrKdimSurfID_Other;
-extern CheckedList<float, kMetrixCandidateCapacity> arrKdimSurfID_METRIX;
-extern CheckedList<float, kMetrixCandidateCapacity> arrKdimSurfID_NOM;
+extern frame::CheckedList<std::int16_t, 1, kMetrixCandidateCapacity> arrKdimSurfID;
+extern frame::CheckedList<std::int16_t, 1, kMetrixCandidateCapacity> arrKdimSurfID_Other;
+extern frame::CheckedList<float, 1, kMetrixCandidateCapacity> arrKdimSurfID_METRIX;
+extern frame::CheckedList<float, 1, kMetrixCandidateCapacity> arrKdimSurfID_NOM;
 
 // Runout base and value per technological-table row, filled by the runout
 // calculation of the tolerance printout (base kNotSet, value kNotSetReal
 // when none).
-extern CheckedList<std::int16_t, kTtrRowCapacity> rowRunoutBase;
-extern CheckedList<float, kTtrRowCapacity> rowRunoutValue;
+extern frame::CheckedList<std::int16_t, 1, kTtrRowCapacity> rowRunoutBase;
+extern frame::CheckedList<float, 1, kTtrRowCapacity> rowRunoutValue;
 
 /// Resets the lists above (start-up and every test fixture).
 void clearMetrixTables();

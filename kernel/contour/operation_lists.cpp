@@ -19,9 +19,9 @@ namespace vz::kernel::contour {
 using frame::ErrI;
 using frame::FreeLine;
 
-CheckedList<std::int16_t, kMachiningPairCapacity> nopMachinigList("nopMachinigList");
-CheckedList<std::int16_t, kMachiningPairCapacity> SurfMachinigList("SurfMachinigList");
-CheckedList<std::int16_t, kMachiningPairCapacity> surfMachinigListNR("surfMachinigListNR");
+frame::CheckedList<std::int16_t, 1, kMachiningPairCapacity> nopMachinigList("nopMachinigList", contourListOutOfRange);
+frame::CheckedList<std::int16_t, 1, kMachiningPairCapacity> SurfMachinigList("SurfMachinigList", contourListOutOfRange);
+frame::CheckedList<std::int16_t, 1, kMachiningPairCapacity> surfMachinigListNR("surfMachinigListNR", contourListOutOfRange);
 int nopMachinigListSize = 0;
 
 std::function<TechnologyDims()> technologyDimsSource;

@@ -20,9 +20,9 @@ inline constexpr int kMachiningPairCapacity = 4000;
 inline constexpr int kOperSurfListCapacity = kChainCapacity;  ///< surfaces of one operation's list
 
 // ---- machining pairs of all directions
-extern CheckedList<std::int16_t, kMachiningPairCapacity> nopMachinigList;     ///< operation
-extern CheckedList<std::int16_t, kMachiningPairCapacity> SurfMachinigList;    ///< machined surface (TK)
-extern CheckedList<std::int16_t, kMachiningPairCapacity> surfMachinigListNR;  ///< start surface (TH)
+extern frame::CheckedList<std::int16_t, 1, kMachiningPairCapacity> nopMachinigList;     ///< operation
+extern frame::CheckedList<std::int16_t, 1, kMachiningPairCapacity> SurfMachinigList;    ///< machined surface (TK)
+extern frame::CheckedList<std::int16_t, 1, kMachiningPairCapacity> surfMachinigListNR;  ///< start surface (TH)
 extern int nopMachinigListSize;
 
 /// Resets the machining pairs (start-up and test fixtures).

@@ -31,11 +31,11 @@ using frame::FreeLine;
 int mainContourSize = 0;
 std::int16_t mainContourEndForPLAN = kFreeEntry;
 
-CheckedList<std::int16_t, kContourSeqSlots> contour_SEQ_Attr("contour_SEQ_Attr");
-CheckedList<std::int16_t, kChainCapacity> surfSeqForPLAN("surfSeqForPLAN");
-CheckedList<std::int16_t, kChainCapacity> surfDirForPLAN("surfDirForPLAN");
+frame::CheckedList<std::int16_t, 1, kContourSeqSlots> contour_SEQ_Attr("contour_SEQ_Attr", contourListOutOfRange);
+frame::CheckedList<std::int16_t, 1, kChainCapacity> surfSeqForPLAN("surfSeqForPLAN", contourListOutOfRange);
+frame::CheckedList<std::int16_t, 1, kChainCapacity> surfDirForPLAN("surfDirForPLAN", contourListOutOfRange);
 int surfSeqForPLANsize = 0;
-CheckedList<std::int16_t, kChainCapacity> operSubStepForPLAN("operSubStepForPLAN");
+frame::CheckedList<std::int16_t, 1, kChainCapacity> operSubStepForPLAN("operSubStepForPLAN", contourListOutOfRange);
 int iNONctrPartBegin = 0;
 int iNONctrPartSize = 0;
 

@@ -21,11 +21,11 @@ extern int mainContourSize;                ///< chain records of the first conto
 extern std::int16_t mainContourEndForPLAN;  ///< surfSeqForPLANsize after the first contour (kFreeEntry until set)
 
 // ---- results of the sketch builder
-extern CheckedList<std::int16_t, kContourSeqSlots> contour_SEQ_Attr;  ///< first surface of each contour, signed
-extern CheckedList<std::int16_t, kChainCapacity> surfSeqForPLAN;      ///< contours' surfaces, 0 after each, then the rest
-extern CheckedList<std::int16_t, kChainCapacity> surfDirForPLAN;      ///< their machining direction slots
+extern frame::CheckedList<std::int16_t, 1, kContourSeqSlots> contour_SEQ_Attr;  ///< first surface of each contour, signed
+extern frame::CheckedList<std::int16_t, 1, kChainCapacity> surfSeqForPLAN;      ///< contours' surfaces, 0 after each, then the rest
+extern frame::CheckedList<std::int16_t, 1, kChainCapacity> surfDirForPLAN;      ///< their machining direction slots
 extern int surfSeqForPLANsize;
-extern CheckedList<std::int16_t, kChainCapacity> operSubStepForPLAN;  ///< filled by the plan check
+extern frame::CheckedList<std::int16_t, 1, kChainCapacity> operSubStepForPLAN;  ///< filled by the plan check
 extern int iNONctrPartBegin;  ///< first entry of the non-contour part of surfSeqForPLAN, 0 when none
 extern int iNONctrPartSize;
 

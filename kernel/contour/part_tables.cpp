@@ -9,50 +9,62 @@
 
 namespace vz::kernel::contour {
 
+namespace {
 
-CheckedList<DetailSurfRecord, kDetailSurfCapacity> DETAILsurfIT("DETAILsurfIT");
+// The per-direction lists of one kind, each stopping through the contour's
+// routine.
+template <class List>
+std::array<List, kDirSlotCount> dirSlotLists() {
+  std::array<List, kDirSlotCount> lists;
+  lists.fill(List("список", contourListOutOfRange));
+  return lists;
+}
+
+}  // namespace
+
+frame::CheckedList<DetailSurfRecord, 1, kDetailSurfCapacity> DETAILsurfIT("DETAILsurfIT", contourListOutOfRange);
 int DETAILsurfITsize = 1;
 int DETAILsurfITstart = 1;
 
-std::array<DirSurfList, kDirSlotCount> surfListXY;
-std::array<DirCoordList, kDirSlotCount> surfCoordXY;
-std::array<DirSurfList, kDirSlotCount> surfTypeXY;
-CheckedList<std::int16_t, kDirSlotCount> surfListIKXY("surfListIKXY");
-CheckedList<float, kDirSlotCount> MAXpointXY("MAXpointXY");
+std::array<DirSurfList, kDirSlotCount> surfListXY = dirSlotLists<DirSurfList>();
+std::array<DirCoordList, kDirSlotCount> surfCoordXY = dirSlotLists<DirCoordList>();
+std::array<DirSurfList, kDirSlotCount> surfTypeXY = dirSlotLists<DirSurfList>();
+frame::CheckedList<std::int16_t, 1, kDirSlotCount> surfListIKXY("surfListIKXY", contourListOutOfRange);
+frame::CheckedList<float, 1, kDirSlotCount> MAXpointXY("MAXpointXY", contourListOutOfRange);
 float MINsurfaceLength = 9999.0f;
 float MAXsurfaceLength = -9999.0f;
 int savedDirCount = 0;
 
-CheckedList<dimItem, kDetDimsCapacity> DETdims("DETdims");
+frame::CheckedList<dimItem, 1, kDetDimsCapacity> DETdims("DETdims", contourListOutOfRange);
 int DETdimsSize = 0;
 int DETdimsStart = 1;
-CheckedList<dimItem, kTexDimsCapacity> TEXdims("TEXdims");
+frame::CheckedList<dimItem, 1, kTexDimsCapacity> TEXdims("TEXdims", contourListOutOfRange);
 int TEXdimsSize = 0;
-CheckedList<std::int16_t, kListTCapacity> surfListT("surfListT");
-CheckedList<std::int16_t, kListTCapacity> nopListT("nopListT");
+frame::CheckedList<std::int16_t, 1, kListTCapacity> surfListT("surfListT", contourListOutOfRange);
+frame::CheckedList<std::int16_t, 1, kListTCapacity> nopListT("nopListT", contourListOutOfRange);
 int ListTSize = 0;
-CheckedList<std::int16_t, kOperationSeqCapacity> operationSeq("operationSeq");
+frame::CheckedList<std::int16_t, 1, kOperationSeqCapacity> operationSeq("operationSeq", contourListOutOfRange);
 int operationSeqSize = 0;
 
-CheckedList<surfItem, kChainCapacity> surfSeqDETAIL("surfSeqDETAIL");
+frame::CheckedList<surfItem, 1, kChainCapacity> surfSeqDETAIL("surfSeqDETAIL", contourListOutOfRange);
 int surfSeqDETAILSize = 0;
-CheckedList<std::int16_t, kChainCapacity> surfListNOTctr("surfListNOTctr");
-CheckedList<std::int16_t, kChainCapacity> surfDirNOTctr("surfDirNOTctr");
+frame::CheckedList<std::int16_t, 1, kChainCapacity> surfListNOTctr("surfListNOTctr", contourListOutOfRange);
+frame::CheckedList<std::int16_t, 1, kChainCapacity> surfDirNOTctr("surfDirNOTctr", contourListOutOfRange);
 int surfListNOTctrSize = 0;
-CheckedList<std::int16_t, kChainCapacity> ConeSideSurf("ConeSideSurf");
+frame::CheckedList<std::int16_t, 1, kChainCapacity> ConeSideSurf("ConeSideSurf", contourListOutOfRange);
 int ConeSideSurfSize = 0;
 std::int16_t mainAXE_or_FLATBOTTOM = kNotSet;
 
-CheckedList<surfItem, kChainCapacity> surfSeq("surfSeq");
+frame::CheckedList<surfItem, 1, kChainCapacity> surfSeq("surfSeq", contourListOutOfRange);
 int surfSeqSize = 0;
 
-void listPositionOutOfRange(const char* list, long pos, long capacity) {
-  raiseContourStop(std::string("позиция ") + std::to_string(pos) + " вне списка " + list, capacity);
+void contourListOutOfRange(const char* list, long pos, long first, long last) {
+  raiseContourStop(std::string("позиция ") + std::to_string(pos) + " вне списка " + list, last - first + 1);
   frame::HALT(-13);
 }
 
 std::size_t dirSlot(long d) {
-  if (d < 1 || d > kDirSlotCount) listPositionOutOfRange("направлений обработки", d, kDirSlotCount);
+  if (d < 1 || d > kDirSlotCount) contourListOutOfRange("направлений обработки", d, 1, kDirSlotCount);
   return static_cast<std::size_t>(d - 1);
 }
 

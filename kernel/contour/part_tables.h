@@ -7,9 +7,11 @@
 // `clearContourTables` resets all of them, and the placement lists of
 // metrix.h (start-up and every test fixture).
 //
-// Lists are 1-based as everywhere in the kernel: `CheckedList::operator()`
+// Lists are 1-based as everywhere in the kernel: `frame::CheckedList`
 // takes positions 1..N and stops the run with a message instead of reading or
 // writing outside the storage.
+
+#include "kernel/frame/checked_list.h"
 
 #include <array>
 #include <cstdint>
@@ -35,33 +37,11 @@ inline constexpr int kTexDimsCapacity = 4000;     ///< technological items of al
 inline constexpr int kListTCapacity = 4000;       ///< surfaces named by technological items
 inline constexpr int kOperationSeqCapacity = 400; ///< operations of the technology
 
-/// Stops the run with a message: a list position outside 1..capacity. The
-/// stop holds even while stopping messages are turned into warnings, since
-/// going on would read or write outside the list.
-[[noreturn]] void listPositionOutOfRange(const char* list, long pos, long capacity);
-
-/// A fixed-capacity 1-based list.
-template <class T, int N>
-class CheckedList {
- public:
-  static constexpr int capacity = N;
-  T& operator()(long pos) {
-    if (pos < 1 || pos > N) listPositionOutOfRange(m_name, pos, N);
-    return m_items[static_cast<std::size_t>(pos - 1)];
-  }
-  const T& operator()(long pos) const {
-    if (pos < 1 || pos > N) listPositionOutOfRange(m_name, pos, N);
-    return m_items[static_cast<std::size_t>(pos - 1)];
-  }
-  void fill(const T& v) { m_items.fill(v); }
-  std::span<T> span() { return m_items; }
-  std::span<const T> span() const { return m_items; }
-  constexpr explicit CheckedList(const char* name = "список") : m_name(name) {}
-
- private:
-  const char* m_name;
-  std::array<T, N> m_items{};
-};
+/// The stop routine of the contour library's lists (frame::CheckedList): a
+/// position outside the list stops the run with the internal-error message.
+/// The stop holds even while stopping messages are turned into warnings,
+/// since going on would read or write outside the list.
+[[noreturn]] void contourListOutOfRange(const char* list, long pos, long first, long last);
 
 /// One segment of a sketch: one occurrence of a surface in a chain.
 struct surfItem {
@@ -115,20 +95,20 @@ struct dimItem {
 };
 
 // ---- part surface table and per-direction surface tables
-extern CheckedList<DetailSurfRecord, kDetailSurfCapacity> DETAILsurfIT;
+extern frame::CheckedList<DetailSurfRecord, 1, kDetailSurfCapacity> DETAILsurfIT;
 extern int DETAILsurfITsize;   ///< index of the next free record (one ahead of the count)
 extern int DETAILsurfITstart;  ///< first record of the direction saved last
 
 // Surface entries are wider than 16 bits: an entry of a surface outside the
 // contours is kept raised by 32000, also for surfaces numbered from 768 on.
-using DirSurfList = CheckedList<std::int32_t, kDirSurfCapacity>;
-using DirCoordList = CheckedList<float, kDirSurfCapacity>;
+using DirSurfList = frame::CheckedList<std::int32_t, 1, kDirSurfCapacity>;
+using DirCoordList = frame::CheckedList<float, 1, kDirSurfCapacity>;
 /// surfListXY(j, d) is surfListXY[d - 1](j); use dirSlot() for a checked slot.
 extern std::array<DirSurfList, kDirSlotCount> surfListXY;
 extern std::array<DirCoordList, kDirSlotCount> surfCoordXY;
 extern std::array<DirSurfList, kDirSlotCount> surfTypeXY;
-extern CheckedList<std::int16_t, kDirSlotCount> surfListIKXY;  ///< positions used per slot
-extern CheckedList<float, kDirSlotCount> MAXpointXY;
+extern frame::CheckedList<std::int16_t, 1, kDirSlotCount> surfListIKXY;  ///< positions used per slot
+extern frame::CheckedList<float, 1, kDirSlotCount> MAXpointXY;
 extern float MINsurfaceLength;
 extern float MAXsurfaceLength;
 extern int savedDirCount;
@@ -137,29 +117,29 @@ extern int savedDirCount;
 std::size_t dirSlot(long d);
 
 // ---- dimension tables and the run-wide lists of the technology
-extern CheckedList<dimItem, kDetDimsCapacity> DETdims;
+extern frame::CheckedList<dimItem, 1, kDetDimsCapacity> DETdims;
 extern int DETdimsSize;
 extern int DETdimsStart;  ///< first record of the current direction
-extern CheckedList<dimItem, kTexDimsCapacity> TEXdims;
+extern frame::CheckedList<dimItem, 1, kTexDimsCapacity> TEXdims;
 extern int TEXdimsSize;
-extern CheckedList<std::int16_t, kListTCapacity> surfListT;  ///< surfaces named by technological items
-extern CheckedList<std::int16_t, kListTCapacity> nopListT;   ///< operation of each first naming
+extern frame::CheckedList<std::int16_t, 1, kListTCapacity> surfListT;  ///< surfaces named by technological items
+extern frame::CheckedList<std::int16_t, 1, kListTCapacity> nopListT;   ///< operation of each first naming
 extern int ListTSize;
-extern CheckedList<std::int16_t, kOperationSeqCapacity> operationSeq;  ///< operations, signed
+extern frame::CheckedList<std::int16_t, 1, kOperationSeqCapacity> operationSeq;  ///< operations, signed
 extern int operationSeqSize;
 
 // ---- part-sketch data read by the chain builder
-extern CheckedList<surfItem, kChainCapacity> surfSeqDETAIL;  ///< chains of all part contours
+extern frame::CheckedList<surfItem, 1, kChainCapacity> surfSeqDETAIL;  ///< chains of all part contours
 extern int surfSeqDETAILSize;
-extern CheckedList<std::int16_t, kChainCapacity> surfListNOTctr;  ///< part surfaces in no contour
-extern CheckedList<std::int16_t, kChainCapacity> surfDirNOTctr;
+extern frame::CheckedList<std::int16_t, 1, kChainCapacity> surfListNOTctr;  ///< part surfaces in no contour
+extern frame::CheckedList<std::int16_t, 1, kChainCapacity> surfDirNOTctr;
 extern int surfListNOTctrSize;
-extern CheckedList<std::int16_t, kChainCapacity> ConeSideSurf;  ///< cone-side surfaces, in pairs
+extern frame::CheckedList<std::int16_t, 1, kChainCapacity> ConeSideSurf;  ///< cone-side surfaces, in pairs
 extern int ConeSideSurfSize;
 extern std::int16_t mainAXE_or_FLATBOTTOM;  ///< the part's main axis (kNotSet until set)
 
 // ---- the chain of the contour built last
-extern CheckedList<surfItem, kChainCapacity> surfSeq;
+extern frame::CheckedList<surfItem, 1, kChainCapacity> surfSeq;
 extern int surfSeqSize;
 
 /// Resets every table above to its state at the start of a run.

@@ -17,18 +17,18 @@ using frame::ErrC;
 using frame::ErrI;
 using frame::FmtValue;
 
-input::KList<int, 1, kVertexCapacity> NPOV{"NPOV"};
-input::KList<int, 1, kVertexCapacity> ET{"ET"};
-input::KList<float, 1, kVertexCapacity> X{"X"};
+frame::CheckedList<int, 1, kVertexCapacity> NPOV{"NPOV"};
+frame::CheckedList<int, 1, kVertexCapacity> ET{"ET"};
+frame::CheckedList<float, 1, kVertexCapacity> X{"X"};
 int NVK = 0;
 int NV = 0;
-input::KList<int, 1, kAllowanceCapacity> ZH{"ZH"};
-input::KList<int, 1, kAllowanceCapacity> ZK{"ZK"};
-input::KList<int, 1, kAllowanceCapacity> EZH{"EZH"};
-input::KList<int, 1, kAllowanceCapacity> EZK{"EZK"};
-input::KList<float, 1, kAllowanceCapacity> ZMINA{"ZMINA"};
+frame::CheckedList<int, 1, kAllowanceCapacity> ZH{"ZH"};
+frame::CheckedList<int, 1, kAllowanceCapacity> ZK{"ZK"};
+frame::CheckedList<int, 1, kAllowanceCapacity> EZH{"EZH"};
+frame::CheckedList<int, 1, kAllowanceCapacity> EZK{"EZK"};
+frame::CheckedList<float, 1, kAllowanceCapacity> ZMINA{"ZMINA"};
 int IZ = 0;
-input::KList<float, 0, kVertexCapacity> XV{"XV"};
+frame::CheckedList<float, 0, kVertexCapacity> XV{"XV"};
 
 namespace {
 

@@ -7,11 +7,13 @@
 // coordinate after an operation.
 //
 // The vertex and allowance lists are 1-based; only this library writes them
-// and clearSurfaceCoords resets them (start-up and every test fixture).
+// and clearSurfaceCoords resets them (through clearGraphsTables of
+// graphs_tables.h: start-up and every test fixture).
 
 #include <cstdint>
 #include <span>
 
+#include "kernel/frame/checked_list.h"
 #include "kernel/input/drawing_tables.h"
 
 namespace vz::kernel::graphs {
@@ -21,22 +23,22 @@ inline constexpr int kAllowanceCapacity = 300;   ///< allowances of a direction
 inline constexpr float NO_COORD = -111111.0f;    ///< a surface without a vertex
 
 // ---- vertex list: the first NVK entries are the finished part
-extern input::KList<int, 1, kVertexCapacity> NPOV;  ///< surface number
-extern input::KList<int, 1, kVertexCapacity> ET;    ///< stage: 0 finished, +1 per machining back
-extern input::KList<float, 1, kVertexCapacity> X;   ///< coordinate
+extern frame::CheckedList<int, 1, kVertexCapacity> NPOV;  ///< surface number
+extern frame::CheckedList<int, 1, kVertexCapacity> ET;    ///< stage: 0 finished, +1 per machining back
+extern frame::CheckedList<float, 1, kVertexCapacity> X;   ///< coordinate
 extern int NVK;  ///< finished-part entries (IK + 1)
 extern int NV;   ///< entries in all
 
 // ---- allowance list
-extern input::KList<int, 1, kAllowanceCapacity> ZH;
-extern input::KList<int, 1, kAllowanceCapacity> ZK;
-extern input::KList<int, 1, kAllowanceCapacity> EZH;  ///< stage of the machined state
-extern input::KList<int, 1, kAllowanceCapacity> EZK;  ///< stage of the state before the machining
-extern input::KList<float, 1, kAllowanceCapacity> ZMINA;
+extern frame::CheckedList<int, 1, kAllowanceCapacity> ZH;
+extern frame::CheckedList<int, 1, kAllowanceCapacity> ZK;
+extern frame::CheckedList<int, 1, kAllowanceCapacity> EZH;  ///< stage of the machined state
+extern frame::CheckedList<int, 1, kAllowanceCapacity> EZK;  ///< stage of the state before the machining
+extern frame::CheckedList<float, 1, kAllowanceCapacity> ZMINA;
 extern int IZ;
 
 /// Coordinates of the graph vertices 0..IT.
-extern input::KList<float, 0, kVertexCapacity> XV;
+extern frame::CheckedList<float, 0, kVertexCapacity> XV;
 
 void clearSurfaceCoords();
 

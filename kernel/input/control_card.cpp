@@ -22,7 +22,7 @@ using frame::ErrR;
 using frame::Opt;
 
 KkTables KK_TABLES;
-KList<KkItemRecord, 0, kKkCapacity> KK_ITEM_RECORDS{"KK_ITEM_RECORDS"};
+frame::CheckedList<KkItemRecord, 0, kKkCapacity> KK_ITEM_RECORDS{"KK_ITEM_RECORDS", drawingListOutOfRange};
 
 namespace {
 

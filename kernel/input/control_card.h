@@ -16,27 +16,27 @@ inline constexpr int kKkRingCapacity = 100;
 /// The control-card block; the item count is set to 0 once per run.
 struct KkTables {
   int IKK = 0;  ///< number of items
-  KList<int, 0, kKkCapacity> NopK{"NopK"};
-  KList<int, 0, kKkCapacity> NopSubK{"NopSubK"};
-  KList<int, 0, kKkCapacity> THK{"THK"};    ///< start surface (runout: base)
-  KList<int, 0, kKkCapacity> TKK{"TKK"};    ///< end surface (runout: measured surface)
-  KList<int, 0, kKkCapacity> DrK{"DrK"};    ///< direction; 99 for a runout item
-  KList<int, 0, kKkCapacity> TTRk{"TTRk"};  ///< row of the item's line
-  KList<float, 0, kKkCapacity> PK{"PK"};    ///< nominal (runout: value)
-  KList<float, 0, kKkCapacity> BOK{"BOK"};
-  KList<float, 0, kKkCapacity> HOK{"HOK"};
-  KList<float, 0, kKkCapacity> TcoffK{"TcoffK"};  ///< kind factor of the nominal text
+  frame::CheckedList<int, 0, kKkCapacity> NopK{"NopK", drawingListOutOfRange};
+  frame::CheckedList<int, 0, kKkCapacity> NopSubK{"NopSubK", drawingListOutOfRange};
+  frame::CheckedList<int, 0, kKkCapacity> THK{"THK", drawingListOutOfRange};    ///< start surface (runout: base)
+  frame::CheckedList<int, 0, kKkCapacity> TKK{"TKK", drawingListOutOfRange};    ///< end surface (runout: measured surface)
+  frame::CheckedList<int, 0, kKkCapacity> DrK{"DrK", drawingListOutOfRange};    ///< direction; 99 for a runout item
+  frame::CheckedList<int, 0, kKkCapacity> TTRk{"TTRk", drawingListOutOfRange};  ///< row of the item's line
+  frame::CheckedList<float, 0, kKkCapacity> PK{"PK", drawingListOutOfRange};    ///< nominal (runout: value)
+  frame::CheckedList<float, 0, kKkCapacity> BOK{"BOK", drawingListOutOfRange};
+  frame::CheckedList<float, 0, kKkCapacity> HOK{"HOK", drawingListOutOfRange};
+  frame::CheckedList<float, 0, kKkCapacity> TcoffK{"TcoffK", drawingListOutOfRange};  ///< kind factor of the nominal text
   // Filled by the control-card chain steps.
   int DET_RING = 0;
-  KList<int, 0, kKkRingCapacity> KKH{"KKH"};
-  KList<int, 0, kKkRingCapacity> KKK{"KKK"};
-  KList<float, 0, kKkRingCapacity> DopUr{"DopUr"};
+  frame::CheckedList<int, 0, kKkRingCapacity> KKH{"KKH", drawingListOutOfRange};
+  frame::CheckedList<int, 0, kKkRingCapacity> KKK{"KKK", drawingListOutOfRange};
+  frame::CheckedList<float, 0, kKkRingCapacity> DopUr{"DopUr", drawingListOutOfRange};
   int DET_K_wZ = 0;
   int CNTRL_K_RING = 0;
-  KList<int, 0, kKkCapacity> NOPKO{"NOPKO"};
-  KList<int, 0, kKkCapacity> KOH{"KOH"};
-  KList<int, 0, kKkCapacity> KOK{"KOK"};
-  KList<float, 0, kKkRingCapacity> DopUrK{"DopUrK"};
+  frame::CheckedList<int, 0, kKkCapacity> NOPKO{"NOPKO", drawingListOutOfRange};
+  frame::CheckedList<int, 0, kKkCapacity> KOH{"KOH", drawingListOutOfRange};
+  frame::CheckedList<int, 0, kKkCapacity> KOK{"KOK", drawingListOutOfRange};
+  frame::CheckedList<float, 0, kKkRingCapacity> DopUrK{"DopUrK", drawingListOutOfRange};
 };
 extern KkTables KK_TABLES;
 
@@ -57,7 +57,7 @@ struct KkItemRecord {
   int typeCode = 0;
   char typeLetter = ' ';
 };
-extern KList<KkItemRecord, 0, kKkCapacity> KK_ITEM_RECORDS;
+extern frame::CheckedList<KkItemRecord, 0, kKkCapacity> KK_ITEM_RECORDS;
 
 /// Appends the control-card items of one technology line.
 void rozuKK(int& IKKK, int RNop, int RdotNop, int BR, std::string_view runoutText, int NR, int KR, int Rdr,

@@ -47,7 +47,7 @@ void traceTable(const char* head, bool withQuell) {
 }
 
 template <class T, int F, int L>
-void reorder(KList<T, F, L>& column, const std::vector<int>& order) {
+void reorder(frame::CheckedList<T, F, L>& column, const std::vector<int>& order) {
   std::vector<T> saved;
   saved.reserve(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) saved.push_back(column(static_cast<long>(i) + 1));

@@ -28,7 +28,7 @@ void debugLine(const std::string& line) {
   if (frame::DebugSwitch) frame::writeDebugLine(line);
 }
 
-std::string dirListText(const char* head, const KList<int, 1, kDrawingDirCapacity>& list) {
+std::string dirListText(const char* head, const frame::CheckedList<int, 1, kDrawingDirCapacity>& list) {
   FreeLine l;
   l.text(head);
   for (int i = 1; i <= kDrawingDirCapacity; ++i) l.int2(list(i));

@@ -7,11 +7,12 @@
 // walking order, the base lists of the runout calculation, and the seams
 // through which this library meets the tables of the libraries above it.
 //
-// Lists are 1-based as everywhere in the kernel. `KList::operator()` takes
+// Lists are 1-based as everywhere in the kernel. `frame::CheckedList` takes
 // only the positions the list has; any other position stops the run with an
 // internal-error message instead of reading or writing outside the storage.
 // Only the input library writes these tables; `clearDrawingTables` resets all
-// of them (start-up and every test fixture).
+// of them, and `clearInputTables` (input_tables.h) every table of the library
+// (start-up and every test fixture).
 
 #include <array>
 #include <cstdint>
@@ -22,44 +23,15 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/frame/checked_list.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/file_layer.h"
 
 namespace vz::kernel::input {
 
-/// Stops the run: a list position outside the list (an internal fault).
+/// The stop routine of the input library's lists (frame::CheckedList): a
+/// list position outside the list (an internal fault) stops the run.
 [[noreturn]] void drawingListOutOfRange(const char* list, long pos, long first, long last);
-
-/// A fixed list with the positions First..Last.
-template <class T, int First, int Last>
-class KList {
- public:
-  static constexpr int first = First;
-  static constexpr int last = Last;
-  constexpr explicit KList(const char* name) : m_name(name) {}
-  T& operator()(long pos) {
-    if (pos < First || pos > Last) drawingListOutOfRange(m_name, pos, First, Last);
-    return m_items[static_cast<std::size_t>(pos - First)];
-  }
-  const T& operator()(long pos) const {
-    if (pos < First || pos > Last) drawingListOutOfRange(m_name, pos, First, Last);
-    return m_items[static_cast<std::size_t>(pos - First)];
-  }
-  void fill(const T& v) { m_items.fill(v); }
-  /// The entries from position 1 on (for the 1-based searches of the frame).
-  std::span<const T> fromOne() const {
-    static_assert(First <= 1);
-    return std::span<const T>(m_items).subspan(static_cast<std::size_t>(1 - First));
-  }
-  std::span<T> fromOne() {
-    static_assert(First <= 1);
-    return std::span<T>(m_items).subspan(static_cast<std::size_t>(1 - First));
-  }
-
- private:
-  const char* m_name;
-  std::array<T, static_cast<std::size_t>(Last - First + 1)> m_items{};
-};
 
 // ---- capacities
 inline constexpr int kDrawingDirCapacity = 10;
@@ -80,31 +52,31 @@ inline constexpr int kBaseListCapacity = 500;
 inline constexpr int kPartSurfCapacity = 1000;
 
 // ---- what the drawing pre-read learns for the whole run
-extern KList<int, 1, kDrawingDirCapacity> DrawingDirs;  ///< in order of first appearance; free: NO_VALUE
+extern frame::CheckedList<int, 1, kDrawingDirCapacity> DrawingDirs;  ///< in order of first appearance; free: NO_VALUE
 extern int DrawingDirCount;                              ///< distinct directions stored
 struct SurfDirPair {
   int surface = 0;
   int direction = 0;
 };
-extern KList<SurfDirPair, 1, kSurfDirPairCapacity> SurfDirPairs;
+extern frame::CheckedList<SurfDirPair, 1, kSurfDirPairCapacity> SurfDirPairs;
 extern int SurfDirPairCount;
-extern KList<int, 1, kConeSpecCapacity> CONE_SPEC;  ///< KR - 1000 of each cone row
+extern frame::CheckedList<int, 1, kConeSpecCapacity> CONE_SPEC;  ///< KR - 1000 of each cone row
 extern int ConeSpecCount;
-extern KList<int, 1, kLayerListCapacity> XTOlist;   ///< surfaces carrying an XTO layer
+extern frame::CheckedList<int, 1, kLayerListCapacity> XTOlist;   ///< surfaces carrying an XTO layer
 extern int XTOCount;
-extern KList<int, 1, kLayerListCapacity> COATlist;  ///< surfaces carrying a coating (-1: marked)
+extern frame::CheckedList<int, 1, kLayerListCapacity> COATlist;  ///< surfaces carrying a coating (-1: marked)
 extern int COATCount;
-extern KList<int, 1, kLayerListCapacity> COATlistSaved;
-extern KList<int, 1, kDrawingSurfCapacity> LK;  ///< end surface of every row of a real surface kind
-extern KList<int, 1, kDrawingSurfCapacity> VL;  ///< side flag: 1 faces, 0 axes, -1 the others
+extern frame::CheckedList<int, 1, kLayerListCapacity> COATlistSaved;
+extern frame::CheckedList<int, 1, kDrawingSurfCapacity> LK;  ///< end surface of every row of a real surface kind
+extern frame::CheckedList<int, 1, kDrawingSurfCapacity> VL;  ///< side flag: 1 faces, 0 axes, -1 the others
 extern int LKCount;
-extern KList<int, 1, kDrawingDirCapacity> DIRlist;
-extern KList<int, 1, kDrawingDirCapacity> DirectionListSaved;
+extern frame::CheckedList<int, 1, kDrawingDirCapacity> DIRlist;
+extern frame::CheckedList<int, 1, kDrawingDirCapacity> DirectionListSaved;
 struct DimPair {
   int NR = -10000;
   int KR = -10000;
 };
-extern KList<DimPair, 1, kDrawingDimPairCapacity> DrawingDimPairs;
+extern frame::CheckedList<DimPair, 1, kDrawingDimPairCapacity> DrawingDimPairs;
 extern int DrawingDimPairCount;
 
 /// The texts of a drawing-table row as the messages need them: kept by the
@@ -115,33 +87,33 @@ struct DrawingRowRef {
   int startSurface = 0;
   int endSurface = 0;
 };
-extern KList<DrawingRowRef, 0, kDrawingRowCapacity> DrawingRowRefs;
+extern frame::CheckedList<DrawingRowRef, 0, kDrawingRowCapacity> DrawingRowRefs;
 /// The CAD reference of a row for the message system (empty outside the table).
 frame::CadDrawingRowRef drawingRowReference(int row);
 
 // ---- the design dimensions of the direction read last
 struct TkrDims {
   int Ik = 0;  ///< number of design dimensions
-  KList<int, 0, kTkrColumnCapacity> KH{"KH"};       ///< start surface
-  KList<int, 0, kTkrColumnCapacity> KK{"KK"};       ///< end surface
-  KList<int, 0, kTkrColumnCapacity> MZLS{"MZLS"};   ///< kind number 1..8 of the end surface
-  KList<float, 0, kTkrColumnCapacity> P{"P"};       ///< nominal (halved for diameters)
-  KList<float, 0, kDesignDimCapacity + 1> BO{"BO"};  ///< upper deviation, scale of P
-  KList<float, 0, kDesignDimCapacity + 1> HO{"HO"};  ///< lower deviation, scale of P
-  KList<int, 0, kTkrColumnCapacity> TKR{"TKR"};     ///< position of the row in the direction block
-  KList<int, 0, kTkrColumnCapacity> TKRROW{"TKRROW"};  ///< record number of the row in the file
-  KList<float, 0, kTkrColumnCapacity> Tcoff{"Tcoff"};  ///< kind factor as decoded
-  KList<float, 0, kTkrColumnCapacity> TcoffDim{"TcoffDim"};
+  frame::CheckedList<int, 0, kTkrColumnCapacity> KH{"KH", drawingListOutOfRange};       ///< start surface
+  frame::CheckedList<int, 0, kTkrColumnCapacity> KK{"KK", drawingListOutOfRange};       ///< end surface
+  frame::CheckedList<int, 0, kTkrColumnCapacity> MZLS{"MZLS", drawingListOutOfRange};   ///< kind number 1..8 of the end surface
+  frame::CheckedList<float, 0, kTkrColumnCapacity> P{"P", drawingListOutOfRange};       ///< nominal (halved for diameters)
+  frame::CheckedList<float, 0, kDesignDimCapacity + 1> BO{"BO", drawingListOutOfRange};  ///< upper deviation, scale of P
+  frame::CheckedList<float, 0, kDesignDimCapacity + 1> HO{"HO", drawingListOutOfRange};  ///< lower deviation, scale of P
+  frame::CheckedList<int, 0, kTkrColumnCapacity> TKR{"TKR", drawingListOutOfRange};     ///< position of the row in the direction block
+  frame::CheckedList<int, 0, kTkrColumnCapacity> TKRROW{"TKRROW", drawingListOutOfRange};  ///< record number of the row in the file
+  frame::CheckedList<float, 0, kTkrColumnCapacity> Tcoff{"Tcoff", drawingListOutOfRange};  ///< kind factor as decoded
+  frame::CheckedList<float, 0, kTkrColumnCapacity> TcoffDim{"TcoffDim", drawingListOutOfRange};
 };
 extern TkrDims TKR_DIMS;
 
-extern KList<int, 1, kSurfListCapacity> SurfList15;  ///< end surfaces of kinds 1..5
+extern frame::CheckedList<int, 1, kSurfListCapacity> SurfList15;  ///< end surfaces of kinds 1..5
 extern int IL;
-extern KList<int, 1, kSurfListCapacity> SurfList45;  ///< end surfaces of kinds 4 and 5
+extern frame::CheckedList<int, 1, kSurfListCapacity> SurfList45;  ///< end surfaces of kinds 4 and 5
 extern int NSurf45;
-extern KList<int, 1, kSurfListCapacity> SurfList68;  ///< end surfaces of kinds 6..8
+extern frame::CheckedList<int, 1, kSurfListCapacity> SurfList68;  ///< end surfaces of kinds 6..8
 extern int NSurf68;
-extern KList<int, 1, kDrawingDirCapacity> RootKindByDir;  ///< kind of each direction's root, -1 unset
+extern frame::CheckedList<int, 1, kDrawingDirCapacity> RootKindByDir;  ///< kind of each direction's root, -1 unset
 extern int TableDirection;  ///< direction of the table block read last
 extern int RootSurface;     ///< base surface of the direction read last
 
@@ -155,22 +127,22 @@ struct TkrLineData {
   int LineStartSurf = 0;      ///< NOVARIL mode
   int LineEndSurf = 0;
 };
-extern KList<TkrLineData, 0, kTkrLineDataLast> TKR_LINE_DATA;
+extern frame::CheckedList<TkrLineData, 0, kTkrLineDataLast> TKR_LINE_DATA;
 
 extern std::int32_t DimRecordCounter;  ///< dimension records written in the run
 
 /// Walking order of the list ordered last: MyINDEX(m) = index of the m-th edge.
-extern KList<int, 1, kWalkOrderCapacity> MyINDEX;
+extern frame::CheckedList<int, 1, kWalkOrderCapacity> MyINDEX;
 /// Start and end surfaces of the design dimensions in file order.
-extern KList<int, 1, kTkrColumnCapacity> KH1;
-extern KList<int, 1, kTkrColumnCapacity> KK1;
+extern frame::CheckedList<int, 1, kTkrColumnCapacity> KH1;
+extern frame::CheckedList<int, 1, kTkrColumnCapacity> KK1;
 
 // ---- base lists of the runout calculation
-extern KList<int, 1, kBaseListCapacity> dopBASES;
+extern frame::CheckedList<int, 1, kBaseListCapacity> dopBASES;
 extern int dopBASESCount;
-extern KList<int, 1, kBaseListCapacity> NOTBASES;
+extern frame::CheckedList<int, 1, kBaseListCapacity> NOTBASES;
 extern int NOTBASESCount;
-extern KList<int, 1, kBaseListCapacity> existsBASES;
+extern frame::CheckedList<int, 1, kBaseListCapacity> existsBASES;
 extern int existsBASESCount;
 
 /// The dimension record file "VORTENA.DIM", once opened it stays open for the

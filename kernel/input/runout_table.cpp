@@ -30,7 +30,7 @@ using frame::FreeLine;
 using frame::Opt;
 
 BienTables BIEN_TABLES;
-KList<int, 1, kRunoutSpecCapacity> nums{"nums"};
+frame::CheckedList<int, 1, kRunoutSpecCapacity> nums{"nums", drawingListOutOfRange};
 int RunoutSpecsRead = 0;
 RunoutBaseChoice runoutBaseChoice;
 

@@ -29,17 +29,17 @@ inline constexpr float kRunoutValueMax = 12.0f;
 /// tables hold from the end of ROZUBien until the first direction's drawing
 /// table is read.
 struct BienTables {
-  KList<int, 1, kRunoutDimCapacity> LH{"LH"};      ///< start surface
-  KList<int, 1, kRunoutDimCapacity> LDIR{"LDIR"};  ///< direction field of the row
-  KList<int, 1, kRunoutDimCapacity> LROW{"LROW"};  ///< record number of the row
-  KList<float, 1, kRunoutDimCapacity> LP{"LP"};    ///< nominal (halved for diameters, signed for layers)
-  KList<int, 1, kRunoutDimCapacity> KV{"KV"};      ///< grade code, 0 = none
+  frame::CheckedList<int, 1, kRunoutDimCapacity> LH{"LH", drawingListOutOfRange};      ///< start surface
+  frame::CheckedList<int, 1, kRunoutDimCapacity> LDIR{"LDIR", drawingListOutOfRange};  ///< direction field of the row
+  frame::CheckedList<int, 1, kRunoutDimCapacity> LROW{"LROW", drawingListOutOfRange};  ///< record number of the row
+  frame::CheckedList<float, 1, kRunoutDimCapacity> LP{"LP", drawingListOutOfRange};    ///< nominal (halved for diameters, signed for layers)
+  frame::CheckedList<int, 1, kRunoutDimCapacity> KV{"KV", drawingListOutOfRange};      ///< grade code, 0 = none
 };
 extern BienTables BIEN_TABLES;
 
 /// For each position i of the entries after the base choice, the
 /// number under which it is reported (1..Ik).
-extern KList<int, 1, kRunoutSpecCapacity> nums;
+extern frame::CheckedList<int, 1, kRunoutSpecCapacity> nums;
 /// Entries read from the table (before the base choice added any).
 extern int RunoutSpecsRead;
 

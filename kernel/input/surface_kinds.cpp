@@ -50,13 +50,13 @@ void debugLine(const std::string& line) {
   if (frame::DebugSwitch) frame::writeDebugLine(line);
 }
 
-std::string listText(const KList<int, 1, kBaseListCapacity>& list, int count) {
+std::string listText(const frame::CheckedList<int, 1, kBaseListCapacity>& list, int count) {
   FreeLine l;
   for (int i = 1; i <= count && i <= kBaseListCapacity; ++i) l.int2(list(i));
   return l.str();
 }
 
-bool inList(int s, const KList<int, 1, kLayerListCapacity>& list, int count) {
+bool inList(int s, const frame::CheckedList<int, 1, kLayerListCapacity>& list, int count) {
   return frame::IsInSet(s, list.fromOne(), count) > 0;
 }
 
@@ -216,8 +216,8 @@ bool RunoutDirFilter(int d) { return Opt.PRINBIEN != 0 && frame::FirstDirection 
 
 // ---- surface-list options and base lists
 
-void ReadSurfList(std::string& text, KList<int, 1, kBaseListCapacity>& list, int& count, std::string_view code,
-                  KList<int, 1, kBaseListCapacity>* negative, int* negativeCount) {
+void ReadSurfList(std::string& text, frame::CheckedList<int, 1, kBaseListCapacity>& list, int& count, std::string_view code,
+                  frame::CheckedList<int, 1, kBaseListCapacity>* negative, int* negativeCount) {
   const std::size_t width = text.size();
   frame::ParseContourSeq(text);
   std::vector<int> work;
@@ -262,7 +262,7 @@ void ReadSurfList(std::string& text, KList<int, 1, kBaseListCapacity>& list, int
   if (width > 0) text = frame::fitWidth(text, width);
 }
 
-void CHECK_SURF_LIST(std::string_view code, std::string_view text, KList<int, 1, kBaseListCapacity>& list, int count,
+void CHECK_SURF_LIST(std::string_view code, std::string_view text, frame::CheckedList<int, 1, kBaseListCapacity>& list, int count,
                      bool checkAxes) {
   const std::vector<int> surfaces = partSurfaces();
   auto isPartSurface = [&](int s) {

@@ -104,10 +104,10 @@ bool RunoutDirFilter(int d);
 // ---- surface-list options and base lists
 /// Reads a surface-list option text; the text becomes the cleaned comma list.
 /// `negative` (with its count) receives the surfaces written with a minus.
-void ReadSurfList(std::string& text, KList<int, 1, kBaseListCapacity>& list, int& count, std::string_view code,
-                  KList<int, 1, kBaseListCapacity>* negative = nullptr, int* negativeCount = nullptr);
+void ReadSurfList(std::string& text, frame::CheckedList<int, 1, kBaseListCapacity>& list, int& count, std::string_view code,
+                  frame::CheckedList<int, 1, kBaseListCapacity>* negative = nullptr, int* negativeCount = nullptr);
 /// Drops the surfaces the part does not have (and axes when asked).
-void CHECK_SURF_LIST(std::string_view code, std::string_view text, KList<int, 1, kBaseListCapacity>& list, int count,
+void CHECK_SURF_LIST(std::string_view code, std::string_view text, frame::CheckedList<int, 1, kBaseListCapacity>& list, int count,
                      bool checkAxes);
 void Load_BIENBASELIST(std::string_view caller);
 void add_existBASES(int s, std::string_view caller);

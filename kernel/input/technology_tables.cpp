@@ -4,18 +4,18 @@ namespace vz::kernel::input {
 
 TtrDims TTR_DIMS;
 TtrOptLines TTR_OPT_LINES;
-KList<TtrLine, 0, kTtrLineCapacity> TTR_LINE_DATA{"TTR_LINE_DATA"};
-KList<int, 0, kTtrColumnCapacity> KKOPERNUM{"KKOPERNUM"};
-KList<std::string, 0, kTtrFileLineCapacity> TTRFileLines{"TTRFileLines"};
+frame::CheckedList<TtrLine, 0, kTtrLineCapacity> TTR_LINE_DATA{"TTR_LINE_DATA", drawingListOutOfRange};
+frame::CheckedList<int, 0, kTtrColumnCapacity> KKOPERNUM{"KKOPERNUM", drawingListOutOfRange};
+frame::CheckedList<std::string, 0, kTtrFileLineCapacity> TTRFileLines{"TTRFileLines", drawingListOutOfRange};
 int TTRFileLineCount = -1;
 int NOPDIR1 = -1;
 int NOPZAG = -1;
-KList<std::string, 0, kBienDimLineCapacity> BIEN_DIM_LINES{"BIEN_DIM_LINES"};
+frame::CheckedList<std::string, 0, kBienDimLineCapacity> BIEN_DIM_LINES{"BIEN_DIM_LINES", drawingListOutOfRange};
 int NBIEN_DIM_LINES = 0;
 int IKKK = 0;
 int ZAG_ONLY_FLAG = 0;
-KList<int, 0, kTtrColumnCapacity> TH1{"TH1"};
-KList<int, 0, kTtrColumnCapacity> TK1{"TK1"};
+frame::CheckedList<int, 0, kTtrColumnCapacity> TH1{"TH1", drawingListOutOfRange};
+frame::CheckedList<int, 0, kTtrColumnCapacity> TK1{"TK1", drawingListOutOfRange};
 
 void resetTechnologyTablesForReading() {
   TTR_DIMS.NTTR = 0;

@@ -50,39 +50,39 @@ inline constexpr int kTtrColAllowance = 11;
 struct TtrDims {
   int NTTR = 0;  ///< number of dimensions
   int NZ = 0;    ///< number of allowances, set by TestZ_TTR
-  KList<int, 0, kTtrColumnCapacity> TTR{"TTR"};        ///< physical row of the line in the file
-  KList<int, 0, kTtrColumnCapacity> NOP{"NOP"};        ///< operation number
-  KList<int, 0, kTtrColumnCapacity> NOPsub{"NOPsub"};  ///< the m of "n.m"
-  KList<int, 0, kTtrColumnCapacity> TH{"TH"};          ///< start surface (runout: base)
-  KList<int, 0, kTtrColumnCapacity> TK{"TK"};          ///< end surface
-  KList<float, 0, kTtrColumnCapacity> Z{"Z"};          ///< minimal allowance
-  KList<float, 0, kTtrColumnCapacity> ZMAX{"ZMAX"};    ///< second allowance value
-  KList<float, 0, kTtrColumnCapacity> NOMT{"NOMT"};    ///< |nominal| (the first 400 are used)
-  KList<int, 0, kTtrColumnCapacity> KT{"KT"};          ///< grade, 0 = none
-  KList<float, 0, kTtrColumnCapacity> BOZ{"BOZ"};      ///< upper deviation (runout: value)
-  KList<float, 0, kTtrColumnCapacity> HOZ{"HOZ"};      ///< lower deviation (runout: kRunoutOutsideCalculation or 0)
-  KList<float, 0, kTtrColumnCapacity> KPR{"KPR"};      ///< kind factor of the nominal
-  KList<int, 0, kTtrNlCapacity> NL{"NL"};              ///< field position of the grade letters
-  KList<std::string, 0, kTtrColumnCapacity> cKTarr{"cKTarr"};  ///< grade letters, 2 bytes
-  KList<int, 0, kTtrDimsLimitRunout> NRBIEN{"NRBIEN"};  ///< runout: start surface of the blank's lines
-  KList<int, 0, kTtrColumnCapacity> IDTTRRAW{"IDTTRRAW"};  ///< row of the line of each dimension
+  frame::CheckedList<int, 0, kTtrColumnCapacity> TTR{"TTR", drawingListOutOfRange};        ///< physical row of the line in the file
+  frame::CheckedList<int, 0, kTtrColumnCapacity> NOP{"NOP", drawingListOutOfRange};        ///< operation number
+  frame::CheckedList<int, 0, kTtrColumnCapacity> NOPsub{"NOPsub", drawingListOutOfRange};  ///< the m of "n.m"
+  frame::CheckedList<int, 0, kTtrColumnCapacity> TH{"TH", drawingListOutOfRange};          ///< start surface (runout: base)
+  frame::CheckedList<int, 0, kTtrColumnCapacity> TK{"TK", drawingListOutOfRange};          ///< end surface
+  frame::CheckedList<float, 0, kTtrColumnCapacity> Z{"Z", drawingListOutOfRange};          ///< minimal allowance
+  frame::CheckedList<float, 0, kTtrColumnCapacity> ZMAX{"ZMAX", drawingListOutOfRange};    ///< second allowance value
+  frame::CheckedList<float, 0, kTtrColumnCapacity> NOMT{"NOMT", drawingListOutOfRange};    ///< |nominal| (the first 400 are used)
+  frame::CheckedList<int, 0, kTtrColumnCapacity> KT{"KT", drawingListOutOfRange};          ///< grade, 0 = none
+  frame::CheckedList<float, 0, kTtrColumnCapacity> BOZ{"BOZ", drawingListOutOfRange};      ///< upper deviation (runout: value)
+  frame::CheckedList<float, 0, kTtrColumnCapacity> HOZ{"HOZ", drawingListOutOfRange};      ///< lower deviation (runout: kRunoutOutsideCalculation or 0)
+  frame::CheckedList<float, 0, kTtrColumnCapacity> KPR{"KPR", drawingListOutOfRange};      ///< kind factor of the nominal
+  frame::CheckedList<int, 0, kTtrNlCapacity> NL{"NL", drawingListOutOfRange};              ///< field position of the grade letters
+  frame::CheckedList<std::string, 0, kTtrColumnCapacity> cKTarr{"cKTarr", drawingListOutOfRange};  ///< grade letters, 2 bytes
+  frame::CheckedList<int, 0, kTtrDimsLimitRunout> NRBIEN{"NRBIEN", drawingListOutOfRange};  ///< runout: start surface of the blank's lines
+  frame::CheckedList<int, 0, kTtrColumnCapacity> IDTTRRAW{"IDTTRRAW", drawingListOutOfRange};  ///< row of the line of each dimension
 };
 extern TtrDims TTR_DIMS;
 
 /// Per-slot table of optimisation mode.
 struct TtrOptLines {
   int NTTROPT = 0;
-  KList<int, 0, kTtrOptCapacity> OPT_NOP{"OPT_NOP"};
-  KList<int, 0, kTtrOptCapacity> OPT_NR{"OPT_NR"};
-  KList<int, 0, kTtrOptCapacity> OPT_NTTR{"OPT_NTTR"};
-  KList<float, 0, kTtrOptCapacity> OPT_RBO{"OPT_RBO"};
-  KList<float, 0, kTtrOptCapacity> OPT_RHO{"OPT_RHO"};
-  KList<int, 0, kTtrOptCapacity> OPT_IT{"OPT_IT"};
-  KList<int, 0, kTtrOptCapacity> OPT_LINE{"OPT_LINE"};
-  KList<float, 0, kTtrOptCapacity> OPT_KPR{"OPT_KPR"};
-  KList<std::string, 0, kTtrSlotCapacity> cKTarrOPT{"cKTarrOPT"};
-  KList<int, 0, kTtrSlotCapacity> NLopt{"NLopt"};
-  KList<int, 0, kTtrSlotCapacity> KTopt{"KTopt"};
+  frame::CheckedList<int, 0, kTtrOptCapacity> OPT_NOP{"OPT_NOP", drawingListOutOfRange};
+  frame::CheckedList<int, 0, kTtrOptCapacity> OPT_NR{"OPT_NR", drawingListOutOfRange};
+  frame::CheckedList<int, 0, kTtrOptCapacity> OPT_NTTR{"OPT_NTTR", drawingListOutOfRange};
+  frame::CheckedList<float, 0, kTtrOptCapacity> OPT_RBO{"OPT_RBO", drawingListOutOfRange};
+  frame::CheckedList<float, 0, kTtrOptCapacity> OPT_RHO{"OPT_RHO", drawingListOutOfRange};
+  frame::CheckedList<int, 0, kTtrOptCapacity> OPT_IT{"OPT_IT", drawingListOutOfRange};
+  frame::CheckedList<int, 0, kTtrOptCapacity> OPT_LINE{"OPT_LINE", drawingListOutOfRange};
+  frame::CheckedList<float, 0, kTtrOptCapacity> OPT_KPR{"OPT_KPR", drawingListOutOfRange};
+  frame::CheckedList<std::string, 0, kTtrSlotCapacity> cKTarrOPT{"cKTarrOPT", drawingListOutOfRange};
+  frame::CheckedList<int, 0, kTtrSlotCapacity> NLopt{"NLopt", drawingListOutOfRange};
+  frame::CheckedList<int, 0, kTtrSlotCapacity> KTopt{"KTopt", drawingListOutOfRange};
 };
 extern TtrOptLines TTR_OPT_LINES;
 
@@ -96,18 +96,18 @@ struct TtrLine {
   std::string ValueText;    ///< 10 bytes, runout value text; set with the base text
   int Base = 0, Start = 0, End = 0, Operation = 0;  ///< NOVARIL mode
 };
-extern KList<TtrLine, 0, kTtrLineCapacity> TTR_LINE_DATA;
+extern frame::CheckedList<TtrLine, 0, kTtrLineCapacity> TTR_LINE_DATA;
 
 /// Ordinal of each line of the file within its operation (by the line's row).
-extern KList<int, 0, kTtrColumnCapacity> KKOPERNUM;
+extern frame::CheckedList<int, 0, kTtrColumnCapacity> KKOPERNUM;
 
 /// The technology file's text lines, kept for its rewrite at the end of the run.
-extern KList<std::string, 0, kTtrFileLineCapacity> TTRFileLines;
+extern frame::CheckedList<std::string, 0, kTtrFileLineCapacity> TTRFileLines;
 extern int TTRFileLineCount;  ///< -1: the file could not be read
 
 extern int NOPDIR1;          ///< operation of the first accepted line of the first direction
 extern int NOPZAG;           ///< runout mode: operation of the blank
-extern KList<std::string, 0, kBienDimLineCapacity> BIEN_DIM_LINES;
+extern frame::CheckedList<std::string, 0, kBienDimLineCapacity> BIEN_DIM_LINES;
 extern int NBIEN_DIM_LINES;
 extern int IKKK;             ///< the reader's copy of the control-card item count
 extern int ZAG_ONLY_FLAG;    ///< 1 once a technology held only the blank's (non-zero) operation
@@ -126,12 +126,12 @@ frame::CadTechnologyLineRef technologyLineReference(int row);
 
 namespace vz::kernel::input {
 /// The blank's start and end surfaces as the ordering keeps them.
-extern KList<int, 0, kTtrColumnCapacity> TH1;
-extern KList<int, 0, kTtrColumnCapacity> TK1;
+extern frame::CheckedList<int, 0, kTtrColumnCapacity> TH1;
+extern frame::CheckedList<int, 0, kTtrColumnCapacity> TK1;
 
 /// The whole list as a span from position 0.
 template <class T, int Last>
-std::span<T> allOf(KList<T, 0, Last>& list) {
+std::span<T> allOf(frame::CheckedList<T, 0, Last>& list) {
   return std::span<T>(&list(0), static_cast<std::size_t>(Last + 1));
 }
 }  // namespace vz::kernel::input

@@ -146,7 +146,7 @@ TEST_F(SurfaceKinds, SurfaceListOptionsAndTheirCheck) {
   messages.clear();
   partSurfacesAppend(4, 1);
   partSurfacesAppend(6, 7);
-  KList<int, 1, kBaseListCapacity> list{"list"};
+  frame::CheckedList<int, 1, kBaseListCapacity> list{"list", drawingListOutOfRange};
   list(1) = 4;
   list(2) = 99;
   list(3) = 6;

@@ -1,0 +1,68 @@
+#include "kernel/frame/checked_list.h"
+
+#include "kernel/frame/halt.h"
+#include "kernel/frame/run_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vz::kernel::frame {
+namespace {
+
+struct StopCall {
+  std::string list;
+  long pos = 0, first = 0, last = 0;
+  int calls = 0;
+};
+StopCall lastStop;
+
+// A stop routine that only records and comes back: the list must stop the run
+// all the same, never index outside its storage.
+void recordingStop(const char* list, long pos, long first, long last) {
+  lastStop = {list, pos, first, last, lastStop.calls + 1};
+}
+
+TEST(CheckedListTest, TakesOnlyItsPositions) {
+  CheckedList<int, 0, 3> list("TKR", recordingStop);
+  list.fill(7);
+  list(0) = 1;
+  list(3) = 4;
+  EXPECT_EQ(list.span().size(), 4u);
+  EXPECT_EQ(list.fromOne().size(), 3u);
+  EXPECT_EQ(list.fromOne()[0], 7);
+  EXPECT_EQ(list.fromOne()[2], 4);
+  EXPECT_EQ(list.span()[0], 1);
+  static_assert(CheckedList<int, 0, 3>::capacity == 4);
+
+  struct Case {
+    long pos;
+  };
+  for (const Case c : {Case{-1}, Case{4}, Case{100000}}) {
+    lastStop = {};
+    try {
+      list(c.pos) = 9;
+      ADD_FAILURE() << "position " << c.pos << " was taken";
+    } catch (const KernelStop& stop) {
+      EXPECT_EQ(stop.status, kStopStatus);
+    }
+    EXPECT_EQ(lastStop.calls, 1);
+    EXPECT_EQ(lastStop.list, "TKR");
+    EXPECT_EQ(lastStop.pos, c.pos);
+    EXPECT_EQ(lastStop.first, 0);
+    EXPECT_EQ(lastStop.last, 3);
+  }
+  const CheckedList<int, 0, 3>& view = list;
+  EXPECT_THROW(view(5), KernelStop);
+}
+
+TEST(CheckedListTest, TheFramesStopEndsTheRun) {
+  clearFrameTables();
+  CheckedList<float, 1, 2> list("X");
+  EXPECT_THROW(list(0), KernelStop);
+  EXPECT_THROW(list(3), KernelStop);
+  clearFrameTables();
+}
+
+}  // namespace
+}  // namespace vz::kernel::frame
