@@ -163,7 +163,7 @@ int DecodRange(std::string_view text, float& factor, float& nominal, float& uppe
 
 int DecodNomFit(int system, std::string_view text, float& factor, float& nominal, int& letterCode,
                 int& gradeCode) {
-  gradeCode = kNotSet;
+  gradeCode = kNoFitOrGrade;
   int position = 0;
   const int letter = FindFitLetter(system, text, position);
   letterCode = letter;
@@ -228,8 +228,8 @@ int FindFitLetter(int system, std::string_view text, int& position) {
 }
 
 int DecodFitGrade(int system, std::string_view text, int& letterCode, int& gradeCode) {
-  letterCode = kNotSet;
-  gradeCode = kNotSet;
+  letterCode = kNoFitOrGrade;
+  gradeCode = kNoFitOrGrade;
   if (holds(text, "*")) return kFitGradeNothing;
   int position = 0;
   const int letter = FindFitLetter(system, text, position);
@@ -258,7 +258,7 @@ int DecodFitGrade2(int system, std::string_view text, int& letterCode, int& grad
 int FitLetterByCode(int letterCode, std::string& text) {
   if (letterCode < 1 || letterCode > static_cast<int>(kFitLetters.size())) {
     text = "  ";
-    return kNotSet;
+    return kNoFitOrGrade;
   }
   const FitLetter& f = kFitLetters[static_cast<std::size_t>(letterCode - 1)];
   text = frame::fitWidth(f.text, 2);

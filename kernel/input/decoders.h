@@ -17,8 +17,9 @@
 
 namespace vz::kernel::input {
 
-/// "Not set" in a letter or grade output.
-inline constexpr int kNotSet = -10000;
+/// The fit-letter or grade output of a text that gives none (the kernel's
+/// empty-cell value; distinct from the contour's "not set" marker -11111).
+inline constexpr int kNoFitOrGrade = -10000;
 
 /// Grade codes of a technological dimension besides an IT number.
 inline constexpr int kImplausibleDeviations = -213;  ///< deviations the dimension cannot have

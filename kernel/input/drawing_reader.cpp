@@ -136,12 +136,12 @@ Decoded decodeDesignation(const DrawingRecord& rec, int kind, int row, std::stri
                   .real(d.lower)
                   .line());
   }
-  if (d.upper - d.lower <= 1e-5f && grade == kNotSet)
+  if (d.upper - d.lower <= 1e-5f && grade == kNoFitOrGrade)
     comment = k866("Из неук.отклонений: ") + std::string(frame::trimLeft(frame::IntToStr(frame::FreeGradeIndex)));
   if (letter > 0) {
     std::string letterText;
     const int holeFlag = FitLetterByCode(letter, letterText);
-    if (grade == kNotSet) grade = frame::FreeGradeIndex;
+    if (grade == kNoFitOrGrade) grade = frame::FreeGradeIndex;
     float T = 0.0f;
     FINDDOP_NOERR(DBF_STATUS, Opt.ISO_OCT, grade, d.P, holeFlag, T);
     const bool explicitGiven = d.upper - d.lower > 1e-5f;

@@ -87,7 +87,7 @@ void Get_TTR_IT(int iTTR, int /*RNop*/, std::string_view CKT4, int /*BR*/, int /
   }
   NLitem = frame::EMPTY_CELL;
   const std::string text = frame::fitWidth(frame::trimLeft(CKT4), 4);
-  int letter = kNotSet, grade = kNotSet;
+  int letter = kNoFitOrGrade, grade = kNoFitOrGrade;
   const int cls = DecodFitGrade2(Opt.ISO_OCT, text, letter, grade);
   auto setLetters = [&] {
     std::string letters;
@@ -374,7 +374,7 @@ void decodeNominal(LineValues& v) {
   if (!isRunout() || v.RKT == 0) {
     const std::string snom = std::string(frame::trimBoth(v.rec.SNom));
     if (DecodNom(snom, v.factor, v.nominal) != 1) {
-      int letter = kNotSet, grade = kNotSet;
+      int letter = kNoFitOrGrade, grade = kNoFitOrGrade;
       if (DecodNomFit(Opt.ISO_OCT, snom, v.factor, v.nominal, letter, grade) == 1) {
         v.fit = true;
         float tol = 0.0f;

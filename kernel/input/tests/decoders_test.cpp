@@ -65,9 +65,9 @@ TEST(Decoders, NominalsWithFits) {
   struct Case { int system; std::string text; int flag; float nominal; int letter, grade; };
   const Case cases[] = {
       {1, "50H7", 1, 50, 2, 7},        {1, "50js6", 1, 50, 3, 6},        {1, "50h01", 1, 50, 1, -1},
-      {1, "50\x80" "3", 0, 0, 0, kNotSet}, {1, "50", 1, 50, -1, kNotSet}, {1, "D30JS9", 1, 30, 4, 9},
-      {1, "50H18", 0, 50, 2, kNotSet}, {1, "50H", 1, 50, 2, kNotSet},
-      {2, "50\x80" "2\xA0", 1, 50, 5, 3}, {2, "50\x82" "4", 1, 50, 6, 6}, {2, "50H7", 0, 0, 0, kNotSet},
+      {1, "50\x80" "3", 0, 0, 0, kNoFitOrGrade}, {1, "50", 1, 50, -1, kNoFitOrGrade}, {1, "D30JS9", 1, 30, 4, 9},
+      {1, "50H18", 0, 50, 2, kNoFitOrGrade}, {1, "50H", 1, 50, 2, kNoFitOrGrade},
+      {2, "50\x80" "2\xA0", 1, 50, 5, 3}, {2, "50\x82" "4", 1, 50, 6, 6}, {2, "50H7", 0, 0, 0, kNoFitOrGrade},
   };
   for (const Case& c : cases) {
     float factor = 0, nominal = -9;
@@ -84,9 +84,9 @@ TEST(Decoders, NominalsWithFits) {
 TEST(Decoders, FitAndGrade) {
   struct Case { int system; std::string text; int result, letter, grade; };
   const Case cases[] = {
-      {1, "H", -2, 2, kNotSet},       {1, "7", -3, kNotSet, 7},   {1, "H18", 0, 2, kNotSet},
-      {1, "h 11", -4, 1, 11},         {1, "*", -1, kNotSet, kNotSet}, {1, "", -1, kNotSet, kNotSet},
-      {1, "\x80" "7", 0, kNotSet, kNotSet}, {2, "2\xA0", -3, kNotSet, 3}, {2, "2a", 0, kNotSet, kNotSet},
+      {1, "H", -2, 2, kNoFitOrGrade},       {1, "7", -3, kNoFitOrGrade, 7},   {1, "H18", 0, 2, kNoFitOrGrade},
+      {1, "h 11", -4, 1, 11},         {1, "*", -1, kNoFitOrGrade, kNoFitOrGrade}, {1, "", -1, kNoFitOrGrade, kNoFitOrGrade},
+      {1, "\x80" "7", 0, kNoFitOrGrade, kNoFitOrGrade}, {2, "2\xA0", -3, kNoFitOrGrade, 3}, {2, "2a", 0, kNoFitOrGrade, kNoFitOrGrade},
   };
   for (const Case& c : cases) {
     int letter = -9, grade = -9;
@@ -111,7 +111,7 @@ TEST(Decoders, FitLetterTexts) {
   EXPECT_EQ(text, "js");
   EXPECT_EQ(FitLetterByCode(5, text), 1);
   EXPECT_EQ(text, "\x80 ");
-  EXPECT_EQ(FitLetterByCode(7, text), kNotSet);
+  EXPECT_EQ(FitLetterByCode(7, text), kNoFitOrGrade);
   EXPECT_EQ(text, "  ");
 
   frame::clearOptions();
