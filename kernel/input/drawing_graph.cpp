@@ -107,24 +107,24 @@ void WriteDrawingGraphGV(std::string_view title, int direction) {
 void VERTKH() {
   TkrDims& t = TKR_DIMS;
   const int n = t.Ik;
-  // 1. repeated end surfaces, cycles and the root; the messages name the
+  // Repeated end surfaces, cycles and the root; the messages name the
   // rows of the file, so that the workbench marks the right cells
   TestDoubleDims(TableDirection, t.KH.fromOne(), t.KK.fromOne(), n, t.TKRROW.fromOne(), 2, kListDrawing);
-  // 2. the walk from the root edge
+  // The walk from the root edge.
   int reached = 0;
   FFVERT(t.KH.fromOne(), t.KK.fromOne(), n, reached);
   // The order the walk gave, each dimension once; a dimension the walk did
   // not reach keeps its file-order place behind the reached ones.
   bool oneTree = false;
   const std::vector<int> order = fullWalkOrder(reached, n, oneTree);
-  // 3. connectivity
+  // Connectivity.
   const std::string dirChar = directionSuffix(TableDirection);
   if (!oneTree) {
     WriteDrawingGraphGV(frame::utf8To866("Ошибка связности чертежного графа по направлению: ") + dirChar, TableDirection);
     raiseDrawingMessage("K138", {ErrI(1, TableDirection)});
   }
   traceTable("-2-  KH    KK    MZLS   P     BO     HO   TKR before", false);
-  // 5., 6. file order kept in KH1/KK1, the tables put into walking order
+  // File order kept in KH1/KK1, the tables put into walking order.
   for (int i = 1; i <= n; ++i) {
     KH1(i) = t.KH(i);
     KK1(i) = t.KK(i);
@@ -140,7 +140,7 @@ void VERTKH() {
   reorder(t.TcoffDim, order);
   reorder(t.TKRROW, order);
   traceTable("-2-  KH    KK    MZLS   P    Tcoff  BO     HO   TKR  Quell", true);
-  // 8. the final drawing
+  // The final drawing.
   WriteDrawingGraphGV(frame::utf8To866("Чертежный граф по направлению: ") + dirChar, TableDirection);
 }
 

@@ -104,7 +104,7 @@ void TestDoubleDims(int label, std::span<const int> a, std::span<const int> b, i
   n = std::min<int>(n, static_cast<int>(std::min(a.size(), b.size())));
   if (n < 0) n = 0;
   const Codes codes = codesOf(kind);
-  // 1. a surface that ends two dimensions
+  // A surface that ends two dimensions.
   for (int i = 2; i <= n; ++i) {
     for (int j = 1; j < i; ++j) {
       if (at(b, i) != at(b, j)) continue;
@@ -112,7 +112,7 @@ void TestDoubleDims(int label, std::span<const int> a, std::span<const int> b, i
       raiseDrawingMessage(codes.repeated, {ErrI(1, at(b, i))}, at(rows, i), column);
     }
   }
-  // 2. cycles, each reported from every one of its edges
+  // Cycles, each reported from every one of its edges.
   std::vector<int> mark;
   for (int e = 1; e <= n; ++e) {
     int result = 0;
@@ -125,7 +125,7 @@ void TestDoubleDims(int label, std::span<const int> a, std::span<const int> b, i
     setAddList(lines);
     raiseDrawingMessage(codes.cycle);
   }
-  // 3. the root: a list with edges of which every start surface is the end
+  // The root: a list with edges of which every start surface is the end
   // of some edge has no root at all. A list of several trees is left to the
   // walk from the root, which reports it as a connectivity fault.
   if (kind == kListRunoutDrawing || n == 0) return;

@@ -119,7 +119,7 @@ void UpdateDrawingDims(const std::vector<UpdateDim>& dims, const std::vector<Upd
     if (address < 1 || address > static_cast<int>(texts.size())) return nullptr;
     return &texts[static_cast<std::size_t>(address - 1)];
   };
-  // 1. the drawing code
+  // The drawing code.
   std::string code;
   for (int a = 1; a <= 5; ++a)
     if (const UpdateTexts* t = textsAt(a); t != nullptr && !frame::isBlank(t->source)) code = head(t->source, 2);
@@ -128,9 +128,9 @@ void UpdateDrawingDims(const std::vector<UpdateDim>& dims, const std::vector<Upd
     raiseDrawingMessage("W556", {ErrC(1, code)});
     return;
   }
-  // 2. the check records
+  // The check records.
   const std::vector<CheckRecord> records = readCheckFile(head(ctx.drawingDir + code + ".CHK", kCheckPathWidth));
-  // 3. drawing by drawing
+  // Drawing by drawing.
   std::vector<bool> done(dims.size(), false);
   for (std::size_t g = 0; g < dims.size(); ++g) {
     if (done[g]) continue;
@@ -148,7 +148,7 @@ void UpdateDrawingDims(const std::vector<UpdateDim>& dims, const std::vector<Upd
       if (done[i] || own != drawing) continue;
       done[i] = true;
       if (!safe || tx == nullptr) continue;
-      // 4. the dimension against its check record
+      // The dimension against its check record.
       const UpdateDim& d = dims[i];
       float nominal = d.nominal, upper = d.upper, lower = d.lower;
       frame::ScaleNomBOHO(nominal, upper, lower, d.coefficient);
@@ -176,7 +176,7 @@ void UpdateDrawingDims(const std::vector<UpdateDim>& dims, const std::vector<Upd
                   std::fabs(lower - rec->lower) >= kChanged;
       }
       if (!changed) continue;
-      // 5. the update file of the drawing, opened before its first record
+      // The update file of the drawing, opened before its first record.
       if (!out.is_open()) {
         const std::string path = ctx.drawingDir + drawingName + ".DAT";
         bool again = false;
@@ -188,7 +188,6 @@ void UpdateDrawingDims(const std::vector<UpdateDim>& dims, const std::vector<Upd
       }
       writeUpdateRecord(out, *tx, nominal, upper, lower, d.coefficient);
     }
-    // 6.
     if (out.is_open()) out.close();
   }
 }

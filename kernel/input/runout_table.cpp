@@ -92,7 +92,7 @@ void takeRow(int r, int s1, int s2, int kind, bool runout, const DrawingRecord& 
              int& nonAxis) {
   TkrDims& t = TKR_DIMS;
   BienTables& b = BIEN_TABLES;
-  // 7. checks
+  // Checks.
   if (std::abs(s2 - s1) > 200 && std::abs(s2 - s1) < 400)
     raiseDrawingMessage("K013", {ErrI(1, s1), ErrI(2, s2)}, r, kColEnd);
   if (Opt.NOVARILMODE != 0 && r <= kTkrLineDataLast) {
@@ -102,7 +102,7 @@ void takeRow(int r, int s1, int s2, int kind, bool runout, const DrawingRecord& 
   if (s2 == 0) raiseDrawingMessage("K119", {}, r, kColEnd);
   if (s1 == s2) raiseDrawingMessage("K118", {ErrI(1, s1), ErrI(2, s2)}, r, kColEnd);
 
-  // 8. values
+  // Values.
   RowValues v;
   float BO = rec.upper, HO = rec.lower;
   frame::LatinAToCyrillic(designation);
@@ -333,7 +333,6 @@ void TestBienSurfs() {
 
 void ROZUBien() {
   TkrDims& t = TKR_DIMS;
-  // 1. start
   clearPass();
   TableDirection = frame::kRunoutPassDirection;
   frame::KernelFile file;
@@ -342,7 +341,7 @@ void ROZUBien() {
     return;
   }
   int r = 0, m = 0, nonAxis = 0;
-  // 2., 3. the records
+  // The records.
   while (true) {
     ++r;
     if (r > kRunoutRecordLimit) {
@@ -370,17 +369,16 @@ void ROZUBien() {
     int s1 = rec.NR, s2 = rec.KR;
     std::string designation = std::string(frame::trimRight(rec.designation));
     std::string kindText = rec.kind;
-    // 4. a dimension row marked as runout
+    // A dimension row marked as runout.
     std::string plain, markKind;
     if (FindRunoutMark(rec.designation, plain, markKind)) {
       if (IsBienMode() && (!isDrawingSurface(s1) || !isDrawingSurface(s2))) continue;
       designation = plain;
       kindText = RunoutKindText(s1, s2);
     }
-    // 5. kind
     int kind = 0;
     ffzls(kindText, s2, r, kind, kColKind);
-    // 6. row class
+    // A runout row needs two drawing surfaces; any other row must pass the direction filter.
     const bool runout = IsBienKind(kind);
     if (!runout) {
       if (RunoutDirFilter(rec.dir)) continue;
@@ -392,12 +390,11 @@ void ROZUBien() {
       ++m;
       if (m <= kTkrColumnCapacity) t.TKRROW(m) = r;
     }
-    // 7., 8.
     takeRow(r, s1, s2, kind, runout, rec, designation, nonAxis);
   }
   file.close();
 
-  // 9. end of the table
+  // End of the table.
   if (r < 2) raiseDrawingMessage("K001");
   if (IL < 2) raiseDrawingMessage("K004", {ErrI(1, LK(1)), ErrI(2, BIEN_TABLES.LDIR(1))}, BIEN_TABLES.LROW(1), kColEnd);
   if (nonAxis < 2) raiseDrawingMessage("K008");
@@ -420,7 +417,7 @@ void ROZUBien() {
   if (Opt.PRINDAN != 0) reportTable(Kread);
   if (Opt.EXPORTTABLES == 1) exportAddedRunouts(Kread);
 
-  // 10. the runout records, the file left open for the later writers
+  // The runout records, the file left open for the later writers.
   frame::KernelFile& dim = dimensionRecordFile();
   if (!dim.isOpen()) frame::OpenWriteFile(dim, frame::WorkDir + "VORTENA.DIM");
   for (int j = 1; j <= t.Ik; ++j) {

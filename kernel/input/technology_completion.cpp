@@ -132,18 +132,18 @@ void printTechnologyTable() {
 void completeTechnologyTables(const TechReaderState& st) {
   TtrDims& t = TTR_DIMS;
   const bool runout = Opt.PRINBIEN == 1;
-  // 1. No line at all.
+  // No line at all.
   if (st.lineCounter <= 1) {
     if (frame::CommandCode == 3) raiseDrawingMessage("T215");
     raiseDrawingMessage("T214");
   }
-  // 2. No dimension of this direction.
+  // No dimension of this direction.
   if (t.NTTR < 1) {
     if (!stageCommand()) raiseDrawingMessage("W216", {ErrI(1, TableDirection)});
     TableDirection = frame::kNoTechnologyDirection;
     return;
   }
-  // 3. Only the blank.
+  // Only the blank.
   if (t.NOP(t.NTTR) == t.NOP(1) && !stageCommand()) {
     if (KK_TABLES.IKK == 0) raiseDrawingMessage("W215", {ErrI(1, TableDirection)});
     if (t.NOP(1) != 0) {
@@ -153,43 +153,42 @@ void completeTechnologyTables(const TechReaderState& st) {
   }
   bool optimisationPath = Opt.OPTIMIZATION == 1 && TTR_OPT_LINES.NTTROPT > t.NTTR;
   if (optimisationPath) {
-    // 4.
+    // Optimisation: the notice on slots beyond the table, the edge weights,
+    // layer surfaces and links.
     if (st.noticeGiven && TTR_OPT_LINES.NTTROPT > kTtrColumnCapacity)
       raiseDrawingMessage("T251", {ErrI(1, kTtrColumnCapacity)});
     if (optimisationEdgeWeights) optimisationEdgeWeights();
     if (!stageCommand()) TestXTO_COAT_Surfs();
     TestT_Links();
   } else {
-    // 5.
+    // No optimisation variant; in runout mode every surface must be one of the drawing's.
     if (Opt.OPTIMIZATION == 1) frame::OptimizationVariant = 0;
     if (runout) TestK_InTech();
-    // 6. Ordering.
+    // Ordering.
     orderBlank();
-    // 7. The record lines of the blank's runouts.
+    // The record lines of the blank's runouts.
     if (runout) makeBlankRunoutRecords();
-    // 8.
+    // Layer surfaces, links and allowances.
     if (!stageCommand()) TestXTO_COAT_Surfs();
     TestT_Links();
     TestZ_TTR();
-    // 9.
+    // The technological dimensions are the drawing's runouts plus the allowances.
     if (runout) {
       if (t.NZ > 3500) raiseDrawingMessage("T164", {ErrI(1, t.NZ), ErrI(2, 3500)});
       if (TKR_DIMS.Ik + t.NZ != t.NTTR)
         raiseDrawingMessage("T156", {ErrI(1, TKR_DIMS.Ik), ErrI(2, t.NZ), ErrI(3, t.NTTR)});
       resetRunoutPlan();
     }
-    // 10.
+    // The technological dimensions are the drawing's dimensions plus the allowances.
     if (!runout && !stageCommand()) {
       if (t.NZ > 300) raiseDrawingMessage("T165", {ErrI(1, TableDirection), ErrI(2, 300)});
       if (TKR_DIMS.Ik + t.NZ != t.NTTR)
         raiseDrawingMessage("T159", {ErrI(1, TKR_DIMS.Ik), ErrI(2, t.NZ), ErrI(3, t.NTTR)});
     }
-    // 11.
     if (Opt.PRINDAN != 0 && !runout) printTechnologyTable();
   }
-  // 12.
   if (KK_TABLES.IKK > 0) TestKK_Surfs();
-  // 13.
+  // The coating list as the drawing pre-read left it.
   RestoreCOATlist();
 }
 

@@ -29,18 +29,16 @@ void readError(int row, int col) {
 }  // namespace
 
 void ACADTTR() {
-  // 1. Reset.
   resetTechnologyTablesForReading();
   TechReaderState st;
-  // 2. Runout bases.
+  // Runout bases.
   if (Opt.PRINBIEN == 1 && Opt.AUTOGENERBIENBASE == 1) Load_BIENBASELIST("ACADTTR HEAD");
-  // 3. Open.
   frame::KernelFile file;
   if (frame::OpenOldRead(file, technologyFilePath()) != 0) {
     readError(0, 0);
     return;
   }
-  // 4. Slots.
+  // Line by line into the slots.
   bool end = false;
   while (st.slot <= kTtrSlotCapacity && !end) {
     ++st.lineCounter;
@@ -74,7 +72,6 @@ void ACADTTR() {
       ++st.droppedCounter;
     }
   }
-  // 5. Close, 6. complete.
   file.close();
   completeTechnologyTables(st);
 }

@@ -203,7 +203,7 @@ void DropMarkedTechDims(TechDimsView& t, int& count) {
 void SORTTH(TechDimsView& t) {
   const bool runout = frame::Opt.PRINBIEN == 1;
   const int n = *t.NTTR;
-  // 1. the blank block
+  // The blank block.
   int nz = 0;
   while (nz < n && col(t.NOP, nz + 1) == col(t.NOP, 1)) ++nz;
   for (int i = 1; i <= nz; ++i) {
@@ -216,7 +216,7 @@ void SORTTH(TechDimsView& t) {
   }
   int kind = kListTechnology;
   if (runout) {
-    // 2. bases of the runout calculation
+    // Bases of the runout calculation.
     for (int i = 1; i <= nz; ++i) {
       const int s = col(t.TH, i);
       if (s == 0) continue;
@@ -233,7 +233,7 @@ void SORTTH(TechDimsView& t) {
     kind = kListTechnologyRunout;
     g_directionMark = 99;
   } else {
-    // 3. orientation from the blank's root
+    // Orientation from the blank's root.
     std::vector<int> flags;
     RILEFT(t.TH1.subspan(1), t.TK1.subspan(1), flags, nz);
     for (int i = 1; i <= nz; ++i)
@@ -242,7 +242,7 @@ void SORTTH(TechDimsView& t) {
         col(t.TK, i) = col(t.TH1, i);
       }
   }
-  // 4., 5. tests and the walk
+  // Checks and the walk.
   std::span<const int> th(t.TH.subspan(1)), tk(t.TK.subspan(1)), rows(t.TTR.subspan(1));
   TestDoubleDims(g_directionMark, th, tk, nz, rows, t.endColumn, kind);
   int reached = 0;
@@ -253,7 +253,7 @@ void SORTTH(TechDimsView& t) {
     if (TableDirection != 99) raiseDrawingMessage("T168", {ErrI(1, TableDirection)});
     else raiseDrawingMessage("T178");
   }
-  // 6. the blank's columns in walking order; TH1/TK1 keep them as they were
+  // The blank's columns in walking order; TH1/TK1 keep them as they were.
   for (int i = 1; i <= nz; ++i) {
     col(t.TH1, i) = col(t.TH, i);
     col(t.TK1, i) = col(t.TK, i);
@@ -262,7 +262,7 @@ void SORTTH(TechDimsView& t) {
   reorderColumn(t.ZMAX, order), reorderColumn(t.KT, order);
   if (!runout) reorderColumn(t.NOMT, order);
   reorderColumn(t.BOZ, order), reorderColumn(t.HOZ, order), reorderColumn(t.KPR, order), reorderColumn(t.TTR, order);
-  // 7. the root vertex of the blank's tree
+  // The root vertex of the blank's tree.
   if (nz >= 1) col(t.TK, 0) = col(t.TH, 1);
 }
 
