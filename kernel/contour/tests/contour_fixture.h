@@ -20,6 +20,7 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
+#include "kernel/frame/run_tables.h"
 
 namespace vz::kernel::contour::testing {
 
@@ -58,8 +59,7 @@ class ContourTest : public ::testing::Test {
     std::filesystem::create_directories(m_workDir);
     m_savedWorkDir = frame::WorkDir;
     frame::WorkDir = m_workDir.string() + "/";
-    frame::clearErroutState();
-    frame::clearOptions();
+    frame::clearFrameTables();
     frame::CommandCode = 0;
     clearContourTables();
     dirBySurfSource = nullptr;
@@ -75,8 +75,8 @@ class ContourTest : public ::testing::Test {
     contourMessageSink = nullptr;
     dirBySurfSource = nullptr;
     frame::closeErroutFiles();
-    frame::clearErroutState();
-    frame::clearOptions();
+    frame::clearFrameTables();
+    clearContourTables();
     frame::WorkDir = m_savedWorkDir;
     std::error_code ec;
     std::filesystem::remove_all(m_workDir, ec);

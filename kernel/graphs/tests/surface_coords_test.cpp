@@ -8,7 +8,10 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
+#include "kernel/frame/run_tables.h"
+#include "kernel/graphs/graphs_tables.h"
 #include "kernel/input/drawing_tables.h"
+#include "kernel/input/input_tables.h"
 
 namespace vz::kernel::graphs {
 namespace {
@@ -16,17 +19,16 @@ namespace {
 class SurfaceCoords : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame::clearOptions();
-    frame::clearErroutState();
-    input::clearDrawingTables();
-    clearSurfaceCoords();
+    frame::clearFrameTables();
+    input::clearInputTables();
+    clearGraphsTables();
     frame::Opt.ERROUT_TEST = 1;  // errors reported as warnings: the routine goes on
   }
   void TearDown() override {
     frame::closeErroutFiles();
-    frame::clearErroutState();
-    frame::clearOptions();
-    input::clearDrawingTables();
+    frame::clearFrameTables();
+    input::clearInputTables();
+    clearGraphsTables();
   }
   void dims(std::vector<std::vector<int>> kh_kk, std::vector<float> p) {
     input::TkrDims& t = input::TKR_DIMS;

@@ -23,6 +23,7 @@
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/dbf_table.h"
 #include "kernel/input/drawing_tables.h"
+#include "kernel/input/input_tables.h"
 
 namespace vz::kernel::input::testing {
 
@@ -75,17 +76,14 @@ class DrawingTest : public ::testing::Test {
     std::filesystem::create_directories(m_workDir);
     m_savedWorkDir = frame::WorkDir;
     frame::WorkDir = m_workDir.string() + "/";
-    frame::clearOptions();
-    frame::clearErroutState();
-    frame::clearRunTables();
+    frame::clearFrameTables();
     frame::DirectionList.fill(frame::NO_VALUE);
     frame::DirectionList[0] = -1;
     frame::FirstDirection = -1;
     frame::FreeGradeIndex = 10;
     frame::CommandCode = 0;
     frame::CommandCodeAsRead = 0;
-    clearDrawingTables();
-    clearDbfTables();
+    clearInputTables();
     SetDBFdir(std::string(VZ_BIN_DIR) + "/EXT");
     ASSERT_EQ(frame::LoadFOUTFormats(std::string(VZ_SOURCE_DIR) + "/EXT/ZUROZAD13.FMT"), 0);
     drawingMessageSink = [this](std::string_view code, const std::vector<frame::ErrParam>& params, int row, int col) {
@@ -110,12 +108,9 @@ class DrawingTest : public ::testing::Test {
     drawingMessageSink = nullptr;
     drawingReaderHooks = {};
     partSurfaceTable = {};
-    clearDrawingTables();
-    clearDbfTables();
-    frame::clearFOUTFormats();
+    clearInputTables();
     frame::closeErroutFiles();
-    frame::clearErroutState();
-    frame::clearOptions();
+    frame::clearFrameTables();
     frame::WorkDir = m_savedWorkDir;
     std::error_code ec;
     std::filesystem::remove_all(m_workDir, ec);

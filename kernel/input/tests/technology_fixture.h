@@ -57,14 +57,9 @@ class TechnologyTest : public DrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
-    clearTechnologyTables();
-    clearControlCard();
-    frame::clearDispatchState();
     frame::Opt.OPTIMIZATION = 0;
   }
   void TearDown() override {
-    clearTechnologyTables();
-    clearControlCard();
     DrawingTest::TearDown();
   }
   void writeTtr(const std::vector<std::string>& lines) {

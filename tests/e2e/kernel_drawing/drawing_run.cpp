@@ -15,19 +15,16 @@
 #include "kernel/input/drawing_preread.h"
 #include "kernel/input/drawing_reader.h"
 #include "kernel/input/drawing_tables.h"
+#include "kernel/input/input_tables.h"
 
 using namespace vz::kernel;
 
 namespace {
 
 void run() {
-  frame::clearOptions();
-  frame::clearErroutState();
+  frame::clearFrameTables();
   frame::StartupHooks hooks;
-  hooks.clearRunTables = [] {
-    input::clearDrawingTables();
-    input::clearDbfTables();
-  };
+  hooks.clearRunTables = [] { input::clearInputTables(); };
   hooks.setReferenceDir = [](const std::string& dir) { input::SetDBFdir(dir); };
   if (frame::runStartup(hooks)) return;
   frame::setCadRowReferences({input::drawingRowReference, nullptr});
