@@ -4,8 +4,11 @@
 // with the run-wide lists of the technology, the chain that the chain builder
 // leaves for its callers, and the part-sketch data that the chain builder
 // reads. They keep the kernel's names; only the contour library writes them.
-// `clearContourTables` resets all of them, and the placement lists of
-// metrix.h (start-up and every test fixture).
+// `clearContourTables` is the library's one clear-all entry: it resets all of
+// them and every other run-wide table of the library, the placement lists of
+// metrix.h, the machining lists of operation_lists.h, the sketch data of
+// part_sketch.h and the main contour's topology of surface_attributes.h
+// (start-up and every test fixture).
 //
 // Lists are 1-based as everywhere in the kernel: `frame::CheckedList`
 // takes positions 1..N and stops the run with a message instead of reading or
