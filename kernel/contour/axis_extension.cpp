@@ -1,14 +1,14 @@
 #include "kernel/contour/axis_extension.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include "kernel/contour/contour_geometry.h"
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/part_tables.h"
 #include "kernel/contour/surface_lookup.h"
 #include "kernel/frame/array_utils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace vz::kernel::contour {
 
@@ -106,15 +106,15 @@ void extendFacesToAxis() {
     if (crossAxeFl == 0) {
       const int ichk = To_Or_From_AXE(face);
       const int kind = surfSeq(i + ichk).sType;
-      toExtend = (IsHoleType(kind) || IsAxeType(kind)) &&
-                 !IsSegmEqual(face.x1, face.y1, face.x2, face.y2, S.x, S.y, E.x, E.y);
+      toExtend =
+          (IsHoleType(kind) || IsAxeType(kind)) && !IsSegmEqual(face.x1, face.y1, face.x2, face.y2, S.x, S.y, E.x, E.y);
     }
     if (!(toExtend || shaft)) continue;
 
     if (n + e + 1 > kChainCapacity) {
-      raiseContourStop("контур " + std::to_string(face.sContour_ID) +
-                           ": линии продления торцов до оси не помещаются в цепочку",
-                       kChainCapacity);
+      raiseContourStop(
+          "контур " + std::to_string(face.sContour_ID) + ": линии продления торцов до оси не помещаются в цепочку",
+          kChainCapacity);
       break;  // when the stop is turned into a warning: keep the lines that fit
     }
     ++e;

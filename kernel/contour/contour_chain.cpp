@@ -1,10 +1,5 @@
 #include "kernel/contour/contour_chain.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "kernel/contour/axis_extension.h"
 #include "kernel/contour/contour_geometry.h"
 #include "kernel/contour/contour_messages.h"
@@ -13,6 +8,11 @@
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/options.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace vz::kernel::contour {
 
@@ -26,10 +26,8 @@ constexpr std::int16_t kAttrMirrored = 4;
 // A message of the part drawing (code with the surface) or of an operation
 // (its code with the operation and the surface).
 void partOrOperMessage(std::int16_t OPER, const char* partCode, const char* operCode, int surf) {
-  if (OPER == kPartDrawingOper)
-    raiseMessage(partCode, {ErrI(1, surf)});
-  else
-    raiseMessage(operCode, {ErrI(1, OPER), ErrI(2, surf)});
+  if (OPER == kPartDrawingOper) raiseMessage(partCode, {ErrI(1, surf)});
+  else raiseMessage(operCode, {ErrI(1, OPER), ErrI(2, surf)});
 }
 
 void chainTooLong(std::int16_t Contour_ID, long needed) {
@@ -104,8 +102,7 @@ void mirrorAboutAxis(std::int16_t Contour_ID) {
 
 }  // namespace
 
-void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16_t> surfSeq_sID,
-                             std::int16_t OPER) {
+void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16_t> surfSeq_sID, std::int16_t OPER) {
   const int cmd = frame::CommandCode;
   // Load.
   for (int i = 1; i <= kChainCapacity; ++i) {
@@ -151,10 +148,8 @@ void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16
       mirror = false;
     }
     if (!chetFl) {
-      if (OPER == kPartDrawingOper)
-        raiseMessage("GR05");
-      else
-        raiseMessage("GR25", {ErrI(1, OPER)});
+      if (OPER == kPartDrawingOper) raiseMessage("GR05");
+      else raiseMessage("GR25", {ErrI(1, OPER)});
     }
   }
   // Kinds, directions and alternation.

@@ -18,7 +18,6 @@ namespace vz::kernel::contour {
 /// Every check reports through ERROUT and goes on as far as the stop policy
 /// lets it. A list that would need more records than the chain holds is
 /// stopped with a message and leaves no records beyond the capacity.
-void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16_t> surfSeq_sID,
-                             std::int16_t OPER);
+void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16_t> surfSeq_sID, std::int16_t OPER);
 
 }  // namespace vz::kernel::contour

@@ -1,13 +1,5 @@
 #include "kernel/contour/contour_file_lines.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <memory>
-#include <vector>
-
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/operation_lists.h"
 #include "kernel/contour/part_sketch.h"
@@ -22,6 +14,14 @@
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <vector>
+
 namespace vz::kernel::contour {
 
 using frame::EQreal;
@@ -34,8 +34,7 @@ namespace {
 constexpr float kNoCross = -1.0e9f;
 
 void writeLine(frame::KernelFile& f, const ItemLine& line) {
-  if (!f.writeLine(line.str()))
-    raiseContourStop("ошибка записи файла контуров " + f.path(), 0);
+  if (!f.writeLine(line.str())) raiseContourStop("ошибка записи файла контуров " + f.path(), 0);
 }
 
 void writeSurfaceLine(frame::KernelFile& f, const surfItem& r, int attr) {
@@ -111,8 +110,16 @@ void glueMainAxis(std::span<surfItem> seq, int n, std::int16_t ITEM_PREF) {
     return;
   }
   if (frame::DebugSwitch)
-    frame::writeDebugLine(FreeLine().text("Glue axis:").int2(axis.sID).int2(after).int2(before).real(Pb.x).real(Pb.y)
-                              .real(Pa.x).real(Pa.y).line());
+    frame::writeDebugLine(FreeLine()
+                              .text("Glue axis:")
+                              .int2(axis.sID)
+                              .int2(after)
+                              .int2(before)
+                              .real(Pb.x)
+                              .real(Pb.y)
+                              .real(Pa.x)
+                              .real(Pa.y)
+                              .line());
   axis.x2 = Pa.x;
   axis.y2 = Pa.y;
   axis.x1 = Pb.x;
@@ -144,7 +151,9 @@ void writeNotContourLine(frame::KernelFile& f, int s, int d, int attr, const cha
   writeSurfaceLine(f, r, attr);
 }
 
-void reportMissingNamedSurface() { frame::printS(frame::utf8To866(" CONTOUR: Ошибка обработки внеконтурной поверхности: ")); }
+void reportMissingNamedSurface() {
+  frame::printS(frame::utf8To866(" CONTOUR: Ошибка обработки внеконтурной поверхности: "));
+}
 
 bool machinedAt(std::int16_t oper, int s) {
   for (int k = 1; k <= nopMachinigListSize; ++k)
@@ -297,8 +306,16 @@ void WriteItemPartContourToFile(std::span<surfItem> seq, int surfSeqSize, int ex
     }
     const int attr = (r.sContour_ID != 1 && inMainContour(r.sID)) ? 0 : r.sAttr;
     if (frame::DebugSwitch)
-      frame::writeDebugLine(FreeLine().text("CTR:").int2(i).int2(r.sID).text(" ").text(GetSurfTypeText(r.sType))
-                                .text(" ").text(GetSurfAttrText(r.sAttr)).int2(attr).line());
+      frame::writeDebugLine(FreeLine()
+                                .text("CTR:")
+                                .int2(i)
+                                .int2(r.sID)
+                                .text(" ")
+                                .text(GetSurfTypeText(r.sType))
+                                .text(" ")
+                                .text(GetSurfAttrText(r.sAttr))
+                                .int2(attr)
+                                .line());
     writeSurfaceLine(uCntr, r, attr);
   }
 }
@@ -327,8 +344,8 @@ int CountTechoNOTContourSurfs(std::span<const std::int16_t> surfList, std::span<
 }
 
 void AppendTechoItemPartNOTContourSurfsToFile(std::span<const std::int16_t> surfList,
-                                              std::span<const std::int16_t> surfDir, int size,
-                                              frame::KernelFile& uCntr, std::int16_t oper) {
+                                              std::span<const std::int16_t> surfDir, int size, frame::KernelFile& uCntr,
+                                              std::int16_t oper) {
   const int n = std::min({size, static_cast<int>(surfList.size()), static_cast<int>(surfDir.size())});
   for (int i = 0; i < n; ++i) {
     const int s = surfList[static_cast<std::size_t>(i)];
@@ -341,7 +358,8 @@ void AppendTechoItemPartNOTContourSurfsToFile(std::span<const std::int16_t> surf
     if (machinedAt(oper, s)) a = attr_REAL + attr_TECH + attr_BOLD;
     if (GetSurfType(s) == 4 && HasBits(a, attr_BOLD)) a &= ~attr_BOLD;
     if (nopListT(pos) <= std::abs(oper))
-      writeNotContourLine(uCntr, s, surfDir[static_cast<std::size_t>(i)], a, "AppendTechoItemPartNOTContourSurfsToFile");
+      writeNotContourLine(uCntr, s, surfDir[static_cast<std::size_t>(i)], a,
+                          "AppendTechoItemPartNOTContourSurfsToFile");
   }
 }
 

@@ -7,13 +7,13 @@
 // kernel's free item layout (kernel/frame/item_file.h) and read back as
 // numbers separated by blanks.
 
+#include "kernel/contour/part_tables.h"
+#include "kernel/frame/file_layer.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "kernel/contour/part_tables.h"
-#include "kernel/frame/file_layer.h"
 
 namespace vz::kernel::contour {
 
@@ -55,8 +55,8 @@ int CountTechoNOTContourSurfs(std::span<const std::int16_t> surfList, std::span<
                               std::int16_t oper);
 /// One line per surface outside the contours that exists at the operation.
 void AppendTechoItemPartNOTContourSurfsToFile(std::span<const std::int16_t> surfList,
-                                              std::span<const std::int16_t> surfDir, int size,
-                                              frame::KernelFile& uCntr, std::int16_t oper);
+                                              std::span<const std::int16_t> surfDir, int size, frame::KernelFile& uCntr,
+                                              std::int16_t oper);
 
 /// The lines of the first block of the file whose operation is `oper`, in
 /// out[0..count-1]; count 0 when the file holds none. A call for the file

@@ -1,10 +1,10 @@
 #include "kernel/contour/contour_geometry.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "kernel/contour/surface_lookup.h"
 #include "kernel/frame/array_utils.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace vz::kernel::contour {
 
@@ -44,8 +44,8 @@ std::int32_t SegmCrossPoint8(const Point8& P1, const Point8& P2, const Point8& P
   return 0;
 }
 
-std::int32_t IsSegmCross(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-                         float* xo, float* yo) {
+std::int32_t IsSegmCross(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* xo,
+                         float* yo) {
   const bool outputs = xo != nullptr && yo != nullptr;
   if (outputs) *xo = *yo = -1.0e9f;
   Point8 q;

@@ -2,9 +2,9 @@
 // Small geometry routines shared by the chain builder, the extension of faces
 // to the axis, dimension placement and the marking of machined surfaces.
 
-#include <cstdint>
-
 #include "kernel/contour/part_tables.h"
+
+#include <cstdint>
 
 namespace vz::kernel::contour {
 

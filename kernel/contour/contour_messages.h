@@ -5,11 +5,11 @@
 // ERROUT is not called, so the routine goes on as it does when the stop
 // policy turns a stopping message into a warning.
 
+#include "kernel/frame/errout.h"
+
 #include <functional>
 #include <string_view>
 #include <vector>
-
-#include "kernel/frame/errout.h"
 
 namespace vz::kernel::contour {
 

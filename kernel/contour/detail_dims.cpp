@@ -1,8 +1,5 @@
 #include "kernel/contour/detail_dims.h"
 
-#include <algorithm>
-#include <string>
-
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/metrix.h"
 #include "kernel/contour/part_sketch.h"
@@ -19,6 +16,9 @@
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/tolerance_lookup.h"
+
+#include <algorithm>
+#include <string>
 
 namespace vz::kernel::contour {
 
@@ -55,8 +55,8 @@ bool SaveDETAILCoord() {
     return false;
   }
   if (frame::DebugSwitch)
-    frame::writeDebugLine(FreeLine().text("SaveDETAILCoord: IK=").int2(IK).text(" Dir=").int2(frame::CurrentDirection)
-                              .line());
+    frame::writeDebugLine(
+        FreeLine().text("SaveDETAILCoord: IK=").int2(IK).text(" Dir=").int2(frame::CurrentDirection).line());
   DETAILsurfITstart = DETAILsurfITsize;
   for (int i = 1; i <= IK; ++i) {
     ++DETAILsurfITsize;
@@ -79,8 +79,8 @@ bool SaveDETAILCoord() {
   if (frame::DebugSwitch)
     for (int j = DETAILsurfITstart; j <= DETAILsurfITsize; ++j) {
       const DetailSurfRecord& r = DETAILsurfIT(j);
-      frame::writeDebugLine(FreeLine().text("DETAILsurfIT:").int2(j).int2(r.sID).int2(r.IT).int2(r.sType)
-                                .real(r.coordinate).line());
+      frame::writeDebugLine(
+          FreeLine().text("DETAILsurfIT:").int2(j).int2(r.sID).int2(r.IT).int2(r.sType).real(r.coordinate).line());
     }
   ++DETAILsurfITsize;
   ++savedDirCount;
@@ -115,8 +115,14 @@ void SAVEdetDIM(std::string_view typeLetter, std::int16_t coordDir, std::string_
   // The reader has already reported a layer dimension of the wrong kind.
   const int layer = input::layerOffset(NR, KR, MZLS);
   if (frame::DebugSwitch)
-    frame::writeDebugLine(FreeLine().text("SAVEdetDIM  Is_dim_XTO_COATING(NR, KR, ils:").int2(NR).int2(KR).int2(MZLS)
-                              .text("DP:").int2(layer).line());
+    frame::writeDebugLine(FreeLine()
+                              .text("SAVEdetDIM  Is_dim_XTO_COATING(NR, KR, ils:")
+                              .int2(NR)
+                              .int2(KR)
+                              .int2(MZLS)
+                              .text("DP:")
+                              .int2(layer)
+                              .line());
   const int dType = (layer == 200 || layer == -200 || layer == 400 || layer == -400)
                         ? std::abs(layer)
                         : DimTypeByLetter(typeLetter.empty() ? ' ' : typeLetter.front());
@@ -153,9 +159,25 @@ void PrintDETdims() {
   frame::writeDebugLine(" DET: i dKTOper dType coordDir dName Znak NR KR rdNOM dNOM dBO dHO METRIX IDTTRRAW");
   for (int i = 1; i <= DETdimsSize; ++i) {
     const dimItem& d = DETdims(i);
-    frame::writeDebugLine(FreeLine().text(" DET:").int2(i).int2(d.dKTOper).int2(d.dType).int2(d.coordDir).text(" ")
-                              .text(d.dName).int2(d.Znak).int2(d.NR).int2(d.KR).real(d.rdNOM).text(" ").text(d.dNOM)
-                              .text(d.dBO).text(d.dHO).real(d.METRIX).int2(d.IDTTRRAW).line());
+    frame::writeDebugLine(FreeLine()
+                              .text(" DET:")
+                              .int2(i)
+                              .int2(d.dKTOper)
+                              .int2(d.dType)
+                              .int2(d.coordDir)
+                              .text(" ")
+                              .text(d.dName)
+                              .int2(d.Znak)
+                              .int2(d.NR)
+                              .int2(d.KR)
+                              .real(d.rdNOM)
+                              .text(" ")
+                              .text(d.dNOM)
+                              .text(d.dBO)
+                              .text(d.dHO)
+                              .real(d.METRIX)
+                              .int2(d.IDTTRRAW)
+                              .line());
   }
 }
 

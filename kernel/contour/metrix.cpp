@@ -1,16 +1,15 @@
 #include "kernel/contour/metrix.h"
 
-#include <cmath>
-#include <optional>
-#include <string>
-
 #include "kernel/contour/contour_messages.h"
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 
-namespace vz::kernel::contour {
+#include <cmath>
+#include <optional>
+#include <string>
 
+namespace vz::kernel::contour {
 
 frame::CheckedList<std::int16_t, 1, kTtrMetrixCapacity> ttrMEXTRIX_NOP("ttrMEXTRIX_NOP", contourListOutOfRange);
 frame::CheckedList<std::int16_t, 1, kTtrMetrixCapacity> ttrMEXTRIX_TH("ttrMEXTRIX_TH", contourListOutOfRange);
@@ -19,8 +18,10 @@ frame::CheckedList<float, 1, kTtrMetrixCapacity> ttrMEXTRIX_metrix("ttrMEXTRIX_m
 int ttrMEXTRIXSize = 0;
 
 frame::CheckedList<std::int16_t, 1, kMetrixCandidateCapacity> arrKdimSurfID("arrKdimSurfID", contourListOutOfRange);
-frame::CheckedList<std::int16_t, 1, kMetrixCandidateCapacity> arrKdimSurfID_Other("arrKdimSurfID_Other", contourListOutOfRange);
-frame::CheckedList<float, 1, kMetrixCandidateCapacity> arrKdimSurfID_METRIX("arrKdimSurfID_METRIX", contourListOutOfRange);
+frame::CheckedList<std::int16_t, 1, kMetrixCandidateCapacity> arrKdimSurfID_Other("arrKdimSurfID_Other",
+                                                                                  contourListOutOfRange);
+frame::CheckedList<float, 1, kMetrixCandidateCapacity> arrKdimSurfID_METRIX("arrKdimSurfID_METRIX",
+                                                                            contourListOutOfRange);
 frame::CheckedList<float, 1, kMetrixCandidateCapacity> arrKdimSurfID_NOM("arrKdimSurfID_NOM", contourListOutOfRange);
 
 frame::CheckedList<std::int16_t, 1, kTtrRowCapacity> rowRunoutBase("rowRunoutBase", contourListOutOfRange);
@@ -140,8 +141,7 @@ std::int16_t CollectDETdimsAtSurf(std::int16_t s, std::int16_t& n) {
 float GetMETRIXFromText(std::string_view text) {
   if (frame::isBlank(text)) return kNotSetReal;
   const float v = frame::StrToReal(text);
-  if (std::fabs(v - frame::kStrToRealError) <= 1e-8f || std::fabs(v) <= 1e-8f || !std::isfinite(v))
-    return kNotSetReal;
+  if (std::fabs(v - frame::kStrToRealError) <= 1e-8f || std::fabs(v) <= 1e-8f || !std::isfinite(v)) return kNotSetReal;
   return v;
 }
 

@@ -7,16 +7,16 @@
 // step by how the two nest and tested against the placed technological
 // dimensions of the same operation.
 
+#include "kernel/contour/part_tables.h"
+
 #include <cstdint>
 #include <string_view>
-
-#include "kernel/contour/part_tables.h"
 
 namespace vz::kernel::contour {
 
 inline constexpr int kTtrMetrixCapacity = 400;  ///< technological dimensions of one direction
 inline constexpr int kMetrixCandidateCapacity = 100;
-inline constexpr int kTtrRowCapacity = 4000;    ///< rows of the technological table
+inline constexpr int kTtrRowCapacity = 4000;  ///< rows of the technological table
 
 // The technological dimensions seen in the current direction, one per call of
 // SetTechDimMETRIX; the result printer empties the list (ttrMEXTRIXSize = 0)

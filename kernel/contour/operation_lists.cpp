@@ -1,10 +1,5 @@
 #include "kernel/contour/operation_lists.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/surface_attributes.h"
 #include "kernel/frame/array_utils.h"
@@ -14,6 +9,11 @@
 #include "kernel/frame/run_startup.h"
 #include "kernel/input/technology_tables.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 namespace vz::kernel::contour {
 
 using frame::ErrI;
@@ -21,7 +21,8 @@ using frame::FreeLine;
 
 frame::CheckedList<std::int16_t, 1, kMachiningPairCapacity> nopMachinigList("nopMachinigList", contourListOutOfRange);
 frame::CheckedList<std::int16_t, 1, kMachiningPairCapacity> SurfMachinigList("SurfMachinigList", contourListOutOfRange);
-frame::CheckedList<std::int16_t, 1, kMachiningPairCapacity> surfMachinigListNR("surfMachinigListNR", contourListOutOfRange);
+frame::CheckedList<std::int16_t, 1, kMachiningPairCapacity> surfMachinigListNR("surfMachinigListNR",
+                                                                               contourListOutOfRange);
 int nopMachinigListSize = 0;
 
 std::function<TechnologyDims()> technologyDimsSource;
@@ -141,7 +142,8 @@ void CompleteOperSeq(std::int16_t oper, std::span<std::int16_t> surfListByOp, in
   for (int k = 1; k <= ListTSize; ++k) {
     if (nopListT(k) > op) continue;
     const std::int16_t s = surfListT(k);
-    const auto used = surfListByOp.first(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(surfListByOp.size()))));
+    const auto used =
+        surfListByOp.first(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(surfListByOp.size()))));
     if (std::find(used.begin(), used.end(), s) != used.end()) continue;
     if (!appendToOperList(surfListByOp, count, s)) return;
   }
@@ -157,10 +159,27 @@ void PrintOperationSeqTables() {
   traceList("surfMachinigListNR:", surfMachinigListNR.span(), nopMachinigListSize);
   for (int i = 1; i <= TEXdimsSize; ++i) {
     const dimItem& d = TEXdims(i);
-    frame::writeDebugLine(FreeLine().text("TEX:").int2(i).int2(d.dKTOper).int2(d.dType).int2(d.coordDir)
-                              .text(" ").text(d.dName).int2(d.NR).int2(d.KR).real(d.rdNOM).text(" ").text(d.dNOM)
-                              .text(d.dBO).text(d.dHO).text(d.dIT).text(d.ZMIN).real(d.METRIX).int2(d.SEQNO)
-                              .int2(d.IDTTRRAW).line());
+    frame::writeDebugLine(FreeLine()
+                              .text("TEX:")
+                              .int2(i)
+                              .int2(d.dKTOper)
+                              .int2(d.dType)
+                              .int2(d.coordDir)
+                              .text(" ")
+                              .text(d.dName)
+                              .int2(d.NR)
+                              .int2(d.KR)
+                              .real(d.rdNOM)
+                              .text(" ")
+                              .text(d.dNOM)
+                              .text(d.dBO)
+                              .text(d.dHO)
+                              .text(d.dIT)
+                              .text(d.ZMIN)
+                              .real(d.METRIX)
+                              .int2(d.SEQNO)
+                              .int2(d.IDTTRRAW)
+                              .line());
   }
 }
 

@@ -8,11 +8,11 @@
 // A surface exists at operation op when the operation that first named it is
 // not after |op|.
 
+#include "kernel/contour/part_tables.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
-
-#include "kernel/contour/part_tables.h"
 
 namespace vz::kernel::contour {
 

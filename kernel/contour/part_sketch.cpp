@@ -1,11 +1,5 @@
 #include "kernel/contour/part_sketch.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "kernel/contour/contour_chain.h"
 #include "kernel/contour/contour_file_lines.h"
 #include "kernel/contour/contour_messages.h"
@@ -20,6 +14,12 @@
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/surface_kinds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace vz::kernel::contour {
 
@@ -107,8 +107,8 @@ void loadTextToAddList(const std::string& w) {
   padded.resize(kSeqTextWidth, ' ');
   const int n = static_cast<int>(frame::trimRight(w).size()) / 80;
   for (int i = 0; i <= n; ++i) {
-    std::string line = padded.substr(static_cast<std::size_t>(kAddListChunk * i),
-                                     static_cast<std::size_t>(kAddListChunk));
+    std::string line =
+        padded.substr(static_cast<std::size_t>(kAddListChunk * i), static_cast<std::size_t>(kAddListChunk));
     line.resize(kAddListChunk, ' ');
     frame::AddListForERROUT[static_cast<std::size_t>(i)] = frame::fitWidth(line, frame::kAddListWidth);
   }
@@ -265,8 +265,17 @@ void layOutSketch() {
   WPaper = X1 - X0;
   HPaper = Y1 - Y0;
   if (frame::DebugSwitch)
-    frame::writeDebugLine(FreeLine().text("Sketch MAXpointXY:").real(width).real(height).text(" coeffXY:").real(coeffXY)
-                              .text(" dimFrameStep:").real(dimFrameStep).text(" extDIM:").real(extDIM).line());
+    frame::writeDebugLine(FreeLine()
+                              .text("Sketch MAXpointXY:")
+                              .real(width)
+                              .real(height)
+                              .text(" coeffXY:")
+                              .real(coeffXY)
+                              .text(" dimFrameStep:")
+                              .real(dimFrameStep)
+                              .text(" extDIM:")
+                              .real(extDIM)
+                              .line());
 }
 
 }  // namespace

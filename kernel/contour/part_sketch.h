@@ -6,24 +6,26 @@
 // (extent, canvas scale, frame, dimension limits) that dimension placement
 // and the operation contours use afterwards.
 
+#include "kernel/contour/part_tables.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
-
-#include "kernel/contour/part_tables.h"
 
 namespace vz::kernel::contour {
 
 inline constexpr int kContourSeqSlots = 10;
 
 // ---- kept for the whole run (set once, not cleared by the sketch builder)
-extern int mainContourSize;                ///< chain records of the first contour (0 until set)
+extern int mainContourSize;                 ///< chain records of the first contour (0 until set)
 extern std::int16_t mainContourEndForPLAN;  ///< surfSeqForPLANsize after the first contour (kFreeEntry until set)
 
 // ---- results of the sketch builder
-extern frame::CheckedList<std::int16_t, 1, kContourSeqSlots> contour_SEQ_Attr;  ///< first surface of each contour, signed
-extern frame::CheckedList<std::int16_t, 1, kChainCapacity> surfSeqForPLAN;      ///< contours' surfaces, 0 after each, then the rest
-extern frame::CheckedList<std::int16_t, 1, kChainCapacity> surfDirForPLAN;      ///< their machining direction slots
+extern frame::CheckedList<std::int16_t, 1, kContourSeqSlots>
+    contour_SEQ_Attr;  ///< first surface of each contour, signed
+extern frame::CheckedList<std::int16_t, 1, kChainCapacity>
+    surfSeqForPLAN;  ///< contours' surfaces, 0 after each, then the rest
+extern frame::CheckedList<std::int16_t, 1, kChainCapacity> surfDirForPLAN;  ///< their machining direction slots
 extern int surfSeqForPLANsize;
 extern frame::CheckedList<std::int16_t, 1, kChainCapacity> operSubStepForPLAN;  ///< filled by the plan check
 extern int iNONctrPartBegin;  ///< first entry of the non-contour part of surfSeqForPLAN, 0 when none

@@ -30,15 +30,15 @@ inline constexpr std::int16_t kNotSet = -11111;          ///< integer value not 
 inline constexpr float kNotSetReal = -11111.0f;          ///< real value / coordinate not set
 
 // ---- capacities
-inline constexpr int kChainCapacity = 4200;       ///< records of a chain (surfSeq, surfSeqDETAIL)
-inline constexpr int kDirSurfCapacity = 100;      ///< surfaces per direction slot
-inline constexpr int kDirSlotCount = 10;          ///< direction slots
-inline constexpr int kDetailSurfCapacity = 1000;  ///< records of DETAILsurfIT
-inline constexpr int kSurfKindCount = 27;         ///< rows of the surface-kind table
-inline constexpr int kDetDimsCapacity = 1000;     ///< drawing dimensions of all directions
-inline constexpr int kTexDimsCapacity = 4000;     ///< technological items of all directions
-inline constexpr int kListTCapacity = 4000;       ///< surfaces named by technological items
-inline constexpr int kOperationSeqCapacity = 400; ///< operations of the technology
+inline constexpr int kChainCapacity = 4200;        ///< records of a chain (surfSeq, surfSeqDETAIL)
+inline constexpr int kDirSurfCapacity = 100;       ///< surfaces per direction slot
+inline constexpr int kDirSlotCount = 10;           ///< direction slots
+inline constexpr int kDetailSurfCapacity = 1000;   ///< records of DETAILsurfIT
+inline constexpr int kSurfKindCount = 27;          ///< rows of the surface-kind table
+inline constexpr int kDetDimsCapacity = 1000;      ///< drawing dimensions of all directions
+inline constexpr int kTexDimsCapacity = 4000;      ///< technological items of all directions
+inline constexpr int kListTCapacity = 4000;        ///< surfaces named by technological items
+inline constexpr int kOperationSeqCapacity = 400;  ///< operations of the technology
 
 /// The stop routine of the contour library's lists (frame::CheckedList): a
 /// position outside the list stops the run with the internal-error message.
@@ -48,8 +48,8 @@ inline constexpr int kOperationSeqCapacity = 400; ///< operations of the technol
 
 /// One segment of a sketch: one occurrence of a surface in a chain.
 struct surfItem {
-  std::int16_t sID = 0;          ///< surface number
-  std::int16_t CoordDir = 0;     ///< 1 line of constant x, 2 line of constant y, 0 not set
+  std::int16_t sID = 0;       ///< surface number
+  std::int16_t CoordDir = 0;  ///< 1 line of constant x, 2 line of constant y, 0 not set
   float x1 = -1.0f;
   float y1 = -1.0f;
   float x2 = -1.0f;
@@ -89,7 +89,7 @@ struct dimItem {
   float line1x1 = kNotSetReal, line1y1 = kNotSetReal, line1x2 = kNotSetReal, line1y2 = kNotSetReal;
   float line2x1 = kNotSetReal, line2y1 = kNotSetReal, line2x2 = kNotSetReal, line2y2 = kNotSetReal;
   float mx1 = kNotSetReal, my1 = kNotSetReal, mx2 = kNotSetReal, my2 = kNotSetReal;  ///< dimension line
-  std::string fn_CAD;         ///< text of 100: drawing file the dimension comes from
+  std::string fn_CAD;             ///< text of 100: drawing file the dimension comes from
   float METRIX = kNotSetReal;     ///< placement value of the dimension line
   float ABSMETRIX = kNotSetReal;  ///< absolute placement
   std::int16_t DIMPREFIXED = 0;   ///< 1 when the placement was given in advance

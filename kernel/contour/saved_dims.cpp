@@ -1,12 +1,12 @@
 #include "kernel/contour/saved_dims.h"
 
-#include <string>
-
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/metrix.h"
 #include "kernel/contour/part_tables.h"
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/text_lib.h"
+
+#include <string>
 
 namespace vz::kernel::contour {
 
@@ -15,9 +15,7 @@ using frame::IsInSet;
 
 namespace {
 
-void tableFull(const char* what, int capacity) {
-  raiseContourStop(std::string("переполнен список ") + what, capacity);
-}
+void tableFull(const char* what, int capacity) { raiseContourStop(std::string("переполнен список ") + what, capacity); }
 
 // Appends s with its operation at its first naming.
 bool addNamedSurface(std::int16_t s, std::int16_t oper) {

@@ -1,9 +1,5 @@
 #include "kernel/contour/surface_attributes.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <string>
-
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/operation_lists.h"
 #include "kernel/contour/part_tables.h"
@@ -12,6 +8,10 @@
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace vz::kernel::contour {
 
@@ -56,20 +56,26 @@ std::string GetSurfAttrText(int sAttr) {
 std::string GetSurfTypeText(int sType) {
   switch (sType) {
     case 1:
-    case 9: return "LV ";
+    case 9:
+      return "LV ";
     case 2:
     case 3:
-    case 10: return "OTV";
+    case 10:
+      return "OTV";
     case 4:
     case 5:
-    case 11: return "CEN";
+    case 11:
+      return "CEN";
     case 6:
-    case 12: return "PR ";
+    case 12:
+      return "PR ";
     case 7:
     case 8:
     case 13:
-    case 14: return "VAL";
-    default: return "???";
+    case 14:
+      return "VAL";
+    default:
+      return "???";
   }
 }
 
@@ -115,8 +121,8 @@ void SetMachiningSurfBold(std::int16_t oper, std::span<const std::int16_t> surfL
       }
       r.sAttr = static_cast<std::int16_t>(a);
       if (frame::DebugSwitch)
-        frame::writeDebugLine(FreeLine().text(" BOLD pair:").int2(k).int2(r.sID).int2(i).text(" ")
-                                  .text(GetSurfAttrText(r.sAttr)).line());
+        frame::writeDebugLine(
+            FreeLine().text(" BOLD pair:").int2(k).int2(r.sID).int2(i).text(" ").text(GetSurfAttrText(r.sAttr)).line());
     }
   }
 }
@@ -139,8 +145,7 @@ bool IsItInMainCONTOURSet(std::int16_t oper, std::span<const std::int16_t> surfL
     if (std::find(rec->surfaces.begin(), rec->surfaces.end(), s) == rec->surfaces.end()) missing = s;
   }
   const bool result = n <= 0 || missing == 0 || IsItAXE(missing);
-  if (frame::DebugSwitch)
-    frame::writeDebugLine(FreeLine().text("IsItInMainCONTOURSet RESULT:").logical(result).line());
+  if (frame::DebugSwitch) frame::writeDebugLine(FreeLine().text("IsItInMainCONTOURSet RESULT:").logical(result).line());
   return result;
 }
 

@@ -1,11 +1,11 @@
 #include "kernel/contour/surface_lookup.h"
 
-#include <cstdlib>
-
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/part_tables.h"
 #include "kernel/frame/errout.h"
 #include "kernel/input/drawing_preread.h"
+
+#include <cstdlib>
 
 namespace vz::kernel::contour {
 
@@ -38,9 +38,9 @@ int GetSurfType(int s) {
     if (r.sType < 1 || r.sType > kSurfKindCount) {
       // Kind codes index the kind table (names, drawing marks): a code outside
       // its rows must not travel on into a file or a table look-up.
-      raiseContourStop("код вида " + std::to_string(r.sType) + " поверхности " + std::to_string(s) +
-                           " вне таблицы видов",
-                       kSurfKindCount);
+      raiseContourStop(
+          "код вида " + std::to_string(r.sType) + " поверхности " + std::to_string(s) + " вне таблицы видов",
+          kSurfKindCount);
       return 0;
     }
     return r.sType;

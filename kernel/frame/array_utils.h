@@ -25,10 +25,10 @@ int IsInSetSecond(int key, std::span<const std::int32_t> list, int count);
 /// First position of key in a 32-bit list.
 std::int32_t IsInSetInt4(std::int32_t key, std::span<const std::int32_t> list, std::int32_t count);
 /// First position i where list1 holds key1 and list2 holds key2.
-int IsInSet2Keys(int key1, int key2, std::span<const std::int16_t> list1,
-                 std::span<const std::int16_t> list2, int count);
-int IsInSet2Keys(int key1, int key2, std::span<const std::int32_t> list1,
-                 std::span<const std::int32_t> list2, int count);
+int IsInSet2Keys(int key1, int key2, std::span<const std::int16_t> list1, std::span<const std::int16_t> list2,
+                 int count);
+int IsInSet2Keys(int key1, int key2, std::span<const std::int32_t> list1, std::span<const std::int32_t> list2,
+                 int count);
 /// Position of the later copy of the first entry that repeats; 0 when all differ.
 int FirstDuplicateInSet(std::span<const std::int16_t> list, int count);
 int FirstDuplicateInSet(std::span<const std::int32_t> list, int count);

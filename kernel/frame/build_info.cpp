@@ -60,8 +60,8 @@ std::vector<std::string> buildInfoLines() {
   const std::string space(" ");
   std::vector<std::string> lines;
   lines.push_back(space + utf8To866("┌") + repeat(dash, 65) + utf8To866("┐"));
-  lines.push_back(framed(lead + utf8To866("Информация о версии сборки ядра системы (") + BuildDateText() +
-                         BuildTimeText() + ")"));
+  lines.push_back(
+      framed(lead + utf8To866("Информация о версии сборки ядра системы (") + BuildDateText() + BuildTimeText() + ")"));
   lines.push_back(framed(lead + systemVersionText()));
   lines.push_back(framed(lead + utf8To866(kProductLineVersion)));
   for (const char* module : {kModuleVersionContour, kModuleVersionDimensions, kModuleVersionStages})

@@ -1,17 +1,17 @@
 #include "kernel/frame/closing_passes.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <filesystem>
-#include <sstream>
-#include <string_view>
-#include <system_error>
-
 #include "kernel/frame/dispatch_state.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string_view>
+#include <system_error>
 
 namespace vz::kernel::frame {
 
@@ -118,10 +118,8 @@ void rewriteTTP() {
   std::vector<std::string> out;
   out.reserve(ttr.size());
   for (std::size_t i = 1; i <= ttr.size(); ++i) {
-    if (i < ResultTTPLineSet.size() && ResultTTPLineSet[i] != 0)
-      out.emplace_back(trimRight(at(ResultTTPLines, i)));
-    else
-      out.push_back("*" + std::string(trimRight(ttr[i - 1])) + uncomputedLineMark());
+    if (i < ResultTTPLineSet.size() && ResultTTPLineSet[i] != 0) out.emplace_back(trimRight(at(ResultTTPLines, i)));
+    else out.push_back("*" + std::string(trimRight(ttr[i - 1])) + uncomputedLineMark());
   }
   if (!writeLinesInPlace(WorkDir + kTtpFileName, out)) {
     ERROUT("EFS1");

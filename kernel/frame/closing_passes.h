@@ -11,17 +11,17 @@
 // libraries that fill them sit above it. The blank's runout records belong
 // to the technology tables and are reached through the seams.
 
+#include "kernel/frame/file_layer.h"
+
 #include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "kernel/frame/file_layer.h"
-
 namespace vz::kernel::frame {
 
-inline constexpr int kResultLineCapacity = 4000;     ///< lines of the technology table with results
+inline constexpr int kResultLineCapacity = 4000;      ///< lines of the technology table with results
 inline constexpr std::size_t kResultTTPWidth = 255;   ///< computed technology line
 inline constexpr std::size_t kResultDimWidth = 1000;  ///< result record line
 inline constexpr int kGuaranteeCapacity = 200;

@@ -1,13 +1,13 @@
 #include "kernel/frame/contour_seq.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "kernel/frame/errout.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace vz::kernel::frame {
 
@@ -116,8 +116,13 @@ void ParseContourSeq(std::string& text) {
     const std::size_t i = (b == 0) ? c : (c == 0) ? b : std::min(b, c);
     if (DebugSwitch) {
       writeDebugLine(FreeLine().text("0sCONTOUR:").int2(static_cast<int>(s + 1)).text(w).line());
-      writeDebugLine(FreeLine().text("istar rscob, icomma, i:").int2(static_cast<int>(s + 1))
-                         .int2(static_cast<int>(b)).int2(static_cast<int>(c)).int2(static_cast<int>(i)).line());
+      writeDebugLine(FreeLine()
+                         .text("istar rscob, icomma, i:")
+                         .int2(static_cast<int>(s + 1))
+                         .int2(static_cast<int>(b))
+                         .int2(static_cast<int>(c))
+                         .int2(static_cast<int>(i))
+                         .line());
     }
     // A comma goes with the dropped item; a ")" stays to close its group.
     const std::size_t last = (i == c) ? s + i : s + i - 1;
@@ -126,7 +131,8 @@ void ParseContourSeq(std::string& text) {
   }
   const std::size_t cut = w.rfind(", ");
   if (DebugSwitch)
-    writeDebugLine(FreeLine().text("icomma lastrscob:").int2(cut == std::string::npos ? 0 : static_cast<int>(cut + 1)).line());
+    writeDebugLine(
+        FreeLine().text("icomma lastrscob:").int2(cut == std::string::npos ? 0 : static_cast<int>(cut + 1)).line());
   if (cut != std::string::npos) w.resize(cut);
   text = std::string(trimRight(w));
 }

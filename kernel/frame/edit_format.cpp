@@ -2,13 +2,13 @@
 // into lines or to read fixed-width fields back into targets.
 #include "kernel/frame/edit_format.h"
 
+#include "kernel/frame/edit_format_items.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-
-#include "kernel/frame/edit_format_items.h"
 
 namespace vz::kernel::frame {
 
@@ -24,11 +24,15 @@ namespace {
 
 const char* kindName(FmtValue::Kind k) {
   switch (k) {
-    case FmtValue::Kind::Int: return "целое";
+    case FmtValue::Kind::Int:
+      return "целое";
     case FmtValue::Kind::Real:
-    case FmtValue::Kind::Double: return "вещественное";
-    case FmtValue::Kind::Text: return "текст";
-    case FmtValue::Kind::Logical: return "логическое";
+    case FmtValue::Kind::Double:
+      return "вещественное";
+    case FmtValue::Kind::Text:
+      return "текст";
+    case FmtValue::Kind::Logical:
+      return "логическое";
   }
   return "?";
 }
@@ -39,7 +43,7 @@ const char* kindName(FmtValue::Kind k) {
 // a position; blanks from X and T moves appear only when something follows.
 struct EditEngine {
   // common
-  const FmtValues* values = nullptr;       // writing
+  const FmtValues* values = nullptr;                 // writing
   const std::vector<ReadTarget>* targets = nullptr;  // reading
   const std::vector<std::string>* records = nullptr;
   std::size_t next = 0;  // next value / target
@@ -112,21 +116,36 @@ struct EditEngine {
   void item(const Node& it) {
     if (++steps > kMaxSteps) return tooLong();
     switch (it.type) {
-      case NType::Group: break;
+      case NType::Group:
+        break;
       case NType::Literal:
         if (values) put(it.text);
         else pos += it.text.size();
         break;
-      case NType::Skip: pos += static_cast<std::size_t>(it.n); break;
-      case NType::TabTo: pos = static_cast<std::size_t>(it.n - 1); break;
-      case NType::TabLeft: pos = pos > static_cast<std::size_t>(it.n) ? pos - static_cast<std::size_t>(it.n) : 0; break;
-      case NType::Slash: newLine(); break;
+      case NType::Skip:
+        pos += static_cast<std::size_t>(it.n);
+        break;
+      case NType::TabTo:
+        pos = static_cast<std::size_t>(it.n - 1);
+        break;
+      case NType::TabLeft:
+        pos = pos > static_cast<std::size_t>(it.n) ? pos - static_cast<std::size_t>(it.n) : 0;
+        break;
+      case NType::Slash:
+        newLine();
+        break;
       case NType::Colon:
         if (next >= itemCount()) stop = true;
         break;
-      case NType::Sign: plus = it.n == 1; break;
-      case NType::Blank: blankZero = it.n == 1; break;
-      case NType::Scale: scale = it.n; break;
+      case NType::Sign:
+        plus = it.n == 1;
+        break;
+      case NType::Blank:
+        blankZero = it.n == 1;
+        break;
+      case NType::Scale:
+        scale = it.n;
+        break;
       case NType::Data:
         if (next >= itemCount()) {
           stop = true;
@@ -149,7 +168,10 @@ struct EditEngine {
     using K = FmtValue::Kind;
     const bool isReal = v.kind == K::Real || v.kind == K::Double;
     switch (it.code) {
-      case 'I': case 'B': case 'O': case 'Z': {
+      case 'I':
+      case 'B':
+      case 'O':
+      case 'Z': {
         if (v.kind != K::Int) return failKind(it, v);
         const int base = it.code == 'I' ? 10 : it.code == 'B' ? 2 : it.code == 'O' ? 8 : 16;
         put(editIntegerBase(v.i, it.w, it.d, plus, base));
@@ -159,7 +181,8 @@ struct EditEngine {
         if (!isReal) return failKind(it, v);
         put(editFixed(scale == 0 ? v.r : v.r * std::pow(10.0, scale), it.w, it.d, plus));
         return;
-      case 'E': case 'D':
+      case 'E':
+      case 'D':
         if (!isReal) return failKind(it, v);
         put(editExponentScaled(v.r, it.w, it.d, it.e, it.code, plus, scale));
         return;

@@ -53,11 +53,36 @@ struct FmtValue {
   std::string s;
   bool b = false;
 
-  static FmtValue I(std::int64_t v) { FmtValue x; x.kind = Kind::Int; x.i = v; return x; }
-  static FmtValue R(float v) { FmtValue x; x.kind = Kind::Real; x.r = v; return x; }
-  static FmtValue D(double v) { FmtValue x; x.kind = Kind::Double; x.r = v; return x; }
-  static FmtValue A(std::string_view v) { FmtValue x; x.kind = Kind::Text; x.s = std::string(v); return x; }
-  static FmtValue L(bool v) { FmtValue x; x.kind = Kind::Logical; x.b = v; return x; }
+  static FmtValue I(std::int64_t v) {
+    FmtValue x;
+    x.kind = Kind::Int;
+    x.i = v;
+    return x;
+  }
+  static FmtValue R(float v) {
+    FmtValue x;
+    x.kind = Kind::Real;
+    x.r = v;
+    return x;
+  }
+  static FmtValue D(double v) {
+    FmtValue x;
+    x.kind = Kind::Double;
+    x.r = v;
+    return x;
+  }
+  static FmtValue A(std::string_view v) {
+    FmtValue x;
+    x.kind = Kind::Text;
+    x.s = std::string(v);
+    return x;
+  }
+  static FmtValue L(bool v) {
+    FmtValue x;
+    x.kind = Kind::Logical;
+    x.b = v;
+    return x;
+  }
 };
 using FmtValues = std::vector<FmtValue>;
 
@@ -111,8 +136,7 @@ std::string editListReal(double v, bool isFloat, int w, int d, int e);
 std::string editText(std::string_view s, int w = -1);
 
 // --- reading fixed-width fields --------------------------------------------
-using ReadTarget = std::variant<std::int16_t*, std::int32_t*, std::int64_t*, float*, double*,
-                                std::string*, bool*>;
+using ReadTarget = std::variant<std::int16_t*, std::int32_t*, std::int64_t*, float*, double*, std::string*, bool*>;
 
 constexpr int kReadOk = 0;
 constexpr int kReadEnd = -1;          ///< input ended before every target had a value
@@ -127,7 +151,7 @@ constexpr int kReadBadFormat = 5006;  ///< the format text is faulty
 /// Returns kReadOk or one of the codes above; `error` gets a Russian text.
 int readFormatted(const EditFormat& format, const std::vector<std::string>& records,
                   const std::vector<ReadTarget>& targets, std::string* error = nullptr);
-int readFormatted(std::string_view format, std::string_view record,
-                  const std::vector<ReadTarget>& targets, std::string* error = nullptr);
+int readFormatted(std::string_view format, std::string_view record, const std::vector<ReadTarget>& targets,
+                  std::string* error = nullptr);
 
 }  // namespace vz::kernel::frame

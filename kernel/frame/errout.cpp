@@ -1,12 +1,5 @@
 #include "kernel/frame/errout.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <map>
-#include <string>
-#include <sys/stat.h>
-
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/file_layer.h"
 #include "kernel/frame/format_catalogue.h"
@@ -16,6 +9,13 @@
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/run_tables.h"
 #include "kernel/frame/text_lib.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
 
 namespace vz::kernel::frame {
 
@@ -300,22 +300,32 @@ void openErrorFiles() {
 
 int kindByColumnForDrawing(int col) {
   switch (col) {
-    case 0: return 0;
-    case 1: return 1;
+    case 0:
+      return 0;
+    case 1:
+      return 1;
     case 2:
-    case 3: return 2;
-    default: return 4;
+    case 3:
+      return 2;
+    default:
+      return 4;
   }
 }
 
 int kindByColumnForTechnology(int col) {
   switch (col) {
-    case 0: return 0;
-    case 1: return 3;
-    case 4: return 5;
-    case 5: return 4;
-    case 11: return 5;
-    default: return 4;
+    case 0:
+      return 0;
+    case 1:
+      return 3;
+    case 4:
+      return 5;
+    case 5:
+      return 4;
+    case 11:
+      return 5;
+    default:
+      return 4;
   }
 }
 
@@ -349,8 +359,20 @@ void writeCadBlock(char firstLetter, int row, int col) {
     }
   }
   if (DebugSwitch) {
-    writeDebugLine(FreeLine().text("ERROUT CAD row:").int2(row).text(" col:").int2(col).text(" NOP:")
-                       .int2(op).text(" BASE:").int2(base).text(" NR:").int2(nr).text(" KR:").int2(kr).line());
+    writeDebugLine(FreeLine()
+                       .text("ERROUT CAD row:")
+                       .int2(row)
+                       .text(" col:")
+                       .int2(col)
+                       .text(" NOP:")
+                       .int2(op)
+                       .text(" BASE:")
+                       .int2(base)
+                       .text(" NR:")
+                       .int2(nr)
+                       .text(" KR:")
+                       .int2(kr)
+                       .line());
   }
   f.writeLine(Text866To1251(detail::cadRecordLine(kind, RunStep, op, base, nr, kr, name)));
   f.writeLine(std::string(34, '='));
@@ -553,7 +575,8 @@ void ERROUT(std::string_view codeIn, const std::vector<ErrParam>& params, int ro
   const bool errorOff = Opt.ERROROFF == 1;
   if (!testMode && !errorOff) HALT(kStopStatus);
   if (testMode)
-    writeLogLine(FreeLine().text(k866("В режиме \"Этапы обработки\" останов по ошибке связанности контура подавляется")).line());
+    writeLogLine(
+        FreeLine().text(k866("В режиме \"Этапы обработки\" останов по ошибке связанности контура подавляется")).line());
   if (errorOff) {
     if (code[0] == 'E') HALT(kStopStatus);
     if (st.noticePending) {
@@ -567,8 +590,7 @@ void ERROUT(std::string_view codeIn, const std::vector<ErrParam>& params, int ro
 
 namespace vz::kernel::frame {
 
-std::vector<ErrParam> internalErrorParams(std::string_view whatUtf8, std::int32_t check,
-                                          std::string_view tail866) {
+std::vector<ErrParam> internalErrorParams(std::string_view whatUtf8, std::int32_t check, std::string_view tail866) {
   return {ErrC(1, utf8To866(whatUtf8) + std::string(tail866)), ErrI(2, check), ErrC(3, __DATE__)};
 }
 

@@ -31,8 +31,8 @@
 namespace vz::kernel::frame {
 
 struct ErrParam {
-  char kind = ' ';   ///< 'I' integer, 'R' real, 'C' text
-  int group = 0;     ///< 1..9: the parameter group the argument belongs to
+  char kind = ' ';  ///< 'I' integer, 'R' real, 'C' text
+  int group = 0;    ///< 1..9: the parameter group the argument belongs to
   std::int32_t i = 0;
   float r = 0.0f;
   std::string c;
@@ -45,8 +45,7 @@ inline ErrParam ErrC(int group, std::string_view v) { return {'C', group, 0, 0.0
 /// Parameters of the internal-error message ESYS: the module and what failed
 /// (a UTF-8 text of the source, converted to the kernel's code page), the
 /// number of the check and the build date of the kernel.
-std::vector<ErrParam> internalErrorParams(std::string_view whatUtf8, std::int32_t check,
-                                          std::string_view tail866 = {});
+std::vector<ErrParam> internalErrorParams(std::string_view whatUtf8, std::int32_t check, std::string_view tail866 = {});
 
 /// Writes the message; stops the run through HALT when it is a stopping error.
 void ERROUT(std::string_view code, const std::vector<ErrParam>& params = {}, int row = 0, int col = 0);
@@ -91,7 +90,7 @@ struct CadTechnologyLineRef {
   std::string drawingName;  ///< up to 100 bytes
 };
 struct CadRowReferences {
-  std::function<CadDrawingRowRef(int row)> drawingRow;        ///< row of the drawing table
+  std::function<CadDrawingRowRef(int row)> drawingRow;          ///< row of the drawing table
   std::function<CadTechnologyLineRef(int row)> technologyLine;  ///< line of the technology table
 };
 void setCadRowReferences(CadRowReferences refs);

@@ -1,15 +1,14 @@
 #include "kernel/frame/file_layer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <string>
-
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_clock.h"
 #include "kernel/frame/text_lib.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 namespace vz::kernel::frame {
 
@@ -75,8 +74,7 @@ KernelFile KernelFile::borrow(std::FILE* stream, std::string_view name) {
 bool KernelFile::writeLine(std::string_view line) {
   if (!m_file) return false;
   if (!m_borrowed) m_lastLineStart = std::ftell(m_file);
-  const bool ok = std::fwrite(line.data(), 1, line.size(), m_file) == line.size() &&
-                  std::fputc('\n', m_file) != EOF;
+  const bool ok = std::fwrite(line.data(), 1, line.size(), m_file) == line.size() && std::fputc('\n', m_file) != EOF;
   return ok;
 }
 
@@ -132,8 +130,7 @@ void OpenReadWriteFile(KernelFile& f, std::string_view name) {
 
 void OpenWriteFile(KernelFile& f, std::string_view name) {
   g_lastOpenStatus = openKernelFile(f, name, "w");
-  if (g_lastOpenStatus != 0)
-    failOpen("Ошибка открытия или записи внутреннего файла системы:", name, g_lastOpenStatus);
+  if (g_lastOpenStatus != 0) failOpen("Ошибка открытия или записи внутреннего файла системы:", name, g_lastOpenStatus);
 }
 
 std::int16_t OpenOldAppend(KernelFile& f, std::string_view name) {

@@ -18,9 +18,9 @@ namespace vz::kernel::frame {
 inline constexpr std::size_t kPathWidth = 260;
 
 /// The result files of a run, deleted at start-up in this order.
-inline constexpr const char* kRunResultFiles[] = {
-    "VORTENA.ERR", "VOR_NVX.ERR", "VORTENA.RTB", "VORTENA.NDB", "VORTENA.RTR", "VORTENA.CTR",
-    "VORTENA.DIM", "VORTENA.DBG", "VORTENA.GV",  "VORTENA.LTR", "VORTENA.ETR"};
+inline constexpr const char* kRunResultFiles[] = {"VORTENA.ERR", "VOR_NVX.ERR", "VORTENA.RTB", "VORTENA.NDB",
+                                                  "VORTENA.RTR", "VORTENA.CTR", "VORTENA.DIM", "VORTENA.DBG",
+                                                  "VORTENA.GV",  "VORTENA.LTR", "VORTENA.ETR"};
 
 /// One open kernel file (a "connection"). Lines are written with "\n".
 /// Move-only; the destructor closes an owned file.

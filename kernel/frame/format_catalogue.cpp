@@ -1,10 +1,10 @@
 #include "kernel/frame/format_catalogue.h"
 
-#include <fstream>
-#include <iostream>
-
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/text_lib.h"
+
+#include <fstream>
+#include <iostream>
 
 namespace vz::kernel::frame {
 
@@ -140,8 +140,8 @@ std::string FOUT(std::int32_t group, std::int32_t number) {
   const FormatEntry* e = findEntry(group, number);
   if (!e) return fallbackText(group, number);
   if (e->start < 1 || e->end < e->start) return {};
-  const std::size_t len = std::min(static_cast<std::size_t>(e->end - e->start + 1),
-                                   static_cast<std::size_t>(kMaxFOUTFormatLength));
+  const std::size_t len =
+      std::min(static_cast<std::size_t>(e->end - e->start + 1), static_cast<std::size_t>(kMaxFOUTFormatLength));
   return store().text.substr(static_cast<std::size_t>(e->start - 1), len);
 }
 

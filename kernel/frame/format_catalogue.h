@@ -13,14 +13,14 @@
 // to the report (the log) and to the message file of the run; until then the
 // log is standard output and the message file standard error.
 
+#include "kernel/frame/edit_format.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "kernel/frame/edit_format.h"
 
 namespace vz::kernel::frame {
 
@@ -65,8 +65,8 @@ inline std::string FOUT_Line(std::int32_t group, std::int32_t number, double val
 }
 /// The optional values as the classic call takes them: the first given of
 /// text, integer, real is formatted, the others are ignored.
-std::string FOUT_Line(std::int32_t group, std::int32_t number, const std::string* text,
-                      const std::int32_t* integer, const float* real);
+std::string FOUT_Line(std::int32_t group, std::int32_t number, const std::string* text, const std::int32_t* integer,
+                      const float* real);
 /// All lines (records) that the key's format writes for a list of values,
 /// exactly as the format writes them; for records and report tables.
 std::vector<std::string> FOUT_Records(std::int32_t group, std::int32_t number, const FmtValues& values);

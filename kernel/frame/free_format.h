@@ -25,21 +25,21 @@
 //    that is not of the target's kind is kReadBadValue and ends the read
 //    (targets before it have their values).
 
+#include "kernel/frame/edit_format.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "kernel/frame/edit_format.h"
-
 namespace vz::kernel::frame {
 
 class FreeLine {
  public:
-  FreeLine& int2(std::int32_t v);   ///< 16-bit integer, 6 columns
-  FreeLine& int4(std::int64_t v);   ///< 32-bit integer, 11 columns
-  FreeLine& real(float v);          ///< 16 columns
-  FreeLine& real8(double v);        ///< 25 columns
+  FreeLine& int2(std::int32_t v);  ///< 16-bit integer, 6 columns
+  FreeLine& int4(std::int64_t v);  ///< 32-bit integer, 11 columns
+  FreeLine& real(float v);         ///< 16 columns
+  FreeLine& real8(double v);       ///< 25 columns
   FreeLine& logical(bool v);
   FreeLine& text(std::string_view s);
   /// The line written so far (begins with a blank once an item is written).

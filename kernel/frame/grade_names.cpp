@@ -21,8 +21,8 @@ const std::array<GradeName, kGradeNameCount>& rowOf(int system) {
 std::string fixed52(float value) {
   const double v = value;
   const long long hundredths = std::llround(std::fabs(v) * 100.0);
-  std::string digits = std::to_string(hundredths / 100) + "." +
-                       std::string(hundredths % 100 < 10 ? "0" : "") + std::to_string(hundredths % 100);
+  std::string digits = std::to_string(hundredths / 100) + "." + std::string(hundredths % 100 < 10 ? "0" : "") +
+                       std::to_string(hundredths % 100);
   if (v < 0 && hundredths != 0) digits = "-" + digits;
   if (digits.size() > 5) return "*****";
   return std::string(5 - digits.size(), ' ') + digits;
@@ -85,8 +85,8 @@ std::string BienClassText(int cls, float value) {
 void SetBienBaseValue(int base, int mode, int& cls, float& value, std::ostream* debug) {
   auto line = [&](const char* head) {
     if (debug)
-      *debug << ' ' << head << ' ' << base << " BIEN_MODE: " << mode << " CLASS: " << cls
-             << " VALUE: " << value << '\n';
+      *debug << ' ' << head << ' ' << base << " BIEN_MODE: " << mode << " CLASS: " << cls << " VALUE: " << value
+             << '\n';
   };
   line("READ-  BIEN_BASE:");
   if (value <= 1e-5f || mode == 0) {

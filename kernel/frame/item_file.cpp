@@ -1,11 +1,11 @@
 #include "kernel/frame/item_file.h"
 
+#include "kernel/frame/errout.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-#include "kernel/frame/errout.h"
 
 namespace vz::kernel::frame {
 namespace {

@@ -1,8 +1,5 @@
 #include "kernel/frame/kernel_dispatch.h"
 
-#include <string>
-#include <string_view>
-
 #include "kernel/frame/build_info.h"
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/errout.h"
@@ -16,6 +13,9 @@
 #include "kernel/frame/run_tables.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/frame/version_banner.h"
+
+#include <string>
+#include <string_view>
 
 namespace vz::kernel::frame {
 

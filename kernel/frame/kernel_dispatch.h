@@ -15,11 +15,11 @@
 // Every step that belongs to another kernel library goes through the
 // KernelServices table.
 
-#include <array>
-#include <string>
-
 #include "kernel/frame/dispatch_state.h"
 #include "kernel/frame/kernel_services.h"
+
+#include <array>
+#include <string>
 
 namespace vz::kernel::frame {
 

@@ -1,8 +1,8 @@
 #include "kernel/frame/kernel_ini.h"
 
-#include <fstream>
-
 #include "kernel/frame/edit_format.h"
+
+#include <fstream>
 
 namespace vz::kernel::frame {
 
@@ -111,8 +111,6 @@ std::string GetIniString(std::string_view stored, std::string_view section, std:
   if (valueEnd == std::string_view::npos) valueEnd = body.size();
   return std::string(body.substr(valueStart, valueEnd - valueStart));
 }
-
-
 
 namespace {
 // The first 20 characters of the value, or "*" when the key is missing.

@@ -36,8 +36,7 @@ const std::string& LastIniPath();
 
 /// The value of `key` in `section` of the stored text (whole, blanks after "="
 /// included), or `def` when the section or the key is not there.
-std::string GetIniString(std::string_view stored, std::string_view section, std::string_view key,
-                         std::string_view def);
+std::string GetIniString(std::string_view stored, std::string_view section, std::string_view key, std::string_view def);
 
 /// The value read as a 16-bit integer (edit descriptor I6 over the first 20
 /// characters: only the first 6 count, blanks inside are ignored). A missing

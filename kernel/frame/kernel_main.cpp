@@ -49,8 +49,7 @@ int kernel_entry(int argc, char** argv, const KernelComposition& composition) {
   }
   try {
     endRun(composition);
-  } catch (...) {
-  }
+  } catch (...) {}
   std::fflush(stdout);
   return status;
 }

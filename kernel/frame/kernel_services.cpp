@@ -1,9 +1,9 @@
 #include "kernel/frame/kernel_services.h"
 
-#include <string>
-
 #include "kernel/frame/errout.h"
 #include "kernel/frame/halt.h"
+
+#include <string>
 
 namespace vz::kernel::frame {
 

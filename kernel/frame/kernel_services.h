@@ -16,13 +16,13 @@
 // accessors of run-wide values owned by another library, default to harmless
 // stand-ins: nothing of them exists until the library does.
 
+#include "kernel/frame/options.h"
+
 #include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include "kernel/frame/options.h"
 
 namespace vz::kernel::frame {
 
@@ -41,15 +41,15 @@ struct ControlCardValues {
 
 struct KernelServices {
   // ---- drawing and technology tables
-  std::function<void()> PreRead_TKR;            ///< pre-read of the drawing table, directions settled
-  std::function<void()> PreRead_TTR;            ///< pre-read of the technology table
-  std::function<void(bool)> ACADTKR;            ///< drawing table of CurrentDirection (argument: print)
-  std::function<void()> ACADTTR;                ///< technology table of CurrentDirection
-  std::function<void()> ROZUBien;               ///< runout table of the drawing (runout pre-pass)
-  std::function<float(int)> GetNomRoundStep;    ///< rounding step of minimal allowances
+  std::function<void()> PreRead_TKR;          ///< pre-read of the drawing table, directions settled
+  std::function<void()> PreRead_TTR;          ///< pre-read of the technology table
+  std::function<void(bool)> ACADTKR;          ///< drawing table of CurrentDirection (argument: print)
+  std::function<void()> ACADTTR;              ///< technology table of CurrentDirection
+  std::function<void()> ROZUBien;             ///< runout table of the drawing (runout pre-pass)
+  std::function<float(int)> GetNomRoundStep;  ///< rounding step of minimal allowances
 
   // ---- part contour
-  std::function<bool()> SaveDETAILCoord;        ///< false when the 10 direction lists are used up
+  std::function<bool()> SaveDETAILCoord;                         ///< false when the 10 direction lists are used up
   std::function<void(int&, int&)> MakeAllContoursOnDetail;       ///< (CONTOUR_DRAW, DIM_DRAW)
   std::function<void(int&, int&)> MakeAllTechnologicalContours;  ///< (CONTOUR_DRAW, DIM_DRAW)
   std::function<void(bool)> NOTcontourGenerate_CTR_NO_COORD;
@@ -60,7 +60,7 @@ struct KernelServices {
 
   // ---- stage plan
   std::function<void()> SaveZAGOT_IT;
-  std::function<void(bool)> make_PLAN_and_write_PLN;       ///< (noBlankFromTTR)
+  std::function<void(bool)> make_PLAN_and_write_PLN;  ///< (noBlankFromTTR)
   std::function<void()> readPLAN;
   std::function<void(bool, std::string_view)> initPLANenvironment;  ///< (noBlankFromTTR, caller)
   std::function<void()> ProfileOperationList;
@@ -74,7 +74,7 @@ struct KernelServices {
   std::function<void()> KoordDet0;
   std::function<void()> GRAFCEP2;
   std::function<void()> EDMOND;
-  std::function<void(int&, int&)> DRCHEMA;      ///< (width, height)
+  std::function<void(int&, int&)> DRCHEMA;  ///< (width, height)
   std::function<void()> NORMEND;
   std::function<void()> ColRazmK;
 
@@ -103,15 +103,15 @@ struct KernelServices {
   std::function<void()> closeDotGraphFile;
 
   // ---- run-wide values of the other libraries (default: a stand-in value)
-  std::function<DirectionArray()> DIRlist;             ///< directions as the pre-read left them
-  std::function<DirectionArray()> DirectionListSaved;  ///< the copy restored before the loop
-  std::function<int&()> TableDirection;   ///< direction of the table read last (8888: no technology)
-  std::function<int&()> IKK;              ///< number of control-card items
-  std::function<int()> IKKK;              ///< the technology reader's copy of IKK
-  std::function<int()> runoutCount;       ///< runout entries of the drawing
-  std::function<int()> ZAG_ONLY_FLAG;     ///< not 0 when the technology holds only the blank
-  std::function<int&()> DETAILsurfITsize;  ///< part-surface table: next free row
-  std::function<int&()> ZAGOTsurfITsize;   ///< blank-surface table: next free row
+  std::function<DirectionArray()> DIRlist;                ///< directions as the pre-read left them
+  std::function<DirectionArray()> DirectionListSaved;     ///< the copy restored before the loop
+  std::function<int&()> TableDirection;                   ///< direction of the table read last (8888: no technology)
+  std::function<int&()> IKK;                              ///< number of control-card items
+  std::function<int()> IKKK;                              ///< the technology reader's copy of IKK
+  std::function<int()> runoutCount;                       ///< runout entries of the drawing
+  std::function<int()> ZAG_ONLY_FLAG;                     ///< not 0 when the technology holds only the blank
+  std::function<int&()> DETAILsurfITsize;                 ///< part-surface table: next free row
+  std::function<int&()> ZAGOTsurfITsize;                  ///< blank-surface table: next free row
   std::function<ControlCardValues(int)> controlCardItem;  ///< item k = 1..IKK
 };
 

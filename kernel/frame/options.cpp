@@ -1,8 +1,5 @@
 #include "kernel/frame/options.h"
 
-#include <sstream>
-#include <vector>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/contour_seq.h"
 #include "kernel/frame/errout.h"
@@ -12,6 +9,9 @@
 #include "kernel/frame/kernel_ini.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
+
+#include <sstream>
+#include <vector>
 
 namespace vz::kernel::frame {
 
@@ -155,8 +155,18 @@ void settleFreeGrades() {
   FindITIndex(status, Opt.ISO_OCT, Opt.FREEDOP_ZAG, FreeGradeIndexBlank);
   if (status != 0) ERROUT("K005", {ErrC(1, Opt.FREEDOP_ZAG)});
   if (DebugSwitch) {
-    writeLogLine(FreeLine().text("DET ISOOCT PDOP:").int2(Opt.ISO_OCT).text(fitWidth(Opt.FREEDOP, 2)).int2(FreeGradeIndex).line());
-    writeLogLine(FreeLine().text("ZAG ISOOCT PDOP:").int2(Opt.ISO_OCT).text(fitWidth(Opt.FREEDOP_ZAG, 2)).int2(FreeGradeIndexBlank).line());
+    writeLogLine(FreeLine()
+                     .text("DET ISOOCT PDOP:")
+                     .int2(Opt.ISO_OCT)
+                     .text(fitWidth(Opt.FREEDOP, 2))
+                     .int2(FreeGradeIndex)
+                     .line());
+    writeLogLine(FreeLine()
+                     .text("ZAG ISOOCT PDOP:")
+                     .int2(Opt.ISO_OCT)
+                     .text(fitWidth(Opt.FREEDOP_ZAG, 2))
+                     .int2(FreeGradeIndexBlank)
+                     .line());
   }
 }
 
@@ -366,9 +376,7 @@ void clearOptions() {
   setPrintMsgMode(Opt.PRINTMSGMODE);
 }
 
-std::string optionsFilePath(std::string_view workDir) {
-  return std::string(trimRight(workDir)) + kOptionsFileName;
-}
+std::string optionsFilePath(std::string_view workDir) { return std::string(trimRight(workDir)) + kOptionsFileName; }
 
 void readProjectOptionsFrom(std::string_view workDir) {
   clearOptions();
@@ -380,8 +388,9 @@ void readProjectOptionsFrom(std::string_view workDir) {
   }
   readOptionsSection();
   if (LoadIniSection(path, OptionsText, kNovarilSection) < 1) {
-    printS(utf8To866(" В файле опций проекта: VORTENA.OPT не задана секция [NOVARIL-TM]. "
-                     "Будут использованы умолчания."));
+    printS(
+        utf8To866(" В файле опций проекта: VORTENA.OPT не задана секция [NOVARIL-TM]. "
+                  "Будут использованы умолчания."));
     OptionsText.assign(1, '\0');
   }
   readNovarilSection();

@@ -51,10 +51,10 @@ inline constexpr const char* kOptionsFileName = "VORTENA.OPT";
 /// Every key of the options file with its built-in default.
 struct KernelOptions {
   // ---- section [OPTIONS]
-  int DETAIL_3D_TYPE = 1;    ///< 1 body of revolution, other: flat part
-  int PRINTMSGMODE = 1;      ///< not 0: progress lines go to the message file
-  int PRINBIEN = 0;          ///< 1: runouts are processed and printed
-  int ISO_OCT = 1;           ///< grade system: 1 ISO, 2 OCT
+  int DETAIL_3D_TYPE = 1;  ///< 1 body of revolution, other: flat part
+  int PRINTMSGMODE = 1;    ///< not 0: progress lines go to the message file
+  int PRINBIEN = 0;        ///< 1: runouts are processed and printed
+  int ISO_OCT = 1;         ///< grade system: 1 ISO, 2 OCT
   int LGAUSS = 5;
   float POGR = 0.5f;
   float ZKPR = 1.0f;
@@ -64,19 +64,19 @@ struct KernelOptions {
   int ZCHEME = 0;
   int APROXDOP = 1;
   int APROXNOM = 1;
-  int NOMFORMATSIZE = 2;     ///< decimals of written nominal values
+  int NOMFORMATSIZE = 2;  ///< decimals of written nominal values
   int PRINDAN = 0;
   int PRINCHEM = 0;
   int PRINEQV = 0;
   int PRINCONTR = 0;
   int PRININFO = 0;
-  int PRINWARN = 1;          ///< 0: warnings are not written
+  int PRINWARN = 1;  ///< 0: warnings are not written
   int PRINPARAMS = 0;
   int EXPORTTABLES = 0;
   int VERSION = 0;
   int DEBUG_PRN = 0;
-  int ERROUT_TEST = 0;       ///< 1: errors are written as warnings (stop suppression)
-  int ERROROFF = 0;          ///< 1: messages that are not E-codes do not stop the run
+  int ERROUT_TEST = 0;                  ///< 1: errors are written as warnings (stop suppression)
+  int ERROROFF = 0;                     ///< 1: messages that are not E-codes do not stop the run
   std::string NOTPRINWARNLEVEL = "-1";  ///< text 100: warning levels not to write
   int PSEUDOGRAPHICS = 0;
   std::string OPTFL = "!";   ///< text 130: optimisation criteria
@@ -101,8 +101,8 @@ struct KernelOptions {
   std::string CALCMODEOPERS;  ///< text 255
 
   // ---- section [NOVARIL-TM] ("NOVARIL-TM_cmd" is `CommandCode`)
-  int NOVARILMODE = 0;        ///< CAD-exchange mode
-  int CONTOUR_MAKE = 0;       ///< after reading: the number of kept contour sequences, or 0
+  int NOVARILMODE = 0;   ///< CAD-exchange mode
+  int CONTOUR_MAKE = 0;  ///< after reading: the number of kept contour sequences, or 0
   int CONTOURASLIST = 0;
   int CONTOUR_DRAW = 0;
   int SHORTCANVASSIDE = 200;
@@ -113,29 +113,29 @@ struct KernelOptions {
   int DIM_MODE = 0;
   int DIM_EXT = 0;
   int DIM_OVR = 0;
-  float DIM_TXT = 1.0f;       ///< after reading: multiplied by 1.7
-  float DIM_DIST = 3.0f;      ///< after reading: 33 * DIM_TXT * (1 + DIM_DIST) / 10
+  float DIM_TXT = 1.0f;   ///< after reading: multiplied by 1.7
+  float DIM_DIST = 3.0f;  ///< after reading: 33 * DIM_TXT * (1 + DIM_DIST) / 10
   int DIM_LAY = 7;
-  std::string dSHERR;         ///< text 20000: roughness list of the part
-  std::string zSHERR;         ///< text 20000: roughness list of the blank
+  std::string dSHERR;                     ///< text 20000: roughness list of the part
+  std::string zSHERR;                     ///< text 20000: roughness list of the blank
   std::string PLAN_DIFFPROF = "3,2,1,1";  ///< text 20000
   int PLAN_CUTITSTEP = 4;
   int PLAN_OPERSTEP = 30;
   int PLAN_USETTRZAG = 1;
   int PLAN_LEFTSIDE = 0;
   int PLAN_DRAW = 0;
-  std::string dimBASES;       ///< text 20000
+  std::string dimBASES;  ///< text 20000
   int addBASES = 0;
-  std::string zagSURFACES;    ///< text 20000: blank surfaces
+  std::string zagSURFACES;  ///< text 20000: blank surfaces
   int maxOPTIM_VARIANTS = 10;
-  std::string ETPTABLE;       ///< text 20000
+  std::string ETPTABLE;                  ///< text 20000
   std::string ETPTABLENAME = "DEFAULT";  ///< text 100
   int ETPSYSTEMUSE = 1;
   int ETPADDZAGTURNING = 0;
   std::string ETOPERATIONSLAYOUT;  ///< text 1000
   int MAKEDOTFILE = 1;
   int PRINNOTES = 0;
-  std::string NOTES;          ///< text 20000, read only when PRINNOTES is not 0
+  std::string NOTES;  ///< text 20000, read only when PRINNOTES is not 0
   int KULMANPRN = 0;
   std::string KULMANPRNDUMP;  ///< text 20000, read only when KULMANPRN is not 0; pseudographics translated
 };

@@ -1,13 +1,13 @@
 #include "kernel/frame/options_echo.h"
 
-#include <algorithm>
-
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
+
+#include <algorithm>
 
 namespace vz::kernel::frame {
 
@@ -34,9 +34,7 @@ std::string lineText(int group, int number, const FmtValues& values) {
 
 std::string gradeSystemText() { return Opt.ISO_OCT == 2 ? "OCT " : "ISO "; }
 
-std::string partKindText() {
-  return utf8To866(Opt.DETAIL_3D_TYPE == 1 ? "(тело вращения) " : "(плоская деталь)");
-}
+std::string partKindText() { return utf8To866(Opt.DETAIL_3D_TYPE == 1 ? "(тело вращения) " : "(плоская деталь)"); }
 
 // The listed contour sequences: each entry loses its comment (also in the
 // stored entry) and is numbered from 0.
@@ -96,8 +94,7 @@ void PrintCalcOptions() {
     catalogueLine(1, withRunouts ? 111 : 11, v);
   }
   if (o.PRININFO == 1) {
-    catalogueLine(1, 42, {trimmed(o.PARTNUMBER), trimmed(o.WORKSHOP), trimmed(o.TPDESIGNER),
-                          trimmed(o.PROJECT_NAME)});
+    catalogueLine(1, 42, {trimmed(o.PARTNUMBER), trimmed(o.WORKSHOP), trimmed(o.TPDESIGNER), trimmed(o.PROJECT_NAME)});
   }
 }
 
@@ -129,8 +126,9 @@ void PrintContourAndPlanOptions() {
     writeLogLine(FreeLine().text(std::string(trimRight(c)) + d).line());
     if (o.DIM_MAKE != 0) {
       catalogueLine(13, 16);
-      catalogueLine(13, 17, {yesNo(o.DIM_MODE), yesNo(o.DIM_EXT), yesNo(o.DIM_OVR), FmtValue::R(o.DIM_TXT),
-                             FmtValue::I(o.DIM_LAY)});
+      catalogueLine(
+          13, 17,
+          {yesNo(o.DIM_MODE), yesNo(o.DIM_EXT), yesNo(o.DIM_OVR), FmtValue::R(o.DIM_TXT), FmtValue::I(o.DIM_LAY)});
     }
   }
   if (CommandCode == 3) {

@@ -23,7 +23,7 @@ struct SherrEntry {
 
 struct SherrList {
   std::array<SherrEntry, kSherrCapacity> entries;
-  int count = 0;  ///< entries in use (0..500)
+  int count = 0;                                        ///< entries in use (0..500)
   std::array<std::int16_t, kSherrCapacity> surfaces{};  ///< surface numbers of the entries in use
 };
 

@@ -1,16 +1,16 @@
 #include "kernel/frame/run_clock.h"
 
+#include "kernel/frame/edit_format.h"
+#include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/free_format.h"
+#include "kernel/frame/text_lib.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
-
-#include "kernel/frame/edit_format.h"
-#include "kernel/frame/format_catalogue.h"
-#include "kernel/frame/free_format.h"
-#include "kernel/frame/text_lib.h"
 
 namespace vz::kernel::frame {
 
@@ -32,10 +32,9 @@ class SystemClock : public KernelClock {
     r.hour = local.tm_hour;
     r.minute = local.tm_min;
     r.second = local.tm_sec;
-    r.millisecond = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(wall.time_since_epoch()).count() % 1000);
-    r.count = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::steady_clock::now().time_since_epoch())
+    r.millisecond =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wall.time_since_epoch()).count() % 1000);
+    r.count = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
                   .count();
     r.rate = 1000;
     return r;
@@ -148,8 +147,8 @@ void PrintRunEnd() {
   std::int16_t year = 0, month = 0, day = 0, hours = 0, minutes = 0, secs = 0, hundredths = 0;
   GetDateYMD(year, month, day);
   GetTimeOfDay(hours, minutes, secs, hundredths);
-  for (const std::string& line : FOUT_Records(1, 5, {FmtValue::I(day), FmtValue::I(month), FmtValue::I(year),
-                                                     FmtValue::I(hours), FmtValue::I(minutes)}))
+  for (const std::string& line : FOUT_Records(
+           1, 5, {FmtValue::I(day), FmtValue::I(month), FmtValue::I(year), FmtValue::I(hours), FmtValue::I(minutes)}))
     writeLogLine(line);
   const ClockReading end = readKernelClock();
   const std::int32_t endCount = count32(end.count);

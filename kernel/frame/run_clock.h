@@ -13,7 +13,7 @@ namespace vz::kernel::frame {
 struct ClockReading {
   int year = 0, month = 0, day = 0;
   int hour = 0, minute = 0, second = 0, millisecond = 0;
-  std::int64_t count = 0;  ///< monotonic counts
+  std::int64_t count = 0;    ///< monotonic counts
   std::int64_t rate = 1000;  ///< counts per second
 };
 

@@ -1,8 +1,5 @@
 #include "kernel/frame/run_startup.h"
 
-#include <cstdio>
-#include <string>
-
 #include "kernel/frame/build_info.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/file_layer.h"
@@ -12,6 +9,9 @@
 #include "kernel/frame/run_clock.h"
 #include "kernel/frame/run_tables.h"
 #include "kernel/frame/text_lib.h"
+
+#include <cstdio>
+#include <string>
 
 namespace vz::kernel::frame {
 
@@ -121,8 +121,8 @@ bool runStartup(const StartupHooks& hooks) {
     const std::string& a = CommandArgCache[static_cast<std::size_t>(i - 1)];
     if (a.size() > kCommandArgMaxLength) {
       consoleLine(" kernodLIN: аргумент " + std::to_string(i) + " командной строки длиннее " +
-                  std::to_string(kCommandArgMaxLength) + " символов, расчет не выполняется: " +
-                  a.substr(0, 60) + "...");
+                  std::to_string(kCommandArgMaxLength) + " символов, расчет не выполняется: " + a.substr(0, 60) +
+                  "...");
       stopRun(kStopStatus);
     }
   }

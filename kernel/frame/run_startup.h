@@ -41,8 +41,8 @@ std::string CommandArg(int i);
 /// What the start-up cannot reach from the frame: the libraries above it
 /// hand in their table clearing and the reference-table directory.
 struct StartupHooks {
-  std::function<void()> clearRunTables;                      ///< the run tables of the other libraries
-  std::function<void(const std::string&)> setReferenceDir;   ///< the DBF reference tables' directory
+  std::function<void()> clearRunTables;                     ///< the run tables of the other libraries
+  std::function<void(const std::string&)> setReferenceDir;  ///< the DBF reference tables' directory
 };
 
 /// Runs the start-up steps in their order. Returns true when "/INFO" was

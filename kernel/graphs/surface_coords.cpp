@@ -1,15 +1,15 @@
 #include "kernel/graphs/surface_coords.h"
 
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace vz::kernel::graphs {
 
@@ -41,7 +41,9 @@ constexpr float kNoAllowance = 0.00000001f;
 
 bool inList(std::span<const int> list, int s) { return std::find(list.begin(), list.end(), s) != list.end(); }
 
-int at(std::span<const int> a, int i) { return i >= 0 && static_cast<std::size_t>(i) < a.size() ? a[static_cast<std::size_t>(i)] : 0; }
+int at(std::span<const int> a, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < a.size() ? a[static_cast<std::size_t>(i)] : 0;
+}
 float at(std::span<const float> a, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < a.size() ? a[static_cast<std::size_t>(i)] : 0.0f;
 }
@@ -126,15 +128,12 @@ void KoordDet(const TechnologyVertices& t) {
           p = e;
           break;
         }
-      if (p == 0)
-        frame::ERROUT("T141", {ErrI(1, surf), ErrI(2, at(t.NOP, k)), ErrI(3, t.direction)}, at(t.TTR, k), 5);
+      if (p == 0) frame::ERROUT("T141", {ErrI(1, surf), ErrI(2, at(t.NOP, k)), ErrI(3, t.direction)}, at(t.TTR, k), 5);
       ET(m) = (p > 0 ? ET(p) : 0) + 1;
       const float base = p > 0 ? X(p) : 0.0f;
       if (frame::Opt.PRINBIEN != 1) {
-        if (inList(t.smallerSide, surf))
-          X(m) = base - zz;
-        else if (inList(t.largerSide, surf))
-          X(m) = base + zz;
+        if (inList(t.smallerSide, surf)) X(m) = base - zz;
+        else if (inList(t.largerSide, surf)) X(m) = base + zz;
         else {
           frame::ERROUT("K012", {ErrI(1, surf)});
           X(m) = base;
@@ -167,15 +166,11 @@ void KoordDet(const TechnologyVertices& t) {
   };
   int s = 0;
   for (int i = 1; i <= std::clamp(d.Ik, 0, input::kDesignDimCapacity) && s == 0; ++i) {
-    if (!isVertexSurf(d.KH(i)))
-      s = d.KH(i);
-    else if (!isVertexSurf(d.KK(i)))
-      s = d.KK(i);
+    if (!isVertexSurf(d.KH(i))) s = d.KH(i);
+    else if (!isVertexSurf(d.KK(i))) s = d.KK(i);
   }
-  if (frame::CommandCode == 4 && frame::Opt.addBASES < 2)
-    frame::ERROUT("T263", {ErrI(1, s)});
-  else
-    frame::ERROUT("T262", {ErrI(1, s)});
+  if (frame::CommandCode == 4 && frame::Opt.addBASES < 2) frame::ERROUT("T263", {ErrI(1, s)});
+  else frame::ERROUT("T262", {ErrI(1, s)});
 }
 
 void PrintKoord(const TechnologyVertices& t) {

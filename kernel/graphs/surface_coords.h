@@ -10,24 +10,24 @@
 // and clearSurfaceCoords resets them (through clearGraphsTables of
 // graphs_tables.h: start-up and every test fixture).
 
-#include <cstdint>
-#include <span>
-
 #include "kernel/frame/checked_list.h"
 #include "kernel/input/drawing_tables.h"
 
+#include <cstdint>
+#include <span>
+
 namespace vz::kernel::graphs {
 
-inline constexpr int kVertexCapacity = 4000;     ///< entries of the vertex list
-inline constexpr int kAllowanceCapacity = 300;   ///< allowances of a direction
-inline constexpr float NO_COORD = -111111.0f;    ///< a surface without a vertex
+inline constexpr int kVertexCapacity = 4000;    ///< entries of the vertex list
+inline constexpr int kAllowanceCapacity = 300;  ///< allowances of a direction
+inline constexpr float NO_COORD = -111111.0f;   ///< a surface without a vertex
 
 // ---- vertex list: the first NVK entries are the finished part
 extern frame::CheckedList<int, 1, kVertexCapacity> NPOV;  ///< surface number
 extern frame::CheckedList<int, 1, kVertexCapacity> ET;    ///< stage: 0 finished, +1 per machining back
 extern frame::CheckedList<float, 1, kVertexCapacity> X;   ///< coordinate
-extern int NVK;  ///< finished-part entries (IK + 1)
-extern int NV;   ///< entries in all
+extern int NVK;                                           ///< finished-part entries (IK + 1)
+extern int NV;                                            ///< entries in all
 
 // ---- allowance list
 extern frame::CheckedList<int, 1, kAllowanceCapacity> ZH;
@@ -53,10 +53,10 @@ void KoordDet0();
 /// the allowance-side lists of the drawing-table reader.
 struct TechnologyVertices {
   int IT = 0;
-  std::span<const int> TK;   ///< index 0..IT
-  std::span<const int> NOP;  ///< index 0 unused
-  std::span<const float> Z;  ///< index 0 unused
-  std::span<const int> TTR;  ///< index 0 unused
+  std::span<const int> TK;           ///< index 0..IT
+  std::span<const int> NOP;          ///< index 0 unused
+  std::span<const float> Z;          ///< index 0 unused
+  std::span<const int> TTR;          ///< index 0 unused
   std::span<const int> smallerSide;  ///< earlier states at smaller coordinates
   std::span<const int> largerSide;   ///< earlier states at larger coordinates
   int direction = 0;                 ///< Dr, for the messages

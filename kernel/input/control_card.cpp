@@ -1,8 +1,5 @@
 #include "kernel/input/control_card.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/format_catalogue.h"
@@ -13,6 +10,9 @@
 #include "kernel/input/decoders.h"
 #include "kernel/input/dim_types.h"
 #include "kernel/input/technology_tables.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace vz::kernel::input {
 
@@ -106,8 +106,7 @@ void rozuKK(int& IKKK, int RNop, int RdotNop, int BR, std::string_view runoutTex
     if (row >= 1 && row <= kTtrColumnCapacity) KKOPERNUM(row) = countInOperation;
     float value = 0.0f, factor = 1.0f;
     if (DecodNom(frame::trimBoth(nominalText), factor, value) != 1)
-      raiseDrawingMessage("T201", {ErrC(1, nominalText), ErrI(2, NR), ErrI(3, KR), ErrI(4, RNop)}, row,
-                          TTR_COLS(11));
+      raiseDrawingMessage("T201", {ErrC(1, nominalText), ErrI(2, NR), ErrI(3, KR), ErrI(4, RNop)}, row, TTR_COLS(11));
     k.PK(i) = value;
     k.TcoffK(i) = factor;
     k.BOK(i) = RBO;

@@ -3,10 +3,10 @@
 // at an operation. The technology reader hands every line to `rozuKK`, which
 // appends the line's control-card dimension (and, in runout mode, its
 // control-card runout) to the run-wide control-card tables.
+#include "kernel/input/drawing_tables.h"
+
 #include <string>
 #include <string_view>
-
-#include "kernel/input/drawing_tables.h"
 
 namespace vz::kernel::input {
 
@@ -18,14 +18,16 @@ struct KkTables {
   int IKK = 0;  ///< number of items
   frame::CheckedList<int, 0, kKkCapacity> NopK{"NopK", drawingListOutOfRange};
   frame::CheckedList<int, 0, kKkCapacity> NopSubK{"NopSubK", drawingListOutOfRange};
-  frame::CheckedList<int, 0, kKkCapacity> THK{"THK", drawingListOutOfRange};    ///< start surface (runout: base)
-  frame::CheckedList<int, 0, kKkCapacity> TKK{"TKK", drawingListOutOfRange};    ///< end surface (runout: measured surface)
+  frame::CheckedList<int, 0, kKkCapacity> THK{"THK", drawingListOutOfRange};  ///< start surface (runout: base)
+  frame::CheckedList<int, 0, kKkCapacity> TKK{"TKK",
+                                              drawingListOutOfRange};  ///< end surface (runout: measured surface)
   frame::CheckedList<int, 0, kKkCapacity> DrK{"DrK", drawingListOutOfRange};    ///< direction; 99 for a runout item
   frame::CheckedList<int, 0, kKkCapacity> TTRk{"TTRk", drawingListOutOfRange};  ///< row of the item's line
   frame::CheckedList<float, 0, kKkCapacity> PK{"PK", drawingListOutOfRange};    ///< nominal (runout: value)
   frame::CheckedList<float, 0, kKkCapacity> BOK{"BOK", drawingListOutOfRange};
   frame::CheckedList<float, 0, kKkCapacity> HOK{"HOK", drawingListOutOfRange};
-  frame::CheckedList<float, 0, kKkCapacity> TcoffK{"TcoffK", drawingListOutOfRange};  ///< kind factor of the nominal text
+  frame::CheckedList<float, 0, kKkCapacity> TcoffK{"TcoffK",
+                                                   drawingListOutOfRange};  ///< kind factor of the nominal text
   // Filled by the control-card chain steps.
   int DET_RING = 0;
   frame::CheckedList<int, 0, kKkRingCapacity> KKH{"KKH", drawingListOutOfRange};
@@ -50,9 +52,9 @@ struct KkItemRecord {
   std::string nominalText;  ///< 12 bytes
   float upper = 0.0f;
   float lower = 0.0f;
-  int RKT = 0;           ///< grade code
-  std::string CKT4;      ///< grade text, 4 bytes
-  int NLitem = 0;        ///< allowance location flag
+  int RKT = 0;       ///< grade code
+  std::string CKT4;  ///< grade text, 4 bytes
+  int NLitem = 0;    ///< allowance location flag
   int row = 0;
   int typeCode = 0;
   char typeLetter = ' ';

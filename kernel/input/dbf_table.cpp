@@ -1,13 +1,13 @@
 #include "kernel/input/dbf_table.h"
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace vz::kernel::input {
 
@@ -43,8 +43,11 @@ std::string BlankToNul8(std::string_view name) {
 
 bool FindRelation(std::string_view text, Relation& relation) {
   static constexpr std::array<std::pair<std::string_view, Relation>, 5> kRelations{{
-      {".LT.", Relation::Lt}, {".LE.", Relation::Le}, {".EQ.", Relation::Eq},
-      {".GE.", Relation::Ge}, {".GN.", Relation::Gn},
+      {".LT.", Relation::Lt},
+      {".LE.", Relation::Le},
+      {".EQ.", Relation::Eq},
+      {".GE.", Relation::Ge},
+      {".GN.", Relation::Gn},
   }};
   const std::string four = frame::fitWidth(text, 4);
   for (const auto& [name, rel] : kRelations) {
@@ -65,11 +68,16 @@ bool sameBits(double a, double b) {
 
 bool CompareByRelation(double t, double k, Relation relation, bool textField) {
   switch (relation) {
-    case Relation::Lt: return t < k;
-    case Relation::Le: return t <= k;
-    case Relation::Eq: return textField ? sameBits(t, k) : frame::EQreal8(t, k);
-    case Relation::Ge: return t >= k;
-    case Relation::Gn: return t > k;
+    case Relation::Lt:
+      return t < k;
+    case Relation::Le:
+      return t <= k;
+    case Relation::Eq:
+      return textField ? sameBits(t, k) : frame::EQreal8(t, k);
+    case Relation::Ge:
+      return t >= k;
+    case Relation::Gn:
+      return t > k;
   }
   return false;
 }

@@ -1,15 +1,15 @@
 #include "kernel/input/decoders.h"
 
-#include <array>
-#include <cmath>
-#include <cstdint>
-
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/grade_names.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/dbf_table.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
 
 namespace vz::kernel::input {
 
@@ -21,8 +21,8 @@ struct KindLetter {
   char letter;
   float factor;
 };
-constexpr std::array<KindLetter, 7> kKindLetters{{
-    {'L', 1.0f}, {'D', 2.0f}, {'R', -1.0f}, {'=', -2.0f}, {'T', -2.0f}, {'C', 1.0f}, {'P', 1.0f}}};
+constexpr std::array<KindLetter, 7> kKindLetters{
+    {{'L', 1.0f}, {'D', 2.0f}, {'R', -1.0f}, {'=', -2.0f}, {'T', -2.0f}, {'C', 1.0f}, {'P', 1.0f}}};
 
 struct FitLetter {
   const char* text;  ///< code page 866
@@ -141,8 +141,7 @@ int DecodNom(std::string_view text, float& factor, float& nominal) {
   if (holds(t, "*")) return 1;
   appendPointIfNone(t);
   float value = 0.0f;
-  if (!readWithFormat("(F10.4)", std::string_view(t).substr(0, std::min<std::size_t>(t.size(), 10)), value))
-    return 0;
+  if (!readWithFormat("(F10.4)", std::string_view(t).substr(0, std::min<std::size_t>(t.size(), 10)), value)) return 0;
   nominal = sign * std::fabs(value);
   return 1;
 }
@@ -161,8 +160,7 @@ int DecodRange(std::string_view text, float& factor, float& nominal, float& uppe
   return 1;
 }
 
-int DecodNomFit(int system, std::string_view text, float& factor, float& nominal, int& letterCode,
-                int& gradeCode) {
+int DecodNomFit(int system, std::string_view text, float& factor, float& nominal, int& letterCode, int& gradeCode) {
   gradeCode = kNoFitOrGrade;
   int position = 0;
   const int letter = FindFitLetter(system, text, position);
@@ -206,8 +204,7 @@ int DecodPlusValue(std::string_view text, float& first, float& second) {
   if (!readWithFormat("(F7.4)", std::string_view(t).substr(0, std::min<std::size_t>(t.size(), 7)), v) || v < 0.0f ||
       v > 999.0f)
     flag = 0;
-  else
-    first = v;
+  else first = v;
   return flag;
 }
 
@@ -218,8 +215,8 @@ int FindFitLetter(int system, std::string_view text, int& position) {
     const std::size_t pos = text.find(kFitLetters[i].text);
     if (pos == std::string_view::npos) continue;
     position = static_cast<int>(pos);
-    return kFitLetters[i].system == (system == frame::kGradeSystemIso ? frame::kGradeSystemIso
-                                                                       : frame::kGradeSystemClasses)
+    return kFitLetters[i].system ==
+                   (system == frame::kGradeSystemIso ? frame::kGradeSystemIso : frame::kGradeSystemClasses)
                ? static_cast<int>(i) + 1
                : 0;
   }

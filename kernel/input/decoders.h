@@ -10,10 +10,10 @@
 // each returns a flag (1 valid, 0 invalid) or a code, and the table reader
 // that called it reports the cell. Texts are code page 866 bytes.
 
+#include "kernel/frame/roughness_lists.h"
+
 #include <string>
 #include <string_view>
-
-#include "kernel/frame/roughness_lists.h"
 
 namespace vz::kernel::input {
 
@@ -64,8 +64,7 @@ int DecodNom(std::string_view text, float& factor, float& nominal);
 /// "a..b": the middle of the range as nominal and half its width as deviations.
 int DecodRange(std::string_view text, float& factor, float& nominal, float& upper, float& lower);
 /// A nominal followed by an optional fit letter and grade ("50H7", "50js6").
-int DecodNomFit(int system, std::string_view text, float& factor, float& nominal, int& letterCode,
-                int& gradeCode);
+int DecodNomFit(int system, std::string_view text, float& factor, float& nominal, int& letterCode, int& gradeCode);
 /// A plain positive value; zero and negative values become 0.0001, a blank text 0.
 int DecodValue(std::string_view text, float& value);
 /// One value, or two joined by "+" ("1.5+0.3"), each within 0..999.

@@ -1,8 +1,5 @@
 #include "kernel/input/dim_types.h"
 
-#include <cstdlib>
-#include <vector>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/errout.h"
@@ -12,22 +9,35 @@
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/dbf_table.h"
 
+#include <cstdlib>
+#include <vector>
+
 namespace vz::kernel::input {
 
 int DimTypeByLetter(char letter) {
   switch (letter) {
     case ' ':
-    case 'L': return kDimTypeLinear;
-    case 'D': return kDimTypeDiameter;
-    case 'R': return kDimTypeRadius;
+    case 'L':
+      return kDimTypeLinear;
+    case 'D':
+      return kDimTypeDiameter;
+    case 'R':
+      return kDimTypeRadius;
     case '=':
-    case 'T': return kDimTypeSymmetric;
-    case 'K': return kDimTypeK;
-    case 'Z': return kDimTypeZ;
-    case 'b': return kDimTypeRunout;
-    case 'C': return kDimTypeTreatmentLayer;
-    case 'P': return kDimTypeCoatingLayer;
-    default: return kDimTypeNone;
+    case 'T':
+      return kDimTypeSymmetric;
+    case 'K':
+      return kDimTypeK;
+    case 'Z':
+      return kDimTypeZ;
+    case 'b':
+      return kDimTypeRunout;
+    case 'C':
+      return kDimTypeTreatmentLayer;
+    case 'P':
+      return kDimTypeCoatingLayer;
+    default:
+      return kDimTypeNone;
   }
 }
 
@@ -63,8 +73,7 @@ std::vector<std::string> pairLines(std::span<const TmrPair> pairs) {
 
 }  // namespace
 
-int GetTMR(int number, std::span<const TmrPair> drawingDims, std::span<const TmrPair> allowances,
-           bool& secondList) {
+int GetTMR(int number, std::span<const TmrPair> drawingDims, std::span<const TmrPair> allowances, bool& secondList) {
   for (const TmrPair& p : drawingDims) {
     if (p.number == number) {
       secondList = false;
@@ -79,7 +88,9 @@ int GetTMR(int number, std::span<const TmrPair> drawingDims, std::span<const Tmr
   }
   if (frame::DebugSwitch && ReferenceDebugLine) {
     frame::FreeLine head;
-    head.text(" **iTMR, IK IZ ").int2(number).int2(static_cast<int>(drawingDims.size()))
+    head.text(" **iTMR, IK IZ ")
+        .int2(number)
+        .int2(static_cast<int>(drawingDims.size()))
         .int2(static_cast<int>(allowances.size()));
     ReferenceDebugLine(head.line());
     for (const auto& list : {drawingDims, allowances})

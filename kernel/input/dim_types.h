@@ -45,7 +45,6 @@ struct TmrPair {
 /// The value of a chain-table number: from the drawing-dimension list (flag
 /// false) or else from the allowance list (flag true). A number in neither is
 /// an internal error (E999); the result is then 0 and the flag untouched.
-int GetTMR(int number, std::span<const TmrPair> drawingDims, std::span<const TmrPair> allowances,
-           bool& secondList);
+int GetTMR(int number, std::span<const TmrPair> drawingDims, std::span<const TmrPair> allowances, bool& secondList);
 
 }  // namespace vz::kernel::input

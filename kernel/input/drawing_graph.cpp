@@ -1,8 +1,5 @@
 #include "kernel/input/drawing_graph.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/free_format.h"
@@ -14,6 +11,9 @@
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/tolerance_lookup.h"
 #include "kernel/input/vertex_order.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace vz::kernel::input {
 
@@ -32,9 +32,8 @@ void traceTable(const char* head, bool withQuell) {
   frame::writeDebugLine(head);
   for (int i = 1; i <= TKR_DIMS.Ik + 1 && i <= kDesignDimCapacity + 1; ++i) {
     const FmtValue kh = FmtValue::I(TKR_DIMS.KH(i)), kk = FmtValue::I(TKR_DIMS.KK(i)),
-                   mz = FmtValue::I(TKR_DIMS.MZLS(i)), p = FmtValue::R(TKR_DIMS.P(i)),
-                   bo = FmtValue::R(TKR_DIMS.BO(i)), ho = FmtValue::R(TKR_DIMS.HO(i)),
-                   tkr = FmtValue::I(TKR_DIMS.TKR(i));
+                   mz = FmtValue::I(TKR_DIMS.MZLS(i)), p = FmtValue::R(TKR_DIMS.P(i)), bo = FmtValue::R(TKR_DIMS.BO(i)),
+                   ho = FmtValue::R(TKR_DIMS.HO(i)), tkr = FmtValue::I(TKR_DIMS.TKR(i));
     if (!withQuell) {
       frame::writeDebugLine(frame::formatLine("(3I5,3F10.4,I5)", {kh, kk, mz, p, bo, ho, tkr}));
       continue;
@@ -42,7 +41,8 @@ void traceTable(const char* head, bool withQuell) {
     const float t = TKR_DIMS.Tcoff(i);
     int quell = 0;
     FindIT_by_DOP(DBF_STATUS, frame::Opt.ISO_OCT, t * TKR_DIMS.P(i), t * TKR_DIMS.BO(i), t * TKR_DIMS.HO(i), quell);
-    frame::writeDebugLine(frame::formatLine("(3I5,4F10.4,2I5)", {kh, kk, mz, p, FmtValue::R(t), bo, ho, tkr, FmtValue::I(quell)}));
+    frame::writeDebugLine(
+        frame::formatLine("(3I5,4F10.4,2I5)", {kh, kk, mz, p, FmtValue::R(t), bo, ho, tkr, FmtValue::I(quell)}));
   }
 }
 
@@ -120,7 +120,8 @@ void VERTKH() {
   // Connectivity.
   const std::string dirChar = directionSuffix(TableDirection);
   if (!oneTree) {
-    WriteDrawingGraphGV(frame::utf8To866("Ошибка связности чертежного графа по направлению: ") + dirChar, TableDirection);
+    WriteDrawingGraphGV(frame::utf8To866("Ошибка связности чертежного графа по направлению: ") + dirChar,
+                        TableDirection);
     raiseDrawingMessage("K138", {ErrI(1, TableDirection)});
   }
   traceTable("-2-  KH    KK    MZLS   P     BO     HO   TKR before", false);

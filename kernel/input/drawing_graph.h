@@ -5,10 +5,10 @@
 // dimension table into walking order and draws the graph as the DOT file
 // "VORTENA.GV" followed by the direction character, in the work directory.
 
+#include "kernel/frame/file_layer.h"
+
 #include <string>
 #include <string_view>
-
-#include "kernel/frame/file_layer.h"
 
 namespace vz::kernel::input {
 

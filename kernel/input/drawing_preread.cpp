@@ -1,9 +1,5 @@
 #include "kernel/input/drawing_preread.h"
 
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/format_catalogue.h"
@@ -13,6 +9,10 @@
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/surface_kinds.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace vz::kernel::input {
 
@@ -249,7 +249,11 @@ void dropUnknownDirections(std::array<int, frame::kDirectionListSize>& list) {
       list[static_cast<std::size_t>(j)] = list[static_cast<std::size_t>(j + 1)];
     list[kDrawingDirCapacity - 1] = NO_VALUE;
     if (frame::DebugSwitch)
-      debugLine(FreeLine().int2(missing).text("cErrDir(ierr)" + d3 + "corrDir:").int2(list[static_cast<std::size_t>(i)]).line());
+      debugLine(FreeLine()
+                    .int2(missing)
+                    .text("cErrDir(ierr)" + d3 + "corrDir:")
+                    .int2(list[static_cast<std::size_t>(i)])
+                    .line());
   }
   if (missing > 0) {
     missingText[0] = ' ';

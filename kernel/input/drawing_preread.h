@@ -6,10 +6,10 @@
 // run's direction list. Also the reading of one drawing-table record, which
 // the pre-read and the drawing table reader share.
 
+#include "kernel/frame/file_layer.h"
+
 #include <string>
 #include <string_view>
-
-#include "kernel/frame/file_layer.h"
 
 namespace vz::kernel::input {
 
@@ -24,15 +24,23 @@ struct DrawingRecord {
   std::string designation;
   float upper = 0.0f;
   float lower = 0.0f;
-  std::string placement;  ///< placement text
-  std::string aux;        ///< second text, printed only
+  std::string placement;   ///< placement text
+  std::string aux;         ///< second text, printed only
   std::string drawingRef;  ///< CAD drawing of the row
 };
 
 /// Column of a record field in the drawing table, as the workbench counts them.
 enum DrawingColumn : int {
-  kColStart = 1, kColEnd = 2, kColKind = 3, kColDir = 4, kColDesignation = 5, kColUpper = 6, kColLower = 7,
-  kColPlacement = 8, kColAux = 9, kColDrawingRef = 10,
+  kColStart = 1,
+  kColEnd = 2,
+  kColKind = 3,
+  kColDir = 4,
+  kColDesignation = 5,
+  kColUpper = 6,
+  kColLower = 7,
+  kColPlacement = 8,
+  kColAux = 9,
+  kColDrawingRef = 10,
 };
 
 /// Outcome of reading the next record.

@@ -1,10 +1,5 @@
 #include "kernel/input/drawing_reader.h"
 
-#include <array>
-#include <cmath>
-#include <map>
-#include <string>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/format_catalogue.h"
@@ -24,6 +19,11 @@
 #include "kernel/input/drawing_tolerances.h"
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/tolerance_lookup.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
 
 namespace vz::kernel::input {
 
@@ -88,9 +88,7 @@ std::string fromNominalField(const std::string& designation) {
   return cut(k866("Из поля номинала  : ") + frame::DeleteChar(designation, '-'), kCommentWidth);
 }
 
-std::string deviationText(float v) {
-  return std::string(frame::trimBoth(frame::RealToStrFmt("F7.3", v, true, true)));
-}
+std::string deviationText(float v) { return std::string(frame::trimBoth(frame::RealToStrFmt("F7.3", v, true, true))); }
 
 /// The placement value of a placement text: none for a blank, unreadable or zero text.
 float placementValue(std::string_view text) {
@@ -394,8 +392,7 @@ void acceptDesignDimension(DrawingPass& p, int j, int kind) {
   const DrawingRecord& rec = p.rec;
   if (p.count >= kDesignDimCapacity) {
     // The tables hold no more: the row is refused, and said so once.
-    if (!p.saidTooMany)
-      raiseDrawingMessage("K157", {ErrI(1, TableDirection), ErrI(2, kDesignDimCapacity)}, p.row, 0);
+    if (!p.saidTooMany) raiseDrawingMessage("K157", {ErrI(1, TableDirection), ErrI(2, kDesignDimCapacity)}, p.row, 0);
     p.saidTooMany = true;
     return;
   }
@@ -450,8 +447,7 @@ void readDimensionRows(DrawingPass& p, bool novaril) {
 void closeDimensionTable(const DrawingPass& p) {
   TkrDims& t = TKR_DIMS;
   if (p.count == 0) raiseDrawingMessage("K004", {ErrI(1, RootSurface), ErrI(2, TableDirection)}, p.row, kColEnd);
-  else if (!p.rootUsed)
-    raiseDrawingMessage("K115", {ErrI(1, p.lastStart), ErrI(2, TableDirection)}, p.row, kColStart);
+  else if (!p.rootUsed) raiseDrawingMessage("K115", {ErrI(1, p.lastStart), ErrI(2, TableDirection)}, p.row, kColStart);
   t.MZLS(p.count + 1) = p.rootKind;
   t.TKR(p.count + 1) = p.row;
   appendToSurfLists(RootSurface, p.rootKind);

@@ -1,13 +1,13 @@
 #include "kernel/input/drawing_set_checks.h"
 
-#include <algorithm>
-#include <string>
-
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/drawing_tables.h"
+
+#include <algorithm>
+#include <string>
 
 namespace vz::kernel::input {
 
@@ -24,10 +24,14 @@ struct Codes {
 Codes codesOf(int kind) {
   switch (kind) {
     case kListRunoutDrawing:
-    case kListDrawing: return {"K051", "K066"};
-    case kListPlain: return {"K052", "K065"};
-    case kListTechnologyRunout: return {"T052", "T065"};
-    default: return {"T051", "T066"};
+    case kListDrawing:
+      return {"K051", "K066"};
+    case kListPlain:
+      return {"K052", "K065"};
+    case kListTechnologyRunout:
+      return {"T052", "T065"};
+    default:
+      return {"T051", "T066"};
   }
 }
 
@@ -121,7 +125,8 @@ void TestDoubleDims(int label, std::span<const int> a, std::span<const int> b, i
     std::vector<std::string> lines;
     for (int j = 1; j <= n; ++j)
       if (mark[static_cast<std::size_t>(j - 1)] > 0)
-        lines.push_back(frame::formatLine("('       ',I4,'   -   ',I4)", {FmtValue::I(at(a, j)), FmtValue::I(at(b, j))}));
+        lines.push_back(
+            frame::formatLine("('       ',I4,'   -   ',I4)", {FmtValue::I(at(a, j)), FmtValue::I(at(b, j))}));
     setAddList(lines);
     raiseDrawingMessage(codes.cycle);
   }

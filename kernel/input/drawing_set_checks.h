@@ -11,10 +11,10 @@
 namespace vz::kernel::input {
 
 /// List kinds of TestDoubleDims.
-inline constexpr int kListDrawing = 1;           ///< design dimensions of a direction
-inline constexpr int kListRunoutDrawing = 101;   ///< design dimensions of the runout pass
+inline constexpr int kListDrawing = 1;          ///< design dimensions of a direction
+inline constexpr int kListRunoutDrawing = 101;  ///< design dimensions of the runout pass
 inline constexpr int kListPlain = 11;
-inline constexpr int kListTechnology = 2;        ///< the blank's technological dimensions
+inline constexpr int kListTechnology = 2;  ///< the blank's technological dimensions
 inline constexpr int kListTechnologyRunout = 22;
 
 /// Result of FindCycleFromEdge when a cycle is found.

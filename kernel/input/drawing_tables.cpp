@@ -1,12 +1,12 @@
 #include "kernel/input/drawing_tables.h"
 
-#include <string>
-
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/vertex_order.h"
+
+#include <string>
 
 namespace vz::kernel::input {
 

@@ -14,6 +14,10 @@
 // of them, and `clearInputTables` (input_tables.h) every table of the library
 // (start-up and every test fixture).
 
+#include "kernel/frame/checked_list.h"
+#include "kernel/frame/errout.h"
+#include "kernel/frame/file_layer.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -22,10 +26,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "kernel/frame/checked_list.h"
-#include "kernel/frame/errout.h"
-#include "kernel/frame/file_layer.h"
 
 namespace vz::kernel::input {
 
@@ -38,22 +38,22 @@ inline constexpr int kDrawingDirCapacity = 10;
 inline constexpr int kSurfDirPairCapacity = 1010;
 inline constexpr int kConeSpecCapacity = 33;
 inline constexpr int kLayerListCapacity = 500;
-inline constexpr int kDrawingSurfCapacity = 500;   ///< LK, VL
+inline constexpr int kDrawingSurfCapacity = 500;  ///< LK, VL
 inline constexpr int kDrawingDimPairCapacity = 500;
-inline constexpr int kDrawingRowCapacity = 1000;   ///< rows of the drawing table the kernel takes
-inline constexpr int kTkrColumnCapacity = 500;     ///< KH, KK, MZLS, P, TKR, TKRROW, TcoffDim
-inline constexpr int kDesignDimCapacity = 100;     ///< design dimensions of one direction
-inline constexpr int kTkrBlockRows = 500;          ///< rows the reader takes after the root row
-inline constexpr int kTkrLineDataLast = 1000;      ///< TKR_LINE_DATA: index 0..1000
-inline constexpr int kSurfListCapacity = 500;      ///< SurfList15, SurfList45, SurfList68
-inline constexpr int kWalkOrderCapacity = 400;     ///< MyINDEX (ITs)
-inline constexpr int kWalkStackCapacity = 401;     ///< VER (TVERs)
+inline constexpr int kDrawingRowCapacity = 1000;  ///< rows of the drawing table the kernel takes
+inline constexpr int kTkrColumnCapacity = 500;    ///< KH, KK, MZLS, P, TKR, TKRROW, TcoffDim
+inline constexpr int kDesignDimCapacity = 100;    ///< design dimensions of one direction
+inline constexpr int kTkrBlockRows = 500;         ///< rows the reader takes after the root row
+inline constexpr int kTkrLineDataLast = 1000;     ///< TKR_LINE_DATA: index 0..1000
+inline constexpr int kSurfListCapacity = 500;     ///< SurfList15, SurfList45, SurfList68
+inline constexpr int kWalkOrderCapacity = 400;    ///< MyINDEX (ITs)
+inline constexpr int kWalkStackCapacity = 401;    ///< VER (TVERs)
 inline constexpr int kBaseListCapacity = 500;
 inline constexpr int kPartSurfCapacity = 1000;
 
 // ---- what the drawing pre-read learns for the whole run
 extern frame::CheckedList<int, 1, kDrawingDirCapacity> DrawingDirs;  ///< in order of first appearance; free: NO_VALUE
-extern int DrawingDirCount;                              ///< distinct directions stored
+extern int DrawingDirCount;                                          ///< distinct directions stored
 struct SurfDirPair {
   int surface = 0;
   int direction = 0;
@@ -62,7 +62,7 @@ extern frame::CheckedList<SurfDirPair, 1, kSurfDirPairCapacity> SurfDirPairs;
 extern int SurfDirPairCount;
 extern frame::CheckedList<int, 1, kConeSpecCapacity> CONE_SPEC;  ///< KR - 1000 of each cone row
 extern int ConeSpecCount;
-extern frame::CheckedList<int, 1, kLayerListCapacity> XTOlist;   ///< surfaces carrying an XTO layer
+extern frame::CheckedList<int, 1, kLayerListCapacity> XTOlist;  ///< surfaces carrying an XTO layer
 extern int XTOCount;
 extern frame::CheckedList<int, 1, kLayerListCapacity> COATlist;  ///< surfaces carrying a coating (-1: marked)
 extern int COATCount;
@@ -93,15 +93,20 @@ frame::CadDrawingRowRef drawingRowReference(int row);
 
 // ---- the design dimensions of the direction read last
 struct TkrDims {
-  int Ik = 0;  ///< number of design dimensions
-  frame::CheckedList<int, 0, kTkrColumnCapacity> KH{"KH", drawingListOutOfRange};       ///< start surface
-  frame::CheckedList<int, 0, kTkrColumnCapacity> KK{"KK", drawingListOutOfRange};       ///< end surface
-  frame::CheckedList<int, 0, kTkrColumnCapacity> MZLS{"MZLS", drawingListOutOfRange};   ///< kind number 1..8 of the end surface
-  frame::CheckedList<float, 0, kTkrColumnCapacity> P{"P", drawingListOutOfRange};       ///< nominal (halved for diameters)
-  frame::CheckedList<float, 0, kDesignDimCapacity + 1> BO{"BO", drawingListOutOfRange};  ///< upper deviation, scale of P
-  frame::CheckedList<float, 0, kDesignDimCapacity + 1> HO{"HO", drawingListOutOfRange};  ///< lower deviation, scale of P
-  frame::CheckedList<int, 0, kTkrColumnCapacity> TKR{"TKR", drawingListOutOfRange};     ///< position of the row in the direction block
-  frame::CheckedList<int, 0, kTkrColumnCapacity> TKRROW{"TKRROW", drawingListOutOfRange};  ///< record number of the row in the file
+  int Ik = 0;                                                                      ///< number of design dimensions
+  frame::CheckedList<int, 0, kTkrColumnCapacity> KH{"KH", drawingListOutOfRange};  ///< start surface
+  frame::CheckedList<int, 0, kTkrColumnCapacity> KK{"KK", drawingListOutOfRange};  ///< end surface
+  frame::CheckedList<int, 0, kTkrColumnCapacity> MZLS{"MZLS",
+                                                      drawingListOutOfRange};  ///< kind number 1..8 of the end surface
+  frame::CheckedList<float, 0, kTkrColumnCapacity> P{"P", drawingListOutOfRange};  ///< nominal (halved for diameters)
+  frame::CheckedList<float, 0, kDesignDimCapacity + 1> BO{"BO",
+                                                          drawingListOutOfRange};  ///< upper deviation, scale of P
+  frame::CheckedList<float, 0, kDesignDimCapacity + 1> HO{"HO",
+                                                          drawingListOutOfRange};  ///< lower deviation, scale of P
+  frame::CheckedList<int, 0, kTkrColumnCapacity> TKR{
+      "TKR", drawingListOutOfRange};  ///< position of the row in the direction block
+  frame::CheckedList<int, 0, kTkrColumnCapacity> TKRROW{
+      "TKRROW", drawingListOutOfRange};  ///< record number of the row in the file
   frame::CheckedList<float, 0, kTkrColumnCapacity> Tcoff{"Tcoff", drawingListOutOfRange};  ///< kind factor as decoded
   frame::CheckedList<float, 0, kTkrColumnCapacity> TcoffDim{"TcoffDim", drawingListOutOfRange};
 };
@@ -114,8 +119,8 @@ extern int NSurf45;
 extern frame::CheckedList<int, 1, kSurfListCapacity> SurfList68;  ///< end surfaces of kinds 6..8
 extern int NSurf68;
 extern frame::CheckedList<int, 1, kDrawingDirCapacity> RootKindByDir;  ///< kind of each direction's root, -1 unset
-extern int TableDirection;  ///< direction of the table block read last
-extern int RootSurface;     ///< base surface of the direction read last
+extern int TableDirection;                                             ///< direction of the table block read last
+extern int RootSurface;                                                ///< base surface of the direction read last
 
 /// Per-row texts of the direction block read last, by the row's position in
 /// the block (the root row and the rows before it at 0, the first row after
@@ -155,10 +160,10 @@ frame::KernelFile& dimensionRecordFile();
 /// construction owns the real one; until it is connected here, the input
 /// library keeps its own store. Unset members use that store.
 struct PartSurfaceTable {
-  std::function<void()> restart;                         ///< the table empty again
-  std::function<void(int surface, int kind)> append;     ///< one row at the next free position
+  std::function<void()> restart;                          ///< the table empty again
+  std::function<void(int surface, int kind)> append;      ///< one row at the next free position
   std::function<std::optional<int>(int surface)> kindOf;  ///< kind of the first row of the surface
-  std::function<std::vector<int>()> surfaces;            ///< the surfaces of all rows, in order
+  std::function<std::vector<int>()> surfaces;             ///< the surfaces of all rows, in order
 };
 extern PartSurfaceTable partSurfaceTable;
 void partSurfacesRestart();
@@ -181,16 +186,16 @@ struct SavedDrawingDim {
 };
 /// What the drawing table reader hands to the contour construction.
 struct DrawingReaderHooks {
-  std::function<void()> beginDirection;                     ///< first item of this direction
-  std::function<void(const SavedDrawingDim&)> saveDim;      ///< SAVEdetDIM
-  std::function<void()> printDims;                          ///< PrintDETdims
+  std::function<void()> beginDirection;                 ///< first item of this direction
+  std::function<void(const SavedDrawingDim&)> saveDim;  ///< SAVEdetDIM
+  std::function<void()> printDims;                      ///< PrintDETdims
 };
 extern DrawingReaderHooks drawingReaderHooks;
 
 /// Every message of the drawing side passes here on its way to ERROUT. A
 /// sink (tests) that returns true takes the message instead.
-using DrawingMessageSink = std::function<bool(std::string_view code, const std::vector<frame::ErrParam>& params,
-                                              int row, int col)>;
+using DrawingMessageSink =
+    std::function<bool(std::string_view code, const std::vector<frame::ErrParam>& params, int row, int col)>;
 extern DrawingMessageSink drawingMessageSink;
 void raiseDrawingMessage(std::string_view code, const std::vector<frame::ErrParam>& params = {}, int row = 0,
                          int col = 0);

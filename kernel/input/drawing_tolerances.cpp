@@ -1,8 +1,5 @@
 #include "kernel/input/drawing_tolerances.h"
 
-#include <cmath>
-#include <string>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
@@ -13,6 +10,9 @@
 #include "kernel/input/dbf_table.h"
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/tolerance_lookup.h"
+
+#include <cmath>
+#include <string>
 
 namespace vz::kernel::input {
 

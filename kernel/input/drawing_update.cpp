@@ -1,15 +1,15 @@
 #include "kernel/input/drawing_update.h"
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/run_clock.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/drawing_tables.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace vz::kernel::input {
 
@@ -160,14 +160,14 @@ void UpdateDrawingDims(const std::vector<UpdateDim>& dims, const std::vector<Upd
           raiseDrawingMessage("W555", {ErrC(1, drawingName), ErrC(2, name)});
           continue;
         }
-        const std::int32_t key = d.operation * 100000 + (keyPerDimension ? d.keyComponent : keyComponent) +
-                                 d.second * 100;
+        const std::int32_t key =
+            d.operation * 100000 + (keyPerDimension ? d.keyComponent : keyComponent) + d.second * 100;
         if (rec->key != key) {
           const CheckRecord* same = findRecord(records, drawingName, name, &key);
           if (same == nullptr) {
             const std::int32_t op = rec->key / 100000;
-            raiseDrawingMessage("W550", {ErrC(1, d.designation), ErrI(2, d.operation), ErrI(3, d.second),
-                                         ErrI(4, op), ErrI(5, rec->key / 100 - 1000 * op)});
+            raiseDrawingMessage("W550", {ErrC(1, d.designation), ErrI(2, d.operation), ErrI(3, d.second), ErrI(4, op),
+                                         ErrI(5, rec->key / 100 - 1000 * op)});
             continue;
           }
           rec = same;

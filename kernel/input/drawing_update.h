@@ -22,15 +22,15 @@ inline constexpr int kCheckRecordCapacity = 200;
 
 /// One dimension as the caller hands it over.
 struct UpdateDim {
-  int address = 0;     ///< 1-based position of its texts in the text table
-  int operation = 0;   ///< operation number
-  int first = 0;       ///< the caller's first further number
-  int second = 0;      ///< the position number that enters the key (x 100)
+  int address = 0;    ///< 1-based position of its texts in the text table
+  int operation = 0;  ///< operation number
+  int first = 0;      ///< the caller's first further number
+  int second = 0;     ///< the position number that enters the key (x 100)
   float nominal = 0.0f;
   float upper = 0.0f;
   float lower = 0.0f;
-  float coefficient = 1.0f;  ///< scale and kind of the nominal (2 diameter, -2 radius, ...)
-  std::string designation;   ///< for the messages
+  float coefficient = 1.0f;       ///< scale and kind of the nominal (2 diameter, -2 radius, ...)
+  std::string designation;        ///< for the messages
   std::int32_t keyComponent = 0;  ///< used when the key component is given per dimension
 };
 
@@ -51,12 +51,12 @@ struct CheckRecord {
 
 /// The run-wide values of the update.
 struct DrawingUpdateContext {
-  std::string drawingDir;  ///< with its trailing "/", at most 80 bytes
-  int updateMode = 0;      ///< 0: nothing is done
-  std::string prefixDiameter = "%%C";  ///< nominal prefix for coefficient 2
-  std::string prefixRadius = "R";      ///< for -2
-  std::string prefixMinus = "";        ///< for -1
-  std::string prefixSymmetric = "%%P";  ///< between nominal and symmetric deviation (6 bytes)
+  std::string drawingDir;                    ///< with its trailing "/", at most 80 bytes
+  int updateMode = 0;                        ///< 0: nothing is done
+  std::string prefixDiameter = "%%C";        ///< nominal prefix for coefficient 2
+  std::string prefixRadius = "R";            ///< for -2
+  std::string prefixMinus = "";              ///< for -1
+  std::string prefixSymmetric = "%%P";       ///< between nominal and symmetric deviation (6 bytes)
   std::vector<std::string> writtenDrawings;  ///< drawings written in this run
 };
 extern DrawingUpdateContext drawingUpdateContext;

@@ -1,9 +1,5 @@
 #include "kernel/input/runout_table.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/dispatch_state.h"
 #include "kernel/frame/format_catalogue.h"
@@ -19,6 +15,10 @@
 #include "kernel/input/drawing_set_checks.h"
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/tolerance_lookup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace vz::kernel::input {
 
@@ -56,9 +56,7 @@ void reportLines(int group, int number, const frame::FmtValues& values) {
 /// The runout value as the report and the records show it.
 std::string valueText(float v) { return frame::RealToStrFmt("F9.3", v, true, false).substr(0, 10); }
 
-std::string deviationText(float v) {
-  return std::string(frame::trimBoth(frame::RealToStrFmt("F7.3", v, false, true)));
-}
+std::string deviationText(float v) { return std::string(frame::trimBoth(frame::RealToStrFmt("F7.3", v, false, true))); }
 
 /// A surface the pre-read took as the end surface of a dimension row.
 bool isDrawingSurface(int s) { return partSurfaceKind(s).has_value(); }
@@ -131,8 +129,9 @@ void takeRow(int r, int s1, int s2, int kind, bool runout, const DrawingRecord& 
     }
     const int k = ++t.Ik;
     if (v.value > kRunoutValueMax || v.value < kRunoutValueMin)
-      raiseDrawingMessage("K121", {ErrI(1, s1), ErrI(2, s2), ErrR(3, v.value), ErrR(4, kRunoutValueMin),
-                                   ErrR(5, kRunoutValueMax)}, r, kColDesignation);
+      raiseDrawingMessage(
+          "K121", {ErrI(1, s1), ErrI(2, s2), ErrR(3, v.value), ErrR(4, kRunoutValueMin), ErrR(5, kRunoutValueMax)}, r,
+          kColDesignation);
     if (s1 == 0) raiseDrawingMessage("K117", {}, r, kColStart);
     t.KH(k) = s1;
     t.KK(k) = s2;
@@ -171,9 +170,10 @@ void takeRow(int r, int s1, int s2, int kind, bool runout, const DrawingRecord& 
         FitLetterByCode(v.letter, letters);
         const std::string fit = frame::fitWidth(
             std::string(frame::trimBoth(letters)) + std::string(frame::trimLeft(frame::IntToStr(v.grade))), 12);
-        raiseDrawingMessage("WBIT", {ErrC(1, designation), ErrC(2, frame::fitWidth(deviationText(BO) + ".." +
-                                                                                        deviationText(HO), 24)),
-                                     ErrC(3, fit)}, r, kColDesignation);
+        raiseDrawingMessage("WBIT",
+                            {ErrC(1, designation),
+                             ErrC(2, frame::fitWidth(deviationText(BO) + ".." + deviationText(HO), 24)), ErrC(3, fit)},
+                            r, kColDesignation);
         BO = HO = 0.0f;
       }
       int found = 0;
@@ -266,9 +266,10 @@ void exportAddedRunouts(int Kread) {
   for (int j = Kread + 1; j <= t.Ik; ++j) {
     const int i = positionOf(j);
     if (i < 1) continue;
-    const frame::FmtValues values{FmtValue::I(t.KH(i)),  FmtValue::I(t.KK(i)), FmtValue::A(SurfKindCode(t.MZLS(i))),
-                                  FmtValue::I(0),        FmtValue::A(valueText(t.P(i))), FmtValue::R(0.0f),
-                                  FmtValue::R(0.0f),     FmtValue::A("FNAME"), FmtValue::A("HANDLE")};
+    const frame::FmtValues values{
+        FmtValue::I(t.KH(i)), FmtValue::I(t.KK(i)),           FmtValue::A(SurfKindCode(t.MZLS(i))),
+        FmtValue::I(0),       FmtValue::A(valueText(t.P(i))), FmtValue::R(0.0f),
+        FmtValue::R(0.0f),    FmtValue::A("FNAME"),           FmtValue::A("HANDLE")};
     for (const std::string& line : frame::FOUT_Records(1, 7, values)) ndb.writeLine(line);
   }
   ndb.close();
@@ -398,7 +399,12 @@ void ROZUBien() {
   if (r < 2) raiseDrawingMessage("K001");
   if (IL < 2) raiseDrawingMessage("K004", {ErrI(1, LK(1)), ErrI(2, BIEN_TABLES.LDIR(1))}, BIEN_TABLES.LROW(1), kColEnd);
   if (nonAxis < 2) raiseDrawingMessage("K008");
-  debugLine(FreeLine().text(frame::utf8To866("Биений Ik=")).int2(t.Ik).text(frame::utf8To866("  Поверхностей IL=")).int2(IL).line());
+  debugLine(FreeLine()
+                .text(frame::utf8To866("Биений Ik="))
+                .int2(t.Ik)
+                .text(frame::utf8To866("  Поверхностей IL="))
+                .int2(IL)
+                .line());
   TestBienSurfs();
   if (runoutBaseChoice.MakeIKR) runoutBaseChoice.MakeIKR();
   axisTests();

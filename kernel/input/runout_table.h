@@ -10,15 +10,15 @@
 // record per runout into "VORTENA.DIM", which stays open for the later
 // writers of the run.
 
-#include <functional>
-
 #include "kernel/input/drawing_tables.h"
+
+#include <functional>
 
 namespace vz::kernel::input {
 
-inline constexpr int kRunoutSpecCapacity = 500;    ///< runout entries (Ik)
-inline constexpr int kRunoutDimCapacity = 500;     ///< design dimensions of the runout pass (IL)
-inline constexpr int kRunoutRecordLimit = 1000;    ///< records read: at most one less
+inline constexpr int kRunoutSpecCapacity = 500;  ///< runout entries (Ik)
+inline constexpr int kRunoutDimCapacity = 500;   ///< design dimensions of the runout pass (IL)
+inline constexpr int kRunoutRecordLimit = 1000;  ///< records read: at most one less
 inline constexpr float kRunoutValueMin = 0.0004f;
 inline constexpr float kRunoutValueMax = 12.0f;
 
@@ -32,8 +32,9 @@ struct BienTables {
   frame::CheckedList<int, 1, kRunoutDimCapacity> LH{"LH", drawingListOutOfRange};      ///< start surface
   frame::CheckedList<int, 1, kRunoutDimCapacity> LDIR{"LDIR", drawingListOutOfRange};  ///< direction field of the row
   frame::CheckedList<int, 1, kRunoutDimCapacity> LROW{"LROW", drawingListOutOfRange};  ///< record number of the row
-  frame::CheckedList<float, 1, kRunoutDimCapacity> LP{"LP", drawingListOutOfRange};    ///< nominal (halved for diameters, signed for layers)
-  frame::CheckedList<int, 1, kRunoutDimCapacity> KV{"KV", drawingListOutOfRange};      ///< grade code, 0 = none
+  frame::CheckedList<float, 1, kRunoutDimCapacity> LP{
+      "LP", drawingListOutOfRange};  ///< nominal (halved for diameters, signed for layers)
+  frame::CheckedList<int, 1, kRunoutDimCapacity> KV{"KV", drawingListOutOfRange};  ///< grade code, 0 = none
 };
 extern BienTables BIEN_TABLES;
 

@@ -1,15 +1,15 @@
 #include "kernel/input/surface_kinds.h"
 
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/contour_seq.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace vz::kernel::input {
 
@@ -29,21 +29,21 @@ struct KindCode {
   int kind;
 };
 constexpr KindCode kKindCodes[] = {
-    {"\x8B\x82  ", 1},       {"\x8B   ", 1},        // ЛВ, Л
-    {"\x8E\x92\x82 ", 2},    {"\x8E\x92  ", 2},     // ОТВ, ОТ
-    {"\x84\x8E\x92\x82", 3},                        // ДОТВ
-    {"\x8E\x91\x9C ", 4},    {"\x8E\x91  ", 4},     // ОСЬ, ОС
-    {"\x84\x8E\x91\x9C", 5},                        // ДОСЬ
-    {"\x8F\x90  ", 6},       {"\x8F   ", 6},        // ПР, П
-    {"\x82\x80\x8B ", 7},    {"\x82   ", 7},        // ВАЛ, В
-    {"\x84\x82\x80\x8B", 8}, {"\x82\x80  ", 8},     // ДВАЛ, ВА
-    {"\x91\x92\x9B\x8A", 4},                        // СТЫК
-    {"\x90\x81  ", 15},      {"\x8F\x90\x81 ", 16}, {"\x91\x91  ", 17}, {"\x8F\x91  ", 18},
+    {"\x8B\x82  ", 1},       {"\x8B   ", 1},     // ЛВ, Л
+    {"\x8E\x92\x82 ", 2},    {"\x8E\x92  ", 2},  // ОТВ, ОТ
+    {"\x84\x8E\x92\x82", 3},                     // ДОТВ
+    {"\x8E\x91\x9C ", 4},    {"\x8E\x91  ", 4},  // ОСЬ, ОС
+    {"\x84\x8E\x91\x9C", 5},                     // ДОСЬ
+    {"\x8F\x90  ", 6},       {"\x8F   ", 6},     // ПР, П
+    {"\x82\x80\x8B ", 7},    {"\x82   ", 7},     // ВАЛ, В
+    {"\x84\x82\x80\x8B", 8}, {"\x82\x80  ", 8},  // ДВАЛ, ВА
+    {"\x91\x92\x9B\x8A", 4},                     // СТЫК
+    {"\x90\x81  ", 15},      {"\x8F\x90\x81 ", 16}, {"\x91\x91  ", 17},    {"\x8F\x91  ", 18},
     {"\x91\x8C  ", 19},      {"\x92\x81  ", 20},    {"\x8F\x92\x81 ", 21}, {"\x8F\x8B  ", 22},
-    {"\x8D\x8B  ", 23},      {"\x8F\x84  ", 24},    {"\x8F\x87  ", 25}, {"*   ", 26},
+    {"\x8D\x8B  ", 23},      {"\x8F\x84  ", 24},    {"\x8F\x87  ", 25},    {"*   ", 26},
 };
 
-constexpr char kCyrillicBe = '\x81';  // "Б" in code page 866
+constexpr char kCyrillicBe = '\x81';         // "Б" in code page 866
 const char* const kRunoutKind = "\x90\x81";  // "РБ"
 
 void debugLine(const std::string& line) {
@@ -129,9 +129,9 @@ bool IsItAXE(int s) { return IsAxeType(GetSurfType(s)); }
 std::string RunoutKindText(int s1, int s2) {
   const bool d1 = IsDiamSurf(s1);
   const bool d2 = IsDiamSurf(s2);
-  if (d1 && d2) return "\x90\x81 ";  // РБ
+  if (d1 && d2) return "\x90\x81 ";    // РБ
   if (!d1 && !d2) return "\x8F\x8B ";  // ПЛ
-  return "\x92\x81 ";  // ТБ
+  return "\x92\x81 ";                  // ТБ
 }
 
 // ---- layer surfaces
@@ -195,8 +195,7 @@ int Is_XTO_COATING(int NR, int KR, int kind, int row, std::optional<float> value
   if (d != 200 && d != 400) return 0;
   const int offset = layerOffset(NR, KR, kind);
   if (offset != 0) return offset;
-  if (frame::DebugSwitch)
-    debugLine(FreeLine().text("ERROR Is_XTO_COATING!!!").int2(NR).int2(KR).int2(kind).line());
+  if (frame::DebugSwitch) debugLine(FreeLine().text("ERROR Is_XTO_COATING!!!").int2(NR).int2(KR).int2(kind).line());
   if (kind == 4 || kind == 5) raiseDrawingMessage("K014", {ErrI(1, NR), ErrI(2, KR)}, row, 0);
   if (d == 200) {
     if (value) raiseDrawingMessage("WK53", {ErrI(1, NR), ErrI(2, KR), ErrR(3, *value)}, row, 2);
@@ -216,8 +215,8 @@ bool RunoutDirFilter(int d) { return Opt.PRINBIEN != 0 && frame::FirstDirection 
 
 // ---- surface-list options and base lists
 
-void ReadSurfList(std::string& text, frame::CheckedList<int, 1, kBaseListCapacity>& list, int& count, std::string_view code,
-                  frame::CheckedList<int, 1, kBaseListCapacity>* negative, int* negativeCount) {
+void ReadSurfList(std::string& text, frame::CheckedList<int, 1, kBaseListCapacity>& list, int& count,
+                  std::string_view code, frame::CheckedList<int, 1, kBaseListCapacity>* negative, int* negativeCount) {
   const std::size_t width = text.size();
   frame::ParseContourSeq(text);
   std::vector<int> work;
@@ -262,8 +261,8 @@ void ReadSurfList(std::string& text, frame::CheckedList<int, 1, kBaseListCapacit
   if (width > 0) text = frame::fitWidth(text, width);
 }
 
-void CHECK_SURF_LIST(std::string_view code, std::string_view text, frame::CheckedList<int, 1, kBaseListCapacity>& list, int count,
-                     bool checkAxes) {
+void CHECK_SURF_LIST(std::string_view code, std::string_view text, frame::CheckedList<int, 1, kBaseListCapacity>& list,
+                     int count, bool checkAxes) {
   const std::vector<int> surfaces = partSurfaces();
   auto isPartSurface = [&](int s) {
     for (int v : surfaces)
@@ -341,8 +340,11 @@ void add_existBASES(int s, std::string_view caller) {
     existsBASES(++existsBASESCount) = s;
   }
   if (frame::DebugSwitch)
-    debugLine(FreeLine().text("INSIDE add_existBASES:").int2(s).text(" > " + listText(existsBASES, existsBASESCount) +
-                                                                      " " + std::string(caller)).line());
+    debugLine(FreeLine()
+                  .text("INSIDE add_existBASES:")
+                  .int2(s)
+                  .text(" > " + listText(existsBASES, existsBASESCount) + " " + std::string(caller))
+                  .line());
 }
 
 bool IsIn_existsBASES(int s) { return frame::IsInSet(s, existsBASES.fromOne(), existsBASESCount) > 0; }

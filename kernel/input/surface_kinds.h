@@ -7,45 +7,45 @@
 // surfaces that can serve as bases. The kind decoder of the drawing table
 // turns the engineer's kind texts into kind numbers.
 
+#include "kernel/input/drawing_tables.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "kernel/input/drawing_tables.h"
 
 namespace vz::kernel::input {
 
 inline constexpr int kSurfKindCodeCount = 27;
 /// The kind codes (code page 866, blank-padded to 4); the kind number is the position.
 inline constexpr std::array<const char*, kSurfKindCodeCount> SurfKindCodes{
-    "\x8B\x82  ",          // 1  ЛВ    face
-    "\x8E\x92\x82 ",       // 2  ОТВ   hole
-    "\x84\x8E\x92\x82",    // 3  ДОТВ  hole
-    "\x8E\x91\x9C ",       // 4  ОСЬ   axis
-    "\x84\x8E\x91\x9C",    // 5  ДОСЬ  axis
-    "\x8F\x90  ",          // 6  ПР    face
-    "\x82\x80\x8B ",       // 7  ВАЛ   shaft
-    "\x84\x82\x80\x8B",    // 8  ДВАЛ  shaft
-    "\x8B   ",             // 9  Л
-    "\x8E\x92  ",          // 10 ОТ    hole
-    "\x8E\x91  ",          // 11 ОС    axis
-    "\x8F   ",             // 12 П
-    "\x82   ",             // 13 В     shaft
-    "\x82\x80  ",          // 14 ВА    shaft
-    "\x90\x81  ",          // 15 РБ    location
-    "\x8F\x90\x81 ",       // 16 ПРБ
-    "\x91\x91  ",          // 17 СС
-    "\x8F\x91  ",          // 18 ПС
-    "\x91\x8C  ",          // 19 СМ
-    "\x92\x81  ",          // 20 ТБ
-    "\x8F\x92\x81 ",       // 21 ПТБ
-    "\x8F\x8B  ",          // 22 ПЛ
-    "\x8D\x8B  ",          // 23 НЛ
-    "\x8F\x84  ",          // 24 ПД
-    "\x8F\x87  ",          // 25 ПЗ
-    "*   ",                // 26 *
-    "\x91\x92\x9B\x8A",    // 27 СТЫК
+    "\x8B\x82  ",        // 1  ЛВ    face
+    "\x8E\x92\x82 ",     // 2  ОТВ   hole
+    "\x84\x8E\x92\x82",  // 3  ДОТВ  hole
+    "\x8E\x91\x9C ",     // 4  ОСЬ   axis
+    "\x84\x8E\x91\x9C",  // 5  ДОСЬ  axis
+    "\x8F\x90  ",        // 6  ПР    face
+    "\x82\x80\x8B ",     // 7  ВАЛ   shaft
+    "\x84\x82\x80\x8B",  // 8  ДВАЛ  shaft
+    "\x8B   ",           // 9  Л
+    "\x8E\x92  ",        // 10 ОТ    hole
+    "\x8E\x91  ",        // 11 ОС    axis
+    "\x8F   ",           // 12 П
+    "\x82   ",           // 13 В     shaft
+    "\x82\x80  ",        // 14 ВА    shaft
+    "\x90\x81  ",        // 15 РБ    location
+    "\x8F\x90\x81 ",     // 16 ПРБ
+    "\x91\x91  ",        // 17 СС
+    "\x8F\x91  ",        // 18 ПС
+    "\x91\x8C  ",        // 19 СМ
+    "\x92\x81  ",        // 20 ТБ
+    "\x8F\x92\x81 ",     // 21 ПТБ
+    "\x8F\x8B  ",        // 22 ПЛ
+    "\x8D\x8B  ",        // 23 НЛ
+    "\x8F\x84  ",        // 24 ПД
+    "\x8F\x87  ",        // 25 ПЗ
+    "*   ",              // 26 *
+    "\x91\x92\x9B\x8A",  // 27 СТЫК
 };
 /// First and last of the location-tolerance kinds (rows that are runout or
 /// location entries, not surfaces).
@@ -104,11 +104,12 @@ bool RunoutDirFilter(int d);
 // ---- surface-list options and base lists
 /// Reads a surface-list option text; the text becomes the cleaned comma list.
 /// `negative` (with its count) receives the surfaces written with a minus.
-void ReadSurfList(std::string& text, frame::CheckedList<int, 1, kBaseListCapacity>& list, int& count, std::string_view code,
-                  frame::CheckedList<int, 1, kBaseListCapacity>* negative = nullptr, int* negativeCount = nullptr);
+void ReadSurfList(std::string& text, frame::CheckedList<int, 1, kBaseListCapacity>& list, int& count,
+                  std::string_view code, frame::CheckedList<int, 1, kBaseListCapacity>* negative = nullptr,
+                  int* negativeCount = nullptr);
 /// Drops the surfaces the part does not have (and axes when asked).
-void CHECK_SURF_LIST(std::string_view code, std::string_view text, frame::CheckedList<int, 1, kBaseListCapacity>& list, int count,
-                     bool checkAxes);
+void CHECK_SURF_LIST(std::string_view code, std::string_view text, frame::CheckedList<int, 1, kBaseListCapacity>& list,
+                     int count, bool checkAxes);
 void Load_BIENBASELIST(std::string_view caller);
 void add_existBASES(int s, std::string_view caller);
 bool IsIn_existsBASES(int s);

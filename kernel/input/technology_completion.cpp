@@ -1,7 +1,5 @@
 #include "kernel/input/technology_completion.h"
 
-#include <vector>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/dispatch_state.h"
 #include "kernel/frame/edit_format.h"
@@ -17,6 +15,8 @@
 #include "kernel/input/technology_set_checks.h"
 #include "kernel/input/technology_tables.h"
 #include "kernel/input/vertex_order.h"
+
+#include <vector>
 
 namespace vz::kernel::input {
 
@@ -118,8 +118,11 @@ void printTechnologyTable() {
       const KkItemRecord& r = KK_ITEM_RECORDS(k);
       if (r.direction != TableDirection) continue;
       const std::string g(frame::trimBoth(r.CKT4));
-      const frame::FmtValues kv = {FmtValue::I(r.operation), FmtValue::I(r.startSurface), FmtValue::I(r.endSurface),
-                                   FmtValue::A(text12("")), FmtValue::A(text12("")),
+      const frame::FmtValues kv = {FmtValue::I(r.operation),
+                                   FmtValue::I(r.startSurface),
+                                   FmtValue::I(r.endSurface),
+                                   FmtValue::A(text12("")),
+                                   FmtValue::A(text12("")),
                                    FmtValue::A(text12(std::string(4 - std::min<std::size_t>(4, g.size()), ' ') + g)),
                                    FmtValue::A(text12(nominalText(r.nominal))),
                                    FmtValue::A(text12(fixed(r.upper, 7, 3))),

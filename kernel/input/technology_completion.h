@@ -3,9 +3,9 @@
 // counts, the optimisation path or the ordering of the blank's dimensions,
 // the consistency tests, the printed table (option PRINDAN), the control-card
 // test and the restore of the layer lists.
-#include <functional>
-
 #include "kernel/input/technology_line.h"
+
+#include <functional>
 
 namespace vz::kernel::input {
 

@@ -1,9 +1,5 @@
 #include "kernel/input/technology_line.h"
 
-#include <cmath>
-#include <optional>
-#include <string>
-
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/grade_names.h"
@@ -17,6 +13,10 @@
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/technology_tables.h"
 #include "kernel/input/tolerance_lookup.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
 
 namespace vz::kernel::input {
 
@@ -79,8 +79,8 @@ float ScaleAllowance(float value, float factor) {
   return value / std::fabs(factor);
 }
 
-void Get_TTR_IT(int iTTR, int /*RNop*/, std::string_view CKT4, int /*BR*/, int /*KR*/, int /*NR*/, float RBO,
-                float RHO, int& RKT, int& NLitem) {
+void Get_TTR_IT(int iTTR, int /*RNop*/, std::string_view CKT4, int /*BR*/, int /*KR*/, int /*NR*/, float RBO, float RHO,
+                int& RKT, int& NLitem) {
   if (!DeviationsPlausible(RBO, RHO)) {
     RKT = kImplausibleDeviations;
     return;
@@ -382,9 +382,16 @@ void decodeNominal(LineValues& v) {
         std::string letters;
         const int side = FitLetterByCode(letter, letters);
         FINDDOP(status, Opt.ISO_OCT, grade, v.nominal, side > 0 ? 1 : 0, tol);
-        if (side > 0) { v.RBO = tol; v.RHO = 0.0f; }
-        else if (side < 0) { v.RBO = 0.0f; v.RHO = -tol; }
-        else { v.RBO = tol / 2; v.RHO = -tol / 2; }
+        if (side > 0) {
+          v.RBO = tol;
+          v.RHO = 0.0f;
+        } else if (side < 0) {
+          v.RBO = 0.0f;
+          v.RHO = -tol;
+        } else {
+          v.RBO = tol / 2;
+          v.RHO = -tol / 2;
+        }
       } else {
         msg("T201", {ErrC(1, snom), ErrI(2, v.NR), ErrI(3, v.KR), ErrI(4, v.RNop)}, v.row, kTtrColNominal);
       }

@@ -7,11 +7,11 @@
 // the current slot and the storing of its values. Also the grade of a
 // technological dimension, the rounding step of a nominal and the scaling of
 // allowances.
+#include "kernel/input/technology_preread.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include "kernel/input/technology_preread.h"
 
 namespace vz::kernel::input {
 

@@ -1,7 +1,5 @@
 #include "kernel/input/technology_preread.h"
 
-#include <vector>
-
 #include "kernel/frame/dispatch_state.h"
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/format_catalogue.h"
@@ -9,6 +7,8 @@
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/decoders.h"
 #include "kernel/input/technology_tables.h"
+
+#include <vector>
 
 namespace vz::kernel::input {
 
@@ -19,8 +19,8 @@ namespace {
 constexpr int kFieldColumn[14] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
 std::vector<frame::ReadTarget> targetsOf(TechnologyRecord& r, int fields) {
-  std::vector<frame::ReadTarget> t = {&r.RNOP, &r.BR,  &r.SBnom, &r.NR,      &r.KR,      &r.DIR,    &r.SNom,
-                                      &r.RBO,  &r.RHO, &r.CKT4,  &r.RZ,      &r.Field12, &r.Field13, &r.DrawingName};
+  std::vector<frame::ReadTarget> t = {&r.RNOP, &r.BR,  &r.SBnom, &r.NR, &r.KR,      &r.DIR,     &r.SNom,
+                                      &r.RBO,  &r.RHO, &r.CKT4,  &r.RZ, &r.Field12, &r.Field13, &r.DrawingName};
   t.resize(static_cast<std::size_t>(fields));
   return t;
 }

@@ -4,16 +4,16 @@
 // its operation, and the file's text lines for its rewrite at the end of the
 // run. Also the reading of one technology record, which the pre-read and the
 // technology table reader share, and the heat-treatment stage test.
+#include "kernel/frame/file_layer.h"
+
 #include <string>
 #include <string_view>
-
-#include "kernel/frame/file_layer.h"
 
 namespace vz::kernel::input {
 
 /// The fourteen fields of one technology-table line (code page 866 texts).
 struct TechnologyRecord {
-  std::string RNOP;  ///< operation field, 10 bytes
+  std::string RNOP;      ///< operation field, 10 bytes
   std::int32_t BR = 0;   ///< base surface (runout mode)
   std::string SBnom;     ///< runout value text
   std::int32_t NR = 0;   ///< start surface

@@ -1,7 +1,5 @@
 #include "kernel/input/technology_set_checks.h"
 
-#include <string>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/options.h"
@@ -10,6 +8,8 @@
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/technology_tables.h"
+
+#include <string>
 
 namespace vz::kernel::input {
 
@@ -147,9 +147,7 @@ void TestZ_TTR() {
   }
   // Allowances where a surface is machined again.
   t.NZ = 0;
-  auto radialSurface = [&](int s) {
-    return Opt.PRINBIEN != 1 && frame::IsInSet(s, SurfList45.fromOne(), NSurf45) > 0;
-  };
+  auto radialSurface = [&](int s) { return Opt.PRINBIEN != 1 && frame::IsInSet(s, SurfList45.fromOne(), NSurf45) > 0; };
   if (t.NTTR >= 1) {
     if (Opt.PRINBIEN != 1 && t.Z(1) > 0.0f)
       for (int j = 1; j <= NSurf45; ++j)

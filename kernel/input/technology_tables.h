@@ -10,19 +10,19 @@
 // stops the run with an internal-error message instead of an overrun. Only
 // the input library writes these tables; `clearTechnologyTables` resets all of
 // them (start-up and every test fixture).
+#include "kernel/input/drawing_tables.h"
+
 #include <array>
 #include <string>
-
-#include "kernel/input/drawing_tables.h"
 
 namespace vz::kernel::input {
 
 // ---- capacities
-inline constexpr int kTtrColumnCapacity = 4000;    ///< NOP, TH, TK, ... and KKOPERNUM
-inline constexpr int kTtrSlotCapacity = 4002;      ///< slots the reader fills per call
-inline constexpr int kTtrLineCapacity = 8000;      ///< lines the reader reads per call
-inline constexpr int kTtrDimsLimit = 400;          ///< dimensions of one direction
-inline constexpr int kTtrDimsLimitRunout = 500;    ///< the same in runout mode
+inline constexpr int kTtrColumnCapacity = 4000;  ///< NOP, TH, TK, ... and KKOPERNUM
+inline constexpr int kTtrSlotCapacity = 4002;    ///< slots the reader fills per call
+inline constexpr int kTtrLineCapacity = 8000;    ///< lines the reader reads per call
+inline constexpr int kTtrDimsLimit = 400;        ///< dimensions of one direction
+inline constexpr int kTtrDimsLimitRunout = 500;  ///< the same in runout mode
 inline constexpr int kTtrNomtCapacity = 400;
 inline constexpr int kTtrNlCapacity = 501;
 inline constexpr int kTtrOptCapacity = 20000;
@@ -50,22 +50,29 @@ inline constexpr int kTtrColAllowance = 11;
 struct TtrDims {
   int NTTR = 0;  ///< number of dimensions
   int NZ = 0;    ///< number of allowances, set by TestZ_TTR
-  frame::CheckedList<int, 0, kTtrColumnCapacity> TTR{"TTR", drawingListOutOfRange};        ///< physical row of the line in the file
+  frame::CheckedList<int, 0, kTtrColumnCapacity> TTR{"TTR",
+                                                     drawingListOutOfRange};  ///< physical row of the line in the file
   frame::CheckedList<int, 0, kTtrColumnCapacity> NOP{"NOP", drawingListOutOfRange};        ///< operation number
   frame::CheckedList<int, 0, kTtrColumnCapacity> NOPsub{"NOPsub", drawingListOutOfRange};  ///< the m of "n.m"
-  frame::CheckedList<int, 0, kTtrColumnCapacity> TH{"TH", drawingListOutOfRange};          ///< start surface (runout: base)
-  frame::CheckedList<int, 0, kTtrColumnCapacity> TK{"TK", drawingListOutOfRange};          ///< end surface
-  frame::CheckedList<float, 0, kTtrColumnCapacity> Z{"Z", drawingListOutOfRange};          ///< minimal allowance
-  frame::CheckedList<float, 0, kTtrColumnCapacity> ZMAX{"ZMAX", drawingListOutOfRange};    ///< second allowance value
-  frame::CheckedList<float, 0, kTtrColumnCapacity> NOMT{"NOMT", drawingListOutOfRange};    ///< |nominal| (the first 400 are used)
-  frame::CheckedList<int, 0, kTtrColumnCapacity> KT{"KT", drawingListOutOfRange};          ///< grade, 0 = none
-  frame::CheckedList<float, 0, kTtrColumnCapacity> BOZ{"BOZ", drawingListOutOfRange};      ///< upper deviation (runout: value)
-  frame::CheckedList<float, 0, kTtrColumnCapacity> HOZ{"HOZ", drawingListOutOfRange};      ///< lower deviation (runout: kRunoutOutsideCalculation or 0)
-  frame::CheckedList<float, 0, kTtrColumnCapacity> KPR{"KPR", drawingListOutOfRange};      ///< kind factor of the nominal
-  frame::CheckedList<int, 0, kTtrNlCapacity> NL{"NL", drawingListOutOfRange};              ///< field position of the grade letters
-  frame::CheckedList<std::string, 0, kTtrColumnCapacity> cKTarr{"cKTarr", drawingListOutOfRange};  ///< grade letters, 2 bytes
-  frame::CheckedList<int, 0, kTtrDimsLimitRunout> NRBIEN{"NRBIEN", drawingListOutOfRange};  ///< runout: start surface of the blank's lines
-  frame::CheckedList<int, 0, kTtrColumnCapacity> IDTTRRAW{"IDTTRRAW", drawingListOutOfRange};  ///< row of the line of each dimension
+  frame::CheckedList<int, 0, kTtrColumnCapacity> TH{"TH", drawingListOutOfRange};  ///< start surface (runout: base)
+  frame::CheckedList<int, 0, kTtrColumnCapacity> TK{"TK", drawingListOutOfRange};  ///< end surface
+  frame::CheckedList<float, 0, kTtrColumnCapacity> Z{"Z", drawingListOutOfRange};  ///< minimal allowance
+  frame::CheckedList<float, 0, kTtrColumnCapacity> ZMAX{"ZMAX", drawingListOutOfRange};  ///< second allowance value
+  frame::CheckedList<float, 0, kTtrColumnCapacity> NOMT{"NOMT",
+                                                        drawingListOutOfRange};  ///< |nominal| (the first 400 are used)
+  frame::CheckedList<int, 0, kTtrColumnCapacity> KT{"KT", drawingListOutOfRange};  ///< grade, 0 = none
+  frame::CheckedList<float, 0, kTtrColumnCapacity> BOZ{"BOZ",
+                                                       drawingListOutOfRange};  ///< upper deviation (runout: value)
+  frame::CheckedList<float, 0, kTtrColumnCapacity> HOZ{
+      "HOZ", drawingListOutOfRange};  ///< lower deviation (runout: kRunoutOutsideCalculation or 0)
+  frame::CheckedList<float, 0, kTtrColumnCapacity> KPR{"KPR", drawingListOutOfRange};  ///< kind factor of the nominal
+  frame::CheckedList<int, 0, kTtrNlCapacity> NL{"NL", drawingListOutOfRange};  ///< field position of the grade letters
+  frame::CheckedList<std::string, 0, kTtrColumnCapacity> cKTarr{"cKTarr",
+                                                                drawingListOutOfRange};  ///< grade letters, 2 bytes
+  frame::CheckedList<int, 0, kTtrDimsLimitRunout> NRBIEN{
+      "NRBIEN", drawingListOutOfRange};  ///< runout: start surface of the blank's lines
+  frame::CheckedList<int, 0, kTtrColumnCapacity> IDTTRRAW{
+      "IDTTRRAW", drawingListOutOfRange};  ///< row of the line of each dimension
 };
 extern TtrDims TTR_DIMS;
 
@@ -89,11 +96,11 @@ extern TtrOptLines TTR_OPT_LINES;
 /// Per-line data of the technology table file, by the number of the line
 /// among the lines read (dropped lines not counted).
 struct TtrLine {
-  std::string Field12;      ///< 10 bytes
-  std::string Field13;      ///< 10 bytes
-  std::string DrawingName;  ///< up to 100 bytes
-  std::string BaseText;     ///< 4 bytes, "(I4)" of the base; set by the first direction only
-  std::string ValueText;    ///< 10 bytes, runout value text; set with the base text
+  std::string Field12;                              ///< 10 bytes
+  std::string Field13;                              ///< 10 bytes
+  std::string DrawingName;                          ///< up to 100 bytes
+  std::string BaseText;                             ///< 4 bytes, "(I4)" of the base; set by the first direction only
+  std::string ValueText;                            ///< 10 bytes, runout value text; set with the base text
   int Base = 0, Start = 0, End = 0, Operation = 0;  ///< NOVARIL mode
 };
 extern frame::CheckedList<TtrLine, 0, kTtrLineCapacity> TTR_LINE_DATA;
@@ -105,12 +112,12 @@ extern frame::CheckedList<int, 0, kTtrColumnCapacity> KKOPERNUM;
 extern frame::CheckedList<std::string, 0, kTtrFileLineCapacity> TTRFileLines;
 extern int TTRFileLineCount;  ///< -1: the file could not be read
 
-extern int NOPDIR1;          ///< operation of the first accepted line of the first direction
-extern int NOPZAG;           ///< runout mode: operation of the blank
+extern int NOPDIR1;  ///< operation of the first accepted line of the first direction
+extern int NOPZAG;   ///< runout mode: operation of the blank
 extern frame::CheckedList<std::string, 0, kBienDimLineCapacity> BIEN_DIM_LINES;
 extern int NBIEN_DIM_LINES;
-extern int IKKK;             ///< the reader's copy of the control-card item count
-extern int ZAG_ONLY_FLAG;    ///< 1 once a technology held only the blank's (non-zero) operation
+extern int IKKK;           ///< the reader's copy of the control-card item count
+extern int ZAG_ONLY_FLAG;  ///< 1 once a technology held only the blank's (non-zero) operation
 
 /// The start-of-call reset of the reader: counts to 0, NOP -1, NOPsub -77,
 /// KT 0, cKTarr blank, KTopt -1.

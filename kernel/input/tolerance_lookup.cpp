@@ -1,8 +1,5 @@
 #include "kernel/input/tolerance_lookup.h"
 
-#include <array>
-#include <cmath>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
@@ -11,14 +8,17 @@
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/dbf_table.h"
 
+#include <array>
+#include <cmath>
+
 namespace vz::kernel::input {
 
 namespace {
 
 using frame::ErrC;
 using frame::ErrI;
-using frame::ErrR;
 using frame::ERROUT;
+using frame::ErrR;
 
 constexpr std::array<float, kTolSeriesCount> kTolSeries{
     0.0004f, 0.0005f, 0.0006f, 0.0008f, 0.001f, 0.0012f, 0.0016f, 0.002f, 0.0025f, 0.003f, 0.004f,
@@ -26,9 +26,9 @@ constexpr std::array<float, kTolSeriesCount> kTolSeries{
     0.06f,   0.08f,   0.1f,    0.12f,   0.16f,  0.2f,    0.25f,   0.3f,   0.4f,    0.5f,   0.6f,
     0.8f,    1.0f,    1.2f,    1.6f,    2.0f,   3.0f,    4.0f,    5.0f,   6.0f,    8.0f,   10.0f};
 
-constexpr std::array<float, kGradeSeriesCount> kGradeSeries{
-    0.0025f, 0.004f, 0.006f, 0.01f, 0.016f, 0.025f, 0.04f, 0.06f, 0.1f, 0.16f,
-    0.25f,   0.4f,   0.6f,   1.0f,  1.6f,   2.5f,   2.5f,  2.5f,  2.5f};
+constexpr std::array<float, kGradeSeriesCount> kGradeSeries{0.0025f, 0.004f, 0.006f, 0.01f, 0.016f, 0.025f, 0.04f,
+                                                            0.06f,   0.1f,   0.16f,  0.25f, 0.4f,   0.6f,   1.0f,
+                                                            1.6f,    2.5f,   2.5f,   2.5f,  2.5f};
 
 // Runout tables by diameter group (up to 100, 300, 1000, above) and class 0..2.
 constexpr float kHklTableA[4][3] = {{0.5f, 0.6f, 0.6f}, {0.5f, 0.6f, 1.0f}, {0.5f, 0.8f, 15.0f}, {0.5f, 1.0f, 2.0f}};
@@ -47,9 +47,7 @@ double sizeKey(float size) {
 }
 
 // The row of a table that holds the nominal's key: NOMMIN < K <= NOMMAX.
-std::array<DbfKey, 2> sizeKeys(double key) {
-  return {DbfKey{"NOMMIN", ".LT.", key}, DbfKey{"NOMMAX", ".GE.", key}};
-}
+std::array<DbfKey, 2> sizeKeys(double key) { return {DbfKey{"NOMMIN", ".LT.", key}, DbfKey{"NOMMAX", ".GE.", key}}; }
 
 const char* toleranceTable(int system, int holeFlag) {
   if (system == frame::kGradeSystemIso) return kIsoToleranceTable;
@@ -254,11 +252,15 @@ float HKLByKindAndDiameter(std::optional<int> cls, std::optional<int> kind, std:
   const int group = d <= 100.0f ? 0 : (d <= 300.0f ? 1 : (d <= 1000.0f ? 2 : 3));
   switch (k) {
     case 15:
-    case 20: return frame::GetHKLValue(c);
+    case 20:
+      return frame::GetHKLValue(c);
     case 18:
-    case 22: return kHklTableA[group][c];
-    case 24: return kHklTableB[group][c];
-    default: break;
+    case 22:
+      return kHklTableA[group][c];
+    case 24:
+      return kHklTableB[group][c];
+    default:
+      break;
   }
   frame::printS("HKL_class:" + frame::IntToStr(c));
   ERROUT("E999");

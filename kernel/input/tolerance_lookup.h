@@ -10,20 +10,20 @@
 // DBF_STATUS, so that the reader's codes (93..99) arrive in it. The look-ups
 // set it to 0 first.
 
+#include "kernel/frame/grade_names.h"
+#include "kernel/input/decoders.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "kernel/frame/grade_names.h"
-#include "kernel/input/decoders.h"
-
 namespace vz::kernel::input {
 
-inline constexpr const char* kIsoToleranceTable = "CTDOP0.DBF";        ///< ISO grades
-inline constexpr const char* kClassHoleToleranceTable = "CKLTOS.DBF";  ///< classes, holes
-inline constexpr const char* kClassShaftToleranceTable = "CKLTWW.DBF"; ///< classes, shafts
+inline constexpr const char* kIsoToleranceTable = "CTDOP0.DBF";         ///< ISO grades
+inline constexpr const char* kClassHoleToleranceTable = "CKLTOS.DBF";   ///< classes, holes
+inline constexpr const char* kClassShaftToleranceTable = "CKLTWW.DBF";  ///< classes, shafts
 inline constexpr const char* kNormalSeriesTable = "CTHOKRW.DBF";
 
 /// FINDDOP's status when the nominal is below a hundredth (no table row).
@@ -51,8 +51,7 @@ void FindIT_by_DOP(int& status, int system, float nominal, float upper, float lo
 /// The series kind of a technological dimension, blank-padded to 8: "END" for
 /// the kind factor 1, "SHAFT" when its end surface is one of the end surfaces
 /// of the drawing's shaft dimensions (the first `count` entries), else "HOLE".
-std::string NormSeriesKind(float kindFactor, int endSurface, std::span<const std::int16_t> shaftEndSurfaces,
-                           int count);
+std::string NormSeriesKind(float kindFactor, int endSurface, std::span<const std::int16_t> shaftEndSurfaces, int count);
 /// The normal values below (NomLE), nearest to (NomNea) and above (NomGE) the
 /// nominal in the series `kind`. A failed query gives E431 (the outputs are the
 /// nominal itself when the run goes on). A nominal at or above the last value

@@ -1,8 +1,5 @@
 #include "kernel/input/vertex_order.h"
 
-#include <algorithm>
-#include <string>
-
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
@@ -12,6 +9,9 @@
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/drawing_set_checks.h"
 #include "kernel/input/drawing_tables.h"
+
+#include <algorithm>
+#include <string>
 
 namespace vz::kernel::input {
 
@@ -32,9 +32,9 @@ void traceRows(const char* head, std::span<const int> start, std::span<const int
   if (!frame::DebugSwitch) return;
   frame::writeDebugLine(frame::utf8To866(head));
   for (int i = 1; i <= n; ++i)
-    frame::writeDebugLine(frame::formatLine("(2x,4I3)", {frame::FmtValue::I(at(start, i)), frame::FmtValue::I(at(end, i)),
-                                                        frame::FmtValue::I(flags[static_cast<std::size_t>(i - 1)]),
-                                                        frame::FmtValue::I(i)}));
+    frame::writeDebugLine(frame::formatLine(
+        "(2x,4I3)", {frame::FmtValue::I(at(start, i)), frame::FmtValue::I(at(end, i)),
+                     frame::FmtValue::I(flags[static_cast<std::size_t>(i - 1)]), frame::FmtValue::I(i)}));
 }
 
 }  // namespace
@@ -93,8 +93,9 @@ void RILEFT(std::span<const int> start, std::span<const int> end, std::vector<in
         changed = 1;
       }
     if (frame::DebugSwitch)
-      frame::writeDebugLine(frame::formatLine("(2x,4I3)", {frame::FmtValue::I(at(start, h)), frame::FmtValue::I(at(end, h)),
-                                                          frame::FmtValue::I(F(h)), frame::FmtValue::I(h)}));
+      frame::writeDebugLine(
+          frame::formatLine("(2x,4I3)", {frame::FmtValue::I(at(start, h)), frame::FmtValue::I(at(end, h)),
+                                         frame::FmtValue::I(F(h)), frame::FmtValue::I(h)}));
   }
   traceRows("После 1 прохода RILEFT  KH(i),KK(i),Flag(i),i", start, end, flags, n);
   const int limit = rileftRoundLimit(n);
@@ -143,7 +144,8 @@ int g_directionMark = 0;
 
 template <class T>
 T& col(std::span<T> c, int i) {
-  if (i < 0 || static_cast<std::size_t>(i) >= c.size()) drawingListOutOfRange("TTR_DIMS", i, 0, static_cast<long>(c.size()) - 1);
+  if (i < 0 || static_cast<std::size_t>(i) >= c.size())
+    drawingListOutOfRange("TTR_DIMS", i, 0, static_cast<long>(c.size()) - 1);
   return c[static_cast<std::size_t>(i)];
 }
 
@@ -152,7 +154,8 @@ void reorderColumn(std::span<T> c, const std::vector<int>& order) {
   if (c.empty()) return;
   std::vector<T> saved;
   for (std::size_t i = 0; i < order.size(); ++i) saved.push_back(col(c, static_cast<int>(i) + 1));
-  for (std::size_t i = 0; i < order.size(); ++i) col(c, static_cast<int>(i) + 1) = saved[static_cast<std::size_t>(order[i] - 1)];
+  for (std::size_t i = 0; i < order.size(); ++i)
+    col(c, static_cast<int>(i) + 1) = saved[static_cast<std::size_t>(order[i] - 1)];
 }
 
 template <class T>

@@ -78,7 +78,8 @@ Field parseField(const std::string& desc) {
   std::string item;
   std::istringstream in(desc);
   while (std::getline(in, item, ':')) p.push_back(trim(item));
-  if (p.size() < 4 || p.size() > 5) throw Failure{"field description '" + desc + "' is not NAME:TYPE:LENGTH:DECIMALS[:SHIFT]"};
+  if (p.size() < 4 || p.size() > 5)
+    throw Failure{"field description '" + desc + "' is not NAME:TYPE:LENGTH:DECIMALS[:SHIFT]"};
   Field f;
   f.name = p[0];
   if (f.name.empty() || f.name.size() > 10) throw Failure{"field name '" + f.name + "' must have 1..10 characters"};
@@ -88,7 +89,8 @@ Field parseField(const std::string& desc) {
   f.decimals = toInt(p[3], "decimals of " + f.name);
   if (p.size() == 5) f.shift = toInt(p[4], "shift of " + f.name);
   if (f.length < 1 || f.length > 254) throw Failure{"field " + f.name + ": length must be 1..254"};
-  if (f.type == 'C' && (f.decimals != 0 || f.shift != 0)) throw Failure{"field " + f.name + ": a text field has no decimals"};
+  if (f.type == 'C' && (f.decimals != 0 || f.shift != 0))
+    throw Failure{"field " + f.name + ": a text field has no decimals"};
   if (f.type == 'N' && (f.decimals < 0 || (f.decimals > 0 && f.decimals > f.length - 2)))
     throw Failure{"field " + f.name + ": decimals do not fit the length"};
   return f;
@@ -118,7 +120,8 @@ std::string numberText(const std::string& value, const Field& f) {
   }
   while (exponent < -f.decimals) {
     if (digits.empty() || digits.back() != '0')
-      throw Failure{"'" + value + "' needs more than " + std::to_string(f.decimals) + " decimals (field " + f.name + ")"};
+      throw Failure{"'" + value + "' needs more than " + std::to_string(f.decimals) + " decimals (field " + f.name +
+                    ")"};
     digits.pop_back();
     ++exponent;
   }

@@ -48,9 +48,7 @@ std::size_t utf8Length(std::string_view s) {
 
 std::string trimmed(std::string_view s) { return trimBlanks(s); }
 
-void reportBadGridPtr(const GridModel& grid) {
-  os::ShowErrCodeMsg_and_LOG("{ERR} BAD GRID PTR " + grid.name(), true);
-}
+void reportBadGridPtr(const GridModel& grid) { os::ShowErrCodeMsg_and_LOG("{ERR} BAD GRID PTR " + grid.name(), true); }
 
 /// The number a numeric cell stands for: 0 for an empty text and for a
 /// commented text that is no number; nothing for any other non-number.
@@ -136,10 +134,14 @@ int CheckAndFormat_CellValue_via_fmt(std::string& text, TfmtArr fmts, int col) {
   const Tfmt& f = fmts[static_cast<std::size_t>(col)];
   if (f.Kind < 'A') return CHECK_OK;  // the row-marker column
   switch (f.Kind) {
-    case 'A': return checkText(text, f);
-    case 'F': return checkNumber(text, f, false);
-    case 'I': return checkNumber(text, f, true);
-    default: return CHECK_OK;
+    case 'A':
+      return checkText(text, f);
+    case 'F':
+      return checkNumber(text, f, false);
+    case 'I':
+      return checkNumber(text, f, true);
+    default:
+      return CHECK_OK;
   }
 }
 
@@ -152,8 +154,8 @@ int CheckGRIDsCell(std::string& text, int table, int col, int row) {
   if (col < 1 || row < 1) return code;  // the marker column and the header hold no code
   if (!isInArrays(col, row)) {
     // Beyond the arrays: the cell is still normalised, but nothing can be kept for it.
-    os::logError("CheckGRIDsCell: ячейка вне таблицы проверок: таблица " + std::to_string(table) +
-                 ", колонка " + std::to_string(col) + ", строка " + std::to_string(row));
+    os::logError("CheckGRIDsCell: ячейка вне таблицы проверок: таблица " + std::to_string(table) + ", колонка " +
+                 std::to_string(col) + ", строка " + std::to_string(row));
     return code;
   }
   codeRef(table, col, row) = static_cast<std::int8_t>(code);
@@ -249,25 +251,43 @@ std::string GetFirstMsgError_From_CheckGRIDsCellsArr(int table) {
 
 std::string detail::GET_GRID_PREPROC_ERR(int code) {
   switch (code) {
-    case 0: return "Нет ошибок";
-    case 2: return "Неверный тип поверхности";
-    case 3: return "Неверное направление поверхности";
-    case 4: return "Неверная группа поверхности";
-    case 5: return "Неверная координата поверхности";
-    case 11: return "Размер задан поверхностями с разными направлениями";
-    case 12: return "Для размерного каркаса задан неверный корень";
-    case 13: return "Неверный параметр размера";
-    case 14: return "Дерево размеров содержит циклы";
-    case 15: return "Дерево размеров не связано";
-    case 21: return "Неверный номер операции";
-    case 127: return "Номер Таблицы не найден";
-    case -127: return "Комментарий";
+    case 0:
+      return "Нет ошибок";
+    case 2:
+      return "Неверный тип поверхности";
+    case 3:
+      return "Неверное направление поверхности";
+    case 4:
+      return "Неверная группа поверхности";
+    case 5:
+      return "Неверная координата поверхности";
+    case 11:
+      return "Размер задан поверхностями с разными направлениями";
+    case 12:
+      return "Для размерного каркаса задан неверный корень";
+    case 13:
+      return "Неверный параметр размера";
+    case 14:
+      return "Дерево размеров содержит циклы";
+    case 15:
+      return "Дерево размеров не связано";
+    case 21:
+      return "Неверный номер операции";
+    case 127:
+      return "Номер Таблицы не найден";
+    case -127:
+      return "Комментарий";
     case -1:
-    case -100: return "Неверное значение в ячейке";
-    case -2: return "Неверный диапазон значения в ячейке";
-    case -3: return "Неверное вещественное";
-    case -4: return "Невернон целое";
-    default: return "Неизвестная ошибка: " + std::to_string(code);
+    case -100:
+      return "Неверное значение в ячейке";
+    case -2:
+      return "Неверный диапазон значения в ячейке";
+    case -3:
+      return "Неверное вещественное";
+    case -4:
+      return "Невернон целое";
+    default:
+      return "Неизвестная ошибка: " + std::to_string(code);
   }
 }
 
@@ -328,17 +348,13 @@ void TGridCheck::GridDrawCell(GridModel& grid, int col, int row, CellPaint& pain
   if (col != 0 && row != 0 && grid.cell(col, row).find('*') != std::string::npos) paint.Brush = clSilver;
   if (grid.name() == "GTKR" && col == 7) {
     const std::string& nominal = grid.cell(3, row);
-    if (nominal.find('@') != std::string::npos)
-      paint.Brush = clSkyBlue;
-    else if (nominal.find('#') != std::string::npos)
-      paint.Brush = clAqua;
+    if (nominal.find('@') != std::string::npos) paint.Brush = clSkyBlue;
+    else if (nominal.find('#') != std::string::npos) paint.Brush = clAqua;
   }
   if (col != 0 && row != 0) {
     const int table = GetGridIndViaTag(&grid);
-    if (table == BAD_GRID_TAG)
-      reportBadGridPtr(grid);
-    else if (checkCode(table, col, row) != 0)
-      paint.Brush = clYellow;
+    if (table == BAD_GRID_TAG) reportBadGridPtr(grid);
+    else if (checkCode(table, col, row) != 0) paint.Brush = clYellow;
   }
   if (grid.fixedRows() == 0 && row == 0) {
     // The header row became an ordinary row: mark its lower border, where it is dragged.
@@ -388,10 +404,8 @@ void ToggleGridCellCommentMark(GridModel& grid, int col, int row) {
   std::string text = grid.cell(col, row);
   const auto star = text.find('*');
   if (col != 0) {
-    if (star != std::string::npos)
-      text.erase(star, 1);
-    else
-      text.insert(0, "*");
+    if (star != std::string::npos) text.erase(star, 1);
+    else text.insert(0, "*");
   } else {
     text = star != std::string::npos ? std::to_string(row) : "*";
   }
@@ -488,11 +502,28 @@ void Grid_ColsVisible() {
 void SetGridDefaultOptions(GridModel& grid) {
   using O = GridOption;
   GridOptions o = 0;
-  for (O x : {O::goFixedVertLine, O::goFixedHorzLine, O::goVertLine, O::goHorzLine, O::goRangeSelect,
-              O::goRowSizing, O::goColSizing, O::goRowMoving, O::goEditing, O::goAutoAddRows, O::goTabs,
-              O::goThumbTracking, O::goColSpanning, O::goDblClickAutoSize, O::goSmoothScroll,
-              O::goFixedRowNumbering, O::goScrollKeepVisible, O::goHeaderHotTracking, O::goHeaderPushedLook,
-              O::goSelectionActive, O::goFixedColSizing, O::goCellHints})
+  for (O x : {O::goFixedVertLine,
+              O::goFixedHorzLine,
+              O::goVertLine,
+              O::goHorzLine,
+              O::goRangeSelect,
+              O::goRowSizing,
+              O::goColSizing,
+              O::goRowMoving,
+              O::goEditing,
+              O::goAutoAddRows,
+              O::goTabs,
+              O::goThumbTracking,
+              O::goColSpanning,
+              O::goDblClickAutoSize,
+              O::goSmoothScroll,
+              O::goFixedRowNumbering,
+              O::goScrollKeepVisible,
+              O::goHeaderHotTracking,
+              O::goHeaderPushedLook,
+              O::goSelectionActive,
+              O::goFixedColSizing,
+              O::goCellHints})
     o |= gridOptionBit(x);
   grid.setOptions(o);
 }
@@ -515,17 +546,13 @@ void Reset_Grid_and_UndoRedo(GridModel& grid, bool keepHistory) {
     return;
   }
   const bool canKeep = keepHistory && g_undoService != nullptr && g_undoService->hasSlot(grid.tag());
-  if (canKeep)
-    g_undoService->suspend(grid);
-  else
-    Free_Grid_UndoRedo(grid);
+  if (canKeep) g_undoService->suspend(grid);
+  else Free_Grid_UndoRedo(grid);
   for (int r = grid.fixedRows(); r < grid.rowCount(); ++r)
     for (int c = grid.fixedCols(); c < grid.colCount(); ++c) grid.setCell(c, r, {});
   grid.setRowCount(5);
-  if (canKeep)
-    g_undoService->resume(grid);
-  else
-    Create_Grid_UndoRedo(grid);
+  if (canKeep) g_undoService->resume(grid);
+  else Create_Grid_UndoRedo(grid);
 }
 
 void clearAllCellChecks() {

@@ -127,8 +127,7 @@ class TGridCheck {
   void GridEditingDone(GridModel& grid);
   /// Checks the cell when its value is committed, before the undo history
   /// takes its snapshot, so that the snapshot holds the cell's fresh code.
-  void GridValidateEntry(GridModel& grid, int col, int row, const std::string& oldValue,
-                         std::string& newValue);
+  void GridValidateEntry(GridModel& grid, int col, int row, const std::string& oldValue, std::string& newValue);
   /// The fill colour of a cell: grey for comments, the tag colours of the
   /// drawing table, yellow for a recorded code.
   void GridDrawCell(GridModel& grid, int col, int row, CellPaint& paint);

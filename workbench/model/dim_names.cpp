@@ -8,8 +8,8 @@ namespace vz::model {
 
 namespace {
 
-constexpr std::string_view kDiam = "Ø";      // U+00D8
-constexpr std::string_view kDiamLow = "ø";   // U+00F8, the same letter in lower case
+constexpr std::string_view kDiam = "Ø";     // U+00D8
+constexpr std::string_view kDiamLow = "ø";  // U+00F8, the same letter in lower case
 constexpr std::string_view kPrefixSet = "LDRT=CP";
 constexpr std::string_view kTtrTypeSet = "LDRT=CPldrcp";
 constexpr std::string_view kBienCyr = "Б";
@@ -70,12 +70,18 @@ bool Is_Drawing_Oper(int oper) { return oper == DRAWING_OPER; }
 
 std::string Get_DimNomPrefix_Via_DimType(int dimType) {
   switch (dimType) {
-    case DIM_DIAMETER: return "D";
-    case DIM_RADIUS: return "R";
-    case DIM_SYMMETRIC: return "T";
-    case DIM_TREATMENT: return "C";
-    case DIM_COATING: return "P";
-    default: return "";
+    case DIM_DIAMETER:
+      return "D";
+    case DIM_RADIUS:
+      return "R";
+    case DIM_SYMMETRIC:
+      return "T";
+    case DIM_TREATMENT:
+      return "C";
+    case DIM_COATING:
+      return "P";
+    default:
+      return "";
   }
 }
 
@@ -102,13 +108,20 @@ int Get_DimType_Via_Nom(std::string_view nom) {
   if (t.rfind(kDiam, 0) == 0 || t.rfind(kDiamLow, 0) == 0) return DIM_DIAMETER;
   switch (upperLatin(t.substr(0, 1)).front()) {
     case '=':
-    case 'T': return DIM_SYMMETRIC;
-    case 'C': return DIM_TREATMENT;
-    case 'L': return DIM_LINEAR;
-    case 'P': return DIM_COATING;
-    case 'R': return DIM_RADIUS;
-    case 'D': return DIM_DIAMETER;
-    default: return DIM_LINEAR;
+    case 'T':
+      return DIM_SYMMETRIC;
+    case 'C':
+      return DIM_TREATMENT;
+    case 'L':
+      return DIM_LINEAR;
+    case 'P':
+      return DIM_COATING;
+    case 'R':
+      return DIM_RADIUS;
+    case 'D':
+      return DIM_DIAMETER;
+    default:
+      return DIM_LINEAR;
   }
 }
 
@@ -226,7 +239,8 @@ int findDirection(double angle) {
 }  // namespace
 
 int Get_DIR_Via_Vector(TPointF p1, TPointF p2) {
-  double angle = std::atan2(static_cast<double>(p2.y) - p1.y, static_cast<double>(p2.x) - p1.x) * 180.0 / std::numbers::pi;
+  double angle =
+      std::atan2(static_cast<double>(p2.y) - p1.y, static_cast<double>(p2.x) - p1.x) * 180.0 / std::numbers::pi;
   if (int d = findDirection(angle)) return d;
   angle += 180;
   if (angle > 180) angle -= 360;
@@ -237,10 +251,12 @@ int Get_DIR_Via_Vector(TPointF p1, TPointF p2) {
 float Get_DimOffset_Via_SurfType(int sType, int n) {
   switch (sType) {
     case SURF_HOLE:
-    case SURF_RIGHT: return -0.5f - static_cast<float>(n);
+    case SURF_RIGHT:
+      return -0.5f - static_cast<float>(n);
     // Left faces and shafts, and every other kind (axis, joint, plain
     // surface): the dimension goes on the outer side.
-    default: return static_cast<float>(n) + 1.2f;
+    default:
+      return static_cast<float>(n) + 1.2f;
   }
 }
 

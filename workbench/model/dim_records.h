@@ -109,11 +109,11 @@ struct TSurfDef {
 struct TSurfAndCTRdef {
   static constexpr std::size_t MaxSurfs = 300, MaxContours = 5, MaxBlocks = 100, MaxLines = 30000;
   float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
-  std::vector<std::int32_t> SurfIDs;   ///< the part drawing's surfaces, each once, file order
-  std::vector<TSurfDef> Contours;      ///< the part drawing's contours
-  std::vector<std::int32_t> OperIDs;   ///< operation of each block, file order
-  std::vector<TCTRline> Lines;         ///< every accepted line of every block
-  std::vector<std::int32_t> ConeSides; ///< part surfaces with attribute 256
+  std::vector<std::int32_t> SurfIDs;    ///< the part drawing's surfaces, each once, file order
+  std::vector<TSurfDef> Contours;       ///< the part drawing's contours
+  std::vector<std::int32_t> OperIDs;    ///< operation of each block, file order
+  std::vector<TCTRline> Lines;          ///< every accepted line of every block
+  std::vector<std::int32_t> ConeSides;  ///< part surfaces with attribute 256
 };
 extern TSurfAndCTRdef CTR_Contours_Model;
 

@@ -65,9 +65,7 @@ void GridModel::setCapacity(int maxCols, int maxRows) {
 
 // ---- cells ---------------------------------------------------------------------
 
-bool GridModel::inside(int col, int row) const {
-  return col >= 0 && row >= 0 && col < m_colCount && row < rowCount();
-}
+bool GridModel::inside(int col, int row) const { return col >= 0 && row >= 0 && col < m_colCount && row < rowCount(); }
 
 const std::string& GridModel::cell(int col, int row) const {
   if (!inside(col, row)) return kEmpty;
@@ -226,8 +224,8 @@ CellPaint GridModel::paintCell(int col, int row) {
   p.Text = cell(col, row);
   p.Fixed = col < m_fixedCols || row < m_fixedRows;
   p.Brush = p.Fixed ? clBtnFace : clWindow;
-  p.Selected = col >= m_selection.Left && col <= m_selection.Right && row >= m_selection.Top &&
-               row <= m_selection.Bottom;
+  p.Selected =
+      col >= m_selection.Left && col <= m_selection.Right && row >= m_selection.Top && row <= m_selection.Bottom;
   if (OnDrawCell) OnDrawCell(*this, col, row, p);
   return p;
 }

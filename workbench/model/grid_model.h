@@ -43,13 +43,38 @@ struct TGridRect {
 
 /// The options of a string grid (bit numbers of `GridOptions`).
 enum class GridOption : int {
-  goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
-  goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goAutoAddRows, goTabs,
-  goRowSelect, goAlwaysShowEditor, goThumbTracking, goColSpanning, goRelaxedRowSelect,
-  goDblClickAutoSize, goSmoothScroll, goFixedRowNumbering, goScrollKeepVisible,
-  goHeaderHotTracking, goHeaderPushedLook, goSelectionActive, goFixedColSizing,
-  goDontScrollPartCell, goCellHints, goTruncCellHints, goCellEllipsis,
-  goAutoAddRowsSkipContentCheck, goRowHighlight,
+  goFixedVertLine,
+  goFixedHorzLine,
+  goVertLine,
+  goHorzLine,
+  goRangeSelect,
+  goDrawFocusSelected,
+  goRowSizing,
+  goColSizing,
+  goRowMoving,
+  goColMoving,
+  goEditing,
+  goAutoAddRows,
+  goTabs,
+  goRowSelect,
+  goAlwaysShowEditor,
+  goThumbTracking,
+  goColSpanning,
+  goRelaxedRowSelect,
+  goDblClickAutoSize,
+  goSmoothScroll,
+  goFixedRowNumbering,
+  goScrollKeepVisible,
+  goHeaderHotTracking,
+  goHeaderPushedLook,
+  goSelectionActive,
+  goFixedColSizing,
+  goDontScrollPartCell,
+  goCellHints,
+  goTruncCellHints,
+  goCellEllipsis,
+  goAutoAddRowsSkipContentCheck,
+  goRowHighlight,
 };
 using GridOptions = std::uint64_t;
 constexpr GridOptions gridOptionBit(GridOption o) { return GridOptions{1} << static_cast<int>(o); }
@@ -79,8 +104,7 @@ class GridModel {
   static constexpr int kDefaultColWidth = 64;
   static constexpr int kDefaultRowHeight = 24;
 
-  explicit GridModel(std::string name = {}, int colCount = 5, int rowCount = 5, int fixedCols = 1,
-                     int fixedRows = 1);
+  explicit GridModel(std::string name = {}, int colCount = 5, int rowCount = 5, int fixedCols = 1, int fixedRows = 1);
   GridModel(const GridModel&) = delete;
   GridModel& operator=(const GridModel&) = delete;
 
@@ -176,8 +200,7 @@ class GridModel {
   void dblClick(int col, int row);
 
   std::function<void(GridModel&)> OnEditingDone;
-  std::function<void(GridModel&, int col, int row, const std::string& oldValue, std::string& newValue)>
-      OnValidateEntry;
+  std::function<void(GridModel&, int col, int row, const std::string& oldValue, std::string& newValue)> OnValidateEntry;
   std::function<void(GridModel&, int col, int row, CellPaint&)> OnDrawCell;
   std::function<void(GridModel&, int col, int row)> OnDblClick;
   std::function<void(GridModel&, bool isColumn, int fromIndex, int toIndex)> OnColRowDeleted;

@@ -8,10 +8,10 @@
 
 namespace vz::model {
 
-inline constexpr std::int32_t NOT_SET_INT = -11111;        ///< integer field without a value
-inline constexpr float NOT_SET_REAL = -11111.0f;           ///< real field without a value
+inline constexpr std::int32_t NOT_SET_INT = -11111;           ///< integer field without a value
+inline constexpr float NOT_SET_REAL = -11111.0f;              ///< real field without a value
 inline constexpr std::string_view NOT_SET_TEXT = "-11111.0";  ///< text field without a value
-inline constexpr std::int32_t NOT_FOUND = -65535;          ///< index or code not found
+inline constexpr std::int32_t NOT_FOUND = -65535;             ///< index or code not found
 
 /// A real counts as set when value - 0.1 is above the marker.
 constexpr bool isSetReal(double v) { return v - 0.1 > -11111.0; }

@@ -14,11 +14,24 @@
 namespace vz::model {
 
 const TFormatSettings PROGRAM_FormatSettings = {
-    1, 5, ',', '.', 2, '.', ':', ',', "$", "dd.mm.yyyy", "dd\" \"mmmm\" \"yyyy", "AM", "PM",
-    "hh:nn", "hh:nn:ss",
+    1,
+    5,
+    ',',
+    '.',
+    2,
+    '.',
+    ':',
+    ',',
+    "$",
+    "dd.mm.yyyy",
+    "dd\" \"mmmm\" \"yyyy",
+    "AM",
+    "PM",
+    "hh:nn",
+    "hh:nn:ss",
     {"Янв", "Фев", "Мар", "Апр", "Май", "Июн", "Июл", "Авг", "Сен", "Окт", "Ноя", "Дек"},
-    {"January", "February", "March", "April", "May", "June", "July", "August", "September",
-     "October", "November", "December"},
+    {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
+     "December"},
     {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
     {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
     50,
@@ -381,7 +394,8 @@ TIntArr StrToIntArr(std::string_view text, std::string_view separator) {
   std::size_t pos = 0;
   while (true) {
     auto next = text.find(separator, pos);
-    std::string piece = trimBlanks(text.substr(pos, next == std::string_view::npos ? std::string_view::npos : next - pos));
+    std::string piece =
+        trimBlanks(text.substr(pos, next == std::string_view::npos ? std::string_view::npos : next - pos));
     if (piece.find('*') == std::string::npos) {
       auto v = parseInt32(piece);
       if (!v || *v == std::numeric_limits<std::int32_t>::max()) break;
@@ -440,9 +454,7 @@ std::string replaceAll(std::string_view s, std::string_view from, std::string_vi
 }
 }  // namespace
 
-std::string Expand_QUOTA_QUOTA(std::string_view s) {
-  return replaceAll(replaceAll(s, ",,", ", ,"), ",,", ", ,");
-}
+std::string Expand_QUOTA_QUOTA(std::string_view s) { return replaceAll(replaceAll(s, ",,", ", ,"), ",,", ", ,"); }
 
 std::string ConversionStringListToStringWith_char13(const std::vector<std::string>& lines, bool to866) {
   std::string out;
@@ -735,8 +747,9 @@ std::optional<std::string> tryFormat(std::string_view format, const std::vector<
         else if (f.type == 'e') text = scientific(real, f.precision < 0 ? 15 : f.precision, 3, true, false);
         else if (f.type == 'g') text = general(real, f.precision);
         else if (f.type == 'n') text = grouped(real, f.precision < 0 ? 2 : f.precision);
-        else text = grouped(real, f.precision < 0 ? g_processSettings.CurrencyDecimals : f.precision) +
-                    std::string(g_processSettings.CurrencyString);
+        else
+          text = grouped(real, f.precision < 0 ? g_processSettings.CurrencyDecimals : f.precision) +
+                 std::string(g_processSettings.CurrencyString);
         break;
       case 's':
         if (!std::holds_alternative<std::string>(a)) return fail("аргумент для %s не текст");
@@ -756,8 +769,8 @@ std::string Format(std::string_view format, const std::vector<FormatArg>& args) 
   return "System Msg Format ERROR! \n" + std::string(format);
 }
 
-int MessageDlgFmt_and_LOG(std::string_view format, const std::vector<FormatArg>& args, int kind,
-                          std::uint32_t buttons, int seconds) {
+int MessageDlgFmt_and_LOG(std::string_view format, const std::vector<FormatArg>& args, int kind, std::uint32_t buttons,
+                          int seconds) {
   return os::MessageDlg_and_LOG(Format(format, args), static_cast<os::TMsgDlgType>(std::clamp(kind, 0, 4)), buttons,
                                 seconds);
 }

@@ -105,11 +105,9 @@ std::string GetValueByNameAndValue(std::string_view line, std::string_view defau
 /// Empty fields of a comma list become blank fields: ",,," -> ", , ,".
 std::string Expand_QUOTA_QUOTA(std::string_view s);
 /// Lines joined with "+_EOL_+"; optionally converted to code page 866.
-std::string ConversionStringListToStringWith_char13(const std::vector<std::string>& lines,
-                                                    bool to866 = false);
+std::string ConversionStringListToStringWith_char13(const std::vector<std::string>& lines, bool to866 = false);
 /// CR LF and lone CR become LF, optionally converted from 866; appended as one item.
-void ConversionStringToStringList(std::string_view text, std::vector<std::string>& lines,
-                                  bool from866 = false);
+void ConversionStringToStringList(std::string_view text, std::vector<std::string>& lines, bool from866 = false);
 
 /// Upper-cases the Latin letters only; every other byte stays as it is.
 std::string upperLatin(std::string_view s);
@@ -128,8 +126,7 @@ void SortFloatArrGetIndexArr(TSingleArr& arr, TIntArr& index, int n);
 /// Lowest index in [first, last] holding the value, or -65535; a last index of
 /// -65535 means the array's end. Bounds are clamped to the array.
 int IndexOfIntInArr(std::int32_t value, const TIntArr& arr, int first = 0, int last = -65535);
-int IndexOfIntInArr_1based(std::int32_t value, const TIntArr& arr, int first = 0,
-                           int last = -65535);
+int IndexOfIntInArr_1based(std::int32_t value, const TIntArr& arr, int first = 0, int last = -65535);
 
 // ---- Format: "%" [index ":"] ["-"] [width] ["." precision] type -------------------
 // Types d u x (integers), f e g n m (reals; integers are taken too), s (texts);
@@ -164,8 +161,8 @@ std::string Format(std::string_view format, const std::vector<FormatArg>& args);
 
 // ---- messages that take a format (the dialog service with Format) -------------
 
-int MessageDlgFmt_and_LOG(std::string_view format, const std::vector<FormatArg>& args, int kind,
-                          std::uint32_t buttons, int seconds);
+int MessageDlgFmt_and_LOG(std::string_view format, const std::vector<FormatArg>& args, int kind, std::uint32_t buttons,
+                          int seconds);
 int ShowErrCodeMsgFmt_and_LOG(std::string_view format, const std::vector<FormatArg>& args, bool showCode);
 int AskYesNoRetryMsgFmt(std::string_view format, const std::vector<FormatArg>& args);
 /// Keeps a formatted message for later display (see the dialog service).

@@ -25,10 +25,10 @@ namespace vz::model {
 
 // ---- the table ------------------------------------------------------------------
 
-inline constexpr std::uint8_t OPT_KIND_INT = 0;    ///< integer (also 0/1 switches)
-inline constexpr std::uint8_t OPT_KIND_REAL = 1;   ///< real
-inline constexpr std::uint8_t OPT_KIND_TEXT = 2;   ///< text
-inline constexpr std::uint8_t OPT_KIND_NONE = 255; ///< only in the empty entry
+inline constexpr std::uint8_t OPT_KIND_INT = 0;     ///< integer (also 0/1 switches)
+inline constexpr std::uint8_t OPT_KIND_REAL = 1;    ///< real
+inline constexpr std::uint8_t OPT_KIND_TEXT = 2;    ///< text
+inline constexpr std::uint8_t OPT_KIND_NONE = 255;  ///< only in the empty entry
 
 inline constexpr std::string_view OPT_SECTION_OPTIONS = "OPTIONS";
 inline constexpr std::string_view OPT_SECTION_NOVARIL = "NOVARIL-TM";
@@ -39,13 +39,13 @@ inline constexpr std::string_view OPT_NOT_LOADED = "*";
 
 /// One option.
 struct TvnvxOPTION {
-  TMmodelstring30 Section;   ///< "OPTIONS", "NOVARIL-TM", or "NUL" in the end entry
-  TMmodelstring30 Key;       ///< key in the section; also the name of the bound control
-  TMmodelstring DefValue;    ///< default as text
-  std::string Value;         ///< current value; "*" = not loaded yet
+  TMmodelstring30 Section;            ///< "OPTIONS", "NOVARIL-TM", or "NUL" in the end entry
+  TMmodelstring30 Key;                ///< key in the section; also the name of the bound control
+  TMmodelstring DefValue;             ///< default as text
+  std::string Value;                  ///< current value; "*" = not loaded yet
   std::uint8_t Kind = OPT_KIND_NONE;  ///< 0 integer, 1 real, 2 text
-  std::string ControlClass;  ///< class of the control meant to show it (empty: none)
-  TMmodelstring30 GroupName; ///< check-group control showing a run of options (empty throughout)
+  std::string ControlClass;           ///< class of the control meant to show it (empty: none)
+  TMmodelstring30 GroupName;          ///< check-group control showing a run of options (empty throughout)
 };
 using TvnvxOPTIONS = std::vector<TvnvxOPTION>;
 
@@ -61,90 +61,90 @@ struct TvnvxOPTIONDef {
 inline constexpr int OPTIONS_COUNT = 85;  ///< entries, the end entry included
 inline constexpr TvnvxOPTIONDef OPTIONS_DEFS[OPTIONS_COUNT] = {
     {"OPTIONS", "SYSTEMVERSION", "VORTENA-Z-u Мирсел (MIRSEL)", 2, ""},  // 0
-    {"NOVARIL-TM", "ETPNUM", "3", 0, ""},  // 1
-    {"OPTIONS", "TABTKR", "13", 2, ""},  // 2
-    {"OPTIONS", "ERROROFF", "0", 0, ""},  // 3
-    {"OPTIONS", "CALCMODEINFO", "", 2, ""},  // 4
-    {"OPTIONS", "CALCMODEOPERS", "", 2, ""},  // 5
-    {"NOVARIL-TM", "NOVARIL-TM_cmd", "-1", 0, ""},  // 6
-    {"OPTIONS", "DETAIL_3D_TYPE", "1", 0, "TCheckBox"},  // 7
-    {"OPTIONS", "ISO_OCT", "0", 0, "TRadioGroup"},  // 8
-    {"OPTIONS", "FREEDOP", "10", 2, "TComboBox"},  // 9
-    {"OPTIONS", "FREEDOP_ZAG", "14", 2, "TComboBox"},  // 10
-    {"OPTIONS", "NOMDIR", "-1", 0, "TRadioGroup"},  // 11
-    {"OPTIONS", "BIEN_ZAG", "12", 0, "TSpinEdit"},  // 12
-    {"OPTIONS", "PRINBIEN", "0", 0, "TCheckBox"},  // 13
-    {"OPTIONS", "BIEN_DET_MODE", "0", 0, "TCheckBox"},  // 14
-    {"OPTIONS", "BIEN_DET_VALUE", "0.5", 1, "TFloatSpinEdit"},  // 15
-    {"OPTIONS", "BIEN_DET_CLASS_HKL", "2", 0, "TRadioGroup"},  // 16
-    {"OPTIONS", "BIEN_DET_BASE", "0", 0, "TSpinEdit"},  // 17
-    {"OPTIONS", "BIEN_ZAG_MODE", "0", 0, "TCheckBox"},  // 18
-    {"OPTIONS", "BIEN_ZAG_VALUE", "1.0", 1, "TFloatSpinEdit"},  // 19
-    {"OPTIONS", "BIEN_ZAG_CLASS_HKL", "1", 0, "TRadioGroup"},  // 20
-    {"OPTIONS", "BIEN_ZAG_BASE", "0", 0, "TSpinEdit"},  // 21
-    {"OPTIONS", "BIEN_PATRON_CLASS", "3", 0, "TRadioGroup"},  // 22
-    {"OPTIONS", "AUTOGENERBIENBASE", "0", 0, "TCheckBox"},  // 23
-    {"OPTIONS", "BIENBASELIST", "", 2, "TMemo"},  // 24
-    {"OPTIONS", "LGAUSS", "5", 0, "TSpinEdit"},  // 25
-    {"OPTIONS", "ZKPR", "1.0", 1, "TFloatSpinEdit"},  // 26
-    {"OPTIONS", "POGR", "0.50", 1, "TFloatSpinEdit"},  // 27
-    {"OPTIONS", "APROXDOP", "0", 0, "TCheckBox"},  // 28
-    {"OPTIONS", "APROXNOM", "0", 0, "TCheckBox"},  // 29
-    {"OPTIONS", "NOMFORMATSIZE", "3", 0, "TSpinEdit"},  // 30
-    {"OPTIONS", "USEGRIDZMINVALUE", "1", 0, "TCheckBox"},  // 31
-    {"OPTIONS", "IMPORTTTR", "0", 0, "TCheckBox"},  // 32
-    {"OPTIONS", "NOTPRINWARNLEVEL", "", 2, "TCheckGroup"},  // 33
-    {"OPTIONS", "PRINDAN", "1", 0, "TCheckGroup"},  // 34
-    {"OPTIONS", "PRINCHEM", "0", 0, "TCheckGroup"},  // 35
-    {"OPTIONS", "PRINEQV", "0", 0, "TCheckBox"},  // 36
-    {"OPTIONS", "PRININFO", "0", 0, "TCheckBox"},  // 37
-    {"OPTIONS", "PRINWARN", "1", 0, "TCheckBox"},  // 38
-    {"OPTIONS", "PRINCONTR", "0", 0, "TRadioButton"},  // 39
-    {"OPTIONS", "PRINPARAMS", "0", 0, "TRadioButton"},  // 40
-    {"NOVARIL-TM", "PRINNOTES", "0", 0, "TRadioButton"},  // 41
-    {"NOVARIL-TM", "NOTES", "Notes", 2, "TRichMemo"},  // 42
-    {"OPTIONS", "WORKSHOP", "", 2, "TLabeledEdit"},  // 43
-    {"OPTIONS", "PARTNUMBER", "", 2, "TLabeledEdit"},  // 44
-    {"OPTIONS", "TPDESIGNER", "", 2, "TLabeledEdit"},  // 45
-    {"OPTIONS", "OPTFL", "3,6", 2, "TCheckGroup"},  // 46
-    {"NOVARIL-TM", "CONTOUR_MAKE", "0", 0, "TCheckBox"},  // 47
-    {"NOVARIL-TM", "CONTOURASLIST", "0", 0, "TCheckBox"},  // 48
-    {"NOVARIL-TM", "CONTOUR_SEQ0", "", 2, "TEdit"},  // 49
-    {"NOVARIL-TM", "CONTOUR_SEQ1", "", 2, "TEdit"},  // 50
-    {"NOVARIL-TM", "CONTOUR_SEQ2", "", 2, "TEdit"},  // 51
-    {"NOVARIL-TM", "CONTOUR_SEQ3", "", 2, "TEdit"},  // 52
-    {"NOVARIL-TM", "CONTOUR_SEQ4", "", 2, "TEdit"},  // 53
-    {"NOVARIL-TM", "DIM_MAKE", "1", 0, "TCheckBox"},  // 54
-    {"NOVARIL-TM", "DIM_MODE", "1", 0, "TCheckBox"},  // 55
-    {"NOVARIL-TM", "DIM_EXT", "1", 0, "TCheckBox"},  // 56
-    {"NOVARIL-TM", "DIM_OVR", "1", 0, "TCheckBox"},  // 57
-    {"NOVARIL-TM", "DIM_TXT", "1", 1, "TFloatSpinEdit"},  // 58
-    {"NOVARIL-TM", "DIM_LAY", "7", 0, "TSpinEdit"},  // 59
-    {"NOVARIL-TM", "PLAN_USETTRZAG", "0", 0, "TCheckBox"},  // 60
-    {"NOVARIL-TM", "zagSURFACES", "", 2, "TMemo"},  // 61
-    {"NOVARIL-TM", "PLAN_DRAW", "0", 0, "TCheckBox"},  // 62
-    {"NOVARIL-TM", "KTM_CALC0_DRAW", "0", 0, "TCheckBox"},  // 63
-    {"NOVARIL-TM", "OPENSCAD_SHOWAFTERCALC", "0", 0, "TCheckBox"},  // 64
-    {"NOVARIL-TM", "KTM_SHOWAFTERCALC", "1", 0, "TCheckBox"},  // 65
-    {"NOVARIL-TM", "GS_USESURFCOORDS", "1", 0, "TCheckBox"},  // 66
-    {"NOVARIL-TM", "GS_SELTAMODEABLE", "1", 0, "TCheckBox"},  // 67
-    {"NOVARIL-TM", "GS_USESURFEXTGEOM", "1", 0, "TCheckBox"},  // 68
-    {"NOVARIL-TM", "GS_SURFNODUPLICAT", "0", 0, "TCheckBox"},  // 69
-    {"NOVARIL-TM", "GS_SURFNOLINKDIMFRAME", "0", 0, "TCheckBox"},  // 70
-    {"NOVARIL-TM", "GS_CHECKOPERUSTANOV", "0", 0, "TCheckBox"},  // 71
-    {"NOVARIL-TM", "CANVASDECVALUE", "0", 0, ""},  // 72
-    {"NOVARIL-TM", "GRCHEMEDECVALUE", "1", 0, ""},  // 73
-    {"NOVARIL-TM", "PAGEANDPICTURESLAYOUT", "A4P11", 2, ""},  // 74
-    {"NOVARIL-TM", "MAXDWGBACKUP", "0", 0, ""},  // 75
-    {"NOVARIL-TM", "USEPROJECTDWT", "0", 0, ""},  // 76
-    {"NOVARIL-TM", "PROJECTDWTFILE", "0", 2, ""},  // 77
-    {"NOVARIL-TM", "KTMENTITYCOLOR", "", 2, ""},  // 78
-    {"NOVARIL-TM", "KTMENTITYSIZE", "", 2, ""},  // 79
-    {"NOVARIL-TM", "KTMDRAWDETAILLINES", "1", 2, ""},  // 80
-    {"NOVARIL-TM", "KTMDRAWTMARDIAMDIMSMODE", "0", 2, ""},  // 81
-    {"NOVARIL-TM", "TOPOLOGY_CONTROL", "0", 0, "TCheckBox"},  // 82
-    {"OPTIONS", "DEBUG_PRN", "0", 0, ""},  // 83
-    {"NUL", "NUL", "NUL", 0, ""},  // 84
+    {"NOVARIL-TM", "ETPNUM", "3", 0, ""},                                // 1
+    {"OPTIONS", "TABTKR", "13", 2, ""},                                  // 2
+    {"OPTIONS", "ERROROFF", "0", 0, ""},                                 // 3
+    {"OPTIONS", "CALCMODEINFO", "", 2, ""},                              // 4
+    {"OPTIONS", "CALCMODEOPERS", "", 2, ""},                             // 5
+    {"NOVARIL-TM", "NOVARIL-TM_cmd", "-1", 0, ""},                       // 6
+    {"OPTIONS", "DETAIL_3D_TYPE", "1", 0, "TCheckBox"},                  // 7
+    {"OPTIONS", "ISO_OCT", "0", 0, "TRadioGroup"},                       // 8
+    {"OPTIONS", "FREEDOP", "10", 2, "TComboBox"},                        // 9
+    {"OPTIONS", "FREEDOP_ZAG", "14", 2, "TComboBox"},                    // 10
+    {"OPTIONS", "NOMDIR", "-1", 0, "TRadioGroup"},                       // 11
+    {"OPTIONS", "BIEN_ZAG", "12", 0, "TSpinEdit"},                       // 12
+    {"OPTIONS", "PRINBIEN", "0", 0, "TCheckBox"},                        // 13
+    {"OPTIONS", "BIEN_DET_MODE", "0", 0, "TCheckBox"},                   // 14
+    {"OPTIONS", "BIEN_DET_VALUE", "0.5", 1, "TFloatSpinEdit"},           // 15
+    {"OPTIONS", "BIEN_DET_CLASS_HKL", "2", 0, "TRadioGroup"},            // 16
+    {"OPTIONS", "BIEN_DET_BASE", "0", 0, "TSpinEdit"},                   // 17
+    {"OPTIONS", "BIEN_ZAG_MODE", "0", 0, "TCheckBox"},                   // 18
+    {"OPTIONS", "BIEN_ZAG_VALUE", "1.0", 1, "TFloatSpinEdit"},           // 19
+    {"OPTIONS", "BIEN_ZAG_CLASS_HKL", "1", 0, "TRadioGroup"},            // 20
+    {"OPTIONS", "BIEN_ZAG_BASE", "0", 0, "TSpinEdit"},                   // 21
+    {"OPTIONS", "BIEN_PATRON_CLASS", "3", 0, "TRadioGroup"},             // 22
+    {"OPTIONS", "AUTOGENERBIENBASE", "0", 0, "TCheckBox"},               // 23
+    {"OPTIONS", "BIENBASELIST", "", 2, "TMemo"},                         // 24
+    {"OPTIONS", "LGAUSS", "5", 0, "TSpinEdit"},                          // 25
+    {"OPTIONS", "ZKPR", "1.0", 1, "TFloatSpinEdit"},                     // 26
+    {"OPTIONS", "POGR", "0.50", 1, "TFloatSpinEdit"},                    // 27
+    {"OPTIONS", "APROXDOP", "0", 0, "TCheckBox"},                        // 28
+    {"OPTIONS", "APROXNOM", "0", 0, "TCheckBox"},                        // 29
+    {"OPTIONS", "NOMFORMATSIZE", "3", 0, "TSpinEdit"},                   // 30
+    {"OPTIONS", "USEGRIDZMINVALUE", "1", 0, "TCheckBox"},                // 31
+    {"OPTIONS", "IMPORTTTR", "0", 0, "TCheckBox"},                       // 32
+    {"OPTIONS", "NOTPRINWARNLEVEL", "", 2, "TCheckGroup"},               // 33
+    {"OPTIONS", "PRINDAN", "1", 0, "TCheckGroup"},                       // 34
+    {"OPTIONS", "PRINCHEM", "0", 0, "TCheckGroup"},                      // 35
+    {"OPTIONS", "PRINEQV", "0", 0, "TCheckBox"},                         // 36
+    {"OPTIONS", "PRININFO", "0", 0, "TCheckBox"},                        // 37
+    {"OPTIONS", "PRINWARN", "1", 0, "TCheckBox"},                        // 38
+    {"OPTIONS", "PRINCONTR", "0", 0, "TRadioButton"},                    // 39
+    {"OPTIONS", "PRINPARAMS", "0", 0, "TRadioButton"},                   // 40
+    {"NOVARIL-TM", "PRINNOTES", "0", 0, "TRadioButton"},                 // 41
+    {"NOVARIL-TM", "NOTES", "Notes", 2, "TRichMemo"},                    // 42
+    {"OPTIONS", "WORKSHOP", "", 2, "TLabeledEdit"},                      // 43
+    {"OPTIONS", "PARTNUMBER", "", 2, "TLabeledEdit"},                    // 44
+    {"OPTIONS", "TPDESIGNER", "", 2, "TLabeledEdit"},                    // 45
+    {"OPTIONS", "OPTFL", "3,6", 2, "TCheckGroup"},                       // 46
+    {"NOVARIL-TM", "CONTOUR_MAKE", "0", 0, "TCheckBox"},                 // 47
+    {"NOVARIL-TM", "CONTOURASLIST", "0", 0, "TCheckBox"},                // 48
+    {"NOVARIL-TM", "CONTOUR_SEQ0", "", 2, "TEdit"},                      // 49
+    {"NOVARIL-TM", "CONTOUR_SEQ1", "", 2, "TEdit"},                      // 50
+    {"NOVARIL-TM", "CONTOUR_SEQ2", "", 2, "TEdit"},                      // 51
+    {"NOVARIL-TM", "CONTOUR_SEQ3", "", 2, "TEdit"},                      // 52
+    {"NOVARIL-TM", "CONTOUR_SEQ4", "", 2, "TEdit"},                      // 53
+    {"NOVARIL-TM", "DIM_MAKE", "1", 0, "TCheckBox"},                     // 54
+    {"NOVARIL-TM", "DIM_MODE", "1", 0, "TCheckBox"},                     // 55
+    {"NOVARIL-TM", "DIM_EXT", "1", 0, "TCheckBox"},                      // 56
+    {"NOVARIL-TM", "DIM_OVR", "1", 0, "TCheckBox"},                      // 57
+    {"NOVARIL-TM", "DIM_TXT", "1", 1, "TFloatSpinEdit"},                 // 58
+    {"NOVARIL-TM", "DIM_LAY", "7", 0, "TSpinEdit"},                      // 59
+    {"NOVARIL-TM", "PLAN_USETTRZAG", "0", 0, "TCheckBox"},               // 60
+    {"NOVARIL-TM", "zagSURFACES", "", 2, "TMemo"},                       // 61
+    {"NOVARIL-TM", "PLAN_DRAW", "0", 0, "TCheckBox"},                    // 62
+    {"NOVARIL-TM", "KTM_CALC0_DRAW", "0", 0, "TCheckBox"},               // 63
+    {"NOVARIL-TM", "OPENSCAD_SHOWAFTERCALC", "0", 0, "TCheckBox"},       // 64
+    {"NOVARIL-TM", "KTM_SHOWAFTERCALC", "1", 0, "TCheckBox"},            // 65
+    {"NOVARIL-TM", "GS_USESURFCOORDS", "1", 0, "TCheckBox"},             // 66
+    {"NOVARIL-TM", "GS_SELTAMODEABLE", "1", 0, "TCheckBox"},             // 67
+    {"NOVARIL-TM", "GS_USESURFEXTGEOM", "1", 0, "TCheckBox"},            // 68
+    {"NOVARIL-TM", "GS_SURFNODUPLICAT", "0", 0, "TCheckBox"},            // 69
+    {"NOVARIL-TM", "GS_SURFNOLINKDIMFRAME", "0", 0, "TCheckBox"},        // 70
+    {"NOVARIL-TM", "GS_CHECKOPERUSTANOV", "0", 0, "TCheckBox"},          // 71
+    {"NOVARIL-TM", "CANVASDECVALUE", "0", 0, ""},                        // 72
+    {"NOVARIL-TM", "GRCHEMEDECVALUE", "1", 0, ""},                       // 73
+    {"NOVARIL-TM", "PAGEANDPICTURESLAYOUT", "A4P11", 2, ""},             // 74
+    {"NOVARIL-TM", "MAXDWGBACKUP", "0", 0, ""},                          // 75
+    {"NOVARIL-TM", "USEPROJECTDWT", "0", 0, ""},                         // 76
+    {"NOVARIL-TM", "PROJECTDWTFILE", "0", 2, ""},                        // 77
+    {"NOVARIL-TM", "KTMENTITYCOLOR", "", 2, ""},                         // 78
+    {"NOVARIL-TM", "KTMENTITYSIZE", "", 2, ""},                          // 79
+    {"NOVARIL-TM", "KTMDRAWDETAILLINES", "1", 2, ""},                    // 80
+    {"NOVARIL-TM", "KTMDRAWTMARDIAMDIMSMODE", "0", 2, ""},               // 81
+    {"NOVARIL-TM", "TOPOLOGY_CONTROL", "0", 0, "TCheckBox"},             // 82
+    {"OPTIONS", "DEBUG_PRN", "0", 0, ""},                                // 83
+    {"NUL", "NUL", "NUL", 0, ""},                                        // 84
 };
 
 /// The result of a look-up that finds nothing.
@@ -254,8 +254,7 @@ void Reset_Options_State();
 
 // ---- look-ups ---------------------------------------------------------------------
 
-std::string GetOptionDefValue(std::string_view section, std::string_view keyName,
-                              const TvnvxOPTIONS& defOPTIONS);
+std::string GetOptionDefValue(std::string_view section, std::string_view keyName, const TvnvxOPTIONS& defOPTIONS);
 /// Index of the first entry with that section and key (exact comparison); -1 when none.
 std::int32_t Get_Option_Index(std::string_view Section, std::string_view Key, const TvnvxOPTIONS& Table);
 TvnvxOPTION Get_Option_Record(std::string_view Section, std::string_view Key, const TvnvxOPTIONS& Table);
@@ -298,15 +297,14 @@ extern TBoardOptionHooks BoardOptionHooks;
 
 void Reset_Options_To_Defaults(TvnvxOPTIONS& Table);
 /// Loads one section; returns the number of its key=value lines (unknown keys included).
-std::int32_t Load_Options_Section_From_Ini(const vz::os::IniFile& Ini, std::string_view Section,
-                                           TvnvxOPTIONS& Table);
+std::int32_t Load_Options_Section_From_Ini(const vz::os::IniFile& Ini, std::string_view Section, TvnvxOPTIONS& Table);
 /// Resets, loads "OPTIONS" then "NOVARIL-TM", applies the board options;
 /// returns the sum of the two line counts (below 1: a file without options).
 std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Table);
 /// Rewrites one section in table order; returns the number of entries of the
 /// table. Sorted (keys alphabetically) is never asked for.
-std::int32_t Save_Options_Section_To_Ini(vz::os::IniFile& Ini, std::string_view Section,
-                                         const TvnvxOPTIONS& Table, bool Sorted = false);
+std::int32_t Save_Options_Section_To_Ini(vz::os::IniFile& Ini, std::string_view Section, const TvnvxOPTIONS& Table,
+                                         bool Sorted = false);
 /// Collects the board options, saves both sections, then the version and
 /// project-name keys; returns the sum of the two section results.
 std::int32_t Save_Options_To_Ini(vz::os::IniFile& Ini, TvnvxOPTIONS& Table);

@@ -131,8 +131,8 @@ std::string Get_OPER_Alias(std::int32_t iOper) {
   return "Оп. " + digits + (iOper < 0 ? "K" : "");
 }
 
-std::string get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(std::int64_t oper, std::int64_t iline,
-                                                                std::int64_t nr, std::int64_t kr) {
+std::string get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(std::int64_t oper, std::int64_t iline, std::int64_t nr,
+                                                                std::int64_t kr) {
   const std::int64_t s = oper < 0 ? -1 : 1;
   // Unsigned arithmetic: wraps instead of overflowing on absurd inputs.
   const std::uint64_t a = static_cast<std::uint64_t>(oper < 0 ? -oper : oper);

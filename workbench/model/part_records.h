@@ -23,9 +23,18 @@ class ModelString {
   ModelString(std::string_view s) : m_text(cutToChars(s, N)) {}
   ModelString(const std::string& s) : m_text(cutToChars(s, N)) {}
   ModelString(const char* s) : m_text(cutToChars(s, N)) {}
-  ModelString& operator=(std::string_view s) { m_text = cutToChars(s, N); return *this; }
-  ModelString& operator=(const std::string& s) { m_text = cutToChars(s, N); return *this; }
-  ModelString& operator=(const char* s) { m_text = cutToChars(s, N); return *this; }
+  ModelString& operator=(std::string_view s) {
+    m_text = cutToChars(s, N);
+    return *this;
+  }
+  ModelString& operator=(const std::string& s) {
+    m_text = cutToChars(s, N);
+    return *this;
+  }
+  ModelString& operator=(const char* s) {
+    m_text = cutToChars(s, N);
+    return *this;
+  }
   const std::string& str() const { return m_text; }
   operator const std::string&() const { return m_text; }
   operator std::string_view() const { return m_text; }
@@ -74,46 +83,46 @@ struct TCTRline {
   std::int32_t sOwner = NOT_SET_INT;    ///< owner surface of a derived line
   std::int32_t sExtAxe = NOT_SET_INT;   ///< extension-axis marker
   float x1 = NOT_SET_REAL, y1 = NOT_SET_REAL, x2 = NOT_SET_REAL, y2 = NOT_SET_REAL;
-  float sRatio = NOT_SET_REAL;          ///< length ratio of the body-contour pass
-  std::int32_t sGroup = NOT_SET_INT;    ///< surface group
-  std::int32_t sNear1 = 0;              ///< first neighbour surface
-  std::int32_t sNear2 = 0;              ///< second neighbour surface
-  std::int32_t sOper = NOT_SET_INT;     ///< operation of the block; -1000 the drawing
-  TModelstring50 sRough = NOT_SET_TEXT; ///< roughness text
-  std::int32_t sIT = NOT_SET_INT;       ///< economic accuracy grade IT
-  float sZmin = NOT_SET_REAL;           ///< minimal allowance Zmin
+  float sRatio = NOT_SET_REAL;           ///< length ratio of the body-contour pass
+  std::int32_t sGroup = NOT_SET_INT;     ///< surface group
+  std::int32_t sNear1 = 0;               ///< first neighbour surface
+  std::int32_t sNear2 = 0;               ///< second neighbour surface
+  std::int32_t sOper = NOT_SET_INT;      ///< operation of the block; -1000 the drawing
+  TModelstring50 sRough = NOT_SET_TEXT;  ///< roughness text
+  std::int32_t sIT = NOT_SET_INT;        ///< economic accuracy grade IT
+  float sZmin = NOT_SET_REAL;            ///< minimal allowance Zmin
 };
 using TCTRlinesArr = std::vector<TCTRline>;
 
 /// One dimension, runout or base record; fields keyed as in record lines.
 struct TDimensionAndBienItemSet {
-  TModelstring50 unusedText;                ///< carried, never read by the model
-  std::int32_t NOP = NOT_SET_INT;           ///< operation: -1000 drawing, <0 written with "K"
-  std::int32_t BIENBASE = NOT_SET_INT;      ///< base surface of a runout
-  TModelstring50 BIENVALUE = NOT_SET_TEXT;  ///< runout value
-  TModelstring50 DNAME = NOT_SET_TEXT;      ///< dimension name
-  std::int32_t DTYPE = NOT_SET_INT;         ///< dimension type code
-  std::int32_t NR = NOT_SET_INT;            ///< start surface
-  std::int32_t KR = NOT_SET_INT;            ///< end surface
-  std::int32_t DIR = NOT_SET_INT;           ///< calculation direction
-  TModelstring50 NOM = NOT_SET_TEXT;        ///< nominal text with prefix characters
-  std::int32_t ZNAK = NOT_SET_INT;          ///< sign code
-  TModelstring50 BO = NOT_SET_TEXT;         ///< upper deviation
-  TModelstring50 HO = NOT_SET_TEXT;         ///< lower deviation
-  TModelstring50 IT = NOT_SET_TEXT;         ///< accuracy grade
-  std::int32_t SEQNO = NOT_SET_INT;         ///< step number within the operation
-  std::int32_t TMAR = NOT_SET_INT;          ///< processing order number
-  TModelstring50 ZMIN = NOT_SET_TEXT;       ///< minimal allowance
-  TModelstring50 RARZ = NOT_SET_TEXT;       ///< roughness Ra/Rz
-  float METRIX = NOT_SET_REAL;              ///< offset of the dimension line (sign = side)
-  float unusedReal = NOT_SET_REAL;          ///< carried, never read by the model
-  TModelstring50 TAG = NOT_SET_TEXT;        ///< tag text
-  TModelstring255 DWGNAME = NOT_SET_TEXT;   ///< CAD file of the dimension
-  TModelstring50 CAD_ID = NOT_SET_TEXT;     ///< identifier in the CAD file (key "CAD-ID")
-  std::int32_t ROWID = 0;                   ///< 1-based row in its project table
-  std::int32_t IDTTRRAW = NOT_SET_INT;      ///< row as stored under the key "IDTTRRAW"
-  std::int32_t GARANTGAUSS = NOT_SET_INT;   ///< flag carried for the kernel
-  std::int32_t GARANTMINMAX = NOT_SET_INT;  ///< flag carried for the kernel
+  TModelstring50 unusedText;                                 ///< carried, never read by the model
+  std::int32_t NOP = NOT_SET_INT;                            ///< operation: -1000 drawing, <0 written with "K"
+  std::int32_t BIENBASE = NOT_SET_INT;                       ///< base surface of a runout
+  TModelstring50 BIENVALUE = NOT_SET_TEXT;                   ///< runout value
+  TModelstring50 DNAME = NOT_SET_TEXT;                       ///< dimension name
+  std::int32_t DTYPE = NOT_SET_INT;                          ///< dimension type code
+  std::int32_t NR = NOT_SET_INT;                             ///< start surface
+  std::int32_t KR = NOT_SET_INT;                             ///< end surface
+  std::int32_t DIR = NOT_SET_INT;                            ///< calculation direction
+  TModelstring50 NOM = NOT_SET_TEXT;                         ///< nominal text with prefix characters
+  std::int32_t ZNAK = NOT_SET_INT;                           ///< sign code
+  TModelstring50 BO = NOT_SET_TEXT;                          ///< upper deviation
+  TModelstring50 HO = NOT_SET_TEXT;                          ///< lower deviation
+  TModelstring50 IT = NOT_SET_TEXT;                          ///< accuracy grade
+  std::int32_t SEQNO = NOT_SET_INT;                          ///< step number within the operation
+  std::int32_t TMAR = NOT_SET_INT;                           ///< processing order number
+  TModelstring50 ZMIN = NOT_SET_TEXT;                        ///< minimal allowance
+  TModelstring50 RARZ = NOT_SET_TEXT;                        ///< roughness Ra/Rz
+  float METRIX = NOT_SET_REAL;                               ///< offset of the dimension line (sign = side)
+  float unusedReal = NOT_SET_REAL;                           ///< carried, never read by the model
+  TModelstring50 TAG = NOT_SET_TEXT;                         ///< tag text
+  TModelstring255 DWGNAME = NOT_SET_TEXT;                    ///< CAD file of the dimension
+  TModelstring50 CAD_ID = NOT_SET_TEXT;                      ///< identifier in the CAD file (key "CAD-ID")
+  std::int32_t ROWID = 0;                                    ///< 1-based row in its project table
+  std::int32_t IDTTRRAW = NOT_SET_INT;                       ///< row as stored under the key "IDTTRRAW"
+  std::int32_t GARANTGAUSS = NOT_SET_INT;                    ///< flag carried for the kernel
+  std::int32_t GARANTMINMAX = NOT_SET_INT;                   ///< flag carried for the kernel
   float DIMTEXTX = NOT_SET_REAL, DIMTEXTY = NOT_SET_REAL;    ///< dimension text position
   float TMARTEXTX = NOT_SET_REAL, TMARTEXTY = NOT_SET_REAL;  ///< TMAR mark position
   float DIMTEXTX0 = NOT_SET_REAL, DIMTEXTY0 = NOT_SET_REAL;  ///< text position as read
@@ -144,13 +153,13 @@ void Init_DimensionAndBienItemSet(TDimensionAndBienItemSet& rec);
 
 // ---- surface and dimension type codes --------------------------------------
 
-inline constexpr int SURF_LEFT = 1;    ///< "ЛВ"
-inline constexpr int SURF_HOLE = 2;    ///< "ОТВ"
-inline constexpr int SURF_AXIS = 4;    ///< "ОСЬ", no allowance
-inline constexpr int SURF_RIGHT = 6;   ///< "ПР"
-inline constexpr int SURF_SHAFT = 7;   ///< "ВАЛ"
-inline constexpr int SURF_JOINT = 40;  ///< "СТЫК"
-inline constexpr int SURF_PLAIN = 199; ///< "ПОВ", no allowance
+inline constexpr int SURF_LEFT = 1;     ///< "ЛВ"
+inline constexpr int SURF_HOLE = 2;     ///< "ОТВ"
+inline constexpr int SURF_AXIS = 4;     ///< "ОСЬ", no allowance
+inline constexpr int SURF_RIGHT = 6;    ///< "ПР"
+inline constexpr int SURF_SHAFT = 7;    ///< "ВАЛ"
+inline constexpr int SURF_JOINT = 40;   ///< "СТЫК"
+inline constexpr int SURF_PLAIN = 199;  ///< "ПОВ", no allowance
 
 inline constexpr int DIM_LINEAR = 3;
 inline constexpr int DIM_DIAMETER = 4;
@@ -180,8 +189,8 @@ std::string Get_SEQNO_only(std::string_view operSubOper);
 std::int32_t Get_OPER_NUMBER_From_STR(std::string_view text);
 std::string Get_STR_OPER_NUMBER(std::int32_t oper);
 std::string Get_OPER_Alias(std::int32_t iOper);
-std::string get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(std::int64_t oper, std::int64_t iline,
-                                                                std::int64_t nr, std::int64_t kr);
+std::string get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(std::int64_t oper, std::int64_t iline, std::int64_t nr,
+                                                                std::int64_t kr);
 bool Is_Old_Runout_Kind(std::string_view text);
 bool IsRezLine_With_Marked_WarnCode(std::string_view line);
 
@@ -191,7 +200,7 @@ inline constexpr std::string_view VORTENA_NAME_AND_VERSION = "VORTENA-Z-u ver.13
 extern const std::string_view MIRSEL_COPYRIGHTS;
 inline constexpr std::array<std::string_view, 1> MARKED_WARN_CODES = {"W400"};
 inline constexpr std::array<int, 11> EXPCAD_TKR_COLUMNS = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-inline constexpr std::array<int, 18> EXPCAD_TTR_COLUMNS = {0, 2, 3, 4, 5, 6, 7, 8, 9,
+inline constexpr std::array<int, 18> EXPCAD_TTR_COLUMNS = {0,  2,  3,  4,  5,  6,  7,  8,  9,
                                                            10, 11, 12, 13, 14, 15, 16, 17, 18};
 inline constexpr std::string_view OLD_RUNOUT_KINDS = "РБ,ТБ,СС,СМ,ПЛ,НЛ,ПД";
 

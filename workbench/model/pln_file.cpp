@@ -20,9 +20,7 @@ void Clear_PLN_Array() {
   PLN_COUNT = 0;
 }
 
-std::int32_t PLN_StrToInt(std::string_view text) {
-  return parseInt32(trimBlanks(text)).value_or(PLN_EMPTY_INT);
-}
+std::int32_t PLN_StrToInt(std::string_view text) { return parseInt32(trimBlanks(text)).value_or(PLN_EMPTY_INT); }
 
 float PLN_StrToFloat(std::string_view text) {
   const std::string t = trimBlanks(text);
@@ -36,9 +34,8 @@ int Load_GPLN_Grid_To_PLN_Array(GridModel& grid) {
   const int rows = grid.rowCount() - 1;
   if (rows > PLN_MaxRows) {
     invalid += rows - PLN_MaxRows;
-    os::ShowMessage_and_LOG("{ERR}В таблице этапов больше " + std::to_string(PLN_MaxRows) +
-                            " строк: строки с " + std::to_string(PLN_MaxRows + 1) +
-                            " не передаются в расчёт");
+    os::ShowMessage_and_LOG("{ERR}В таблице этапов больше " + std::to_string(PLN_MaxRows) + " строк: строки с " +
+                            std::to_string(PLN_MaxRows + 1) + " не передаются в расчёт");
   }
   for (int i = 1; i < grid.rowCount() && i <= PLN_MaxRows; ++i) {
     TPLNRow& r = PLN_ARRAY[static_cast<std::size_t>(i - 1)];

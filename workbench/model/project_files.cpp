@@ -43,8 +43,7 @@ FileStamp g_tempStamp;
 FileStamp stampOf(const std::string& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return {true, st.st_dev, st.st_ino,
-          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+  return {true, st.st_dev, st.st_ino, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
           static_cast<long long>(st.st_size)};
 }
 
@@ -66,8 +65,7 @@ bool isDirWriteAble(const std::string& dir) {
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
   for (int i = 0; i < 100; ++i) {
-    const std::string probe =
-        Incl(dir) + ".vz_probe." + std::to_string(::getpid()) + "." + std::to_string(i);
+    const std::string probe = Incl(dir) + ".vz_probe." + std::to_string(::getpid()) + "." + std::to_string(i);
     FILE* f = std::fopen(probe.c_str(), "wx");
     if (!f) {
       if (errno == EEXIST) continue;
@@ -197,7 +195,8 @@ void Set_VORz_ProjectFileNames(const std::string& FileName) {
   KERNEL_WORK_FILES[kwfReport] = f.ReportFile;
   KERNEL_WORK_FILES[kwfReportErr] = KERNEL_WORK_FILES[kwfReport] + ".err";
   static constexpr std::string_view last[] = {".ERR", ".RTR", ".GV", ".FRWLIST"};
-  for (size_t i = 0; i < std::size(last); ++i) KERNEL_WORK_FILES[kwfERR + i] = f.WorkDir + "VORTENA" + std::string(last[i]);
+  for (size_t i = 0; i < std::size(last); ++i)
+    KERNEL_WORK_FILES[kwfERR + i] = f.WorkDir + "VORTENA" + std::string(last[i]);
   KERNEL_WORK_FILES[kwf3DPrefix] = f.WorkDir + "$3D_";
 }
 
@@ -249,9 +248,7 @@ std::string GetVORzTempFileNameUTF8(const std::string& Dir, const std::string& P
   return {};
 }
 
-std::string GetVORz_TempFileName() {
-  return GetVORzTempFileNameUTF8(CURRENT_VORz_Files.TempDir, "wZ", ".VORz");
-}
+std::string GetVORz_TempFileName() { return GetVORzTempFileNameUTF8(CURRENT_VORz_Files.TempDir, "wZ", ".VORz"); }
 
 std::string GetVORz_TempDir() {
   const std::string tmpdir = getEnv("TMPDIR");

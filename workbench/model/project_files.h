@@ -43,14 +43,12 @@ struct TVORz_Files {
 inline constexpr int VORz_FilesCount = 23;
 /// The fields in record order, for listings and table checks.
 inline constexpr std::string TVORz_Files::*VORz_FilesFields[VORz_FilesCount] = {
-    &TVORz_Files::LogFile,      &TVORz_Files::ProjectFile,  &TVORz_Files::ProjectBase,
-    &TVORz_Files::ProjectDir,   &TVORz_Files::WorkDir,      &TVORz_Files::KernelErrFile,
-    &TVORz_Files::CADErrFile,   &TVORz_Files::ReportFile,   &TVORz_Files::RTFFile,
-    &TVORz_Files::ODTFile,      &TVORz_Files::DOTFile,      &TVORz_Files::ConfigDir,
-    &TVORz_Files::ProgramDir,   &TVORz_Files::TemplateFile, &TVORz_Files::EXTDir,
-    &TVORz_Files::HelpDir,      &TVORz_Files::CADFilesDir,  &TVORz_Files::ProjectsDir,
-    &TVORz_Files::ExamplesStem, &TVORz_Files::TempDir,      &TVORz_Files::OpenSCADDir,
-    &TVORz_Files::GraphVizDir,  &TVORz_Files::EXTDirCopy};
+    &TVORz_Files::LogFile,     &TVORz_Files::ProjectFile,   &TVORz_Files::ProjectBase,  &TVORz_Files::ProjectDir,
+    &TVORz_Files::WorkDir,     &TVORz_Files::KernelErrFile, &TVORz_Files::CADErrFile,   &TVORz_Files::ReportFile,
+    &TVORz_Files::RTFFile,     &TVORz_Files::ODTFile,       &TVORz_Files::DOTFile,      &TVORz_Files::ConfigDir,
+    &TVORz_Files::ProgramDir,  &TVORz_Files::TemplateFile,  &TVORz_Files::EXTDir,       &TVORz_Files::HelpDir,
+    &TVORz_Files::CADFilesDir, &TVORz_Files::ProjectsDir,   &TVORz_Files::ExamplesStem, &TVORz_Files::TempDir,
+    &TVORz_Files::OpenSCADDir, &TVORz_Files::GraphVizDir,   &TVORz_Files::EXTDirCopy};
 
 /// The one record of the run.
 extern TVORz_Files CURRENT_VORz_Files;
@@ -60,9 +58,22 @@ inline constexpr std::string_view KernelFileNotInit = "???ERROR???. kernod file 
 /// Indexes into KERNEL_WORK_FILES.
 enum KernelWorkFile : int {
   kwfGridStem = 0,  ///< stem of the board files made from the project's own tables
-  kwfOPT = 1, kwfTKR = 2, kwfTTR = 3, kwfTTP = 4, kwfCTR = 5, kwfLTR = 6, kwfETR = 7,
-  kwfDIM = 8, kwfKDM = 9, kwfPLN = 10,
-  kwfReport = 11, kwfReportErr = 12, kwfERR = 13, kwfRTR = 14, kwfGV = 15, kwfFRWLIST = 16,
+  kwfOPT = 1,
+  kwfTKR = 2,
+  kwfTTR = 3,
+  kwfTTP = 4,
+  kwfCTR = 5,
+  kwfLTR = 6,
+  kwfETR = 7,
+  kwfDIM = 8,
+  kwfKDM = 9,
+  kwfPLN = 10,
+  kwfReport = 11,
+  kwfReportErr = 12,
+  kwfERR = 13,
+  kwfRTR = 14,
+  kwfGV = 15,
+  kwfFRWLIST = 16,
   kwf3DPrefix = 17  ///< name prefix of the 3-D model files
 };
 /// The kernel's file names in the work directory of the open project.
@@ -70,13 +81,13 @@ extern std::array<std::string, KERNEL_WORK_FILES_COUNT> KERNEL_WORK_FILES;
 
 /// The last error the kernel or the CAD side reported, with its table cell.
 struct TVORz_Error {
-  std::string Msg;        ///< message text
-  std::string MsgCopy;    ///< a second copy of the message text
-  std::string TableTag;   ///< the kernel's table letter: "K" drawing, "R"/"T"/"W" technology
+  std::string Msg;             ///< message text
+  std::string MsgCopy;         ///< a second copy of the message text
+  std::string TableTag;        ///< the kernel's table letter: "K" drawing, "R"/"T"/"W" technology
   std::int32_t TagNumber = 0;  ///< number derived from the tag
   std::int32_t Col = 0;
   std::int32_t Row = 0;
-  std::int32_t Table = 0;      ///< 1 drawing dimensions, 2 technological dimensions
+  std::int32_t Table = 0;  ///< 1 drawing dimensions, 2 technological dimensions
   std::string CADFile;
   std::string CADId;
 };
@@ -84,12 +95,20 @@ extern TVORz_Error LAST_Kernod_Error;
 
 /// The example projects shipped in the EXT folder.
 enum class TEtalons : int {
-  _et_classic, _et_classic_contour, _et_flat, _et_pr1, _et_contour_3, _et_plan,
-  _et_assemble_chain, _et_cone, _et_add_surfs, _et_3dkompass
+  _et_classic,
+  _et_classic_contour,
+  _et_flat,
+  _et_pr1,
+  _et_contour_3,
+  _et_plan,
+  _et_assemble_chain,
+  _et_cone,
+  _et_add_surfs,
+  _et_3dkompass
 };
 inline constexpr int EtalonsCount = 10;
-inline constexpr std::string_view TEtalonsArr[EtalonsCount] = {
-    ".ETA", ".ETC", ".ETF", ".ETPR1", ".ET3", ".ETP", ".ETK", ".ETCONE", ".ETADDSURF", ".ET3D"};
+inline constexpr std::string_view TEtalonsArr[EtalonsCount] = {".ETA", ".ETC", ".ETF",    ".ETPR1",     ".ET3",
+                                                               ".ETP", ".ETK", ".ETCONE", ".ETADDSURF", ".ET3D"};
 /// The file of an example project: ExamplesStem + its ending.
 std::string Etalon_FileName(TEtalons k);
 
@@ -122,8 +141,7 @@ void Reset_VORz_Files_State();
 /// A file name that does not exist yet: Incl(Dir) (the system temporary
 /// folder when Dir is empty) + Prefix ("TMP" when empty) + a number of at
 /// least five digits + dotExt. Empty when no free name is found.
-std::string GetVORzTempFileNameUTF8(const std::string& Dir, const std::string& Prefix,
-                                    const std::string& dotExt);
+std::string GetVORzTempFileNameUTF8(const std::string& Dir, const std::string& Prefix, const std::string& dotExt);
 /// One candidate of the above: base + i with at least five digits + dotExt.
 std::string tempFileCandidate(std::string_view base, long long i, std::string_view dotExt);
 /// GetVORzTempFileNameUTF8(TempDir, "wZ", ".VORz").

@@ -5,12 +5,12 @@
 // projects. The file is opened once at start and stays open for the run;
 // everything else reaches it through the routines below.
 
+#include "workbench/model/os/ini_file.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "workbench/model/os/ini_file.h"
 
 namespace vz::model {
 

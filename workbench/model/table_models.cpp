@@ -57,8 +57,7 @@ int Load_GSURF_To_DETAIL_SURF_GRID_Model() {
       m.Y1[i] = static_cast<float>(GetFloatFromStr(grid->cell(7, row), NOT_SET_REAL));
       m.X2[i] = static_cast<float>(GetFloatFromStr(grid->cell(8, row), NOT_SET_REAL));
       m.Y2[i] = static_cast<float>(GetFloatFromStr(grid->cell(9, row), NOT_SET_REAL));
-      if (samePoint(m.X1[i], m.Y1[i], m.X2[i], m.Y2[i]) && !IsSurfID_3000(id))
-        bad += " " + grid->cell(1, row);
+      if (samePoint(m.X1[i], m.Y1[i], m.X2[i], m.Y2[i]) && !IsSurfID_3000(id)) bad += " " + grid->cell(1, row);
       m.MinX = std::min(m.MinX, m.X1[i]);
       m.MinY = std::min(m.MinY, m.Y1[i]);
       m.MaxX = std::max(m.MaxX, m.X2[i]);

@@ -22,9 +22,9 @@ struct TDETAIL_SURF_GRID_Model {
   std::array<std::int32_t, DETAIL_SURF_Capacity> SurfIDs{};
   std::int32_t Count = 0;  ///< surfaces loaded, 0..300
   std::array<std::int32_t, DETAIL_SURF_Capacity> SurfDirs{};
-  std::array<std::int32_t, DETAIL_SURF_Capacity> SurfTypes{};  ///< type code of the literal, 0 unknown
-  float MinX = 0, MinY = 0;  ///< smallest start point before the shift
-  float MaxX = 0, MaxY = 0;  ///< extents after the shift
+  std::array<std::int32_t, DETAIL_SURF_Capacity> SurfTypes{};      ///< type code of the literal, 0 unknown
+  float MinX = 0, MinY = 0;                                        ///< smallest start point before the shift
+  float MaxX = 0, MaxY = 0;                                        ///< extents after the shift
   std::array<float, DETAIL_SURF_Capacity> X1{}, Y1{}, X2{}, Y2{};  ///< shifted by (MinX, MinY)
 };
 

@@ -95,10 +95,11 @@ bool Convert_VORk_Surfs(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
 }
 
 bool Convert_VORk_Dims(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
-  bool ok = erase(newIni, DIMS_Section) &&
-            comment(newIni, DIMS_Section,
-                    "; 1-surfID1,2-surfID2,3-dimVAL,4-upDEV,5-lowDEV,6-MERTRIX,7-TAG,8-CADfile,9-dTx,10-dTy,11-CADid") &&
-            comment(newIni, DIMS_Section, DIMS_Comment2);
+  bool ok =
+      erase(newIni, DIMS_Section) &&
+      comment(newIni, DIMS_Section,
+              "; 1-surfID1,2-surfID2,3-dimVAL,4-upDEV,5-lowDEV,6-MERTRIX,7-TAG,8-CADfile,9-dTx,10-dTy,11-CADid") &&
+      comment(newIni, DIMS_Section, DIMS_Comment2);
   std::unordered_set<std::string> used;
   for (const OldLine& l : oldLines(oldIni, DIMS_Section)) {
     if (!ok) break;
@@ -107,12 +108,9 @@ bool Convert_VORk_Dims(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
     std::vector<std::string> f{l.field(1), l.field(2), mark + l.field(5)};
     for (std::size_t n = 6; n <= l.fields.size(); ++n) f.push_back(l.fields[n - 1]);
     std::string key;
-    if (l.emptyFromField2())
-      key = std::to_string(l.j + 1);
-    else if (l.commented())
-      key = "*" + std::to_string(l.j + 1);
-    else
-      key = get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(0, l.j + 1, l.intField(1), l.intField(2));
+    if (l.emptyFromField2()) key = std::to_string(l.j + 1);
+    else if (l.commented()) key = "*" + std::to_string(l.j + 1);
+    else key = get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(0, l.j + 1, l.intField(1), l.intField(2));
     ok = put(newIni, DIMS_Section, key, join(f), used);
   }
   return ok;
@@ -127,15 +125,13 @@ bool Convert_VORk_Dims_T(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
     for (std::size_t n = 1; n <= l.fields.size(); ++n)
       if (n != 7) f.push_back(l.fields[n - 1]);
     std::string key;
-    if (l.emptyFromField2())
-      key = std::to_string(l.j + 1);
-    else if (l.commented())
-      key = "*" + std::to_string(l.j + 1);
+    if (l.emptyFromField2()) key = std::to_string(l.j + 1);
+    else if (l.commented()) key = "*" + std::to_string(l.j + 1);
     else
       // The operation text is read as a workbench text, so that a Cyrillic "К"
       // of a control operation is seen in any code page.
-      key = get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(Get_OPER_NUMBER_From_STR(CP_read_From_Ini(l.field(1))), l.j + 1,
-                                                                l.intField(5), l.intField(6));
+      key = get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(Get_OPER_NUMBER_From_STR(CP_read_From_Ini(l.field(1))),
+                                                                l.j + 1, l.intField(5), l.intField(6));
     ok = put(newIni, DIMS_T_Section, key, join(f), used);
   }
   return ok;

@@ -6,9 +6,9 @@
 // Keys and values are carried over in the old file's code page, which the
 // new file records as its own.
 
-#include <string>
-
 #include "workbench/model/vorz_ini_file.h"
+
+#include <string>
 
 namespace vz::model {
 

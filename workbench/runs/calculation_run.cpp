@@ -3,16 +3,16 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/options_table.h"
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/os/process.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/vorz_ini_file.h"
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
-#include "workbench/model/os/process.h"
 #include "workbench/runs/model_preparation.h"
 
 #include <array>
@@ -78,7 +78,7 @@ struct RezKeyWord {
   int Code;
 };
 constexpr RezKeyWord REZ_KEYWORDS[] = {
-    {"W", 100},  {"G", 1001}, {"E", 1002}, {"K", 1003},      {"R", 1004},
+    {"W", 100},  {"G", 1001},      {"E", 1002},   {"K", 1003},   {"R", 1004},
     {"T", 1005}, {"\x1A", -10026}, {"@", -10064}, {"$", -20064}, {"~", -10000},
 };
 
@@ -88,11 +88,16 @@ constexpr std::array<int, 16> TTR_ITEM_COLUMNS = {0, 1, 2, 3, 4, 5, 0, 6, 7, 8, 
 
 std::string tableName(int table) {
   switch (table) {
-    case vz::model::GRID_SURF: return "таблица поверхностей";
-    case vz::model::GRID_TKR: return "таблица чертежных размеров";
-    case vz::model::GRID_TTR: return "таблица технологических размеров";
-    case vz::model::GRID_PLN: return "таблица этапов обработки";
-    default: return "таблица " + std::to_string(table);
+    case vz::model::GRID_SURF:
+      return "таблица поверхностей";
+    case vz::model::GRID_TKR:
+      return "таблица чертежных размеров";
+    case vz::model::GRID_TTR:
+      return "таблица технологических размеров";
+    case vz::model::GRID_PLN:
+      return "таблица этапов обработки";
+    default:
+      return "таблица " + std::to_string(table);
   }
 }
 
@@ -143,8 +148,8 @@ int Load_REZ_File_To_RichMemo(TRezultMemo& memo, const std::string& reportFile, 
     memo.Lines.push_back(line);
   }
   if (!memo.Lines.empty())
-    memo.Lines.back() = trim(memo.Lines.back()) + " " +
-                        vz::model::detail::GET_1string_VNVX_NAME_MIRSEL_AND_VERSION_UTF8();
+    memo.Lines.back() =
+        trim(memo.Lines.back()) + " " + vz::model::detail::GET_1string_VNVX_NAME_MIRSEL_AND_VERSION_UTF8();
   memo.Visible = true;
   return 0;
 }
@@ -173,17 +178,26 @@ int Read_VORTENA_ERR_File(const std::string& file) {
 
   size_t m = lines.size();
   for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i] == "\x1A") { m = i; break; }
+    if (lines[i] == "\x1A") {
+      m = i;
+      break;
+    }
   if (m + 1 >= lines.size()) return 0;
   const std::string code = lines[m + 1];
   if (code.empty()) return 0;
   size_t k = lines.size();
   for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i] == code) { k = i; break; }
+    if (lines[i] == code) {
+      k = i;
+      break;
+    }
   if (k == lines.size()) return 0;
   size_t s = lines.size();
   for (size_t i = m; i-- > 0;)
-    if (lines[i].find(code) != std::string::npos) { s = i; break; }
+    if (lines[i].find(code) != std::string::npos) {
+      s = i;
+      break;
+    }
   if (s == lines.size()) return 0;
 
   std::string block;
@@ -235,9 +249,7 @@ std::string describeKernelErrorAddress() {
 // ---- the CAD error file ---------------------------------------------------------------
 
 namespace detail {
-std::string get_CAD_FILE_str(std::string_view CAD_fname) {
-  return "CAD-FILE=" + vz::os::utf8ToCp1251(CAD_fname);
-}
+std::string get_CAD_FILE_str(std::string_view CAD_fname) { return "CAD-FILE=" + vz::os::utf8ToCp1251(CAD_fname); }
 std::string get_CAD_ID_str(std::string_view CAD_ID) { return "CAD-ID=" + vz::os::utf8ToCp1251(CAD_ID); }
 std::string get_ERR_MSG_str(std::string_view ERR_MSG) {
   std::string t;
@@ -267,8 +279,8 @@ bool Write_CAD_Err_File(const std::string& fileName) {
 
 void postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(const std::string& errText) {
   if (!Write_CAD_Err_File(CURRENT_VORz_Files.CADErrFile))
-    vz::os::ShowErrCodeMsg_and_LOG(
-        "{ERR} postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File: " + errText, true);
+    vz::os::ShowErrCodeMsg_and_LOG("{ERR} postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File: " + errText,
+                                   true);
 }
 
 // ---- running the kernel -------------------------------------------------------------
@@ -287,9 +299,7 @@ std::vector<std::string> kernelArguments(int mode) {
   return args;
 }
 
-std::string kernelExecutable() {
-  return vz::model::Incl(CURRENT_VORz_Files.ProgramDir) + std::string(KERNEL_EXE_NAME);
-}
+std::string kernelExecutable() { return vz::model::Incl(CURRENT_VORz_Files.ProgramDir) + std::string(KERNEL_EXE_NAME); }
 
 std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
   const std::string exe = kernelExecutable();
@@ -307,11 +317,21 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
 
 std::string GET_EXEC_ERRMSG(std::int32_t exec_err, std::string_view ErrMsg) {
   switch (exec_err) {
-    case -169: LAST_Kernod_ExecMsg = "err_LOAD_AND_PPREPARE_KERNOD_MODEL"; break;
-    case -13: LAST_Kernod_ExecMsg = "err_EXEC_KERNOD"; break;
-    case -1: LAST_Kernod_ExecMsg = std::string(1, EXEC_MSG_MARK) + std::string(ErrMsg); break;
-    case 1: LAST_Kernod_ExecMsg = "err_CRITICAL_EXEC_KERNOD: 1"; break;
-    default: LAST_Kernod_ExecMsg = "err_???????_EXEC_KERNOD"; break;
+    case -169:
+      LAST_Kernod_ExecMsg = "err_LOAD_AND_PPREPARE_KERNOD_MODEL";
+      break;
+    case -13:
+      LAST_Kernod_ExecMsg = "err_EXEC_KERNOD";
+      break;
+    case -1:
+      LAST_Kernod_ExecMsg = std::string(1, EXEC_MSG_MARK) + std::string(ErrMsg);
+      break;
+    case 1:
+      LAST_Kernod_ExecMsg = "err_CRITICAL_EXEC_KERNOD: 1";
+      break;
+    default:
+      LAST_Kernod_ExecMsg = "err_???????_EXEC_KERNOD";
+      break;
   }
   return LAST_Kernod_ExecMsg;
 }
@@ -321,10 +341,18 @@ std::string GET_EXEC_ERRMSG(std::int32_t exec_err, std::string_view ErrMsg) {
 std::string get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(std::int32_t iCalc) {
   if (iCalc == vz::model::NOT_FOUND) iCalc = LAST_Kernod_Calc_Number;
   switch (iCalc) {
-    case 0: return ".LTR";
-    case 1: case 2: case 4: return ".CTR";
-    case 3: return ".ETR";
-    case 5: case 101: case 102: return ".NON";
+    case 0:
+      return ".LTR";
+    case 1:
+    case 2:
+    case 4:
+      return ".CTR";
+    case 3:
+      return ".ETR";
+    case 5:
+    case 101:
+    case 102:
+      return ".NON";
     default:
       vz::os::ShowCriticalErrorMsg("_get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR: " +
                                    std::to_string(iCalc));
@@ -338,10 +366,18 @@ std::string getCTRorLTRmodelFileName(bool ETAPS_mode) {
   const std::string& ctr = KERNEL_WORK_FILES[vz::model::kwfCTR];
   const std::string& ltr = KERNEL_WORK_FILES[vz::model::kwfLTR];
   switch (LAST_Kernod_Calc_Number) {
-    case 0: case 101: return ltr;
-    case 1: case 2: case 6: return ctr;
-    case 3: case 4: return contours ? ctr : ltr;
-    case 5: return ETAPS_mode ? KERNEL_WORK_FILES[vz::model::kwfETR] : (contours ? ctr : ltr);
+    case 0:
+    case 101:
+      return ltr;
+    case 1:
+    case 2:
+    case 6:
+      return ctr;
+    case 3:
+    case 4:
+      return contours ? ctr : ltr;
+    case 5:
+      return ETAPS_mode ? KERNEL_WORK_FILES[vz::model::kwfETR] : (contours ? ctr : ltr);
     case 204:
       vz::os::ShowMessage_and_LOG("getCTRorLTRmodelFileName: LAST_Kernod_Calc_Number FileName: " +
                                   std::to_string(LAST_Kernod_Calc_Number));
@@ -362,7 +398,9 @@ std::string getDIMmodelFileName(bool DIM_mode_only) {
 CalculationServices& calculationServices() {
   static CalculationServices s = [] {
     CalculationServices d;
-    d.writeProjectCopy = [](const std::string& file) { return vz::model::Write_ALL_Grids_and_Options_To_VORz_File(file); };
+    d.writeProjectCopy = [](const std::string& file) {
+      return vz::model::Write_ALL_Grids_and_Options_To_VORz_File(file);
+    };
     d.prepareModel = [](const std::string& file, bool drawingOnly) {
       return LOAD_AND_PPREPARE_KERNOD_MODEL(file, drawingOnly);
     };
@@ -382,8 +420,14 @@ std::string Check_Calc_Base_Options_From_vnvxOpt(std::int32_t iCalc) {
                                                             : std::string();
   };
   switch (iCalc) {
-    case 0: case 3: case 4: case 6: return {};
-    case 1: case 2: return check_02();
+    case 0:
+    case 3:
+    case 4:
+    case 6:
+      return {};
+    case 1:
+    case 2:
+      return check_02();
     default:
       vz::os::ShowMessage_and_LOG("Check_Calc_Base_Options_From_vnvxOpt: ERROR NO_CALC: " + std::to_string(iCalc));
       return "UnKnown OPTIONS ERROR";
@@ -452,10 +496,8 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
   ClearCheckGRIDsCellsArr(GRID_TKR);
   ClearCheckGRIDsCellsArr(GRID_TTR);
   std::string err;
-  if (mode >= 0 && mode <= 4)
-    err = DIM_FRAME_CALC_EXECUTE(rmRezults, mode);
-  else
-    vz::os::ShowMessage_and_LOG("Kernod_Execute: ERROR NO_CALC: " + std::to_string(mode));
+  if (mode >= 0 && mode <= 4) err = DIM_FRAME_CALC_EXECUTE(rmRezults, mode);
+  else vz::os::ShowMessage_and_LOG("Kernod_Execute: ERROR NO_CALC: " + std::to_string(mode));
   if (err.empty()) return 0;
 
   vz::os::ShowErrCodeMsg_and_LOG("{ERR}  " + err, true);

@@ -127,8 +127,8 @@ struct CalculationServices {
   // The imports after a run, owned by the CAD exchange and the stage-plan
   // table; empty while those are not in the build.
   std::function<int(const std::string& dimFile)> replaceTTRFromDIM;  ///< rows loaded, -1 when none
-  std::function<int()> loadKernelPLN;  ///< 0 or the stage-plan load's code
-  std::function<int()> loadKernelTTP;  ///< 0 or the technology load's code
+  std::function<int()> loadKernelPLN;                                ///< 0 or the stage-plan load's code
+  std::function<int()> loadKernelTTP;                                ///< 0 or the technology load's code
 };
 CalculationServices& calculationServices();
 

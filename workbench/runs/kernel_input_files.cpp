@@ -43,7 +43,9 @@ class LineBuilder {
     note(charCount(s), width, col, s, checked);
     m_line += textField(s, width);
   }
-  void cutText(std::string_view s, int width) { m_line += textField(cutToChars(s, static_cast<std::size_t>(width)), width); }
+  void cutText(std::string_view s, int width) {
+    m_line += textField(cutToChars(s, static_cast<std::size_t>(width)), width);
+  }
   void integer(std::int64_t v, int width, int col, bool checked = true) {
     const std::string s = std::to_string(v);
     note(s.size(), width, col, s, checked);

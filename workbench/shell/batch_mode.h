@@ -19,13 +19,13 @@
 namespace vz::shell {
 
 // Batch result codes; the exit status is the absolute value.
-inline constexpr std::int32_t BATCH_CREATE_VORZ = -10;     ///< "create-vorz" or the start project
-inline constexpr std::int32_t BATCH_LOAD_PREPARE = -20;    ///< "load-prepare-tkr-ttr"
-inline constexpr std::int32_t BATCH_COVERT_VORK = -30;     ///< "covert-vork"
-inline constexpr std::int32_t BATCH_EXEC_KERNOD = -40;     ///< "exec-kernod-silence"
-inline constexpr std::int32_t BATCH_MAKE_KTM = -50;        ///< "make-ktm-silence"
-inline constexpr std::int32_t BATCH_WRITE_KTM_PNG = -60;   ///< "write-ktm-png-silence"
-inline constexpr std::int32_t BATCH_WRITE_ODT_REZ = -70;   ///< "write-odt-rez-png-silence"
+inline constexpr std::int32_t BATCH_CREATE_VORZ = -10;    ///< "create-vorz" or the start project
+inline constexpr std::int32_t BATCH_LOAD_PREPARE = -20;   ///< "load-prepare-tkr-ttr"
+inline constexpr std::int32_t BATCH_COVERT_VORK = -30;    ///< "covert-vork"
+inline constexpr std::int32_t BATCH_EXEC_KERNOD = -40;    ///< "exec-kernod-silence"
+inline constexpr std::int32_t BATCH_MAKE_KTM = -50;       ///< "make-ktm-silence"
+inline constexpr std::int32_t BATCH_WRITE_KTM_PNG = -60;  ///< "write-ktm-png-silence"
+inline constexpr std::int32_t BATCH_WRITE_ODT_REZ = -70;  ///< "write-odt-rez-png-silence"
 
 inline constexpr std::string_view OPT_COVERT_VORK = "covert-vork";
 inline constexpr std::string_view OPT_CREATE_VORZ = "create-vorz";

@@ -113,7 +113,8 @@ std::string Grid_SelectionToText(const GridModel& grid) {
     for (int c = s.Left; c <= s.Right; ++c) {
       if (c > s.Left) out.push_back('\t');
       std::string cell = grid.cell(c, r);
-      std::replace_if(cell.begin(), cell.end(), [](char ch) { return ch == '\t' || ch == '\n' || ch == '\r'; }, ' ');
+      std::replace_if(
+          cell.begin(), cell.end(), [](char ch) { return ch == '\t' || ch == '\n' || ch == '\r'; }, ' ');
       out += cell;
     }
     out.push_back('\n');
@@ -187,9 +188,10 @@ void RestoreStringGridColWidthFromIni(GridModel& grid, const os::IniFile& ini) {
   for (int c = 0; c < grid.colCount(); ++c) {
     const long long w = ini.readInteger(section, gridColWidthKey(c), kMissingWidth);
     if (w == kMissingWidth) {
-      os::App_MessageBox("", "RestoreStringGridColWidthFromIni: " + ini.fileName().string() + " " + grid.name() +
-                                 " " + std::to_string(c),
-                         0);
+      os::App_MessageBox(
+          "",
+          "RestoreStringGridColWidthFromIni: " + ini.fileName().string() + " " + grid.name() + " " + std::to_string(c),
+          0);
       continue;
     }
     grid.setColWidth(c, static_cast<int>(std::clamp<long long>(w, 0, 100000)));

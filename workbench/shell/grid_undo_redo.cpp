@@ -68,7 +68,8 @@ void TGridUndoRedo::RestoreSnapshot(int index) {
     for (int c = 0; c < static_cast<int>(cells.size()); ++c) m_grid->setCell(c, r, cells[static_cast<std::size_t>(c)]);
   }
   if (m_checkTable != -1)
-    model::CheckGRIDsCellsArr[static_cast<std::size_t>(m_checkTable)] = m_checkSnapshots[static_cast<std::size_t>(index)];
+    model::CheckGRIDsCellsArr[static_cast<std::size_t>(m_checkTable)] =
+        m_checkSnapshots[static_cast<std::size_t>(index)];
   m_grid->endUpdate(true);
   m_restoring = false;
 }

@@ -28,8 +28,7 @@ class TGridUndoRedo {
 
   /// Attaches to the grid and takes snapshot 0 of it. `checkTable` is the
   /// plane of error codes saved with each snapshot (-1: none).
-  TGridUndoRedo(model::GridModel& grid, int checkTable, model::GridAction* undoAction,
-                model::GridAction* redoAction);
+  TGridUndoRedo(model::GridModel& grid, int checkTable, model::GridAction* undoAction, model::GridAction* redoAction);
   /// Gives the grid its handlers back (unless the program is ending).
   ~TGridUndoRedo();
   TGridUndoRedo(const TGridUndoRedo&) = delete;
@@ -46,8 +45,7 @@ class TGridUndoRedo {
   /// Undo enabled exactly when the position is above 0, redo when it is below the last.
   void UpdateActions();
 
-  void DoValidateEntry(model::GridModel& grid, int col, int row, const std::string& oldValue,
-                       std::string& newValue);
+  void DoValidateEntry(model::GridModel& grid, int col, int row, const std::string& oldValue, std::string& newValue);
   void DoColRowDeleted(model::GridModel& grid, bool isColumn, int fromIndex, int toIndex);
   void DoColRowInserted(model::GridModel& grid, bool isColumn, int fromIndex, int toIndex);
   void HookGridEvents();

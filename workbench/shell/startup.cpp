@@ -2,10 +2,10 @@
 
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
+#include "workbench/model/os/log.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
-#include "workbench/model/os/log.h"
 #include "workbench/shell/batch_mode.h"
 
 #include <cstdio>

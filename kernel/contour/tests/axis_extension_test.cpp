@@ -32,8 +32,11 @@ class BoredPart : public ContourTest {
  protected:
   void SetUp() override {
     ContourTest::SetUp();
-    definePart({{1, 2, 0.0f, kAxis}, {2, 1, 0.0f, kLeftFace}, {3, 2, 20.0f, kShaft},
-                {4, 1, 40.0f, kRightFace}, {5, 2, 8.0f, kHole}});
+    definePart({{1, 2, 0.0f, kAxis},
+                {2, 1, 0.0f, kLeftFace},
+                {3, 2, 20.0f, kShaft},
+                {4, 1, 40.0f, kRightFace},
+                {5, 2, 8.0f, kHole}});
     mainAXE_or_FLATBOTTOM = 1;
   }
 };
@@ -76,10 +79,17 @@ TEST_F(BoredPart, ConeSideFaceStartsAtItsUpperEnd) {
 class Undercut : public ContourTest {
  protected:
   void definePartWith(int kind5) {
-    definePart({{1, 2, 0.0f, kAxis},      {2, 1, 0.0f, kLeftFace},   {3, 2, 20.0f, kShaft},
-                {4, 1, 40.0f, kRightFace}, {5, 2, 8.0f, kind5},       {6, 1, 20.0f, kLeftFace},
-                {7, 2, 12.0f, kShaft},     {8, 1, 30.0f, kRightFace}, {9, 2, 16.0f, kShaft},
-                {10, 1, 10.0f, kLeftFace}, {11, 2, 5.0f, kShaft}});
+    definePart({{1, 2, 0.0f, kAxis},
+                {2, 1, 0.0f, kLeftFace},
+                {3, 2, 20.0f, kShaft},
+                {4, 1, 40.0f, kRightFace},
+                {5, 2, 8.0f, kind5},
+                {6, 1, 20.0f, kLeftFace},
+                {7, 2, 12.0f, kShaft},
+                {8, 1, 30.0f, kRightFace},
+                {9, 2, 16.0f, kShaft},
+                {10, 1, 10.0f, kLeftFace},
+                {11, 2, 5.0f, kShaft}});
     mainAXE_or_FLATBOTTOM = 1;
   }
 };

@@ -1,11 +1,11 @@
 #include "kernel/contour/contour_chain.h"
 
+#include "kernel/contour/tests/contour_fixture.h"
+#include "kernel/frame/halt.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "kernel/contour/tests/contour_fixture.h"
-#include "kernel/frame/halt.h"
 
 namespace vz::kernel::contour::testing {
 namespace {
@@ -35,8 +35,12 @@ class SteppedShaft : public ContourTest {
  protected:
   void SetUp() override {
     ContourTest::SetUp();
-    definePart({{1, 2, 0.0f, kAxis}, {2, 1, 0.0f, kLeftFace}, {3, 2, 10.0f, kShaft},
-                {6, 1, 30.0f, kRightFace}, {5, 2, 6.0f, kShaft}, {4, 1, 50.0f, kRightFace}});
+    definePart({{1, 2, 0.0f, kAxis},
+                {2, 1, 0.0f, kLeftFace},
+                {3, 2, 10.0f, kShaft},
+                {6, 1, 30.0f, kRightFace},
+                {5, 2, 6.0f, kShaft},
+                {4, 1, 50.0f, kRightFace}});
     mainAXE_or_FLATBOTTOM = 1;
   }
 };
@@ -129,7 +133,6 @@ TEST_F(SteppedShaft, StagesModeTurnsStopsIntoWarnings) {
   EXPECT_NO_THROW(build({1, 2, 97, 6}));  // GR02, GR03, ER03 and corner messages
   EXPECT_EQ(surfSeqSize, 4);
   frame::Opt.ERROUT_TEST = 0;
-
 }
 
 TEST_F(SteppedShaft, BadListsNeitherCrashNorHang) {
@@ -150,8 +153,12 @@ TEST_F(SteppedShaft, BadListsNeitherCrashNorHang) {
 TEST_F(SteppedShaft, ZeroLengthSegmentsStayFinite) {
   // Face 7 at the same x as face 2: cylinder 3 between them has no length.
   clearContourTables();
-  definePart({{1, 2, 0.0f, kAxis}, {2, 1, 0.0f, kLeftFace}, {3, 2, 10.0f, kShaft},
-              {7, 1, 0.0f, kRightFace}, {5, 2, 10.0f, kShaft}, {4, 1, 50.0f, kRightFace}});
+  definePart({{1, 2, 0.0f, kAxis},
+              {2, 1, 0.0f, kLeftFace},
+              {3, 2, 10.0f, kShaft},
+              {7, 1, 0.0f, kRightFace},
+              {5, 2, 10.0f, kShaft},
+              {4, 1, 50.0f, kRightFace}});
   build({-1, 2, 3, 7, 5, 4});
   ASSERT_EQ(surfSeqSize, 11);
   EXPECT_EQ(surfSeq(3).x1, surfSeq(3).x2);
@@ -216,14 +223,19 @@ TEST_P(ChainMessages, RaisesThePartsCodes) {
   EXPECT_EQ(messagesWith(c.codes), c.expected);
 }
 
-const std::vector<std::string> kAll = {"WG02", "GR02", "GR08", "GR27", "GR04", "GR05", "GR25",
-                                       "GR01", "GR21", "GR06", "GR26", "GR07"};
+const std::vector<std::string> kAll = {"WG02", "GR02", "GR08", "GR27", "GR04", "GR05",
+                                       "GR25", "GR01", "GR21", "GR06", "GR26", "GR07"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChainMessages,
     ::testing::Values(
         MessageCase{"Clean", 1, 0, kPartDrawingOper, {-1, 2, 3, 6, 5, 4}, kAll, {}},
-        MessageCase{"WG02_GR02_plan", 1, 3, kPartDrawingOper, {1, 2, 99, 6}, {"WG02", "GR02"},
+        MessageCase{"WG02_GR02_plan",
+                    1,
+                    3,
+                    kPartDrawingOper,
+                    {1, 2, 99, 6},
+                    {"WG02", "GR02"},
                     {{"WG02", {99}}, {"GR02", {99, 5}}}},
         MessageCase{"GR02_only", 1, 0, kPartDrawingOper, {1, 2, 97, 6}, {"WG02", "GR02"}, {{"GR02", {97, -7}}}},
         MessageCase{"AbsoluteValueFound", 1, 0, kPartDrawingOper, {1, 2, -3, 6}, {"GR02"}, {}},
@@ -233,14 +245,21 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"FlatAxisMirrored", 0, 0, kPartDrawingOper, {-1, 2, 3, 6}, {"GR04", "GR05"}, {}},
         MessageCase{"GR05", 0, 0, kPartDrawingOper, {2, 3, 6, 5, 4}, {"GR05", "GR25"}, {{"GR05", {}}}},
         MessageCase{"GR25", 0, 0, 20, {2, 3, 6, 5, 4}, {"GR05", "GR25"}, {{"GR25", {20}}}},
-        MessageCase{"GR01_plan", 1, 3, kPartDrawingOper, {1, 2, 6, 3, 5, 4}, {"GR01", "GR21"}, {{"GR01", {6}}, {"GR01", {5}}}},
-        MessageCase{"GR01_corner", 1, 0, kPartDrawingOper, {1, 2, 6, 3, 5, 4}, {"GR01", "GR21"},
+        MessageCase{
+            "GR01_plan", 1, 3, kPartDrawingOper, {1, 2, 6, 3, 5, 4}, {"GR01", "GR21"}, {{"GR01", {6}}, {"GR01", {5}}}},
+        MessageCase{"GR01_corner",
+                    1,
+                    0,
+                    kPartDrawingOper,
+                    {1, 2, 6, 3, 5, 4},
+                    {"GR01", "GR21"},
                     {{"GR01", {2}}, {"GR01", {3}}}},
-        MessageCase{"GR21_plan", 1, 3, 20, {1, 2, 6, 3, 5, 4}, {"GR01", "GR21"}, {{"GR21", {20, 6}}, {"GR21", {20, 5}}}},
-        MessageCase{"GR21_corner", 1, 0, 20, {1, 2, 6, 3, 5, 4}, {"GR01", "GR21"},
-                    {{"GR21", {20, 2}}, {"GR21", {20, 3}}}},
-        MessageCase{"NotContourSurfaceMayRepeatDirection", 1, 3, kPartDrawingOper, {1, 2, 8, 3, 6, 5, 4},
-                    {"GR01", "GR21"}, {}},
+        MessageCase{
+            "GR21_plan", 1, 3, 20, {1, 2, 6, 3, 5, 4}, {"GR01", "GR21"}, {{"GR21", {20, 6}}, {"GR21", {20, 5}}}},
+        MessageCase{
+            "GR21_corner", 1, 0, 20, {1, 2, 6, 3, 5, 4}, {"GR01", "GR21"}, {{"GR21", {20, 2}}, {"GR21", {20, 3}}}},
+        MessageCase{
+            "NotContourSurfaceMayRepeatDirection", 1, 3, kPartDrawingOper, {1, 2, 8, 3, 6, 5, 4}, {"GR01", "GR21"}, {}},
         MessageCase{"GR06", 1, 3, kPartDrawingOper, {1, 2, 7, 4}, {"GR06", "GR26"}, {{"GR06", {7}}}},
         MessageCase{"GR26", 1, 3, 20, {1, 2, 7, 4}, {"GR06", "GR26"}, {{"GR26", {20, 7}}}},
         MessageCase{"MainAxisInTheMiddle", 1, 3, kPartDrawingOper, {7, 2, 1, 4}, {"GR06", "GR26"}, {}},

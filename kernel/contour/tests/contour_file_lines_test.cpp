@@ -1,15 +1,15 @@
 #include "kernel/contour/contour_file_lines.h"
 
-#include <fstream>
-#include <string>
-#include <vector>
-
 #include "kernel/contour/operation_lists.h"
 #include "kernel/contour/part_sketch.h"
 #include "kernel/contour/saved_dims.h"
 #include "kernel/contour/surface_attributes.h"
 #include "kernel/contour/tests/contour_fixture.h"
 #include "kernel/frame/item_file.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace vz::kernel::contour::testing {
 namespace {
@@ -69,8 +69,9 @@ TEST_F(ContourFileLines, BlocksWrittenAndReadBack) {
   writeBlock("T.TMP", {seg(5, 1, 2, 1, 1, 2, 3, 4)}, -30, true);
   const auto l = lines("T.TMP");
   ASSERT_EQ(l.size(), 6u);
-  EXPECT_EQ(l[1], "      3           1      1      7      1      0      0   0.00000000       123.456787       "
-                  "1.00000005E-03   2.50000000E+09");
+  EXPECT_EQ(l[1],
+            "      3           1      1      7      1      0      0   0.00000000       123.456787       "
+            "1.00000005E-03   2.50000000E+09");
   std::vector<surfItem> out(kContourReadBackCapacity);
   int count = -1;
   ReadItemPartContourFile(path("T.TMP"), 10, out, count);

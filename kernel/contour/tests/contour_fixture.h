@@ -3,16 +3,6 @@
 // sketch direction, coordinate and kind, and a message log in place of the
 // stopping message routine.
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <initializer_list>
-#include <string>
-#include <vector>
-
 #include "kernel/contour/contour_chain.h"
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/part_tables.h"
@@ -21,6 +11,15 @@
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/run_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace vz::kernel::contour::testing {
 

@@ -1,8 +1,8 @@
 #include "kernel/contour/contour_geometry.h"
 
-#include <limits>
-
 #include "kernel/contour/tests/contour_fixture.h"
+
+#include <limits>
 
 namespace vz::kernel::contour::testing {
 namespace {

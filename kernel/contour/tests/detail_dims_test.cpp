@@ -1,9 +1,5 @@
 #include "kernel/contour/detail_dims.h"
 
-#include <fstream>
-#include <string>
-#include <vector>
-
 #include "kernel/contour/contour_file_lines.h"
 #include "kernel/contour/part_sketch.h"
 #include "kernel/contour/tests/contour_fixture.h"
@@ -16,6 +12,10 @@
 #include "kernel/input/drawing_reader.h"
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/tests/drawing_fixture.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace vz::kernel::contour::testing {
 namespace {
@@ -163,12 +163,12 @@ TEST_F(DetailDims, ExampleShaftDesignCoordinates) {
   ASSERT_EQ(count, 11);
   EXPECT_FLOAT_EQ(MAXpointXY(1), 120.0f);
   EXPECT_FLOAT_EQ(MAXpointXY(2), 30.0f);
-  const float corners[][4] = {{120, 0, 0, 0}, {0, 0, 0, 15}, {0, 15, 40, 15}, {40, 15, 40, 10}, {40, 10, 120, 10},
-                              {120, 10, 120, 0}};
+  const float corners[][4] = {{120, 0, 0, 0},   {0, 0, 0, 15},     {0, 15, 40, 15},
+                              {40, 15, 40, 10}, {40, 10, 120, 10}, {120, 10, 120, 0}};
   for (int i = 0; i < 6; ++i) {
     const surfItem& r = back[static_cast<std::size_t>(i)];
-    EXPECT_EQ((std::vector<float>{r.x1, r.y1, r.x2, r.y2}),
-              (std::vector<float>(corners[i], corners[i] + 4))) << "line " << i + 2;
+    EXPECT_EQ((std::vector<float>{r.x1, r.y1, r.x2, r.y2}), (std::vector<float>(corners[i], corners[i] + 4)))
+        << "line " << i + 2;
   }
 }
 

@@ -1,11 +1,11 @@
 #include "kernel/contour/operation_lists.h"
 
-#include <vector>
-
 #include "kernel/contour/saved_dims.h"
 #include "kernel/contour/surface_attributes.h"
 #include "kernel/contour/tests/contour_fixture.h"
 #include "kernel/input/technology_tables.h"
+
+#include <vector>
 
 namespace vz::kernel::contour::testing {
 namespace {
@@ -90,10 +90,10 @@ TEST_F(OperationLists, PairsBeyondTheCapacityAreStopped) {
 
 TEST_F(OperationLists, OperationListsFromTheContour) {
   definePart({{1, 2, 0.0f, kAxis}, {2, 1, 0.0f, kLeftFace}, {3, 2, 10.0f, kShaft}, {4, 1, 50.0f, kRightFace}});
-  name(0, 1, 2);   // 1, 2 exist from the blank on
+  name(0, 1, 2);     // 1, 2 exist from the blank on
   name(20, 2, 403);  // 3 only through its coating layer, from 20
-  name(30, 2, 4);  // 4 from 30
-  name(30, 4, 9);  // 9: in no contour
+  name(30, 2, 4);    // 4 from 30
+  name(30, 4, 9);    // 9: in no contour
   surfSeqSize = 5;
   const std::int16_t ids[] = {1, 2, 3, 4, 2};
   for (int i = 1; i <= 5; ++i) {

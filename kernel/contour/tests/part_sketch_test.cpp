@@ -1,14 +1,14 @@
 #include "kernel/contour/part_sketch.h"
 
+#include "kernel/contour/contour_file_lines.h"
+#include "kernel/contour/tests/contour_fixture.h"
+#include "kernel/frame/item_file.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "kernel/contour/contour_file_lines.h"
-#include "kernel/contour/tests/contour_fixture.h"
-#include "kernel/frame/item_file.h"
 
 namespace vz::kernel::contour::testing {
 namespace {
@@ -30,8 +30,12 @@ class PartSketch : public ContourTest {
  protected:
   void SetUp() override {
     ContourTest::SetUp();
-    definePart({{1, 2, 0.0f, kAxis}, {2, 1, 0.0f, kLeftFace}, {3, 2, 10.0f, kShaft},
-                {6, 1, 30.0f, kRightFace}, {5, 2, 6.0f, kShaft}, {4, 1, 50.0f, kRightFace}});
+    definePart({{1, 2, 0.0f, kAxis},
+                {2, 1, 0.0f, kLeftFace},
+                {3, 2, 10.0f, kShaft},
+                {6, 1, 30.0f, kRightFace},
+                {5, 2, 6.0f, kShaft},
+                {4, 1, 50.0f, kRightFace}});
     frame::Opt.DIM_TXT = kDefaultDimTxt;
     frame::Opt.DIM_DIST = kDefaultDimDist;
   }
@@ -60,10 +64,10 @@ TEST_F(PartSketch, SteppedShaftGivesThePartBlock) {
   EXPECT_EQ(lines[0], "   50.0000000       20.0000000      -1000     11");
   EXPECT_EQ(numbers(lines[0]), (std::vector<double>{50.0, 20.0, -1000, 11}));
   const std::vector<std::vector<double>> want = {
-      {1, 1, 1, kAxis, 1, 0, 0, 50, 0, 0, 0},       {2, 0, 1, kLeftFace, 1, 0, 0, 0, 0, 0, 10},
-      {3, 1, 1, kShaft, 1, 0, 0, 0, 10, 30, 10},    {6, 0, 1, kRightFace, 1, 0, 0, 30, 10, 30, 6},
-      {5, 1, 1, kShaft, 1, 0, 0, 30, 6, 50, 6},     {4, 0, 1, kRightFace, 1, 0, 0, 50, 6, 50, 0},
-      {2, 0, 1, kLeftFace, 5, 0, 1, 0, 0, 0, -10},  {3, 1, 1, kShaft, 5, 0, 1, 0, -10, 30, -10},
+      {1, 1, 1, kAxis, 1, 0, 0, 50, 0, 0, 0},          {2, 0, 1, kLeftFace, 1, 0, 0, 0, 0, 0, 10},
+      {3, 1, 1, kShaft, 1, 0, 0, 0, 10, 30, 10},       {6, 0, 1, kRightFace, 1, 0, 0, 30, 10, 30, 6},
+      {5, 1, 1, kShaft, 1, 0, 0, 30, 6, 50, 6},        {4, 0, 1, kRightFace, 1, 0, 0, 50, 6, 50, 0},
+      {2, 0, 1, kLeftFace, 5, 0, 1, 0, 0, 0, -10},     {3, 1, 1, kShaft, 5, 0, 1, 0, -10, 30, -10},
       {6, 0, 1, kRightFace, 5, 0, 1, 30, -10, 30, -6}, {5, 1, 1, kShaft, 5, 0, 1, 30, -6, 50, -6},
       {4, 0, 1, kRightFace, 5, 0, 1, 50, -6, 50, 0}};
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(numbers(lines[i + 1]), want[i]) << "line " << i + 2;

@@ -8,9 +8,9 @@ namespace {
 class SavedDims : public ContourTest {
  protected:
   void save(bool control, int oper, int nr, int kr, const char* letter = "L") {
-    SaveTechnologicalDATA_i(control, static_cast<std::int16_t>(oper), letter, 1, "A12345678", static_cast<std::int16_t>(nr),
-                            static_cast<std::int16_t>(kr), 12.5f, "     12.500 ", "+0.1", "-0.1", "12", "0.2", "part.dwg",
-                            "", 7, 3);
+    SaveTechnologicalDATA_i(control, static_cast<std::int16_t>(oper), letter, 1, "A12345678",
+                            static_cast<std::int16_t>(nr), static_cast<std::int16_t>(kr), 12.5f, "     12.500 ", "+0.1",
+                            "-0.1", "12", "0.2", "part.dwg", "", 7, 3);
   }
 };
 
@@ -59,8 +59,8 @@ TEST_F(SavedDims, FullTableIsStopped) {
 }
 
 TEST(DimTypeByLetter, Letters) {
-  const std::pair<char, int> cases[] = {{' ', 3}, {'L', 3}, {'=', 6}, {'T', 6}, {'C', 200}, {'D', 4},
-                                        {'K', 1}, {'P', 400}, {'R', 5}, {'Z', 2}, {'b', 7}, {'x', -10000}};
+  const std::pair<char, int> cases[] = {{' ', 3}, {'L', 3},   {'=', 6}, {'T', 6}, {'C', 200}, {'D', 4},
+                                        {'K', 1}, {'P', 400}, {'R', 5}, {'Z', 2}, {'b', 7},   {'x', -10000}};
   for (const auto& [c, t] : cases) EXPECT_EQ(DimTypeByLetter(c), t) << c;
 }
 

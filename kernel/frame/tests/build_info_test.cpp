@@ -1,10 +1,10 @@
 #include "kernel/frame/build_info.h"
 
-#include <gtest/gtest.h>
-
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/run_clock.h"
 #include "kernel/frame/text_lib.h"
+
+#include <gtest/gtest.h>
 
 using namespace vz::kernel::frame;
 

@@ -1,11 +1,5 @@
 #include "kernel/frame/closing_passes.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "kernel/frame/dispatch_state.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
@@ -14,6 +8,12 @@
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/run_tables.h"
 #include "kernel/frame/text_lib.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace vz::kernel::frame;
@@ -84,9 +84,8 @@ TEST_F(ClosingPasses, GuaranteeValuesCloseTheMatchingDrawingRecord) {
   ASSERT_TRUE(addGuarantee(5, 9, 95, 100));
   ASSERT_TRUE(addGuarantee(5, 9, 50, 60));  // a later entry of the same pair is not taken
   guaranteePass();
-  EXPECT_EQ(readAll(dir / "VORTENA.DIM"),
-            kRecord1 + "\n" + kRecord2.substr(0, kRecord2.size() - 1) +
-                R"(("GARANTGAUSS" .     95)("GARANTMINMAX" .    100)))" + "\n");
+  EXPECT_EQ(readAll(dir / "VORTENA.DIM"), kRecord1 + "\n" + kRecord2.substr(0, kRecord2.size() - 1) +
+                                              R"(("GARANTGAUSS" .     95)("GARANTMINMAX" .    100)))" + "\n");
 }
 
 TEST_F(ClosingPasses, OnlyDrawingRecordsAndLayerSurfacesGetTheirGuarantee) {
@@ -107,9 +106,7 @@ TEST_F(ClosingPasses, BlankRunoutRecordsGoBeforeTheBlankOperationOnce) {
   writeAll(dir / "VORTENA.DIM", kRecord1 + "\n" + op0a + "\n" + op0b + "\n");
   int NOPZAG = 0;
   closingPassSeams.NOPZAG = [&]() -> int& { return NOPZAG; };
-  closingPassSeams.blankRunoutRecords = [] {
-    return std::vector<std::string>{"(b1)" + std::string(200, ' '), "(b2)"};
-  };
+  closingPassSeams.blankRunoutRecords = [] { return std::vector<std::string>{"(b1)" + std::string(200, ' '), "(b2)"}; };
   guaranteePass();
   EXPECT_EQ(readAll(dir / "VORTENA.DIM"), kRecord1 + "\n(b1)\n(b2)\n" + op0a + "\n" + op0b + "\n");
   EXPECT_EQ(NOPZAG, -1);
@@ -138,7 +135,8 @@ TEST_F(ClosingPasses, GuaranteePassReadsTheWholeFile) {
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 4103u);
-  EXPECT_EQ(lines[0], kRecord1.substr(0, kRecord1.size() - 1) + R"(("GARANTGAUSS" .     70)("GARANTMINMAX" .     75)))");
+  EXPECT_EQ(lines[0],
+            kRecord1.substr(0, kRecord1.size() - 1) + R"(("GARANTGAUSS" .     70)("GARANTMINMAX" .     75)))");
   EXPECT_EQ(lines[1], "");
   EXPECT_EQ(lines.back(),
             kRecord2.substr(0, kRecord2.size() - 1) + R"(("GARANTGAUSS" .     95)("GARANTMINMAX" .    100)))");

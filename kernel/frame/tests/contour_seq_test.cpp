@@ -1,15 +1,15 @@
 #include "kernel/frame/contour_seq.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <vector>
-
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
 
 namespace vz::kernel::frame {
 namespace {
@@ -18,9 +18,8 @@ class ContourSeqTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Messages go to the error files of a scratch work directory.
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vz_contour_seq_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("vz_contour_seq_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     WorkDir = dir_.string() + "/";
     clearOptions();
@@ -40,9 +39,7 @@ class ContourSeqTest : public ::testing::Test {
     return false;
   }
 
-  static std::vector<int> surfaces() {
-    return {surfUnicAsList.begin(), surfUnicAsList.begin() + surfUnicAsListSize};
-  }
+  static std::vector<int> surfaces() { return {surfUnicAsList.begin(), surfUnicAsList.begin() + surfUnicAsListSize}; }
   static std::vector<int> groups() {
     return {surfUnicAsListGroup.begin(), surfUnicAsListGroup.begin() + surfUnicAsListSize};
   }
@@ -56,10 +53,18 @@ class ContourSeqTest : public ::testing::Test {
 };
 
 TEST_F(ContourSeqTest, ParseDropsCommentsAndStarredItems) {
-  struct Case { const char* in; const char* out; };
-  for (const Case& c : {Case{"1,*2,3", "1,   3"}, {"1,2,*3", "1,2"}, {"1,2@old 7,8", "1,2"},
-                        {"(1,*2),3", "(1,  ),3"}, {"10, 12, 14   ", "10, 12, 14"}, {"*1", ""},
-                        {"", ""}, {"(1,2),3", "(1,2),3"}}) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (const Case& c : {Case{"1,*2,3", "1,   3"},
+                        {"1,2,*3", "1,2"},
+                        {"1,2@old 7,8", "1,2"},
+                        {"(1,*2),3", "(1,  ),3"},
+                        {"10, 12, 14   ", "10, 12, 14"},
+                        {"*1", ""},
+                        {"", ""},
+                        {"(1,2),3", "(1,2),3"}}) {
     std::string t = c.in;
     ParseContourSeq(t);
     EXPECT_EQ(t, c.out) << c.in;

@@ -6,8 +6,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -117,9 +117,19 @@ TEST(EditFormat, WrongKindOrBadFormatIsAClearErrorNotACrash) {
   EXPECT_FALSE(editValue("Q4", FmtValue::I(1), out));
   EXPECT_EQ(out, "unchanged");
 
-  const char* bad[] = {"(I4", "(I4))", "('abc)", "(2(I3)", "(F)", "(E10)", "(1x, FOUT ERROR:           1 :           2)",
-                       "((((((((((((((((((((((((((((((((((((((((((((((((((((((I1))))))))))))))))))))))))))))))))))))))))))))))))))))))",
-                       "(I999999999)", "(0I3)", "(5H12)", "(T0,I1)"};
+  const char* bad[] = {
+      "(I4",
+      "(I4))",
+      "('abc)",
+      "(2(I3)",
+      "(F)",
+      "(E10)",
+      "(1x, FOUT ERROR:           1 :           2)",
+      "((((((((((((((((((((((((((((((((((((((((((((((((((((((I1))))))))))))))))))))))))))))))))))))))))))))))))))))))",
+      "(I999999999)",
+      "(0I3)",
+      "(5H12)",
+      "(T0,I1)"};
   for (const char* f : bad) {
     const EditFormat fmt = EditFormat::parse(f);
     EXPECT_FALSE(fmt.ok()) << f;

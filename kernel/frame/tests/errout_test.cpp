@@ -1,12 +1,5 @@
 #include "kernel/frame/errout.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/halt.h"
@@ -14,6 +7,13 @@
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/run_tables.h"
 #include "kernel/frame/text_lib.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace vz::kernel::frame;
@@ -123,7 +123,8 @@ TEST_F(ErroutTest, StoppingErrorWritesTheMachineRecordAndStops) {
   EXPECT_EQ(log[0], u(" K119 Не задана конечная поверхность размера."));
   EXPECT_EQ(log[1], "~");
   EXPECT_EQ(log[2], FreeLine().text(u("  Ошибка. Расчет прекращен.  ")).line());
-  EXPECT_EQ(readAll(dir / "VORTENA.ERR"), u("K119 Не задана конечная поверхность размера.\n") + "\x1A\nK119\n  2\n 12\n  0\n");
+  EXPECT_EQ(readAll(dir / "VORTENA.ERR"),
+            u("K119 Не задана конечная поверхность размера.\n") + "\x1A\nK119\n  2\n 12\n  0\n");
   ASSERT_EQ(msg.size(), 1u);
   EXPECT_NE(msg[0].find(u("При выполнении расчета возникла ошибка: K119")), std::string::npos);
 }
@@ -167,8 +168,8 @@ TEST_F(ErroutTest, LevelWithoutDigitIsNotSwallowedByFreeEntries) {
 
 TEST_F(ErroutTest, ArgumentsOutOfGroupOrderAreStoredWithALogLine) {
   ERROUT("W105", {ErrI(1, 1), ErrI(3, 3)});
-  EXPECT_EQ(log, expectLog({" ERROUT bad sequence of params:W105:I3", " ERROUT bad parm: type:", " W105:I6<>:",
-                             " W105 Три поля 1 3 ERR:W105:I6<>:.", "~"}));
+  EXPECT_EQ(log, expectLog({" ERROUT bad sequence of params:W105:I3",
+                            " ERROUT bad parm: type:", " W105:I6<>:", " W105 Три поля 1 3 ERR:W105:I6<>:.", "~"}));
 }
 
 TEST_F(ErroutTest, SlotValuesFollowTheirDescriptors) {
@@ -219,7 +220,8 @@ TEST_F(ErroutTest, ErrorOffGoesOnWithANoticeOnceAndStopsOnECodes) {
   const std::string notice = FreeLine().text(u("Включен режим подавления останова при возникновении ошибки")).line();
   EXPECT_EQ(std::count(log.begin(), log.end(), notice), 1);
   // Each error closes the error file; the next message writes it anew.
-  EXPECT_EQ(readAll(dir / "VORTENA.ERR"), u("K119 Не задана конечная поверхность размера.\n") + "\x1A\nK119\n  2\n  4\n  0\n");
+  EXPECT_EQ(readAll(dir / "VORTENA.ERR"),
+            u("K119 Не задана конечная поверхность размера.\n") + "\x1A\nK119\n  2\n  4\n  0\n");
   EXPECT_EQ(stopStatus("E999"), kStopStatus);
 }
 
@@ -245,10 +247,9 @@ TEST_F(ErroutTest, ContinuationReplacesTheClosingLineOfTheReport) {
 TEST_F(ErroutTest, MissingMessageFileGivesTheFallbackLines) {
   SetERROUTFile(dir.string(), "NONE.CNT");
   ERROUT("W101", {ErrI(1, 1)});
-  EXPECT_EQ(log, (std::vector<std::string>{u(" W101 Сообщение об ошибке не распознано!"),
-                                           u("  Сбой при загрузке файла описания ошибок: ") + dir.string() +
-                                               "/NONE.CNT",
-                                           "~"}));
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     u(" W101 Сообщение об ошибке не распознано!"),
+                     u("  Сбой при загрузке файла описания ошибок: ") + dir.string() + "/NONE.CNT", "~"}));
   EXPECT_EQ(stopStatus("K119", {}, 7, 2), kStopStatus);
   // Fallback messages name no cell.
   EXPECT_NE(readAll(dir / "VORTENA.ERR").find("\x1A\nK119\n  0\n  0\n  0\n"), std::string::npos);
@@ -281,8 +282,8 @@ TEST_F(ErroutTest, CadErrorFileInCodePage1251WithItsBlock) {
   EXPECT_EQ(stopStatus("K119", {}, 9, 3), kStopStatus);
   const std::string nvx = readAll(dir / "VOR_NVX.ERR");
   const std::string expected = Text866To1251(u("K119 Не задана конечная поверхность размера.")) + "\n@@@\n" +
-                               detail::cadRecordLine(2, 4, -1000, -1, 10, 11, "DWG1") + "\n" +
-                               std::string(34, '=') + "\n" + FreeLine().text("  x=").int2(3).line() + "\n" +
+                               detail::cadRecordLine(2, 4, -1000, -1, 10, 11, "DWG1") + "\n" + std::string(34, '=') +
+                               "\n" + FreeLine().text("  x=").int2(3).line() + "\n" +
                                FreeLine().text("  y=").int2(9).line() + "\n" + FreeLine().text("pos=").int2(1).line() +
                                "\n";
   EXPECT_EQ(nvx, expected);

@@ -1,5 +1,9 @@
 #include "kernel/frame/file_layer.h"
 
+#include "kernel/frame/halt.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/text_lib.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "kernel/frame/halt.h"
-#include "kernel/frame/options.h"
-#include "kernel/frame/text_lib.h"
 
 namespace fs = std::filesystem;
 using namespace vz::kernel::frame;
@@ -116,9 +116,8 @@ TEST(FileLayer, FailedOpenForWritingEndsTheRunWithTheErrorNumber) {
   EXPECT_EQ(status, ENOENT);
   EXPECT_EQ(lastOpenStatus(), ENOENT);
   EXPECT_FALSE(f.isOpen());
-  const std::string expected =
-      " " + Text866To1251(utf8To866("Ошибка открытия или записи внутреннего файла системы:")) + " " + d.str() +
-      "no/such/dir/x.txt\n";
+  const std::string expected = " " + Text866To1251(utf8To866("Ошибка открытия или записи внутреннего файла системы:")) +
+                               " " + d.str() + "no/such/dir/x.txt\n";
   EXPECT_EQ(out, expected);
 }
 

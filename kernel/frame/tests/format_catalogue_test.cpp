@@ -1,13 +1,13 @@
 #include "kernel/frame/format_catalogue.h"
 
+#include "kernel/frame/text_lib.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "kernel/frame/text_lib.h"
 
 namespace vz::kernel::frame {
 namespace {
@@ -17,8 +17,8 @@ class FormatCatalogueTest : public ::testing::Test {
   void SetUp() override {
     clearFOUTFormats();
     setPrintMsgMode(1);
-    setPrintSinks({[this](std::string_view l) { log.emplace_back(l); },
-                   [this](std::string_view l) { msg.emplace_back(l); }});
+    setPrintSinks(
+        {[this](std::string_view l) { log.emplace_back(l); }, [this](std::string_view l) { msg.emplace_back(l); }});
   }
   void TearDown() override {
     setPrintSinks({});
@@ -151,9 +151,8 @@ TEST_F(FormatCatalogueTest, ShippedCatalogueLoads) {
     EXPECT_TRUE(hasFOUT(g, n)) << g << "," << n;
   // The version banner that opens every report, the options echo and the
   // command titles: a missing one would put " FOUT ERROR:" into the report.
-  std::vector<std::pair<int, int>> reportKeys{{1, 8},   {5, 3001}, {5, 3002}, {5, 3003}, {5, 3004},
-                                              {1, 6},   {1, 11},   {1, 42},   {1, 106},  {1, 111},
-                                              {13, 19}, {13, 1019}, {7, 49}};
+  std::vector<std::pair<int, int>> reportKeys{{1, 8},  {5, 3001}, {5, 3002}, {5, 3003}, {5, 3004},  {1, 6}, {1, 11},
+                                              {1, 42}, {1, 106},  {1, 111},  {13, 19},  {13, 1019}, {7, 49}};
   for (int n = 11; n <= 17; ++n) reportKeys.push_back({13, n});
   for (int n = 20; n <= 26; ++n) reportKeys.push_back({13, n});
   for (int n = 99; n <= 106; ++n) reportKeys.push_back({13, n});

@@ -73,16 +73,11 @@ TEST(FreeFormat, EmptyItemsAndSlashLeaveTargetsUnchanged) {
     std::vector<std::int16_t> result;
   };
   const Case cases[] = {
-      {"5 7", kReadEnd, {5, 7, -1, -1}},
-      {"1,,3", kReadEnd, {1, -1, 3, -1}},
-      {"1,2/", kReadOk, {1, 2, -1, -1}},
-      {"2*3,2*", kReadOk, {3, 3, -1, -1}},
-      {"1 2.5", kReadBadValue, {1, -1, -1, -1}},
-      {"40000", kReadBadValue, {-1, -1, -1, -1}},
-      {" , 4 ,, 5", kReadOk, {-1, 4, -1, 5}},
-      {"1,2,", kReadEnd, {1, 2, -1, -1}},
-      {"-5 +6\n7\n8 9", kReadOk, {-5, 6, 7, 8}},
-      {"", kReadEnd, {-1, -1, -1, -1}},
+      {"5 7", kReadEnd, {5, 7, -1, -1}},         {"1,,3", kReadEnd, {1, -1, 3, -1}},
+      {"1,2/", kReadOk, {1, 2, -1, -1}},         {"2*3,2*", kReadOk, {3, 3, -1, -1}},
+      {"1 2.5", kReadBadValue, {1, -1, -1, -1}}, {"40000", kReadBadValue, {-1, -1, -1, -1}},
+      {" , 4 ,, 5", kReadOk, {-1, 4, -1, 5}},    {"1,2,", kReadEnd, {1, 2, -1, -1}},
+      {"-5 +6\n7\n8 9", kReadOk, {-5, 6, 7, 8}}, {"", kReadEnd, {-1, -1, -1, -1}},
   };
   for (const auto& c : cases) {
     std::vector<std::int16_t> a(4, -1);

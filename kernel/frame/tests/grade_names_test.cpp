@@ -8,11 +8,16 @@ namespace vz::kernel::frame {
 namespace {
 
 TEST(GradeNames, FindITIndexInBothSystems) {
-  struct Case { int system; std::string text; int status; int code; };
+  struct Case {
+    int system;
+    std::string text;
+    int status;
+    int code;
+  };
   const Case cases[] = {
-      {1, "01", 0, -1}, {1, "7", 0, 7}, {1, "7 ", 0, 7}, {1, "17", 0, 17}, {1, "0", 0, 0},
-      {1, "18", 1, 99}, {2, "2\xA0", 0, 3}, {2, "3\xA0", 0, 5}, {2, "2a", 1, 99},
-      {2, "10", 0, 11}, {2, "09", 0, 19}, {2, "6", 1, 99}, {3, "2\xA0", 0, 3},
+      {1, "01", 0, -1}, {1, "7", 0, 7},     {1, "7 ", 0, 7},    {1, "17", 0, 17}, {1, "0", 0, 0},
+      {1, "18", 1, 99}, {2, "2\xA0", 0, 3}, {2, "3\xA0", 0, 5}, {2, "2a", 1, 99}, {2, "10", 0, 11},
+      {2, "09", 0, 19}, {2, "6", 1, 99},    {3, "2\xA0", 0, 3},
   };
   for (const Case& c : cases) {
     int status = -5, code = 99;

@@ -1,13 +1,13 @@
 #include "kernel/frame/item_file.h"
 
+#include "kernel/frame/halt.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
 #include <limits>
 #include <sstream>
-
-#include "kernel/frame/halt.h"
 
 namespace vz::kernel::frame {
 namespace {
@@ -18,12 +18,10 @@ TEST(ItemFile, RealsTakeSixteenPositionsWithNineDigits) {
     const char* text;
   };
   const Case cases[] = {
-      {0.0f, "  0.00000000    "},      {1.0f, "  1.00000000    "},
-      {12.5f, "  12.5000000    "},     {-11111.0f, " -11111.0000    "},
-      {0.5f, " 0.500000000    "},      {-0.5f, "-0.500000000    "},
-      {0.1f, " 0.100000001    "},      {123456792.0f, "  123456792.    "},
-      {1.0e9f, "  1.00000000E+09"},    {-2.5e10f, " -2.49999995E+10"},
-      {0.001f, "  1.00000005E-03"},    {-0.05f, " -5.00000007E-02"},
+      {0.0f, "  0.00000000    "},      {1.0f, "  1.00000000    "},         {12.5f, "  12.5000000    "},
+      {-11111.0f, " -11111.0000    "}, {0.5f, " 0.500000000    "},         {-0.5f, "-0.500000000    "},
+      {0.1f, " 0.100000001    "},      {123456792.0f, "  123456792.    "}, {1.0e9f, "  1.00000000E+09"},
+      {-2.5e10f, " -2.49999995E+10"},  {0.001f, "  1.00000005E-03"},       {-0.05f, " -5.00000007E-02"},
       {3.0e38f, "  3.00000001E+38"},   {50.0f, "  50.0000000    "},
   };
   for (const auto& c : cases) {
@@ -69,7 +67,8 @@ TEST(ItemFile, LocaleDoesNotChangeTheDecimalPoint) {
 TEST(ItemFile, WrittenLinesReadBackAsTheSameNumbers) {
   std::ostringstream out;
   writeItemLine(out, ItemLine().r32(50.0f).r32(-11111.0f).i16(-1000).i16(11));
-  writeItemLine(out, ItemLine().i16(2).i32(0).i16(1).i16(6).i16(1).i16(0).i16(0).r32(0.1f).r32(1e-3f).r32(3e9f).r32(-7.25f));
+  writeItemLine(out,
+                ItemLine().i16(2).i32(0).i16(1).i16(6).i16(1).i16(0).i16(0).r32(0.1f).r32(1e-3f).r32(3e9f).r32(-7.25f));
   std::istringstream in(out.str());
   ItemReader r(in);
   std::vector<double> v;

@@ -1,5 +1,13 @@
 #include "kernel/frame/kernel_dispatch.h"
 
+#include "kernel/frame/errout.h"
+#include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/halt.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/run_startup.h"
+#include "kernel/frame/run_tables.h"
+#include "kernel/frame/text_lib.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,14 +19,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "kernel/frame/errout.h"
-#include "kernel/frame/format_catalogue.h"
-#include "kernel/frame/halt.h"
-#include "kernel/frame/options.h"
-#include "kernel/frame/run_startup.h"
-#include "kernel/frame/run_tables.h"
-#include "kernel/frame/text_lib.h"
 
 namespace fs = std::filesystem;
 using namespace vz::kernel::frame;
@@ -81,9 +81,7 @@ struct FakeKernel {
     auto withFlag = [this](const char* name) { return [this, name](bool) { rec(name); }; };
     s.PreRead_TKR = plain("PreRead_TKR");
     s.PreRead_TTR = plain("PreRead_TTR");
-    s.ACADTKR = [this](bool print) {
-      rec("ACADTKR " + std::to_string(CurrentDirection) + (print ? " print" : ""));
-    };
+    s.ACADTKR = [this](bool print) { rec("ACADTKR " + std::to_string(CurrentDirection) + (print ? " print" : "")); };
     s.ACADTTR = [this] {
       rec("ACADTTR " + std::to_string(CurrentDirection));
       tableDirection = emptyTechnology.count(CurrentDirection) ? kNoTechnologyDirection : CurrentDirection;
@@ -216,8 +214,8 @@ Calls calculation(Loop kind, bool optimalTree) {
   Calls c;
   if (kind != Loop::Operations) c.insert(c.end(), {"KoordDet0", "SaveDETAILCoord", "SaveZAGOT_IT"});
   if (optimalTree) c.insert(c.end(), {"GRAFCEP2", "EDMOND"});
-  c.insert(c.end(), {"PRCHEM", "make_TMR_and_write_TMP", "ListUnlinkedSurfs", "read_TMR_TMP", "PRDOP", "NORMEND",
-                     "PRINTREZ"});
+  c.insert(c.end(),
+           {"PRCHEM", "make_TMR_and_write_TMP", "ListUnlinkedSurfs", "read_TMR_TMP", "PRDOP", "NORMEND", "PRINTREZ"});
   if (kind != Loop::Coordinates) c.push_back("AddOperationSeq");
   return c;
 }
@@ -260,24 +258,34 @@ struct CommandCase {
 };
 
 const CommandCase kCommandCases[] = {
-    {"coordinates", -1,
-     join({kStart, loopOver({1, 2}, Loop::Coordinates), {"guaranteePass", "closeDotGraphFile"}})},
+    {"coordinates", -1, join({kStart, loopOver({1, 2}, Loop::Coordinates), {"guaranteePass", "closeDotGraphFile"}})},
     {"calculation", 0,
-     join({kStart, loopOver({1, 2}, Loop::Operations), kSketchFiles,
+     join({kStart,
+           loopOver({1, 2}, Loop::Operations),
+           kSketchFiles,
            {"rewriteTTP", "guaranteePass", "closeDotGraphFile"}})},
     {"part_sketch", 1,
      join({kStart,
            {"ACADTKR 1 print", "KoordDet0", "SaveDETAILCoord", "ACADTKR 2 print", "KoordDet0", "SaveDETAILCoord",
             "MakeAllContoursOnDetail"}})},
     {"sketches_of_operations", 2,
-     join({kStart, loopOver({1, 2}, Loop::CoordinatesAndOperations),
+     join({kStart,
+           loopOver({1, 2}, Loop::CoordinatesAndOperations),
            {"MakeAllContoursOnDetail", "MakeAllTechnologicalContours", "guaranteePass", "closeDotGraphFile"}})},
     {"stage_synthesis", 3, join({kStart, planReading({1, 2}), {"make_PLAN_and_write_PLN"}})},
     {"calculation_on_stages", 4,
-     join({kStart, planReading({1, 2}), kLoadPlan, loopOver({1, 2}, Loop::Operations), kSketchFiles,
+     join({kStart,
+           planReading({1, 2}),
+           kLoadPlan,
+           loopOver({1, 2}, Loop::Operations),
+           kSketchFiles,
            {"rewriteTTP", "guaranteePass", "closeDotGraphFile"}})},
     {"stage_board", 5,
-     join({kStart, planReading({1, 2}), kLoadPlan, loopOver({1, 2}, Loop::Operations, false), kSketchFiles,
+     join({kStart,
+           planReading({1, 2}),
+           kLoadPlan,
+           loopOver({1, 2}, Loop::Operations, false),
+           kSketchFiles,
            {"guaranteePass", "closeDotGraphFile"}})},
     {"topology_check", 6,
      join({kStart,
@@ -347,15 +355,16 @@ TEST_F(DispatchTest, RunoutPrePassRunsOnceAndSwitchesTheOptimalTreeOff) {
   fake.ikkk = 1;
   fake.ikkAfterTechnology = 2;
   ASSERT_EQ(run(), 0);
-  const Calls prePass{"ROZUBien", "ACADTTR 0", "PRCHEM", "make_TMR_and_write_TMP", "read_TMR_TMP", "PRDOP",
-                      "ColRazmK", "CntrlCalc_DIM_and_BIEN_KK 99"};
+  const Calls prePass{"ROZUBien",     "ACADTTR 0", "PRCHEM",   "make_TMR_and_write_TMP",
+                      "read_TMR_TMP", "PRDOP",     "ColRazmK", "CntrlCalc_DIM_and_BIEN_KK 99"};
   Calls loop{"clearLoopTables"};
   for (int d : {1, 2}) {
     loop.insert(loop.end(), {"ACADTKR " + std::to_string(d) + " print", "ACADTTR " + std::to_string(d), "PRCHEM",
                              "make_TMR_and_write_TMP", "ListUnlinkedSurfs", "read_TMR_TMP", "PRDOP", "NORMEND",
                              "CntrlCalc_DIM_and_BIEN_KK " + std::to_string(d), "PRINTREZ", "AddOperationSeq"});
   }
-  const Calls expected = join({kStart, prePass, loop, kSketchFiles, {"rewriteTTP", "guaranteePass", "closeDotGraphFile"}});
+  const Calls expected =
+      join({kStart, prePass, loop, kSketchFiles, {"rewriteTTP", "guaranteePass", "closeDotGraphFile"}});
   EXPECT_EQ(fake.calls, expected) << listed(fake.calls);
   EXPECT_EQ(Opt.OPTIMIZATION, 0);
   EXPECT_EQ(Opt.PRINBIEN, 2);
@@ -400,13 +409,12 @@ TEST_F(DispatchTest, PlanWithoutTheTechnologyBlankAndWithContours) {
   Opt.PLAN_DRAW = 1;
   ASSERT_EQ(run(), 0);
   const Calls head(fake.calls.begin(), fake.calls.begin() + 14);
-  const Calls expected = join({kStart,
-                               {"ACADTKR 1", "KoordDet0", "SaveDETAILCoord", "ACADTKR 2", "KoordDet0",
-                                "SaveDETAILCoord", "MakeAllContoursOnDetail", "CheckPLANviaContour", "readPLAN",
-                                "PrintPLANtable", "initPLANenvironment"}});
+  const Calls expected =
+      join({kStart,
+            {"ACADTKR 1", "KoordDet0", "SaveDETAILCoord", "ACADTKR 2", "KoordDet0", "SaveDETAILCoord",
+             "MakeAllContoursOnDetail", "CheckPLANviaContour", "readPLAN", "PrintPLANtable", "initPLANenvironment"}});
   EXPECT_EQ(head, expected) << listed(fake.calls);
-  EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), "WriteZAGOT_part_and_make_VORTENA_TTP"),
-            fake.calls.end());
+  EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), "WriteZAGOT_part_and_make_VORTENA_TTP"), fake.calls.end());
 }
 
 TEST_F(DispatchTest, DirectionsWithoutTechnologyAreSkippedAndNamedAfterTheContours) {
@@ -418,9 +426,10 @@ TEST_F(DispatchTest, DirectionsWithoutTechnologyAreSkippedAndNamedAfterTheContou
   const Calls one = calculation(Loop::CoordinatesAndOperations, true);
   loop.insert(loop.end(), one.begin(), one.end());
   loop.insert(loop.end(), {"ACADTKR 3 print", "ACADTTR 3", "ACADTKR 5 print", "ACADTTR 5"});
-  const Calls expected = join({kStart, loop,
-                               {"MakeAllContoursOnDetail", "MakeAllTechnologicalContours", "guaranteePass",
-                                "closeDotGraphFile"}});
+  const Calls expected =
+      join({kStart,
+            loop,
+            {"MakeAllContoursOnDetail", "MakeAllTechnologicalContours", "guaranteePass", "closeDotGraphFile"}});
   EXPECT_EQ(fake.calls, expected) << listed(fake.calls);
   EXPECT_TRUE(EmptyTechnologySeen);
   EXPECT_EQ(EmptyTechnologyDirs, ",3,5");
@@ -553,14 +562,16 @@ TEST_F(DispatchTest, CommandTitleFromTheCatalogueOrBuiltIn) {
 
 TEST_F(DispatchTest, MissingServiceStopsNamingIt) {
   command(0);
-  EXPECT_EQ([] {
-    try {
-      runKernelCommand(defaultKernelServices());
-    } catch (const KernelStop& s) {
-      return s.status;
-    }
-    return 0;
-  }(), kStopStatus);
+  EXPECT_EQ(
+      [] {
+        try {
+          runKernelCommand(defaultKernelServices());
+        } catch (const KernelStop& s) {
+          return s.status;
+        }
+        return 0;
+      }(),
+      kStopStatus);
   EXPECT_NE(errFile().find("ESRV Этап расчета PreRead_TKR в этой сборке ядра отсутствует: расчет прекращен."),
             std::string::npos)
       << errFile();
@@ -581,7 +592,11 @@ TEST_F(DispatchTest, DefaultServicesStopEachRoutine) {
       {"ACADTKR", [&] { s.ACADTKR(true); }},
       {"SaveDETAILCoord", [&] { s.SaveDETAILCoord(); }},
       {"make_PLAN_and_write_PLN", [&] { s.make_PLAN_and_write_PLN(false); }},
-      {"DRCHEMA", [&] { int w = 132, h = 30; s.DRCHEMA(w, h); }},
+      {"DRCHEMA",
+       [&] {
+         int w = 132, h = 30;
+         s.DRCHEMA(w, h);
+       }},
       {"ListUnlinkedSurfs", [&] { s.ListUnlinkedSurfs(); }},
       {"guaranteePass", [&] { s.guaranteePass(); }},
   };

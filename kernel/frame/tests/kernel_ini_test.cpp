@@ -65,30 +65,52 @@ TEST_F(KernelIniTest, CommentsBlankLinesAndLineEnds) {
 
 TEST_F(KernelIniTest, HeaderAndKeyMatchingRules) {
   load("[S] ; comment\nK=5\n k=6\nkey = 1\nk=7\nk=8\n[S]\nz=1\n", "S");
-  EXPECT_EQ(GetIniInt(stored_, "S  ", "k", -1), 7);    // first occurrence; «K=5» and « k=6» are not "k"
-  EXPECT_EQ(GetIniInt(stored_, "S", "key", -1), -1);   // «key = 1» is not found as key
-  EXPECT_EQ(GetIniInt(stored_, "S", "z", -1), -1);     // keys of a second copy are not found
+  EXPECT_EQ(GetIniInt(stored_, "S  ", "k", -1), 7);   // first occurrence; «K=5» and « k=6» are not "k"
+  EXPECT_EQ(GetIniInt(stored_, "S", "key", -1), -1);  // «key = 1» is not found as key
+  EXPECT_EQ(GetIniInt(stored_, "S", "z", -1), -1);    // keys of a second copy are not found
   EXPECT_EQ(GetIniInt(stored_, "S", "K", -1), 5);
 
   EXPECT_EQ(load("[ S ]\nk=1\n", "S"), 0);  // «[ S ]» does not match "S"
 }
 
 TEST_F(KernelIniTest, NumberReadingRules) {
-  load("[S]\nempty=\nstar=*\ni2=2\nhalf=0.5\ne2=1E2\ne15=1.5E2\nreal1=1.0\nbig=123456\n"
-       "huge=1234567\nsp= 42\nneg=-32768\ninner=1 2\nword=abc\nd=2.5D1\n",
-       "S");
+  load(
+      "[S]\nempty=\nstar=*\ni2=2\nhalf=0.5\ne2=1E2\ne15=1.5E2\nreal1=1.0\nbig=123456\n"
+      "huge=1234567\nsp= 42\nneg=-32768\ninner=1 2\nword=abc\nd=2.5D1\n",
+      "S");
   EXPECT_EQ(GetIniString(stored_, "S", "empty", "?"), "");
 
-  struct IntCase { const char* key; int expected; };
-  for (const IntCase& c : {IntCase{"empty", 0}, {"star", -9}, {"i2", 2}, {"real1", -9}, {"big", -9},
-                           {"huge", -9}, {"sp", 42}, {"neg", -32768}, {"inner", 12}, {"word", -9},
+  struct IntCase {
+    const char* key;
+    int expected;
+  };
+  for (const IntCase& c : {IntCase{"empty", 0},
+                           {"star", -9},
+                           {"i2", 2},
+                           {"real1", -9},
+                           {"big", -9},
+                           {"huge", -9},
+                           {"sp", 42},
+                           {"neg", -32768},
+                           {"inner", 12},
+                           {"word", -9},
                            {"missing", -9}})
     EXPECT_EQ(GetIniInt(stored_, "S", c.key, -9), c.expected) << c.key;
 
-  struct RealCase { const char* key; float expected; };
-  for (const RealCase& c : {RealCase{"empty", 0.0f}, {"star", -9.0f}, {"i2", 2.0f}, {"half", 0.5f},
-                            {"e2", -9.0f}, {"e15", 150.0f}, {"sp", 42.0f}, {"word", -9.0f},
-                            {"d", 25.0f}, {"missing", -9.0f}})
+  struct RealCase {
+    const char* key;
+    float expected;
+  };
+  for (const RealCase& c : {RealCase{"empty", 0.0f},
+                            {"star", -9.0f},
+                            {"i2", 2.0f},
+                            {"half", 0.5f},
+                            {"e2", -9.0f},
+                            {"e15", 150.0f},
+                            {"sp", 42.0f},
+                            {"word", -9.0f},
+                            {"d", 25.0f},
+                            {"missing", -9.0f}})
     EXPECT_FLOAT_EQ(GetIniReal(stored_, "S", c.key, -9.0f), c.expected) << c.key;
 }
 
@@ -100,7 +122,10 @@ TEST_F(KernelIniTest, ImpliedDecimalsWhenThePointIsBeyondTheReadField) {
 }
 
 TEST_F(KernelIniTest, ValueEndsBeforeAByte255) {
-  load("[S]\nk=ab\xFF" "cd\n", "S");
+  load(
+      "[S]\nk=ab\xFF"
+      "cd\n",
+      "S");
   EXPECT_EQ(GetIniString(stored_, "S", "k", "?"), "ab");
 }
 

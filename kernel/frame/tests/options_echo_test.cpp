@@ -1,14 +1,14 @@
 #include "kernel/frame/options_echo.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <vector>
-
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
 
 namespace vz::kernel::frame {
 namespace {
@@ -20,9 +20,8 @@ const std::string kNo = " \x8D\xA5\xE2";
 class OptionsEchoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vz_options_echo_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("vz_options_echo_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     WorkDir = dir_.string() + "/";
     clearOptions();
@@ -74,8 +73,8 @@ TEST_F(OptionsEchoTest, CalcParametersWithoutAndWithRunouts) {
   PrintCalcOptions();
   const std::string directions = " [1,3]" + std::string(124, ' ');
   ASSERT_EQ(log_.size(), 1u);
-  EXPECT_EQ(log_[0], " P11" + kNo + "|" + directions + "|OCT " + kYes + "|7 |10|  5" + kYes + " 0.50" + kNo +
-                         " 1.00" + kNo + kYes + kNo + kYes + kYes);
+  EXPECT_EQ(log_[0], " P11" + kNo + "|" + directions + "|OCT " + kYes + "|7 |10|  5" + kYes + " 0.50" + kNo + " 1.00" +
+                         kNo + kYes + kNo + kYes + kYes);
 
   log_.clear();
   Opt.PRINBIEN = 1;
@@ -115,10 +114,10 @@ TEST_F(OptionsEchoTest, ContourSequencesAreListedFromNumberZeroWithoutComments) 
   CommandCode = 1;
   PrintContourAndPlanOptions();
   const std::string b = "draw" + kYes + std::string(132 - 8, ' ');
-  EXPECT_EQ(lines(), (std::vector<std::string>{
-                         " CONTOURS", "  make" + kYes + " list" + kNo + "\r" + b, " SEQS", "  0: 1,2,3",
-                         "  1: (4,5),6", " dim" + kYes + " dimdraw" + kYes + std::string(132 - 12, ' '), " DIMS",
-                         " mode" + kNo + " ext" + kNo + " ovr" + kNo + " txt 1.70 lay  7"}));
+  EXPECT_EQ(lines(),
+            (std::vector<std::string>{" CONTOURS", "  make" + kYes + " list" + kNo + "\r" + b, " SEQS", "  0: 1,2,3",
+                                      "  1: (4,5),6", " dim" + kYes + " dimdraw" + kYes + std::string(132 - 12, ' '),
+                                      " DIMS", " mode" + kNo + " ext" + kNo + " ovr" + kNo + " txt 1.70 lay  7"}));
   EXPECT_EQ(ContourSeqText[0], "1,2,3");  // the comment is cut in the stored entry
 }
 

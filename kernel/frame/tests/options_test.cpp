@@ -1,16 +1,16 @@
 #include "kernel/frame/options.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <vector>
-
 #include "kernel/frame/contour_seq.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/halt.h"
 #include "kernel/frame/run_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace vz::kernel::frame {
 namespace {
@@ -48,9 +48,7 @@ class OptionsTest : public ::testing::Test {
     clearErroutState();
     readProjectOptionsFrom(workDir_);
   }
-  void writeRaw(const std::string& text) {
-    std::ofstream(dir_ / "VORTENA.OPT", std::ios::binary) << text;
-  }
+  void writeRaw(const std::string& text) { std::ofstream(dir_ / "VORTENA.OPT", std::ios::binary) << text; }
   bool logHas(std::string_view text) const {
     for (const auto& l : log_)
       if (l.find(text) != std::string::npos) return true;
@@ -201,8 +199,9 @@ TEST_F(OptionsTest, SuppressedWarningLevels) {
 }
 
 TEST_F(OptionsTest, ContourSequencesAreNumberedWithoutGaps) {
-  read("", "CONTOUR_MAKE=1\nCONTOUR_SEQ0=@1,2\nCONTOUR_SEQ1=*3\nCONTOUR_SEQ2=4,5@note\nCONTOUR_SEQ5=6,(7,8)\n"
-           "CONTOUR_DRAW=1\nSHORTCANVASSIDE=100\n");
+  read("",
+       "CONTOUR_MAKE=1\nCONTOUR_SEQ0=@1,2\nCONTOUR_SEQ1=*3\nCONTOUR_SEQ2=4,5@note\nCONTOUR_SEQ5=6,(7,8)\n"
+       "CONTOUR_DRAW=1\nSHORTCANVASSIDE=100\n");
   EXPECT_EQ(Opt.CONTOUR_MAKE, 2);
   EXPECT_EQ(ContourSeqText[0], "4,5@note");
   EXPECT_EQ(ContourSeqList[0], "4,5");

@@ -1,8 +1,8 @@
 #include "kernel/frame/roughness_lists.h"
 
-#include <gtest/gtest.h>
-
 #include "kernel/frame/options.h"
+
+#include <gtest/gtest.h>
 
 namespace vz::kernel::frame {
 namespace {
@@ -56,9 +56,13 @@ TEST_F(RoughnessLists, BlankFaultyAndLongTexts) {
 }
 
 TEST_F(RoughnessLists, DesignationsAndConversion) {
-  struct Case { std::string text; float value; std::string after; };
-  const Case cases[] = {{"Rz20", -20, "  20"}, {"Ra 1,6", 1.6f, "   1.6"}, {"3.2", 3.2f, "3.2"},
-                        {"rz5ra", 5, "  5  "}, {"Ra", 0, "  "},         {"Rzx", 0, "  X"}};
+  struct Case {
+    std::string text;
+    float value;
+    std::string after;
+  };
+  const Case cases[] = {{"Rz20", -20, "  20"}, {"Ra 1,6", 1.6f, "   1.6"}, {"3.2", 3.2f, "3.2"}, {"rz5ra", 5, "  5  "},
+                        {"Ra", 0, "  "},       {"Rzx", 0, "  X"}};
   for (const Case& c : cases) {
     std::string t = c.text;
     EXPECT_FLOAT_EQ(DecodRZRA(t), c.value) << c.text;

@@ -1,14 +1,14 @@
 #include "kernel/frame/run_clock.h"
 
+#include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/text_lib.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "kernel/frame/format_catalogue.h"
-#include "kernel/frame/text_lib.h"
 
 namespace vz::kernel::frame {
 namespace {
@@ -25,8 +25,8 @@ class RunClockTest : public ::testing::Test {
     clock = std::make_shared<FakeClock>();
     clock->reading = {2026, 2, 6, 9, 5, 7, 123, 5000, 1000};
     setKernelClock(clock);
-    setPrintSinks({[this](std::string_view l) { log.emplace_back(l); },
-                   [this](std::string_view l) { msg.emplace_back(l); }});
+    setPrintSinks(
+        {[this](std::string_view l) { log.emplace_back(l); }, [this](std::string_view l) { msg.emplace_back(l); }});
   }
   void TearDown() override {
     setKernelClock(nullptr);

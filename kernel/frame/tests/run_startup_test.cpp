@@ -1,11 +1,5 @@
 #include "kernel/frame/run_startup.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
@@ -13,6 +7,12 @@
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_clock.h"
 #include "kernel/frame/text_lib.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace vz::kernel::frame;

@@ -48,8 +48,8 @@ TEST(TextLib, RoundToDigits) {
   EXPECT_FLOAT_EQ(RoundToDigits(1.234f, 2), 1.23f);
   EXPECT_FLOAT_EQ(RoundToDigits(2.5f, 0), 3.0f);
   EXPECT_FLOAT_EQ(RoundToDigits(-1.5f, 0), -2.0f);
-  EXPECT_FLOAT_EQ(RoundToDigits(1.26f, -3), 1.0f);   // n below 0 taken as 0
-  EXPECT_FLOAT_EQ(RoundToDigits(0.5f, 40), 0.5f);    // n above 9 taken as 9
+  EXPECT_FLOAT_EQ(RoundToDigits(1.26f, -3), 1.0f);  // n below 0 taken as 0
+  EXPECT_FLOAT_EQ(RoundToDigits(0.5f, 40), 0.5f);   // n above 9 taken as 9
 }
 
 TEST(TextLib, TextOperations) {

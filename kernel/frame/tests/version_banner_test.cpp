@@ -1,5 +1,9 @@
 #include "kernel/frame/version_banner.h"
 
+#include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/text_lib.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,10 +11,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "kernel/frame/format_catalogue.h"
-#include "kernel/frame/options.h"
-#include "kernel/frame/text_lib.h"
 
 namespace fs = std::filesystem;
 using namespace vz::kernel::frame;
@@ -35,12 +35,12 @@ TEST(VersionBanner, LinesByCommandAndModules) {
       {"calculation: the product line only", 0, 3, 1, {"1,8"}},
       {"sketches without modules: no blank line", 2, 0, 0, {"1,8", "5,3001"}},
       {"stage synthesis", 3, 0, 0, {"1,8", "5,3001", "5,3004", "0,0"}},
-      {"stage board: contour and dimensions, no stage line", 5, 2, 1,
-       {"1,8", "5,3001", "5,3002", "5,3003", "0,0"}},
+      {"stage board: contour and dimensions, no stage line", 5, 2, 1, {"1,8", "5,3001", "5,3002", "5,3003", "0,0"}},
       {"calculation on stages with all modules", 4, 1, 1, {"1,8", "5,3001", "5,3002", "5,3003", "5,3004", "0,0"}},
       {"command -1 counts as not 0", -1, 0, 0, {"1,8", "5,3001"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(keysOf(versionBannerLines(c.command, c.contourMake, c.dimMake)), c.keys) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(keysOf(versionBannerLines(c.command, c.contourMake, c.dimMake)), c.keys) << c.name;
 }
 
 TEST(VersionBanner, ModuleTextsKeepTheirSpacing) {
@@ -72,7 +72,7 @@ TEST(VersionBanner, WrittenWithTheCatalogueFormats) {
   clearOptions();
   clearFOUTFormats();
   fs::remove_all(dir);
-  const std::vector<std::string> expected = {" == VORTENA-Z 2003-2026 (linux)", " Новарил ТМ 2003-2026 ядро 5.13.9 селта",
-                                             "   Этапы   1.7.e Ольмерон", " "};
+  const std::vector<std::string> expected = {
+      " == VORTENA-Z 2003-2026 (linux)", " Новарил ТМ 2003-2026 ядро 5.13.9 селта", "   Этапы   1.7.e Ольмерон", " "};
   EXPECT_EQ(report, expected);
 }

@@ -1,10 +1,5 @@
 #include "kernel/graphs/surface_coords.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "kernel/frame/errout.h"
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
@@ -12,6 +7,11 @@
 #include "kernel/graphs/graphs_tables.h"
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/input_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace vz::kernel::graphs {
 namespace {
@@ -80,9 +80,9 @@ TEST_F(SurfaceCoords, EarlierStatesAllowancesAndVertexCoordinates) {
   // NV - 1 = 3 differs from IT = 4: the technology does not match.
   PrintKoord(t);
   EXPECT_FLOAT_EQ(XV(0), 0.0f);
-  EXPECT_FLOAT_EQ(XV(4), 50.0f);   // the finished state goes to the last vertex of its surface
+  EXPECT_FLOAT_EQ(XV(4), 50.0f);  // the finished state goes to the last vertex of its surface
   EXPECT_FLOAT_EQ(XV(3), 51.2f);
-  EXPECT_FLOAT_EQ(XV(2), 51.7f);   // back to the blank
+  EXPECT_FLOAT_EQ(XV(2), 51.7f);  // back to the blank
   EXPECT_FLOAT_EQ(KoordOfSurfAtNop(t, 5, 2), 51.7f);
   EXPECT_FLOAT_EQ(KoordOfSurfAtNop(t, 10, 2), 51.2f);
   EXPECT_FLOAT_EQ(KoordOfSurfAtNop(t, 20, 2), 50.0f);

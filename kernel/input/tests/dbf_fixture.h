@@ -3,18 +3,17 @@
 // state, and a small dBase III writer for hand-made tables in a temporary
 // directory (independent of the build's generator).
 
+#include "kernel/frame/options.h"
+#include "kernel/input/dbf_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
-
-#include "kernel/frame/options.h"
-#include "kernel/input/dbf_table.h"
+#include <vector>
 
 namespace vz::kernel::input::testing {
 
@@ -72,9 +71,8 @@ class DbfTest : public ::testing::Test {
   void SetUp() override {
     frame::clearOptions();
     clearDbfTables();
-    m_dir = std::filesystem::temp_directory_path() /
-            ("vz_dbf_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_dir = std::filesystem::temp_directory_path() / ("vz_dbf_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
     SetDBFdir(m_dir.string());

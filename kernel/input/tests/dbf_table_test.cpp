@@ -1,11 +1,11 @@
 #include "kernel/input/dbf_table.h"
 
+#include "kernel/frame/text_lib.h"
+#include "kernel/input/tests/dbf_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include "kernel/frame/text_lib.h"
-#include "kernel/input/tests/dbf_fixture.h"
 
 namespace vz::kernel::input {
 namespace {
@@ -74,7 +74,8 @@ TEST_F(DbfTable, FailuresSetStatusAndTextAndLeaveResults) {
       {"unknown relation", "SIZES.DBF", 1, 1, 2, ".NE.", "NOMMIN", 5.0, 94,
        msg("RELATION:.NE. Отношение не используется")},
       {"unknown field", "SIZES.DBF", 1, 1, 2, ".LT.", "NOMMID", 5.0, 93, msg("RECORD:NOMMID   Поле не найдено")},
-      {"missing file", "NOFILE.DBF", 1, 1, 2, ".LT.", "NOMMIN", 5.0, 93, msg("DBF:" + dir + "NOFILE.DBF Не найден файл")},
+      {"missing file", "NOFILE.DBF", 1, 1, 2, ".LT.", "NOMMIN", 5.0, 93,
+       msg("DBF:" + dir + "NOFILE.DBF Не найден файл")},
       {"no table name", "", 1, 1, 2, ".LT.", "NOMMIN", 5.0, 93, msg("DBF:" + dir + " Не найден файл")},
   };
   for (const Case& c : cases) {
@@ -94,8 +95,7 @@ TEST_F(DbfTable, FailuresSetStatusAndTextAndLeaveResults) {
 
 TEST_F(DbfTable, FieldValuesAndNames) {
   writeTable("KINDS.DBF", dbfBytes({{"VIDPOV", 'C', 5, 0}, {"NOMMINIMUM", 'N', 6, 2}, {"N0", 'N', 6, 0}},
-                                   {{"SHAFT", " 12.50", "   120"}, {"HOLE", " -3.25", "    -7"}},
-                                   {false, true}));
+                                   {{"SHAFT", " 12.50", "   120"}, {"HOLE", " -3.25", "    -7"}}, {false, true}));
   float r[2] = {0, 0};
   // "HOLE" of a 5-character field is the 8 bytes "HOLE    "; the record marked deleted is found.
   const DbfKey byText[1] = {{"VIDPOV", ".EQ.", DbfTextKey("HOLE")}};
@@ -117,7 +117,8 @@ TEST_F(DbfTable, FieldValuesAndNames) {
 }
 
 TEST_F(DbfTable, ThreeSlotCache) {
-  for (const char* t : {"T1.DBF", "T2.DBF", "T3.DBF", "T4.DBF"}) writeTable(t, sizeTable({{"0.0", "10.0", "1.00", "2.00"}}));
+  for (const char* t : {"T1.DBF", "T2.DBF", "T3.DBF", "T4.DBF"})
+    writeTable(t, sizeTable({{"0.0", "10.0", "1.00", "2.00"}}));
   float r[1];
   query("T1.DBF", 5, 3, 1, r);
   query("T2.DBF", 5, 3, 1, r);

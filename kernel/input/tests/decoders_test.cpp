@@ -1,10 +1,10 @@
 #include "kernel/input/decoders.h"
 
-#include <gtest/gtest.h>
-
 #include "kernel/frame/grade_names.h"
 #include "kernel/frame/options.h"
 #include "kernel/input/dbf_table.h"
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -12,12 +12,31 @@ namespace vz::kernel::input {
 namespace {
 
 TEST(Decoders, OperationNumbers) {
-  struct Case { std::string text; int flag, kk, op, sub; };
+  struct Case {
+    std::string text;
+    int flag, kk, op, sub;
+  };
   const Case cases[] = {
-      {"20", 1, 0, 20, 0},      {"  20", 1, 0, 20, 0},    {"20.1", 1, 0, 20, 1},    {"\x8A" "20", 1, 1, 20, 0},
-      {"\xAA" "20", 1, 1, 20, 0}, {"20k", 1, 1, 20, 0},   {"K20.3", 1, 1, 20, 3},   {"*", 1, 0, 0, -9},
-      {"", 1, 0, 0, -9},        {"123456", 0, 0, 12345, 0}, {"20.100", 0, 0, 20, 100}, {"20.", 0, 0, 20, 0},
-      {".5", 0, 0, 0, 0},       {"-5", 0, 0, -5, 0},      {"2x", 0, 0, 0, 0},       {"9999", 1, 0, 9999, 0},
+      {"20", 1, 0, 20, 0},
+      {"  20", 1, 0, 20, 0},
+      {"20.1", 1, 0, 20, 1},
+      {"\x8A"
+       "20",
+       1, 1, 20, 0},
+      {"\xAA"
+       "20",
+       1, 1, 20, 0},
+      {"20k", 1, 1, 20, 0},
+      {"K20.3", 1, 1, 20, 3},
+      {"*", 1, 0, 0, -9},
+      {"", 1, 0, 0, -9},
+      {"123456", 0, 0, 12345, 0},
+      {"20.100", 0, 0, 20, 100},
+      {"20.", 0, 0, 20, 0},
+      {".5", 0, 0, 0, 0},
+      {"-5", 0, 0, -5, 0},
+      {"2x", 0, 0, 0, 0},
+      {"9999", 1, 0, 9999, 0},
   };
   for (const Case& c : cases) {
     int kk = -9, op = -9, sub = -9;
@@ -36,12 +55,23 @@ TEST(Decoders, OperationNumbers) {
 }
 
 TEST(Decoders, Nominals) {
-  struct Case { std::string text; int flag; float factor, nominal; };
+  struct Case {
+    std::string text;
+    int flag;
+    float factor, nominal;
+  };
   const Case cases[] = {
-      {"D50", 1, 2, 50},   {"r5", 1, -1, 5},        {"-L3", 1, 1, -3},     {"*", 1, 1, 0},
-      {"50", 1, 1, 50},    {"=12.5", 1, -2, 12.5f}, {"t8", 1, -2, 8},      {"C0.3", 1, 1, 0.3f},
+      {"D50", 1, 2, 50},
+      {"r5", 1, -1, 5},
+      {"-L3", 1, 1, -3},
+      {"*", 1, 1, 0},
+      {"50", 1, 1, 50},
+      {"=12.5", 1, -2, 12.5f},
+      {"t8", 1, -2, 8},
+      {"C0.3", 1, 1, 0.3f},
       {"12345678.12345", 1, 1, 12345678.0f},  // only the first 10 characters are read
-      {"5x", 0, 1, 0},     {"D5Q", 0, 2, 0},
+      {"5x", 0, 1, 0},
+      {"D5Q", 0, 2, 0},
   };
   for (const Case& c : cases) {
     float factor = -9, nominal = -9;
@@ -62,12 +92,34 @@ TEST(Decoders, Nominals) {
 }
 
 TEST(Decoders, NominalsWithFits) {
-  struct Case { int system; std::string text; int flag; float nominal; int letter, grade; };
+  struct Case {
+    int system;
+    std::string text;
+    int flag;
+    float nominal;
+    int letter, grade;
+  };
   const Case cases[] = {
-      {1, "50H7", 1, 50, 2, 7},        {1, "50js6", 1, 50, 3, 6},        {1, "50h01", 1, 50, 1, -1},
-      {1, "50\x80" "3", 0, 0, 0, kNoFitOrGrade}, {1, "50", 1, 50, -1, kNoFitOrGrade}, {1, "D30JS9", 1, 30, 4, 9},
-      {1, "50H18", 0, 50, 2, kNoFitOrGrade}, {1, "50H", 1, 50, 2, kNoFitOrGrade},
-      {2, "50\x80" "2\xA0", 1, 50, 5, 3}, {2, "50\x82" "4", 1, 50, 6, 6}, {2, "50H7", 0, 0, 0, kNoFitOrGrade},
+      {1, "50H7", 1, 50, 2, 7},
+      {1, "50js6", 1, 50, 3, 6},
+      {1, "50h01", 1, 50, 1, -1},
+      {1,
+       "50\x80"
+       "3",
+       0, 0, 0, kNoFitOrGrade},
+      {1, "50", 1, 50, -1, kNoFitOrGrade},
+      {1, "D30JS9", 1, 30, 4, 9},
+      {1, "50H18", 0, 50, 2, kNoFitOrGrade},
+      {1, "50H", 1, 50, 2, kNoFitOrGrade},
+      {2,
+       "50\x80"
+       "2\xA0",
+       1, 50, 5, 3},
+      {2,
+       "50\x82"
+       "4",
+       1, 50, 6, 6},
+      {2, "50H7", 0, 0, 0, kNoFitOrGrade},
   };
   for (const Case& c : cases) {
     float factor = 0, nominal = -9;
@@ -82,11 +134,24 @@ TEST(Decoders, NominalsWithFits) {
 }
 
 TEST(Decoders, FitAndGrade) {
-  struct Case { int system; std::string text; int result, letter, grade; };
+  struct Case {
+    int system;
+    std::string text;
+    int result, letter, grade;
+  };
   const Case cases[] = {
-      {1, "H", -2, 2, kNoFitOrGrade},       {1, "7", -3, kNoFitOrGrade, 7},   {1, "H18", 0, 2, kNoFitOrGrade},
-      {1, "h 11", -4, 1, 11},         {1, "*", -1, kNoFitOrGrade, kNoFitOrGrade}, {1, "", -1, kNoFitOrGrade, kNoFitOrGrade},
-      {1, "\x80" "7", 0, kNoFitOrGrade, kNoFitOrGrade}, {2, "2\xA0", -3, kNoFitOrGrade, 3}, {2, "2a", 0, kNoFitOrGrade, kNoFitOrGrade},
+      {1, "H", -2, 2, kNoFitOrGrade},
+      {1, "7", -3, kNoFitOrGrade, 7},
+      {1, "H18", 0, 2, kNoFitOrGrade},
+      {1, "h 11", -4, 1, 11},
+      {1, "*", -1, kNoFitOrGrade, kNoFitOrGrade},
+      {1, "", -1, kNoFitOrGrade, kNoFitOrGrade},
+      {1,
+       "\x80"
+       "7",
+       0, kNoFitOrGrade, kNoFitOrGrade},
+      {2, "2\xA0", -3, kNoFitOrGrade, 3},
+      {2, "2a", 0, kNoFitOrGrade, kNoFitOrGrade},
   };
   for (const Case& c : cases) {
     int letter = -9, grade = -9;
@@ -120,13 +185,19 @@ TEST(Decoders, FitLetterTexts) {
   EXPECT_EQ(MakeFitLetters(7, 1), " H7 ");
   EXPECT_EQ(MakeFitLetters(7, 5), "  7 ");
   frame::Opt.ISO_OCT = 2;
-  EXPECT_EQ(MakeFitLetters(3, 1), " \x80" "2\xA0");
+  EXPECT_EQ(MakeFitLetters(3, 1),
+            " \x80"
+            "2\xA0");
   EXPECT_EQ(MakeFitLetters(3, 0), "  2\xA0");
   frame::clearOptions();
 }
 
 TEST(Decoders, ValuesAndRoughness) {
-  struct Case { std::string text; int flag; float value; };
+  struct Case {
+    std::string text;
+    int flag;
+    float value;
+  };
   const Case values[] = {{"0.3", 1, 0.3f}, {"3", 1, 3}, {"0", 1, 0.0001f}, {"-0.5", 1, 0.0001f},
                          {"", 1, 0},       {"*", 1, 0}, {"abc", 0, 0}};
   for (const Case& c : values) {
@@ -134,9 +205,13 @@ TEST(Decoders, ValuesAndRoughness) {
     EXPECT_EQ(DecodValue(c.text, v), c.flag) << c.text;
     EXPECT_FLOAT_EQ(v, c.value) << c.text;
   }
-  struct PlusCase { std::string text; int flag; float first, second; };
-  const PlusCase plus[] = {{"1.5+0.3", 1, 1.5f, 0.3f}, {"15+3", 1, 15, 3}, {"1000", 0, 0, 0},
-                           {"", 1, 0, 0},              {"2.5", 1, 2.5f, 0}, {"1+x", 0, 1, 0}};
+  struct PlusCase {
+    std::string text;
+    int flag;
+    float first, second;
+  };
+  const PlusCase plus[] = {{"1.5+0.3", 1, 1.5f, 0.3f}, {"15+3", 1, 15, 3}, {"1000", 0, 0, 0}, {"", 1, 0, 0},
+                           {"2.5", 1, 2.5f, 0},        {"1+x", 0, 1, 0}};
   for (const PlusCase& c : plus) {
     float a = -9, b = -9;
     EXPECT_EQ(DecodPlusValue(c.text, a, b), c.flag) << c.text;

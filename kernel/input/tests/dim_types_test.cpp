@@ -1,20 +1,23 @@
 #include "kernel/input/dim_types.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
 #include "kernel/input/dbf_table.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace vz::kernel::input {
 namespace {
 
 TEST(DimTypes, LettersAndCodes) {
-  struct Case { char letter; int code; };
-  const Case cases[] = {{' ', 3}, {'L', 3}, {'D', 4}, {'R', 5}, {'=', 6}, {'T', 6}, {'K', 1}, {'Z', 2},
-                        {'b', 7}, {'B', -10000}, {'d', -10000}, {'C', 200}, {'P', 400}, {'X', -10000}};
+  struct Case {
+    char letter;
+    int code;
+  };
+  const Case cases[] = {{' ', 3}, {'L', 3}, {'D', 4},      {'R', 5},      {'=', 6},   {'T', 6},   {'K', 1},
+                        {'Z', 2}, {'b', 7}, {'B', -10000}, {'d', -10000}, {'C', 200}, {'P', 400}, {'X', -10000}};
   for (const Case& c : cases) EXPECT_EQ(DimTypeByLetter(c.letter), c.code) << c.letter;
 
   EXPECT_EQ(DimLetterByKind(-2, 1), '=');

@@ -4,17 +4,6 @@
 // and a message log in place of the stopping message routine. Drawing tables
 // are written in the workbench's column layout, in code page 866.
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/options.h"
@@ -25,6 +14,16 @@
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/input_tables.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
 namespace vz::kernel::input::testing {
 
 struct Msg {
@@ -33,7 +32,7 @@ struct Msg {
   int row = 0;
   int col = 0;
   std::vector<float> reals;
-  std::vector<std::string> texts;  ///< code page 866
+  std::vector<std::string> texts;    ///< code page 866
   std::vector<std::string> addList;  ///< the add list at the time, up to "@@@"
 };
 
@@ -69,9 +68,9 @@ inline std::string tkrDim(int nr, int kr, const std::string& kind, int dir, cons
 class DrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_workDir = std::filesystem::temp_directory_path() /
-                ("vz_drawing_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_workDir =
+        std::filesystem::temp_directory_path() / ("vz_drawing_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(m_workDir);
     std::filesystem::create_directories(m_workDir);
     m_savedWorkDir = frame::WorkDir;

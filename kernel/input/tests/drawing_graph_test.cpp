@@ -1,9 +1,9 @@
 #include "kernel/input/drawing_graph.h"
 
-#include <gtest/gtest.h>
-
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/tests/drawing_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace vz::kernel::input {
 namespace {
@@ -34,8 +34,9 @@ std::vector<std::pair<int, int>> dims() {
 }
 
 TEST_F(DrawingGraph, EdgeLineAndDirectionCharacter) {
-  EXPECT_EQ(gvEdgeBlueLine(10, 12),
-            "   10          -> 12         [label=\" 10-12\", penwidth=2.0, color=\"blue\", arrowhead=empty,fontcolor=blue];");
+  EXPECT_EQ(
+      gvEdgeBlueLine(10, 12),
+      "   10          -> 12         [label=\" 10-12\", penwidth=2.0, color=\"blue\", arrowhead=empty,fontcolor=blue];");
   EXPECT_EQ(gvEdgeBlueLine(1234, 5678).substr(29, 19), "[label=\" 1234-5678\"");
   EXPECT_EQ(directionSuffix(1), "1");
   EXPECT_EQ(directionSuffix(10), ":");
@@ -55,8 +56,8 @@ TEST_F(DrawingGraph, TreeIsPutIntoWalkingOrderAndDrawn) {
   EXPECT_EQ((std::vector<int>{MyINDEX(1), MyINDEX(2), MyINDEX(3)}), (std::vector<int>{2, 3, 1}));
   const std::string expected =
       " digraph VORTENA {\n graph [fontsize=14]\n edge  [fontsize=12]\n node  [fontsize=14]\n" +
-      gvEdgeBlueLine(10, 11) + "\n" + gvEdgeBlueLine(10, 12) + "\n" + gvEdgeBlueLine(12, 13) + "\n" +
-      " label=\"" + utf8To866("Чертежный граф по направлению: ") + "1\";\n labelloc=t;\n }\n";
+      gvEdgeBlueLine(10, 11) + "\n" + gvEdgeBlueLine(10, 12) + "\n" + gvEdgeBlueLine(12, 13) + "\n" + " label=\"" +
+      utf8To866("Чертежный граф по направлению: ") + "1\";\n labelloc=t;\n }\n";
   EXPECT_EQ(readWorkFile("VORTENA.GV1"), expected);
 }
 

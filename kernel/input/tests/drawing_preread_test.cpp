@@ -1,10 +1,10 @@
 #include "kernel/input/drawing_preread.h"
 
-#include <gtest/gtest.h>
-
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/tests/drawing_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace vz::kernel::input {
 namespace {
@@ -18,9 +18,7 @@ using testing::tkrRoot;
 
 using DrawingPreRead = DrawingTest;
 
-std::vector<int> firstDirections(int n) {
-  return std::vector<int>(DirectionList.begin(), DirectionList.begin() + n);
-}
+std::vector<int> firstDirections(int n) { return std::vector<int>(DirectionList.begin(), DirectionList.begin() + n); }
 
 TEST_F(DrawingPreRead, EmptyTableGivesNoDirectionAndNoMessage) {
   writeTkr({});
@@ -31,8 +29,7 @@ TEST_F(DrawingPreRead, EmptyTableGivesNoDirectionAndNoMessage) {
 }
 
 TEST_F(DrawingPreRead, DirectionsInOrderOfAppearanceAndSortedForTheRun) {
-  writeTkr({tkrRoot(1, "ЛВ", 4), tkrRoot(10, "ОСЬ", 2), tkrDim(1, 2, "ПР", 4, "40", 0.1, -0.1),
-            tkrRoot(20, "ЛВ", 1)});
+  writeTkr({tkrRoot(1, "ЛВ", 4), tkrRoot(10, "ОСЬ", 2), tkrDim(1, 2, "ПР", 4, "40", 0.1, -0.1), tkrRoot(20, "ЛВ", 1)});
   PreRead_TKR();
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(DrawingDirCount, 3);

@@ -1,12 +1,12 @@
 #include "kernel/input/drawing_reader.h"
 
-#include <gtest/gtest.h>
-
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_tables.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/drawing_preread.h"
 #include "kernel/input/tests/drawing_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace vz::kernel::input {
 namespace {
@@ -93,8 +93,10 @@ TEST_F(DrawingReader, ExampleShaftDiametersFromTheirFits) {
   const std::string dim = readWorkFile("VORTENA.DIM");
   EXPECT_EQ(std::count(dim.begin(), dim.end(), '\n'), 4);
   EXPECT_NE(dim.find("(\"DNAME\" . \"D\"           )(\"DTYPE\" .       4 )"), std::string::npos);
-  EXPECT_NE(dim.find("(\"NOM\" . \"30.000\"       )(\"ZNAK\" .       1 )(\"BO\" . \"\"            )(\"HO\" . \"-0.021\"      )"),
-            std::string::npos);
+  EXPECT_NE(
+      dim.find(
+          "(\"NOM\" . \"30.000\"       )(\"ZNAK\" .       1 )(\"BO\" . \"\"            )(\"HO\" . \"-0.021\"      )"),
+      std::string::npos);
   EXPECT_NE(dim.find("(\"TMAR\" .            4 )"), std::string::npos);
   // texts by block position, and the row's own texts for its messages
   EXPECT_EQ(TKR_LINE_DATA(4).DrawingRef, "journal.dwg");

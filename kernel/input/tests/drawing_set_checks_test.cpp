@@ -1,8 +1,8 @@
 #include "kernel/input/drawing_set_checks.h"
 
-#include <gtest/gtest.h>
-
 #include "kernel/input/tests/drawing_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace vz::kernel::input {
 namespace {

@@ -1,9 +1,9 @@
 #include "kernel/input/drawing_tolerances.h"
 
-#include <gtest/gtest.h>
-
 #include "kernel/frame/options.h"
 #include "kernel/input/tests/drawing_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace vz::kernel::input {
 namespace {
@@ -18,7 +18,7 @@ TEST_F(DrawingTolerances, FlagByKindClasses) {
     float nominal;
     int flag;
   };
-  const Case cases[] = {{6, 4, 10, 0},  {6, 4, -10, 0}, {2, 7, 10, -1}, {2, 7, -10, 1}, {7, 2, 10, 1},
+  const Case cases[] = {{6, 4, 10, 0},   {6, 4, -10, 0}, {2, 7, 10, -1}, {2, 7, -10, 1}, {7, 2, 10, 1},
                         {7, 2, -10, -1}, {4, 2, 0, 1},   {5, 7, 0, -1},  {8, 8, 0, 0},   {1, 5, 3, 0}};
   for (const Case& c : cases) {
     int flag = 99;

@@ -1,10 +1,10 @@
 #include "kernel/input/drawing_update.h"
 
+#include "kernel/input/tests/drawing_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "kernel/input/tests/drawing_fixture.h"
 
 namespace vz::kernel::input {
 namespace {
@@ -52,8 +52,7 @@ TEST_F(DrawingUpdate, ChangedDimensionsGoIntoTheirDrawingsFile) {
   UpdateDrawingDims({dim(1, 10, 2, 50.0f, 0.0f, -0.1f), dim(2, 10, 3, 10.0f, 0.05f, -0.05f, 2.0f)}, texts, 5, false);
   EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(codes());
   // Only D2 changed: a diameter of 20 with a symmetric deviation of 0.1.
-  EXPECT_EQ(readWorkFile("DW000001.DAT"),
-            " DW000001 part\n __DD\n D2\n 1\n %%C20%%P0.1\n 2\n \n 3\n \n @@@\n");
+  EXPECT_EQ(readWorkFile("DW000001.DAT"), " DW000001 part\n __DD\n D2\n 1\n %%C20%%P0.1\n 2\n \n 3\n \n @@@\n");
 }
 
 TEST_F(DrawingUpdate, MissingAndMismatchedCheckRecords) {

@@ -3,15 +3,15 @@
 // read through the shipped catalogue formats (13,7) and (13,45) with the
 // format engine, give back every field at its columns.
 
+#include "kernel/frame/edit_format.h"
+#include "kernel/frame/format_catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "kernel/frame/edit_format.h"
-#include "kernel/frame/format_catalogue.h"
 
 namespace vz::kernel::frame {
 namespace {
@@ -55,12 +55,13 @@ class InputContract : public ::testing::Test {
   static TkrRecord readTkr(const std::string& line) {
     TkrRecord r;
     std::string error;
-    EXPECT_EQ(readFormatted(FOUT(13, 7), line,
-                            {&r.nr, &r.kr, &r.kind, &r.dir, &r.designation, &r.bo, &r.ho, &r.placement, &r.aux,
-                             &r.drawing},
-                            &error),
-              kReadOk)
-        << error << "\n" << line;
+    EXPECT_EQ(
+        readFormatted(FOUT(13, 7), line,
+                      {&r.nr, &r.kr, &r.kind, &r.dir, &r.designation, &r.bo, &r.ho, &r.placement, &r.aux, &r.drawing},
+                      &error),
+        kReadOk)
+        << error << "\n"
+        << line;
     return r;
   }
   static TtrRecord readTtr(const std::string& line) {
@@ -71,7 +72,8 @@ class InputContract : public ::testing::Test {
                              &r.zmin, &r.text12, &r.text13, &r.drawing},
                             &error),
               kReadOk)
-        << error << "\n" << line;
+        << error << "\n"
+        << line;
     return r;
   }
   // Writing the fields back with the same format gives the line again: every
@@ -111,9 +113,9 @@ TEST_F(InputContract, DrawingTableOfTheExampleProject) {
     float bo, ho;
   };
   const Expected expected[] = {
-      {0, 1, "\x8b\x82", 0, "", 0, 0},          // root of direction 0: face 1 "ЛВ"
-      {0, 6, "\x8e\x91\x9c", 1, "", 0, 0},      // root of direction 1: the axis "ОСЬ"
-      {1, 5, "\x8f\x90", 0, "120", 0, -0.2f},   // "ПР"
+      {0, 1, "\x8b\x82", 0, "", 0, 0},         // root of direction 0: face 1 "ЛВ"
+      {0, 6, "\x8e\x91\x9c", 1, "", 0, 0},     // root of direction 1: the axis "ОСЬ"
+      {1, 5, "\x8f\x90", 0, "120", 0, -0.2f},  // "ПР"
       {1, 3, "\x8f\x90", 0, "40", 0.1f, -0.1f},
       {6, 2, "\x82\x80\x8b", 1, "D30h7", 0, -0.021f},
       {6, 4, "\x82\x80\x8b", 1, "D20h9", 0, -0.052f},
@@ -130,11 +132,11 @@ TEST_F(InputContract, DrawingTableOfTheExampleProject) {
     EXPECT_FLOAT_EQ(r.ho, e.ho) << i;
     if (i >= 2) {
       EXPECT_EQ(r.placement, " -11111.00") << i;  // no placement given
-      expectSameColumns(FOUT(13, 7),
-                        {FmtValue::I(r.nr), FmtValue::I(r.kr), FmtValue::A(r.kind), FmtValue::I(r.dir),
-                         FmtValue::A(r.designation), FmtValue::R(r.bo), FmtValue::R(r.ho), FmtValue::A(r.placement),
-                         FmtValue::A(r.aux), FmtValue::A(r.drawing)},
-                        l[i], 128);
+      expectSameColumns(
+          FOUT(13, 7),
+          {FmtValue::I(r.nr), FmtValue::I(r.kr), FmtValue::A(r.kind), FmtValue::I(r.dir), FmtValue::A(r.designation),
+           FmtValue::R(r.bo), FmtValue::R(r.ho), FmtValue::A(r.placement), FmtValue::A(r.aux), FmtValue::A(r.drawing)},
+          l[i], 128);
     }
   }
 }
@@ -146,12 +148,12 @@ TEST_F(InputContract, TechnologyTableOfTheExampleProject) {
     ASSERT_EQ(line.size(), 144u) << line;
     const TtrRecord r = readTtr(line);
     EXPECT_EQ(r.dir, -1);
-    expectSameColumns(FOUT(13, 45),
-                      {FmtValue::A(r.oper), FmtValue::I(r.base), FmtValue::A(r.baseValue), FmtValue::I(r.nr),
-                       FmtValue::I(r.kr), FmtValue::I(r.dir), FmtValue::A(r.nom), FmtValue::R(r.bo),
-                       FmtValue::R(r.ho), FmtValue::A(r.grade), FmtValue::A(r.zmin), FmtValue::A(r.text12),
-                       FmtValue::A(r.text13), FmtValue::A(r.drawing)},
-                      line, 144);
+    expectSameColumns(
+        FOUT(13, 45),
+        {FmtValue::A(r.oper), FmtValue::I(r.base), FmtValue::A(r.baseValue), FmtValue::I(r.nr), FmtValue::I(r.kr),
+         FmtValue::I(r.dir), FmtValue::A(r.nom), FmtValue::R(r.bo), FmtValue::R(r.ho), FmtValue::A(r.grade),
+         FmtValue::A(r.zmin), FmtValue::A(r.text12), FmtValue::A(r.text13), FmtValue::A(r.drawing)},
+        line, 144);
   }
   // Operation 005, step 1: base 5, dimension 5-1, nominal 122.5 0/-0.4, grade 12, allowance 0.5.
   const TtrRecord r = readTtr(l[3]);

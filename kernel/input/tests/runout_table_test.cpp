@@ -1,11 +1,11 @@
 #include "kernel/input/runout_table.h"
 
-#include <gtest/gtest.h>
-
 #include "kernel/frame/closing_passes.h"
 #include "kernel/frame/grade_names.h"
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/tests/drawing_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace vz::kernel::input {
 namespace {
@@ -59,7 +59,7 @@ TEST_F(RunoutTable, SplitsRunoutsFromDimensionsAndWritesTheirRecords) {
   EXPECT_EQ(t.MZLS(1), 20);  // ТБ
   EXPECT_FLOAT_EQ(t.P(1), 0.02f);
   EXPECT_EQ(t.TKR(1), 5);
-  EXPECT_EQ(t.MZLS(2), 20);   // shaft and face: ТБ
+  EXPECT_EQ(t.MZLS(2), 20);  // shaft and face: ТБ
   EXPECT_FLOAT_EQ(t.P(2), 0.05f);
   ASSERT_EQ(IL, 4);
   EXPECT_EQ(BIEN_TABLES.LH(4), 2);
@@ -109,17 +109,17 @@ TEST_F(RunoutTable, BaseChoiceNumbersAddedRunoutsAndTheirExport) {
   EXPECT_NE(lines[1].find(R"(("DNAME" . "b15"       )("DTYPE" .      77 )("NR" .       1 )("KR" .      10 ))"),
             std::string::npos)
       << lines[1];
-  EXPECT_EQ(readWorkFile("VORTENA.NDB"), "   1  10" + frame::utf8To866("РБ  ") +
-                                             " 0" + std::string(20, ' ') + "    0.500  0.0000 0.0000     FNAME    HANDLE\n");
+  EXPECT_EQ(readWorkFile("VORTENA.NDB"), "   1  10" + frame::utf8To866("РБ  ") + " 0" + std::string(20, ' ') +
+                                             "    0.500  0.0000 0.0000     FNAME    HANDLE\n");
   std::vector<std::string> table;
   for (const auto& l : report) table.push_back(frame::cp866ToUtf8(l));
   ASSERT_GE(table.size(), 5u);
   table.erase(table.begin(), table.end() - 5);
-  EXPECT_EQ(table, (std::vector<std::string>{" Таблица биений:", "   База Поверхность    Биение",
-                                             "     10           3    0.020 ",
-                                             " Биения, добавленные при выборе баз (" +
-                                                 frame::cp866ToUtf8(frame::BienClassText(2, 0.5f)) + "):",
-                                             "      1          10    0.500 "}));
+  EXPECT_EQ(table,
+            (std::vector<std::string>{
+                " Таблица биений:", "   База Поверхность    Биение", "     10           3    0.020 ",
+                " Биения, добавленные при выборе баз (" + frame::cp866ToUtf8(frame::BienClassText(2, 0.5f)) + "):",
+                "      1          10    0.500 "}));
 }
 
 TEST_F(RunoutTable, ChecksOfTheRunoutRows) {
@@ -133,7 +133,9 @@ TEST_F(RunoutTable, ChecksOfTheRunoutRows) {
       {"value below the least", {tkrDim(10, 3, "ТБ", 1, "0.0003", 0, 0)}, "K121", 5},
       {"surface of no dimension row", {tkrDim(10, 7, "ТБ", 1, "0.02", 0, 0)}, "WK00", 2},
       {"same measured surface twice",
-       {tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0), tkrDim(2, 3, "ТБ", 1, "0.02", 0, 0)}, "K052", 2},
+       {tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0), tkrDim(2, 3, "ТБ", 1, "0.02", 0, 0)},
+       "K052",
+       2},
       {"unreadable value", {tkrDim(10, 3, "ТБ", 1, "X?", 0, 0)}, "K701", 5},
       {"dimension with fit and deviations", {tkrDim(2, 3, "ЛВ", 1, "50h7", 0.1, -0.1)}, "WBIT", 5},
   };
@@ -200,7 +202,6 @@ TEST_F(RunoutTable, RecordLimitAndMalformedRecord) {
   EXPECT_EQ(bad[0].row, 5);
   EXPECT_GE(bad[0].col, 1);
 }
-
 
 TEST_F(RunoutTable, NumberLeftOutByTheBaseChoiceWritesNoRecord) {
   auto rows = part();

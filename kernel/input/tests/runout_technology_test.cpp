@@ -1,10 +1,10 @@
 #include "kernel/input/runout_technology.h"
 
-#include <gtest/gtest.h>
-
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/technology_tables.h"
 #include "kernel/input/tests/drawing_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace vz::kernel::input {
 namespace {

@@ -1,12 +1,12 @@
 // The technology reader in runout mode: a base the drawing does not know is
 // reported and dropped, and the blank's runouts leave their record lines.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include "kernel/input/runout_technology.h"
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/tests/technology_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vz::kernel::input {
 namespace {
@@ -33,10 +33,8 @@ class RunoutWiring : public testing::TechnologyTest {
 
 TEST_F(RunoutWiring, ABaseOnNoDirectionIsWarnedAndTheBlanksRecordsAreMade) {
   using testing::ttrLine;
-  writeTtr({ttrLine("", 1, 5, "", 0.0, 0.0, "", "", 1, "0.05"),
-            ttrLine("", 1, 3, "", 0.0, 0.0, "", "", 7, "0.03"),
-            ttrLine("10", 1, 5, "", 0.0, 0.0, "", "", 3, "0.02"),
-            ttrLine("", 1, 3, "", 0.0, 0.0, "", "", 9, "0.02")});
+  writeTtr({ttrLine("", 1, 5, "", 0.0, 0.0, "", "", 1, "0.05"), ttrLine("", 1, 3, "", 0.0, 0.0, "", "", 7, "0.03"),
+            ttrLine("10", 1, 5, "", 0.0, 0.0, "", "", 3, "0.02"), ttrLine("", 1, 3, "", 0.0, 0.0, "", "", 9, "0.02")});
   readDirection(0);
   const TtrDims& t = TTR_DIMS;
   ASSERT_EQ(t.NTTR, 4) << ::testing::PrintToString(codes());

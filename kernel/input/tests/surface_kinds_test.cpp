@@ -1,10 +1,10 @@
 #include "kernel/input/surface_kinds.h"
 
-#include <gtest/gtest.h>
-
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/tests/drawing_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace vz::kernel::input {
 namespace {
@@ -19,9 +19,9 @@ TEST_F(SurfaceKinds, KindCodesFoldShortFormsAndReportUnknownOnes) {
     const char* text;
     int kind;
   };
-  const Case cases[] = {{"ЛВ", 1}, {"Л", 1},    {"ОТВ", 2}, {"ОТ", 2},  {"ДОТВ", 3}, {"ОСЬ", 4},
-                        {"ОС", 4}, {"ДОСЬ", 5}, {"ПР", 6},  {"П", 6},   {"ВАЛ", 7},  {"В", 7},
-                        {"ДВАЛ", 8}, {"ВА", 8}, {"СТЫК", 4}, {"РБ", 15}, {"ПЛ", 22},  {"*", 26}};
+  const Case cases[] = {{"ЛВ", 1},   {"Л", 1},    {"ОТВ", 2},  {"ОТ", 2},  {"ДОТВ", 3}, {"ОСЬ", 4},
+                        {"ОС", 4},   {"ДОСЬ", 5}, {"ПР", 6},   {"П", 6},   {"ВАЛ", 7},  {"В", 7},
+                        {"ДВАЛ", 8}, {"ВА", 8},   {"СТЫК", 4}, {"РБ", 15}, {"ПЛ", 22},  {"*", 26}};
   for (const Case& c : cases) {
     int kind = -1;
     ffzls(utf8To866(c.text), 12, 3, kind, 3);
@@ -52,12 +52,8 @@ TEST_F(SurfaceKinds, RunoutMarkInTheFirstTwelveCharacters) {
     std::string designation;
     bool mark;
   };
-  const Case cases[] = {{"B0.05", true},
-                        {"b0.05", true},
-                        {utf8To866("Б0.05"), true},
-                        {"0.05 B", true},
-                        {"123456789012B", false},
-                        {utf8To866("В0.05"), false},
+  const Case cases[] = {{"B0.05", true},  {"b0.05", true},          {utf8To866("Б0.05"), true},
+                        {"0.05 B", true}, {"123456789012B", false}, {utf8To866("В0.05"), false},
                         {"50h7", false}};
   for (const Case& c : cases) {
     std::string out;

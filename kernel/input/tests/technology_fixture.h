@@ -2,10 +2,6 @@
 // Shared set-up of the technology-side tests: the drawing-side fixture, clean
 // technology and control-card tables, the example shaft's drawing table and
 // technology lines in the workbench's column layout (code page 866).
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "kernel/frame/dispatch_state.h"
 #include "kernel/frame/run_tables.h"
 #include "kernel/input/control_card.h"
@@ -14,6 +10,10 @@
 #include "kernel/input/technology_reader.h"
 #include "kernel/input/technology_tables.h"
 #include "kernel/input/tests/drawing_fixture.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace vz::kernel::input::testing {
 
@@ -45,12 +45,9 @@ inline std::vector<std::string> exampleShaftTkr() {
 
 /// The example shaft's technology of direction 0 (faces).
 inline std::vector<std::string> exampleShaftFaces() {
-  return {ttrLine("", 1, 5, "124", 0.5, -0.5, "14", ""),
-          ttrLine("5.1", 5, 1, "122.5", 0.0, -0.4, "12", "0.5"),
-          ttrLine("5.2", 1, 5, "121", 0.0, -0.4, "12", "0.5"),
-          ttrLine("10.3", 1, 3, "40.5", 0.0, -0.25, "12", "0.5"),
-          ttrLine("15.3", 1, 3, "40", 0.1, -0.1, "11", "0.15"),
-          ttrLine("15.4", 1, 5, "120", 0.0, -0.2, "11", "0.3")};
+  return {ttrLine("", 1, 5, "124", 0.5, -0.5, "14", ""),        ttrLine("5.1", 5, 1, "122.5", 0.0, -0.4, "12", "0.5"),
+          ttrLine("5.2", 1, 5, "121", 0.0, -0.4, "12", "0.5"),  ttrLine("10.3", 1, 3, "40.5", 0.0, -0.25, "12", "0.5"),
+          ttrLine("15.3", 1, 3, "40", 0.1, -0.1, "11", "0.15"), ttrLine("15.4", 1, 5, "120", 0.0, -0.2, "11", "0.3")};
 }
 
 class TechnologyTest : public DrawingTest {
@@ -59,9 +56,7 @@ class TechnologyTest : public DrawingTest {
     DrawingTest::SetUp();
     frame::Opt.OPTIMIZATION = 0;
   }
-  void TearDown() override {
-    DrawingTest::TearDown();
-  }
+  void TearDown() override { DrawingTest::TearDown(); }
   void writeTtr(const std::vector<std::string>& lines) {
     std::ofstream f(m_workDir / "VORTENA.TTR", std::ios::binary);
     for (const auto& l : lines) f << l << '\n';

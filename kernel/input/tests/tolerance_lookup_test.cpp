@@ -1,11 +1,11 @@
 #include "kernel/input/tolerance_lookup.h"
 
-#include <gtest/gtest.h>
-
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/tests/dbf_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace vz::kernel::input {
 namespace {
@@ -21,9 +21,12 @@ class ShippedTables : public testing::DbfTest {
 };
 
 TEST(ToleranceTableKey, HundredthsWithTheBoundsKept) {
-  struct Case { float nominal; double key; };
-  const Case cases[] = {{2.9999f, 3.0}, {0.004f, 0.0}, {30.0f, 30.0}, {-30.0f, 30.0}, {120.0f, 120.0},
-                        {3150.0f, 3150.0}, {25.674f, 25.67}, {999.999f, 1000.0}};
+  struct Case {
+    float nominal;
+    double key;
+  };
+  const Case cases[] = {{2.9999f, 3.0},  {0.004f, 0.0},     {30.0f, 30.0},    {-30.0f, 30.0},
+                        {120.0f, 120.0}, {3150.0f, 3150.0}, {25.674f, 25.67}, {999.999f, 1000.0}};
   for (const Case& c : cases) EXPECT_NEAR(ToleranceTableKey(c.nominal), c.key, 1e-4) << c.nominal;
 }
 
@@ -42,11 +45,15 @@ TEST_F(ShippedTables, FinddopTakesTheRowThatEndsAtTheNominal) {
 
 // Published values of the standard tolerances (GOST 25346-89, ISO 286-1).
 TEST_F(ShippedTables, PublishedGradeTolerances) {
-  struct Case { int grade; float size; float tolerance; };
+  struct Case {
+    int grade;
+    float size;
+    float tolerance;
+  };
   const Case cases[] = {
-      {6, 80, 0.019f},   {9, 120, 0.087f},  {12, 400, 0.57f},   {7, 30, 0.021f},  {14, 25, 0.52f},
-      {-1, 2, 0.0003f},  {0, 6, 0.0006f},   {5, 10, 0.006f},    {8, 50, 0.039f},  {10, 500, 0.25f},
-      {11, 3150, 1.35f}, {13, 1000, 1.4f},  {16, 180, 2.5f},    {17, 3150, 21.0f}, {1, 250, 0.0045f},
+      {6, 80, 0.019f},   {9, 120, 0.087f}, {12, 400, 0.57f}, {7, 30, 0.021f},   {14, 25, 0.52f},
+      {-1, 2, 0.0003f},  {0, 6, 0.0006f},  {5, 10, 0.006f},  {8, 50, 0.039f},   {10, 500, 0.25f},
+      {11, 3150, 1.35f}, {13, 1000, 1.4f}, {16, 180, 2.5f},  {17, 3150, 21.0f}, {1, 250, 0.0045f},
   };
   for (const Case& c : cases) {
     float result = -1;
@@ -103,20 +110,22 @@ TEST_F(ShippedTables, FinddopFailures) {
 }
 
 TEST_F(ShippedTables, GradeOfATolerance) {
-  struct Case { int system; float nominal, upper, lower; int status, grade; };
+  struct Case {
+    int system;
+    float nominal, upper, lower;
+    int status, grade;
+  };
   const Case cases[] = {
-      {1, 25, 0.033f, 0, 0, 8},      // equal to IT8
-      {1, 25, 0.0325f, 0, 0, 8},     // within 0.001 below IT8
-      {1, 25, 0.030f, 0, 0, 7},      // between IT7 and IT8
-      {1, 25, 0.0005f, 0, 0, 1},     // below IT1
-      {1, 25, 10.0f, 0, 0, 17},      // above every grade
-      {1, 25, 0.1f, -0.1f, 0, 11},   // 0.2 between IT11 0.13 and IT12 0.21
-      {2, 25, 0.0f, -0.013f, 0, 2},  // a shaft: class 2 (IT6)
-      {2, 25, 0.021f, 0.0f, 0, 2},   // a hole: class 2 (IT7)
-      {2, 25, 5.0f, 0.0f, 0, 11},
-      {1, 0.005f, 0.1f, 0, 1, 17},   // no size
-      {2, 0.005f, 0.1f, 0, 1, 11},
-      {1, 5000, 0.1f, 0, kDbfNoRecord, 17},
+      {1, 25, 0.033f, 0, 0, 8},                                   // equal to IT8
+      {1, 25, 0.0325f, 0, 0, 8},                                  // within 0.001 below IT8
+      {1, 25, 0.030f, 0, 0, 7},                                   // between IT7 and IT8
+      {1, 25, 0.0005f, 0, 0, 1},                                  // below IT1
+      {1, 25, 10.0f, 0, 0, 17},                                   // above every grade
+      {1, 25, 0.1f, -0.1f, 0, 11},                                // 0.2 between IT11 0.13 and IT12 0.21
+      {2, 25, 0.0f, -0.013f, 0, 2},                               // a shaft: class 2 (IT6)
+      {2, 25, 0.021f, 0.0f, 0, 2},                                // a hole: class 2 (IT7)
+      {2, 25, 5.0f, 0.0f, 0, 11},   {1, 0.005f, 0.1f, 0, 1, 17},  // no size
+      {2, 0.005f, 0.1f, 0, 1, 11},  {1, 5000, 0.1f, 0, kDbfNoRecord, 17},
   };
   for (const Case& c : cases) {
     int grade = -5;
@@ -127,14 +136,15 @@ TEST_F(ShippedTables, GradeOfATolerance) {
 }
 
 TEST_F(ShippedTables, NormalSeries) {
-  struct Case { float nominal; const char* kind; float le, nea, ge; };
+  struct Case {
+    float nominal;
+    const char* kind;
+    float le, nea, ge;
+  };
   const Case cases[] = {
-      {23.37f, "SHAFT", 23.0f, 23.0f, 24.0f},
-      {23.95f, "HOLE", 23.0f, 24.0f, 24.0f},
-      {2.3f, "END", 2.2f, 2.2f, 2.5f},
-      {2.46f, "SHAFT", 2.4f, 2.5f, 2.5f},
-      {7.2f, "SHAFT", 7.1f, 7.1f, 7.5f},
-      {0.85f, "END", 0.8f, 0.8f, 1.0f},  // above the last value of its step
+      {23.37f, "SHAFT", 23.0f, 23.0f, 24.0f}, {23.95f, "HOLE", 23.0f, 24.0f, 24.0f},
+      {2.3f, "END", 2.2f, 2.2f, 2.5f},        {2.46f, "SHAFT", 2.4f, 2.5f, 2.5f},
+      {7.2f, "SHAFT", 7.1f, 7.1f, 7.5f},      {0.85f, "END", 0.8f, 0.8f, 1.0f},  // above the last value of its step
       {50.0f, "END", 50.0f, 50.0f, 50.0f},
   };
   for (const Case& c : cases) {
@@ -160,15 +170,14 @@ TEST_F(SeriesFixture, NormalValuesAroundTheNominal) {
     row.push_back("0." + std::to_string(i));
   }
   writeTable(kNormalSeriesTable, testing::dbfBytes(fields, {row}));
-  struct Case { float nominal, le, nea, ge; };
+  struct Case {
+    float nominal, le, nea, ge;
+  };
   const Case cases[] = {
-      {23.37f, 23.3f, 23.4f, 23.4f},
-      {23.4f, 23.4f, 23.4f, 23.4f},   // a normal value itself
-      {23.0f, 23.0f, 23.0f, 23.0f},
-      {23.9f, 23.9f, 23.9f, 23.9f},   // the last value of the step
+      {23.37f, 23.3f, 23.4f, 23.4f}, {23.4f, 23.4f, 23.4f, 23.4f},  // a normal value itself
+      {23.0f, 23.0f, 23.0f, 23.0f},  {23.9f, 23.9f, 23.9f, 23.9f},  // the last value of the step
       {23.95f, 23.9f, 24.0f, 24.0f},  // above it: the next step's first value (23.95f lies a hair above the middle)
-      {23.93f, 23.9f, 23.9f, 24.0f},
-      {23.98f, 23.9f, 24.0f, 24.0f},
+      {23.93f, 23.9f, 23.9f, 24.0f}, {23.98f, 23.9f, 24.0f, 24.0f},
   };
   for (const Case& c : cases) {
     float le = 0, nea = 0, ge = 0;
@@ -187,12 +196,16 @@ TEST_F(SeriesFixture, NormalValuesAroundTheNominal) {
 TEST(GradeOfATechnologicalDimension, TestAndFindQualitet) {
   frame::clearOptions();
   frame::FreeGradeIndexBlank = 15;
-  struct Case { int prinbien; const char* text; float upper, lower; int result; };
+  struct Case {
+    int prinbien;
+    const char* text;
+    float upper, lower;
+    int result;
+  };
   const Case cases[] = {
-      {0, "7", 0, 0, 7},          {0, "", 0, 0, 15},           {0, "7", 0.1f, -0.1f, 0},
-      {1, "7", 0.1f, -0.1f, 7},   {1, "", 0.1f, -0.1f, 15},    {0, "18", 0, 0, -392},
-      {0, "7", -0.1f, 0.1f, -213}, {0, "7", 62, 0, -213},      {0, "7", 0.1f, 0.1f, -213},
-      {0, "01", 0, 0, -1},
+      {0, "7", 0, 0, 7},          {0, "", 0, 0, 15},     {0, "7", 0.1f, -0.1f, 0},    {1, "7", 0.1f, -0.1f, 7},
+      {1, "", 0.1f, -0.1f, 15},   {0, "18", 0, 0, -392}, {0, "7", -0.1f, 0.1f, -213}, {0, "7", 62, 0, -213},
+      {0, "7", 0.1f, 0.1f, -213}, {0, "01", 0, 0, -1},
   };
   for (const Case& c : cases) {
     frame::Opt.PRINBIEN = c.prinbien;
@@ -209,7 +222,9 @@ TEST(GradeOfATechnologicalDimension, TestAndFindQualitet) {
 }
 
 TEST(BuiltInSeries, ToleranceAndGradeSeries) {
-  struct Case { float value, low, high; };
+  struct Case {
+    float value, low, high;
+  };
   const Case cases[] = {{0.0003f, 0.0004f, 0.0004f}, {0.0004f, 0.0004f, 0.0005f}, {0.007f, 0.006f, 0.008f},
                         {0.008f, 0.006f, 0.008f},    {2.5f, 2.0f, 3.0f},          {12.0f, 10.0f, 10.0f},
                         {10.0f, 8.0f, 10.0f}};

@@ -1,9 +1,9 @@
 #include "kernel/input/vertex_order.h"
 
-#include <gtest/gtest.h>
-
 #include "kernel/frame/halt.h"
 #include "kernel/input/tests/drawing_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace vz::kernel::input {
 namespace {

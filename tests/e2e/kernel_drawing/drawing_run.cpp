@@ -2,9 +2,6 @@
 // run's start-up with the options, the drawing pre-read and the drawing table
 // reader for each direction, as the kernel's main program runs them, then the
 // end of the run. Its exit status is the kernel's (243 after a stop).
-#include <cstdio>
-#include <exception>
-
 #include "kernel/frame/errout.h"
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
@@ -16,6 +13,9 @@
 #include "kernel/input/drawing_reader.h"
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/input_tables.h"
+
+#include <cstdio>
+#include <exception>
 
 using namespace vz::kernel;
 
@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
     input::dimensionRecordFile().close();
     frame::closeErroutFiles();
     frame::closeRunOutputs();
-  } catch (...) {
-  }
+  } catch (...) {}
   return status;
 }

@@ -1,17 +1,19 @@
 #include "workbench/model/os/codepage.h"
 
-#include <iconv.h>
-
 #include <cerrno>
 #include <cstring>
+#include <iconv.h>
 
 namespace vz::os {
 
 const char* codePageName(CodePage cp) {
   switch (cp) {
-    case CodePage::Cp866: return "CP866";
-    case CodePage::Cp1251: return "CP1251";
-    case CodePage::Utf8: break;
+    case CodePage::Cp866:
+      return "CP866";
+    case CodePage::Cp1251:
+      return "CP1251";
+    case CodePage::Utf8:
+      break;
   }
   return "UTF-8";
 }
@@ -28,12 +30,13 @@ size_t sourceCharLength(const char* p, size_t left, CodePage from) {
 }
 
 // Runs iconv over the whole text; `lenient` replaces what cannot be converted.
-std::optional<std::string> run(std::string_view text, CodePage from, CodePage to, bool lenient,
-                               char replacement, std::string* error) {
+std::optional<std::string> run(std::string_view text, CodePage from, CodePage to, bool lenient, char replacement,
+                               std::string* error) {
   if (from == to && !lenient) return std::string(text);
   iconv_t cd = iconv_open(codePageName(to), codePageName(from));
   if (cd == reinterpret_cast<iconv_t>(-1)) {
-    if (error) *error = std::string("Преобразование кодировки недоступно: ") + codePageName(from) + " -> " + codePageName(to);
+    if (error)
+      *error = std::string("Преобразование кодировки недоступно: ") + codePageName(from) + " -> " + codePageName(to);
     return std::nullopt;
   }
   std::string out;
@@ -50,8 +53,9 @@ std::optional<std::string> run(std::string_view text, CodePage from, CodePage to
     if (errno == E2BIG) continue;
     // EILSEQ or EINVAL: a character that has no mapping or is broken.
     if (!lenient) {
-      if (error) *error = "Символ без соответствия в кодировке " + std::string(codePageName(to)) +
-                          " в позиции " + std::to_string(text.size() - inLeft);
+      if (error)
+        *error = "Символ без соответствия в кодировке " + std::string(codePageName(to)) + " в позиции " +
+                 std::to_string(text.size() - inLeft);
       iconv_close(cd);
       return std::nullopt;
     }
@@ -70,8 +74,7 @@ std::optional<std::string> run(std::string_view text, CodePage from, CodePage to
 
 }  // namespace
 
-std::optional<std::string> convertCodePage(std::string_view text, CodePage from, CodePage to,
-                                           std::string* error) {
+std::optional<std::string> convertCodePage(std::string_view text, CodePage from, CodePage to, std::string* error) {
   return run(text, from, to, false, '?', error);
 }
 

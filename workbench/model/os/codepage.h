@@ -19,8 +19,7 @@ std::optional<std::string> convertCodePage(std::string_view text, CodePage from,
 
 /// Lenient conversion: every unmappable character becomes `replacement`;
 /// the rest of the text is kept whole.
-std::string convertCodePageOr(std::string_view text, CodePage from, CodePage to,
-                              char replacement = '?');
+std::string convertCodePageOr(std::string_view text, CodePage from, CodePage to, char replacement = '?');
 
 inline std::string utf8ToCp866(std::string_view s) { return convertCodePageOr(s, CodePage::Utf8, CodePage::Cp866); }
 inline std::string cp866ToUtf8(std::string_view s) { return convertCodePageOr(s, CodePage::Cp866, CodePage::Utf8); }

@@ -49,8 +49,8 @@ std::string GetFileNameFromLink(const std::string& linkFileName) {
     const auto eq = t.find('=');
     if (eq == std::string::npos || !sameAsciiNoCase(trim(t.substr(0, eq)), "Exec")) continue;
     std::string value = trim(t.substr(eq + 1));
-    if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') ||
-                              (value.front() == '\'' && value.back() == '\'')))
+    if (value.size() >= 2 &&
+        ((value.front() == '"' && value.back() == '"') || (value.front() == '\'' && value.back() == '\'')))
       value = value.substr(1, value.size() - 2);
     return value;
   }
@@ -76,10 +76,13 @@ TwinEXE_linEXP_winLNK_linLNK Get_winEXE_linELF_winLNK_linDESKTOP_Kind(const std:
 TAPP_LNK Get_APP_LNK_Kind(const std::string& fileName) {
   switch (Get_winEXE_linELF_winLNK_linDESKTOP_Kind(fileName)) {
     case TwinEXE_linEXP_winLNK_linLNK::winEXE_:
-    case TwinEXE_linEXP_winLNK_linLNK::linELF_: return TAPP_LNK::APP_;
+    case TwinEXE_linEXP_winLNK_linLNK::linELF_:
+      return TAPP_LNK::APP_;
     case TwinEXE_linEXP_winLNK_linLNK::winLNK_:
-    case TwinEXE_linEXP_winLNK_linLNK::linDESKTOP_: return TAPP_LNK::LNK_;
-    default: return TAPP_LNK::unknown_;
+    case TwinEXE_linEXP_winLNK_linLNK::linDESKTOP_:
+      return TAPP_LNK::LNK_;
+    default:
+      return TAPP_LNK::unknown_;
   }
 }
 

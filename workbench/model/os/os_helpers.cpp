@@ -112,8 +112,7 @@ bool IsFileWriteAble(const std::string& fileName) {
   return !ec && fs::is_directory(folder, ec);
 }
 
-std::string CheckFileIsWriteAble_and_ifNot_GiveNewTmpFileName(const std::string& fileName,
-                                                              std::string_view warning) {
+std::string CheckFileIsWriteAble_and_ifNot_GiveNewTmpFileName(const std::string& fileName, std::string_view warning) {
   if (!IsFileBusy(fileName)) return fileName;
   const std::string text = std::string(warning.empty() ? std::string_view("Файл занят другим процессом") : warning) +
                            "\n" + fileName + "\n" + "Да-переименовать, Нет-прервать";

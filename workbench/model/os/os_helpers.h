@@ -14,8 +14,8 @@ std::string GetEnvVarValue(std::string_view name);  ///< empty when unset
 /// "TEMP", else "TMP", with a trailing "/" when it exists or can be created;
 /// empty otherwise.
 std::string GetTempOrTmpDir();
-std::string GetEnvProgramFilesDir();    ///< the value of "HOME"
-std::string GetTargetOSname_and_bits(); ///< "Linux 64-bit"
+std::string GetEnvProgramFilesDir();     ///< the value of "HOME"
+std::string GetTargetOSname_and_bits();  ///< "Linux 64-bit"
 /// The system temporary directory with a trailing "/".
 std::string systemTempDir();
 

@@ -48,8 +48,8 @@ struct Spawned {
 };
 
 // The one place a child is started: posix_spawn with an argument vector.
-Spawned spawnChild(const std::string& executable, const std::vector<std::string>& args, bool pipeOut,
-                   bool stderrToOut, const std::string& workDir, bool newGroup) {
+Spawned spawnChild(const std::string& executable, const std::vector<std::string>& args, bool pipeOut, bool stderrToOut,
+                   const std::string& workDir, bool newGroup) {
   Spawned s;
   if (executable.empty()) {
     s.error = "Не задана программа для запуска";
@@ -195,8 +195,8 @@ std::unique_ptr<TProcessUTF8> Exec_ProcessUTF8(const std::string& executable, co
 }
 
 std::unique_ptr<TProcessUTF8> Exec_ProcessUTF8_With_Args(const std::string& executable,
-                                                         const std::vector<std::string>& args,
-                                                         TProcessOptions options, TShowWindowOptions) {
+                                                         const std::vector<std::string>& args, TProcessOptions options,
+                                                         TShowWindowOptions) {
   return startProcess(executable, args, options);
 }
 

@@ -28,8 +28,19 @@ inline constexpr TProcessOptions poRunIdle = 1u << 12;
 
 /// Show-window modes (kept for the callers; a Linux child has no window mode).
 enum TShowWindowOptions : int {
-  swoNone = 0, swoHIDE, swoMaximize, swoMinimize, swoRestore, swoShow, swoShowDefault,
-  swoShowMaximized, swoShowMinimized, swoshowMinNOActive, swoShowNA, swoShowNoActivate, swoShowNormal
+  swoNone = 0,
+  swoHIDE,
+  swoMaximize,
+  swoMinimize,
+  swoRestore,
+  swoShow,
+  swoShowDefault,
+  swoShowMaximized,
+  swoShowMinimized,
+  swoshowMinNOActive,
+  swoShowNA,
+  swoShowNoActivate,
+  swoShowNormal
 };
 
 /// What one run of a program gave.
@@ -42,10 +53,10 @@ struct ProcessResult {
 };
 
 struct RunOptions {
-  bool wait = true;               ///< wait for the end (otherwise the child runs on)
-  bool captureOutput = false;     ///< collect standard output into ProcessResult::output (waits for the end)
-  bool stderrToOutput = false;    ///< with captureOutput: standard error too
-  std::string workDir;            ///< empty: the current directory
+  bool wait = true;             ///< wait for the end (otherwise the child runs on)
+  bool captureOutput = false;   ///< collect standard output into ProcessResult::output (waits for the end)
+  bool stderrToOutput = false;  ///< with captureOutput: standard error too
+  std::string workDir;          ///< empty: the current directory
   bool newProcessGroup = false;
 };
 
@@ -89,13 +100,11 @@ std::unique_ptr<TProcessUTF8> startProcess(const std::string& executable, const 
 
 /// The program with all parameters, the caller's options plus standard error
 /// into output; returns after the end with poWaitOnExit. nullptr: not started.
-std::unique_ptr<TProcessUTF8> Exec_ProcessUTF8(const std::string& executable,
-                                               const std::vector<std::string>& params,
+std::unique_ptr<TProcessUTF8> Exec_ProcessUTF8(const std::string& executable, const std::vector<std::string>& params,
                                                TProcessOptions options);
 /// The same with the options unchanged and a show-window mode.
 std::unique_ptr<TProcessUTF8> Exec_ProcessUTF8_With_Args(const std::string& executable,
-                                                         const std::vector<std::string>& args,
-                                                         TProcessOptions options,
+                                                         const std::vector<std::string>& args, TProcessOptions options,
                                                          TShowWindowOptions showWindow);
 
 /// Sleeps the given milliseconds (0 or more). Event processing belongs to

@@ -86,7 +86,7 @@ TEST_F(CellChecks, EveryColumnKindNormalisesOrRefusesItsText) {
       {GRID_SURF, 6, "12,5", -1, "12,5"},
       {GRID_SURF, 6, "-11111", -2, "-11111"},
       {GRID_TKR, 6, "123456789.5", 0, "123456789.50"},  // longer than the width when needed
-      {GRID_TKR, 6, "-11111", 0, " -11111.00"},      // the metric has no range
+      {GRID_TKR, 6, "-11111", 0, " -11111.00"},         // the metric has no range
       {GRID_SURF, 2, "ОСЬ", 0, "ОСЬ "},
       {GRID_SURF, 2, "СТЫК", 0, "СТЫК"},
       {GRID_SURF, 2, "СТЫКИ", -1, "СТЫКИ"},
@@ -349,8 +349,14 @@ TEST_F(CellChecks, EmptyIniRowValues) {
 /// Records what the table commands ask of the undo histories.
 class FakeUndo : public GridUndoService {
  public:
-  void createSlot(int slot, GridModel&, GridAction*, GridAction*) override { calls.push_back("create " + std::to_string(slot)); slots[slot] = true; }
-  void freeSlot(int slot) override { calls.push_back("free " + std::to_string(slot)); slots[slot] = false; }
+  void createSlot(int slot, GridModel&, GridAction*, GridAction*) override {
+    calls.push_back("create " + std::to_string(slot));
+    slots[slot] = true;
+  }
+  void freeSlot(int slot) override {
+    calls.push_back("free " + std::to_string(slot));
+    slots[slot] = false;
+  }
   bool hasSlot(int slot) const override { return slot >= 0 && slot < 5 && slots[slot]; }
   void undo(int slot) override { calls.push_back("undo " + std::to_string(slot)); }
   void redo(int slot) override { calls.push_back("redo " + std::to_string(slot)); }
@@ -379,8 +385,8 @@ TEST_F(CellChecks, UndoCommandsAndResetGoThroughTheUndoService) {
   Create_Grid_UndoRedo(stray);
   Reset_Grid_and_UndoRedo(stray, false);
   setGridUndoService(nullptr);
-  EXPECT_EQ(fake.calls, (std::vector<std::string>{"create 1", "undo 1", "redo 1", "off GTKR", "on GTKR", "free 1",
-                                                  "create 1"}));
+  EXPECT_EQ(fake.calls,
+            (std::vector<std::string>{"create 1", "undo 1", "redo 1", "off GTKR", "on GTKR", "free 1", "create 1"}));
   EXPECT_TRUE(presenter.saw("BAD GRID PTR STRAY"));
 }
 

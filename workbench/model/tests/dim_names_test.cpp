@@ -37,10 +37,13 @@ TEST(DimNames, PrefixesByType) {
 }
 
 TEST(DimNames, TypeByNominal) {
-  struct Case { const char* nom; int type; };
+  struct Case {
+    const char* nom;
+    int type;
+  };
   const Case cases[] = {
-      {"Ø25", 4}, {"d25", 4}, {"t10", 6}, {"=10", 6}, {"25", 3}, {"   ", 3}, {"", 3},
-      {"0.05Б", 7}, {"B", 7}, {"b0.1", 7}, {" R5", 5}, {"C0.8", 200}, {"p0.02", 400}, {"L12", 3}, {"50h7", 3},
+      {"Ø25", 4}, {"d25", 4},  {"t10", 6}, {"=10", 6},    {"25", 3},      {"   ", 3}, {"", 3},     {"0.05Б", 7},
+      {"B", 7},   {"b0.1", 7}, {" R5", 5}, {"C0.8", 200}, {"p0.02", 400}, {"L12", 3}, {"50h7", 3},
   };
   for (const auto& c : cases) EXPECT_EQ(Get_DimType_Via_Nom(c.nom), c.type) << c.nom;
 }
@@ -90,7 +93,12 @@ TEST(DimNames, NominalTexts) {
   EXPECT_EQ(Clear_TKR_Nom("  Б0,05  "), "005");
   EXPECT_EQ(Clear_TKR_Nom("+0.1-"), "+0.1-");
 
-  struct Case { const char* nom; bool ok; const char* value; const char* fit; };
+  struct Case {
+    const char* nom;
+    bool ok;
+    const char* value;
+    const char* fit;
+  };
   const Case cases[] = {
       {"50h7", true, "50", "h7"}, {"20js6", true, "20", "js6"}, {"30k6", false, "30k6", ""},
       {"40H7", true, "40", "H7"}, {"10JS8", true, "10", "JS8"}, {" Б0.05 ", true, "0.05", ""},
@@ -111,11 +119,14 @@ TPointF unit(double degrees) {
 }  // namespace
 
 TEST(DimNames, DirectionOfALine) {
-  struct Case { TPointF a, b; int dir; };
+  struct Case {
+    TPointF a, b;
+    int dir;
+  };
   const Case cases[] = {
-      {{0, 0}, {0, 1}, 1},   {{0, 0}, {1, 0}, 2},       {{0, 0}, {-1, 0}, -2}, {{0, 0}, {0, -1}, -1},
-      {{0, 0}, {1, 1}, 4},   {{0, 0}, {-1, -1}, -4},     {{0, 0}, {1, -1}, 7},
-      {{0, 0}, unit(30), -65535}, {{0, 0}, unit(94.9), 1}, {{0, 0}, unit(-85.1), -1}, {{0, 0}, unit(84.9), -65535},
+      {{0, 0}, {0, 1}, 1},     {{0, 0}, {1, 0}, 2},       {{0, 0}, {-1, 0}, -2},        {{0, 0}, {0, -1}, -1},
+      {{0, 0}, {1, 1}, 4},     {{0, 0}, {-1, -1}, -4},    {{0, 0}, {1, -1}, 7},         {{0, 0}, unit(30), -65535},
+      {{0, 0}, unit(94.9), 1}, {{0, 0}, unit(-85.1), -1}, {{0, 0}, unit(84.9), -65535},
   };
   for (const auto& c : cases) EXPECT_EQ(Get_DIR_Via_Vector(c.a, c.b), c.dir) << c.b.x << "," << c.b.y;
   EXPECT_FLOAT_EQ(Get_DimOffset_Via_SurfType(1, 2), 3.2f);

@@ -188,8 +188,9 @@ TEST(SurfaceLookups, OnTheSurfacesModel) {
   EXPECT_EQ(Set_SurfLine_Via_SurfID(5, TSegment{0, 0, 1, 1}), -11111);
   const auto lines = Make_CTR_SurfLines_via_DETAIL_SURF_GRID_Model();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1], "      2      2 -11111      7      1 -11111 -11111       1.5000           2.0000"
-                      "           3.0000          -4.2500");
+  EXPECT_EQ(lines[1],
+            "      2      2 -11111      7      1 -11111 -11111       1.5000           2.0000"
+            "           3.0000          -4.2500");
 
   vz::os::LogCapture log;
   TDimensionAndBienItemsSetArr dims(3);

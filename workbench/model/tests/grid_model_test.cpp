@@ -62,8 +62,7 @@ TEST(GridModel, CommittedEditValidatesWithOldAndNewTextThenReportsEditingDone) {
   g.setCell(1, 1, "5");
   std::vector<std::string> seen;
   g.OnValidateEntry = [&](GridModel& grid, int c, int r, const std::string& oldV, std::string& newV) {
-    seen.push_back(std::to_string(c) + "," + std::to_string(r) + " " + oldV + "->" + newV + " cell=" +
-                   grid.cell(c, r));
+    seen.push_back(std::to_string(c) + "," + std::to_string(r) + " " + oldV + "->" + newV + " cell=" + grid.cell(c, r));
     newV = "[" + newV + "]";
   };
   g.OnEditingDone = [&](GridModel& grid) { seen.push_back("done " + grid.cell(grid.col(), grid.row())); };

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace vz::model {
@@ -88,9 +88,7 @@ TEST_F(GridPages, MissingValueLeavesTheGridClearedAndWiderStateWidensIt) {
   EXPECT_EQ(t.cell(1, 1), "");
   EXPECT_EQ(t.cell(0, 2), "2");
 
-  {
-    std::ofstream(dir / "bad.ini") << "[S]\nK=4G41\n";
-  }
+  { std::ofstream(dir / "bad.ini") << "[S]\nK=4G41\n"; }
   EXPECT_FALSE(LoadGridFromIniBinary(t, dir / "bad.ini", "S", "K"));
 
   GridModel wide("W", 6, 2);

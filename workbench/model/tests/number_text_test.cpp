@@ -5,22 +5,25 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
 #include <clocale>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <locale>
+#include <unistd.h>
 
 using namespace vz::model;
 
 TEST(NumberText, GetFloatStrCases) {
-  struct Case { float v; int dec; const char* want; };
+  struct Case {
+    float v;
+    int dec;
+    const char* want;
+  };
   const Case cases[] = {
-      {3.14159f, 2, "3.14"}, {2.0f, 3, "2.000"}, {7.6f, 0, "8"}, {12.5f, 2, "12.50"},
-      {0.5f, 1, "0.5"},      {-0.004f, 2, "0.00"}, {-1.25f, 1, "-1.3"}, {0.125f, 2, "0.13"},
-      {999.996f, 2, "1000.00"}, {-7.5f, -3, "-8"}, {1e7f, 2, "10000000.00"},
+      {3.14159f, 2, "3.14"},    {2.0f, 3, "2.000"},   {7.6f, 0, "8"},           {12.5f, 2, "12.50"},
+      {0.5f, 1, "0.5"},         {-0.004f, 2, "0.00"}, {-1.25f, 1, "-1.3"},      {0.125f, 2, "0.13"},
+      {999.996f, 2, "1000.00"}, {-7.5f, -3, "-8"},    {1e7f, 2, "10000000.00"},
   };
   for (const auto& c : cases) EXPECT_EQ(GetFloatStr(c.v, c.dec), c.want) << c.v << " " << c.dec;
   EXPECT_EQ(GetFloatStr(1.0f, 80).size(), 2u + 51u) << "at most 51 decimals";
@@ -37,14 +40,29 @@ TEST(NumberText, FloatToFixedStrCases) {
 }
 
 TEST(NumberText, PictureFormatting) {
-  struct Case { double v; const char* pic; std::string want; };
+  struct Case {
+    double v;
+    const char* pic;
+    std::string want;
+  };
   const Case cases[] = {
-      {12.5, "#.##", "12.5"},        {12.0, "#.##", "12"},      {-3.456, "#.##", "-3.46"},
-      {0.5, "#.##", ".5"},           {0.0, "#.##", "0"},        {0.001, "#.##", "0"},
-      {-0.001, "#.##", "0"},         {1234567.891, "#,##0.00", "1,234,567.89"},
-      {5.0, "000.0", "005.0"},       {-5.0, "0.0;(0.0)", "(5.0)"}, {0.0, "0.0;-0.0;\"ноль\"", "ноль"},
-      {1234.5, "0.00E+00", "1.23E+03"}, {0.000123, "0.0E-0", "1.2E-4"}, {7.0, "\"L=\"0.0\" мм\"", "L=7.0 мм"},
-      {2.5, "0", "3"},               {-2.5, "0", "-3"},         {0.25, "", "0.25"},
+      {12.5, "#.##", "12.5"},
+      {12.0, "#.##", "12"},
+      {-3.456, "#.##", "-3.46"},
+      {0.5, "#.##", ".5"},
+      {0.0, "#.##", "0"},
+      {0.001, "#.##", "0"},
+      {-0.001, "#.##", "0"},
+      {1234567.891, "#,##0.00", "1,234,567.89"},
+      {5.0, "000.0", "005.0"},
+      {-5.0, "0.0;(0.0)", "(5.0)"},
+      {0.0, "0.0;-0.0;\"ноль\"", "ноль"},
+      {1234.5, "0.00E+00", "1.23E+03"},
+      {0.000123, "0.0E-0", "1.2E-4"},
+      {7.0, "\"L=\"0.0\" мм\"", "L=7.0 мм"},
+      {2.5, "0", "3"},
+      {-2.5, "0", "-3"},
+      {0.25, "", "0.25"},
       {1e300, "0", "1" + std::string(300, '0')},
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToStrVOR(c.v, c.pic), c.want) << c.v << " " << c.pic;
@@ -184,7 +202,11 @@ TEST(NumberText, CopyIniSection) {
 }
 
 TEST(NumberText, PascalFormat) {
-  struct Case { const char* fmt; std::vector<FormatArg> args; const char* want; };
+  struct Case {
+    const char* fmt;
+    std::vector<FormatArg> args;
+    const char* want;
+  };
   const std::vector<Case> cases = {
       {"{E%d}Поверхность %s", {1001, "S5"}, "{E1001}Поверхность S5"},
       {"%5d|%-5d|%.3d", {42, 42, 7}, "   42|42   |007"},
@@ -222,9 +244,12 @@ TEST(NumberText, MessagesWithAFormat) {
   EXPECT_EQ(ShowErrCodeMsgFmt_and_LOG("{E%d}%d%%", {5, 50}, true), 6);
   EXPECT_EQ(ShowErrCodeMsgFmt_and_LOG("{E%d}", {"x"}, true), 6);
   const std::vector<std::string> want = {
-      "Нет поверхности 50\nКод ошибки: 1001 mrRes= 6", "Нет поверхности 50 mrRes= 6",
-      "50%\nКод ошибки: 5 mrRes= 6",                  "50% mrRes= 6",
-      "System Msg Format ERROR! \n{E%d} mrRes= 6",    "System Msg Format ERROR! \n{E%d} mrRes= 6",
+      "Нет поверхности 50\nКод ошибки: 1001 mrRes= 6",
+      "Нет поверхности 50 mrRes= 6",
+      "50%\nКод ошибки: 5 mrRes= 6",
+      "50% mrRes= 6",
+      "System Msg Format ERROR! \n{E%d} mrRes= 6",
+      "System Msg Format ERROR! \n{E%d} mrRes= 6",
   };
   EXPECT_EQ(log.lines(), want);
 }

@@ -11,8 +11,8 @@ TEST(PartRecords, InitialisersSetEveryMarker) {
   r.ROWID = 4;
   r.DIMTEXTY0 = 3.0f;
   Init_DimensionAndBienItemSet(r);
-  for (int v : {r.NOP, r.BIENBASE, r.DTYPE, r.NR, r.KR, r.DIR, r.ZNAK, r.SEQNO, r.TMAR, r.IDTTRRAW,
-                r.GARANTGAUSS, r.GARANTMINMAX})
+  for (int v : {r.NOP, r.BIENBASE, r.DTYPE, r.NR, r.KR, r.DIR, r.ZNAK, r.SEQNO, r.TMAR, r.IDTTRRAW, r.GARANTGAUSS,
+                r.GARANTMINMAX})
     EXPECT_EQ(v, -11111);
   for (const std::string& s : {r.BIENVALUE.str(), r.DNAME.str(), r.NOM.str(), r.BO.str(), r.HO.str(), r.IT.str(),
                                r.ZMIN.str(), r.RARZ.str(), r.TAG.str(), r.DWGNAME.str(), r.CAD_ID.str()})
@@ -82,10 +82,13 @@ TEST(PartRecords, SurfaceNumbers) {
 }
 
 TEST(PartRecords, OperationNumbers) {
-  struct Case { const char* text; int want; };
+  struct Case {
+    const char* text;
+    int want;
+  };
   const Case cases[] = {
-      {"15К", -15}, {"15K", -15}, {"15k", -15}, {"K", 0}, {"abc", -11111}, {"15к", -11111},
-      {"10", 10}, {"", 0}, {" 7 ", 7}, {"К5К", -5}, {"-5K", -5},
+      {"15К", -15}, {"15K", -15}, {"15k", -15}, {"K", 0},    {"abc", -11111}, {"15к", -11111},
+      {"10", 10},   {"", 0},      {" 7 ", 7},   {"К5К", -5}, {"-5K", -5},
   };
   for (const auto& c : cases) EXPECT_EQ(Get_OPER_NUMBER_From_STR(c.text), c.want) << c.text;
 

@@ -2,12 +2,12 @@
 
 #include "workbench/model/cell_checks.h"
 
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 using namespace vz::model;
 
@@ -29,11 +29,11 @@ TEST(StagePlanFile, GridRowsToFile) {
   grid.setCell(1, 2, " 7 ");
   grid.setCell(2, 2, "14");
   grid.setCell(3, 2, "0.3");
-  grid.setCell(4, 2, "0");     // stage 2: grade 0 -> no stage surface
+  grid.setCell(4, 2, "0");  // stage 2: grade 0 -> no stage surface
   grid.setCell(5, 2, "0.5");
   grid.setCell(28, 2, "9");
   grid.setCell(29, 2, "7");
-  grid.setCell(1, 3, "");      // an empty surface skips the row
+  grid.setCell(1, 3, "");  // an empty surface skips the row
   grid.setCell(2, 3, "xx");
   EXPECT_EQ(Load_GPLN_Grid_To_PLN_Array(grid), 0);
   ASSERT_EQ(PLN_COUNT, 3);

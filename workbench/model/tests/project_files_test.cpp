@@ -79,17 +79,25 @@ TEST_F(ProjectFilesTest, EveryNameOfAProjectAndOfItsKernelFiles) {
   const std::string w = p + "VORz.tmp/";
   EXPECT_TRUE(fs::is_directory(w)) << "the work directory is created";
 
-  const std::string project[] = {
-      "",  // the log is set by the start-up
-      p + "part.VORz", p + "part", p, w, w + "VORTENA.ERR", w + "VORTENA.err_CAD", p + "$VORTENA.REZ",
-      p + "part.rtf", p + "part.odt", w + "part.dot"};
+  const std::string project[] = {"",  // the log is set by the start-up
+                                 p + "part.VORz",
+                                 p + "part",
+                                 p,
+                                 w,
+                                 w + "VORTENA.ERR",
+                                 w + "VORTENA.err_CAD",
+                                 p + "$VORTENA.REZ",
+                                 p + "part.rtf",
+                                 p + "part.odt",
+                                 w + "part.dot"};
   for (int i = 0; i <= 10; ++i) EXPECT_EQ(CURRENT_VORz_Files.*VORz_FilesFields[i], project[i]) << "field " << i;
 
   const std::string kernel[KERNEL_WORK_FILES_COUNT] = {
-      w + "VORTENA_GRID", w + "VORTENA.OPT", w + "VORTENA.TKR", w + "VORTENA.TTR", w + "VORTENA.TTP",
-      w + "VORTENA.CTR",  w + "VORTENA.LTR", w + "VORTENA.ETR", w + "VORTENA.DIM", w + "VORTENA.KDM",
-      w + "VORTENA.PLN",  p + "$VORTENA.REZ", p + "$VORTENA.REZ.err", w + "VORTENA.ERR", w + "VORTENA.RTR",
-      w + "VORTENA.GV",   w + "VORTENA.FRWLIST", w + "$3D_"};
+      w + "VORTENA_GRID",     w + "VORTENA.OPT", w + "VORTENA.TKR", w + "VORTENA.TTR",
+      w + "VORTENA.TTP",      w + "VORTENA.CTR", w + "VORTENA.LTR", w + "VORTENA.ETR",
+      w + "VORTENA.DIM",      w + "VORTENA.KDM", w + "VORTENA.PLN", p + "$VORTENA.REZ",
+      p + "$VORTENA.REZ.err", w + "VORTENA.ERR", w + "VORTENA.RTR", w + "VORTENA.GV",
+      w + "VORTENA.FRWLIST",  w + "$3D_"};
   for (int i = 0; i < KERNEL_WORK_FILES_COUNT; ++i) EXPECT_EQ(KERNEL_WORK_FILES[i], kernel[i]) << "entry " << i;
 
   EXPECT_FALSE(fs::exists(w + "part.VORz.load")) << "a new work directory gets no copy";
@@ -163,10 +171,18 @@ TEST_F(ProjectFilesTest, ProgramFoldersFollowTheXdgConvention) {
   Set_Project_CodePage("UTF8");
   Init_VORz_Program_Folders("/opt/vz");
   const std::string cfg = m_dir + "xdg/vortena-z/";
-  const std::string expected[] = {
-      cfg, "/opt/vz/", "/opt/vz/EXT/VORTENA_VORz-u.INI", "/opt/vz/EXT/", "/opt/vz/EXT\\HELP/", "/opt/vz/nvx/",
-      cfg + "Проекты", "/opt/vz/EXT/VORTENA", tmp + "/", "/opt/vz/openSCAD/", "/opt/vz/GraphViz/",
-      "/opt/vz/EXT/"};
+  const std::string expected[] = {cfg,
+                                  "/opt/vz/",
+                                  "/opt/vz/EXT/VORTENA_VORz-u.INI",
+                                  "/opt/vz/EXT/",
+                                  "/opt/vz/EXT\\HELP/",
+                                  "/opt/vz/nvx/",
+                                  cfg + "Проекты",
+                                  "/opt/vz/EXT/VORTENA",
+                                  tmp + "/",
+                                  "/opt/vz/openSCAD/",
+                                  "/opt/vz/GraphViz/",
+                                  "/opt/vz/EXT/"};
   for (int i = 11; i <= 22; ++i) EXPECT_EQ(CURRENT_VORz_Files.*VORz_FilesFields[i], expected[i - 11]) << "field " << i;
   EXPECT_TRUE(fs::is_directory(cfg)) << "the configuration folder is created";
   EXPECT_TRUE(fs::is_directory(tmp)) << "a missing TMPDIR is created";
@@ -241,8 +257,8 @@ TEST_F(ProjectFilesTest, CleaningTheWorkDirectoryKeepsTheStagePlanAndForeignFile
     put(w + s);
   fs::create_directories(w + "d.TMP");
   Clear_VORz_TMP_WorkFiles();
-  EXPECT_EQ(namesIn(w), (std::set<std::string>{"VORTENA.PLN", "part.VORz.load", "keep.txt", "c.bak", "$3D_x.stl",
-                                               "d.TMP"}));
+  EXPECT_EQ(namesIn(w),
+            (std::set<std::string>{"VORTENA.PLN", "part.VORz.load", "keep.txt", "c.bak", "$3D_x.stl", "d.TMP"}));
   EXPECT_FALSE(fs::exists(CURRENT_VORz_Files.ReportFile));
   EXPECT_TRUE(fs::exists(p));
 }

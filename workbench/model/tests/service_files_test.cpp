@@ -51,8 +51,10 @@ TEST_F(ServiceFiles, MissingFileGivesTheReadBox) {
   std::ifstream in;
   EXPECT_FALSE(Reset_ServiceFile(in, file("none.txt")));
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(log.lines()[0], "Критическая ошибка: Ошибка чтения служебного файла системы.\n"
-                            "Каталог/файл не обнаружен: \n" + file("none.txt"));
+  EXPECT_EQ(log.lines()[0],
+            "Критическая ошибка: Ошибка чтения служебного файла системы.\n"
+            "Каталог/файл не обнаружен: \n" +
+                file("none.txt"));
   EXPECT_FALSE(Reset_ServiceFile(in, dir.string(), "Нет файла контура"));
   EXPECT_EQ(log.lines().back(), "Критическая ошибка: Нет файла контура\n" + dir.string());
 }
@@ -64,9 +66,11 @@ TEST_F(ServiceFiles, UnwritablePlaceGivesTheWriteBox) {
   EXPECT_FALSE(Append_ServiceFile(out, bad));
   EXPECT_FALSE(Create_Empty_ServiceFile(bad, "Файл отчёта"));
   ASSERT_EQ(log.lines().size(), 3u);
-  EXPECT_EQ(log.lines()[0], "Критическая ошибка: Ошибка обработки служебного файла системы.\n"
-                            "Проверьте права доступа (запись) к каталогу/файлу\n"
-                            "или запустите систему с правами Администратора. Файл:\n" + bad);
+  EXPECT_EQ(log.lines()[0],
+            "Критическая ошибка: Ошибка обработки служебного файла системы.\n"
+            "Проверьте права доступа (запись) к каталогу/файлу\n"
+            "или запустите систему с правами Администратора. Файл:\n" +
+                bad);
   EXPECT_EQ(log.lines()[2], "Критическая ошибка: Файл отчёта\n" + bad);
 }
 

@@ -63,7 +63,8 @@ TEST_F(GridFixture, SurfacesModelShiftedAndDegenerateReported) {
   // Surfaces 12 and 7 are degenerate (3001 is a cone marker), in table order.
   vz::os::LogCapture log;
   vz::os::Show_and_Clear_LASTERROR();
-  EXPECT_TRUE(log.contains("ERROR Surfs COORDs:\n 12 7\nKTM is Not POSSIBLE!")) << (log.lines().empty() ? "" : log.lines()[0]);
+  EXPECT_TRUE(log.contains("ERROR Surfs COORDs:\n 12 7\nKTM is Not POSSIBLE!"))
+      << (log.lines().empty() ? "" : log.lines()[0]);
 }
 
 TEST_F(GridFixture, EmptySurfacesTable) {
@@ -76,8 +77,7 @@ TEST_F(GridFixture, EmptySurfacesTable) {
 
 TEST_F(GridFixture, MoreThan300SurfacesRefused) {
   use(GRID_SURF);
-  for (int i = 1; i <= 301; ++i)
-    addRow({"", std::to_string(i), "ЛВ", "0", "", "", "0", "0", std::to_string(i), "1"});
+  for (int i = 1; i <= 301; ++i) addRow({"", std::to_string(i), "ЛВ", "0", "", "", "0", "0", std::to_string(i), "1"});
   EXPECT_EQ(Load_GSURF_To_DETAIL_SURF_GRID_Model(), 0);
   EXPECT_EQ(DETAIL_SURF_GRID_Model.Count, 300);
 }
@@ -86,9 +86,9 @@ TEST_F(GridFixture, DrawingModelFromGrid) {
   use(GRID_TKR);
   addRow({"", "1", "2", "-25", "0.1", "-0.1", "", "t", "f.dwg", "1.5", "", "id"});
   addRow({"", "3", "203", "0.2", "", "", "4", "", "", "", "", ""});
-  addRow({"", "", "", "", "", "", "", "", "", "", "", ""});          // empty row still makes a record
-  addRow({"", "0", "5", "10", "", "", "", "", "", "", "", ""});      // left out like the saver does
-  addRow({"*", "4", "5", "50h7", "", "", "", "", "", "", "", ""});   // commented
+  addRow({"", "", "", "", "", "", "", "", "", "", "", ""});         // empty row still makes a record
+  addRow({"", "0", "5", "10", "", "", "", "", "", "", "", ""});     // left out like the saver does
+  addRow({"*", "4", "5", "50h7", "", "", "", "", "", "", "", ""});  // commented
   ASSERT_EQ(Make_TKR_Dims_Model_From_GTKR(), 4);
   const auto& a = TKR_Dims_Model[0];
   EXPECT_EQ(a.NOP, -1000);

@@ -2,10 +2,10 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/part_records.h"
-#include "workbench/model/project_files.h"
 #include "workbench/model/os/codepage.h"
 #include "workbench/model/os/log.h"
+#include "workbench/model/part_records.h"
+#include "workbench/model/project_files.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,8 @@ class CalculationRunTest : public ::testing::Test {
   /// A kernel stand-in that records its arguments and ends with `status`.
   void fakeKernel(int status) {
     const fs::path k = m_dir / "bin" / "kernodLIN.exe";
-    writeFile(k, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + (m_dir / "args.txt").string() +
-                     "\"\nexit " + std::to_string(status) + "\n");
+    writeFile(k, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + (m_dir / "args.txt").string() + "\"\nexit " +
+                     std::to_string(status) + "\n");
     fs::permissions(k, fs::perms::owner_all);
   }
   fs::path m_dir;
@@ -115,9 +115,9 @@ TEST_F(CalculationRunTest, OutlineModesNeedContourMaking) {
   EXPECT_EQ(Check_Calc_Base_Options_From_vnvxOpt(2), "");
   EXPECT_EQ(Check_Calc_Base_Options_From_vnvxOpt(5), "UnKnown OPTIONS ERROR");
   Write_Calc_Mode_To_Options(3);
-  EXPECT_EQ(vz::model::Option_Value(
-                vz::model::Get_Option_Index("NOVARIL-TM", "NOVARIL-TM_cmd", vz::model::vnvxOPTIONS)),
-            "3");
+  EXPECT_EQ(
+      vz::model::Option_Value(vz::model::Get_Option_Index("NOVARIL-TM", "NOVARIL-TM_cmd", vz::model::vnvxOPTIONS)),
+      "3");
 }
 
 TEST_F(CalculationRunTest, ErrorFileOfADrawingMessageNamesTheCellOfTheRecord) {
@@ -129,7 +129,8 @@ TEST_F(CalculationRunTest, ErrorFileOfADrawingMessageNamesTheCellOfTheRecord) {
   rec.CAD_ID = "A1";
   vz::model::TKR_Dims_Model = {rec};
   const fs::path err = m_dir / "VORTENA.ERR";
-  writeFile(err, vz::os::utf8ToCp866(" Предисловие\n K012 Неверный номинал\n  продолжение\n\x1A\nK012\n  5\n  3\n  0\n"));
+  writeFile(err,
+            vz::os::utf8ToCp866(" Предисловие\n K012 Неверный номинал\n  продолжение\n\x1A\nK012\n  5\n  3\n  0\n"));
   ASSERT_EQ(Read_VORTENA_ERR_File(err.string()), 1);
   EXPECT_EQ(LAST_Kernod_Error.Table, vz::model::GRID_TKR);
   EXPECT_EQ(LAST_Kernod_Error.Row, 7);
@@ -216,9 +217,9 @@ TEST_F(CalculationRunTest, OutlineWithoutContourMakingRunsNoKernelAndWritesTheCa
   EXPECT_EQ(memo.Lines, (std::vector<std::string>{"Not check CONTOUR_MAKE"}));
   EXPECT_EQ(readFile(CURRENT_VORz_Files.CADErrFile), "CAD-FILE=NUL\nCAD-ID=NUL\nERR-MSG=Not check CONTOUR_MAKE\n");
   EXPECT_EQ(LAST_Kernod_Calc_Number, 1);
-  EXPECT_EQ(vz::model::Option_Value(
-                vz::model::Get_Option_Index("NOVARIL-TM", "NOVARIL-TM_cmd", vz::model::vnvxOPTIONS)),
-            "1");
+  EXPECT_EQ(
+      vz::model::Option_Value(vz::model::Get_Option_Index("NOVARIL-TM", "NOVARIL-TM_cmd", vz::model::vnvxOPTIONS)),
+      "1");
 }
 
 TEST_F(CalculationRunTest, KernelStopMarksTheCellTheErrorFileNames) {
@@ -238,8 +239,9 @@ TEST_F(CalculationRunTest, KernelStopMarksTheCellTheErrorFileNames) {
     return drawingOnly ? 1 : 0;
   };
   const fs::path k = m_dir / "bin" / "kernodLIN.exe";
-  writeFile(k, "#!/bin/sh\nprintf ' T301 Мал припуск\\n\\032\\nT301\\n  8\\n  1\\n  0\\n' > \"$1/VORTENA.ERR\"\n"
-               "printf ' Отчет\\n' > \"$2\"\nexit 243\n");
+  writeFile(k,
+            "#!/bin/sh\nprintf ' T301 Мал припуск\\n\\032\\nT301\\n  8\\n  1\\n  0\\n' > \"$1/VORTENA.ERR\"\n"
+            "printf ' Отчет\\n' > \"$2\"\nexit 243\n");
   fs::permissions(k, fs::perms::owner_all);
   TRezultMemo memo;
   EXPECT_EQ(Kernod_Execute(0, memo), KERNOD_EXECUTE_FAILED);
@@ -297,8 +299,8 @@ TEST_F(CalculationRunTest, ImportsAfterARunByMode) {
   EXPECT_EQ(After_Kernod_Execute_PostQuestion(4), -1);
   EXPECT_EQ(After_Kernod_Execute_PostQuestion(5), 0);
   EXPECT_EQ(After_Kernod_Execute_PostQuestion(9), 0);
-  vz::model::Set_Option_Value(
-      vz::model::Get_Option_Index("NOVARIL-TM", "GS_USESURFCOORDS", vz::model::vnvxOPTIONS), "0");
+  vz::model::Set_Option_Value(vz::model::Get_Option_Index("NOVARIL-TM", "GS_USESURFCOORDS", vz::model::vnvxOPTIONS),
+                              "0");
   EXPECT_EQ(After_Kernod_Execute_PostQuestion(1), 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"dim " + CURRENT_VORz_Files.WorkDir + "VORTENA.DIM", "pln"}));
   services = saved;

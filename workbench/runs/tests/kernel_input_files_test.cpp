@@ -4,12 +4,12 @@
 #include "workbench/model/os/log.h"
 #include "workbench/runs/kernel_model.h"
 
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 using namespace vz::model;
 using namespace vz::runs;
@@ -79,8 +79,10 @@ TEST_F(KernelFiles, WorkedDrawingLineIn866) {
   ASSERT_EQ(Write_KERNOD_TKR_File(file("VORTENA.TKR"), {3}), 0);
   const std::string bytes = readBytes(file("VORTENA.TKR"));
   const std::string root = "       3\x8b\x82   0\n";
-  const std::string line = "   3  12\x82\x80\x8b  0" "50" + std::string(28, ' ') + " 0.1000-0.1000     50.00" +
-                           std::string(60, ' ') + "   12.50   -3.00";
+  const std::string line =
+      "   3  12\x82\x80\x8b  0"
+      "50" +
+      std::string(28, ' ') + " 0.1000-0.1000     50.00" + std::string(60, ' ') + "   12.50   -3.00";
   ASSERT_EQ(line.size(), 144u);
   EXPECT_EQ(bytes, root + line + "\n");
   // The kernel's contract test reads this very line.
@@ -155,10 +157,12 @@ TEST_F(KernelFiles, TechnologicalLines) {
   auto pad = [](std::string v, std::size_t w) { return v + std::string(w - v.size(), ' '); };
   const std::string tail = pad("12.50", 10) + pad("a1", 10) + pad("part.dwg", 50) + "\n";
   const std::string mid = "   30.05-long-   3";
-  const std::string l1 = pad("10.2", 10) + mid + "  12-1" + pad("L20", 11) + " 0.0000-0.1000h12 " + pad("0.3", 11) + tail;
+  const std::string l1 =
+      pad("10.2", 10) + mid + "  12-1" + pad("L20", 11) + " 0.0000-0.1000h12 " + pad("0.3", 11) + tail;
   ASSERT_EQ(l1.size(), 145u);
   const std::string l2 = pad("5K", 10) + mid + "   6-1" + pad("L20", 11) + " 0.0000 0.000014  " + pad("", 11) + tail;
-  const std::string l3 = pad("", 10) + mid + "  12-1" + pad("L20", 11) + " 0.0000-0.1000h12 " + pad("0.0001", 11) + tail;
+  const std::string l3 =
+      pad("", 10) + mid + "  12-1" + pad("L20", 11) + " 0.0000-0.1000h12 " + pad("0.0001", 11) + tail;
   EXPECT_EQ(bytes, l1 + l2 + l3);
 }
 

@@ -8,10 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace vz::shell {
@@ -100,7 +99,8 @@ TEST_F(GridRoutines, PasteRoomIsAskedForAndAddedBelowTheCurrentRow) {
   Grid_PasteKey_MakeRoom(g);
   EXPECT_EQ(g.rowCount(), 10);
   ASSERT_EQ(rec.boxes.size(), 1u);
-  EXPECT_EQ(rec.boxes[0], "Копировать/Вставить|Скопированная область велика.\nДобавить строки таблицы для ее вставки?|4");
+  EXPECT_EQ(rec.boxes[0],
+            "Копировать/Вставить|Скопированная область велика.\nДобавить строки таблицы для ее вставки?|4");
 
   rec.answer = os::mrYes;
   Grid_PasteKey_MakeRoom(g);
@@ -223,8 +223,14 @@ TEST_F(GridRoutines, KeyFilters) {
   struct {
     const char* in;
     std::string out;
-  } utf8[] = {{",", "."}, {"б", "."}, {"ю", "."}, {"5", "5"}, {"\b", "\b"}, {"e", std::string(1, '\0')},
-              {"Б", std::string(1, '\0')}, {"ж", std::string(1, '\0')}};
+  } utf8[] = {{",", "."},
+              {"б", "."},
+              {"ю", "."},
+              {"5", "5"},
+              {"\b", "\b"},
+              {"e", std::string(1, '\0')},
+              {"Б", std::string(1, '\0')},
+              {"ж", std::string(1, '\0')}};
   for (const auto& k : utf8) {
     std::string s = k.in;
     Filter_Float_UTF8KeyPress(s);
@@ -252,9 +258,8 @@ TEST_F(GridRoutines, ColumnWidthsAreKeptInTheProjectFile) {
   RestoreStringGridColWidthFromIni(h);
   for (int c = 0; c < 4; ++c) EXPECT_EQ(h.colWidth(c), g.colWidth(c)) << c;
   EXPECT_EQ(h.colWidth(5), 77) << "a missing key leaves the column as it is";
-  EXPECT_EQ(rec.boxes, (std::vector<std::string>{
-                           "|RestoreStringGridColWidthFromIni: " + file.string() + " GTTR 4|0",
-                           "|RestoreStringGridColWidthFromIni: " + file.string() + " GTTR 5|0"}));
+  EXPECT_EQ(rec.boxes, (std::vector<std::string>{"|RestoreStringGridColWidthFromIni: " + file.string() + " GTTR 4|0",
+                                                 "|RestoreStringGridColWidthFromIni: " + file.string() + " GTTR 5|0"}));
   EXPECT_FALSE(log.contains("RestoreStringGridColWidthFromIni")) << "the box is not logged";
   Set_GridColWidth_IniFileName({});
   fs::remove_all(dir);

@@ -5,8 +5,7 @@
 using namespace vz::os;
 
 namespace {
-const std::string kAlphabet =
-    "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+const std::string kAlphabet = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя";
 }
 
 TEST(CodePage, RussianAlphabetRoundTripsExactly) {
@@ -24,7 +23,9 @@ TEST(CodePage, RussianAlphabetRoundTripsExactly) {
 TEST(CodePage, KnownBytes) {
   EXPECT_EQ(utf8ToCp1251("Ж"), "\xC6");
   EXPECT_EQ(utf8ToCp866("Ж"), "\x86");
-  EXPECT_EQ(utf8ToCp866("А1 z"), "\x80" "1 z");
+  EXPECT_EQ(utf8ToCp866("А1 z"),
+            "\x80"
+            "1 z");
 }
 
 TEST(CodePage, UnmappableCharacterIsAnErrorOrAReplacementNeverATruncation) {

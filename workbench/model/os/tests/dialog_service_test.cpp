@@ -39,7 +39,11 @@ class RecordingPresenter : public DialogPresenter {
 }  // namespace
 
 TEST(DialogService, CodedMessages) {
-  struct Case { const char* text; const char* shown; int code; };
+  struct Case {
+    const char* text;
+    const char* shown;
+    int code;
+  };
   const Case cases[] = {
       {"{E1001}Текст", "Текст", -1001},
       {"{W400} предупреждение \t", "предупреждение", 400},
@@ -82,9 +86,8 @@ TEST(DialogService, BatchPresenterAnswersTheDefaultAndTheRoutinesLog) {
   MessageBox_Caption_and_LOG("Заголовок", "текст");
   EXPECT_EQ(AskQuestionDlg_and_LOG("Вопрос", "Продолжить?"), 6);
   const std::vector<std::string> want = {
-      "Сохранить? mrRes= 6",       "Внимание mrRes= 7",  "Текст\nКод ошибки: 1001 mrRes= 6",
-      "Текст mrRes= 6",            "Готово",             "Заголовок: текст",
-      "Вопрос: Продолжить?",
+      "Сохранить? mrRes= 6", "Внимание mrRes= 7",   "Текст\nКод ошибки: 1001 mrRes= 6", "Текст mrRes= 6", "Готово",
+      "Заголовок: текст",    "Вопрос: Продолжить?",
   };
   EXPECT_EQ(log.lines(), want);
 }

@@ -1,7 +1,8 @@
+#include "workbench/model/os/os_helpers.h"
+
 #include "workbench/model/os/desktop_link.h"
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
-#include "workbench/model/os/os_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,9 @@ class TempDir {
     fs::remove_all(m_path, ec);
   }
   const fs::path& path() const { return m_path; }
-  std::string str(const std::string& name = "") const { return name.empty() ? m_path.string() : (m_path / name).string(); }
+  std::string str(const std::string& name = "") const {
+    return name.empty() ? m_path.string() : (m_path / name).string();
+  }
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(m_path / name, std::ios::binary) << bytes;
   }
@@ -162,19 +165,28 @@ TEST(DesktopLink, FileKindsByTheirFirstBytes) {
   using K = TwinEXE_linEXP_winLNK_linLNK;
   TempDir t;
   const std::string pad(32, 'x');
-  t.write("elf64", std::string("\x7F" "ELF\x02\x01\x01\0", 8) + pad);
-  t.write("elf32", std::string("\x7F" "ELF\x01\x01\x01\0", 8) + pad);
+  t.write("elf64", std::string("\x7F"
+                               "ELF\x02\x01\x01\0",
+                               8) +
+                       pad);
+  t.write("elf32", std::string("\x7F"
+                               "ELF\x01\x01\x01\0",
+                               8) +
+                       pad);
   t.write("script", "#!/bin/sh\necho hello world\n");
   t.write("empty", "");
   t.write("exe", std::string("MZ\x90\0\x03\0\0\0", 8) + pad);
   t.write("lnk", std::string("\x4C\0\0\0\x01\x14\x02\0", 8) + pad);
   t.write("desk", "[Desktop Entry]\nExec=/bin/true\n");
   t.write("desk_comment", "# a comment line longer than 21 bytes\n[Desktop Entry]\n");
-  struct Case { const char* name; K kind; };
+  struct Case {
+    const char* name;
+    K kind;
+  };
   const Case cases[] = {
-      {"elf64", K::linELF_}, {"elf32", K::badfile_}, {"script", K::badfile_}, {"empty", K::badfile_},
-      {"exe", K::winEXE_},   {"lnk", K::winLNK_},    {"desk", K::linDESKTOP_}, {"desk_comment", K::badfile_},
-      {"missing", K::absent_},
+      {"elf64", K::linELF_},    {"elf32", K::badfile_},        {"script", K::badfile_},
+      {"empty", K::badfile_},   {"exe", K::winEXE_},           {"lnk", K::winLNK_},
+      {"desk", K::linDESKTOP_}, {"desk_comment", K::badfile_}, {"missing", K::absent_},
   };
   for (const auto& c : cases) EXPECT_EQ(Get_winEXE_linELF_winLNK_linDESKTOP_Kind(t.str(c.name)), c.kind) << c.name;
   EXPECT_EQ(Get_APP_LNK_Kind(t.str("elf64")), TAPP_LNK::APP_);
