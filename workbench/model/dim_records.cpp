@@ -1,5 +1,6 @@
 #include "workbench/model/dim_records.h"
 
+#include "workbench/model/contour_files.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
@@ -238,6 +239,10 @@ void Set_Stepped_METRIX_for_Unset_Dims(std::vector<TUnsetMetrix>& list) {
     if (rec.DIR >= 0 && rec.DIR < static_cast<int>(levels.size())) {
       levels[static_cast<std::size_t>(rec.DIR)] += step;
       rec.METRIX = levels[static_cast<std::size_t>(rec.DIR)];
+    } else if (rec.DIR != NOT_SET_INT && rec.DIR >= 0) {
+      // The level table holds the directions 0..9 only.
+      os::logWarning("Положение размерной линии не задано: направление " + std::to_string(rec.DIR) +
+                     " вне 0..9, размер " + std::to_string(rec.NR) + "-" + std::to_string(rec.KR));
     }
   }
   for (auto& e : list) e.AbsNom = 0.0f;
@@ -465,14 +470,9 @@ std::vector<std::string> Make_CTR_SurfLines_via_DETAIL_SURF_GRID_Model() {
   const auto& m = DETAIL_SURF_GRID_Model;
   for (int p = 0; p < m.Count; ++p) {
     const auto i = static_cast<std::size_t>(p);
-    std::string s;
-    for (std::int32_t v : {m.SurfIDs[i], m.SurfDirs[i], NOT_SET_INT, m.SurfTypes[i], 1, NOT_SET_INT, NOT_SET_INT})
-      s += LeftPad(std::to_string(v), 7);
-    s += FloatToFixedStr(m.X1[i], 13, 4);
-    s += FloatToFixedStr(m.Y1[i], 17, 4);
-    s += FloatToFixedStr(m.X2[i], 17, 4);
-    s += FloatToFixedStr(m.Y2[i], 17, 4);
-    lines.push_back(std::move(s));
+    TCTRline l;
+    Make_CTRline(l, m.SurfIDs[i], m.SurfDirs[i], NOT_SET_INT, m.SurfTypes[i], 1, m.X1[i], m.Y1[i], m.X2[i], m.Y2[i]);
+    lines.push_back(make_CTR_LTR_ETR_SurfLine(l));
   }
   return lines;
 }

@@ -1,0 +1,176 @@
+#include "workbench/model/part_contour.h"
+
+#include "workbench/model/contour_files.h"
+#include "workbench/model/dim_link_graphs.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/table_models.h"
+#include "workbench/model/tests/contour_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace vz::model;
+using namespace vz::model::testing;
+
+namespace {
+
+struct SurfGrid : ::testing::Test {
+  GridModel grid;
+  void SetUp() override {
+    setupTableGrid(grid, GRID_SURF);
+    grid.setRowCount(1);
+    TABLE_GRIDS[GRID_SURF] = &grid;
+  }
+  void addRow(const std::vector<std::string>& cells) {
+    const int r = grid.rowCount();
+    grid.setRowCount(r + 1);
+    for (std::size_t c = 0; c < cells.size(); ++c) grid.setCell(static_cast<int>(c), r, cells[c]);
+  }
+  void TearDown() override {
+    TABLE_GRIDS[GRID_SURF] = nullptr;
+    CURRENT_Grid = nullptr;
+    clearTableModels();
+    clearContourFileState();
+    vz::os::Show_and_Clear_LASTERROR();
+  }
+};
+
+}  // namespace
+
+TEST_F(SurfGrid, OneSurfaceGivesMinusTwoAndNoFile) {
+  const auto dir = scratchDir("gsurf1");
+  const std::string f = (dir / "p.CTR").string();
+  addRow({"", "1", "ОСЬ", "1", "", "", "0", "0", "50", "0"});
+  vz::os::LogCapture log;
+  EXPECT_EQ(Make_CTR_File_via_GSURF(f), PART_CTR_TOO_FEW_SURFS);
+  EXPECT_FALSE(std::filesystem::exists(f));
+  EXPECT_TRUE(log.contains("но они либо не заданы, либо вырождены в точку."));
+}
+
+TEST_F(SurfGrid, PartBlockInTableOrderReadsBack) {
+  const auto dir = scratchDir("gsurf2");
+  const std::string f = (dir / "p.CTR").string();
+  addRow({"", "3", "ОСЬ", "1", "", "", "10", "5", "60", "5"});
+  addRow({"", "1", "ЛВ", "0", "", "", "10", "5", "10", "25"});
+  addRow({"", "2", "ВАЛ", "1", "", "", "10", "25", "60", "25"});
+  writeText(f, "old contents\n");
+  ASSERT_EQ(Make_CTR_File_via_GSURF(f), 3);
+  float mx = 0, my = 0;
+  std::int32_t n = 0;
+  ASSERT_TRUE(Read_CTR_DETAIL_PORTION_to_SurfsCTR_ONE_oper_Data(f, mx, my, n));
+  ASSERT_EQ(n, 3);
+  EXPECT_FLOAT_EQ(mx, 50.0f);
+  EXPECT_FLOAT_EQ(my, 20.0f);
+  const std::int32_t ids[] = {3, 1, 2};
+  for (int i = 0; i < 3; ++i) {
+    const auto& l = SurfsCTR_ONE_oper_Data[static_cast<std::size_t>(i)];
+    EXPECT_EQ(l.sID, ids[i]);
+    EXPECT_EQ(l.sContour, -11111);
+    EXPECT_EQ(l.sAttr, 1);
+  }
+  EXPECT_FLOAT_EQ(SurfsCTR_ONE_oper_Data[2].y2, 20.0f);
+}
+
+TEST_F(SurfGrid, RebuildFromPartBlock) {
+  SurfsCTR_ONE_oper_Data = {
+      ctrLine(4, 1, 4, 1, 0, 0, 50, 0),         // row +1
+      ctrLine(7, 1, 7, 257, 0, 10, 50, 10, 1),  // a real cone side is taken
+      ctrLine(8, 1, 7, 2, 0, 10, 50, 10),       // an extension line is not
+      ctrLine(7, 1, 7, 1, 0, 10, 50, 10),       // listed twice in contour 1
+      ctrLine(9, 2, 2, 1, 1, 2, 3, 4),          // contour 2 before contour 1 ...
+      ctrLine(9, 1, 2, 1, 1, 2, 3, 4),          // ... still one row
+      ctrLine(4, 2, 4, 1, 0, 0, 50, 0),         // in contour 1 already: no row
+      ctrLine(5, 7, 6, 1, 1.255f, 2, 3, 4),     // a contour number outside 1..5
+      ctrLine(6, -11111, 1, 0, 1, 2, 3, 4),     // outside all contours
+  };
+  SurfsCTR_ONE_oper_Data[2].sOwner = -11111;
+  TCTRline owned = ctrLine(10, -11111, 1, 1, 1, 2, 3, 4);
+  owned.sOwner = 4;
+  SurfsCTR_ONE_oper_Data.push_back(owned);
+  vz::os::LogCapture log;
+  const auto contours = Load_CTR_SurfLines_To_GSURF(static_cast<int>(SurfsCTR_ONE_oper_Data.size()));
+  EXPECT_EQ(contours, (std::vector<std::string>{"1=4,7,9", "2=9,4"}));
+  ASSERT_EQ(grid.rowCount(), 7);  // header, five rows, the empty row
+  EXPECT_EQ(grid.rowCells(1),
+            (std::vector<std::string>{"+1", "4", "ОСЬ", "0", "", "", "0", "0", "50", "0", "", "", "", "", ""}));
+  EXPECT_EQ(grid.cell(0, 2), "+2");
+  EXPECT_EQ(grid.cell(1, 2), "7");
+  EXPECT_EQ(grid.cell(3, 2), "1");
+  EXPECT_EQ(grid.cell(1, 3), "9");
+  EXPECT_EQ(grid.cell(1, 4), "5");
+  EXPECT_EQ(grid.cell(6, 4), "1.25");
+  EXPECT_EQ(grid.cell(0, 5), "+5");
+  EXPECT_EQ(grid.cell(1, 5), "6");
+  EXPECT_EQ(grid.cell(1, 6), "");
+  EXPECT_TRUE(log.contains("\nFind again:7"));
+  EXPECT_TRUE(log.contains("\nError Contour:7"));
+  EXPECT_TRUE(log.contains("\nContour:1=4,7,9\nContour:2=9,4"));
+}
+
+namespace {
+
+struct DimTables : ::testing::Test {
+  GridModel surf, tkr, ttr;
+  std::filesystem::path dir = scratchDir("dimtables");
+  std::string savedTemp;
+  void SetUp() override {
+    const std::pair<GridModel*, int> grids[] = {{&surf, GRID_SURF}, {&tkr, GRID_TKR}, {&ttr, GRID_TTR}};
+    for (auto [g, t] : grids) {
+      setupTableGrid(*g, t);
+      g->setRowCount(1);
+      TABLE_GRIDS[static_cast<std::size_t>(t)] = g;
+    }
+    savedTemp = CURRENT_VORz_Files.TempDir;
+    CURRENT_VORz_Files.TempDir = dir.string() + "/";
+    add(surf, {"", "1", "ЛВ", "1", "", "", "0", "0", "0", "10"});
+    add(surf, {"", "2", "ПР", "1", "", "", "30", "0", "30", "10"});
+    add(ttr, {"", "10", "", "", "1", "2", "29.5", "", "", "", "", "", "T1"});
+  }
+  void TearDown() override {
+    CURRENT_VORz_Files.TempDir = savedTemp;
+    for (auto& g : TABLE_GRIDS) g = nullptr;
+    CURRENT_Grid = nullptr;
+    clearTableModels();
+  }
+  static void add(GridModel& g, const std::vector<std::string>& cells) {
+    const int r = g.rowCount();
+    g.setRowCount(r + 1);
+    for (std::size_t c = 0; c < cells.size(); ++c) g.setCell(static_cast<int>(c), r, cells[c]);
+  }
+  static int lineCount(const std::filesystem::path& p) {
+    const std::string t = readText(p);
+    return static_cast<int>(std::count(t.begin(), t.end(), '\n'));
+  }
+};
+
+}  // namespace
+
+TEST_F(DimTables, TechnologyOnlyAfterDrawingRecords) {
+  const auto f = dir / "p.DIM";
+  EXPECT_EQ(Make_DIM_File_via_GTKR_GTTR(f.string(), true), 0);
+  EXPECT_EQ(lineCount(f), 0) << "no drawing record: no technological lines either";
+  add(tkr, {"", "1", "2", "30", "", "", "", "A1"});
+  EXPECT_EQ(Make_DIM_File_via_GTKR_GTTR(f.string(), true), 2);
+  const std::string text = readText(f);
+  EXPECT_NE(text.find("(\"NOP\" . -1000 )"), std::string::npos);
+  EXPECT_NE(text.find("(\"NOP\" . 10 )"), std::string::npos);
+  EXPECT_EQ(Make_DIM_File_via_GTKR_GTTR(f.string(), false), 1);
+  EXPECT_EQ(lineCount(f), 1);
+}
+
+TEST_F(DimTables, DotGraphsFromTheGrids) {
+  add(tkr, {"", "1", "2", "30 h7", "", "", "", "A1"});
+  const auto dot = dir / "p.dot";
+  EXPECT_EQ(Write_TKR_Grid_To_DIMS_VORz_File(dot.string()), 9);
+  EXPECT_NE(readText(dot).find("1->2[label=\" 30h7\""), std::string::npos) << readText(dot);
+  EXPECT_FALSE(std::filesystem::exists(dot.string() + ".ini")) << "the temporary project file is removed";
+  EXPECT_EQ(Write_TTR_Grid_To_DIMS_VORz_File((dir / "z.dot").string()), 9);
+  EXPECT_NE(readText(dir / "z.dot").find("1->2[label=\" 29.5\""), std::string::npos);
+  Grid_Reset_One_EmptyRow(tkr);
+  tkr.setRowCount(1);
+  EXPECT_EQ(Write_TKR_Grid_To_DIMS_VORz_File((dir / "e.dot").string()), 0);
+}
