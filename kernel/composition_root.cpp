@@ -7,6 +7,7 @@
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/input_tables.h"
 #include "kernel/kernel_services_real.h"
+#include "kernel/tolerance/tolerance_tables.h"
 
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ frame::StartupHooks kernelStartupHooks() {
     input::clearInputTables();
     contour::clearContourTables();
     graphs::clearGraphsTables();
+    tolerance::clearToleranceTables();
     input::ReferenceDebugLine = [](std::string_view line) { frame::writeDebugLine(line); };
   };
   hooks.setReferenceDir = [](const std::string& dir) { input::SetDBFdir(dir); };

@@ -1,9 +1,15 @@
 #include "kernel/graphs/graphs_tables.h"
 
+#include "kernel/graphs/chain_tables.h"
+#include "kernel/graphs/graph_tables.h"
 #include "kernel/graphs/surface_coords.h"
 
 namespace vz::kernel::graphs {
 
-void clearGraphsTables() { clearSurfaceCoords(); }
+void clearGraphsTables() {
+  clearSurfaceCoords();
+  clearGraphTables();
+  clearChainTables();
+}
 
 }  // namespace vz::kernel::graphs
