@@ -1,0 +1,130 @@
+#include "graphview/graph_pick.h"
+
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/os/os_helpers.h"
+#include "workbench/model/os/process.h"
+#include "workbench/model/service_files.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace vz::graphview {
+
+std::string GraphVizUtilPath;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+GraphPickHook g_pickHook;
+std::string g_viewerDir;
+
+bool fileExists(const std::string& file) {
+  std::error_code ec;
+  return fs::exists(file, ec);
+}
+
+std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
+  if (from.empty()) return s;
+  for (std::size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
+  return s;
+}
+
+std::string runningProgramFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path(ec).string() : exe.parent_path().string();
+}
+
+}  // namespace
+
+std::string graphVizConfigHint(std::string_view base) {
+  if (GraphVizUtilPath.empty()) GraphVizUtilPath = std::string(GRAPHVIZ_UTIL_DEFAULT);
+  return std::string(base) + "\n" + GraphVizUtilPath;
+}
+
+std::vector<GraphFileItem> listGraphFiles(const std::string& base) {
+  std::vector<GraphFileItem> items;
+  if (fileExists(base)) items.push_back({base, std::string(GRAPH_CAPTION_DEVIATIONS)});
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    std::string file = base + digit;
+    if (fileExists(file)) items.push_back({file, std::string(GRAPH_CAPTION_DIRECTION) + digit});
+  }
+  return items;
+}
+
+void setGraphPickHook(GraphPickHook hook) { g_pickHook = std::move(hook); }
+
+void Select_and_Show_Graph_Files(const std::string& base) {
+  std::vector<GraphFileItem> items = listGraphFiles(base);
+  if (items.empty()) {
+    os::MessageBox_Caption_and_LOG(GRAPH_PICK_CAPTION, GRAPH_FILES_MISSING);
+    return;
+  }
+  if (!g_pickHook) {
+    os::logWarning("Окно выбора графа не установлено: граф не показан");
+    return;
+  }
+  GraphPickChoice choice = g_pickHook(items);
+  if (!choice.accepted || choice.fileIndex < 0 || choice.fileIndex >= int(items.size())) return;
+  const std::string dotFile = items[std::size_t(choice.fileIndex)].file;
+  int format = choice.formatIndex >= 0 && choice.formatIndex < int(GRAPH_PICK_FORMATS.size()) ? choice.formatIndex : 0;
+  const std::string output = dotFile + "." + std::string(GRAPH_PICK_FORMATS[std::size_t(format)]);
+
+  std::error_code ec;
+  fs::remove(output, ec);
+  if (fileExists(output) && os::IsFileBusy(output)) {
+    os::MessageBox_Caption_and_LOG(GRAPH_PICK_CAPTION, std::string(GRAPH_OUTPUT_BUSY) + output);
+    return;
+  }
+  if (!Convert_GV_File_To_UTF8(dotFile, dotFile + "U", GRAPH_KERNEL_TEXT, GRAPH_SHOWN_TEXT)) return;
+  Exec_vortena_graphviz_Viewer(dotFile + "U", "");
+}
+
+bool Convert_GV_File_To_UTF8(const std::string& source, const std::string& target, std::string_view oldText,
+                             std::string_view newText) {
+  std::ofstream out;
+  if (!model::Rewrite_ServiceFile(out, target)) return false;
+  std::ifstream in;
+  if (!model::Reset_ServiceFile(in, source)) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string text = os::cp866ToUtf8(line);
+    if (!oldText.empty()) text = replaceAll(std::move(text), oldText, newText);
+    out << text << '\n';
+  }
+  out.close();
+  if (!out) {
+    os::ShowErrorMsg(model::serviceWriteErrorMessage() + "\n" + target);
+    return false;
+  }
+  return true;
+}
+
+std::string graphvizViewerPath() {
+  std::string dir = g_viewerDir.empty() ? runningProgramFolder() : g_viewerDir;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir + "/" + std::string(GRAPHVIZ_VIEWER_NAME);
+}
+
+void setGraphvizViewerDir(std::string dir) { g_viewerDir = std::move(dir); }
+
+int Exec_vortena_graphviz_Viewer(const std::string& dotFile, const std::string& outputFile) {
+  const std::string program = graphvizViewerPath();
+  std::vector<std::string> args = {std::string(GRAPHVIZ_VIEWER_FORMAT), dotFile};
+  if (!outputFile.empty()) args.push_back("-o" + outputFile);
+  std::string error;
+  // Started and let go: the converter runs on by itself.
+  auto process = os::startProcess(program, args, os::poNoConsole, &error);
+  if (!process) {
+    os::MessageBox_Caption_and_LOG(GRAPH_PICK_CAPTION, "Не удалось запустить программу просмотра графа:\n" + program +
+                                                           (error.empty() ? std::string() : "\n" + error));
+    return GRAPHVIZ_VIEWER_NOT_STARTED;
+  }
+  return 0;
+}
+
+}  // namespace vz::graphview

@@ -1,0 +1,125 @@
+#include "graphview/ui/graph_view_window.h"
+
+#include "graphview/ui/graph_saveas_dialog.h"
+#include "workbench/model/os/log.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace vz::graphview::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GraphViewWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vz_gvwin_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    GV_DOT_FILE = (dir / "graph.dot").string();
+    std::ofstream(GV_DOT_FILE) << "//Граф размерных связей\ndigraph{ a -> b; a -> c; c -> d }\n";
+    GV_EXPORT_FILE = (dir / "graph.pdf").string();
+    GV_EXPORT_FORMAT = "pdf";
+  }
+  void TearDown() override {
+    setSaveFileDialog(nullptr);
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+};
+
+TEST_F(GraphViewWindowTest, ShowDrawsPictureCaptionOutputAndFindsTheNodeUnderTheMouse) {
+  Tfrm_GraphVizualization view;
+  ASSERT_TRUE(view.created());
+  view.show();
+  EXPECT_EQ(view.windowTitle(), "Граф размерных связей");
+  EXPECT_TRUE(fs::file_size(GV_EXPORT_FILE) > 0);
+  ASSERT_FALSE(view.picture().isNull());
+  EXPECT_EQ(view.width(), view.picture().width() + 13);
+  EXPECT_EQ(view.height(), view.picture().height() + 13);
+
+  const TPTGraph* plain = view.model().PlainGraph();
+  ASSERT_NE(plain, nullptr);
+  // The bitmap carries Graphviz's pad around the layout: a press on the
+  // picture is found back in the layout with that margin taken off.
+  const QPoint margin((view.picture().width() - plain->WidthPx) / 2, (view.picture().height() - plain->HeightPx) / 2);
+  EXPECT_GT(margin.x(), 0);
+  for (const auto& node : plain->Nodes()) {
+    TPTPixel p = plain->InchesToPixel(node->X, node->Y);
+    view.img_GraphVizMouseDown(QPoint(p.X, p.Y) + margin);
+    EXPECT_EQ(view.lastPressedNode(), node->Name);
+    // Just right of the box, on the picture, is no longer the node.
+    TPTPixel edge = plain->InchesToPixel(node->X + node->Width / 2, node->Y);
+    view.img_GraphVizMouseDown(QPoint(edge.X + 2, edge.Y) + margin);
+    EXPECT_NE(view.lastPressedNode(), node->Name);
+  }
+  view.img_GraphVizMouseDown(QPoint(1, 1));
+  EXPECT_EQ(view.lastPressedNode(), "");
+
+  view.sb_CopyClippboardClick();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), view.picture().size());
+  view.grab().save((fs::temp_directory_path() / "vz_graph_view_window.png").c_str());
+}
+
+TEST_F(GraphViewWindowTest, ExportDialogProposesTheNameAndWritesTheChosenFormat) {
+  Tfrm_GraphVizualization view;
+  view.show();
+  SaveFileRequest seen;
+  std::string chosen = (dir / "picture").string();
+  setSaveFileDialog([&](QWidget*, const SaveFileRequest& r) {
+    seen = r;
+    return chosen;
+  });
+  Tfrm_graphviz_saveas* dialog = view.saveAsDialog();
+  // The modal dialog is answered from inside its own event loop.
+  QTimer::singleShot(0, dialog, [dialog] {
+    auto buttons = dialog->formats()->findChildren<QRadioButton*>();
+    ASSERT_EQ(buttons.size(), 7);
+    EXPECT_TRUE(buttons[2]->isChecked());  // jpg at first
+    buttons[5]->click();                   // svg
+    dialog->saveAsButton()->click();
+  });
+  view.sb_ExportSaveAsClick();
+  EXPECT_EQ(seen.directory, dir.string() + "/");
+  EXPECT_EQ(seen.fileName, "Graph-graph");
+  EXPECT_EQ(seen.filter, "Графический файл .svg|*.svg");
+  ASSERT_TRUE(fs::exists(chosen + ".svg"));
+  std::ifstream svg(chosen + ".svg");
+  std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<svg"), std::string::npos);
+
+  // A cancelled file dialog cancels the export: nothing is written.
+  fs::remove(chosen + ".svg");
+  setSaveFileDialog([](QWidget*, const SaveFileRequest&) { return std::string(); });
+  QTimer::singleShot(0, dialog, [dialog] { dialog->saveAsButton()->click(); });
+  view.sb_ExportSaveAsClick();
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_FALSE(fs::exists(chosen + ".svg"));
+  EXPECT_FALSE(fs::exists(chosen + ".svg.svg"));
+}
+
+TEST_F(GraphViewWindowTest, MissingLibrariesEndTheApplicationWithMinus13AfterOneMessage) {
+  os::LogCapture log;
+  GraphViewOptions options;
+  options.libraries = {"/nonexistent/libX.so.6.0.0", "/nonexistent/libY.so.6.0.0"};
+  Tfrm_GraphVizualization view(options);
+  EXPECT_FALSE(view.created());
+  EXPECT_EQ(QCoreApplication::exec(), -13);
+  int messages = 0;
+  for (const std::string& l : log.lines())
+    messages += l.find(
+                    "NOT FOUND Dynami Libs: /nonexistent/libX.so.6.0.0, "
+                    "/nonexistent/libY.so.6.0.0") != std::string::npos;
+  EXPECT_EQ(messages, 1);
+}
+
+}  // namespace
+}  // namespace vz::graphview::ui
