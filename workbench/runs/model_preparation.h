@@ -6,14 +6,26 @@
 // the work directory. Problems show as codes at table cells and as the
 // numeric result with a line in the log.
 
+#include "workbench/dimchain/graph_check.h"
 #include "workbench/model/part_records.h"
-#include "workbench/runs/dim_graph.h"
 #include "workbench/runs/kernel_model.h"
 
 #include <cstdint>
 #include <string>
 
 namespace vz::runs {
+
+// The graph check and the tree orientation of the dimension-chain module.
+using dimchain::_gerr_BFS_CONNECTIVITY_;
+using dimchain::_gerr_CYCLE_;
+using dimchain::_gerr_DFS_CONNECTIVITY_;
+using dimchain::_gerr_Diff_dir_;
+using dimchain::_gerr_NO_;
+using dimchain::_gerr_NO_CONNECT_;
+using dimchain::Sort_PointsTree_From_MainPoint;
+using dimchain::TGraphErrKind;
+using dimchain::TKR_Graph_Check;
+using model::TIntArr;
 
 // Results of LOAD_AND_PPREPARE_KERNOD_MODEL (besides the writers' -65535, -1, -2).
 inline constexpr int PREP_OK = 0;

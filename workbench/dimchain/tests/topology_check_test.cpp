@@ -1,0 +1,294 @@
+#include "workbench/dimchain/topology_check.h"
+
+#include "workbench/dimchain/dimchain_state.h"
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/contour_files.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
+#include "workbench/model/table_models.h"
+#include "workbench/runs/calculation_run.h"
+#include "workbench/runs/dimchain_services.h"
+#include "workbench/runs/model_preparation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace vz::dimchain;
+
+namespace {
+
+// Records what the dialogs were asked to show.
+class RecordingPresenter : public vz::os::BatchDialogPresenter {
+ public:
+  int showDialog(std::string_view c, std::string_view t, vz::os::TMsgDlgType k, vz::os::TMsgDlgButtons b,
+                 int s) override {
+    shown.emplace_back(t);
+    return BatchDialogPresenter::showDialog(c, t, k, b, s);
+  }
+  void showNotice(std::string_view, std::string_view t) override { shown.emplace_back(t); }
+  int messageBox(std::string_view c, std::string_view t, int f) override {
+    shown.emplace_back(t);
+    return BatchDialogPresenter::messageBox(c, t, f);
+  }
+  bool showed(std::string_view part) const {
+    for (const auto& s : shown)
+      if (s.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> shown;
+};
+
+class TopologyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = fs::temp_directory_path() / ("vz_topology_" + std::to_string(std::random_device{}()));
+    fs::create_directories(m_dir);
+    vz::model::clearContourFileState();
+    vz::model::DETAIL_SURF_GRID_Model = {};
+    clearDimChainState();
+  }
+  void TearDown() override {
+    vz::model::clearContourFileState();
+    vz::model::DETAIL_SURF_GRID_Model = {};
+    fs::remove_all(m_dir);
+  }
+  std::string put(const std::string& name, const std::string& text) {
+    const auto p = m_dir / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+  /// Surfaces of the surface model: number, X1, Y1 (the end point equal to the start).
+  static void table(const std::vector<std::tuple<int, float, float>>& surfs) {
+    auto& m = vz::model::DETAIL_SURF_GRID_Model;
+    m.Count = 0;
+    for (const auto& [id, x, y] : surfs) {
+      const auto i = static_cast<std::size_t>(m.Count++);
+      m.SurfIDs[i] = id;
+      m.X1[i] = m.X2[i] = x;
+      m.Y1[i] = m.Y2[i] = y;
+    }
+  }
+  /// A part block: lines "sID dir contour x1 y1 x2 y2" with type 1 and attribute 1.
+  static std::string part(const std::vector<std::tuple<int, int, int, float, float, float, float>>& lines,
+                          int oper = -1000) {
+    std::ostringstream s;
+    s << "120 30 " << oper << " " << lines.size() << "\n";
+    for (const auto& [id, dir, c, x1, y1, x2, y2] : lines)
+      s << id << " " << dir << " " << c << " 1 1 0 0 " << x1 << " " << y1 << " " << x2 << " " << y2 << "\n";
+    return s.str();
+  }
+  fs::path m_dir;
+};
+
+}  // namespace
+
+TEST_F(TopologyTest, OrderOfSurfacesAgainstTheTable) {
+  const std::string ctr =
+      put("a.CTR", part({{1, 0, 1, 0, 0, 0, 15}, {2, 0, 1, 10, 15, 10, 5}, {3, 0, 1, 20, 5, 20, 0}}));
+  table({{1, 0, 0}, {2, 20, 0}, {3, 10, 0}});
+  EXPECT_EQ(Check_Detail_Topology(ctr, true, true), TOPOLOGY_ORDER_FAULT);
+  EXPECT_EQ(Topology_Error.text,
+            "Ошибка в топологии облика детали. Поверхность: 2\n"
+            "\"Координатная\" очередность поверхностей по направлению 0 заданная в таблице \"Поверхности\":\n"
+            " 1 3 2\n"
+            "Полученная при размерном анализе \"Расчетная\" очередность поверхностей:\n"
+            " 1 2 3");
+  EXPECT_EQ(Topology_Error.code, 0);
+  table({{1, 0, 0}, {2, 10, 0}, {3, 20, 0}});
+  EXPECT_EQ(Check_Detail_Topology(ctr, true, true), TOPOLOGY_OK);
+  EXPECT_EQ(Topology_Error.text, "");
+}
+
+TEST_F(TopologyTest, FaultsOfTheFileAndOfTheTable) {
+  Topology_Error.text = "kept";
+  EXPECT_EQ(Check_Detail_Topology((m_dir / "missing.CTR").string(), false, false), TOPOLOGY_OK);
+  EXPECT_EQ(Topology_Error.text, "kept");  // nothing asked, nothing read
+
+  const std::string other = put("b.CTR", part({{1, 0, 1, 0, 0, 0, 15}}, 5));
+  EXPECT_EQ(Check_Detail_Topology(other, true, false), TOPOLOGY_NO_PART_BLOCK);
+  EXPECT_EQ(Topology_Error.text, "err_Check_Detail_Topology_Files: " + other);
+
+  const std::string dir2 = put("c.CTR", part({{1, 0, 1, 0, 0, 0, 15}, {2, 2, 1, 0, 15, 40, 15}}));
+  table({{1, 0, 0}, {2, 0, 15}});
+  EXPECT_EQ(Check_Detail_Topology(dir2, true, true), TOPOLOGY_BAD_DIRECTION);
+  EXPECT_EQ(Topology_Error.text, "ERROR in LTR DIR: 2 Check_Detail_Topology");
+
+  const std::string extra = put("d.CTR", part({{1, 0, 1, 0, 0, 0, 15}, {9, 0, 1, 40, 15, 40, 0}}));
+  EXPECT_EQ(Check_Detail_Topology(extra, true, true), TOPOLOGY_NO_COORDS);
+  EXPECT_EQ(Topology_Error.text, "ERROR in coords of surf: 9 Check_Detail_Topology");
+
+  EXPECT_EQ(GetSURF_ELEVATION(2, 1), 15.0f);
+  EXPECT_EQ(GetSURF_ELEVATION(9, 0), -11111.0f);
+  EXPECT_EQ(GetSURF_ELEVATION(2, 3), -11111.0f);
+  EXPECT_EQ(Topology_Error.text, "ERROR in Table DIR: 3 GetSURF_ELEVATION");
+}
+
+TEST_F(TopologyTest, CrossingSegmentsOnlyWithTheContourCheckAlone) {
+  // An L of two segments meeting at an end point, and a segment through the first one's middle.
+  table({{1, 0, 0}, {2, 0, 15}, {3, -5, 7}});
+  const std::string adjacent = put("e.CTR", part({{1, 0, 1, 0, 0, 0, 15}, {2, 1, 1, 0, 15, 40, 15}}));
+  EXPECT_EQ(Check_Detail_Topology(adjacent, true, false), TOPOLOGY_OK);
+  const std::string crossing =
+      put("f.CTR", part({{1, 0, 1, 0, 0, 0, 15}, {2, 1, 1, 0, 15, 40, 15}, {3, 1, 1, -5, 7, 30, 7}}));
+  EXPECT_EQ(Check_Detail_Topology(crossing, true, false), TOPOLOGY_CROSSING);
+  EXPECT_EQ(Topology_Error.text,
+            "Ошибка в топологии облика детали. Самопересечение поверхностей 3 и 1 контура.\n"
+            "Выполните расчет №2 - \"Генерация эскиза ДЕТАЛИ\" с запретом использования\n"
+            "координат (таблица \"Поверхности\") в модели интеграции размерного каркаса.");
+  EXPECT_EQ(Check_Detail_Topology(crossing, true, true), TOPOLOGY_OK);  // with the order check, no crossing search
+
+  EXPECT_EQ(Find_Contour_Self_Intersection({{0, 0, 10, 0}, {5, -5, 5, 5}}, -1), std::make_pair(1, 0));
+  EXPECT_EQ(Find_Contour_Self_Intersection({{0, 0, 10, 0}, {5, -5, 5, 5}}, 1), std::make_pair(-11111, -11111));
+  EXPECT_EQ(Find_Contour_Self_Intersection({{0, 0, 10, 0}, {10, 0, 10, 5}}, -1), std::make_pair(-11111, -11111));
+}
+
+TEST_F(TopologyTest, SignsOfTheDrawingDimensions) {
+  RecordingPresenter presenter;
+  vz::os::ScopedDialogPresenter scope(presenter);
+  const std::string ctr = put("g.CTR", part({{5, 0, 1, 0, 0, 0, 15}, {7, 0, 1, 40, 15, 40, 0}}));
+  table({{5, 40, 0}, {7, 0, 0}});
+  auto dims = [&](int znak) {
+    return put("g.DIM",
+               "((\"NOP\" . -1000 )(\"DNAME\" . \"A1\" )(\"DTYPE\" . 3 )(\"NR\" . 5 )(\"KR\" . 7 )"
+               "(\"DIR\" . 0 )(\"NOM\" . \"40\" )(\"ZNAK\" . " +
+                   std::to_string(znak) + " )(\"IDTTRRAW\" . 4 ))\n");
+  };
+  EXPECT_EQ(Check_Detail_Topology_Files(ctr, dims(1)), TOPOLOGY_SIGN_FAULT);
+  EXPECT_TRUE(presenter.showed("Ошибка в знаке номинала размера: 5 - 7 Номинал=40"));
+  EXPECT_EQ(Topology_Sign_Fault.row, 4);
+  for (const int znak : {-1, -11111}) EXPECT_EQ(Check_Detail_Topology_Files(ctr, dims(znak)), 0) << znak;
+  // Nothing to compare is never "no fault".
+  EXPECT_EQ(Check_Detail_Topology_Files(put("one.CTR", part({{5, 0, 1, 0, 0, 0, 15}})), dims(1)),
+            TOPOLOGY_NOTHING_TO_CHECK);
+  EXPECT_EQ(Check_Detail_Topology_Files(ctr, put("none.DIM", "")), TOPOLOGY_NOTHING_TO_CHECK);
+  EXPECT_EQ(Check_Detail_Topology_Files(ctr, (m_dir / "missing.DIM").string()), -1);
+}
+
+// ---- the command with the real kernel ------------------------------------------------
+
+namespace {
+
+class TopologyCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace m = vz::model;
+    m_dir = fs::temp_directory_path() / ("vz_topology_cmd_" + std::to_string(std::random_device{}()));
+    fs::create_directories(m_dir / "cfg");
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    m_oldConfig = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", (m_dir / "cfg").c_str(), 1);
+    m::Reset_VORz_Files_State();
+    m::Reset_Options_State();
+    m::Init_Options_At_Program_Start();
+    m::clearAllCellChecks();
+    m::clearContourFileState();
+    for (int i = 0; i < m::GRID_COUNT; ++i) {
+      m::setupTableGrid(m_grids[i], i);
+      m::TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
+    }
+    m::Init_VORz_Program_Folders(VZ_BIN_DIR);
+    clearDimChainState();
+  }
+  void TearDown() override {
+    namespace m = vz::model;
+    m::TABLE_GRIDS = {};
+    m::CURRENT_Grid = nullptr;
+    m::clearAllCellChecks();
+    m::clearContourFileState();
+    m::Reset_Options_State();
+    m::Reset_VORz_Files_State();
+    fs::remove_all(m_dir);
+    if (m_oldConfig) ::setenv("XDG_CONFIG_HOME", m_oldConfig->c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+  }
+  /// The example project, with extra drawing-dimension lines put at the end of its section.
+  void openExample(const std::string& extraDims = "") {
+    std::ifstream in(std::string(VZ_SOURCE_DIR) + "/EXT/VORTENA.ETA", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    if (!extraDims.empty()) text.insert(text.find("\n[dimsPARAM.T]"), "\n" + extraDims);
+    const auto p = m_dir / "P.VORz";
+    std::ofstream(p, std::ios::binary) << text;
+    ASSERT_EQ(vz::model::Read_ALL_Grids_and_Options_From_VORz_File(p.string()), 0);
+  }
+  TopologyCheckServices realServices() { return vz::runs::topologyCheckServices(m_memo); }
+  fs::path m_dir;
+  std::optional<std::string> m_oldConfig;
+  vz::model::GridModel m_grids[vz::model::GRID_COUNT];
+  vz::runs::TRezultMemo m_memo;
+};
+
+}  // namespace
+
+TEST_F(TopologyCommandTest, ExampleProjectHasNoFaults) {
+  RecordingPresenter presenter;
+  vz::os::ScopedDialogPresenter scope(presenter);
+  openExample();
+  const TopologyCheckOutcome out = MakeCalc_6_Execute(realServices());
+  ASSERT_TRUE(out.calculated) << m_memo.Text();
+  EXPECT_EQ(vz::runs::LAST_Kernod_Calc_Number, 6);
+  EXPECT_EQ(out.topology, TOPOLOGY_OK) << Topology_Error.text;
+  EXPECT_TRUE(out.summary.starts_with("Ошибок общей связности и расположения нет.\n")) << out.summary;
+  EXPECT_TRUE(presenter.showed("Итоги проверки:\nОшибок общей связности и расположения нет.\n"));
+  EXPECT_FALSE(presenter.showed("BAD CALC!!! in 6"));
+}
+
+TEST_F(TopologyCommandTest, ClosedChainStopsTheCalculationAndMarksItsDimensions) {
+  RecordingPresenter presenter;
+  vz::os::ScopedDialogPresenter scope(presenter);
+  // 1-5, 1-3 and now 3-5: a closed chain along the axis.
+  openExample("00000000500030005= 3    , 5    , 80   , 0    , -0.1 ,      ,      ,      ,      ,      ,      ");
+  const TopologyCheckOutcome out = MakeCalc_6_Execute(realServices());
+  EXPECT_FALSE(out.calculated);
+  EXPECT_TRUE(presenter.showed("BAD CALC!!! in 6"));
+  EXPECT_TRUE(out.summary.empty());
+  for (const int row : {1, 2, 5}) {
+    EXPECT_EQ(vz::model::checkCode(vz::model::GRID_TKR, 1, row), 14) << row;
+    EXPECT_EQ(vz::model::checkCode(vz::model::GRID_TKR, 2, row), 14) << row;
+  }
+  EXPECT_EQ(vz::model::checkCode(vz::model::GRID_TKR, 1, 3), 0);
+}
+
+TEST_F(TopologyCommandTest, WrongSignMarksTheNominalOfItsRow) {
+  RecordingPresenter presenter;
+  vz::os::ScopedDialogPresenter scope(presenter);
+  openExample();
+  // The kernel's files as a calculation left them: surface 5 lies right of surface 1.
+  const auto work = m_dir / "work";
+  fs::create_directories(work);
+  std::ofstream(work / "VORTENA.CTR") << "120 30 -1000 2\n1 0 1 1 1 0 0 0 0 0 15\n5 0 1 6 1 0 0 120 10 120 0\n";
+  std::ofstream(work / "VORTENA.DIM") << "((\"NOP\" . -1000 )(\"DTYPE\" . 3 )(\"NR\" . 5 )(\"KR\" . 1 )(\"DIR\" . 0 )"
+                                         "(\"NOM\" . \"120\" )(\"ZNAK\" . 1 )(\"IDTTRRAW\" . 1 ))\n";
+  TopologyCheckServices fake{[](std::int32_t) { return std::string(); },
+                             [&] { return (work / "VORTENA.CTR").string(); },
+                             [&] { return (work / "VORTENA.DIM").string(); }};
+  const TopologyCheckOutcome out = MakeCalc_6_Execute(fake);
+  EXPECT_EQ(out.topology, TOPOLOGY_OK);
+  EXPECT_EQ(out.files, TOPOLOGY_SIGN_FAULT);
+  EXPECT_EQ(vz::model::checkCode(vz::model::GRID_TKR, 3, 1), 1);
+  EXPECT_EQ(vz::model::checkCode(vz::model::GRID_TKR, 3, 111), 0);
+  // The summary keeps the first check's finding and never claims the second passed.
+  EXPECT_EQ(out.summary, "Ошибок общей связности и расположения нет.\n");
+}
+
+TEST_F(TopologyCommandTest, DimensionOnSurfaceZeroIsMarkedAndNeverIndexed) {
+  // The blank's dimensions of one direction as the preparation hands them over.
+  TIntArr faults;
+  const std::int32_t kind = vz::runs::TTR_Dims_Graph_Check({1, 0, 1}, {5, 3, 3}, {4, 6, 9}, faults);
+  EXPECT_EQ(kind, _gerr_DFS_CONNECTIVITY_);
+  EXPECT_EQ(faults, (TIntArr{2}));
+  EXPECT_EQ(vz::model::checkCode(vz::model::GRID_TTR, 4, 6), 15);
+  EXPECT_EQ(vz::model::checkCode(vz::model::GRID_TTR, 5, 6), 15);
+  EXPECT_EQ(vz::model::checkCode(vz::model::GRID_TTR, 4, 4), 0);
+}
