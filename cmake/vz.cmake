@@ -19,9 +19,11 @@ function(vz_library name)
   endif()
 endfunction()
 
-# vz_tests(<library>): builds <library>_tests from tests/*.cpp when there are any.
+# vz_tests(<library> [DEPS target...] [ENV VAR=value...]): builds
+# <library>_tests from tests/*.cpp when there are any; ENV adds variables to
+# the tests' environment (the window tests run with QT_QPA_PLATFORM=offscreen).
 function(vz_tests lib)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;ENV" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT srcs)
     return()
@@ -33,6 +35,7 @@ function(vz_tests lib)
     VZ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     VZ_BIN_DIR="${VZ_BIN_DIR}"
     VZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set(env "VZ_BIN_DIR=${VZ_BIN_DIR}" ${A_ENV})
   gtest_discover_tests(${lib}_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VZ_BIN_DIR=${VZ_BIN_DIR}")
+    PROPERTIES ENVIRONMENT "${env}")
 endfunction()

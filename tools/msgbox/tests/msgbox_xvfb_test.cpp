@@ -1,0 +1,115 @@
+// The real program on a virtual X display, answered with xdotool's keys.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> envStore;
+  // The given variables replace the inherited ones of the same name.
+  for (const auto& e : extraEnv) envStore.push_back(e);
+  for (char** e = environ; *e; ++e) {
+    const std::string var(*e);
+    bool replaced = false;
+    for (const auto& x : extraEnv)
+      if (var.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0) replaced = true;
+    if (!replaced) envStore.push_back(var);
+  }
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  return pid;
+}
+
+int waitExit(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool onPath(const char* program) {
+  const std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+class MsgBoxOnXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool not installed";
+    for (int n = 70 + static_cast<int>(getpid() % 50); n < 200; ++n) {
+      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        continue;
+      m_display = ":" + std::to_string(n);
+      m_xvfb = spawn({"Xvfb", m_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+      for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      break;
+    }
+    ASSERT_GT(m_xvfb, 0);
+  }
+  void TearDown() override {
+    if (m_xvfb > 0) {
+      kill(m_xvfb, SIGTERM);
+      waitExit(m_xvfb);
+    }
+  }
+  pid_t runMsgBox(const std::vector<std::string>& params) {
+    std::vector<std::string> args = {std::string(VZ_BIN_DIR) + "/vortena-msgbox"};
+    args.insert(args.end(), params.begin(), params.end());
+    return spawn(args, {"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb"});
+  }
+  /// Focuses the window whose title holds `title` and presses the key.
+  bool pressKey(const std::string& title, const std::string& key) {
+    const std::string env = "DISPLAY=" + m_display + " ";
+    const std::string cmd = env + "timeout 20 xdotool search --sync --name '" + title + "' windowfocus --sync && " +
+                            env + "xdotool key " + key;
+    return std::system(cmd.c_str()) == 0;
+  }
+  std::string m_display;
+  pid_t m_xvfb = -1;
+};
+
+}  // namespace
+
+TEST_F(MsgBoxOnXvfb, EscapeAnswersCancelAndSilenceAnswersYes) {
+  pid_t p = runMsgBox({"", "A#B", "2", "5"});
+  ASSERT_GT(p, 0);
+  EXPECT_TRUE(pressKey("Подтверждение", "Escape"));
+  EXPECT_EQ(waitExit(p), 2);
+
+  const auto start = std::chrono::steady_clock::now();
+  p = runMsgBox({"", "A#B", "2", "5"});
+  EXPECT_EQ(waitExit(p), 6);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+  const auto quick = std::chrono::steady_clock::now();
+  p = runMsgBox({"", "Сразу", "0", "-3"});
+  EXPECT_EQ(waitExit(p), 6);
+  EXPECT_LT(std::chrono::steady_clock::now() - quick, std::chrono::seconds(3));
+}
