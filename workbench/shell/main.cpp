@@ -1,6 +1,8 @@
-// vortena-z: the workbench. Everything happens in the start-up routine.
+// vortena-z: the workbench. Everything happens in the start-up routine; the
+// windows of the dialog mode are handed to it here.
 
 #include "workbench/shell/startup.h"
+#include "workbench/shell/ui/dialog_mode.h"
 
 #include <string>
 #include <vector>
@@ -8,5 +10,7 @@
 int main(int argc, char** argv) {
   std::vector<std::string> params;
   for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
+  // Without batch options the workbench opens its windows.
+  vz::shell::ui::installDialogMode(argc, argv);
   return vz::shell::runWorkbench(params, argc > 0 ? argv[0] : "vortena-z");
 }

@@ -29,9 +29,12 @@ std::string logFileName(const std::string& configDir) {
   return vz::model::Incl(configDir) + std::string(LOG_FILE_STEM) + std::string(LOG_FILE_EXT);
 }
 
-int runWorkbench(const std::vector<std::string>& params, const std::string& exeName) {
+std::function<int()> DialogMode_Runner;
+
+int runWorkbench(const std::vector<std::string>& params, const std::string& exeName, const std::string& programDir) {
   using vz::model::CURRENT_VORz_Files;
-  vz::model::Init_VORz_Program_Folders();
+  if (programDir.empty()) vz::model::Init_VORz_Program_Folders();
+  else vz::model::Init_VORz_Program_Folders(programDir);
   vz::model::Init_Options_At_Program_Start();
   // The stage-plan section's writer fills the plan array that VORTENA.PLN is
   // written from; without it the kernel would get an empty plan.
@@ -59,9 +62,16 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
     return exitStatus;
   }
 
-  // The dialog mode needs the main window, which this build does not have:
-  // an honest stop instead of a window that is not there.
   vz::os::logLine(std::string(DIALOG_PROJECT_LINE) + CURRENT_VORz_Files.ProjectFile);
+  if (DialogMode_Runner) {
+    exitStatus = DialogMode_Runner();
+    vz::os::logLine(std::string(DIALOG_FINISH_LINE) + logDateTime());
+    vz::model::Close_Settings_IniFile();
+    vz::os::logClose();
+    return exitStatus;
+  }
+
+  // Without windows: an honest stop instead of a window that is not there.
   vz::os::logError(DIALOG_MODE_UNAVAILABLE_TEXT);
   std::fprintf(stderr, "vortena-z: %s\n", std::string(DIALOG_MODE_UNAVAILABLE_TEXT).c_str());
   if (!CURRENT_VORz_Files.ProjectFile.empty())

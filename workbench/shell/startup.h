@@ -4,9 +4,12 @@
 // run (which ends the process) or the dialog mode. It is the only place
 // where the two modes part.
 //
-// This build has no window: the dialog mode says so in the log and on
-// standard error and ends with DIALOG_MODE_UNAVAILABLE as exit status.
+// The dialog mode itself lives with the windows: the program installs it as
+// DialogMode_Runner. Without one (a build or a test with no windows) the
+// dialog mode says so in the log and on standard error and ends with
+// DIALOG_MODE_UNAVAILABLE as exit status.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +24,10 @@ inline constexpr std::string_view DIALOG_PROJECT_LINE = "VORTENA dialogMode Proj
 inline constexpr std::string_view DIALOG_FINISH_LINE = "========================VORTENA DialogMode Finish: ";
 inline constexpr std::string_view ERROR_CODE_LINE = "ERROR CODE = ";
 
-/// Exit status of a run that would need the main window.
+/// The dialog mode: windows, event loop; returns the exit status.
+extern std::function<int()> DialogMode_Runner;
+
+/// Exit status of a run that would need the main window but has none.
 inline constexpr int DIALOG_MODE_UNAVAILABLE = 2;
 inline constexpr std::string_view DIALOG_MODE_UNAVAILABLE_TEXT =
     "Оконный режим VORTENA в этой сборке недоступен: главного окна еще нет. "
@@ -36,7 +42,9 @@ std::string logDateTime();
 std::string logFileName(const std::string& configDir);
 
 /// The whole start-up for the command-line parameters (without the program
-/// name); returns the process exit status.
-int runWorkbench(const std::vector<std::string>& params, const std::string& exeName = "vortena-z");
+/// name); returns the process exit status. `programDir` empty: the folder of
+/// the running program.
+int runWorkbench(const std::vector<std::string>& params, const std::string& exeName = "vortena-z",
+                 const std::string& programDir = "");
 
 }  // namespace vz::shell

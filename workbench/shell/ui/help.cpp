@@ -1,0 +1,57 @@
+#include "workbench/shell/ui/help.h"
+
+#include "workbench/model/os/dialog_service.h"
+
+#include <QDesktopServices>
+#include <QPointer>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace vz::shell::ui {
+
+int CURRENT_HelpContext = 0;
+std::string HELP_File;
+
+namespace {
+QPointer<QTabWidget> g_pages;
+constexpr int kPageContext = 410;
+}  // namespace
+
+bool isKnownHelpContext(int context) {
+  const int c = std::abs(context);
+  return c == 205 || (c >= 410 && c <= 418) || (c >= 422 && c <= 425) || c == 450 || c == 480 || c == 620;
+}
+
+void Help_Init(const std::string& helpFile, QTabWidget* pages) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(helpFile, ec)) return;
+  HELP_File = helpFile;
+  g_pages = pages;
+}
+
+bool Help_Request(int, int context, bool& callHelp) {
+  if (!isKnownHelpContext(context)) return false;
+  if (std::abs(context) == kPageContext && g_pages && g_pages->currentWidget()) {
+    const QVariant page = g_pages->currentWidget()->property("helpContext");
+    if (page.isValid()) context = page.toInt();
+  }
+  CURRENT_HelpContext = std::abs(context);
+  callHelp = false;
+  return true;
+}
+
+void Help_Show() {
+  std::error_code ec;
+  if (HELP_File.empty() || !std::filesystem::is_regular_file(HELP_File, ec)) {
+    vz::os::ShowInfoMsg("Справочная система VORTENA не установлена.");
+    return;
+  }
+  // The desktop's own program for the file type; no shell is involved.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(HELP_File))))
+    vz::os::ShowWarningMsg("Не удалось открыть файл справки: " + HELP_File);
+}
+
+}  // namespace vz::shell::ui

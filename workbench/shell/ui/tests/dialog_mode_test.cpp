@@ -1,0 +1,86 @@
+// vortena-z without parameters: the dialog mode with a new temporary project,
+// the splash, the main window, and the finish line once the window is closed.
+
+#include "workbench/shell/ui/dialog_mode.h"
+
+#include "workbench/model/project_files.h"
+#include "workbench/shell/dialogs/message_dialogs.h"
+#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
+#include "workbench/shell/startup.h"
+#include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/splash.h"
+
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+TEST(DialogMode, StartWithoutParametersShowsSplashAndMainWindowAndFinishes) {
+  vz::dialogs::testing::testApp();
+  const fs::path dir = fs::temp_directory_path() / ("vz_dialog_mode_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "tmp");
+  const std::string savedTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+  vz::model::Reset_VORz_Files_State();
+
+  bool splashSeen = false;
+  std::string caption;
+  int pages = 0;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (vz::shell::ui::frm_logo && vz::shell::ui::frm_logo->isVisible()) splashSeen = true;
+    auto* main = vz::shell::ui::frm_vorMain;
+    if (main && main->isVisible()) {
+      caption = main->windowTitle().toStdString();
+      pages = main->pcMain->count();
+      QImage shot = main->grab().toImage();
+      shot.save(QString::fromStdString(
+          (fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window_shell.png").string()));
+      main->close();
+    }
+  });
+  poll.start();
+  char name[] = "vortena-z";
+  char* argv[] = {name, nullptr};
+  vz::shell::ui::installDialogMode(1, argv);
+  EXPECT_EQ(vz::shell::runWorkbench({}, "vortena-z", VZ_BIN_DIR), 0);
+  vz::shell::DialogMode_Runner = nullptr;
+  poll.stop();
+
+  EXPECT_TRUE(splashSeen);
+  EXPECT_EQ(pages, 5);
+  EXPECT_NE(caption.find("wZ"), std::string::npos) << caption;
+  std::ifstream log(dir / "vortena-z" / "VORTENA-Z-util.LOG");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(log, l);) lines.push_back(l);
+  ASSERT_GE(lines.size(), 3u);
+  std::smatch m;
+  bool projectLine = false;
+  std::string project;
+  for (const auto& l : lines)
+    if (std::regex_match(l, m, std::regex(R"(VORTENA dialogMode Project: (.*/wZ\d{5}\.VORz))"))) {
+      projectLine = true;
+      project = m[1];
+    }
+  EXPECT_TRUE(projectLine);
+  EXPECT_EQ(lines.back().rfind("========================VORTENA DialogMode Finish: ", 0), 0u) << lines.back();
+  // The untouched start project is gone with the window.
+  EXPECT_FALSE(project.empty() || fs::exists(project)) << project;
+
+  vz::model::Reset_VORz_Files_State();
+  if (savedTmp.empty()) ::unsetenv("TMPDIR");
+  else ::setenv("TMPDIR", savedTmp.c_str(), 1);
+  fs::remove_all(dir);
+}
