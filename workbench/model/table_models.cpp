@@ -6,6 +6,7 @@
 #include "workbench/model/model_readers.h"
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
+#include "workbench/model/os/os_helpers.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/vorz_ini_file.h"
@@ -96,7 +97,9 @@ int saveDims(int gridInd, TVORz_IniFile& ini, std::string_view errText) {
 }
 
 int loadDims(int gridInd) {
-  const std::string name = GetVORz_TempFileName();
+  // A scratch copy of the table: in the process's own folder, not under a
+  // name another user of the shared temporary folder could foresee.
+  const std::string name = GetVORzTempFileNameUTF8(os::privateTempDir(), "wZ", ".VORz");
   if (name.empty()) {
     os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: no temporary file name", true);
     return -1;

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -77,9 +78,21 @@ std::string systemTempDir() {
   return withSlash(ec ? std::string("/tmp") : p.string());
 }
 
+std::string privateTempDir() {
+  // Scratch names counted up from 00000 in the shared folder could be
+  // foreseen and planted by another user; a private folder cannot.
+  static const std::string dir = [] {
+    std::string pattern = systemTempDir() + "vortena-" + std::to_string(::getpid()) + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return systemTempDir();
+    ::chmod(pattern.c_str(), 0700);
+    return withSlash(pattern);
+  }();
+  return dir;
+}
+
 std::string GetPrefixAndExtTempFileNameUTF8(std::string_view directory, std::string_view prefix,
                                             std::string_view extension) {
-  const std::string base = (directory.empty() ? systemTempDir() : withSlash(std::string(directory))) +
+  const std::string base = (directory.empty() ? privateTempDir() : withSlash(std::string(directory))) +
                            (prefix.empty() ? std::string("TMP") : std::string(prefix));
   for (int n = 0; n <= 99999; ++n) {
     std::string name = base + fiveDigits(n) + std::string(extension);

@@ -18,9 +18,14 @@ std::string GetEnvProgramFilesDir();     ///< the value of "HOME"
 std::string GetTargetOSname_and_bits();  ///< "Linux 64-bit"
 /// The system temporary directory with a trailing "/".
 std::string systemTempDir();
+/// This process's own folder for scratch files inside the system temporary
+/// directory (made on first use, mode 0700, a name nobody can foresee), with a
+/// trailing "/"; the system temporary directory when it cannot be made.
+std::string privateTempDir();
 
 /// The first free name directory/prefix + 5-digit counter + extension
-/// (TMP00000.txt, TMP00001.txt ...); empty when all 100000 are taken.
+/// (TMP00000.txt, TMP00001.txt ...); empty when all 100000 are taken. An
+/// empty directory stands for privateTempDir().
 std::string GetPrefixAndExtTempFileNameUTF8(std::string_view directory, std::string_view prefix,
                                             std::string_view extension);
 

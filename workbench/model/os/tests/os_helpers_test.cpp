@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -90,8 +91,19 @@ TEST(OsHelpers, TempFileNamesCountUp) {
   t.write("TMP00000.dot", "");
   EXPECT_EQ(GetPrefixAndExtTempFileNameUTF8(t.str() + "/", "", ".dot"), t.str("TMP00001.dot"));
   EXPECT_EQ(GetPrefixAndExtTempFileNameUTF8(t.str(), "KRN", ".txt"), t.str("KRN00000.txt"));
-  const std::string inSystem = GetPrefixAndExtTempFileNameUTF8("", "", ".x");
-  EXPECT_EQ(inSystem.rfind(systemTempDir() + "TMP", 0), 0u) << inSystem;
+  const std::string inPrivate = GetPrefixAndExtTempFileNameUTF8("", "", ".x");
+  EXPECT_EQ(inPrivate.rfind(privateTempDir() + "TMP", 0), 0u) << inPrivate;
+}
+
+TEST(OsHelpers, ScratchFilesLieInAPrivateFolderOfTheProcess) {
+  const std::string dir = privateTempDir();
+  EXPECT_EQ(dir, privateTempDir());
+  EXPECT_EQ(dir.rfind(systemTempDir() + "vortena-" + std::to_string(::getpid()) + "-", 0), 0u) << dir;
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, ::getuid());
 }
 
 TEST(OsHelpers, BusyAndWritable) {
@@ -130,7 +142,7 @@ TEST(OsHelpers, BusyFileAsksAndRenames) {
   LogCapture log;
   // The batch presenter answers Yes: a new temporary name with the extension.
   std::string renamed = CheckFileIsWriteAble_and_ifNot_GiveNewTmpFileName(f);
-  EXPECT_EQ(renamed.rfind(systemTempDir() + "TMP", 0), 0u) << renamed;
+  EXPECT_EQ(renamed.rfind(privateTempDir() + "TMP", 0), 0u) << renamed;
   EXPECT_EQ(fs::path(renamed).extension(), ".dot");
   Set_DefaultDialogResult(mrNo);
   EXPECT_EQ(CheckFileIsWriteAble_and_ifNot_GiveNewTmpFileName(f, "Файл открыт"), "");
