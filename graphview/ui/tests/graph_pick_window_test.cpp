@@ -140,6 +140,18 @@ TEST_F(GraphPickWindowTest, TheKernelsGraphOfTheExampleIsPickedConvertedAndDrawn
     EXPECT_EQ(readFile(png).substr(1, 3), "PNG");
   }
   delete window;
+
+  // The real converter on the same converted file, as the workbench starts it
+  // (with an output file asked for, so the drawing can be checked).
+  fs::path pdf = dir / "VORTENA.GV0U.pdf";
+  auto converter =
+      os::startProcess(binDir() + "/vortena_graphvizLIN.exe", {"-Tpdf", base + "0U", "-o" + pdf.string()}, 0);
+  ASSERT_NE(converter, nullptr);
+  for (int i = 0; i < 200 && readFile(pdf).find("%%EOF") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(readFile(pdf).substr(0, 4), "%PDF");
+  converter->terminate();
+  EXPECT_EQ(converter->ExitStatus(), 0);
 }
 
 }  // namespace
