@@ -245,3 +245,26 @@ TEST(MessageDialogText, LongestLineAndPadding) {
   EXPECT_EQ(GetNormalized_StringPad_via_40_60_100_length(std::string(61, 'x')).size(), 100u);
   EXPECT_EQ(GetNormalized_StringPad_via_40_60_100_length(std::string(101, 'x')).size(), 101u);
 }
+
+TEST(BatchPresenter, NoDialogBlocksWithoutTheWindowPresenter) {
+  // Batch runs never install the window presenter: even with the container
+  // made, every routine logs and answers the default at once.
+  testApp();
+  Create_Dialogs_Container();
+  DEFAULT_DialogResult = mrYes;
+  LogCapture log;
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(ShowWarningMsg("Отладочное окно"), mrYes);
+  EXPECT_EQ(AskYesNoRetryMsg("Запись 5?"), mrYes);
+  EXPECT_EQ(ShowErrCodeMsg_and_LOG("{E7}Ошибка записи", true), mrYes);
+  EXPECT_EQ(AskQuestionDlg_and_LOG("Вопрос", "Продолжить?"), mrYes);
+  ShowMessage_and_LOG("Сообщение");
+  EXPECT_LT(clock.elapsed(), 500);
+  EXPECT_EQ(CURRENT_LazMessageDialog, nullptr);
+  EXPECT_TRUE(log.contains("Отладочное окно mrRes= 6"));
+  EXPECT_TRUE(log.contains("Ошибка записи\nКод ошибки: 7 mrRes= 6"));
+  EXPECT_TRUE(log.contains("Вопрос: Продолжить?"));
+  EXPECT_TRUE(log.contains("Сообщение"));
+  Free_Dialogs_Container();
+}
