@@ -1,6 +1,7 @@
 #include "workbench/model/model_readers.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/dim_names.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/os/log.h"
 #include "workbench/model/project_tables.h"
@@ -17,7 +18,9 @@ TIntArr TTR_DimRowMap;
 
 namespace {
 
-std::string fieldAt(const std::vector<std::string>& f, std::size_t n) { return n >= 1 && n <= f.size() ? f[n - 1] : ""; }
+std::string fieldAt(const std::vector<std::string>& f, std::size_t n) {
+  return n >= 1 && n <= f.size() ? f[n - 1] : "";
+}
 
 /// "integer of s, else d": d for an empty text or one that is no integer.
 std::int32_t intOr(const std::string& s, std::int32_t d) { return parseInt32(s).value_or(d); }
@@ -42,15 +45,29 @@ void storeText(ModelString<N>& target, const std::string& text, int table, int c
 }
 
 bool knownSurfType(std::int32_t t) {
-  return t == SURF_LEFT || t == SURF_HOLE || t == SURF_AXIS || t == SURF_RIGHT || t == SURF_SHAFT ||
-         t == SURF_JOINT || t == SURF_PLAIN;
+  return t == SURF_LEFT || t == SURF_HOLE || t == SURF_AXIS || t == SURF_RIGHT || t == SURF_SHAFT || t == SURF_JOINT ||
+         t == SURF_PLAIN;
 }
+
+/// The surface a layer surface lies on, by the kernel's rule: 201..399 is
+/// the treatment layer of n - 200, 401..599 the coating of n - 400. Any
+/// other number is its own surface.
+std::int32_t layerBaseSurf(std::int32_t n) { return Is_XTO_or_COAT_DimType(n) ? Get_XTO_COAT_BaseDimType(n) : n; }
 
 std::string removeHashes(const std::string& s) {
   std::string r;
   for (char c : s)
     if (c != '#') r += c;
   return r;
+}
+
+/// False, with the message the project open gives, for a section longer than
+/// a table holds: such a table is refused whole, never read in part.
+bool sectionFits(std::string_view section, std::size_t lines) {
+  if (lines <= static_cast<std::size_t>(SECTION_MaxRows)) return true;
+  vz::os::logError("[" + std::string(section) + "]: строк " + std::to_string(lines) + ", таблица вмещает не более " +
+                   std::to_string(SECTION_MaxRows));
+  return false;
 }
 
 }  // namespace
@@ -75,8 +92,10 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
   TCTRlinesArr result;
   MainDETALUnicSurfList.clear();
   ClearCheckGRIDsCellsArr(GRID_SURF);
+  const auto pairs = Ini.readSectionPairs(SURFS_Section);
+  if (!sectionFits(SURFS_Section, pairs.size())) return result;
   int line = 0;
-  for (const auto& [key, value] : Ini.readSectionPairs(SURFS_Section)) {
+  for (const auto& [key, value] : pairs) {
     ++line;  // the grid row the line is shown in
     if (IsCommentStr(key)) continue;
     TCTRline rec;
@@ -87,7 +106,9 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
       std::string field = fieldAt(f, static_cast<std::size_t>(j));
       fieldFails(field, GRID_SURF, j, line);
       switch (j) {
-        case 1: rec.sID = intOr(field, -100); break;
+        case 1:
+          rec.sID = intOr(field, -100);
+          break;
         case 2:
           rec.sType = intOr(field, -1);
           if (!knownSurfType(rec.sType)) SetCheckGRIDsCellErrCode(2, 2, line, GRID_SURF);
@@ -103,13 +124,26 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
           }
           break;
         }
-        case 4: rec.sGroup = GetIntFromStr(field, -100); break;
-        case 5: storeText(rec.sRough, field, GRID_SURF, 5, line); break;
-        case 6: rec.x1 = static_cast<float>(GetFloatFromStr(field, -11111.0)); break;
-        case 7: rec.y1 = static_cast<float>(GetFloatFromStr(field, -11111.0)); break;
-        case 8: rec.x2 = static_cast<float>(GetFloatFromStr(field, -11111.0)); break;
-        case 9: rec.y2 = static_cast<float>(GetFloatFromStr(field, -11111.0)); break;
-        default: break;
+        case 4:
+          rec.sGroup = GetIntFromStr(field, -100);
+          break;
+        case 5:
+          storeText(rec.sRough, field, GRID_SURF, 5, line);
+          break;
+        case 6:
+          rec.x1 = static_cast<float>(GetFloatFromStr(field, -11111.0));
+          break;
+        case 7:
+          rec.y1 = static_cast<float>(GetFloatFromStr(field, -11111.0));
+          break;
+        case 8:
+          rec.x2 = static_cast<float>(GetFloatFromStr(field, -11111.0));
+          break;
+        case 9:
+          rec.y2 = static_cast<float>(GetFloatFromStr(field, -11111.0));
+          break;
+        default:
+          break;
       }
       rec.sAttr = 1;  // a real surface of the surfaces table
     }
@@ -124,8 +158,13 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz
   ClearCheckGRIDsCellsArr(GRID_TKR);
   TKR_Grid_Rows.clear();
   ErrCount = 0;
+  const auto pairs = Ini.readSectionPairs(DIMS_Section);
+  if (!sectionFits(DIMS_Section, pairs.size())) {
+    ErrCount = 1;
+    return result;
+  }
   int i = -1;
-  for (const auto& [key, value] : Ini.readSectionPairs(DIMS_Section)) {
+  for (const auto& [key, value] : pairs) {
     ++i;
     const int row = i + 1;
     if (IsCommentStr(key)) continue;
@@ -144,18 +183,41 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz
       const std::string field = fieldAt(f, static_cast<std::size_t>(j));
       if (fieldFails(field, GRID_TKR, j, row)) ++ErrCount;
       switch (j) {
-        case 1: rec.NR = intOr(field, -300); break;
-        case 2: rec.KR = intOr(field, -200); break;
-        case 3: storeText(rec.NOM, removeHashes(field), GRID_TKR, 3, row); break;
-        case 4: storeText(rec.BO, field, GRID_TKR, 4, row); break;
-        case 5: storeText(rec.HO, field, GRID_TKR, 5, row); break;
-        case 6: rec.METRIX = realOr(field, -11111.0); break;
-        case 7: storeText(rec.TAG, field, GRID_TKR, 7, row); break;
-        case 8: storeText(rec.DWGNAME, field, GRID_TKR, 8, row); break;
-        case 9: rec.DIMTEXTX = realOr(field, -11111.0); break;
-        case 10: rec.DIMTEXTY = realOr(field, -11111.0); break;
-        case 11: storeText(rec.CAD_ID, field, GRID_TKR, 11, row); break;
-        default: break;
+        case 1:
+          rec.NR = intOr(field, -300);
+          break;
+        case 2:
+          rec.KR = intOr(field, -200);
+          break;
+        case 3:
+          storeText(rec.NOM, removeHashes(field), GRID_TKR, 3, row);
+          break;
+        case 4:
+          storeText(rec.BO, field, GRID_TKR, 4, row);
+          break;
+        case 5:
+          storeText(rec.HO, field, GRID_TKR, 5, row);
+          break;
+        case 6:
+          rec.METRIX = realOr(field, -11111.0);
+          break;
+        case 7:
+          storeText(rec.TAG, field, GRID_TKR, 7, row);
+          break;
+        case 8:
+          storeText(rec.DWGNAME, field, GRID_TKR, 8, row);
+          break;
+        case 9:
+          rec.DIMTEXTX = realOr(field, -11111.0);
+          break;
+        case 10:
+          rec.DIMTEXTY = realOr(field, -11111.0);
+          break;
+        case 11:
+          storeText(rec.CAD_ID, field, GRID_TKR, 11, row);
+          break;
+        default:
+          break;
       }
     }
     rec.ROWID = row;
@@ -173,8 +235,13 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVO
   TTR_Grid_Rows.clear();
   TTR_DimRowMap.clear();
   ErrCount = 0;
+  const auto pairs = Ini.readSectionPairs(DIMS_T_Section);
+  if (!sectionFits(DIMS_T_Section, pairs.size())) {
+    ErrCount = 1;
+    return result;
+  }
   int i = -1;
-  for (const auto& [key, value] : Ini.readSectionPairs(DIMS_T_Section)) {
+  for (const auto& [key, value] : pairs) {
     ++i;
     const int row = i + 1;
     if (IsCommentStr(key)) continue;
@@ -199,9 +266,15 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVO
       const int col = n - 1;
       if (fieldFails(field, GRID_TTR, col, row)) ++ErrCount;
       switch (n) {
-        case 3: rec.BIENBASE = GetIntFromStr(field, -200); break;
-        case 4: storeText(rec.BIENVALUE, field, GRID_TTR, col, row); break;
-        case 5: rec.NR = intOr(field, -200); break;
+        case 3:
+          rec.BIENBASE = GetIntFromStr(field, -200);
+          break;
+        case 4:
+          storeText(rec.BIENVALUE, field, GRID_TTR, col, row);
+          break;
+        case 5:
+          rec.NR = intOr(field, -200);
+          break;
         case 6:
           if (field.empty()) {
             rec.KR = 0;
@@ -210,26 +283,53 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVO
             std::int32_t d1 = Get_Surf_Dir(rec.NR);
             std::int32_t d2 = Get_Surf_Dir(rec.KR);
             // A layer surface lies in the direction of its base surface.
-            if (d2 < 0) d2 = Get_Surf_Dir(GetSurfID_Base(rec.KR));
-            if (d1 < 0) d1 = Get_Surf_Dir(GetSurfID_Base(rec.NR));
+            if (d2 < 0) d2 = Get_Surf_Dir(layerBaseSurf(rec.KR));
+            if (d1 < 0) d1 = Get_Surf_Dir(layerBaseSurf(rec.NR));
             if (d1 != d2 || d2 < 0) ++ErrCount;
           }
           rec.DIR = Get_Surf_Dir(rec.NR);
           break;
-        case 7: storeText(rec.NOM, field, GRID_TTR, col, row); break;
-        case 8: storeText(rec.BO, field, GRID_TTR, col, row); break;
-        case 9: storeText(rec.HO, field, GRID_TTR, col, row); break;
-        case 10: storeText(rec.IT, field, GRID_TTR, col, row); break;
-        case 11: storeText(rec.ZMIN, field, GRID_TTR, col, row); break;
-        case 12: rec.METRIX = realOr(field, -11111.0); break;
-        case 13: storeText(rec.TAG, field, GRID_TTR, col, row); break;
-        case 14: storeText(rec.DWGNAME, field, GRID_TTR, col, row); break;
-        case 15: rec.DIMTEXTX = realOr(field, -11111.0); break;
-        case 16: rec.DIMTEXTY = realOr(field, -11111.0); break;
-        case 17: storeText(rec.CAD_ID, field, GRID_TTR, col, row); break;
-        case 18: rec.TMARTEXTX = realOr(field, -11111.0); break;
-        case 19: rec.TMARTEXTY = realOr(field, -11111.0); break;
-        default: break;
+        case 7:
+          storeText(rec.NOM, field, GRID_TTR, col, row);
+          break;
+        case 8:
+          storeText(rec.BO, field, GRID_TTR, col, row);
+          break;
+        case 9:
+          storeText(rec.HO, field, GRID_TTR, col, row);
+          break;
+        case 10:
+          storeText(rec.IT, field, GRID_TTR, col, row);
+          break;
+        case 11:
+          storeText(rec.ZMIN, field, GRID_TTR, col, row);
+          break;
+        case 12:
+          rec.METRIX = realOr(field, -11111.0);
+          break;
+        case 13:
+          storeText(rec.TAG, field, GRID_TTR, col, row);
+          break;
+        case 14:
+          storeText(rec.DWGNAME, field, GRID_TTR, col, row);
+          break;
+        case 15:
+          rec.DIMTEXTX = realOr(field, -11111.0);
+          break;
+        case 16:
+          rec.DIMTEXTY = realOr(field, -11111.0);
+          break;
+        case 17:
+          storeText(rec.CAD_ID, field, GRID_TTR, col, row);
+          break;
+        case 18:
+          rec.TMARTEXTX = realOr(field, -11111.0);
+          break;
+        case 19:
+          rec.TMARTEXTY = realOr(field, -11111.0);
+          break;
+        default:
+          break;
       }
     }
     rec.ROWID = row;

@@ -23,6 +23,10 @@ extern TIntArr TTR_Grid_Rows;
 /// line numbers as TTR_Grid_Rows, rebuilt by every technological read.
 extern TIntArr TTR_DimRowMap;
 
+// A section longer than a table holds (SECTION_MaxRows lines) is refused
+// whole with a log line: the surfaces reader then gives no record, the
+// dimension readers no record and an ErrCount of 1.
+
 /// One record per uncommented line of "surfsPARAM"; clears and records the
 /// cell checks of the surfaces table (rows = line numbers).
 TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini);

@@ -230,8 +230,7 @@ const IndexBinding kIndexBindings[] = {
 std::string g_boardColorSet;
 std::string g_boardSizeSet;
 
-const std::vector<std::string> kFreedopISO = {"5", "6", "7", "8", "9", "10", "11",
-                                              "12", "13", "14", "15", "16", "17"};
+const std::vector<std::string> kFreedopISO = {"5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17"};
 const std::vector<std::string> kFreedopOCT = {"1", "2", "2а", "3", "3а", "4", "5", "7", "8", "9", "10"};
 
 std::int32_t sectionKeyIndex(std::string_view section, std::string_view key, std::string_view showName) {
@@ -344,10 +343,8 @@ bool unloadControl(const TOptionsControl& c, TvnvxOPTION& o) {
   } else if (cls == "TFloatSpinEdit") {
     o.Value = realText(GetFloatFromStr(c.GetText(), 0.0));
   } else if (cls == "TMemo" || cls == "TRichMemo") {
-    if (c.WantReturns())
-      o.Value = ConversionStringListToStringWith_char13(c.GetLines(), true);
-    else
-      o.Value = vz::os::utf8ToCp866(c.GetText());
+    if (c.WantReturns()) o.Value = ConversionStringListToStringWith_char13(c.GetLines(), true);
+    else o.Value = vz::os::utf8ToCp866(c.GetText());
   } else if (cls == "TCheckGroup") {
     std::string r;
     for (int i = 0; i < c.ItemCount(); ++i)
@@ -416,8 +413,12 @@ TvnvxOPTION Get_Option_Record_By_Index(std::int32_t Index, const TvnvxOPTIONS& T
   return Table[static_cast<std::size_t>(Index)];
 }
 
-std::int32_t Get_OPTIONS_Key_Index(std::string_view Key) { return sectionKeyIndex(OPT_SECTION_OPTIONS, Key, "OPTIONS"); }
-std::int32_t Get_NOVARIL_Key_Index(std::string_view Key) { return sectionKeyIndex(OPT_SECTION_NOVARIL, Key, "NOVARIL"); }
+std::int32_t Get_OPTIONS_Key_Index(std::string_view Key) {
+  return sectionKeyIndex(OPT_SECTION_OPTIONS, Key, "OPTIONS");
+}
+std::int32_t Get_NOVARIL_Key_Index(std::string_view Key) {
+  return sectionKeyIndex(OPT_SECTION_NOVARIL, Key, "NOVARIL");
+}
 
 std::vector<std::string> Get_FREEDOP_Values(std::int32_t System) { return System == 1 ? kFreedopOCT : kFreedopISO; }
 
@@ -458,7 +459,8 @@ std::int32_t Load_Options_Section_From_Ini(const vz::os::IniFile& Ini, std::stri
     }
     o.Value = std::move(v);
   }
-  return static_cast<std::int32_t>(pairs.size());
+  // A line without "=" matches no key but is a line of the section all the same.
+  return static_cast<std::int32_t>(Ini.sectionLineCount(Section));
 }
 
 std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Table) {
@@ -467,8 +469,10 @@ std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Tab
   const std::int32_t b = Load_Options_Section_From_Ini(Ini, OPT_SECTION_NOVARIL, Table);
   const std::string color = valueOfKey(Table, "KTMENTITYCOLOR");
   const std::string size = valueOfKey(Table, "KTMENTITYSIZE");
-  if (BoardOptionHooks.SetColorSet) BoardOptionHooks.SetColorSet(color); else g_boardColorSet = color;
-  if (BoardOptionHooks.SetSizeSet) BoardOptionHooks.SetSizeSet(size); else g_boardSizeSet = size;
+  if (BoardOptionHooks.SetColorSet) BoardOptionHooks.SetColorSet(color);
+  else g_boardColorSet = color;
+  if (BoardOptionHooks.SetSizeSet) BoardOptionHooks.SetSizeSet(size);
+  else g_boardSizeSet = size;
   KTM_DrawDetailLines = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWDETAILLINES"));
   KTM_DiamDimsMode = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWTMARDIAMDIMSMODE"));
   return a + b;
@@ -489,7 +493,8 @@ std::int32_t Save_Options_Section_To_Ini(vz::os::IniFile& Ini, std::string_view 
 }
 
 std::int32_t Save_Options_To_Ini(vz::os::IniFile& Ini, TvnvxOPTIONS& Table) {
-  setValueOfKey(Table, "KTMENTITYCOLOR", BoardOptionHooks.GetColorSet ? BoardOptionHooks.GetColorSet() : g_boardColorSet);
+  setValueOfKey(Table, "KTMENTITYCOLOR",
+                BoardOptionHooks.GetColorSet ? BoardOptionHooks.GetColorSet() : g_boardColorSet);
   setValueOfKey(Table, "KTMENTITYSIZE", BoardOptionHooks.GetSizeSet ? BoardOptionHooks.GetSizeSet() : g_boardSizeSet);
   setValueOfKey(Table, "KTMDRAWDETAILLINES", RetOne_or_Zerro(KTM_DrawDetailLines));
   setValueOfKey(Table, "KTMDRAWTMARDIAMDIMSMODE", RetOne_or_Zerro(KTM_DiamDimsMode));
@@ -507,8 +512,8 @@ bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table)
   auto ini = Open_VORz_IniFile_For_Write(FileName);
   if (!ini) return false;
   Save_Options_To_Ini(*ini, Table);
-  const bool written = ini->lastError().empty();
-  Close_VORz_IniFile(ini);
+  bool written = false;
+  Close_VORz_IniFile(ini, &written);
   return written;
 }
 

@@ -56,7 +56,9 @@ std::string removeStars(std::string_view s) {
 /// A comma value as every loader of a comma section prepares it.
 std::string prepareCommaValue(std::string_view value) { return CP_read_From_Ini(" " + Expand_QUOTA_QUOTA(value)); }
 
-std::string fieldAt(const std::vector<std::string>& f, std::size_t n) { return n >= 1 && n <= f.size() ? f[n - 1] : ""; }
+std::string fieldAt(const std::vector<std::string>& f, std::size_t n) {
+  return n >= 1 && n <= f.size() ? f[n - 1] : "";
+}
 
 /// The common start of a loader: false (nothing touched) for a section the
 /// check arrays cannot hold.
@@ -169,7 +171,8 @@ namespace detail {
 std::string checkEmpty_and_get_PLN(const std::string& sVal, std::int32_t iCol, std::int32_t) {
   const TfmtArr fmts = gridFormats(GRID_PLN);
   const bool known = iCol >= 0 && static_cast<std::size_t>(iCol) < fmts.size();
-  const std::size_t width = known ? static_cast<std::size_t>(std::max(0, fmts[static_cast<std::size_t>(iCol)].Width)) : 10;
+  const std::size_t width =
+      known ? static_cast<std::size_t>(std::max(0, fmts[static_cast<std::size_t>(iCol)].Width)) : 10;
   std::string v = sVal;
   if (trimBlanks(sVal).empty()) v = known && fmts[static_cast<std::size_t>(iCol)].Kind == 'F' ? "-10000.00" : "-10000";
   return leftPadChars(v, width);
@@ -216,8 +219,8 @@ bool Load_SurfsPARAM_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
         if (code == -1) {
           grid.setCell(2, i, "");
         } else {
-          if (code != SURF_LEFT && code != SURF_HOLE && code != SURF_AXIS && code != SURF_RIGHT &&
-              code != SURF_SHAFT && code != SURF_JOINT && code != SURF_PLAIN)
+          if (code != SURF_LEFT && code != SURF_HOLE && code != SURF_AXIS && code != SURF_RIGHT && code != SURF_SHAFT &&
+              code != SURF_JOINT && code != SURF_PLAIN)
             SetCheckGRIDsCellErrCode(2, 2, i, GRID_SURF);
           grid.setCell(2, i, GetSURFliteralType(code));
         }
@@ -267,7 +270,8 @@ bool Load_DimsPARAM_T_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
     if (IsEmptyIniRowValues(prepared, 2) && f1 == "0") col1.clear();
     std::vector<std::string> cells(static_cast<std::size_t>(grid.colCount()));
     cells[1] = col1;
-    for (int j = 3; j <= grid.colCount(); ++j) cells[static_cast<std::size_t>(j - 1)] = fieldAt(fields, static_cast<std::size_t>(j));
+    for (int j = 3; j <= grid.colCount(); ++j)
+      cells[static_cast<std::size_t>(j - 1)] = fieldAt(fields, static_cast<std::size_t>(j));
     for (int c = 1; c < grid.colCount(); ++c) {
       const std::string& text = cells[static_cast<std::size_t>(c)];
       grid.setCell(c, i, text);
@@ -285,10 +289,8 @@ bool Load_TABLPLN_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
   for (const auto& [key, rawValue] : pairs) {
     ++i;
     std::string value = rawValue;
-    if (!value.empty() && value.front() == ':')
-      value.erase(0, 1);
-    else
-      vz::os::ShowMessage_and_LOG("{ERR} ERROR PLNLINE! " + value);
+    if (!value.empty() && value.front() == ':') value.erase(0, 1);
+    else vz::os::ShowMessage_and_LOG("{ERR} ERROR PLNLINE! " + value);
     newLoadedRow(grid, i, IsCommentStr(key));
     std::vector<std::string> f;
     std::size_t pos = 0;
@@ -457,7 +459,8 @@ TGridColWidthStore Default_GridColWidthStore() {
   s.Save = [](const GridModel& grid, vz::os::IniFile& ini) {
     const std::string section = "GRID_" + grid.name();
     bool ok = true;
-    for (int c = 0; c < grid.colCount(); ++c) ok = ini.writeInteger(section, "cw" + std::to_string(c), grid.colWidth(c)) && ok;
+    for (int c = 0; c < grid.colCount(); ++c)
+      ok = ini.writeInteger(section, "cw" + std::to_string(c), grid.colWidth(c)) && ok;
     return ok;
   };
   return s;
@@ -492,7 +495,8 @@ void restoreWidthsOnOpen(const std::string& FileName, const TVORz_IniFile& ini, 
   std::unique_ptr<vz::os::IniFile> tmpl;
   std::error_code ec;
   if (oldStyle && !CURRENT_VORz_Files.TemplateFile.empty() && fs::exists(CURRENT_VORz_Files.TemplateFile, ec))
-    tmpl = std::make_unique<vz::os::IniFile>(CURRENT_VORz_Files.TemplateFile, vz::os::IniOptions{.stripComments = true});
+    tmpl =
+        std::make_unique<vz::os::IniFile>(CURRENT_VORz_Files.TemplateFile, vz::os::IniOptions{.stripComments = true});
   for (GridModel* g : grids) {
     if (!g) continue;
     const bool fromTemplate = tmpl && (g->name() == "GTKR" || g->name() == "GTTR");
@@ -504,8 +508,8 @@ void restoreWidthsOnOpen(const std::string& FileName, const TVORz_IniFile& ini, 
 
 // ---- open -------------------------------------------------------------------------------------------
 
-int Read_Grids_and_Options_From_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr,
-                                          GridModel& ttr, GridModel& pln) {
+int Read_Grids_and_Options_From_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr, GridModel& ttr,
+                                          GridModel& pln) {
   std::error_code ec;
   if (FileName.empty() || !fs::is_regular_file(FileName, ec)) return OPEN_ERR_NO_FILE;
   // Read only: opening a project never writes it.
@@ -595,7 +599,8 @@ struct OpenSnapshot {
       for (int r = 0; r < static_cast<int>(s.rows.size()); ++r)
         for (int c = 0; c < static_cast<int>(s.rows[static_cast<std::size_t>(r)].size()); ++c)
           g.setCell(c, r, s.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-      for (int c = 0; c < static_cast<int>(s.widths.size()); ++c) g.setColWidth(c, s.widths[static_cast<std::size_t>(c)]);
+      for (int c = 0; c < static_cast<int>(s.widths.size()); ++c)
+        g.setColWidth(c, s.widths[static_cast<std::size_t>(c)]);
       g.endUpdate(true);
       Create_Grid_UndoRedo(g);
     }
@@ -672,22 +677,11 @@ bool TProjectFileWrite::Begin(const std::string& FileName) {
     vz::os::ShowMessage_and_LOG(std::string(RewriteIniReadOnlyMsg) + FileName);
     return false;
   }
-  m_temp = GetVORzTempFileNameUTF8(GetVORz_TempDir(), "wS", ".VORz");
-  std::error_code ec;
-  if (m_temp.empty()) {
-    vz::os::ShowErrorMsg("Не удалось создать временный файл для записи проекта " + FileName);
-    return false;
-  }
-  if (fs::exists(FileName, ec)) {
-    fs::copy_file(FileName, m_temp, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-      vz::os::ShowErrorMsg("Не удалось прочитать проект " + FileName + ": " + ec.message());
-      m_temp.clear();
-      return false;
-    }
-    fs::permissions(m_temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-  }
-  m_ini = TVORz_IniFile::CreateForWrite(m_temp);
+  // The file is read into memory and every section is rewritten there; only
+  // Commit writes, once, through a new file beside the project and a rename.
+  // No scratch copy elsewhere is needed, so a full temporary folder cannot
+  // stop a save, and a failed save leaves the project as it was.
+  m_ini = TVORz_IniFile::CreateForWrite(FileName);
   if (!m_ini) return false;
   if (!m_ini->loadError().empty()) {
     vz::os::ShowErrorMsg("Не удалось прочитать проект " + FileName + ": " + m_ini->loadError());
@@ -699,13 +693,12 @@ bool TProjectFileWrite::Begin(const std::string& FileName) {
 
 bool TProjectFileWrite::Commit() {
   if (!m_ini) return false;
-  // What Close_VORz_IniFile adds, taken from memory: a failed write of the
-  // scratch copy cannot spoil the project.
   m_ini->writeString(COMMONDATA_Section, COLUMNSSTYLE_Key, CURRENT_ColumnsStyle);
-  const std::string text = m_ini->text();
+  const bool saved = m_ini->updateFile();
+  const std::string error = m_ini->lastError();
+  m_ini->WriteMode = 0;  // saved here, not again at the close
   Close_VORz_IniFile(m_ini);
-  std::string error;
-  if (!vz::os::writeFileAtomically(m_target, text, &error)) {
+  if (!saved) {
     vz::os::ShowErrorMsg("Проект не сохранён: " + error);
     return false;
   }
@@ -713,15 +706,13 @@ bool TProjectFileWrite::Commit() {
 }
 
 TProjectFileWrite::~TProjectFileWrite() {
+  // A save given up before Commit writes nothing.
+  if (m_ini) m_ini->WriteMode = 0;
   m_ini.reset();
-  if (!m_temp.empty()) {
-    std::error_code ec;
-    fs::remove(m_temp, ec);
-  }
 }
 
-int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr,
-                                         GridModel* ttr, GridModel* pln, TSaveSet saveSet) {
+int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr, GridModel* ttr,
+                                         GridModel* pln, TSaveSet saveSet) {
   g_keptRows.clear();
   TProjectFileWrite write;
   if (!write.Begin(FileName)) return SAVE_ERR_READONLY;
@@ -740,13 +731,15 @@ int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel&
     vz::os::logLine("{ERR}SAVE PLN ERROR: " + FileName);
     result = SAVE_ERR_PLN;
   }
-  tellKeptRows(GRID_SURF, "Строки таблицы поверхностей с повторным или неверным номером поверхности сохранены "
-                          "закомментированными: ");
+  tellKeptRows(GRID_SURF,
+               "Строки таблицы поверхностей с повторным или неверным номером поверхности сохранены "
+               "закомментированными: ");
   tellKeptRows(GRID_TKR, "Строки таблицы размеров чертежа без начальной поверхности сохранены закомментированными: ");
   if (result == 0) {
     if (saveSet.SaveOptions) result = Save_Options_To_Ini(ini, vnvxOPTIONS);
     // The widths go into the file being saved, also under a new name.
-    if (saveSet.SaveGridProp && upperLatin(fs::path(FileName).extension().string()) != ".TMP") Save_Grids_ColWidths(ini);
+    if (saveSet.SaveGridProp && upperLatin(fs::path(FileName).extension().string()) != ".TMP")
+      Save_Grids_ColWidths(ini);
   }
   if (!write.Commit()) return SAVE_ERR_WRITE;
   return result;

@@ -31,14 +31,17 @@ inline constexpr std::string_view DIMS_T_Section = "dimsPARAM.T";
 inline constexpr std::string_view PLN_Section = "TABLPLN";
 inline constexpr std::string_view FRAME_Section = "dimFRAME";
 
-inline constexpr std::string_view SURFS_Comment1 = "; 1-ЛВ,6-ПР,7-ВАЛ,2-ОТВ,4-ОСЬ,199-ПОВ {Это ВНЕКАРКАСНАЯ поверхность}";
+inline constexpr std::string_view SURFS_Comment1 =
+    "; 1-ЛВ,6-ПР,7-ВАЛ,2-ОТВ,4-ОСЬ,199-ПОВ {Это ВНЕКАРКАСНАЯ поверхность}";
 inline constexpr std::string_view SURFS_Comment2 =
     "; 1-surf=2-surfTYPE,3-surfDIR,4-surfGROUP,5-surfROUGH,6-surfX1,7-surfY1,8-surfX2,9-surfY2,10-surfKind,"
     "11-Modificator,12-Param1,13-Param2,14-CAD_id";
-inline constexpr std::string_view SURFS_Comment3 = ";1=2  3   4   5      6      7      8      9      10     11     12     13     14";
+inline constexpr std::string_view SURFS_Comment3 =
+    ";1=2  3   4   5      6      7      8      9      10     11     12     13     14";
 inline constexpr std::string_view DIMS_Comment1 =
     ";1-surfID1,2-surfID2,3-dimVAL,4-upDEV,5-lowDEV,6-MERTRIX,7-TAG,8-CADfile,9-dTx,10-dTy,11-CADid";
-inline constexpr std::string_view DIMS_Comment2 = ";   1      2       3     4      5      6      7      8             9      10     11";
+inline constexpr std::string_view DIMS_Comment2 =
+    ";   1      2       3     4      5      6      7      8             9      10     11";
 inline constexpr std::string_view DIMS_T_Comment =
     ";1-operID,2-subOper,3-baseTsurfID,4-baseTDEV,5-surfID1,6-surfID2,7-dimVAL,8-upDEV,9-lowDEV,10-IT,11-Zmin,"
     "12-MERTRIX,13-TAG,14-CADfile,15-dTx,16-dTy,17-CADid,18-TMx,19-TMy";
@@ -118,8 +121,8 @@ bool Save_Grids_ColWidths(vz::os::IniFile& ini);
 
 // ---- whole project -------------------------------------------------------------------------
 
-int Read_Grids_and_Options_From_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr,
-                                          GridModel& ttr, GridModel& pln);
+int Read_Grids_and_Options_From_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr, GridModel& ttr,
+                                          GridModel& pln);
 /// The same for TABLE_GRIDS. On success the project's names are derived and
 /// the work directory cleaned. A failed open puts the tables, marks and options
 /// of the project open before back in place, so a later save cannot write the
@@ -135,8 +138,8 @@ extern std::function<void(const std::string&)> MainForm_SetCaption;
 void Set_MainForm_Caption();
 
 /// ttr and pln may be null. The column widths are written into FileName itself.
-int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr,
-                                         GridModel* ttr, GridModel* pln, TSaveSet saveSet);
+int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr, GridModel* ttr,
+                                         GridModel* pln, TSaveSet saveSet);
 int Write_ALL_Grids_and_Options_To_VORz_File(const std::string& FileName);
 int Write_SURF_and_TKR_Grids_To_VORz_File(const std::string& FileName);
 
@@ -145,22 +148,21 @@ int Write_SURF_and_TKR_Grids_To_VORz_File(const std::string& FileName);
 /// as read-only even for root.
 bool isProjectSaveAllowed(const std::string& FileName);
 
-/// One project save: the work is done in a temporary copy of the file, which
-/// replaces the file only at Commit, in one atomic write.
+/// One project save: the file is read into memory, its sections are rewritten
+/// there, and Commit replaces the file in one atomic write.
 class TProjectFileWrite {
  public:
   /// False (with the read-only message shown) when FileName may not be
-  /// written or the copy cannot be made.
+  /// written, or (with a read message) when the file there cannot be read.
   bool Begin(const std::string& FileName);
   TVORz_IniFile* Ini() { return m_ini.get(); }
-  /// Closes the copy (adding COLUMNSSTYLE) and puts it in place; false with a
-  /// message when that fails: the old file is then left as it was.
+  /// Adds COLUMNSSTYLE and writes the file; false with a message when that
+  /// fails: the old file is then left as it was.
   bool Commit();
   ~TProjectFileWrite();
 
  private:
   std::string m_target;
-  std::string m_temp;
   std::unique_ptr<TVORz_IniFile> m_ini;
 };
 

@@ -39,9 +39,12 @@ bool hasNoWriteBits(const fs::path& p) {
 
 std::string Get_Project_Ini_CodePage(TProjectCodePage CP) {
   switch (CP) {
-    case TProjectCodePage::_866_: return "866";
-    case TProjectCodePage::_1251_: return "1251";
-    case TProjectCodePage::UTF8_: break;
+    case TProjectCodePage::_866_:
+      return "866";
+    case TProjectCodePage::_1251_:
+      return "1251";
+    case TProjectCodePage::UTF8_:
+      break;
   }
   return "UTF8";
 }
@@ -62,18 +65,24 @@ std::string NO_EnCoding(std::string_view s, bool) { return std::string(s); }
 
 std::string CP_write_to_Ini(std::string_view sini) {
   switch (CURRENT_Project_CodePage) {
-    case TProjectCodePage::_866_: return vz::os::utf8ToCp866(sini);
-    case TProjectCodePage::_1251_: return vz::os::utf8ToCp1251(sini);
-    case TProjectCodePage::UTF8_: break;
+    case TProjectCodePage::_866_:
+      return vz::os::utf8ToCp866(sini);
+    case TProjectCodePage::_1251_:
+      return vz::os::utf8ToCp1251(sini);
+    case TProjectCodePage::UTF8_:
+      break;
   }
   return NO_EnCoding(sini);
 }
 
 std::string CP_read_From_Ini(std::string_view sini) {
   switch (CURRENT_Project_CodePage) {
-    case TProjectCodePage::_866_: return vz::os::cp866ToUtf8(sini);
-    case TProjectCodePage::_1251_: return vz::os::cp1251ToUtf8(sini);
-    case TProjectCodePage::UTF8_: break;
+    case TProjectCodePage::_866_:
+      return vz::os::cp866ToUtf8(sini);
+    case TProjectCodePage::_1251_:
+      return vz::os::cp1251ToUtf8(sini);
+    case TProjectCodePage::UTF8_:
+      break;
   }
   return NO_EnCoding(sini);
 }
@@ -97,24 +106,21 @@ bool isProjectFileWriteAble(const std::string& FileName) {
 
 // ---- the project INI class -------------------------------------------------------
 
-std::unique_ptr<TVORz_IniFile> TVORz_IniFile::CreateForWrite(const std::string& FileName,
-                                                             vz::os::IniOptions Options) {
+std::unique_ptr<TVORz_IniFile> TVORz_IniFile::CreateForWrite(const std::string& FileName, vz::os::IniOptions Options) {
   if (!isProjectFileWriteAble(FileName)) {
     vz::os::ShowMessage_and_LOG(std::string(RewriteIniReadOnlyMsg) + FileName);
     return nullptr;
   }
+  // One save at the close instead of one per key: a project of a few
+  // thousand lines is then written in milliseconds, and never half-way.
+  Options.cacheUpdates = true;
   std::unique_ptr<TVORz_IniFile> ini(new TVORz_IniFile(FileName, Options));
-  if (!ini->writeString(COMMONDATA_Section, CODEPAGE_Key, Get_Project_Ini_CodePage(CURRENT_Project_CodePage))) {
-    vz::os::logError(ini->lastError());
-    vz::os::ShowMessage_and_LOG(std::string(RewriteIniReadOnlyMsg) + FileName);
-    return nullptr;
-  }
+  ini->writeString(COMMONDATA_Section, CODEPAGE_Key, Get_Project_Ini_CodePage(CURRENT_Project_CodePage));
   ini->WriteMode = 1;
   return ini;
 }
 
-std::unique_ptr<TVORz_IniFile> TVORz_IniFile::CreateForRead(const std::string& FileName,
-                                                            vz::os::IniOptions Options) {
+std::unique_ptr<TVORz_IniFile> TVORz_IniFile::CreateForRead(const std::string& FileName, vz::os::IniOptions Options) {
   std::unique_ptr<TVORz_IniFile> ini(new TVORz_IniFile(FileName, Options));
   if (!ini->loadError().empty()) vz::os::logError(ini->loadError());
   Set_Project_CodePage(
@@ -138,10 +144,16 @@ std::unique_ptr<TVORz_IniFile> Open_VORz_IniFile_For_Write(const std::string& Fi
   return ini;
 }
 
-bool Close_VORz_IniFile(std::unique_ptr<TVORz_IniFile>& Ini) {
+bool Close_VORz_IniFile(std::unique_ptr<TVORz_IniFile>& Ini, bool* saved) {
+  if (saved) *saved = true;
   if (!Ini) return false;
-  if (Ini->WriteMode == 1 && !Ini->writeString(COMMONDATA_Section, COLUMNSSTYLE_Key, CURRENT_ColumnsStyle))
-    vz::os::logError(Ini->lastError());
+  if (Ini->WriteMode == 1) {
+    Ini->writeString(COMMONDATA_Section, COLUMNSSTYLE_Key, CURRENT_ColumnsStyle);
+    if (Ini->hasPendingChanges() && !Ini->updateFile()) {
+      vz::os::logError(Ini->lastError());
+      if (saved) *saved = false;
+    }
+  }
   Ini.reset();
   return true;
 }
@@ -149,8 +161,8 @@ bool Close_VORz_IniFile(std::unique_ptr<TVORz_IniFile>& Ini) {
 void Update_Project_ColumnsStyle_From_Template(TVORz_IniFile& Ini) {
   if (Ini.readString(COMMONDATA_Section, COLUMNSSTYLE_Key) == CURRENT_ColumnsStyle) return;
   if (!g_columnsTemplate)
-    g_columnsTemplate = std::make_unique<vz::os::IniFile>(CURRENT_VORz_Files.TemplateFile,
-                                                          vz::os::IniOptions{.stripComments = true});
+    g_columnsTemplate =
+        std::make_unique<vz::os::IniFile>(CURRENT_VORz_Files.TemplateFile, vz::os::IniOptions{.stripComments = true});
   for (std::string_view section : {std::string_view("GRID_GTKR"), std::string_view("GRID_GTTR")}) {
     bool ok = Ini.eraseSection(section);
     for (const auto& [key, value] : g_columnsTemplate->readSectionPairs(section))

@@ -5,12 +5,12 @@
 // readers and writers pass their values through CP_read_From_Ini and
 // CP_write_to_Ini, which follow the code page of the open project.
 
+#include "workbench/model/os/ini_file.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "workbench/model/os/ini_file.h"
 
 namespace vz::model {
 
@@ -48,14 +48,16 @@ inline constexpr std::string_view RewriteIniReadOnlyMsg = "RewriteIni - ReadOnly
 
 class TVORz_IniFile : public vz::os::IniFile {
  public:
-  /// What every reader passes: comment lines are dropped.
-  static constexpr vz::os::IniOptions ReadOptions{.stripComments = true};
+  /// What every reader passes: comment lines are dropped, and a change made
+  /// to the object (the column-style update) stays in memory: opening a
+  /// project never writes it.
+  static constexpr vz::os::IniOptions ReadOptions{.stripComments = true, .cacheUpdates = true};
 
   /// None (with the message "RewriteIni - ReadOnly: " + name shown) when the
-  /// file cannot be written; otherwise an object that has already written
-  /// [COMMONDATA] CODEPAGE of the current code page.
-  static std::unique_ptr<TVORz_IniFile> CreateForWrite(const std::string& FileName,
-                                                       vz::os::IniOptions Options = {});
+  /// file cannot be written; otherwise an object that holds [COMMONDATA]
+  /// CODEPAGE of the current code page. Its changes are kept in memory and
+  /// saved once, at Close_VORz_IniFile.
+  static std::unique_ptr<TVORz_IniFile> CreateForWrite(const std::string& FileName, vz::os::IniOptions Options = {});
   /// Reads the file and makes its [COMMONDATA] CODEPAGE current (a file
   /// without it keeps the current code page).
   static std::unique_ptr<TVORz_IniFile> CreateForRead(const std::string& FileName,
@@ -64,8 +66,7 @@ class TVORz_IniFile : public vz::os::IniFile {
   std::uint8_t WriteMode = 0;  ///< 1 when created for writing
 
  private:
-  TVORz_IniFile(const std::string& FileName, vz::os::IniOptions Options)
-      : vz::os::IniFile(FileName, Options) {}
+  TVORz_IniFile(const std::string& FileName, vz::os::IniOptions Options) : vz::os::IniFile(FileName, Options) {}
 };
 
 /// None (no message) when the file does not exist. A writable file of an
@@ -73,11 +74,14 @@ class TVORz_IniFile : public vz::os::IniFile {
 std::unique_ptr<TVORz_IniFile> Open_VORz_IniFile_For_Read(const std::string& FileName);
 /// How every project file (and the kernel's options file) is opened for writing.
 std::unique_ptr<TVORz_IniFile> Open_VORz_IniFile_For_Write(const std::string& FileName);
-/// Writes [COMMONDATA] COLUMNSSTYLE when opened for writing, frees the
-/// object and empties Ini. False when Ini was already empty.
-bool Close_VORz_IniFile(std::unique_ptr<TVORz_IniFile>& Ini);
+/// Writes [COMMONDATA] COLUMNSSTYLE when opened for writing and saves the
+/// file (once, atomically), frees the object and empties Ini. False when Ini
+/// was already empty. `saved`, when given, tells whether the save succeeded
+/// (true for an object opened for reading, which saves nothing).
+bool Close_VORz_IniFile(std::unique_ptr<TVORz_IniFile>& Ini, bool* saved = nullptr);
 /// Replaces the column-layout sections "GRID_GTKR" and "GRID_GTTR" of a
-/// project of an older style by the template's.
+/// project of an older style by the template's, in the object only: the
+/// project file reaches the present style with its next save.
 void Update_Project_ColumnsStyle_From_Template(TVORz_IniFile& Ini);
 
 /// True when the file can be written by this program: an existing file with

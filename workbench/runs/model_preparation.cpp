@@ -4,11 +4,11 @@
 #include "workbench/model/dim_names.h"
 #include "workbench/model/model_readers.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/pln_file.h"
-#include "workbench/model/project_tables.h"
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
+#include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/runs/kernel_input_files.h"
 
@@ -62,17 +62,25 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-std::int32_t Mark_Dims_Graph_Errors(int firstCol, int secondCol, int table, const TIntArr& NRs,
-                                    const TIntArr& KRs, const TIntArr& rows, TIntArr& faults) {
+std::int32_t Mark_Dims_Graph_Errors(int firstCol, int secondCol, int table, const TIntArr& NRs, const TIntArr& KRs,
+                                    const TIntArr& rows, TIntArr& faults) {
   TGraphErrKind kind = _gerr_NO_;
   TKR_Graph_Check(faults, NRs, KRs, kind);
   int code = 0, shift = 0;
   switch (kind) {
-    case _gerr_NO_CONNECT_: code = GRID_CODE_NOT_CONNECTED; break;
-    case _gerr_CYCLE_: code = GRID_CODE_CYCLE; break;
+    case _gerr_NO_CONNECT_:
+      code = GRID_CODE_NOT_CONNECTED;
+      break;
+    case _gerr_CYCLE_:
+      code = GRID_CODE_CYCLE;
+      break;
     case _gerr_BFS_CONNECTIVITY_:
-    case _gerr_DFS_CONNECTIVITY_: code = GRID_CODE_NOT_CONNECTED; shift = 1; break;
-    default: break;
+    case _gerr_DFS_CONNECTIVITY_:
+      code = GRID_CODE_NOT_CONNECTED;
+      shift = 1;
+      break;
+    default:
+      break;
   }
   if (code != 0)
     for (const std::int32_t f : faults) {
@@ -173,14 +181,17 @@ namespace {
 /// The stage plan of the project into PLN_ARRAY, through a plan grid of its
 /// own (the table grids of a window may not exist in a batch run). A project
 /// without plan rows leaves the array empty: the plan file then stays empty.
-void loadPlanArray(const TVORz_IniFile& ini) {
+/// False when the plan is longer than its table holds (the loader says so).
+bool loadPlanArray(const TVORz_IniFile& ini) {
   Clear_PLN_Array();
-  if (ini.readSectionPairs(PLN_Section).empty()) return;
+  if (ini.readSectionPairs(PLN_Section).empty()) return true;
   GridModel* const current = CURRENT_Grid;
   GridModel grid;
   setupTableGrid(grid, GRID_PLN);
-  if (Load_TABLPLN_To_Grid(grid, ini)) Load_GPLN_Grid_To_PLN_Array(grid);
+  const bool loaded = Load_TABLPLN_To_Grid(grid, ini);
+  if (loaded) Load_GPLN_Grid_To_PLN_Array(grid);
   CURRENT_Grid = current;
+  return loaded;
 }
 
 }  // namespace
@@ -188,7 +199,8 @@ void loadPlanArray(const TVORz_IniFile& ini) {
 std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool DrawingOnly) {
   std::unique_ptr<TVORz_IniFile> ini;
   std::error_code ec;
-  if (!std::filesystem::exists(fileName, ec)) return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT);
+  if (!std::filesystem::exists(fileName, ec))
+    return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT);
   ini = Open_VORz_IniFile_For_Read(fileName);
   if (!ini) return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT);
 
@@ -197,8 +209,7 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
 
   std::int32_t errCount = 0;
   TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);
-  if (errCount != 0)
-    return fail(ini, "{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + fileName, PREP_TKR_CELLS);
+  if (errCount != 0) return fail(ini, "{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + fileName, PREP_TKR_CELLS);
 
   std::int32_t errKind = 0;
   DimsTKR_Check_And_HorizSort(TKR_DimRoots, errKind);
@@ -207,17 +218,15 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
 
   if (!DrawingOnly) {
     TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
-    if (errCount != 0)
-      return fail(ini, "{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK);
+    if (errCount != 0) return fail(ini, "{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK);
     if (DimsTTR_Blank_Check_And_Sort(TTR_Dims_Model) < 0)
-      return fail(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TTR TDimensionItemsSetArr: " + fileName,
-                  PREP_DIM_CHECK);
+      return fail(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TTR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK);
   }
 
   if (Load_Options_From_Ini(*ini, vnvxOPTIONS) <= 0)
     return fail(ini, "{ERR}OPEN OPTIONS: " + fileName, PREP_NO_OPTIONS);
 
-  loadPlanArray(*ini);
+  if (!loadPlanArray(*ini)) return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_TABLE);
   Close_VORz_IniFile(ini);
   Write_Options_To_Ini_File(KERNEL_WORK_FILES[kwfOPT], vnvxOPTIONS);
 

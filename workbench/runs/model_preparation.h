@@ -34,6 +34,7 @@ inline constexpr int PREP_NO_SURFACES = 10000;
 inline constexpr int PREP_TKR_CELLS = 1;
 inline constexpr int PREP_DIM_CHECK = 2;
 inline constexpr int PREP_NO_OPTIONS = -100;
+inline constexpr int PREP_PLN_TABLE = 3;  ///< the stage plan is longer than its table holds
 
 inline constexpr int GRID_CODE_CYCLE = 14;
 inline constexpr int GRID_CODE_NOT_CONNECTED = 15;

@@ -2,11 +2,11 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/markers.h"
+#include "workbench/model/os/ini_file.h"
+#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/vork_convert.h"
-#include "workbench/model/os/ini_file.h"
-#include "workbench/model/os/log.h"
 #include "workbench/runs/model_preparation.h"
 
 #include <cerrno>
@@ -102,6 +102,13 @@ std::string cutChars(const std::string& s, size_t n) {
   return s;
 }
 
+/// The record read from a table row, or none.
+const vz::model::TDimensionAndBienItemSet* recordOfRow(const vz::model::TDimensionAndBienItemsSetArr& model, int row) {
+  for (const auto& rec : model)
+    if (rec.IDTTRRAW == row) return &rec;
+  return nullptr;
+}
+
 }  // namespace
 
 BatchServices& batchServices() {
@@ -125,7 +132,7 @@ std::int32_t calcNumberFromText(std::string_view value) {
 namespace detail {
 std::string Make_DIM_str(const vz::model::TDimensionAndBienItemSet& rec) {
   return vz::runs::ReplaceModelErrCode(vz::model::Get_OPER_Alias(rec.NOP) + ": " + std::to_string(rec.NR) + " - " +
-                              std::to_string(rec.KR) + "(" + rec.NOM.str() + ")");
+                                       std::to_string(rec.KR) + "(" + rec.NOM.str() + ")");
 }
 }  // namespace detail
 
@@ -268,16 +275,16 @@ void TMain_Application::Write_CAD_Error_File() {
   if (!Rewrite_ServiceFile(f, file)) return;
   for (const int table : {GRID_TKR, GRID_TTR}) {
     const TDimensionAndBienItemsSetArr& model = table == GRID_TKR ? TKR_Dims_Model : TTR_Dims_Model;
-    const int leading = table == GRID_TKR ? CheckRowsArr[GRID_TKR][0] : 0;
     for (int row = 1; row <= GRID_MaxRows; ++row) {
       for (int col = 1; col <= GRID_MaxCols; ++col) {
         const int code = checkCode(table, col, row);
         if (code == 0) continue;
-        // A marked row whose record the model did not take in has nothing
-        // to name; it is left out.
-        const long index = static_cast<long>(row) - 1 - leading;
-        if (index < 0 || index >= static_cast<long>(model.size())) continue;
-        const TDimensionAndBienItemSet& rec = model[static_cast<size_t>(index)];
+        // Marks stand at table rows; the record named is the one read from
+        // that same row (commented, empty and "@" rows have none). A marked
+        // row whose record the model did not take in is left out.
+        const TDimensionAndBienItemSet* found = recordOfRow(model, row);
+        if (!found) continue;
+        const TDimensionAndBienItemSet& rec = *found;
         const std::string msg = detail::Make_DIM_str(rec) + " " + std::to_string(code) + ": ???" +
                                 cutChars(CheckGRIDsCellsText.get(table, col, row), 20) + "??? <" +
                                 vz::model::detail::GET_GRID_PREPROC_ERR(code) + ">";
@@ -349,6 +356,9 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   if (HasOption(OPT_LOAD_PREPARE)) {
     const std::string value = GetOptionValue(OPT_LOAD_PREPARE);
     vz::model::Set_VORz_ProjectFileNames(value);
+    // As when a project is opened: the work files of earlier runs (their
+    // error files above all) must not stand beside this run's result.
+    vz::model::Clear_VORz_TMP_WorkFiles();
     vz::runs::LAST_Kernod_Calc_Number = calcModeFromOption();
     if (!Batch_Load_And_Prepare_Model(projectFile)) {
       logLine("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + projectFile);

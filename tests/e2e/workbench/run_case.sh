@@ -205,6 +205,50 @@ case "$case_name" in
     expect_line "$log" "{ERR}_EXEC_KERNOD_SILENCE_MODE_ ERROR: err_EXEC_KERNOD code: -13"
     expect_line "$log" "{ERR}Не удалось запустить ядро расчета: $tmp/bin/kernodLIN.exe"
     ;;
+  second_run_clears)
+    make_workbench_bin fake
+    fixture bad_drawing.VORz P.VORz
+    run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1
+    expect_status 20
+    expect_file "$tmp/p/VORz.tmp/VORTENA.err_CAD"
+    for f in VORTENA.GV VORTENA.GV4U VORTENA.KDM VORTENA.FRWLIST old.BAK old.TMP '$3D_part.scad'; do
+      echo "earlier run" >"$tmp/p/VORz.tmp/$f"
+    done
+    example P.VORz
+    run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1
+    expect_status 0
+    for f in VORTENA.err_CAD VORTENA.GV VORTENA.GV4U VORTENA.KDM VORTENA.FRWLIST old.BAK old.TMP '$3D_part.scad'; do
+      expect_no_file "$tmp/p/VORz.tmp/$f"
+    done
+    expect_file "$tmp/p/VORz.tmp/fake_kernel.txt"
+    ;;
+  open_writes_nothing)
+    make_workbench_bin none
+    # An empty file, 8 KB of NUL bytes, the example with a NUL every 97
+    # bytes, and the example of an older column style with a comment line.
+    : >"$tmp/p/empty.VORz"
+    head -c 8192 /dev/zero >"$tmp/p/nul.VORz"
+    LC_ALL=C awk 'BEGIN { RS = "^$"; ORS = "" } { for (i = 97; i <= length($0); i += 97) $0 = substr($0, 1, i - 1) "\001" substr($0, i + 1); print }' \
+      "$root/EXT/VORTENA.ETA" | tr '\001' '\000' >"$tmp/p/holes.VORz"
+    LC_ALL=C sed -e 's/^COLUMNSSTYLE=.*$/; a remark of the user/' "$root/EXT/VORTENA.ETA" >"$tmp/p/older.VORz"
+    for f in empty nul holes older; do
+      cp "$tmp/p/$f.VORz" "$tmp/$f.before"
+      run --load-prepare-tkr-ttr="$tmp/p/$f.VORz"
+      cmp -s "$tmp/p/$f.VORz" "$tmp/$f.before" || fail "$f.VORz was written on opening"
+    done
+    [ "$(LC_ALL=C tr -cd '\000' <"$tmp/p/holes.VORz" | wc -c)" -gt 10 ] || fail "holes.VORz holds no NUL bytes"
+    expect_status 0
+    ;;
+  plan_over_capacity)
+    make_workbench_bin fake
+    example P.VORz
+    LC_ALL=C awk '{ print } /^\[TABLPLN\]/ { for (i = 1; i <= 10000; ++i) print "*" i "=:0" }' "$root/EXT/VORTENA.ETA" >"$tmp/p/P.VORz"
+    run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1
+    expect_status 20
+    expect_text "$log" "[TABLPLN]: строк 1"
+    expect_line "$log" "{ERR}OPEN PLN ERROR TABLPLN: $tmp/p/P.VORz"
+    expect_no_file "$tmp/p/VORz.tmp/fake_kernel.txt"
+    ;;
   later_features)
     make_workbench_bin none
     for opt in make-ktm-silence:50 write-ktm-png-silence:60 write-odt-rez-png-silence:70; do

@@ -66,11 +66,16 @@ std::string dialogButtonCaption(const DialogButtonInfo& button) {
 
 std::string dialogKindCaption(TMsgDlgType kind, std::string_view applicationName) {
   switch (kind) {
-    case TMsgDlgType::mtWarning: return "   Предупреждение";
-    case TMsgDlgType::mtError: return "   Ошибка";
-    case TMsgDlgType::mtInformation: return "   К сведению";
-    case TMsgDlgType::mtConfirmation: return "   Подтверждение";
-    case TMsgDlgType::mtCustom: break;
+    case TMsgDlgType::mtWarning:
+      return "   Предупреждение";
+    case TMsgDlgType::mtError:
+      return "   Ошибка";
+    case TMsgDlgType::mtInformation:
+      return "   К сведению";
+    case TMsgDlgType::mtConfirmation:
+      return "   Подтверждение";
+    case TMsgDlgType::mtCustom:
+      break;
   }
   return std::string(applicationName);
 }
@@ -241,23 +246,33 @@ int Show_and_Clear_LASTERROR() {
   const std::string text = g_lastErrorText;
   int r = mrNone;
   switch (g_lastErrorKind) {
-    case TMsgDlgType::mtWarning: r = ShowWarningMsg(text); break;
-    case TMsgDlgType::mtError: r = ShowErrorMsg(text); break;
-    case TMsgDlgType::mtInformation: r = ShowInfoMsg(text); break;
-    case TMsgDlgType::mtConfirmation: r = AskYesNoRetryMsg(text); break;
-    case TMsgDlgType::mtCustom: r = AskYesNoMsg(text); break;
+    case TMsgDlgType::mtWarning:
+      r = ShowWarningMsg(text);
+      break;
+    case TMsgDlgType::mtError:
+      r = ShowErrorMsg(text);
+      break;
+    case TMsgDlgType::mtInformation:
+      r = ShowInfoMsg(text);
+      break;
+    case TMsgDlgType::mtConfirmation:
+      r = AskYesNoRetryMsg(text);
+      break;
+    case TMsgDlgType::mtCustom:
+      r = AskYesNoMsg(text);
+      break;
   }
   g_lastErrorText.clear();
   g_lastErrorKind = TMsgDlgType::mtError;
   return r;
 }
 
-bool softAssert(bool condition, std::string_view message, std::source_location where) {
+bool softAssert(bool condition, std::string_view message, const char* file, int line) {
   if (condition) return true;
-  std::string line = "Assertion failed: " + std::string(message);
-  for (char& c : line)
+  std::string text = "Assertion failed: " + std::string(message);
+  for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
-  logError(line + " (" + where.file_name() + ", line " + std::to_string(where.line()) + ")");
+  logError(text + " (" + file + ", line " + std::to_string(line) + ")");
   return false;
 }
 

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,12 +57,18 @@ struct DialogButtonInfo {
   int modalResult;
 };
 inline constexpr DialogButtonInfo DIALOG_BUTTONS[] = {
-    {mbYes, "Да", 3, mrYes},           {mbNo, "Нет", 4, mrNo},
-    {mbOK, "Да", 0, mrOK},             {mbCancel, "Отмена", 1, mrCancel},
-    {mbAbort, "Прервать", 6, mrAbort}, {mbRetry, "Повтор", 7, mrRetry},
-    {mbIgnore, "Игнорировать", 8, mrIgnore}, {mbAll, "Все", 9, mrAll},
-    {mbNoToAll, "Общее Нет", 10, mrNoToAll}, {mbYesToAll, "Общее Да", 11, mrYesToAll},
-    {mbHelp, "Помощь", 2, mrOK},       {mbClose, "Закрыть", 5, mrClose},
+    {mbYes, "Да", 3, mrYes},
+    {mbNo, "Нет", 4, mrNo},
+    {mbOK, "Да", 0, mrOK},
+    {mbCancel, "Отмена", 1, mrCancel},
+    {mbAbort, "Прервать", 6, mrAbort},
+    {mbRetry, "Повтор", 7, mrRetry},
+    {mbIgnore, "Игнорировать", 8, mrIgnore},
+    {mbAll, "Все", 9, mrAll},
+    {mbNoToAll, "Общее Нет", 10, mrNoToAll},
+    {mbYesToAll, "Общее Да", 11, mrYesToAll},
+    {mbHelp, "Помощь", 2, mrOK},
+    {mbClose, "Закрыть", 5, mrClose},
 };
 /// The single button of an empty button set.
 inline constexpr DialogButtonInfo DIALOG_BUTTON_UNDERSTOOD = {0, "Понятно", 0, mrOK};
@@ -110,9 +115,9 @@ void Set_DefaultDialogResult(int value);
 /// code is the word from its third character on (-65535 when that is not a
 /// number), negated for "{E"; the shown text is the rest, trimmed.
 struct CodedMessage {
-  std::string text;     ///< what is shown (without the code word)
-  int code = 0;         ///< 0 when the text carries no code word
-  bool hasCode = false; ///< the text began with "{"
+  std::string text;      ///< what is shown (without the code word)
+  int code = 0;          ///< 0 when the text carries no code word
+  bool hasCode = false;  ///< the text began with "{"
 };
 CodedMessage parseCodedMessage(std::string_view text);
 /// The text with, when the code is not 0 and `showCode` is set, a line break,
@@ -133,8 +138,8 @@ class DialogPresenter {
   virtual ~DialogPresenter() = default;
   /// An own dialog (kind picture, text, Russian buttons); seconds != 0 closes
   /// itself. Returns the modal result.
-  virtual int showDialog(std::string_view caption, std::string_view text, TMsgDlgType kind,
-                         TMsgDlgButtons buttons, int seconds) = 0;
+  virtual int showDialog(std::string_view caption, std::string_view text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                         int seconds) = 0;
   /// The platform's plain notice box (OK only); caption may be empty.
   virtual void showNotice(std::string_view caption, std::string_view text) = 0;
   /// The platform's confirmation dialog with the given buttons.
@@ -175,11 +180,11 @@ class ScopedDialogPresenter {
 /// logged; otherwise shows, stores LAST_DialogResult, logs text + " mrRes= " + result.
 int MessageDlg_and_LOG(std::string_view text, TMsgDlgType kind, TMsgDlgButtons buttons, int seconds);
 
-void ShowMessage_and_LOG(std::string_view text);       ///< notice; logs the text
-void AppMessageBox_and_LOG(std::string_view text);     ///< notice; logs the text
+void ShowMessage_and_LOG(std::string_view text);                                     ///< notice; logs the text
+void AppMessageBox_and_LOG(std::string_view text);                                   ///< notice; logs the text
 void MessageBox_Caption_and_LOG(std::string_view caption, std::string_view text);    ///< logs "caption: text"
 void MessageBox_Caption_and_LOG_2(std::string_view caption, std::string_view text);  ///< the same
-int AskQuestionDlg_and_LOG(std::string_view caption, std::string_view text);  ///< Yes, No, Ignore
+int AskQuestionDlg_and_LOG(std::string_view caption, std::string_view text);         ///< Yes, No, Ignore
 int App_MessageBox(std::string_view caption, std::string_view text, int flags);
 
 int ShowWarningMsg_PopUp(std::string_view text, int seconds);
@@ -208,7 +213,9 @@ int Show_and_Clear_LASTERROR();
 
 /// A failed check of our own invariants: one "{ERR}" line in the log (the
 /// message, the file and the line), and the program carries on. Returns `condition`.
-bool softAssert(bool condition, std::string_view message,
-                std::source_location where = std::source_location::current());
+/// The place comes from the compiler's built-ins: clang 14, which the fuzzing
+/// build uses, has no std::source_location with this standard library.
+bool softAssert(bool condition, std::string_view message, const char* file = __builtin_FILE(),
+                int line = __builtin_LINE());
 
 }  // namespace vz::os

@@ -107,8 +107,7 @@ bool writeFileAtomically(const std::filesystem::path& fileIn, std::string_view c
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0)
-    return fail("Не удалось создать временный файл в каталоге «" + dir.string() + "»: " + errnoText(errno));
+  if (fd < 0) return fail("Не удалось создать временный файл в каталоге «" + dir.string() + "»: " + errnoText(errno));
 
   auto abandon = [&](const std::string& what, int err) {
     ::close(fd);
@@ -144,8 +143,7 @@ bool writeFileAtomically(const std::filesystem::path& fileIn, std::string_view c
   return true;
 }
 
-IniFile::IniFile(std::filesystem::path file, IniOptions options)
-    : m_file(std::move(file)), m_options(options) {
+IniFile::IniFile(std::filesystem::path file, IniOptions options) : m_file(std::move(file)), m_options(options) {
   std::error_code ec;
   if (!std::filesystem::exists(m_file, ec)) return;
   std::string content;
@@ -193,8 +191,7 @@ void IniFile::parse(const std::string& content) {
       continue;
     }
     Line pair{true, trim(std::string_view(t).substr(0, eq)), trim(std::string_view(t).substr(eq + 1))};
-    if (m_options.stripQuotes && pair.value.size() >= 2 && pair.value.front() == '"' &&
-        pair.value.back() == '"')
+    if (m_options.stripQuotes && pair.value.size() >= 2 && pair.value.front() == '"' && pair.value.back() == '"')
       pair.value = pair.value.substr(1, pair.value.size() - 2);
     m_sections.back().lines.push_back(std::move(pair));
   }
@@ -226,8 +223,7 @@ bool IniFile::valueExists(std::string_view section, std::string_view key) const 
   return s && findPair(*s, key);
 }
 
-std::string IniFile::readString(std::string_view section, std::string_view key,
-                                std::string_view defaultValue) const {
+std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
   const Section* s = findSection(section);
   const Line* l = s ? findPair(*s, key) : nullptr;
   return l ? l->value : std::string(defaultValue);
@@ -267,6 +263,14 @@ std::vector<std::string> IniFile::readSectionValues(std::string_view section) co
   return r;
 }
 
+int IniFile::sectionLineCount(std::string_view section) const {
+  int n = 0;
+  if (const Section* s = findSection(section))
+    for (const Line& l : s->lines)
+      if (l.isPair || l.value.empty() || l.value.front() != ';') ++n;
+  return n;
+}
+
 std::vector<IniFile::Pair> IniFile::readSectionPairs(std::string_view section) const {
   std::vector<Pair> r;
   if (const Section* s = findSection(section))
@@ -292,7 +296,7 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
       break;
     }
   if (!found) s->lines.push_back(Line{true, k, v});
-  return updateFile();
+  return changed();
 }
 
 bool IniFile::writeInteger(std::string_view section, std::string_view key, long long value) {
@@ -305,7 +309,7 @@ bool IniFile::deleteKey(std::string_view section, std::string_view key) {
   for (auto it = s->lines.begin(); it != s->lines.end(); ++it)
     if (it->isPair && sameName(it->key, key)) {
       s->lines.erase(it);
-      return updateFile();
+      return changed();
     }
   return true;
 }
@@ -314,7 +318,7 @@ bool IniFile::eraseSection(std::string_view section) {
   for (auto it = m_sections.begin(); it != m_sections.end(); ++it)
     if (it->hasHead && sameName(it->name, section)) {
       m_sections.erase(it);
-      return updateFile();
+      return changed();
     }
   return true;
 }
@@ -330,8 +334,7 @@ std::string IniFile::text() const {
       std::string line = l.isPair ? l.key + "=" + l.value : l.value;
       // A value ending with "\" would swallow the next line when read back;
       // quoted, it keeps its backslash and loses only the quotes.
-      if (l.isPair && m_options.escapeLineFeeds && m_options.stripQuotes && !l.value.empty() &&
-          l.value.back() == '\\')
+      if (l.isPair && m_options.escapeLineFeeds && m_options.stripQuotes && !l.value.empty() && l.value.back() == '\\')
         line = l.key + "=\"" + l.value + "\"";
       if (m_options.escapeLineFeeds) {
         std::string esc;
@@ -349,6 +352,12 @@ std::string IniFile::text() const {
   return out;
 }
 
+bool IniFile::changed() {
+  if (!m_options.cacheUpdates) return updateFile();
+  m_pending = true;
+  return true;
+}
+
 bool IniFile::updateFile() {
   std::string error;
   if (!writeFileAtomically(m_file, text(), &error)) {
@@ -356,6 +365,7 @@ bool IniFile::updateFile() {
     return false;
   }
   m_lastError.clear();
+  m_pending = false;
   return true;
 }
 

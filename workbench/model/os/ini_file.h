@@ -1,9 +1,10 @@
 #pragma once
 // An INI text file: "[Section]" heads and "key=value" lines. The whole file is
-// read when the object is made and written back, whole, on every change:
-// nothing is cached, so a crash never loses an earlier write. The file is
-// saved to a temporary file beside it and renamed into place, so a failed save
-// leaves the old file intact.
+// read when the object is made and written back, whole, on every change
+// (unless `cacheUpdates`: then changes stay in memory until `updateFile()`,
+// so a save of many keys writes the file once). The file is saved to a
+// temporary file beside it and renamed into place, so a failed save leaves
+// the old file intact.
 //
 // Reading rules: keys and values are trimmed of blanks; a value wrapped in
 // double quotes loses them (when `stripQuotes`); lines beginning with ";" are
@@ -26,6 +27,7 @@ struct IniOptions {
   bool stripInvalid = false;     ///< drop lines that are neither head nor key=value
   bool stripQuotes = true;       ///< remove double quotes around a value
   bool escapeLineFeeds = false;  ///< a line ending with "\" continues on the next line
+  bool cacheUpdates = false;     ///< changes stay in memory until updateFile()
 };
 
 class IniFile {
@@ -48,11 +50,9 @@ class IniFile {
 
   bool sectionExists(std::string_view section) const;
   bool valueExists(std::string_view section, std::string_view key) const;
-  std::string readString(std::string_view section, std::string_view key,
-                         std::string_view defaultValue = {}) const;
+  std::string readString(std::string_view section, std::string_view key, std::string_view defaultValue = {}) const;
   /// A value that is not a whole decimal integer gives the default.
-  long long readInteger(std::string_view section, std::string_view key,
-                        long long defaultValue) const;
+  long long readInteger(std::string_view section, std::string_view key, long long defaultValue) const;
 
   /// Section names in file order.
   std::vector<std::string> readSections() const;
@@ -62,9 +62,13 @@ class IniFile {
   std::vector<std::string> readSectionValues(std::string_view section) const;
   /// The key=value lines of a section as (key, value) pairs in file order.
   std::vector<Pair> readSectionPairs(std::string_view section) const;
+  /// The lines of a section that are not comments: key=value lines and
+  /// lines without "=" alike (0 when the section is absent).
+  int sectionLineCount(std::string_view section) const;
 
-  // Every change below saves the whole file at once. The result is false when
-  // the save failed (`lastError()` says why); the change stays in memory.
+  // Every change below saves the whole file at once (with `cacheUpdates` it
+  // only marks the file as changed). The result is false when the save failed
+  // (`lastError()` says why); the change stays in memory.
   bool writeString(std::string_view section, std::string_view key, std::string_view value);
   bool writeInteger(std::string_view section, std::string_view key, long long value);
   bool deleteKey(std::string_view section, std::string_view key);
@@ -74,6 +78,8 @@ class IniFile {
   std::string text() const;
   /// Saves the present content (used after a failed save, for instance).
   bool updateFile();
+  /// True when a change made with `cacheUpdates` has not been saved yet.
+  bool hasPendingChanges() const { return m_pending; }
 
  private:
   struct Line {
@@ -91,12 +97,14 @@ class IniFile {
   const Section* findSection(std::string_view name) const;
   Section* findSection(std::string_view name);
   static const Line* findPair(const Section& s, std::string_view key);
+  bool changed();
 
   std::filesystem::path m_file;
   IniOptions m_options;
   std::vector<Section> m_sections;
   std::string m_loadError;
   std::string m_lastError;
+  bool m_pending = false;
 };
 
 /// Writes `content` to `file` through a temporary file in the same folder and
@@ -104,8 +112,7 @@ class IniFile {
 /// any write permission bit is refused (even for root), as is one the process
 /// may not write. Returns false with a Russian reason in `error` on failure,
 /// and then leaves the old file whole.
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view content,
-                         std::string* error = nullptr);
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view content, std::string* error = nullptr);
 
 /// True when an existing file may be written by this process: it has at least
 /// one write permission bit and the process has write access.

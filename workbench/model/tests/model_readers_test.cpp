@@ -70,6 +70,20 @@ TEST_F(ModelReadersTest, SurfacesWithTheirMarks) {
   EXPECT_EQ(Get_Surf_Dir(7), 3);
   EXPECT_EQ(Get_Surf_Type(9), 5);
   EXPECT_EQ(Get_Surf_Dir(8), NOT_SET_INT);  // commented: not in the model
+  // The last direction and the first one beyond.
+  struct Dir {
+    const char* text;
+    std::int32_t coordDir;
+    int code;
+  };
+  for (const Dir& k : {Dir{"9", 9, 0}, Dir{"10", -100, 3}, Dir{"0", 0, 0}}) {
+    SCOPED_TRACE(k.text);
+    const TCTRlinesArr one =
+        Read_SurfsPARAM_To_TCTRlinesArr(*project("[surfsPARAM]\n7=1, " + std::string(k.text) + "\n"));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].coordDir, k.coordDir);
+    EXPECT_EQ(checkCode(GRID_SURF, 3, 1), k.code);
+  }
   EXPECT_TRUE(Read_SurfsPARAM_To_TCTRlinesArr(*project("[OPTIONS]\nA=1\n")).empty());
   EXPECT_EQ(checkCode(GRID_SURF, 2, 3), 0);  // a new read starts clean
 }
@@ -82,7 +96,8 @@ TEST_F(ModelReadersTest, DrawingDimensions) {
       "c= 5, , , \n"
       "d= 2, 3, @40\n"
       "e= x, 9, 30, 61.5\n"
-      "f= 4, 5, 20, , , , , , , , " + std::string(60, 'c') + "\n");
+      "f= 4, 5, 20, , , , , , , , " +
+      std::string(60, 'c') + "\n");
   std::int32_t errors = -1;
   const auto d = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errors);
   ASSERT_EQ(d.size(), 3u);
@@ -115,7 +130,7 @@ TEST_F(ModelReadersTest, TechnologicalDimensionsWithDirectionsAndOperations) {
   Read_SurfsPARAM_To_TCTRlinesArr(*project("[surfsPARAM]\n5=7, 1\n6=1, 1\n7=6, 2\n"));
   auto ini = project(
       "[dimsPARAM.T]\n"
-      "a=005, 2, 5    , 0.05 , 5    , 1006 , 40   , 0.1  , -0.1 , 12   , 0.3  , 7.5  , t1\n"
+      "a=005, 2, 5    , 0.05 , 5    , 206  , 40   , 0.1  , -0.1 , 12   , 0.3  , 7.5  , t1\n"
       "b=010K, , , , 6, 7, 30\n"
       "*c=015, 1, , , 5, 6, 20\n"
       "d=, , , , , \n"
@@ -128,7 +143,7 @@ TEST_F(ModelReadersTest, TechnologicalDimensionsWithDirectionsAndOperations) {
   EXPECT_EQ(t[0].BIENBASE, 5);
   EXPECT_EQ(t[0].BIENVALUE, "0.05");
   EXPECT_EQ(t[0].NR, 5);
-  EXPECT_EQ(t[0].KR, 1006);  // a layer of surface 6: same direction
+  EXPECT_EQ(t[0].KR, 206);  // the treatment layer of surface 6: same direction
   EXPECT_EQ(t[0].DIR, 1);
   EXPECT_EQ(t[0].NOM, "40");
   EXPECT_EQ(t[0].IT, "12");
@@ -149,6 +164,69 @@ TEST_F(ModelReadersTest, TechnologicalDimensionsWithDirectionsAndOperations) {
   EXPECT_EQ(TTR_Grid_Rows, TIntArr({1, 2, 5}));
   EXPECT_EQ(TTR_DimRowMap, TTR_Grid_Rows);
   EXPECT_EQ(CheckRowsArr[GRID_TTR][3], 5);
+}
+
+TEST_F(ModelReadersTest, TechnologicalRecordTakesEveryFieldOfItsLine) {
+  Read_SurfsPARAM_To_TCTRlinesArr(*project("[surfsPARAM]\n5=7, 1\n6=1, 1\n"));
+  auto ini = project(
+      "[dimsPARAM.T]\n"
+      "a=015, 3, 6, 0.05, 5, 6, 40, 0.1, -0.2, 12, 0.3, 7.5, t1, part.dwg, 1.25, 2.5, cad-7, 3.75, 4.5\n");
+  std::int32_t errors = -1;
+  const auto t = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errors);
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(errors, 0);
+  const TDimensionAndBienItemSet& r = t[0];
+  struct Field {
+    const char* name;
+    std::string got;
+    std::string want;
+  };
+  auto real = [](float v) { return std::to_string(v); };
+  const Field fields[] = {
+      {"operation text", r.unusedText.str(), "015"},
+      {"operation", std::to_string(r.NOP), "15"},
+      {"step", std::to_string(r.SEQNO), "3"},
+      {"runout base", std::to_string(r.BIENBASE), "6"},
+      {"runout value", r.BIENVALUE.str(), "0.05"},
+      {"surface 1", std::to_string(r.NR), "5"},
+      {"surface 2", std::to_string(r.KR), "6"},
+      {"direction", std::to_string(r.DIR), "1"},
+      {"nominal", r.NOM.str(), "40"},
+      {"upper deviation", r.BO.str(), "0.1"},
+      {"lower deviation", r.HO.str(), "-0.2"},
+      {"grade", r.IT.str(), "12"},
+      {"least allowance", r.ZMIN.str(), "0.3"},
+      {"metrix", real(r.METRIX), real(7.5f)},
+      {"tag", r.TAG.str(), "t1"},
+      {"CAD file", r.DWGNAME.str(), "part.dwg"},
+      {"dimension text x", real(r.DIMTEXTX), real(1.25f)},
+      {"dimension text y", real(r.DIMTEXTY), real(2.5f)},
+      {"CAD identifier", r.CAD_ID.str(), "cad-7"},
+      {"mark text x", real(r.TMARTEXTX), real(3.75f)},
+      {"mark text y", real(r.TMARTEXTY), real(4.5f)},
+      {"table row", std::to_string(r.IDTTRRAW), "1"},
+  };
+  for (const Field& f : fields) EXPECT_EQ(f.got, f.want) << f.name;
+}
+
+TEST_F(ModelReadersTest, TechnologicalDirectionTestTakesALayerSurfaceOnItsBase) {
+  Read_SurfsPARAM_To_TCTRlinesArr(*project("[surfsPARAM]\n5=7, 1\n6=1, 1\n7=6, 2\n"));
+  struct Case {
+    const char* nr;
+    const char* kr;
+    int errors;  ///< 1: the two surfaces lie in different directions (or one is unknown)
+  };
+  const Case cases[] = {
+      {"6", "5", 0},    {"6", "205", 0},  {"6", "405", 0}, {"205", "6", 0}, {"405", "6", 0},
+      {"6", "1005", 1}, {"1006", "5", 1}, {"6", "7", 1},   {"6", "207", 1}, {"6", "605", 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.nr) + " - " + k.kr);
+    auto ini = project("[dimsPARAM.T]\na=005, 1, , , " + std::string(k.nr) + ", " + k.kr + ", 40\n");
+    std::int32_t errors = -1;
+    Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errors);
+    EXPECT_EQ(errors, k.errors);
+  }
 }
 
 }  // namespace

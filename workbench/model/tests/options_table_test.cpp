@@ -93,10 +93,11 @@ TEST_F(OptionsTableTest, LoadTakesDefaultsForBadNumbersAndCountsEveryLine) {
   const std::string f = path("p.VORz");
   put(f,
       "[OPTIONS]\nLGAUSS=abc\nZKPR=\nPOGR=1,5\nFOO=1\nNOMFORMATSIZE=4\nPRINDAN=-2\nWORKSHOP=  Цех 5  \n"
+      "no equals sign\n; a comment is no line\n"
       "[NOVARIL-TM]\nDIM_TXT=2.5\nLGAUSS=9\nKTMDRAWDETAILLINES=0\n");
   auto ini = TVORz_IniFile::CreateForRead(f);
   TvnvxOPTIONS t = Make_Options_Table();
-  EXPECT_EQ(Load_Options_From_Ini(*ini, t), 10);
+  EXPECT_EQ(Load_Options_From_Ini(*ini, t), 11);
   EXPECT_EQ(value(t, "OPTIONS", "LGAUSS"), "5");
   EXPECT_EQ(value(t, "OPTIONS", "ZKPR"), "1.0");
   EXPECT_EQ(value(t, "OPTIONS", "POGR"), "0.50");
@@ -106,6 +107,12 @@ TEST_F(OptionsTableTest, LoadTakesDefaultsForBadNumbersAndCountsEveryLine) {
   EXPECT_EQ(value(t, "NOVARIL-TM", "DIM_TXT"), "2.5");
   EXPECT_EQ(value(t, "OPTIONS", "APROXDOP"), "0");  // missing key: default, not "*"
   EXPECT_FALSE(KTM_DrawDetailLines);
+
+  // Sections holding only lines without "=" still count as read.
+  put(f, "[OPTIONS]\nLGAUSS\n[NOVARIL-TM]\nKTM\n");
+  TvnvxOPTIONS t2 = Make_Options_Table();
+  EXPECT_EQ(Load_Options_From_Ini(*TVORz_IniFile::CreateForRead(f), t2), 2);
+  for (const TvnvxOPTION& o : t2) EXPECT_EQ(o.Value, o.DefValue.str()) << o.Key.str();
 }
 
 TEST_F(OptionsTableTest, FileWithoutOptionSectionsGivesZeroAndDefaults) {
@@ -220,7 +227,9 @@ TEST_F(OptionsTableTest, OptionsFileThatCannotBeWritten) {
 class FakeControl : public TOptionsControl {
  public:
   FakeControl(std::string name, std::string cls, int items = 0, bool wantReturns = false)
-      : m_name(std::move(name)), m_class(std::move(cls)), m_items(static_cast<std::size_t>(items)),
+      : m_name(std::move(name)),
+        m_class(std::move(cls)),
+        m_items(static_cast<std::size_t>(items)),
         m_wantReturns(wantReturns) {}
   std::string Name() const override { return m_name; }
   std::string ClassName() const override { return m_class; }
@@ -254,8 +263,8 @@ TEST_F(OptionsTableTest, ControlsTakeAndGiveValuesByTheirClass) {
   FakeControl radio("ISO_OCT", "TRadioGroup");
   FakeControl check("PRINWARN", "TCheckBox");
   FakeControl edit("WORKSHOP", "TLabeledEdit");
-  FakeControl other("ZKPR", "TSomething");       // not a bindable class: skipped
-  FakeControl stranger("NOSUCHKEY", "TEdit");    // no entry: skipped
+  FakeControl other("ZKPR", "TSomething");     // not a bindable class: skipped
+  FakeControl stranger("NOSUCHKEY", "TEdit");  // no entry: skipped
   stranger.text = "keep";
   TOptionsForm form{{&group, &optfl, &memo, &real, &spin, &radio, &check, &edit, &other, &stranger}};
 
@@ -267,8 +276,8 @@ TEST_F(OptionsTableTest, ControlsTakeAndGiveValuesByTheirClass) {
   Options_Load_Hook = [](const std::string& v, const std::string& n) { return n == "WORKSHOP" ? v + "!" : v; };
   Load_Project_Options_To_GUI_Form("OPTIONS", form, t);
   EXPECT_EQ(std::vector<bool>({false, false, true, false, true, false}),
-            std::vector<bool>({group.ItemChecked(0), group.ItemChecked(1), group.ItemChecked(2),
-                               group.ItemChecked(3), group.ItemChecked(4), group.ItemChecked(5)}));
+            std::vector<bool>({group.ItemChecked(0), group.ItemChecked(1), group.ItemChecked(2), group.ItemChecked(3),
+                               group.ItemChecked(4), group.ItemChecked(5)}));
   EXPECT_TRUE(optfl.ItemChecked(3));
   EXPECT_TRUE(optfl.ItemChecked(6));
   EXPECT_FALSE(optfl.ItemChecked(4));

@@ -128,6 +128,24 @@ TEST_F(ProjectTablesTest, LoadedCellsAndTheirMarks) {
   EXPECT_EQ(p.cell(0, 2), "*");
 }
 
+TEST_F(ProjectTablesTest, SurfaceDirectionsOutsideZeroToNineAreMarked) {
+  struct Case {
+    const char* dir;
+    int code;  ///< check code of the direction cell after loading
+  };
+  // The column's own range (0..9) marks what lies outside first.
+  const Case cases[] = {{"0", 0}, {"9", 0}, {"10", CHECK_BAD_RANGE}, {"-1", CHECK_BAD_RANGE}, {"", 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string("direction \"") + k.dir + "\"");
+    const std::string f = path("dir.VORz");
+    put(f, "[COMMONDATA]\nCODEPAGE=UTF8\n[surfsPARAM]\n1=1 , " + std::string(k.dir) +
+               " , 0 , Ra3.2, 0 , 0 , 0 , 40\n[OPTIONS]\nLGAUSS=5\n");
+    ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
+    EXPECT_EQ(grid(GRID_SURF).cell(3, 1), k.dir);
+    EXPECT_EQ(checkCode(GRID_SURF, 3, 1), k.code);
+  }
+}
+
 TEST_F(ProjectTablesTest, CommaFieldsKeepEmptyPlaces) {
   struct Case {
     const char* value;
@@ -137,8 +155,7 @@ TEST_F(ProjectTablesTest, CommaFieldsKeepEmptyPlaces) {
                         {"1,,,3", {"1", "", "", "3"}},
                         {",7, 2", {"", "7", "2"}},  // a leading empty field survives the blank put in front
                         {" a , b ", {"a", "b"}}};
-  for (const Case& c : cases)
-    EXPECT_EQ(Split_Comma_Fields(" " + Expand_QUOTA_QUOTA(c.value)), c.fields) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(Split_Comma_Fields(" " + Expand_QUOTA_QUOTA(c.value)), c.fields) << c.value;
 }
 
 TEST_F(ProjectTablesTest, StagePlanCellTexts) {
@@ -155,13 +172,18 @@ TEST_F(ProjectTablesTest, StagePlanCellTexts) {
 void fill(GridModel& g, const std::vector<std::vector<std::string>>& rows) {
   g.setRowCount(static_cast<int>(rows.size()) + 1);
   for (std::size_t r = 0; r < rows.size(); ++r)
-    for (std::size_t c = 0; c < rows[r].size(); ++c) g.setCell(static_cast<int>(c), static_cast<int>(r + 1), rows[r][c]);
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      g.setCell(static_cast<int>(c), static_cast<int>(r + 1), rows[r][c]);
 }
 
 TEST_F(ProjectTablesTest, SurfaceRowsWithoutOrWithRepeatedNumbersAreKept) {
   Set_Project_CodePage("UTF8");
-  fill(grid(GRID_SURF), {{"", "5", "ВАЛ", "0"}, {"", "6", "ПР", "0"}, {"", "", "ЛВ", "1"}, {"", "5", "ОТВ", "2"},
-                         {"*", "5", "ЛВ", "3"}, {"", "5", "7", "4"}});
+  fill(grid(GRID_SURF), {{"", "5", "ВАЛ", "0"},
+                         {"", "6", "ПР", "0"},
+                         {"", "", "ЛВ", "1"},
+                         {"", "5", "ОТВ", "2"},
+                         {"*", "5", "ЛВ", "3"},
+                         {"", "5", "7", "4"}});
   const std::string f = path("s.VORz");
   vz::os::LogCapture log;
   ASSERT_EQ(Write_SURF_and_TKR_Grids_To_VORz_File(f), 0);
@@ -225,8 +247,8 @@ TEST_F(ProjectTablesTest, TechnologyAndStagePlanLines) {
   grid(GRID_PLN).setCell(1, 2, "4");
   grid(GRID_PLN).setCell(4, 2, "x");  // an invalid grade
   const std::string f = path("t.VORz");
-  EXPECT_EQ(Write_Grids_and_Options_To_VORz_File(f, grid(GRID_SURF), grid(GRID_TKR), &grid(GRID_TTR),
-                                                 &grid(GRID_PLN), {true, true}),
+  EXPECT_EQ(Write_Grids_and_Options_To_VORz_File(f, grid(GRID_SURF), grid(GRID_TKR), &grid(GRID_TTR), &grid(GRID_PLN),
+                                                 {true, true}),
             SAVE_ERR_PLN);
   auto ini = TVORz_IniFile::CreateForRead(f);
   EXPECT_EQ(ini->readString("dimsPARAM.T", "-0015000100040005").substr(0, 24), "015K, 2, 3    ,      , 4");
@@ -289,8 +311,8 @@ TEST_F(ProjectTablesTest, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile) {
   ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
   grid(GRID_SURF).setCell(5, 1, "Ra0.8");
   const std::string before = slurp(f);
-  fs::permissions(m_root, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec);
+  fs::permissions(m_root,
+                  fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec);
   vz::os::LogCapture log;
   EXPECT_LT(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
   EXPECT_LT(Write_SURF_and_TKR_Grids_To_VORz_File(f), 0);
@@ -301,6 +323,34 @@ TEST_F(ProjectTablesTest, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile) {
   fs::permissions(f, fs::perms::owner_read);
   EXPECT_LT(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
   EXPECT_EQ(slurp(f), before);
+}
+
+TEST_F(ProjectTablesTest, SaveNeedsNoScratchCopyInTheTemporaryFolder) {
+  const std::string f = fixture("project_roundtrip_1251.VORz");
+  ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
+  grid(GRID_SURF).setCell(5, 1, "Ra0.8");
+  const char* old = std::getenv("TMPDIR");
+  const std::string oldTmp = old ? old : "";
+  struct Case {
+    const char* what;
+    std::string tmpdir;
+  };
+  const std::string ownTmp = path("tmp");
+  fs::create_directories(ownTmp);
+  // A folder where nothing can be created, even by root, stands for a full
+  // temporary folder.
+  const Case cases[] = {{"no file can be made there", "/proc"}, {"an empty folder", ownTmp}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
+    vz::os::LogCapture log;
+    EXPECT_GE(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
+    EXPECT_FALSE(log.contains("ReadOnly"));
+    EXPECT_EQ(TVORz_IniFile::CreateForRead(f)->readString("surfsPARAM", "1").find("Ra0.8") != std::string::npos, true);
+  }
+  if (old) ::setenv("TMPDIR", oldTmp.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  EXPECT_TRUE(fs::is_empty(ownTmp)) << "no scratch file is left behind";
 }
 
 TEST_F(ProjectTablesTest, SaveAsWritesColumnWidthsIntoTheNewFile) {
@@ -323,7 +373,9 @@ TEST_F(ProjectTablesTest, OlderColumnStyleTakesTemplateWidthsWithoutWritingTheFi
   put(tmpl, "[GRID_GTKR]\ncw1=77\n");
   CURRENT_VORz_Files.TemplateFile = tmpl;
   const std::string f = path("old.VORz");
-  put(f, "[COMMONDATA]\nCODEPAGE=1251\nCOLUMNSSTYLE=OLD\n[GRID_GTKR]\ncw1=11\n[GRID_GSURF]\ncw1=12\n[OPTIONS]\nLGAUSS=5\n");
+  put(f,
+      "[COMMONDATA]\nCODEPAGE=1251\nCOLUMNSSTYLE=OLD\n[GRID_GTKR]\ncw1=11\n[GRID_GSURF]\ncw1=12\n[OPTIONS]\nLGAUSS="
+      "5\n");
   const std::string before = slurp(f);
   ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
   EXPECT_EQ(slurp(f), before);

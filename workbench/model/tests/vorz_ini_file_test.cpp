@@ -51,7 +51,7 @@ TEST(ProjectCodePage, TextsAndTheirCodePages) {
     const char* text;
     TProjectCodePage cp;
   };
-  const Case cases[] = {{"utf8", TProjectCodePage::UTF8_}, {"UTF8", TProjectCodePage::UTF8_},
+  const Case cases[] = {{"utf8", TProjectCodePage::UTF8_},  {"UTF8", TProjectCodePage::UTF8_},
                         {"1251", TProjectCodePage::_1251_}, {"866", TProjectCodePage::_866_},
                         {"", TProjectCodePage::UTF8_},      {"cp1251", TProjectCodePage::UTF8_},
                         {" 866", TProjectCodePage::UTF8_}};
@@ -122,8 +122,7 @@ TEST_F(VORzIniFileTest, ReadOnlyProjectIsRefusedAndNothingChangesOnDisk) {
 
 TEST_F(VORzIniFileTest, WriterKeepsOtherSectionsAndCommentsReaderWritesNothing) {
   const std::string p = m_dir + "part.VORz";
-  const std::string content =
-      "[COMMONDATA]\nCODEPAGE=UTF8\nCOLUMNSSTYLE=VORTENA-Z-u\n\n[NOTES]\n; a remark\nPIC=1\n";
+  const std::string content = "[COMMONDATA]\nCODEPAGE=UTF8\nCOLUMNSSTYLE=VORTENA-Z-u\n\n[NOTES]\n; a remark\nPIC=1\n";
   put(p, content);
   Set_Project_CodePage("1251");
   {
@@ -151,24 +150,45 @@ TEST_F(VORzIniFileTest, FileWithoutCodePageKeepsTheCurrentOne) {
   EXPECT_FALSE(Open_VORz_IniFile_For_Read(m_dir + "missing.VORz"));
 }
 
-TEST_F(VORzIniFileTest, OlderProjectGetsTheTemplateColumnLayouts) {
+TEST_F(VORzIniFileTest, OlderProjectGetsTheTemplateColumnLayoutsInMemoryOnly) {
   CURRENT_VORz_Files.TemplateFile = m_dir + "VORTENA_VORz-u.INI";
   put(CURRENT_VORz_Files.TemplateFile,
       "[COMMONDATA]\nCODEPAGE=UTF8\n[GRID_GTKR]\n; widths\n0=40\n1=55\n[GRID_GTTR]\n0=30\n[OPTIONS]\nX=1\n");
   const std::string p = m_dir + "old.VORz";
-  put(p, "[COMMONDATA]\nCODEPAGE=UTF8\n; dropped on opening\n[GRID_GTKR]\n0=1\n9=9\n[OPTIONS]\nA=1\n");
+  const std::string content = "[COMMONDATA]\nCODEPAGE=UTF8\n; kept on opening\n[GRID_GTKR]\n0=1\n9=9\n[OPTIONS]\nA=1\n";
+  put(p, content);
   auto ini = Open_VORz_IniFile_For_Read(p);
   ASSERT_TRUE(ini);
+  using Pairs = std::vector<vz::os::IniFile::Pair>;
+  EXPECT_EQ(ini->readSectionPairs("GRID_GTKR"), (Pairs{{"0", "40"}, {"1", "55"}}));
+  EXPECT_EQ(ini->readSectionPairs("GRID_GTTR"), (Pairs{{"0", "30"}}));
   Close_VORz_IniFile(ini);
-  EXPECT_EQ(slurp(p),
-            "[COMMONDATA]\nCODEPAGE=UTF8\n\n[OPTIONS]\nA=1\n\n[GRID_GTKR]\n0=40\n1=55\n\n[GRID_GTTR]\n0=30\n");
+  EXPECT_EQ(slurp(p), content) << "opening never writes the project";
 
-  // Without a template the old layouts are only erased.
+  // Without a template the old layouts are only erased, in memory too.
   Reset_VORz_IniFile_State();
   CURRENT_VORz_Files.TemplateFile = m_dir + "missing.INI";
   put(p, "[GRID_GTTR]\n0=1\n[OPTIONS]\nA=1\n");
   ini = Open_VORz_IniFile_For_Read(p);
-  EXPECT_EQ(slurp(p), "[OPTIONS]\nA=1\n");
+  ASSERT_TRUE(ini);
+  EXPECT_FALSE(ini->sectionExists("GRID_GTTR"));
+  EXPECT_EQ(slurp(p), "[GRID_GTTR]\n0=1\n[OPTIONS]\nA=1\n");
+}
+
+TEST_F(VORzIniFileTest, WriterSavesOnceAtTheClose) {
+  const std::string p = m_dir + "w.VORz";
+  put(p, "[OPTIONS]\nA=0\n");
+  Set_Project_CodePage("UTF8");
+  auto ini = Open_VORz_IniFile_For_Write(p);
+  ASSERT_TRUE(ini);
+  for (int k = 0; k < 50; ++k) ini->writeInteger("DATA", "k" + std::to_string(k), k);
+  EXPECT_EQ(slurp(p), "[OPTIONS]\nA=0\n") << "nothing is written before the close";
+  bool saved = false;
+  EXPECT_TRUE(Close_VORz_IniFile(ini, &saved));
+  EXPECT_TRUE(saved);
+  const std::string text = slurp(p);
+  EXPECT_NE(text.find("k49=49\n"), std::string::npos);
+  EXPECT_NE(text.find("COLUMNSSTYLE=VORTENA-Z-u"), std::string::npos);
 }
 
 TEST_F(VORzIniFileTest, WriterOfANewFileInAMissingFolderMakesTheFolder) {

@@ -8,13 +8,14 @@
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/runs/kernel_input_files.h"
 
-#include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 using namespace vz::model;
 using namespace vz::runs;
@@ -157,6 +158,79 @@ TEST_F(Preparation, CommentedSurfacesTable) {
   EXPECT_TRUE(log.contains("{ERR}OPEN SURF ERROR TCTRlinesArr: " + file));
 }
 
+namespace {
+
+/// The text of a fixture project with `lines` put right after a section head.
+std::string withLinesIn(std::string text, const std::string& section, const std::string& lines) {
+  const std::string head = "[" + section + "]\n";
+  const std::size_t at = text.find(head);
+  if (at != std::string::npos) text.insert(at + head.size(), lines);
+  return text;
+}
+
+}  // namespace
+
+TEST_F(Preparation, TableOverItsCapacityIsRefusedWholeAndNamed) {
+  struct Case {
+    const char* section;
+    const char* line;  ///< one line of the section, "%d" standing for its number
+    int result;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {"surfsPARAM", "*%d=1, 0\n", PREP_NO_SURFACES, "{ERR}OPEN SURF ERROR TCTRlinesArr: "},
+      {"dimsPARAM", "*%d=1, 2, 10\n", PREP_TKR_CELLS, "{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: "},
+      {"dimsPARAM.T", "*%d=0, , , , 1, 2, 10\n", PREP_DIM_CHECK, "{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: "},
+      {"TABLPLN", "*%d=:0\n", PREP_PLN_TABLE, "{ERR}OPEN PLN ERROR TABLPLN: "},
+  };
+  const std::string sound = readBytes(kData / "project.VORz");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.section);
+    std::string lines;
+    char buf[64];
+    for (int n = 1; n <= SECTION_MaxRows + 1; ++n) {
+      std::snprintf(buf, sizeof buf, k.line, n);
+      lines += buf;
+    }
+    const fs::path p = dir / "big.VORz";
+    std::ofstream(p, std::ios::binary) << withLinesIn(sound, k.section, lines);
+    Set_VORz_ProjectFileNames(p.string());
+    vz::os::LogCapture log;
+    EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(p.string(), false), k.result);
+    EXPECT_TRUE(log.contains("[" + std::string(k.section) + "]: строк "));
+    EXPECT_TRUE(log.contains(", таблица вмещает не более 1600"));
+    EXPECT_TRUE(log.contains(k.summary + p.string()));
+    std::string errors;
+    for (const std::string& l : log.lines())
+      if (l.find("{ERR}") != std::string::npos) errors += l + "\n";
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << "a refused table floods no cell lines:\n" << errors;
+  }
+}
+
+TEST_F(Preparation, OpeningNeverWritesTheProject) {
+  CURRENT_VORz_Files.TemplateFile = std::string(VZ_SOURCE_DIR) + "/EXT/VORTENA_VORz-u.INI";
+  std::string older = readBytes(kData / "project.VORz");
+  older.replace(older.find("COLUMNSSTYLE=VORTENA-Z-u\n"), 25, "; the user's own remark\n");
+  std::string holes = older;
+  for (std::size_t i = 96; i < holes.size(); i += 97) holes[i] = '\0';
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {{"an empty file", ""},
+                        {"8 KB of NUL bytes", std::string(8192, '\0')},
+                        {"a NUL every 97 bytes", holes},
+                        {"a sound project of the older style with a comment line", older}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const fs::path p = dir / "p.VORz";
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << k.bytes;
+    Set_VORz_ProjectFileNames(p.string());
+    LOAD_AND_PPREPARE_KERNOD_MODEL(p.string(), false);
+    EXPECT_EQ(readBytes(p), k.bytes);
+  }
+}
+
 TEST(ModelErrTexts, FallBackNumbersAsWords) {
   EXPECT_EQ(ReplaceModelErrCode("5: -300 - -200(20)"), "5: НЕВЕРНЫЙ НОМЕР - НЕВЕРНОЕ ЗНАЧЕНИЕ(20)");
   EXPECT_EQ(ReplaceModelErrCode("-100,-100"), "НЕВЕРНЫЙ НОМЕР,НЕВЕРНЫЙ НОМЕР");
@@ -183,8 +257,8 @@ TEST(DrawingTreeSort, ReversedNominalsAndDirections) {
   };
   // 1 starts the most dimensions and is the root; 2-3, 4-5 and 6-3 are turned
   // round; 5-205 (a layer of 5, not in the surfaces) counts for direction 0.
-  TKR_Dims_Model = {dim(1, 5, "10", 1), dim(2, 3, "+0.5", 2), dim(4, 5, "-0.5", 3),
-                    dim(1, 3, "20", 4), dim(5, 205, "0.1", 5), dim(6, 3, "12", 6), dim(7, 7, "Б0.1", 7)};
+  TKR_Dims_Model = {dim(1, 5, "10", 1),    dim(2, 3, "+0.5", 2), dim(4, 5, "-0.5", 3), dim(1, 3, "20", 4),
+                    dim(5, 205, "0.1", 5), dim(6, 3, "12", 6),   dim(7, 7, "Б0.1", 7)};
   TTKR_DimRoots roots;
   std::int32_t kind = -1;
   DimsTKR_Check_And_HorizSort(roots, kind);

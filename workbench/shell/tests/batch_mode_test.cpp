@@ -3,11 +3,11 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/project_tables.h"
-#include "workbench/model/part_records.h"
-#include "workbench/model/project_files.h"
 #include "workbench/model/os/codepage.h"
 #include "workbench/model/os/log.h"
+#include "workbench/model/part_records.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -167,8 +167,7 @@ TEST_F(BatchModeTest, OutlineModePreparesTheDrawingOnlyAndANonNumberRunsModeZero
 TEST_F(BatchModeTest, FirstFailingStepDecidesTheCodeAndStopsTheRest) {
   m_prepareResult = 2;
   int code = 0;
-  EXPECT_EQ(run({"--exec-kernod-silence=1", "--load-prepare-tkr-ttr=" + p("P.VORz"), "--write-ktm-png-silence"},
-                &code),
+  EXPECT_EQ(run({"--exec-kernod-silence=1", "--load-prepare-tkr-ttr=" + p("P.VORz"), "--write-ktm-png-silence"}, &code),
             -1);
   EXPECT_EQ(code, BATCH_LOAD_PREPARE);
   EXPECT_EQ(m_calls.size(), 1u);
@@ -263,6 +262,7 @@ TEST_F(BatchModeTest, CadErrorFileHasThreeLinesPerBadCellInCodePage1251) {
   rec.NOM = "40";
   rec.DWGNAME = "вал.dwg";
   rec.CAD_ID = "h2";
+  rec.IDTTRRAW = 2;  // the table row the record was read from
   TKR_Dims_Model = {TDimensionAndBienItemSet{}, rec};
   std::string bad = "0.1x";
   CheckGRIDsCell(bad, GRID_TKR, 4, 2);
@@ -272,12 +272,75 @@ TEST_F(BatchModeTest, CadErrorFileHasThreeLinesPerBadCellInCodePage1251) {
   TMain_Application app({});
   app.Write_CAD_Error_File();
   const std::string text = vz::os::cp1251ToUtf8(readFile(CURRENT_VORz_Files.CADErrFile));
-  EXPECT_EQ(text,
-            "CAD-FILE=вал.dwg\nCAD-ID=h2\nERR-MSG=Чертеж: 1 - 3(40) 11: ???" +
-                CheckGRIDsCellsText.get(GRID_TKR, 1, 2) + "??? <" + vz::model::detail::GET_GRID_PREPROC_ERR(11) +
-                ">\n"
-                "CAD-FILE=вал.dwg\nCAD-ID=h2\nERR-MSG=Чертеж: 1 - 3(40) -1: ???0.1x??? <" +
-                vz::model::detail::GET_GRID_PREPROC_ERR(-1) + ">\n");
+  EXPECT_EQ(text, "CAD-FILE=вал.dwg\nCAD-ID=h2\nERR-MSG=Чертеж: 1 - 3(40) 11: ???" +
+                      CheckGRIDsCellsText.get(GRID_TKR, 1, 2) + "??? <" + vz::model::detail::GET_GRID_PREPROC_ERR(11) +
+                      ">\n"
+                      "CAD-FILE=вал.dwg\nCAD-ID=h2\nERR-MSG=Чертеж: 1 - 3(40) -1: ???0.1x??? <" +
+                      vz::model::detail::GET_GRID_PREPROC_ERR(-1) + ">\n");
+}
+
+namespace {
+
+/// The shipped example with its drawing-dimension section replaced.
+std::string exampleWithDims(const std::string& dims) {
+  std::string text = readFile(std::string(VZ_SOURCE_DIR) + "/EXT/VORTENA.ETA");
+  const std::size_t from = text.find("[dimsPARAM]");
+  const std::size_t to = text.find("[dimsPARAM.T]");
+  return text.substr(0, from) + "[dimsPARAM]\n" + dims + "\n" + text.substr(to);
+}
+
+}  // namespace
+
+TEST_F(BatchModeTest, CadErrorFileNamesTheDimensionOfTheMarkedRow) {
+  vz::model::Reset_Options_State();
+  vz::model::Init_Options_At_Program_Start();
+  resetBatchServices();  // the real preparation
+  struct Case {
+    const char* what;
+    const char* before;  ///< lines ahead of the four dimensions
+  };
+  const Case cases[] = {{"a commented line", "*9=1, 5, 7\n"},
+                        {"an empty line", "9=\n"},
+                        {"an \"@\" line", "9=1, 5, @7\n"},
+                        {"nothing", ""}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::string project = p("P.VORz");
+    std::ofstream(project, std::ios::binary) << exampleWithDims(std::string(k.before) +
+                                                                "1=1, 5, 120, 0, -0.2\n"
+                                                                "2=1, 3, 40, 0.1, -0.1\n"
+                                                                "3=6, 2, D30h7, abc, -0.021\n"
+                                                                "4=6, 4, D20h9, 0, -0.052\n");
+    int code = 0;
+    EXPECT_EQ(run({"--load-prepare-tkr-ttr=" + project}, &code), -1);
+    EXPECT_EQ(code, BATCH_LOAD_PREPARE);
+    const std::string text = vz::os::cp1251ToUtf8(readFile(CURRENT_VORz_Files.CADErrFile));
+    EXPECT_NE(text.find("ERR-MSG=Чертеж: 6 - 2(D30h7) -1: ???abc???"), std::string::npos) << text;
+    EXPECT_EQ(text.find("D20h9"), std::string::npos) << text;
+  }
+}
+
+TEST_F(BatchModeTest, PreparationClearsTheWorkFilesOfEarlierRuns) {
+  const std::string project = p("P.VORz");
+  std::ofstream(project) << "[OPTIONS]\nISO_OCT=0\n";
+  const fs::path work = m_dir / "VORz.tmp";
+  fs::create_directories(work);
+  const char* stale[] = {"VORTENA.err_CAD", "VORTENA.ERR", "VORTENA.GV", "VORTENA.GV3", "VORTENA.GV7U",   "VORTENA.KDM",
+                         "VORTENA.FRWLIST", "VORTENA.TKR", "old.BAK",    "old.TMP",     "$3D_sketch.scad"};
+  for (const char* f : stale) std::ofstream(work / f) << "earlier run";
+  std::ofstream(work / "VORTENA.PLN") << "plan";
+  std::ofstream(m_dir / "$VORTENA.REZ") << "earlier report";
+  EXPECT_EQ(run({"--load-prepare-tkr-ttr=" + project}), -1);
+  for (const char* f : stale) EXPECT_FALSE(fs::exists(work / f)) << f;
+  EXPECT_FALSE(fs::exists(m_dir / "$VORTENA.REZ"));
+  EXPECT_TRUE(fs::exists(work / "VORTENA.PLN")) << "the stage plan stays";
+
+  // A failed preparation leaves only its own error file.
+  std::ofstream(work / "VORTENA.GV") << "earlier run";
+  m_prepareResult = 2;
+  EXPECT_EQ(run({"--load-prepare-tkr-ttr=" + project}), -1);
+  EXPECT_FALSE(fs::exists(work / "VORTENA.GV"));
+  EXPECT_EQ(readFile(work / "VORTENA.err_CAD"), "");
 }
 
 namespace {
