@@ -1,0 +1,26 @@
+// The converter of old projects: any bytes as an old project file, converted
+// into a new project file.
+
+#include "fuzz/fuzz_support.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/vork_convert.h"
+#include "workbench/model/vorz_ini_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = [] {
+    vz::os::logOpen("/dev/null");
+    return true;
+  }();
+  (void)ready;
+  vz::model::Set_Project_CodePage("1251");
+  const std::string old = vz::fuzz::writeInput("old.VORk", data, size);
+  const std::string converted = vz::fuzz::scratchDir() + "old.VORz";
+  std::remove(converted.c_str());
+  vz::model::Convert_VORk_To_VORz_File(old, converted);
+  return 0;
+}
