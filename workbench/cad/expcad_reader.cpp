@@ -48,4 +48,10 @@ void Read_TTR_Columns_From_expCAD_File(TGridValues& rows, const std::string& fil
   }
 }
 
+void LoadDIMnamesIn0columnGTTR(GridModel& grid, const std::string& dimFile) {
+  TGridValues rows;
+  Read_TTR_Columns_From_expCAD_File(rows, dimFile, {12, 0});
+  Load_DIMnames_Rows_In0columnGTTR(grid, rows);
+}
+
 }  // namespace vz::cad

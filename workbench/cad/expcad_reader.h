@@ -19,4 +19,8 @@ inline constexpr int EXPCAD_NamesReadCapacity = 100;
 void Read_TTR_Columns_From_expCAD_File(model::TGridValues& rows, const std::string& fileName,
                                        const std::vector<int>& columns);
 
+/// The dimension names of a kernel dimension file into column 0 of the
+/// technology grid, at the rows their IDTTRRAW names.
+void LoadDIMnamesIn0columnGTTR(model::GridModel& grid, const std::string& dimFile);
+
 }  // namespace vz::cad

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,31 @@ int Load_GPLN_Grid_To_PLN_Array(GridModel& grid);
 /// Makes the project-file writer of the stage-plan section fill PLN_ARRAY
 /// (the start-up of the workbench calls it once).
 void Install_PLN_GridToArray_Hook();
+
+/// The grid text of a plan value: empty for the empty marker, else the
+/// integer's decimal text or the real with "#.##".
+std::string _setCellPLN(std::int32_t iVal);
+std::string _setCellPLN(double rVal);
+
+/// Reads one row of a plan file into PLN_ARRAY[row - 1]: the first character
+/// is the row's marker, then 42 numbers separated by blanks, the rest of the
+/// line skipped. A blank line (LF, or CR LF) takes back the row number. False
+/// at the end of the file, for a field that is no number, and beyond 200 rows.
+bool Read_PLN_File_Row(std::istream& in, std::int32_t& row);
+/// PLN_ARRAY from a plan file; the number of rows, -1 when it cannot be opened.
+std::int32_t Load_PLN_File_To_PLN_Array(const std::string& fileName);
+/// The stage-plan grid from PLN_ARRAY with a fresh undo history; PLN_COUNT.
+std::int32_t Fill_GPLN_From_PLN_Array(GridModel& grid);
+
+inline constexpr std::int32_t PLN_FileLineBytes = 420;
+inline constexpr std::int32_t PLN_LOAD_NO_FILE = -2;
+inline constexpr std::int32_t PLN_LOAD_SHORT_FILE = -3;
+inline constexpr std::int32_t PLN_LOAD_NO_ROW = -4;
+inline constexpr std::int32_t PLN_LOAD_GRID_EMPTY = -5;
+/// The kernel's plan ("VORTENA.PLN" of the work folder) into the stage-plan
+/// grid: 0, or one of the PLN_LOAD_ codes.
+std::int32_t Load_Kernod_PLN_File_To_GPLN();
+std::string Get_PLN_ERROR_STR(std::int32_t errcode_PLN);
 
 /// One line of the stage-plan file (420 characters, no line end).
 std::string Make_PLN_Row_Line(const TPLNRow& row);

@@ -8,10 +8,12 @@
 #include "workbench/model/os/log.h"
 #include "workbench/model/os/process.h"
 #include "workbench/model/part_records.h"
+#include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/table_models.h"
+#include "workbench/model/ttp_file.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/runs/model_preparation.h"
 
@@ -404,6 +406,8 @@ CalculationServices& calculationServices() {
     d.prepareModel = [](const std::string& file, bool drawingOnly) {
       return LOAD_AND_PPREPARE_KERNOD_MODEL(file, drawingOnly);
     };
+    d.loadKernelPLN = vz::model::Load_Kernod_PLN_File_To_GPLN;
+    d.loadKernelTTP = vz::model::Load_Kernod_TTP_File_To_GTTR;
     return d;
   }();
   return s;
@@ -552,9 +556,13 @@ int importNotInThisBuild(std::string_view what) {
 std::int32_t After_Kernod_Execute_PostQuestion(std::int32_t mode) {
   auto& s = calculationServices();
   switch (mode) {
-    case 0:
-      return s.replaceTTRFromDIM ? s.replaceTTRFromDIM(getDIMmodelFileName())
-                                 : importNotInThisBuild("Replace_GTTR_From_expCAD_File");
+    case 0: {
+      // The import gives the number of rows it took; the window counts every
+      // non-zero result as a failure, so a good import answers 0.
+      const int rows = s.replaceTTRFromDIM ? s.replaceTTRFromDIM(getDIMmodelFileName())
+                                           : importNotInThisBuild("Replace_GTTR_From_expCAD_File");
+      return rows >= 1 ? 0 : (rows < 0 ? rows : -1);
+    }
     case 1:
     case 2:
       if (optionValue("NOVARIL-TM", "GS_USESURFCOORDS") != "1") return 0;

@@ -294,7 +294,7 @@ TEST_F(CalculationRunTest, ImportsAfterARunByMode) {
     return -3;
   };
   services.loadKernelTTP = nullptr;
-  EXPECT_EQ(After_Kernod_Execute_PostQuestion(0), 7);  // rows loaded: the window takes it as non-zero
+  EXPECT_EQ(After_Kernod_Execute_PostQuestion(0), 0);  // seven rows loaded: a success
   EXPECT_EQ(After_Kernod_Execute_PostQuestion(3), -3);
   EXPECT_EQ(After_Kernod_Execute_PostQuestion(4), -1);
   EXPECT_EQ(After_Kernod_Execute_PostQuestion(5), 0);

@@ -1,0 +1,140 @@
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/pln_file.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_state.h"
+#include "workbench/model/project_tables.h"
+#include "workbench/model/tests/contour_test_util.h"
+#include "workbench/model/ttp_file.h"
+#include "workbench/model/vorz_ini_file.h"
+
+#include <gtest/gtest.h>
+
+using namespace vz::model;
+using namespace vz::model::testing;
+
+namespace {
+
+const std::filesystem::path kData = VZ_TEST_DATA_DIR;
+
+struct KernelImports : ::testing::Test {
+  GridModel pln, ttr;
+  std::filesystem::path dir = scratchDir("imports");
+  std::string savedPln, savedTtp;
+  void SetUp() override {
+    setupTableGrid(pln, GRID_PLN);
+    setupTableGrid(ttr, GRID_TTR);
+    TABLE_GRIDS[GRID_PLN] = &pln;
+    TABLE_GRIDS[GRID_TTR] = &ttr;
+    savedPln = KERNEL_WORK_FILES[kwfPLN];
+    savedTtp = KERNEL_WORK_FILES[kwfTTP];
+    KERNEL_WORK_FILES[kwfPLN] = (dir / "VORTENA.PLN").string();
+    KERNEL_WORK_FILES[kwfTTP] = (dir / "VORTENA.TTP").string();
+    ClearProjectModified();
+  }
+  void TearDown() override {
+    KERNEL_WORK_FILES[kwfPLN] = savedPln;
+    KERNEL_WORK_FILES[kwfTTP] = savedTtp;
+    TABLE_GRIDS[GRID_PLN] = TABLE_GRIDS[GRID_TTR] = nullptr;
+    CURRENT_Grid = nullptr;
+    clearAllCellChecks();
+    Clear_PLN_Array();
+    ClearProjectModified();
+  }
+  std::vector<std::string> lines(const std::filesystem::path& p) {
+    std::vector<std::string> out;
+    std::istringstream in(readText(p));
+    for (std::string l; std::getline(in, l);)
+      if (!l.empty() && l != "\r") out.push_back(l);
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(KernelImports, PlanFileSizesAndBlankLines) {
+  const std::string file = KERNEL_WORK_FILES[kwfPLN];
+  EXPECT_EQ(Load_Kernod_PLN_File_To_GPLN(), PLN_LOAD_NO_FILE);
+  EXPECT_EQ(Get_PLN_ERROR_STR(PLN_LOAD_NO_FILE), "Файл этапов обработки не сформирован:\n" + file);
+  const std::string row = lines(kData / "kernel_plan.PLN")[0];
+  ASSERT_EQ(row.size(), 420u);
+  writeText(file, row.substr(0, 419));
+  EXPECT_EQ(Load_Kernod_PLN_File_To_GPLN(), PLN_LOAD_SHORT_FILE);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  writeText(file, row);
+  EXPECT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
+  EXPECT_EQ(pln.rowCount(), 2);
+  EXPECT_EQ(pln.cell(1, 1), "3");
+  EXPECT_TRUE(PROJECT_MODIFIED);
+
+  std::filesystem::copy_file(kData / "kernel_plan.PLN", file, std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
+  ASSERT_EQ(pln.rowCount(), 3) << "the blank LF and CR LF lines leave no rows";
+  EXPECT_EQ(pln.cell(0, 1), " ");
+  EXPECT_EQ(pln.cell(2, 1), "14");
+  EXPECT_EQ(pln.cell(3, 1), "0");
+  EXPECT_EQ(pln.cell(5, 1), ".3") << "the picture #.## writes no leading zero";
+  EXPECT_EQ(pln.cell(6, 1), "");
+  EXPECT_EQ(pln.cell(28, 1), "11");
+  EXPECT_EQ(pln.cell(7, 2), ".15");
+  EXPECT_EQ(pln.cell(29, 2), "5");
+
+  writeText(file, row + "\n" + row.substr(0, 200) + " x\n");
+  EXPECT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
+  EXPECT_EQ(PLN_COUNT, 2) << "the row that failed to read stays counted";
+  writeText(file, std::string(430, ' ') + "\n");
+  EXPECT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0) << "a row without numbers still makes a grid row";
+}
+
+TEST_F(KernelImports, PlanRoundTripThroughTheProject) {
+  std::filesystem::copy_file(kData / "kernel_plan.PLN", KERNEL_WORK_FILES[kwfPLN]);
+  ASSERT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
+  const std::string project = (dir / "P.VORz").string();
+  {
+    auto ini = Open_VORz_IniFile_For_Write(project);
+    ASSERT_TRUE(ini);
+    ASSERT_TRUE(Save_Grid_To_TABLPLN(pln, *ini));
+    ASSERT_TRUE(Close_VORz_IniFile(ini));
+  }
+  GridModel reopened;
+  setupTableGrid(reopened, GRID_PLN);
+  {
+    auto ini = Open_VORz_IniFile_For_Read(project);
+    ASSERT_TRUE(ini);
+    ASSERT_TRUE(Load_TABLPLN_To_Grid(reopened, *ini));
+  }
+  ASSERT_EQ(Load_GPLN_Grid_To_PLN_Array(reopened), 0);
+  const std::string out = (dir / "again.PLN").string();
+  ASSERT_EQ(Write_PLN_Array_To_PLN_File(out), 2);
+  EXPECT_EQ(lines(out), lines(kData / "kernel_plan.PLN")) << "the kernel gets back the plan it wrote";
+}
+
+TEST_F(KernelImports, TechnologyByStagesIntoTheTable) {
+  const std::string file = KERNEL_WORK_FILES[kwfTTP];
+  EXPECT_EQ(Load_Kernod_TTP_File_To_GTTR(), TTP_LOAD_NO_FILE);
+  std::filesystem::copy_file(kData / "kernel_stages.TTP", file);
+  ttr.setRowCount(3);
+  ttr.setCell(5, 2, "old");
+  ASSERT_EQ(Load_Kernod_TTP_File_To_GTTR(), 0);
+  EXPECT_TRUE(PROJECT_MODIFIED);
+  ASSERT_EQ(ttr.rowCount(), 5) << "three rows and the empty one";
+  const std::vector<std::string> first = {"Т01", "10",   "1",     "",           "1", "2", "40.5", "0.1", "-0.1", "12",
+                                          "0.2", "15.5", "Т0301", "деталь.dwg", "",  "",  "",     "",    ""};
+  EXPECT_EQ(ttr.rowCells(1), first);
+  EXPECT_EQ(ttr.cell(0, 2), "*") << "the tag does not replace the comment mark";
+  EXPECT_EQ(ttr.cell(3, 2), "0.05");
+  EXPECT_EQ(ttr.cell(5, 2), "3");
+  EXPECT_EQ(ttr.cell(6, 2), "10") << "the one-digit field is not shown";
+  EXPECT_EQ(ttr.cell(11, 2), "") << "-11111: no metric";
+  EXPECT_EQ(ttr.cell(12, 2), "Т0412");
+  EXPECT_EQ(ttr.cell(12, 3), "A9934") << "a line the kernel cut after its last field";
+  EXPECT_EQ(ttr.cell(0, 3), "A34");
+
+  writeText(file, "        10\t  1\n");
+  EXPECT_EQ(Load_Kernod_TTP_File_To_GTTR(), TTP_LOAD_BAD_FILE);
+  EXPECT_EQ(Get_TTP_ERROR_STR(TTP_LOAD_BAD_FILE),
+            "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" + file);
+  EXPECT_EQ(ttr.rowCount(), 2) << "the failing line's row is kept";
+  writeText(file, "        10   x\n");
+  EXPECT_EQ(Load_TTP_File_To_GTTR(file), -1) << "a base surface that is no number";
+  EXPECT_EQ(Get_TTP_ERROR_STR(7), "UnLnown ERR in Get_TTP_ERROR_STR");
+}

@@ -1,0 +1,139 @@
+#include "workbench/model/ttp_file.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_state.h"
+#include "workbench/model/ttr_operations.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace vz::model {
+
+namespace {
+
+constexpr int kInitialRows = 400;
+constexpr int kTagField = 13;
+constexpr int kMetricField = 12;
+constexpr int kHiddenField = 6;
+
+// Byte offset of the character `chars` characters into a UTF-8 text (the
+// end of the text when it is shorter): fields are counted in characters,
+// which were single bytes in the kernel's code page.
+std::size_t charOffset(std::string_view s, std::size_t from, std::size_t chars) {
+  std::size_t i = from;
+  while (i < s.size() && chars > 0) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    --chars;
+  }
+  return i;
+}
+
+bool hasControlCharacter(std::string_view s) {
+  for (unsigned char c : s)
+    if (c < 32) return true;
+  return false;
+}
+
+// Fills row i of the grid from one line; 0 or the failing check's code.
+int takeLine(GridModel& g, int i, std::string line) {
+  g.setCell(0, i, "");
+  if (!line.empty() && line[0] == '*') {
+    line.erase(0, 1);
+    g.setCell(0, i, "*");
+  }
+  if (hasControlCharacter(line)) return -1;
+  std::size_t p = 0;
+  int shift = 0;
+  for (int f = 1; f <= 14; ++f) {
+    const auto width = static_cast<std::size_t>(TTP_fmt[static_cast<std::size_t>(f)].Width);
+    const std::size_t end = charOffset(line, p, width);
+    std::string text = line.substr(p, end - p);
+    p = end;
+    const int code = CheckAndFormat_CellValue_via_fmt(text, TTP_fmt, f);
+    if (code != 0) return code;
+    const std::string value = trimBlanks(text);
+    if (f == kHiddenField) {
+      shift = -1;
+    } else if (f == kMetricField) {
+      const auto m = static_cast<std::int32_t>(GetFloatFromStr(value, NOT_SET_REAL));
+      g.setCell(f + shift, i, m == NOT_SET_INT ? std::string() : value);
+    } else if (f == kTagField) {
+      g.setCell(f + shift, i, value);
+      if (g.cell(0, i) != "*") g.setCell(0, i, ClearDIRinDimNameFormDIMfile(value));
+    } else {
+      g.setCell(f + shift, i, value);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::int32_t Load_TTP_File_To_GTTR(const std::string& fileName) {
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) return -1;
+  std::ifstream in(fileName, std::ios::binary);
+  GridModel* g = GetGridViaInd(GRID_TTR);
+  if (!in || !os::softAssert(g != nullptr, "Load_TTP_File_To_GTTR: нет таблицы технологии")) return -1;
+  ClearCheckGRIDsCellsArr_via_Grid(g);
+  for (int r = g->fixedRows(); r < g->rowCount(); ++r)
+    for (int c = g->fixedCols(); c < g->colCount(); ++c) g->setCell(c, r, {});
+  g->setRowCount(kInitialRows);
+  std::int32_t result = 0;
+  int i = 1;
+  for (;; ++i) {
+    std::string raw;
+    if (!std::getline(in, raw)) break;
+    if (i > TTP_MaxLines) {
+      result = -2;
+      break;
+    }
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();  // a CR LF line end
+    if (i >= g->rowCount()) g->setRowCount(i + 1);
+    const int code = takeLine(*g, i, os::cp866ToUtf8(raw));
+    if (code != 0) {
+      result = code;
+      break;
+    }
+  }
+  g->setRowCount(i + 1);
+  return result;
+}
+
+std::int32_t Load_Kernod_TTP_File_To_GTTR() {
+  const std::string& file = KERNEL_WORK_FILES[kwfTTP];
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return TTP_LOAD_NO_FILE;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size == static_cast<std::uintmax_t>(-1)) {
+    std::filesystem::remove(file, ec);
+    return TTP_LOAD_NO_SIZE;
+  }
+  const std::int32_t r = Load_TTP_File_To_GTTR(file);
+  // The table now holds the kernel's technology: a change to save, and a
+  // step that undo can take back.
+  if (GridModel* g = GetGridViaInd(GRID_TTR)) ReValidateCurrentGridCell(*g);
+  SetProjectModified();
+  return r < 0 ? TTP_LOAD_BAD_FILE : 0;
+}
+
+std::string Get_TTP_ERROR_STR(std::int32_t errcode_PLN) {
+  switch (errcode_PLN) {
+    case 0:
+      return {};
+    case TTP_LOAD_NO_FILE:
+    case TTP_LOAD_NO_SIZE:
+    case TTP_LOAD_BAD_FILE:
+      return "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" +
+             KERNEL_WORK_FILES[kwfTTP];
+    default:
+      return "UnLnown ERR in Get_TTP_ERROR_STR";
+  }
+}
+
+}  // namespace vz::model
