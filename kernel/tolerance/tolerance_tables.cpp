@@ -1,6 +1,9 @@
 #include "kernel/tolerance/tolerance_tables.h"
 
+#include "kernel/tolerance/chain_equation_tables.h"
+#include "kernel/tolerance/closing_link_tables.h"
 #include "kernel/tolerance/graph_file.h"
+#include "kernel/tolerance/position_tables.h"
 #include "kernel/tolerance/scheme_tables.h"
 
 namespace vz::kernel::tolerance {
@@ -8,6 +11,9 @@ namespace vz::kernel::tolerance {
 void clearToleranceTables() {
   clearSchemeTables();
   clearMachiningTable();
+  clearChainEquationTables();
+  clearPositionTables();
+  clearClosingLinkTables();
 }
 
 }  // namespace vz::kernel::tolerance

@@ -1,0 +1,232 @@
+#include "kernel/tolerance/grade_assignment.h"
+
+#include "kernel/frame/array_utils.h"
+#include "kernel/frame/edit_format.h"
+#include "kernel/frame/errout.h"
+#include "kernel/frame/free_format.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/run_startup.h"
+#include "kernel/input/technology_tables.h"
+#include "kernel/input/tolerance_lookup.h"
+#include "kernel/tolerance/chain_texts.h"
+#include "kernel/tolerance/closing_link_tables.h"
+#include "kernel/tolerance/closing_sums.h"
+#include "kernel/tolerance/position_tables.h"
+
+#include <cmath>
+
+namespace vz::kernel::tolerance {
+
+namespace {
+
+constexpr int kFirstRoundingGrade = 4;
+constexpr float kBelowFactor = 0.95f;
+constexpr float kTolerancePenalty = 999.0f;
+constexpr float kSquareShrink = 0.999f;
+
+float defaultGradeTolerance(int& status, int grade, float nominal, int tableFlag, bool reporting) {
+  float t = 0.0f;
+  if (reporting) input::FINDDOP(status, frame::Opt.ISO_OCT, grade, nominal, tableFlag, t);
+  else input::FINDDOP_NOERR(status, frame::Opt.ISO_OCT, grade, nominal, tableFlag, t);
+  return t;
+}
+
+int defaultGradeOfTolerance(int& status, float nominal, float tolerance) {
+  int grade = 0;
+  input::FindIT_by_DOP(status, frame::Opt.ISO_OCT, nominal, tolerance, 0.0f, grade);
+  return grade;
+}
+
+int gradeCount() { return frame::Opt.ISO_OCT == 1 ? 17 : 11; }
+int tableFlagOf(int I) { return I <= input::kTtrNlCapacity ? input::TTR_DIMS.NL(I) : 0; }
+
+int memberCount(int J, int n) {
+  int m = 0;
+  for (int I = 1; I <= n; ++I)
+    if (TMR(J, I) != 0) ++m;
+  return m;
+}
+
+struct EquationShares {
+  float Sall = 0, S2all = 0, Sfix = 0, S2fix = 0;
+  bool hasFree = false;
+};
+
+EquationShares sharesOf(int J, int n, const EquationInts& states, const EquationReals& lami) {
+  EquationShares s;
+  for (int I = 1; I <= n; ++I) {
+    const float d = TMR(J, I) == 0 ? 0.0f : std::fabs(static_cast<float>(TMR(J, I)) * TexDop(I));
+    const float d2 = (d * lami(I)) * (d * lami(I));
+    s.Sall += d;
+    s.S2all += d2;
+    if (states(I) == kStateFree) {
+      if (!frame::EQreal(d, 0.0f)) s.hasFree = true;
+    } else {
+      s.Sfix += d;
+      s.S2fix += d2;
+    }
+  }
+  return s;
+}
+
+struct Rounding {
+  float TR = 0, TRL = 0, TRG = 0;
+};
+
+/// The grade series from NCI up: the last value not above TR and the first
+/// above it; the warnings when the series ends or starts there.
+void roundThroughGrades(int INMIN, int NCI, int KON, float ARdbf, Rounding& r) {
+  const float scale = std::fabs(input::TTR_DIMS.KPR(INMIN));
+  int last = NCI - 1;
+  for (int k = NCI; k <= KON; ++k) {
+    int status = 0;
+    const float T = gradeToleranceLookup(status, k, ARdbf, tableFlagOf(INMIN), true) / scale;
+    r.TRG = T;
+    if (status == input::kFinddopNearZero) break;
+    last = k;
+    if (T > r.TR) break;
+    r.TRL = T;
+  }
+  if (frame::DebugSwitch)
+    frame::writeDebugLine(frame::formatLine(
+        "(1x,A40,I3,4F12.5)",
+        {frame::FmtValue::A("Yes round Dop  IT ARdbf TR, TRL, TRG:"), frame::FmtValue::I(last),
+         frame::FmtValue::R(ARdbf), frame::FmtValue::R(r.TR), frame::FmtValue::R(r.TRL), frame::FmtValue::R(r.TRG)}));
+  if (last == KON) {
+    frame::ERROUT("W413", {frame::ErrC(1, techDimName(INMIN)), frame::ErrR(2, r.TRL)});
+    r.TRG *= kTolerancePenalty;
+  } else if (last == NCI) {
+    frame::ERROUT("W414", {frame::ErrC(1, techDimName(INMIN)), frame::ErrI(2, NCI), frame::ErrR(3, r.TRG)});
+  }
+}
+
+/// Without rounding through the grades: TR itself, or the table value of
+/// its grade for the coarse grades.
+void toleranceOfOwnGrade(int INMIN, float ARdbf, Rounding& r) {
+  r.TRG = r.TR;
+  int status = 0;
+  const int k = gradeOfToleranceLookup(status, ARdbf, r.TR);
+  int s2 = 0;
+  const float TRGround = gradeToleranceLookup(s2, k, ARdbf, tableFlagOf(INMIN), false);
+  if (k > 11) r.TRG = TRGround;
+  r.TRL = kBelowFactor * r.TRG;
+  if (frame::DebugSwitch)
+    frame::writeDebugLine(frame::formatLine(
+        "(1x,A40,I3,5F12.5)", {frame::FmtValue::A(" No round Dop  IT ARdbf TR, TRL, TRG TRGround:"),
+                               frame::FmtValue::I(k), frame::FmtValue::R(ARdbf), frame::FmtValue::R(r.TR),
+                               frame::FmtValue::R(r.TRL), frame::FmtValue::R(r.TRG), frame::FmtValue::R(TRGround)}));
+}
+
+}  // namespace
+
+GradeTolerance gradeToleranceLookup = defaultGradeTolerance;
+GradeOfTolerance gradeOfToleranceLookup = defaultGradeOfTolerance;
+
+void resetGradeLookups() {
+  gradeToleranceLookup = defaultGradeTolerance;
+  gradeOfToleranceLookup = defaultGradeOfTolerance;
+}
+
+int FindKPR(const EquationInts& states, int n, int& K, const EquationReals& lami, const EquationReals& lams,
+            EquationReals& kpr, EquationReals& kprj) {
+  bool anyFree = false;
+  float best = kNoFactor;
+  int critical = 0;
+  for (int J = 1; J <= n; ++J) {
+    if (!(ZamDop(J) > 0.0f)) continue;
+    EquationShares s = sharesOf(J, n, states, lami);
+    if (!s.hasFree) continue;
+    anyFree = true;
+    const float Z2 = (lams(J) * ZamDop(J)) * (lams(J) * ZamDop(J));
+    if (Z2 < s.S2fix) s.S2fix = kSquareShrink * Z2;
+    const float x = frame::EQreal(lams(J), kMaxMinMethod) ? (ZamDop(J) - s.Sfix) / (s.Sall - s.Sfix)
+                                                          : std::sqrt((Z2 - s.S2fix) / (s.S2all - s.S2fix));
+    kprj(J) = x;
+    if (x < best) {
+      best = x;
+      critical = J;
+    }
+  }
+  if (!anyFree) return 1;
+  if (critical == 0) frame::ERROUT("E412", {frame::ErrC(1, "DOPL")});
+  K = critical;
+  for (int I = 1; I <= n; ++I) {
+    kpr(I) = 999.0f;
+    float smallest = kNoFactor;
+    for (int J = 1; J <= n; ++J) {
+      if (!(ZamDop(J) > 0.0f) || TMR(J, I) == 0 || kprj(J) > smallest) continue;
+      kpr(I) = kprj(J);
+      smallest = kprj(J);
+    }
+  }
+  return 0;
+}
+
+void TDNNN03(const EquationReals& /*lams*/, const EquationReals& kpr, int K, EquationInts& states, int INMIN) {
+  const auto& t = input::TTR_DIMS;
+  const float ZKPR = frame::Opt.ZKPR;
+  const int LenCep = K >= 1 ? memberCount(K, std::min(t.NTTR, kEquationCapacity)) : 0;
+  const float ATMR = TexDop(INMIN);
+  Rounding r;
+  r.TR = kpr(INMIN) <= ZKPR ? ATMR * kpr(INMIN) : ATMR * ZKPR;
+  const int ISME = gradeCount();
+  const int KON = ISME;
+  const int NCI = std::max(t.KT(INMIN) - ISME, kFirstRoundingGrade);
+  const float ARdbf = std::fabs(TexNom(INMIN)) * std::fabs(t.KPR(INMIN));
+  if (frame::DebugSwitch) {
+    frame::writeDebugLine(frame::formatLine(
+        "(1x,A,3I4)",
+        {frame::FmtValue::A(" TDNNN03 PrinBien, LenCep, APROXDOP :"), frame::FmtValue::I(frame::Opt.PRINBIEN),
+         frame::FmtValue::I(LenCep), frame::FmtValue::I(frame::Opt.APROXDOP)}));
+    frame::writeDebugLine(frame::formatLine(
+        "(1x,A,4F10.4)", {frame::FmtValue::A(" TDNNN03 TR ATMR KPR(INMIN) ZKPR :"), frame::FmtValue::R(r.TR),
+                          frame::FmtValue::R(ATMR), frame::FmtValue::R(kpr(INMIN)), frame::FmtValue::R(ZKPR)}));
+    frame::writeDebugLine(frame::FreeLine()
+                              .text("NCI=KT(INMIN)-ISME:")
+                              .int2(NCI)
+                              .text(" = ")
+                              .int2(t.KT(INMIN))
+                              .int2(ISME)
+                              .text(" INMIN:")
+                              .int2(INMIN)
+                              .line());
+  }
+  if (frame::Opt.PRINBIEN == 1) {
+    input::FindTolSeriesBounds(r.TR, r.TRL, r.TRG);
+  } else if (LenCep == 1) {
+    r.TRG = r.TR;
+    r.TRL = kBelowFactor * r.TR;
+  } else if (frame::Opt.APROXDOP == 1) {
+    if (frame::DebugSwitch)
+      frame::writeDebugLine(
+          frame::FreeLine().text("Do K=NCI,KON:").int2(NCI).int2(KON).text(" ARdbf:").real(ARdbf).line());
+    roundThroughGrades(INMIN, NCI, KON, ARdbf, r);
+  } else {
+    toleranceOfOwnGrade(INMIN, ARdbf, r);
+  }
+  if (frame::EQreal(r.TRL, 0.0f)) r.TRL = r.TRG;
+  // A value more than the error band above the candidate gives way to the one below it.
+  if (r.TR * PogrHigh() < r.TRG) r.TRG = r.TRL;
+  TexDop(INMIN) = std::fabs(r.TRG);
+  states(INMIN) = kStateAssigned;
+}
+
+void EqualizeSamePairTol(int i, frame::CheckedList<int, 1, kEquationCapacity>& pending) {
+  const auto& t = input::TTR_DIMS;
+  const int IT = std::min(t.NTTR, kEquationCapacity);
+  const int a = t.NOP(i);
+  const int b = t.TH(i);
+  int j = 1;
+  while (j <= IT && t.NOP(j) != a) ++j;
+  for (; j <= IT && t.NOP(j) == a; ++j) {
+    if (t.TH(j) != b) continue;
+    if (pending(j) != 0 && TexDop(i) <= TexDop(j)) {
+      TexDop(j) = TexDop(i);
+      pending(j) = 0;
+    } else if (TexDop(j) <= TexDop(i)) {
+      TexDop(i) = TexDop(j);
+    }
+  }
+}
+
+}  // namespace vz::kernel::tolerance
