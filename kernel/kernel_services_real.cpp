@@ -5,6 +5,9 @@
 #include "kernel/contour/part_sketch.h"
 #include "kernel/contour/part_tables.h"
 #include "kernel/frame/closing_passes.h"
+#include "kernel/graphs/dimension_graphs.h"
+#include "kernel/graphs/edge_weights.h"
+#include "kernel/graphs/optimal_tree.h"
 #include "kernel/graphs/surface_coords.h"
 #include "kernel/input/control_card.h"
 #include "kernel/input/drawing_preread.h"
@@ -12,10 +15,14 @@
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/runout_table.h"
 #include "kernel/input/surface_kinds.h"
+#include "kernel/input/technology_completion.h"
 #include "kernel/input/technology_line.h"
 #include "kernel/input/technology_preread.h"
 #include "kernel/input/technology_reader.h"
 #include "kernel/input/technology_tables.h"
+#include "kernel/tolerance/chain_matrix.h"
+#include "kernel/tolerance/closing_surfaces.h"
+#include "kernel/tolerance/dimension_scheme.h"
 
 #include <algorithm>
 #include <string>
@@ -86,6 +93,18 @@ KernelServices realKernelServices() {
   s.MakeAllContoursOnDetail = [](int& draw, int& dimDraw) {
     vz::kernel::contour::MakeAllContoursOnDetail(draw, dimDraw);
   };
+  // The dimension graphs: the technology reader weighs the edges when the
+  // table offers alternative lines; the optimal tree follows in the dispatch.
+  vz::kernel::input::optimisationEdgeWeights = [] { vz::kernel::graphs::OPTGK(); };
+  s.GRAFCEP2 = [] { vz::kernel::graphs::GRAFCEP2(); };
+  s.EDMOND = [] { vz::kernel::graphs::EDMOND(); };
+  // The technological dimension scheme and its graph file.
+  s.PRCHEM = [] { vz::kernel::tolerance::PRCHEM(); };
+  // The chain equations: written to the scratch file, then read back; the
+  // dispatch warns between the two of drawing surfaces no machining reaches.
+  s.make_TMR_and_write_TMP = [] { vz::kernel::tolerance::make_TMR_and_write_TMP(); };
+  s.ListUnlinkedSurfs = [] { return vz::kernel::tolerance::ListUnlinkedSurfs(); };
+  s.read_TMR_TMP = [] { vz::kernel::tolerance::read_TMR_TMP(); };
   return s;
 }
 

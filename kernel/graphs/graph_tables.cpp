@@ -6,6 +6,7 @@ namespace vz::kernel::graphs {
 
 TGraph T_GRAPH;
 KzGraph KZ_GRAPH;
+frame::CheckedList<int, 1, kKzEdgeCapacity> KV{"KV"};
 int NVZAG = 0;
 int NTZAG = 0;
 CepTable CEP_TABLE;
@@ -35,6 +36,8 @@ void clearGraphTables() {
   g.GVes2.fill(0);
   g.GVes3.fill(0);
   g.GTWAVE.fill(0);
+  KZ_GRAPH.NKZ = 0;
+  KV.fill(0);
   KZ_GRAPH.GKH.fill(0);
   KZ_GRAPH.GKK.fill(0);
   KZ_GRAPH.GKP.fill(0);

@@ -31,6 +31,9 @@ inline constexpr int kChainMemberCapacity = 20000;  ///< members of all chains o
 
 /// Largest weight of an edge or a chain; larger values saturate here.
 inline constexpr int kWeightMax = 32000;
+/// GTH of a line whose base surface has no state before the line: the line
+/// takes no part in the graphs.
+inline constexpr int kNoVertex = -1;
 /// The scale of chain weights (gscale).
 inline constexpr int kChainScale = 100;
 
@@ -56,6 +59,7 @@ extern TGraph T_GRAPH;
 
 /// The graph of design dimensions and allowances.
 struct KzGraph {
+  int NKZ = 0;  ///< edges: IT, less the allowances whose surface has no earlier state
   frame::CheckedList<int, 1, kKzEdgeCapacity> GKH{"GKH"};      ///< start vertex
   frame::CheckedList<int, 1, kKzEdgeCapacity> GKK{"GKK"};      ///< end vertex
   frame::CheckedList<int, 1, kKzEdgeCapacity> GKP{"GKP"};      ///< 0 design dimension ("K"), 1 allowance ("Z")
@@ -64,6 +68,9 @@ struct KzGraph {
 extern KzGraph KZ_GRAPH;
 inline constexpr int kKzDesign = 0;     ///< GKP of a design dimension
 inline constexpr int kKzAllowance = 1;  ///< GKP of an allowance
+
+/// Grade index of every design dimension (1..IK), set with the KZ graph.
+extern frame::CheckedList<int, 1, kKzEdgeCapacity> KV;
 
 extern int NVZAG;  ///< vertices of the blank (1..NVZAG)
 extern int NTZAG;  ///< leading T edges of the first operation

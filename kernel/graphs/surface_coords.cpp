@@ -6,6 +6,7 @@
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
+#include "kernel/input/technology_tables.h"
 
 #include <algorithm>
 #include <string>
@@ -193,6 +194,36 @@ void PrintKoord(const TechnologyVertices& t) {
   for (int v = 1; v <= IT; ++v)
     debug("(1x,I6,I6,5x,F8.2,3X,F11.3)",
           {FmtValue::I(at(t.NOP, v)), FmtValue::I(at(t.TK, v)), FmtValue::R(at(t.Z, v)), FmtValue::R(XV(v))});
+}
+
+TechnologyVertices currentTechnologyVertices() {
+  input::TtrDims& t = input::TTR_DIMS;
+  TechnologyVertices v;
+  v.IT = t.NTTR;
+  v.TK = input::allOf(t.TK);
+  v.NOP = input::allOf(t.NOP);
+  v.Z = input::allOf(t.Z);
+  v.TTR = input::allOf(t.TTR);
+  const auto listOf = [](const auto& list, int count) {
+    return list.fromOne().first(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(list.capacity))));
+  };
+  v.smallerSide = listOf(input::SurfList15, input::IL);
+  v.largerSide = listOf(input::SurfList68, input::NSurf68);
+  v.direction = input::TableDirection;
+  return v;
+}
+
+void sortVerticesByCoordinate() {
+  for (bool exchanged = true; exchanged;) {
+    exchanged = false;
+    for (int v = 1; v < NV; ++v) {
+      if (!(X(v + 1) < X(v))) continue;
+      std::swap(X(v), X(v + 1));
+      std::swap(NPOV(v), NPOV(v + 1));
+      std::swap(ET(v), ET(v + 1));
+      exchanged = true;
+    }
+  }
 }
 
 float KoordOfSurfAtNop(const TechnologyVertices& t, int operation, int surface) {

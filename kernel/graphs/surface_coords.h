@@ -62,6 +62,15 @@ struct TechnologyVertices {
   int direction = 0;                 ///< Dr, for the messages
 };
 
+/// The view of the current direction's technological dimensions (TTR_DIMS)
+/// and of the drawing reader's allowance-side lists.
+TechnologyVertices currentTechnologyVertices();
+
+/// Puts the vertex list in the order of ascending coordinate (neighbours
+/// exchanged while the later one is strictly smaller, so vertices with equal
+/// coordinates keep their order), moving surface, stage and coordinate together.
+void sortVerticesByCoordinate();
+
 /// Appends the earlier states of the machined surfaces and fills the
 /// allowance list. Beyond the capacities the run is stopped with a message.
 void KoordDet(const TechnologyVertices& t);
