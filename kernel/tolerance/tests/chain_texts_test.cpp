@@ -1,0 +1,103 @@
+#include "kernel/tolerance/chain_texts.h"
+
+#include "kernel/graphs/chain_tables.h"
+#include "kernel/tolerance/chain_equation_tables.h"
+#include "kernel/tolerance/position_tables.h"
+#include "kernel/tolerance/tests/tolerance_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vz::kernel::tolerance {
+namespace {
+
+std::string u(std::string_view s) { return frame::utf8To866(s); }
+
+class ChainTexts : public testing::ToleranceTest {
+ protected:
+  // Three technological dimensions; design dimension 1 (surfaces 5-9) closes
+  // equation 1, allowance 1 (first surface 7) closes equation 2.
+  void SetUp() override {
+    ToleranceTest::SetUp();
+    techDims({{1, 2}, {2, 3}, {3, 4}});
+    input::TTR_DIMS.KPR(2) = 2.0f;  // a diameter
+    auto& k = input::TKR_DIMS;
+    k.Ik = 1;
+    k.KH(1) = 5;
+    k.KK(1) = 9;
+    graphs::IZ = 1;
+    graphs::ZH(1) = 7;
+    IKLIST(1) = {1, 4};
+    IKLISTCount = 1;
+    IZLIST(1) = {2, 5};
+    IZLISTCount = 1;
+  }
+};
+
+TEST_F(ChainTexts, DesignationsAndSymbolicEquations) {
+  TMR(1, 1) = 1;
+  TMR(1, 3) = -1;
+  EXPECT_EQ(GetCepMemberName(1), " K(   5-   9)");
+  EXPECT_EQ(GetCepEquationText(1), " K(   5-   9)=+L1  -L3");
+  // An allowance equation without members: "оп. " as its operation, "= 0" at the end.
+  EXPECT_EQ(GetCepMemberName(2), u(" Z(   7/оп. )"));
+  EXPECT_EQ(GetCepEquationText(2), u(" Z(   7/оп. )= 0"));
+  EXPECT_EQ(LastTMRMember(2), 0);
+  TMR(2, 2) = -1;
+  EXPECT_EQ(GetCepMemberName(2), " Z(   7/  20)");
+  EXPECT_EQ(MakeZText(20, 7), " Z(   7/  20)");
+  int op = 0, surf = 0, member = 0;
+  GetTechDimOfTMR(2, op, surf, member);
+  EXPECT_EQ(op, 20);
+  EXPECT_EQ(surf, 7);
+  EXPECT_EQ(member, 2);
+  EXPECT_EQ(GetTMRLocalIndex(1), 1);
+  EXPECT_EQ(GetTMRLocalIndex(2), 1);
+
+  // The runout pass: every sign "+", " B(" and "wZ(", members named "b".
+  frame::Opt.PRINBIEN = 1;
+  EXPECT_EQ(GetCepEquationText(1), " B(   5-   9)=+b1  +b3");
+  EXPECT_EQ(GetCepEquationText(2), "wZ(   7/  20)=+b2");
+}
+
+TEST_F(ChainTexts, NumericEquationShowsDiametersHalved) {
+  TMR(1, 1) = 1;
+  TMR(1, 2) = -1;
+  TexDop(1) = 0.1f;
+  TexDop(2) = 0.05f;
+  ZamDop(1) = 0.2f;
+  ZamBien(1) = 0.05f;
+  EXPECT_EQ(MakeCepEquationNumText(1), " 0.250 = 0.100 +0.100/2");
+}
+
+TEST_F(ChainTexts, SplitByAllowanceSide) {
+  struct Case {
+    int flag;
+    float upper, lower;
+  } cases[] = {{0, 0.05f, -0.05f}, {1, 0.1f, 0.0f}, {2, 0.0f, -0.1f}, {-1, 0.0f, -0.1f}};
+  for (const Case& c : cases) {
+    float up = 9, lo = 9;
+    SplitTolByFlagNL(c.flag, 0.1f, up, lo);
+    EXPECT_FLOAT_EQ(up, c.upper) << c.flag;
+    EXPECT_FLOAT_EQ(lo, c.lower) << c.flag;
+  }
+}
+
+TEST_F(ChainTexts, RunoutChainTexts) {
+  auto& r = graphs::IKR;
+  r.DET_RING = 1;
+  r.DET_K_wZ = 3;
+  r.KKH(1) = 4;
+  r.KKK(1) = 8;
+  r.KKH(2) = 102;
+  r.KKH(3) = 103;
+  const int runs[] = {5, 12, -1, 7, -1, -1};
+  for (int v : runs) r.DopUr(++r.DopUrEnd) = v;
+  EXPECT_EQ(frame::trimRight(GetBienCepText(4, 8)), "+b5  +b12");
+  EXPECT_EQ(frame::trimRight(GetBienCepText(102, 0)), "+b7");
+  EXPECT_EQ(GetBienCepText(103, 0)[0], '\0') << "an empty chain";
+  EXPECT_TRUE(frame::isBlank(GetBienCepText(4, 9)));
+  EXPECT_EQ(GetBienCepText(4, 8).size(), kEquationTextWidth);
+}
+
+}  // namespace
+}  // namespace vz::kernel::tolerance

@@ -1,0 +1,235 @@
+#include "kernel/tolerance/closing_links.h"
+
+#include "kernel/tolerance/chain_equation_tables.h"
+#include "kernel/tolerance/closing_check.h"
+#include "kernel/tolerance/closing_link_tables.h"
+#include "kernel/tolerance/grade_assignment.h"
+#include "kernel/tolerance/position_tables.h"
+#include "kernel/tolerance/tests/tolerance_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace vz::kernel::tolerance {
+namespace {
+
+// A grade series of the test's own: grade 4 is 0.010, 5 is 0.016, 6 is 0.025.
+constexpr std::array<float, 18> kSeries = {0.0f,  0.004f, 0.006f, 0.008f, 0.010f, 0.016f, 0.025f, 0.040f, 0.063f,
+                                           0.10f, 0.16f,  0.25f,  0.40f,  0.63f,  1.0f,   1.6f,   2.5f,   4.0f};
+
+class ClosingLinks : public testing::ToleranceTest {
+ protected:
+  void SetUp() override {
+    ToleranceTest::SetUp();
+    gradeToleranceLookup = [](int& status, int grade, float, int, bool) {
+      status = 0;
+      return kSeries[static_cast<std::size_t>(std::clamp(grade, 1, 17))];
+    };
+  }
+  // IT technological dimensions of operations 10, 20, ...; equation 1 closed
+  // by design dimension 1 (surfaces 5-9, drawing row 7).
+  static void direction(int IT) {
+    std::vector<std::pair<int, int>> ends;
+    for (int p = 1; p <= IT; ++p) ends.push_back({p, p + 1});
+    techDims(ends);
+    auto& k = input::TKR_DIMS;
+    k.Ik = 1;
+    k.KH(1) = 5;
+    k.KK(1) = 9;
+    k.TKRROW(1) = 7;
+    IKLIST(1) = {1, IT + 1};
+    IKLISTCount = 1;
+    for (int J = 2; J <= IT; ++J) IZLIST(J - 1) = {J, IT + 1 + (J - 1)};
+    IZLISTCount = IT - 1;
+    graphs::IZ = IT - 1;
+    for (int I = 1; I <= IT; ++I) LAMI(I) = kMemberDispersion;
+  }
+  static void member(int J, int I, float tol, int state) {
+    TMR(J, I) = 1;
+    TexDop(I) = tol;
+    TexNom(I) = 20.0f;
+    DOPSTATE(I) = state;
+  }
+  std::vector<std::string> addList(int rows) const {
+    std::vector<std::string> v;
+    for (int r = 0; r < rows; ++r)
+      v.emplace_back(frame::trimRight(frame::AddListForERROUT[static_cast<std::size_t>(r)]));
+    return v;
+  }
+  std::vector<int> members;
+};
+
+// ---- grade assignment
+
+TEST_F(ClosingLinks, GradeToleranceRoundsToTheNeighbourWithinTheErrorBand) {
+  direction(2);
+  member(1, 1, 0.010f, kStateFree);
+  member(1, 2, 0.010f, kStateFree);
+  frame::Opt.ZKPR = 3.0f;
+  struct Case {
+    float factor, expected;
+  } cases[] = {{2.0f, 0.016f}, {2.49f, 0.025f}};
+  for (const Case& c : cases) {
+    TexDop(1) = 0.010f;
+    KPR(1) = c.factor;
+    TDNNN03(LAMS, KPR, 1, DOPSTATE, 1);
+    EXPECT_FLOAT_EQ(TexDop(1), c.expected) << "TR = " << 0.010f * c.factor;
+    EXPECT_EQ(DOPSTATE(1), kStateAssigned);
+  }
+}
+
+TEST_F(ClosingLinks, WideningIsLimitedByTheLargestFactor) {
+  direction(2);
+  member(1, 1, 0.010f, kStateFree);  // the critical equation has one member: TR itself
+  KPR(1) = 1.5f;
+  struct Case {
+    float zkpr, expected;
+  } cases[] = {{1.0f, 0.010f}, {2.0f, 0.015f}};
+  for (const Case& c : cases) {
+    frame::Opt.ZKPR = c.zkpr;
+    TexDop(1) = 0.010f;
+    TDNNN03(LAMS, KPR, 1, DOPSTATE, 1);
+    EXPECT_FLOAT_EQ(TexDop(1), c.expected) << c.zkpr;
+  }
+}
+
+// ---- the closing-link check
+
+TEST_F(ClosingLinks, MaxMinCheckCountsTheRoundedTolerance) {
+  struct Case {
+    float second, pogr;
+    bool exceeded;
+  } cases[] = {{0.0504f, 0.5f, false}, {0.0504f, 0.1f, false}, {0.0506f, 0.1f, true}};
+  for (const Case& c : cases) {
+    clearAll();
+    SetUp();
+    direction(2);
+    member(1, 1, 0.05f, kStateHeld);
+    member(1, 2, c.second, kStateHeld);
+    ZamDop(1) = 0.100f;
+    LAMS(1) = kMaxMinMethod;
+    frame::Opt.POGR = c.pogr;
+    CheckZamDop(LAMI, LAMS, kFirstCheck, members, DOPSTATE);
+    if (!c.exceeded) {
+      EXPECT_TRUE(codes().empty()) << c.second << " " << c.pogr;
+      continue;
+    }
+    // Dimension 1 belongs to the first operation; the last held member is named.
+    EXPECT_EQ(codes(), (std::vector<std::string>{"W421", "WR41"}));
+    EXPECT_NE(report().find(" L1"), std::string::npos);
+    EXPECT_NE(report().find(" K(   5-   9)=+L1  +L2"), std::string::npos) << report();
+    const auto rows = addList(3);
+    EXPECT_NE(rows[0].find("L1"), std::string::npos) << "a suggestion per held member: " << rows[0];
+    EXPECT_NE(rows[1].find("L2"), std::string::npos);
+    EXPECT_EQ(rows[2], "@@@");
+  }
+}
+
+TEST_F(ClosingLinks, ManyHeldMembersEndTheAddListAtItsLastRow) {
+  direction(45);
+  for (int I = 1; I <= 45; ++I) member(1, I, 0.01f, kStateHeld);
+  ZamDop(1) = 0.1f;
+  LAMS(1) = kMaxMinMethod;
+  CheckZamDop(LAMI, LAMS, kFirstCheck, members, DOPSTATE);
+  EXPECT_EQ(members.size(), 45u);
+  const auto rows = addList(frame::kAddListLines);
+  EXPECT_NE(rows[38].find("L39"), std::string::npos);
+  EXPECT_EQ(rows[39], "@@@");
+}
+
+TEST_F(ClosingLinks, FinalCheckErrorAndNoSuggestionWithoutARealFactor) {
+  direction(2);
+  member(1, 1, 0.05f, kStateHeld);
+  member(1, 2, 0.5f, kStateAssigned);
+  ZamDop(1) = 0.1f;
+  LAMS(1) = 0.5f;  // probabilistic: the assigned member alone exceeds the tolerance
+  CheckZamDop(LAMI, LAMS, kFinalCheck, members, DOPSTATE);
+  EXPECT_EQ(codes(), (std::vector<std::string>{"K414", "W421"}));
+  const auto rows = addList(3);
+  EXPECT_EQ(rows[0], " K(   5-   9)=+L1  +L2") << "the equation, no suggestions";
+  EXPECT_EQ(rows[2], "@@@");
+  EXPECT_EQ(report().find("nan"), std::string::npos);
+  // Reported once in the run: a second final check gives only the error again.
+  log.clear();
+  CheckZamDop(LAMI, LAMS, kFinalCheck, members, DOPSTATE);
+  EXPECT_EQ(codes(), (std::vector<std::string>{"K414"}));
+  // The error names the drawing row of the dimension (the run stops there).
+  frame::Opt.ERROROFF = 0;
+  EXPECT_THROW(CheckZamDop(LAMI, LAMS, kFinalCheck, members, DOPSTATE), frame::KernelStop);
+  EXPECT_NE(errorFile().find("K414\n  0\n  7\n"), std::string::npos);
+}
+
+TEST_F(ClosingLinks, AllowanceErrorsNameTheLastMember) {
+  direction(3);
+  member(2, 2, 0.2f, kStateAssigned);
+  member(2, 3, 0.2f, kStateAssigned);
+  ZamDop(2) = 0.1f;
+  LAMS(2) = kMaxMinMethod;
+  graphs::ZH(1) = 4;
+  CheckZamDop(LAMI, LAMS, kFinalCheck, members, DOPSTATE);
+  EXPECT_EQ(codes(), (std::vector<std::string>{"T416", "W419"}));
+  EXPECT_NE(report().find("поверхности 4 (оп. 30)"), std::string::npos);
+  frame::Opt.PRINBIEN = 1;
+  CEPREPORTED.fill(0);
+  log.clear();
+  CheckZamDop(LAMI, LAMS, kFinalCheck, members, DOPSTATE);
+  EXPECT_EQ(codes(), (std::vector<std::string>{"W417", "T417", "W418"}));
+  EXPECT_NE(report().find("T417 Припуск на поверхности 4 (оп. 30)"), std::string::npos) << report();
+  // T416 names row and column of the last member, dimension 3.
+  frame::Opt.PRINBIEN = 0;
+  frame::Opt.ERROROFF = 0;
+  EXPECT_THROW(CheckZamDop(LAMI, LAMS, kFinalCheck, members, DOPSTATE), frame::KernelStop);
+  EXPECT_NE(errorFile().find("T416\n 11\n103\n"), std::string::npos);
+}
+
+// ---- the whole calculation
+
+TEST_F(ClosingLinks, NotesByTheSummationMethod) {
+  struct Case {
+    int lgauss;
+    int members;
+    const char* note;
+  } cases[] = {
+      {5, 2, "методом максимума-минимума."}, {1, 2, "рассчитаны вероятностным методом."}, {5, 5, "Цепи из  5 и более"}};
+  for (const Case& c : cases) {
+    clearAll();
+    SetUp();
+    direction(c.members);
+    for (int I = 1; I <= c.members; ++I) member(1, I, 0.01f, kStateFree);
+    ZamDop(1) = 0.5f;
+    frame::Opt.LGAUSS = c.lgauss;
+    frame::Opt.POGR = 0.0f;
+    frame::Opt.ZKPR = 0.5f;
+    TMNNN();
+    EXPECT_NE(report().find(c.note), std::string::npos) << c.lgauss << "\n" << report();
+    EXPECT_FLOAT_EQ(frame::Opt.POGR, 0.1f);
+    EXPECT_FLOAT_EQ(frame::Opt.ZKPR, 1.0f);
+    for (int I = 1; I <= c.members; ++I) EXPECT_EQ(DOPSTATE(I), kStateAssigned);
+  }
+}
+
+TEST_F(ClosingLinks, HeldAndUncheckedDimensionsKeepTheirTolerances) {
+  direction(3);
+  member(1, 1, 0.02f, kStateFree);
+  member(1, 2, 0.03f, kStateFree);
+  TexNom(2) = -20.0f;  // held
+  TexDop(3) = 0.07f;   // in no checked equation
+  ZamDop(1) = 0.2f;
+  frame::Opt.ZKPR = 3.0f;
+  TMNNN();
+  EXPECT_EQ(DOPSTATE(2), kStateHeld);
+  EXPECT_FLOAT_EQ(TexDop(2), 0.03f);
+  EXPECT_EQ(DOPSTATE(3), kStateNotChecked);
+  EXPECT_FLOAT_EQ(TexDop(3), 0.07f);
+  // Dimension 1 grew within the factor 3 to a grade value that still fits.
+  EXPECT_EQ(DOPSTATE(1), kStateAssigned);
+  EXPECT_FLOAT_EQ(TexDop(1), 0.040f);
+  EXPECT_TRUE(codes().empty()) << report();
+}
+
+}  // namespace
+}  // namespace vz::kernel::tolerance
