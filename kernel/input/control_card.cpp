@@ -9,6 +9,7 @@
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/decoders.h"
 #include "kernel/input/dim_types.h"
+#include "kernel/input/runout_table.h"
 #include "kernel/input/technology_tables.h"
 
 #include <algorithm>
@@ -62,12 +63,13 @@ void rozuKK(int& IKKK, int RNop, int RdotNop, int BR, std::string_view runoutTex
   IKKK = k.IKK;
   const bool runoutItem = Opt.PRINBIEN == 1 && BR > 0;
   const bool dimItem = NR > 0;
-  const int wanted = (runoutItem ? 1 : 0) + (dimItem ? 1 : 0);
-  // A full table keeps its items; the line's items are not stored.
-  if (k.IKK + wanted > kKkCapacity) {
+  // A full table keeps its items; what a line brings beyond them is refused.
+  auto refuseWhenFull = [&] {
+    if (k.IKK < kKkCapacity) return false;
     raiseDrawingMessage("T155", {ErrI(1, Rdr), ErrI(2, kKkCapacity)}, row, 0);
-    return;
-  }
+    return true;
+  };
+  if (refuseWhenFull()) return;
   if (BR == 0 && NR == 0) raiseDrawingMessage("T661", {ErrI(1, RNop)}, row, TTR_COLS(12));
   if (runoutItem) {
     debugLine(frame::utf8To866("Задана погр. базирования в KK"));
@@ -82,12 +84,14 @@ void rozuKK(int& IKKK, int RNop, int RdotNop, int BR, std::string_view runoutTex
     k.TTRk(i) = row;
     float value = 0.0f, factor = 1.0f;
     const std::string text(frame::trimBoth(runoutText));
-    if (DecodNom(text, factor, value) != 1 || value > 12.0f)
+    if (DecodNom(text, factor, value) != 1 || value > kRunoutValueMax)
       raiseDrawingMessage("T202", {ErrC(1, runoutText), ErrI(2, BR), ErrI(3, KR), ErrI(4, RNop)}, row, TTR_COLS(7));
     k.PK(i) = value;
     k.TcoffK(i) = factor;
   }
   if (dimItem) {
+    // The runout item of the line may have taken the last place.
+    if (refuseWhenFull()) return;
     debugLine(frame::utf8To866("Задан размер в KK"));
     if (NR == KR) raiseDrawingMessage("T659", {ErrI(1, RNop), ErrI(2, NR), ErrI(3, KR)}, row, TTR_COLS(3));
     const int i = ++k.IKK;

@@ -63,10 +63,9 @@ RecordRead readDrawingRecord(frame::KernelFile& file, int group, int number, int
                              int& badColumn, std::string* why) {
   badColumn = 0;
   std::string line;
-  do {
-    if (!file.readLine(line)) return RecordRead::End;
-  } while (frame::isBlank(line));
+  if (!file.readLine(line)) return RecordRead::End;
   rec = DrawingRecord{};
+  if (frame::isBlank(line)) return RecordRead::Blank;
   const frame::EditFormat format = frame::EditFormat::parse(frame::FOUT(group, number));
   if (!format.ok()) {
     if (why) *why = format.error();
@@ -215,7 +214,9 @@ void preReadRows(PreReadCounts& c) {
   int row = 0;
   while (true) {
     DrawingRecord rec;
-    if (nextDrawingRow(file, rec, row) != RecordRead::Ok) break;
+    const RecordRead st = nextDrawingRow(file, rec, row);
+    if (st == RecordRead::Blank) continue;
+    if (st != RecordRead::Ok) break;
     preReadRow(rec, row, c);
   }
   file.close();

@@ -43,13 +43,14 @@ enum DrawingColumn : int {
   kColDrawingRef = 10,
 };
 
-/// Outcome of reading the next record.
-enum class RecordRead { Ok, End, Bad };
+/// Outcome of reading the next record. A blank line is a record of its own
+/// (it counts as a row of the table) that holds nothing to take.
+enum class RecordRead { Ok, Blank, End, Bad };
 
 /// Reads the next record of an open drawing table with the catalogue format
 /// (group, number); `fields` is 10 for the full record or 9 for the first
-/// pass's (the drawing reference not taken). Blank lines are no records. On
-/// Bad, `badColumn` is the field that could not be read (0 when the format
+/// pass's (the drawing reference not taken). A blank line gives Blank and an
+/// empty record. On Bad, `badColumn` is the field that could not be read (0 when the format
 /// itself is at fault) and `why` the reader's text.
 RecordRead readDrawingRecord(frame::KernelFile& file, int group, int number, int fields, DrawingRecord& rec,
                              int& badColumn, std::string* why = nullptr);
@@ -60,8 +61,8 @@ RecordRead readDrawingRecord(frame::KernelFile& file, int group, int number, int
 void reportDrawingReadError(int row, int col);
 
 /// Reads the next full record (catalogue format 13,7) of an open drawing
-/// table as row `row` + 1: counts it and reports a record that cannot be read
-/// with its row and column. Returns the reader's status.
+/// table as row `row` + 1: counts it (a blank line too) and reports a record
+/// that cannot be read with its row and column. Returns the reader's status.
 RecordRead nextDrawingRow(frame::KernelFile& file, DrawingRecord& rec, int& row);
 
 /// Reads the drawing table once and settles the run's direction list.

@@ -179,11 +179,15 @@ Decoded decodeDesignation(const DrawingRecord& rec, int kind, int row, std::stri
 }
 
 // Rows of the direction beyond the reader's room are refused with a message
-// naming the first of them, never dropped unseen.
-void refuseRowsBeyondBlock(frame::KernelFile& file, int& row) {
+// naming the first of them, never dropped unseen. The search reads on with
+// rows of its own: the end row of the table stays the last row taken.
+void refuseRowsBeyondBlock(frame::KernelFile& file, int lastRow) {
+  int row = lastRow;
   while (true) {
     DrawingRecord rec;
-    if (nextDrawingRow(file, rec, row) != RecordRead::Ok) return;
+    const RecordRead st = nextDrawingRow(file, rec, row);
+    if (st == RecordRead::Blank) continue;
+    if (st != RecordRead::Ok) return;
     if (rec.dir != TableDirection) continue;
     raiseDrawingMessage("K163", {ErrI(1, TableDirection), ErrI(2, kTkrBlockRows - 1), ErrI(3, row)}, row, 0);
     return;
@@ -257,7 +261,6 @@ struct DrawingPass {
   int count = 0;  ///< design dimensions accepted
   bool rootUsed = false;
   bool freeSeen = false;  ///< a dimension without deviations: its tolerance is the free one
-  bool readFailed = false;
   bool saidTooMany = false;
 };
 
@@ -282,8 +285,12 @@ void drawUncheckedGraph(const std::string& path) {
   if (frame::OpenOldRead(file, path) == 0) {
     DrawingRecord rec;
     int bad = 0;
-    if (readDrawingRecord(file, 1, 7, 9, rec, bad) == RecordRead::Ok) {
-      while (readDrawingRecord(file, 1, 7, 9, rec, bad) == RecordRead::Ok) {
+    auto read = [&] {
+      const RecordRead st = readDrawingRecord(file, 1, 7, 9, rec, bad);
+      return st == RecordRead::Ok || st == RecordRead::Blank;
+    };
+    if (read()) {
+      while (read()) {
         if (rec.dir != frame::CurrentDirection || appended >= kTkrColumnCapacity) continue;
         ++appended;
         t.KH(appended) = rec.NR;
@@ -302,17 +309,14 @@ void drawUncheckedGraph(const std::string& path) {
 bool findRootRow(DrawingPass& p, const std::string& path, bool novaril) {
   if (frame::OpenOldRead(p.file, path) != 0) {
     reportDrawingReadError(0, 0);
-    p.readFailed = true;
     return false;
   }
   while (true) {
     const RecordRead st = nextDrawingRow(p.file, p.rec, p.row);
     if (st == RecordRead::End) return false;
-    if (st == RecordRead::Bad) {
-      p.readFailed = true;
-      return false;
-    }
+    if (st == RecordRead::Bad) return false;
     storeRowTexts(0, p.row, p.rec);
+    if (st == RecordRead::Blank) continue;
     TableDirection = p.rec.dir;
     if (TableDirection != frame::CurrentDirection) continue;
     if (novaril) {
@@ -418,7 +422,13 @@ void readDimensionRows(DrawingPass& p, bool novaril) {
       return;
     }
     DrawingRecord& rec = p.rec;
-    if (nextDrawingRow(p.file, rec, p.row) != RecordRead::Ok) return;
+    const RecordRead st = nextDrawingRow(p.file, rec, p.row);
+    if (st == RecordRead::Blank) {
+      // A row of its own, of no direction: it holds the place of its texts.
+      storeRowTexts(j, p.row, rec);
+      continue;
+    }
+    if (st != RecordRead::Ok) return;
     storeRowTexts(j, p.row, rec);
     p.lastStart = rec.NR;
     debugLine(FreeLine()
@@ -441,16 +451,20 @@ void readDimensionRows(DrawingPass& p, bool novaril) {
   }
 }
 
-// A direction needs dimensions, one of them from the root surface; the root
-// takes the entry after the last dimension. Then the graph is checked and
-// ordered, and dimensions without deviations get the free tolerance.
-void closeDimensionTable(const DrawingPass& p) {
+// A direction needs a root row and dimensions, one of them from the root
+// surface; each lack is said on its own and the table is closed in any case.
+// The root takes the entry after the last dimension. Then the graph is
+// checked and ordered, and dimensions without deviations get the free
+// tolerance.
+void closeDimensionTable(const DrawingPass& p, bool rootFound) {
   TkrDims& t = TKR_DIMS;
+  if (!rootFound) raiseDrawingMessage("K001");
   if (p.count == 0) raiseDrawingMessage("K004", {ErrI(1, RootSurface), ErrI(2, TableDirection)}, p.row, kColEnd);
-  else if (!p.rootUsed) raiseDrawingMessage("K115", {ErrI(1, p.lastStart), ErrI(2, TableDirection)}, p.row, kColStart);
+  if (!p.rootUsed) raiseDrawingMessage("K115", {ErrI(1, p.lastStart), ErrI(2, TableDirection)}, p.row, kColStart);
   t.MZLS(p.count + 1) = p.rootKind;
   t.TKR(p.count + 1) = p.row;
-  appendToSurfLists(RootSurface, p.rootKind);
+  // Without a root row there is no root surface of this direction to list.
+  if (rootFound) appendToSurfLists(RootSurface, p.rootKind);
   t.Ik = p.count;
   debugLine(FreeLine().text("Ik=").int2(t.Ik).text(" QQQQQQQQIL=").int2(IL).line());
 
@@ -524,13 +538,7 @@ void ACADTKR(bool print) {
     readDimensionRows(p, novaril);
   }
   p.file.close();
-  if (!rootFound) {
-    // No root row for the direction: nothing of it can be read.
-    if (!p.readFailed) raiseDrawingMessage("K001");
-    TKR_DIMS.Ik = 0;
-    return;
-  }
-  closeDimensionTable(p);
+  closeDimensionTable(p, rootFound);
   handOverDesignDimensions(print, p.rootKind);
   if (Opt.PRINDAN != 0 && drawingReaderHooks.printDims) drawingReaderHooks.printDims();
 }

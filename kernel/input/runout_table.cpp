@@ -367,6 +367,7 @@ void ROZUBien() {
       d.AuxText = frame::fitWidth(rec.aux, 10);
       d.DrawingRef = std::string(frame::trimRight(rec.drawingRef));
     }
+    if (st == RecordRead::Blank) continue;  // a row of its own that holds nothing
     int s1 = rec.NR, s2 = rec.KR;
     std::string designation = std::string(frame::trimRight(rec.designation));
     std::string kindText = rec.kind;

@@ -6,9 +6,11 @@
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/control_card.h"
+#include "kernel/input/dbf_table.h"
 #include "kernel/input/decoders.h"
 #include "kernel/input/drawing_preread.h"
 #include "kernel/input/drawing_tables.h"
+#include "kernel/input/runout_table.h"
 #include "kernel/input/runout_technology.h"
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/technology_tables.h"
@@ -58,7 +60,8 @@ void runoutValue(std::string text, int BR, int KR, int RNop, int row, float& val
   float v = 0.0f;
   const bool ok = frame::readFormatted("(F10.4)", frame::fitWidth(text, 10), {&v}) == frame::kReadOk;
   if (ok) v = std::fabs(v) < 0.00001f ? 0.0001f : std::fabs(v);
-  if (!ok || v > 12.0f) msg("T202", {ErrC(1, text), ErrI(2, BR), ErrI(3, KR), ErrI(4, RNop)}, row, kTtrColRunout);
+  if (!ok || v > kRunoutValueMax)
+    msg("T202", {ErrC(1, text), ErrI(2, BR), ErrI(3, KR), ErrI(4, RNop)}, row, kTtrColRunout);
   value = v;
 }
 
@@ -367,6 +370,29 @@ void checkSurfacePair(LineValues& v) {
   }
 }
 
+// The deviations of a nominal given with a fit. A fit letter without a grade
+// takes the grade of free dimensions, as a drawing dimension does, and says so.
+void deviationsOfFit(LineValues& v, const std::string& snom, int letter, int grade) {
+  if (letter > 0 && grade == kNoFitOrGrade) {
+    grade = frame::FreeGradeIndex;
+    msg("W202", {ErrI(1, v.NR), ErrI(2, v.KR), ErrI(3, v.RNop), ErrC(4, snom), ErrI(5, grade)}, v.row, kTtrColNominal);
+  }
+  float tol = 0.0f;
+  std::string letters;
+  const int side = FitLetterByCode(letter, letters);
+  FINDDOP(DBF_STATUS, Opt.ISO_OCT, grade, v.nominal, side > 0 ? 1 : 0, tol);
+  if (side > 0) {
+    v.RBO = tol;
+    v.RHO = 0.0f;
+  } else if (side < 0) {
+    v.RBO = 0.0f;
+    v.RHO = -tol;
+  } else {
+    v.RBO = tol / 2;
+    v.RHO = -tol / 2;
+  }
+}
+
 // The nominal with its kind factor; a nominal given with a fit brings its
 // deviations along. A layer dimension given with a fit is measured from the
 // smaller limit.
@@ -377,21 +403,7 @@ void decodeNominal(LineValues& v) {
       int letter = kNoFitOrGrade, grade = kNoFitOrGrade;
       if (DecodNomFit(Opt.ISO_OCT, snom, v.factor, v.nominal, letter, grade) == 1) {
         v.fit = true;
-        float tol = 0.0f;
-        int status = 0;
-        std::string letters;
-        const int side = FitLetterByCode(letter, letters);
-        FINDDOP(status, Opt.ISO_OCT, grade, v.nominal, side > 0 ? 1 : 0, tol);
-        if (side > 0) {
-          v.RBO = tol;
-          v.RHO = 0.0f;
-        } else if (side < 0) {
-          v.RBO = 0.0f;
-          v.RHO = -tol;
-        } else {
-          v.RBO = tol / 2;
-          v.RHO = -tol / 2;
-        }
+        deviationsOfFit(v, snom, letter, grade);
       } else {
         msg("T201", {ErrC(1, snom), ErrI(2, v.NR), ErrI(3, v.KR), ErrI(4, v.RNop)}, v.row, kTtrColNominal);
       }

@@ -72,6 +72,12 @@ TEST_F(ControlCardTest, ARunoutLineGivesTwoItemsOnlyInRunoutMode) {
   item(20, 3, 0, 7, "", 0, 0, 3, "15");
   EXPECT_EQ(codes(), std::vector<std::string>{"T202"});
   EXPECT_EQ(messages[0].col, TTR_COLS(7));
+  // 12 is the largest runout value
+  for (const auto& [text, bad] : {std::pair{"12", false}, {"12.5", true}, {"13", true}}) {
+    messages.clear();
+    item(20, 3, 0, 7, "", 0, 0, 3, text);
+    EXPECT_EQ(messagesWith("T202").size(), bad ? 1u : 0u) << text;
+  }
 }
 
 TEST_F(ControlCardTest, DeviationsAreChecked) {
@@ -94,6 +100,22 @@ TEST_F(ControlCardTest, AFullCardKeepsItsItemsAndSaysSo) {
   EXPECT_EQ(KK_TABLES.IKK, kKkCapacity);
   ASSERT_EQ(codes(), std::vector<std::string>{"T155"});
   EXPECT_EQ(messages[0].row, 2);
+}
+
+// With one place left, a line carrying a runout and a dimension stores the
+// runout as the last item and is refused the dimension.
+TEST_F(ControlCardTest, TheLastPlaceTakesTheRunoutOfALineWithTwoItems) {
+  frame::Opt.PRINBIEN = 1;
+  for (int i = 0; i < kKkCapacity - 1; ++i) item(20, 0, 1, 3, "40", 0, 0, 1);
+  EXPECT_TRUE(messages.empty());
+  item(30, 3, 5, 7, "40", 0, 0, 4, "0.02");
+  ASSERT_EQ(KK_TABLES.IKK, kKkCapacity);
+  EXPECT_EQ(IKKK, kKkCapacity);
+  EXPECT_EQ(KK_TABLES.DrK(kKkCapacity), 99);
+  EXPECT_EQ(KK_TABLES.THK(kKkCapacity), 3);
+  EXPECT_EQ(KK_TABLES.TTRk(kKkCapacity), 4);
+  ASSERT_EQ(codes(), std::vector<std::string>{"T155"});
+  EXPECT_EQ(messages[0].row, 4);
 }
 
 TEST_F(ControlCardTest, TheItemRangeOfATechnologicalDimension) {

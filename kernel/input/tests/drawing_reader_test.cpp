@@ -158,32 +158,98 @@ TEST_F(DrawingReader, MalformedLineOfTheDirection) {
   EXPECT_EQ(TKR_DIMS.Ik, 1);  // what was read before stands
 }
 
+// A blank line is a row of the table as well: the rows after it keep their
+// numbers in messages, in TKRROW and in the workbench's row of the record.
+TEST_F(DrawingReader, BlankLinesCountAsRows) {
+  preRead({tkrRoot(1, "ЛВ", 1), tkrDim(1, 2, "ПР", 1, "120", 0.0, -0.2), tkrDim(1, 3, "ПР", 1, "40", 0.1, -0.1), "",
+           tkrDim(1, 4, "ПР", 1, "50", 0.1, 0.1), "   ", tkrDim(1, 5, "ЖЖ", 1, "60", 0.1, -0.1)});
+  // the pre-read counts the same rows: the unknown kind is named at row 7
+  ASSERT_EQ(messagesWith("K601").size(), 1u);
+  EXPECT_EQ(messagesWith("K601")[0].row, 7);
+  messages.clear();
+  std::vector<SavedDrawingDim> saved;
+  drawingReaderHooks.saveDim = [&](const SavedDrawingDim& d) { saved.push_back(d); };
+  read(1);
+  const auto k123 = messagesWith("K123");
+  ASSERT_EQ(k123.size(), 1u);
+  EXPECT_EQ((std::vector<int>{k123[0].row, k123[0].col}), (std::vector<int>{5, 6}));
+  EXPECT_EQ(messagesWith("K601").at(0).row, 7);
+  const TkrDims& t = TKR_DIMS;
+  ASSERT_EQ(t.Ik, 3);
+  EXPECT_EQ((std::vector<int>{t.TKRROW(1), t.TKRROW(2), t.TKRROW(3)}), (std::vector<int>{2, 3, 5}));
+  EXPECT_EQ(t.TKR(4), 7);  // every row read, the blank ones too
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_EQ(saved[2].row, 4);
+  dimensionRecordFile().flush();
+  EXPECT_NE(readWorkFile("VORTENA.DIM").find("(\"IDTTRRAW\" .       4 )"), std::string::npos);
+}
+
+// The closing of the table says every lack on its own and always goes on to
+// the end: a direction without root row, one with nothing but its root, one
+// whose dimensions all start elsewhere, and one whose root row cannot be read.
 TEST_F(DrawingReader, DirectionWithoutRootOrDimensions) {
-  preRead({tkrRoot(1, "ЛВ", 1)});
-  read(3);
-  EXPECT_EQ(codes(), std::vector<std::string>{"K001"});
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int direction;
+    std::vector<std::string> codes;
+    int dims;  ///< design dimensions stored
+  };
+  std::string unreadable = tkrRoot(1, "ЛВ", 1);
+  unreadable.replace(4, 4, "  x1");
+  const std::vector<Case> cases = {
+      {"no root row", {tkrRoot(1, "ЛВ", 1)}, 3, {"K001", "K004", "K115"}, 0},
+      {"only the root", {tkrRoot(1, "ЛВ", 1)}, 1, {"K004", "K115"}, 0},
+      {"no dimension from the root", {tkrRoot(1, "ЛВ", 1), tkrDim(2, 3, "ПР", 1, "40", 0.1, -0.1)}, 1, {"K115"}, 1},
+      {"root row unreadable", {unreadable}, 1, {"E101", "K001", "K004", "K115"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeTkr(c.lines);
+    messages.clear();
+    frame::CurrentDirection = c.direction;
+    bool handedOver = false;
+    drawingReaderHooks.beginDirection = [&] { handedOver = true; };
+    ACADTKR(true);
+    std::vector<std::string> seen;
+    for (const auto& m : messages)
+      if (m.code[0] == 'K' || m.code == "E101") seen.push_back(m.code);
+    EXPECT_EQ(seen, c.codes);
+    EXPECT_TRUE(handedOver);  // the closing steps ran to the hand-over
+    EXPECT_EQ(TKR_DIMS.Ik, c.dims);
+  }
+  // K004 names the root surface and the direction at the end row
+  writeTkr({tkrRoot(1, "ЛВ", 1), tkrRoot(7, "ЛВ", 2)});
   messages.clear();
   read(1);
-  ASSERT_EQ(codes(), std::vector<std::string>{"K004"});
-  EXPECT_EQ(messages[0].ints, (std::vector<int>{1, 1}));
-  messages.clear();
-  preRead({tkrRoot(1, "ЛВ", 1), tkrDim(2, 3, "ПР", 1, "40", 0.1, -0.1)});
-  read(1);
-  EXPECT_EQ(messagesWith("K115").size(), 1u);
+  ASSERT_EQ(messagesWith("K004").size(), 1u);
+  EXPECT_EQ(messagesWith("K004")[0].ints, (std::vector<int>{1, 1}));
+  EXPECT_EQ(messagesWith("K004")[0].row, 2);
 }
 
 TEST_F(DrawingReader, RowsBeyondTheReadersRoomAreRefused) {
   std::vector<std::string> lines{tkrRoot(1, "ЛВ", 1), tkrRoot(100, "ЛВ", 2)};
   for (int i = 0; i < kTkrBlockRows - 3; ++i) lines.push_back(tkrDim(100, 101 + i, "ПР", 2, "10", 0.1, -0.1));
   lines.push_back(tkrDim(1, 2, "ПР", 1, "40", 0.1, -0.1));  // block position 500: still read
-  lines.push_back(tkrDim(1, 3, "ПР", 1, "50", 0.1, -0.1));  // position 501: beyond
+  lines.push_back(tkrDim(2, 3, "ПР", 2, "40", 0.1, -0.1));  // position 501: beyond, another direction
+  lines.push_back(tkrDim(1, 3, "ПР", 1, "50", 0.1, -0.1));  // beyond, of the direction
   writeTkr(lines);
   read(1);
   EXPECT_EQ(TKR_DIMS.Ik, 1);
   const auto m = messagesWith("K163");
   ASSERT_EQ(m.size(), 1u);
-  EXPECT_EQ(m[0].ints, (std::vector<int>{1, kTkrBlockRows - 1, kTkrBlockRows + 1}));
-  EXPECT_EQ(m[0].row, kTkrBlockRows + 1);
+  EXPECT_EQ(m[0].ints, (std::vector<int>{1, kTkrBlockRows - 1, kTkrBlockRows + 2}));
+  EXPECT_EQ(m[0].row, kTkrBlockRows + 2);
+  // the rows the refusal read on do not count: the table ended at row 500
+  EXPECT_EQ(TKR_DIMS.TKR(TKR_DIMS.Ik + 1), kTkrBlockRows);
+  lines.back() = tkrDim(2, 3, "ПР", 1, "50", 0.1, -0.1);
+  lines[kTkrBlockRows - 1] = tkrDim(2, 4, "ПР", 1, "40", 0.1, -0.1);
+  writeTkr(lines);
+  messages.clear();
+  read(1);
+  ASSERT_EQ(messagesWith("K115").size(), 1u);
+  EXPECT_EQ(messagesWith("K115")[0].row, kTkrBlockRows);
+  EXPECT_EQ(messagesWith("K115")[0].ints, (std::vector<int>{2, 1}));
 }
 
 TEST_F(DrawingReader, DesignDimensionsBeyondTheTablesAreRefused) {

@@ -66,5 +66,20 @@ TEST_F(RunoutWiring, ABaseOnNoDirectionIsWarnedAndTheBlanksRecordsAreMade) {
   EXPECT_EQ(existsBASESCount, 0);
 }
 
+// A runout value above 12 is refused at its cell (the field is read as F10.4:
+// a value without a decimal point counts in ten-thousandths).
+TEST_F(RunoutWiring, RunoutValuesUpToTwelve) {
+  using testing::ttrLine;
+  for (const auto& [value, bad] :
+       {std::pair{"12.0", false}, {"12.5", true}, {"13.", true}, {"120000", false}, {"130000", true}, {"x", true}}) {
+    clearTechnologyTables();
+    writeTtr({ttrLine("", 1, 5, "", 0.0, 0.0, "", "", 1, "0.05"), ttrLine("", 1, 3, "", 0.0, 0.0, "", "", 1, value)});
+    readDirection(0);
+    const testing::Msg* m = find("T202");
+    EXPECT_EQ(m != nullptr, bad) << value << ": " << ::testing::PrintToString(codes());
+    if (m) EXPECT_EQ((std::vector<int>{m->row, m->col}), (std::vector<int>{2, kTtrColRunout})) << value;
+  }
+}
+
 }  // namespace
 }  // namespace vz::kernel::input

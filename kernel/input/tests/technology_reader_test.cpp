@@ -1,5 +1,6 @@
 #include "kernel/input/technology_reader.h"
 
+#include "kernel/input/dbf_table.h"
 #include "kernel/input/technology_completion.h"
 #include "kernel/input/technology_set_checks.h"
 #include "kernel/input/tests/technology_fixture.h"
@@ -52,8 +53,9 @@ TEST_F(TechnologyReaderTest, AnOperationBelowTheCurrentOneIsMarkedAtItsOperation
 struct BadLine {
   const char* name;
   std::string line;
-  const char* code;
+  const char* code;  ///< none: the line is passed over without a word
   int col;
+  int gradeSystem = 1;  ///< ISO_OCT
 };
 
 TEST_F(TechnologyReaderTest, EveryMalformedLineIsReportedAtItsCell) {
@@ -65,6 +67,10 @@ TEST_F(TechnologyReaderTest, EveryMalformedLineIsReportedAtItsCell) {
       {"operation number", ttrLine("5x.y", 1, 5, "1", 0, 0, "", ""), "T001", 1},
       {"allowance", ttrLine("5", 1, 5, "1", 0, 0, "", "abc"), "T004", 11},
       {"grade text", ttrLine("5", 1, 5, "1", 0, 0, "Q9", ""), "T393", 10},
+      {"accuracy class text", ttrLine("5", 1, 5, "1", 0, 0, "Q9", ""), "T391", 10, 2},
+      {"fit letter without grade", ttrLine("5", 1, 5, "40h", 0, 0, "", ""), "W202", 7},
+      {"heat-treatment stage", ttrLine("TO1", 1, 77, "1", 0, 0, "Q9", ""), nullptr, 0},
+      {"heat-treatment stage, Cyrillic", ttrLine("10 ТО2", 0, 5, "abc", 0, 0, "", ""), nullptr, 0},
       {"deviations", ttrLine("5", 1, 5, "1", 70, 0, "", ""), "T213", 8},
       {"nominal", ttrLine("5", 1, 5, "abc", 0, 0, "", ""), "T201", 7},
       {"one surface at both ends", ttrLine("5", 5, 5, "1", 0, 0, "", ""), "T659", 5},
@@ -72,13 +78,42 @@ TEST_F(TechnologyReaderTest, EveryMalformedLineIsReportedAtItsCell) {
   };
   for (const BadLine& c : cases) {
     clearTechnologyTables();
+    frame::Opt.ISO_OCT = c.gradeSystem;
     writeTtr({ttrLine("", 1, 5, "124", 0.5, -0.5, "", ""), c.line});
     readDirection(0);
+    if (!c.code) {
+      for (const auto& m : messages) EXPECT_NE(m.row, 2) << c.name << ": " << m;
+      EXPECT_EQ(TTR_DIMS.NTTR, 1) << c.name;
+      continue;
+    }
     const auto found = messagesWith(c.code);
     ASSERT_FALSE(found.empty()) << c.name;
     EXPECT_EQ(found[0].row, 2) << c.name;
     EXPECT_EQ(found[0].col, c.col) << c.name;
   }
+}
+
+// "40h" takes the free grade: the same deviations as "40h" with that grade
+// written out; the look-up reports through the shared status.
+TEST_F(TechnologyReaderTest, AFitLetterWithoutGradeTakesTheFreeGrade) {
+  const std::string freeGrade = std::to_string(frame::FreeGradeIndex);
+  writeTtr({ttrLine("", 1, 5, "124", 0.5, -0.5, "", ""), ttrLine("5", 1, 5, "40h", 0.3, 0.1, "", ""),
+            ttrLine("10", 1, 5, "40h" + freeGrade, 0, 0, "", ""), ttrLine("15", 1, 5, "D40H", 0, 0, "", "")});
+  DBF_STATUS = 77;
+  readDirection(0);
+  const TtrDims& t = TTR_DIMS;
+  ASSERT_EQ(t.NTTR, 4);
+  EXPECT_LT(t.HOZ(3), 0.0f);
+  EXPECT_FLOAT_EQ(t.BOZ(2), 0.0f);
+  EXPECT_FLOAT_EQ(t.HOZ(2), t.HOZ(3));
+  EXPECT_FLOAT_EQ(t.BOZ(4), -t.HOZ(3));  // a hole: the tolerance above
+  EXPECT_FLOAT_EQ(t.HOZ(4), 0.0f);
+  EXPECT_EQ(DBF_STATUS, 0);
+  const auto w = messagesWith("W202");
+  ASSERT_EQ(w.size(), 2u);
+  EXPECT_EQ(w[0].ints, (std::vector<int>{1, 5, 5, frame::FreeGradeIndex}));
+  EXPECT_EQ(w[0].texts, std::vector<std::string>{"40h"});
+  EXPECT_EQ(w[1].row, 4);
 }
 
 TEST_F(TechnologyReaderTest, AnEndSurfaceWithoutDirectionStopsTheRun) {
