@@ -5,13 +5,17 @@
 // position stops the run with an internal-error message instead of reading or
 // writing outside the storage.
 //
+// The capacity is the list's limit, not its footprint: a run touches only the
+// entries it uses, and clearing a list clears what was used of it.
+//
 // Each library may hand in its own stop routine, so that the message names
 // the library; the stop holds even while stopping messages are written as
 // warnings, since going on would read or write outside the list.
 
-#include <array>
 #include <cstddef>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace vz::kernel::frame {
 
@@ -38,24 +42,29 @@ class CheckedList {
 
   T& operator()(long pos) {
     if (pos < First || pos > Last) outOfRange(pos);
-    return m_items[static_cast<std::size_t>(pos - First)];
+    return at(static_cast<std::size_t>(pos - First));
   }
   const T& operator()(long pos) const {
     if (pos < First || pos > Last) outOfRange(pos);
-    return m_items[static_cast<std::size_t>(pos - First)];
+    return at(static_cast<std::size_t>(pos - First));
   }
-  void fill(const T& v) { m_items.fill(v); }
+  /// Every entry takes the value; only the entries used so far are touched.
+  void fill(const T& v) {
+    T value = v;  // v may be an entry of this list
+    m_items.clear();
+    m_background = std::move(value);
+  }
   /// All entries, from position First on.
-  std::span<T> span() { return m_items; }
-  std::span<const T> span() const { return m_items; }
+  std::span<T> span() { return whole(); }
+  std::span<const T> span() const { return whole(); }
   /// The entries from position 1 on (for the 1-based searches of the frame).
   std::span<const T> fromOne() const {
     static_assert(First <= 1);
-    return std::span<const T>(m_items).subspan(static_cast<std::size_t>(1 - First));
+    return whole().subspan(static_cast<std::size_t>(1 - First));
   }
   std::span<T> fromOne() {
     static_assert(First <= 1);
-    return std::span<T>(m_items).subspan(static_cast<std::size_t>(1 - First));
+    return whole().subspan(static_cast<std::size_t>(1 - First));
   }
 
  private:
@@ -64,9 +73,26 @@ class CheckedList {
     listStopReturned();
   }
 
+  // The storage holds the entries up to the highest one used; the others
+  // hold the value of the last fill until they are used. The whole capacity
+  // is reserved at the first use, so an entry never moves: references to
+  // entries stay valid while the list grows.
+  T& at(std::size_t index) const {
+    if (index >= m_items.size()) {
+      if (m_items.capacity() < static_cast<std::size_t>(capacity)) m_items.reserve(static_cast<std::size_t>(capacity));
+      m_items.resize(index + 1, m_background);
+    }
+    return m_items[index];
+  }
+  std::span<T> whole() const {
+    at(static_cast<std::size_t>(capacity - 1));
+    return std::span<T>(m_items.data(), m_items.size());
+  }
+
   const char* m_name;
   ListStop m_stop;
-  std::array<T, static_cast<std::size_t>(capacity)> m_items{};
+  T m_background{};  ///< the value of the entries not stored yet
+  mutable std::vector<T> m_items;
 };
 
 }  // namespace vz::kernel::frame

@@ -139,6 +139,6 @@ extern frame::CheckedList<int, 0, kTtrColumnCapacity> TK1;
 /// The whole list as a span from position 0.
 template <class T, int Last>
 std::span<T> allOf(frame::CheckedList<T, 0, Last>& list) {
-  return std::span<T>(&list(0), static_cast<std::size_t>(Last + 1));
+  return list.span();
 }
 }  // namespace vz::kernel::input

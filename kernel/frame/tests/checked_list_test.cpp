@@ -56,6 +56,36 @@ TEST(CheckedListTest, TakesOnlyItsPositions) {
   EXPECT_THROW(view(5), KernelStop);
 }
 
+// Clearing takes the used entries only, but every entry reads as cleared;
+// entries already handed out stay in place while the list grows.
+TEST(CheckedListTest, ClearingAndGrowingKeepEveryEntryWhereItIs) {
+  CheckedList<std::string, 1, 5000> list("DWG", recordingStop);
+  list(3) = "three";
+  std::string& third = list(3);
+  list(4999) = "far";
+  EXPECT_EQ(&third, &list(3));
+  EXPECT_EQ(third, "three");
+  EXPECT_EQ(list(4000), "");
+  list.fill("-");
+  for (long pos : {1L, 3L, 4999L, 5000L}) EXPECT_EQ(list(pos), "-") << pos;
+  list(2) = "two";
+  list.fill(list(2));  // a fill with one of its own entries
+  EXPECT_EQ(list(5000), "two");
+  const auto all = list.span();
+  ASSERT_EQ(all.size(), 5000u);
+  EXPECT_EQ(all[0], "two");
+  EXPECT_EQ(all[4999], "two");
+  CheckedList<int, 0, 9> ints("N", recordingStop);
+  const CheckedList<int, 0, 9>& view = ints;
+  EXPECT_EQ(view(9), 0);
+  ints.fill(-7);
+  EXPECT_EQ(view(0), -7);
+  CheckedList<int, 0, 9> copy = ints;
+  copy(1) = 5;
+  EXPECT_EQ(copy(9), -7);
+  EXPECT_EQ(ints(1), -7);
+}
+
 TEST(CheckedListTest, TheFramesStopEndsTheRun) {
   clearFrameTables();
   CheckedList<float, 1, 2> list("X");
