@@ -1,5 +1,6 @@
 #include "graphview/graphviz_wrapper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ios>
 
