@@ -148,7 +148,7 @@ bool baseKnownBefore(int i) {
 
 void stageNotFound(int i) {
   const input::TtrDims& t = input::TTR_DIMS;
-  frame::ERROUT("T606", {ErrI(1, t.TK(i)), ErrI(4, t.NOP(i))}, t.TTR(i), kColumnEnd);
+  frame::ERROUT("T606", {ErrI(1, t.TK(i)), ErrI(2, t.NOP(i))}, t.TTR(i), kColumnEnd);
 }
 
 // A stage got by one machining more; below 0 the surface is machined more
@@ -286,8 +286,8 @@ void writeSchemeGraphFile() {
   }
   if (title.size() > 1320) title.resize(1320);
   frame::KernelFile f;
-  frame::OpenWriteFile(f, path);
-  if (!f.isOpen()) {
+  // A file that cannot be created is reported; nothing is written to it.
+  if (frame::openKernelFile(f, path, "w") != 0 || !f.isOpen()) {
     frame::printS(frame::utf8To866(" PRCHEM: не удалось создать файл графа схемы размеров ") + path);
     return;
   }
