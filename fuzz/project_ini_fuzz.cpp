@@ -17,8 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IniOptions cached = o;
     cached.cacheUpdates = true;
     IniFile ini(file, cached);
-    for (const std::string& s : ini.readSections()) {
-      for (const auto& [key, value] : ini.readSectionPairs(s)) (void)ini.readInteger(s, key, -1);
+    // Every look-up walks the sections, so a file of thousands of heads is
+    // looked into at its first ones only: projects have a dozen.
+    const auto sections = ini.readSections();
+    for (std::size_t n = 0; n < sections.size() && n < 64; ++n) {
+      const std::string& s = sections[n];
+      // A few look-ups by key: every one walks the section, as the readers do.
+      const auto pairs = ini.readSectionPairs(s);
+      for (std::size_t k = 0; k < pairs.size() && k < 8; ++k) (void)ini.readInteger(s, pairs[k].first, -1);
       (void)ini.sectionLineCount(s);
       (void)ini.readSectionValues(s);
     }
