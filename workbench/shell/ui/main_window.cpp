@@ -1,79 +1,218 @@
 #include "workbench/shell/ui/main_window.h"
 
+#include "workbench/model/grid_pages.h"
 #include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
+#include "workbench/model/project_state.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/model/settings_file.h"
+#include "workbench/runs/ui/report_view.h"
+#include "workbench/shell/grid_undo_redo.h"
+#include "workbench/shell/ui/grid_headers.h"
+#include "workbench/shell/ui/grid_hints.h"
+#include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/help.h"
 #include "workbench/shell/ui/system_config.h"
 #include "workbench/shell/ui/version_info.h"
 
 #include <QAction>
-#include <QCloseEvent>
+#include <QFileDialog>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QTabWidget>
 
 namespace vz::shell::ui {
 
+using namespace vz::model;
+
 Tfrm_vorMain* frm_vorMain = nullptr;
+
+MainWindowSeams& mainWindowSeams() {
+  static MainWindowSeams seams;
+  return seams;
+}
 
 namespace {
 
 struct Page {
   const char* name;
   const char* caption;
+  int tag;
   int helpContext;
 };
 constexpr Page kPages[] = {
-    {"tsSURF", "Поверхности", -418},        {"tsTKR", "Чертеж", -411},
-    {"tsTTR", "Технология", -412},          {"tsPLN", "Этапы обработки", -413},
-    {"tsRezult", "Протокол расчета", -414},
+    {"tsSURFS", "Поверхности", 0, -418}, {"tsTKR", "Чертеж", -1, -411},        {"tsTTR", "Технология", -2, -412},
+    {"tsRedoVU", "Этапы", -3, -413},     {"tsRezult", "Результаты", -4, -414},
 };
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
 Tfrm_vorMain::Tfrm_vorMain() {
   setObjectName(QStringLiteral("frm_vorMain"));
-  resize(1100, 720);
+  resize(1200, 760);
+  for (int t = 0; t < GRID_COUNT; ++t) {
+    m_models[t] = std::make_unique<GridModel>();
+    setupTableGrid(*m_models[t], t);
+    SetGridCheckEvents(*m_models[t]);
+    fillGridHeaderRow(*m_models[t], t);
+    TABLE_GRIDS[static_cast<std::size_t>(t)] = m_models[t].get();
+  }
+  installGridUndoRedoService();
+  GRID_UndoAction = &m_undo;
+  GRID_RedoAction = &m_redo;
+  buildPages();
+  buildMenus();
+  m_undo.OnEnabledChanged = [this](bool on) { acUndo->setEnabled(on); };
+  m_redo.OnEnabledChanged = [this](bool on) { acRedo->setEnabled(on); };
+  TABLE_PageSwitch = [this](int index) { pcMain->setCurrentIndex(index); };
+  MainForm_SetCaption = [this](const std::string& caption) { setWindowTitle(qs(caption)); };
+  gridsHint().Attach(grids[GRID_SURF], grids[GRID_TKR], grids[GRID_TTR], grids[GRID_PLN]);
+  Help_Init(Incl(CURRENT_VORz_Files.HelpDir) + HELP_FileName, pcMain);
+  m_recent = readRecentProjects();
+  rebuildRecentMenu();
+  // FormCreate: the project the start-up named.
+  if (!CURRENT_VORz_Files.ProjectFile.empty()) Open_VORz_Project(CURRENT_VORz_Files.ProjectFile);
+}
+
+Tfrm_vorMain::~Tfrm_vorMain() {
+  // The recent-files list goes into the settings when the window is destroyed.
+  writeRecentProjects(m_recent);
+  MainForm_SetCaption = nullptr;
+  TABLE_PageSwitch = nullptr;
+  GRID_UndoAction = nullptr;
+  GRID_RedoAction = nullptr;
+  for (int t = 0; t < GRID_COUNT; ++t) Free_GridUndoRedo_Slot(t);
+  TABLE_GRIDS = {};
+  CURRENT_Grid = nullptr;
+  if (frm_vorMain == this) frm_vorMain = nullptr;
+}
+
+void Tfrm_vorMain::buildPages() {
   pcMain = new QTabWidget(this);
   pcMain->setObjectName(QStringLiteral("pcMain"));
-  for (const Page& p : kPages) {
-    auto* page = new QWidget(pcMain);
-    page->setObjectName(QString::fromUtf8(p.name));
-    page->setProperty("helpContext", p.helpContext);
-    pcMain->addTab(page, QString::fromUtf8(p.caption));
+  for (int i = 0; i < 5; ++i) {
+    QWidget* content = nullptr;
+    if (i < GRID_COUNT) {
+      grids[i] = new GridView(*m_models[i], pcMain);
+      content = grids[i];
+    } else {
+      rmRezults = new vz::runs::ui::ReportView(pcMain);
+      content = rmRezults;
+    }
+    content->setProperty("helpContext", kPages[i].helpContext);
+    content->setProperty("pageTag", kPages[i].tag);
+    pcMain->addTab(content, QString::fromUtf8(kPages[i].caption));
   }
   setCentralWidget(pcMain);
+  QObject::connect(pcMain, &QTabWidget::currentChanged, this, [this](int i) { pageChanged(i); });
+}
+
+void Tfrm_vorMain::pageChanged(int index) {
+  // The table in front is the one the edit commands act on.
+  CURRENT_Grid = index >= 0 && index < GRID_COUNT ? m_models[index].get() : nullptr;
+}
+
+void Tfrm_vorMain::buildMenus() {
+  QMenu* project = menuBar()->addMenu(QStringLiteral("Проект"));
+  QObject::connect(project->addAction(QStringLiteral("Создать проект")), &QAction::triggered, this,
+                   [this] { acCreateExecute(); });
+  QAction* open = project->addAction(QStringLiteral("О&ткрыть ..."));
+  open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+  QObject::connect(open, &QAction::triggered, this, [this] { acFileOpenExecute(); });
+  acFileSave = project->addAction(QStringLiteral("Сохранить"));
+  acFileSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+  QObject::connect(acFileSave, &QAction::triggered, this, [this] { acFileSaveExecute(); });
+  QObject::connect(project->addAction(QStringLiteral("Сохранить &как ...")), &QAction::triggered, this, [this] {
+    const QString f =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить как"), qs(CURRENT_VORz_Files.ProjectDir),
+                                     QStringLiteral("Проект VORTENA-Новарил ТМ (*.VORz)"));
+    if (f.isEmpty()) return;
+    std::string file = f.toStdString();
+    if (file.size() < 5 || file.substr(file.size() - 5) != ".VORz") file += ".VORz";
+    acFileSaveAsExecute(file);
+  });
+  project->addSeparator();
+  mRecent = project->addMenu(QStringLiteral("Недавние проекты"));
+  project->addSeparator();
+  QObject::connect(project->addAction(QStringLiteral("Выход")), &QAction::triggered, this, [this] { close(); });
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
+  acUndo = edit->addAction(QStringLiteral("Отменить"));
+  acUndo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+  acUndo->setShortcutContext(Qt::WindowShortcut);
+  acUndo->setEnabled(false);
+  QObject::connect(acUndo, &QAction::triggered, this, [this] {
+    Grid_Undo();
+    refreshGrids();
+  });
+  acRedo = edit->addAction(QStringLiteral("Повторить"));
+  acRedo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
+  acRedo->setEnabled(false);
+  QObject::connect(acRedo, &QAction::triggered, this, [this] {
+    Grid_Redo();
+    refreshGrids();
+  });
+  struct RowCommand {
+    const char* caption;
+    void (*run)();
+  };
+  const RowCommand rows[] = {{"Вставить строку", Grid_InsertRow},
+                             {"Копировать строку вверх", Grid_CopyInsertUp},
+                             {"Удалить строку", Grid_DelRow},
+                             {"Очистить строку", Grid_ClearRow},
+                             {"Закомментировать строку", Grid_CommentRow},
+                             {"Закомментировать ячейку", Grid_CommentCell}};
+  edit->addSeparator();
+  for (const RowCommand& r : rows) {
+    auto run = r.run;
+    QObject::connect(edit->addAction(QString::fromUtf8(r.caption)), &QAction::triggered, this, [this, run] {
+      run();
+      refreshGrids();
+    });
+  }
+
+  QMenu* calc = menuBar()->addMenu(QStringLiteral("Расчет"));
+  for (int i = 0; i < 5; ++i) {
+    acKernod[i] = calc->addAction(QString::fromUtf8(KERNOD_ACTION_CAPTIONS[i]));
+    acKernod[i]->setProperty("tag", i + 1);
+    QObject::connect(acKernod[i], &QAction::triggered, this, [this, i] { acKernod_Execute(i + 1); });
+  }
+  calc->addSeparator();
+  QObject::connect(calc->addAction(QStringLiteral("Граф размерных связей ДЕТАЛИ")), &QAction::triggered, this,
+                   [this] { acGraphViz_LiteExecute(1); });
+  QObject::connect(calc->addAction(QStringLiteral("Граф размерных связей ЗАГОТОВКИ")), &QAction::triggered, this,
+                   [this] { acGraphViz_LiteExecute(2); });
 
   QMenu* info = menuBar()->addMenu(QStringLiteral("Информация"));
   QAction* help = info->addAction(QStringLiteral("Справка"));
   help->setShortcut(QKeySequence(Qt::Key_F1));
   QObject::connect(help, &QAction::triggered, this, [] { Help_Show(); });
-  QAction* version = info->addAction(QStringLiteral("Информация о версии"));
-  QObject::connect(version, &QAction::triggered, this, [] {
+  info->addSeparator();
+  mEtalons = info->addMenu(QStringLiteral("Стандартные примеры"));
+  for (int tag = 0; tag < 10; ++tag)
+    QObject::connect(mEtalons->addAction(QString::fromUtf8(ETALON_CAPTIONS[tag])), &QAction::triggered, this,
+                     [this, tag] { acLoadEtalonsExecute(tag); });
+  info->addSeparator();
+  QObject::connect(info->addAction(QStringLiteral("Информация о версии")), &QAction::triggered, this, [] {
     if (frm_registration_form) frm_registration_form->exec();
   });
-  QAction* config = info->addAction(QStringLiteral("Системная конфигурация"));
-  QObject::connect(config, &QAction::triggered, this, [] {
+  QObject::connect(info->addAction(QStringLiteral("Системная конфигурация")), &QAction::triggered, this, [] {
     if (frm_SystemConfig) frm_SystemConfig->exec();
   });
-
-  Help_Init(vz::model::Incl(vz::model::CURRENT_VORz_Files.HelpDir) + HELP_FileName, pcMain);
-  vz::model::MainForm_SetCaption = [this](const std::string& caption) {
-    setWindowTitle(QString::fromStdString(caption));
-  };
 }
 
-Tfrm_vorMain::~Tfrm_vorMain() {
-  vz::model::MainForm_SetCaption = nullptr;
-  if (frm_vorMain == this) frm_vorMain = nullptr;
+void Tfrm_vorMain::rebuildRecentMenu() {
+  mRecent->clear();
+  for (const std::string& f : m_recent)
+    QObject::connect(mRecent->addAction(qs(f)), &QAction::triggered, this, [this, f] { Open_VORz_Project(f); });
+  mRecent->setEnabled(!m_recent.empty());
 }
 
-void Tfrm_vorMain::closeEvent(QCloseEvent* event) {
-  vz::os::logLine("QUIT");
-  // A start project made from the template and left untouched goes again.
-  vz::model::Delete_Temp_VORz_File_If_Unchanged();
-  event->accept();
+void Tfrm_vorMain::refreshGrids() {
+  for (GridView* g : grids)
+    if (g) g->gridModel()->refresh();
 }
 
 }  // namespace vz::shell::ui

@@ -1,21 +1,112 @@
 #pragma once
-// The main window of the workbench: the four table pages and the results
-// page. Closing it ends the event loop.
+// The main window of the workbench: the four tables as grids over their
+// GUI-free models, the results pane, the project and calculation commands,
+// undo and redo, the examples and the recently opened projects. Closing it
+// ends the event loop.
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/grid_model.h"
 
 #include <QMainWindow>
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
 class QTabWidget;
 
+namespace vz::runs::ui {
+class ReportView;
+}
+
 namespace vz::shell::ui {
+
+class GridView;
+
+/// The steps of the commands that the board and the 3-D views own; empty
+/// while those are not in the build.
+struct MainWindowSeams {
+  std::function<void()> Free_KTM;
+  std::function<void()> Create_Empty_KTM;
+  std::function<int(int, int)> Make_KTM_From_Kernel_WorkFiles;
+  std::function<void(int mode)> After_Kernod_Calc_Visualization;
+};
+MainWindowSeams& mainWindowSeams();
+
+/// Page indexes of pcMain.
+enum MainPage : int { PAGE_SURF = 0, PAGE_TKR, PAGE_TTR, PAGE_PLN, PAGE_REZULT };
+
+/// Captions of the five calculation commands (Tag = index + 1).
+inline constexpr const char* KERNOD_ACTION_CAPTIONS[5] = {"Размерный расчет", "Облик детали",
+                                                          "Расчет и генерация эскизов", "Синтез этапов обработки",
+                                                          "Расчет на основе этапов обработки"};
+/// Captions of the example menu items (Tag 0..9).
+inline constexpr const char* ETALON_CAPTIONS[10] = {"Эталонный пример VORTENA",
+                                                    "Эталонный пример с контуром",
+                                                    "Пример плоской пластины",
+                                                    "Отрезка и обработка прутка",
+                                                    "Пример детали с 3-мя контурами",
+                                                    "Элементарный план обработки",
+                                                    "Конструкторская сборочная цепь",
+                                                    "Пример конической крышки",
+                                                    "Пример с дополнительными поверхностями",
+                                                    "3D-сборка из КОМПАС"};
 
 class Tfrm_vorMain : public QMainWindow {
  public:
   Tfrm_vorMain();
   ~Tfrm_vorMain() override;
+
   QTabWidget* pcMain = nullptr;
+  std::array<GridView*, vz::model::GRID_COUNT> grids{};
+  vz::runs::ui::ReportView* rmRezults = nullptr;
+  QAction* acFileSave = nullptr;
+  QAction* acUndo = nullptr;
+  QAction* acRedo = nullptr;
+  std::array<QAction*, 5> acKernod{};
+  QMenu* mRecent = nullptr;
+  QMenu* mEtalons = nullptr;
+  bool Saved_Flag = false;
+
+  // ---- project commands ----
+  /// Opens a project into the window; 0 or the open's negative code.
+  int Open_VORz_Project(const std::string& file);
+  void acCreateExecute();
+  void acFileOpenExecute();
+  /// Writes the project; true when written.
+  bool acFileSaveExecute();
+  void acFileSaveAsExecute(const std::string& newFile);
+  /// The example of the menu item's Tag, as a copy under a new temporary name.
+  void acLoadEtalonsExecute(int tag);
+  // ---- calculations ----
+  /// The calculation of the action's Tag (1..5): mode = Tag - 1; the kernel's result.
+  int acKernod_Execute(int tag);
+  bool Kernod_Execute_PostQuestion(int mode);
+  void acGraphViz_LiteExecute(int tag);
+  void Show_Rezult_Page();
+  /// Shows the report of the last run (or the given plain lines) in the pane.
+  void showReport(const std::vector<std::string>& fallbackLines);
+  // ---- recent files ----
+  const std::vector<std::string>& recentFiles() const { return m_recent; }
+  void rebuildRecentMenu();
+  /// Every grid shown again from its model.
+  void refreshGrids();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildMenus();
+  void buildPages();
+  void pageChanged(int index);
+
+  std::array<std::unique_ptr<vz::model::GridModel>, vz::model::GRID_COUNT> m_models;
+  vz::model::GridAction m_undo, m_redo;
+  std::vector<std::string> m_recent;
 };
 
 extern Tfrm_vorMain* frm_vorMain;

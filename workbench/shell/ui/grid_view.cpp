@@ -1,0 +1,125 @@
+#include "workbench/shell/ui/grid_view.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace vz::shell::ui {
+
+using vz::model::GridModel;
+
+QColor toQColor(vz::model::TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+GridTableModel::GridTableModel(GridModel& grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid) {
+  m_rows = m_grid.rowCount();
+  m_cols = m_grid.colCount();
+  // A repaint may be asked for in the middle of an edit: show it afterwards.
+  m_grid.OnRepaint = [this](GridModel&) {
+    QMetaObject::invokeMethod(
+        this, [this] { refresh(); }, Qt::QueuedConnection);
+  };
+}
+
+int GridTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+int GridTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cols; }
+
+QVariant GridTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const int c = index.column(), r = index.row();
+  switch (role) {
+    case Qt::DisplayRole: {
+      const vz::model::CellPaint p = m_grid.paintCell(c, r);
+      return QString::fromStdString(p.Text);
+    }
+    case Qt::EditRole:
+      return QString::fromStdString(m_grid.cell(c, r));
+    case Qt::BackgroundRole:
+      return toQColor(m_grid.paintCell(c, r).Brush);
+    case Qt::TextAlignmentRole: {
+      const auto a = m_grid.paintCell(c, r).Alignment;
+      const Qt::Alignment h = a == vz::model::CellAlignment::Right    ? Qt::AlignRight
+                              : a == vz::model::CellAlignment::Center ? Qt::AlignHCenter
+                                                                      : Qt::AlignLeft;
+      return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    case Qt::FontRole:
+      if (c < m_grid.fixedCols() || r < m_grid.fixedRows()) {
+        QFont f;
+        f.setBold(true);
+        return f;
+      }
+      return {};
+    default:
+      return {};
+  }
+}
+
+bool GridTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  const std::string text = value.toString().toStdString();
+  if (text == m_grid.cell(index.column(), index.row())) return true;
+  // What a user typing into the cell does: the cell check and the undo
+  // history hear of it through the grid's events.
+  m_grid.editCell(index.column(), index.row(), text);
+  if (m_grid.rowCount() == m_rows && m_grid.colCount() == m_cols)
+    emit dataChanged(this->index(0, 0), this->index(m_rows - 1, m_cols - 1));
+  else
+    QMetaObject::invokeMethod(
+        this, [this] { refresh(); }, Qt::QueuedConnection);
+  return true;
+}
+
+Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (index.column() >= m_grid.fixedCols() && index.row() >= m_grid.fixedRows()) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+void GridTableModel::refresh() {
+  if (m_refreshing) return;
+  m_refreshing = true;
+  if (m_grid.rowCount() != m_rows || m_grid.colCount() != m_cols) {
+    beginResetModel();
+    m_rows = m_grid.rowCount();
+    m_cols = m_grid.colCount();
+    endResetModel();
+  } else if (m_rows > 0 && m_cols > 0) {
+    emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+  }
+  m_refreshing = false;
+}
+
+GridView::GridView(GridModel& grid, QWidget* parent) : QTableView(parent), m_model(new GridTableModel(grid, this)) {
+  setObjectName(QString::fromStdString(grid.name()));
+  setModel(m_model);
+  // Row 0 and column 0 of the grid are its own header cells.
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  applyColumnWidths();
+  QObject::connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumnWidths(); });
+}
+
+void GridView::applyColumnWidths() {
+  GridModel& g = m_model->grid();
+  for (int c = 0; c < g.colCount(); ++c) setColumnWidth(c, g.colWidth(c));
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->pos());
+  GridModel& g = m_model->grid();
+  if (index.isValid() && index.column() < g.fixedCols()) {
+    g.dblClick(index.column(), index.row());
+    m_model->refresh();
+    return;
+  }
+  QTableView::mouseDoubleClickEvent(event);
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (current.isValid()) m_model->grid().setCurrent(current.column(), current.row());
+}
+
+}  // namespace vz::shell::ui

@@ -1,0 +1,51 @@
+#pragma once
+// The Qt grid of a table: a view over the GUI-free grid model. The model
+// decides what each cell shows and how it is painted; edits, double clicks
+// and repaints go back and forth through the model's events.
+
+#include "workbench/model/grid_model.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+namespace vz::shell::ui {
+
+/// The platform colour $00BBGGRR as a Qt colour.
+QColor toQColor(vz::model::TColor c);
+
+class GridTableModel : public QAbstractTableModel {
+ public:
+  explicit GridTableModel(vz::model::GridModel& grid, QObject* parent = nullptr);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  /// Everything may have changed (texts, marks, rows): show it again
+  /// (a reset only when the counts changed).
+  void refresh();
+  vz::model::GridModel& grid() const { return m_grid; }
+
+ private:
+  vz::model::GridModel& m_grid;
+  bool m_refreshing = false;
+  int m_rows = 0;  ///< the counts the view was last told of
+  int m_cols = 0;
+};
+
+class GridView : public QTableView {
+ public:
+  GridView(vz::model::GridModel& grid, QWidget* parent = nullptr);
+  GridTableModel* gridModel() const { return m_model; }
+  /// Column widths from the model.
+  void applyColumnWidths();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  GridTableModel* m_model;
+};
+
+}  // namespace vz::shell::ui

@@ -1,0 +1,225 @@
+// The project and calculation commands of the main window, and its closing.
+
+#include "graphview/graph_pick.h"
+#include "workbench/cad/expcad_reader.h"
+#include "workbench/model/dim_link_graphs.h"
+#include "workbench/model/number_text.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_state.h"
+#include "workbench/model/project_tables.h"
+#include "workbench/model/service_files.h"
+#include "workbench/model/settings_file.h"
+#include "workbench/runs/calculation_run.h"
+#include "workbench/runs/ui/report_view.h"
+#include "workbench/shell/ui/grid_headers.h"
+#include "workbench/shell/ui/grid_view.h"
+#include "workbench/shell/ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QTabWidget>
+
+#include <filesystem>
+
+namespace vz::shell::ui {
+
+using namespace vz::model;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool copyOver(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec)) return false;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
+void removeFile(const std::string& file) {
+  std::error_code ec;
+  if (!file.empty()) fs::remove(file, ec);
+}
+
+/// The answer to the quit question: 6 save, 7 discard, 2 stay.
+int askSaveDiscardCancel() {
+  vz::os::Set_YesNoCancel_Buttons_Captions_and_Images({{{"Сохранить", -1}, {"Не сохранять", -1}, {"Отмена", -1}}});
+  const int r = vz::os::MessageDlg_and_LOG("В проекте есть несохраненные изменения.\nСохранить их перед выходом?",
+                                           vz::os::TMsgDlgType::mtConfirmation,
+                                           vz::os::mbYes | vz::os::mbNo | vz::os::mbCancel, 0);
+  vz::os::Set_YesNoCancel_Buttons_Captions_and_Images({});
+  return r;
+}
+
+}  // namespace
+
+void Tfrm_vorMain::Show_Rezult_Page() { pcMain->setCurrentIndex(PAGE_REZULT); }
+
+int Tfrm_vorMain::Open_VORz_Project(const std::string& file) {
+  Restore_Program_FormatSettings();
+  rmRezults->showLines({});
+  const int r = Open_VORz_File_and_Set_MainCaption(file);
+  for (int t = 0; t < GRID_COUNT; ++t)
+    if (TABLE_GRIDS[t]) fillGridHeaderRow(*TABLE_GRIDS[t], t);
+  refreshGrids();
+  for (GridView* g : grids) g->applyColumnWidths();
+  pcMain->setCurrentIndex(PAGE_TKR);
+  CURRENT_Grid = TABLE_GRIDS[GRID_TKR];
+  if (r >= 0) {
+    auto& seams = mainWindowSeams();
+    if (seams.Free_KTM) seams.Free_KTM();
+    if (seams.Create_Empty_KTM) seams.Create_Empty_KTM();
+  }
+  return r;
+}
+
+void Tfrm_vorMain::acCreateExecute() {
+  const std::string file = GetVORz_TempFileName();
+  if (file.empty() || !copyOver(CURRENT_VORz_Files.TemplateFile, file)) {
+    vz::os::ShowErrCodeMsg_and_LOG("{ERR}Create New File ERROR: " + file, true);
+    return;
+  }
+  if (Open_VORz_Project(file) >= 0) Remember_Temp_VORz_File(file);
+}
+
+void Tfrm_vorMain::acFileOpenExecute() {
+  const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть проект"),
+                                                 QString::fromStdString(CURRENT_VORz_Files.ProjectDir),
+                                                 QStringLiteral("Проект VORTENA-Новарил ТМ (*.VORz)"));
+  if (!f.isEmpty()) Open_VORz_Project(f.toStdString());
+}
+
+bool Tfrm_vorMain::acFileSaveExecute() {
+  Restore_Program_FormatSettings();
+  Saved_Flag = false;
+  if (Write_ALL_Grids_and_Options_To_VORz_File(CURRENT_VORz_Files.ProjectFile) < 0) {
+    vz::os::ShowMessage_and_LOG("ERROR SAVE");
+    return false;
+  }
+  Saved_Flag = true;
+  ClearProjectModified();
+  m_recent = addRecentProject(m_recent, CURRENT_VORz_Files.ProjectFile);
+  rebuildRecentMenu();
+  return true;
+}
+
+void Tfrm_vorMain::acFileSaveAsExecute(const std::string& newFile) {
+  const std::string oldFile = CURRENT_VORz_Files.ProjectFile;
+  if (!Create_Empty_ServiceFile(newFile)) return;
+  Set_VORz_ProjectFileNames(newFile);
+  acFileSaveExecute();
+  if (!Saved_Flag) {
+    vz::os::ShowMessage_and_LOG("ERROR SAVEAS: " + newFile);
+    Set_VORz_ProjectFileNames(oldFile);
+  }
+  Set_MainForm_Caption();
+}
+
+void Tfrm_vorMain::acLoadEtalonsExecute(int tag) {
+  if (tag < 0 || tag >= EtalonsCount) {
+    vz::os::ShowMessage_and_LOG("ERROR acLoadEtalonsExecute: tag " + std::to_string(tag));
+    return;
+  }
+  const std::string source = Etalon_FileName(static_cast<TEtalons>(tag));
+  const std::string target = GetVORz_TempFileName();
+  if (target.empty() || !copyOver(source, target)) {
+    vz::os::ShowMessage_and_LOG("ERROR acLoadEtalonsExecute:" + source + " -> " + target);
+    return;
+  }
+  if (Open_VORz_Project(target) >= 0) Remember_Temp_VORz_File(target);
+}
+
+void Tfrm_vorMain::showReport(const std::vector<std::string>& fallbackLines) {
+  bool ok = false;
+  auto lines = vz::runs::ui::Load_REZ_File_To_ReportLines(CURRENT_VORz_Files.ReportFile, rmRezults->baseSize(), &ok);
+  if (!ok) lines = vz::runs::ui::plainReportLines(fallbackLines, rmRezults->baseSize());
+  rmRezults->showLines(lines);
+}
+
+bool Tfrm_vorMain::Kernod_Execute_PostQuestion(int mode) {
+  switch (mode) {
+    case 0: {
+      const std::int32_t ix = Get_OPTIONS_Key_Index("IMPORTTTR");
+      if (ix >= 0 && Option_Value(ix) == "0") return false;
+      return vz::os::AskYesNoMsg("IMPORTTTR Load TTR?") == vz::os::mrYes;
+    }
+    case 1:
+    case 2:
+    case 5:
+      return true;
+    case 3:
+      return vz::os::AskQuestionDlg_and_LOG("VORTENA (этапы обработки)",
+                                            "Загрузить и включить файл этапов обработки в состав проекта?") ==
+             vz::os::mrYes;
+    case 4:
+      return vz::os::AskQuestionDlg_and_LOG(
+                 "VORTENA (этапы обработки)",
+                 "QQQТехнологический расчет на основе этапов обработки завершился с ошибками.\nТем не менее, "
+                 "операционная технология сформирована. Продолжить работу\nс таблицей <Технология>?") == vz::os::mrYes;
+    default:
+      vz::os::ShowMessage_and_LOG("ERROR Kernod_Execute_PostQuestion: " + std::to_string(mode));
+      return true;
+  }
+}
+
+int Tfrm_vorMain::acKernod_Execute(int tag) {
+  Restore_Program_FormatSettings();
+  Show_Rezult_Page();
+  const int mode = tag - 1;
+  // Only the five calculation commands exist; anything else is no success.
+  if (mode < 0 || mode > 4) return vz::runs::KERNOD_EXECUTE_FAILED;
+  rmRezults->showLines({});
+  // A kernel that dies without writing must not leave the last run's report
+  // or error file to be shown and marked as this run's.
+  removeFile(CURRENT_VORz_Files.ReportFile);
+  removeFile(CURRENT_VORz_Files.KernelErrFile);
+  vz::runs::TRezultMemo memo;
+  const int r = vz::runs::Kernod_Execute(mode, memo);
+  showReport(memo.Lines);
+  refreshGrids();
+  if (r != 0) return r;
+  Show_Rezult_Page();
+  if (Kernod_Execute_PostQuestion(mode)) {
+    const int c = vz::runs::After_Kernod_Execute_PostQuestion(mode);
+    refreshGrids();
+    if (c != 0) {
+      vz::os::Show_and_Clear_LASTERROR();
+      return r;
+    }
+  }
+  if ((mode == 0 || mode == 2) && TABLE_GRIDS[GRID_TTR]) {
+    vz::cad::LoadDIMnamesIn0columnGTTR(*TABLE_GRIDS[GRID_TTR], vz::runs::getDIMmodelFileName(true));
+    refreshGrids();
+  }
+  if (auto& v = mainWindowSeams().After_Kernod_Calc_Visualization) v(mode);
+  return r;
+}
+
+void Tfrm_vorMain::acGraphViz_LiteExecute(int tag) {
+  if (tag != GRID_TKR && tag != GRID_TTR) return;
+  pcMain->setCurrentIndex(tag);
+  CURRENT_Grid = TABLE_GRIDS[static_cast<std::size_t>(tag)];
+  const std::string& dot = CURRENT_VORz_Files.DOTFile;
+  const int lines = tag == GRID_TKR ? Write_TKR_Grid_To_DIMS_VORz_File(dot) : Write_TTR_Grid_To_DIMS_VORz_File(dot);
+  if (lines > 0) vz::graphview::Exec_vortena_graphviz_Viewer(dot, "");
+}
+
+void Tfrm_vorMain::closeEvent(QCloseEvent* event) {
+  vz::os::logLine("QUIT");
+  if (PROJECT_MODIFIED) {
+    vz::os::logLine("QUIT, but NOT SAVE!!!");
+    // Unsaved edits are not lost by a close: save, discard or stay.
+    const int answer = askSaveDiscardCancel();
+    const bool stay = answer == vz::os::mrYes ? !acFileSaveExecute() : answer != vz::os::mrNo;
+    if (stay) {
+      event->ignore();
+      return;
+    }
+  }
+  Delete_Temp_VORz_File_If_Unchanged();
+  event->accept();
+}
+
+}  // namespace vz::shell::ui

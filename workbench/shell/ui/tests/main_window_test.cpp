@@ -1,0 +1,191 @@
+// The main window on the example project: editing with the cell check and
+// undo, saving and the recent files, closing with unsaved edits, a real
+// kernel calculation into the report pane, and the option check of mode 1.
+
+#include "workbench/shell/ui/main_window.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_state.h"
+#include "workbench/model/settings_file.h"
+#include "workbench/runs/ui/report_view.h"
+#include "workbench/shell/dialogs/message_dialogs.h"
+#include "workbench/shell/dialogs/qt_presenter.h"
+#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
+#include "workbench/shell/ui/grid_view.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace vz::model;
+using vz::shell::ui::Tfrm_vorMain;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vz::dialogs::testing::testApp();
+    m_dir = fs::temp_directory_path() / ("vz_main_window_" + std::to_string(::getpid()));
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir / "tmp");
+    ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    ::setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
+    Reset_VORz_Files_State();
+    Init_VORz_Program_Folders(VZ_BIN_DIR);
+    Init_Options_At_Program_Start();
+    Open_Settings_IniFile();
+    m_project = m_dir / "shaft.VORz";
+    fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA", m_project);
+    m_window = std::make_unique<Tfrm_vorMain>();
+    ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+    ClearProjectModified();
+    m_window->show();
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    m_window.reset();
+    vz::dialogs::uninstallQtDialogPresenter();
+    vz::dialogs::Free_Dialogs_Container();
+    Close_Settings_IniFile();
+    Reset_VORz_Files_State();
+    ::unsetenv("TMPDIR");
+    fs::remove_all(m_dir);
+  }
+  /// Types a text into a cell of a grid as a user does.
+  void typeInto(int table, int col, int row, const char* text) {
+    auto* view = m_window->grids[table];
+    m_window->pcMain->setCurrentIndex(table);
+    QCoreApplication::processEvents();
+    view->setFocus();
+    const QModelIndex index = view->gridModel()->index(row, col);
+    view->setCurrentIndex(index);
+    view->edit(index);
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+  fs::path m_dir, m_project;
+  std::unique_ptr<Tfrm_vorMain> m_window;
+};
+
+}  // namespace
+
+TEST_F(MainWindow, EditMarksTheCellUndoRestoresItSaveClearsTheFlagAndRemembersTheFile) {
+  GridModel& surfs = *TABLE_GRIDS[GRID_SURF];
+  const std::string before = surfs.cell(1, 1);
+  typeInto(GRID_SURF, 1, 1, "4200");
+  EXPECT_EQ(surfs.cell(1, 1), "4200");
+  EXPECT_EQ(checkCode(GRID_SURF, 1, 1), -2);
+  EXPECT_EQ(surfs.paintCell(1, 1).Brush, clYellow);
+  EXPECT_EQ(m_window->grids[GRID_SURF]->gridModel()->index(1, 1).data(Qt::BackgroundRole).value<QColor>(),
+            QColor(255, 255, 0));
+  EXPECT_TRUE(PROJECT_MODIFIED);
+
+  QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(surfs.cell(1, 1), before);
+  EXPECT_EQ(checkCode(GRID_SURF, 1, 1), 0);
+  EXPECT_NE(surfs.paintCell(1, 1).Brush, clYellow);
+
+  typeInto(GRID_SURF, 12, 2, "5");
+  ASSERT_TRUE(m_window->acFileSaveExecute());
+  EXPECT_FALSE(PROJECT_MODIFIED);
+  m_window.reset();  // the recent files are written when the window goes
+  const std::string cfg = readFile(fs::path(CURRENT_VORz_Files.ConfigDir) / std::string(SettingsFileName));
+  EXPECT_NE(cfg.find("[OPENRECENT]"), std::string::npos) << cfg;
+  EXPECT_NE(cfg.find("0=" + m_project.string()), std::string::npos) << cfg;
+}
+
+TEST_F(MainWindow, ClosingWithEditsAsksSaveDiscardOrCancel) {
+  vz::dialogs::Create_Dialogs_Container();
+  vz::dialogs::installQtDialogPresenter();
+  auto answer = [](int result) {
+    vz::dialogs::testing::whenDialogShown([result](vz::dialogs::TLazMessageDialog& dlg) {
+      for (int i = 0; i < dlg.MsgButtonCount; ++i)
+        if (dlg.MsgButtons[i]->property("modalResult").toInt() == result)
+          QTest::mouseClick(dlg.MsgButtons[i], Qt::LeftButton);
+    });
+  };
+  vz::os::LogCapture log;
+  typeInto(GRID_TKR, 3, 1, "125");
+  std::vector<std::string> captions;
+  vz::dialogs::testing::whenDialogShown([&](vz::dialogs::TLazMessageDialog& dlg) {
+    for (int i = 0; i < dlg.MsgButtonCount; ++i) captions.push_back(dlg.MsgButtons[i]->text().toStdString());
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(m_window->close());  // Cancel: the window and the edit stay
+  EXPECT_EQ(captions, (std::vector<std::string>{"Сохранить ", "Не сохранять ", "Отмена "}));
+  EXPECT_TRUE(m_window->isVisible());
+  EXPECT_EQ(TABLE_GRIDS[GRID_TKR]->cell(3, 1), "125");
+  EXPECT_TRUE(log.contains("QUIT, but NOT SAVE!!!"));
+
+  answer(vz::os::mrYes);  // Save writes the project and closes
+  EXPECT_TRUE(m_window->close());
+  EXPECT_FALSE(PROJECT_MODIFIED);
+  EXPECT_NE(readFile(m_project).find("125"), std::string::npos);
+  // The header captions are the window's, not the project's.
+  EXPECT_EQ(readFile(m_project).find("Верх. откл."), std::string::npos);
+
+  m_window->show();
+  typeInto(GRID_TKR, 3, 1, "126");
+  answer(vz::os::mrNo);  // Discard closes without writing
+  EXPECT_TRUE(m_window->close());
+  EXPECT_EQ(readFile(m_project).find("126"), std::string::npos);
+}
+
+TEST_F(MainWindow, DimensionCalculationRunsTheKernelIntoTheReportPane) {
+  m_window->resize(1200, 760);
+  QImage shot = m_window->grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+  shot.save(QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window.png").string()));
+  EXPECT_EQ(m_window->pcMain->count(), 5);
+  EXPECT_GT(TABLE_GRIDS[GRID_TTR]->rowCount(), 10);
+
+  const int r = m_window->acKernod_Execute(1);
+  EXPECT_EQ(m_window->pcMain->currentIndex(), vz::shell::ui::PAGE_REZULT);
+  EXPECT_TRUE(fs::exists(CURRENT_VORz_Files.ReportFile)) << "the kernel wrote no report (result " << r << ")";
+  EXPECT_GT(m_window->rmRezults->lines().size(), 5u);
+  EXPECT_FALSE(m_window->rmRezults->toPlainText().isEmpty());
+  m_window->rmRezults->resize(1000, 600);
+  m_window->rmRezults->grab().toImage().save(
+      QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "report_pane.png").string()));
+  // An unknown calculation is no success.
+  EXPECT_EQ(m_window->acKernod_Execute(9), -65535);
+}
+
+TEST_F(MainWindow, OutlineWithoutContourOptionDoesNotStartTheKernel) {
+  const std::int32_t ix = Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", vnvxOPTIONS);
+  ASSERT_GE(ix, 0);
+  Set_Option_Value(ix, "0");
+  std::ofstream(CURRENT_VORz_Files.ReportFile) << "old report\n";
+  EXPECT_NE(m_window->acKernod_Execute(2), 0);
+  // The old report is gone and no new one was written.
+  EXPECT_FALSE(fs::exists(CURRENT_VORz_Files.ReportFile));
+  const std::string cad = readFile(CURRENT_VORz_Files.CADErrFile);
+  EXPECT_EQ(cad, "CAD-FILE=NUL\nCAD-ID=NUL\nERR-MSG=Not check CONTOUR_MAKE\n");
+}
