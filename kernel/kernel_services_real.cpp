@@ -56,6 +56,7 @@ KernelServices realKernelServices() {
   // The dimension record file the drawing readers keep open: the closing
   // passes put its lines on the disk and close it before they read it whole.
   closingPassSeams.dimensionRecordFile = []() -> KernelFile* { return &vz::kernel::input::dimensionRecordFile(); };
+  s.closeDimensionFile = [] { vz::kernel::input::dimensionRecordFile().close(); };
   // The closing passes: the layer offset of a drawing surface and the
   // blank's runout records of the technology tables.
   closingPassSeams.realSurfLayerOffset = [](int surf) { return vz::kernel::input::Is_RealSurfFor_XTO_COATING(surf); };

@@ -374,7 +374,11 @@ void runKernelCommand(const KernelServices& s) {
   PrintRunEnd();
   flushRunOutputs();
   s.closeDotGraphFile();
-  if (CommandCodeAsRead == 5) DeleteFile(WorkDir + "VORTENA.DIM");
+  // The stage board keeps no dimension records: the file is closed, then removed.
+  if (CommandCodeAsRead == 5) {
+    s.closeDimensionFile();
+    DeleteFile(WorkDir + "VORTENA.DIM");
+  }
 }
 
 }  // namespace vz::kernel::frame

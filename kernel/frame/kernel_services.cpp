@@ -93,6 +93,7 @@ KernelServices defaultKernelServices() {
   s.clearResultStores = [] {};
   s.clearLoopTables = [] {};
   s.closeDotGraphFile = [] {};
+  s.closeDimensionFile = [] {};
 
   s.DIRlist = [] { return standIns().dirList; };
   s.DirectionListSaved = [] { return standIns().dirListSaved; };

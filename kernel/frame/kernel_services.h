@@ -101,6 +101,8 @@ struct KernelServices {
   std::function<void()> clearLoopTables;
   /// Closes the DOT graph file VORTENA.GV at the end of the run.
   std::function<void()> closeDotGraphFile;
+  /// Closes "VORTENA.DIM", which the drawing readers keep open for the run.
+  std::function<void()> closeDimensionFile;
 
   // ---- run-wide values of the other libraries (default: a stand-in value)
   std::function<DirectionArray()> DIRlist;                ///< directions as the pre-read left them

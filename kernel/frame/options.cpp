@@ -83,7 +83,8 @@ std::string trimmedString(std::string_view s) { return std::string(trimRight(s))
 // (b) The machining directions of NOMDIR.
 void settleDirections(const std::string& nomdir) {
   DirectionList.fill(NO_VALUE);
-  const bool all = trimRight(nomdir) == "-1" || isBlank(nomdir);
+  // Only "-1" asks for every direction; a blank text names none.
+  const bool all = trimRight(nomdir) == "-1";
   std::array<std::int16_t, kDirectionListSize + 1> scratch;
   scratch.fill(static_cast<std::int16_t>(NO_VALUE));
   FreeReader reader(all ? std::string_view("-1") : std::string_view(nomdir));

@@ -62,6 +62,7 @@ struct FakeKernel {
   float pk = 0, bok = 0, hok = 0;
   std::string copiedFrom;
   std::string caller;
+  bool dimensionFileAtClose = false;  ///< "VORTENA.DIM" still there when it was closed
 
   FakeKernel() {
     dirs.fill(NO_VALUE);
@@ -141,6 +142,10 @@ struct FakeKernel {
     s.clearResultStores = plain("clearResultStores");
     s.clearLoopTables = plain("clearLoopTables");
     s.closeDotGraphFile = plain("closeDotGraphFile");
+    s.closeDimensionFile = [this] {
+      rec("closeDimensionFile");
+      dimensionFileAtClose = fs::exists(fs::path(WorkDir) / "VORTENA.DIM");
+    };
     s.DIRlist = [this] { return dirs; };
     s.DirectionListSaved = [this] { return saved; };
     s.TableDirection = [this]() -> int& { return tableDirection; };
@@ -286,7 +291,7 @@ const CommandCase kCommandCases[] = {
            kLoadPlan,
            loopOver({1, 2}, Loop::Operations, false),
            kSketchFiles,
-           {"guaranteePass", "closeDotGraphFile"}})},
+           {"guaranteePass", "closeDotGraphFile", "closeDimensionFile"}})},
     {"topology_check", 6,
      join({kStart,
            {"ACADTKR 1 print", "KoordDet0", "SaveDETAILCoord", "ACADTKR 2 print", "KoordDet0", "SaveDETAILCoord",
@@ -379,6 +384,9 @@ TEST_F(DispatchTest, StageBoardHasNoRunoutPrePassAndDeletesTheDimensionFile) {
   std::ofstream(dir / "VORTENA.DIM") << "(x)\n";
   ASSERT_EQ(run(), 0);
   for (const auto& c : fake.calls) EXPECT_NE(c, "ROZUBien");
+  // closed first, then deleted
+  EXPECT_EQ(fake.calls.back(), "closeDimensionFile");
+  EXPECT_TRUE(fake.dimensionFileAtClose);
   EXPECT_FALSE(fs::exists(dir / "VORTENA.DIM"));
   // The printouts are off for the board: no scheme drawing, ACADTKR without print.
   for (const auto& c : fake.calls) EXPECT_EQ(c.rfind("DRCHEMA", 0), std::string::npos);

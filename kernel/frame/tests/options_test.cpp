@@ -5,6 +5,7 @@
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/halt.h"
 #include "kernel/frame/run_startup.h"
+#include "kernel/frame/text_lib.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,16 @@ TEST_F(OptionsTest, Directions) {
   EXPECT_EQ(DirectionList[0], 2);
   EXPECT_EQ(DirectionList[1], 4);
   EXPECT_EQ(DirectionList[2], NO_VALUE);
+
+  read("NOMDIR=-1\n", "");
+  EXPECT_EQ(FirstDirection, -1);
+  EXPECT_EQ(DirectionsText, utf8To866(" [Все]"));
+
+  read("NOMDIR=   \n", "");  // blank: no direction, and not all of them
+  for (int d : DirectionList) EXPECT_EQ(d, NO_VALUE);
+  EXPECT_EQ(FirstDirection, NO_VALUE);
+  EXPECT_EQ(DirectionsText, " []");
+  EXPECT_FALSE(logHasMessage("W001"));
 }
 
 TEST_F(OptionsTest, GradeSystemAndFreeGrades) {
