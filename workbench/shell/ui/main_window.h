@@ -93,6 +93,8 @@ class Tfrm_vorMain : public QMainWindow {
   // ---- recent files ----
   const std::vector<std::string>& recentFiles() const { return m_recent; }
   void rebuildRecentMenu();
+  /// Selects, in its grid, the current cell of the current table.
+  void selectCurrentCell();
   /// Every grid shown again from its model.
   void refreshGrids();
 

@@ -179,7 +179,10 @@ int Tfrm_vorMain::acKernod_Execute(int tag) {
   const int r = vz::runs::Kernod_Execute(mode, memo);
   showReport(memo.Lines);
   refreshGrids();
-  if (r != 0) return r;
+  if (r != 0) {
+    selectCurrentCell();
+    return r;
+  }
   Show_Rezult_Page();
   if (Kernod_Execute_PostQuestion(mode)) {
     const int c = vz::runs::After_Kernod_Execute_PostQuestion(mode);
@@ -195,6 +198,13 @@ int Tfrm_vorMain::acKernod_Execute(int tag) {
   }
   if (auto& v = mainWindowSeams().After_Kernod_Calc_Visualization) v(mode);
   return r;
+}
+
+void Tfrm_vorMain::selectCurrentCell() {
+  // The cell the run marked is the current cell of the table it set current.
+  const int t = GetGridIndViaTag(CURRENT_Grid);
+  if (t < 0 || t >= GRID_COUNT || !grids[t]) return;
+  grids[t]->setCurrentIndex(grids[t]->gridModel()->index(CURRENT_Grid->row(), CURRENT_Grid->col()));
 }
 
 void Tfrm_vorMain::acGraphViz_LiteExecute(int tag) {

@@ -189,3 +189,12 @@ TEST_F(MainWindow, OutlineWithoutContourOptionDoesNotStartTheKernel) {
   const std::string cad = readFile(CURRENT_VORz_Files.CADErrFile);
   EXPECT_EQ(cad, "CAD-FILE=NUL\nCAD-ID=NUL\nERR-MSG=Not check CONTOUR_MAKE\n");
 }
+
+TEST_F(MainWindow, AFailedOpenKeepsTheOpenProject) {
+  const std::string caption = m_window->windowTitle().toStdString();
+  const std::string cell = TABLE_GRIDS[GRID_TKR]->cell(3, 3);
+  EXPECT_LT(m_window->Open_VORz_Project((m_dir / "missing.VORz").string()), 0);
+  EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
+  EXPECT_EQ(TABLE_GRIDS[GRID_TKR]->cell(3, 3), cell);
+  EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, m_project.string());
+}
