@@ -138,3 +138,22 @@ TEST_F(KernelImports, TechnologyByStagesIntoTheTable) {
   EXPECT_EQ(Load_TTP_File_To_GTTR(file), -1) << "a base surface that is no number";
   EXPECT_EQ(Get_TTP_ERROR_STR(7), "UnLnown ERR in Get_TTP_ERROR_STR");
 }
+
+TEST_F(KernelImports, OneRowPlanIsOneLineOf420Characters) {
+  pln.setRowCount(2);
+  pln.setCell(1, 1, "4");
+  pln.setCell(2, 1, "14");
+  ASSERT_EQ(Load_GPLN_Grid_To_PLN_Array(pln), 0);
+  const std::string out = (dir / "one.PLN").string();
+  ASSERT_EQ(Write_PLN_Array_To_PLN_File(out), 1);
+  const std::string text = readText(out);
+  ASSERT_EQ(text.size(), 421u);
+  EXPECT_EQ(text[0], ' ');
+  EXPECT_EQ(text.substr(0, 30), "         4         4        14");
+  EXPECT_EQ(text.back(), '\n');
+  // Read back as the kernel's plan file, the line gives the same row.
+  KERNEL_WORK_FILES[kwfPLN] = out;
+  ASSERT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
+  EXPECT_EQ(pln.rowCount(), 2);
+  EXPECT_EQ(pln.cell(2, 1), "14");
+}
