@@ -48,6 +48,11 @@ constexpr ChainMessage kChainMessages[] = {
     {-65560, "errWriteAssSURFfile: %s          "},
     {-65561, "errWriteAssDIMfile: %s           "},
     {-65562, "errReadAssInifileSurfID: %s\nстрока: %s"},
+    {-65563, "Номинал размера записан с десятичной запятой (строка %d таблицы чертежа): %s. Запишите его с точкой."},
+    {-65564,
+     "Между поверхностями %d и %d несколько кратчайших цепей (%s и %s): цепь не определена однозначно. "
+     "Уточните размеры чертежа."},
+    {-65565, "Поверхность %d замыкающего звена не связана ни с одним другим размером чертежа."},
     {-65585, "errTooManySurfsInAssSURFfile %d\n%s"},
     {-65625, "errBadALGORITHM                 "},
     {-65626, "errBadCOORDsurfs %s             "},
@@ -59,6 +64,9 @@ constexpr ChainMessage kChainMessages[] = {
     {-65837, "errCalcBADcompensationNRKR         "},
     {-65838, "errCalcBADcompensationUnitZNAK     "},
     {-65839, "errCalcBADcompensationALLisPrefixed"},
+    {-65840,
+     "Допуск замыкающего звена (%10.3f) не больше суммы допусков фиксированных звеньев (%10.3f): "
+     "назначить допуски остальным звеньям нельзя."},
 };
 
 // The state of the whole class family.

@@ -48,6 +48,11 @@ inline constexpr std::int32_t errWriteAssSURFfile = -65560;
 inline constexpr std::int32_t errWriteAssDIMfile = -65561;
 inline constexpr std::int32_t errReadAssInifileSurfID = -65562;
 inline constexpr std::int32_t errTooManySurfsInAssSURFfile = -65585;
+// Messages of our own beside the table's: they explain what the table's codes only name.
+inline constexpr std::int32_t errBadVORzfileGTKRnomComma = -65563;       ///< a nominal with a decimal comma
+inline constexpr std::int32_t errDimChainPathsDiffer = -65564;           ///< why -65625 stopped the search
+inline constexpr std::int32_t errDimChainZamSurfNotLinked = -65565;      ///< why a negated surface number did
+inline constexpr std::int32_t errCalcBADtoleranceFixedOverZam = -65840;  ///< no tolerance left for the free links
 inline constexpr std::int32_t errBadALGORITHM = -65625;
 inline constexpr std::int32_t errBadCOORDsurfs = -65626;
 inline constexpr std::int32_t errBadDimChainCalcKind = -65627;

@@ -1,0 +1,276 @@
+#include "workbench/dimchain/chain_model.h"
+
+#include "workbench/dimchain/chain_errors.h"
+#include "workbench/dimchain/chain_search.h"
+#include "workbench/model/dim_names.h"
+#include "workbench/model/markers.h"
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/service_files.h"
+#include "workbench/model/vorz_ini_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <fstream>
+
+namespace vz::dimchain {
+
+TDimsChainModel DimsChain_Model;
+
+namespace {
+
+constexpr std::string_view kSurfsSection = "[surfsPARAM]";
+constexpr std::string_view kDimsSection = "[dimsPARAM]";
+constexpr std::int32_t kDrawingTable = 1;
+constexpr std::int32_t kNominalColumn = 3;
+constexpr std::size_t kTagChars = 50;
+
+bool contains(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+
+// Comma-separated words; a run of separators counts as one, so an empty
+// field must hold at least a blank.
+std::vector<std::string> words(std::string_view s, std::string_view separators = ",") {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= s.size(); ++i)
+    if (i == s.size() || separators.find(s[i]) != std::string_view::npos) {
+      if (i > start) out.emplace_back(s.substr(start, i - start));
+      start = i + 1;
+    }
+  return out;
+}
+
+std::string word(const std::vector<std::string>& w, std::size_t i) {
+  return i < w.size() ? model::trimBlanks(w[i]) : std::string();
+}
+
+bool parseInt(std::string_view text, std::int32_t& value) {
+  const std::string t = model::trimBlanks(text);
+  if (t.empty()) return false;
+  const char* b = t.data() + (t[0] == '+' ? 1 : 0);
+  const auto r = std::from_chars(b, t.data() + t.size(), value);
+  return r.ec == std::errc() && r.ptr == t.data() + t.size();
+}
+
+// An empty cell reads as 0, anything else must be an integer.
+bool parseIntOrEmpty(std::string_view text, std::int32_t& value) {
+  value = 0;
+  return model::trimBlanks(text).empty() || parseInt(text, value);
+}
+
+// The tag as a workbench text: the project copy keeps its texts in the project's code page.
+class TagReader {
+ public:
+  void setCodePage(std::string_view value) {
+    m_known = true;
+    m_utf8 = model::Get_Project_CodePage_From_Text(value) == model::TProjectCodePage::UTF8_;
+  }
+  std::string read(std::string_view raw) const {
+    const bool utf8 = m_known ? m_utf8 : model::CURRENT_Project_CodePage == model::TProjectCodePage::UTF8_;
+    std::string text = utf8 ? std::string(raw) : os::cp1251ToUtf8(raw);
+    return model::cutToChars(text, kTagChars);
+  }
+
+ private:
+  bool m_known = false, m_utf8 = true;
+};
+
+// A nominal written with a decimal comma: a comma between two digits in its
+// cell (the project writer separates the cells by ", ").
+bool hasDecimalComma(std::string_view afterKey) {
+  std::vector<std::string> cells;
+  std::size_t start = 0;
+  for (std::size_t p = afterKey.find(", ");; p = afterKey.find(", ", start)) {
+    cells.emplace_back(afterKey.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
+    if (p == std::string_view::npos) break;
+    start = p + 2;
+  }
+  if (cells.size() < 3) return false;
+  const std::string& nom = cells[2];
+  for (std::size_t i = 1; i + 1 < nom.size(); ++i)
+    if (nom[i] == ',' && std::isdigit(static_cast<unsigned char>(nom[i - 1])) &&
+        std::isdigit(static_cast<unsigned char>(nom[i + 1])))
+      return true;
+  return false;
+}
+
+bool isXtoCoatSurface(std::int32_t s) { return model::Get_XTO_COAT_BaseDimType(s) != 0; }
+
+bool knownSurface(std::int32_t s) {
+  const auto& ids = DimsChain_Model.surfIDs;
+  return std::find(ids.begin(), ids.end(), s) != ids.end();
+}
+
+class ProjectCopyReader {
+ public:
+  explicit ProjectCopyReader(const std::string& fileName) : m_file(fileName) {}
+
+  std::int32_t run() {
+    std::ifstream in;
+    if (!model::Reset_ServiceFile(in, m_file)) return DimsChain_Err.SetLastError(errReadVORzfile, {m_file});
+    std::int32_t code = readSurfaces(in);
+    if (code == DC_OK) {
+      in.clear();
+      in.seekg(0);
+      code = readDimensions(in);
+    }
+    return code;
+  }
+
+ private:
+  static std::string trimmedLine(std::ifstream& in, bool& ok) {
+    std::string line;
+    ok = static_cast<bool>(std::getline(in, line));
+    return model::trimBlanks(line);
+  }
+
+  // Skips to the section header; false at the end of the file. Notes the code page on the way.
+  bool seekSection(std::ifstream& in, std::string_view header) {
+    bool ok = true;
+    for (std::string line = trimmedLine(in, ok); ok; line = trimmedLine(in, ok)) {
+      if (line == header) return true;
+      if (line.rfind("CODEPAGE=", 0) == 0) m_tags.setCodePage(line.substr(9));
+    }
+    return false;
+  }
+
+  std::int32_t readSurfaces(std::ifstream& in) {
+    if (!seekSection(in, kSurfsSection)) return DC_OK;
+    bool ok = true;
+    std::int32_t lineNo = 0;
+    for (std::string line = trimmedLine(in, ok); ok; line = trimmedLine(in, ok)) {
+      ++lineNo;
+      if (contains(line, '[')) break;
+      if (line.empty() || line[0] == ';' || words(line).size() < 2) continue;
+      const std::string key = model::trimBlanks(line.substr(0, line.find('=')));
+      if (contains(key, '*')) continue;
+      T_SURFline s;
+      if (!parseInt(key, s.surf)) return DimsChain_Err.SetLastError(errBadVORzfileGSURF, {key});
+      const std::string type = word(words(line, ",="), 1);
+      if (!parseIntOrEmpty(type, s.type)) return DimsChain_Err.SetLastError(errBadVORzfileGSURFtype, {type});
+      const auto eq = line.find('=');
+      const std::string dir = word(words(eq == std::string::npos ? std::string() : line.substr(eq + 1)), 1);
+      if (!parseIntOrEmpty(dir, s.dir)) return DimsChain_Err.SetLastError(errBadVORzfileGSURFdir, {dir});
+      if (knownSurface(s.surf)) continue;  // the first definition wins
+      s.contour = 1;
+      s.defined = 1;
+      s.lineNo = lineNo;
+      DimsChain_Model.surfIDs.push_back(s.surf);
+      DimsChain_Model.surfs.push_back(s);
+    }
+    return DC_OK;
+  }
+
+  std::int32_t readDimensions(std::ifstream& in) {
+    std::int32_t lineNo = 0;
+    while (seekSection(in, kDimsSection)) {
+      bool ok = true;
+      for (std::string line = trimmedLine(in, ok); ok; line = trimmedLine(in, ok)) {
+        ++lineNo;
+        if (contains(line, '[')) break;
+        if (line.empty() || line[0] == ';' || words(line).size() < 2) continue;
+        const std::int32_t code = readDimension(line, lineNo);
+        if (code != DC_OK) return code;
+      }
+    }
+    if (!DimsChain_Model.zamFound)
+      return DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileNotFindChainZAM, {FormatArg("")},
+                                                    {kDrawingTable, lineNo});
+    return DC_OK;
+  }
+
+  std::int32_t readDimension(const std::string& line, std::int32_t lineNo) {
+    auto& m = DimsChain_Model;
+    const auto w = words(line);
+    std::string first = word(w, 0);
+    if (first.empty() || contains(first, '*')) return DC_OK;
+    std::string afterKey = line;
+    if (const auto eq = first.find('='); eq != std::string::npos) {
+      first = model::trimBlanks(first.substr(eq + 1));
+      afterKey = line.substr(line.find('=') + 1);
+    }
+    T_DimensionItemSet d;
+    if (!parseInt(first, d.NR)) d.NR = -1;
+    if (!parseInt(word(w, 1), d.KR)) d.KR = -1;
+    if (isXtoCoatSurface(d.NR) || isXtoCoatSurface(d.KR)) {
+      DimsChain_Err.SetLastError(warnDimChainXTO_COAT_dim, {d.NR, d.KR});
+      return DC_OK;
+    }
+    for (const std::int32_t s : {d.NR, d.KR})
+      if (!knownSurface(s))
+        return DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileGTKR, {s}, {kDrawingTable, lineNo});
+    std::string nominal = word(w, 2);
+    if (hasDecimalComma(afterKey))
+      return DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileGTKRnomComma, {lineNo, model::trimBlanks(afterKey)},
+                                                    {kDrawingTable, lineNo, kNominalColumn});
+    d.NOP = model::DRAWING_OPER;
+    std::string bo = word(w, 3), ho = word(w, 4);
+    const std::string tag = word(w, 6);
+    d.TAG = tag.empty() ? std::to_string(lineNo) : m_tags.read(tag);
+    if (contains(nominal, '#')) {
+      if (m.compensFound)
+        return DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileChaincompensationUnitNotUnic, {FormatArg("")},
+                                                      {kDrawingTable, lineNo});
+      m.compensFound = true;
+      m.compensNR = d.NR;
+      m.compensKR = d.KR;
+      std::erase(nominal, '#');
+      bo.clear();
+      ho.clear();
+      d.CompensationChain = true;
+    }
+    d.ZNAK = contains(nominal, '-') ? -1 : 1;
+    d.BO = bo;
+    d.HO = ho;
+    d.PrefixedTolerance = (!bo.empty() || !ho.empty()) && !d.CompensationChain;
+    d.NOM = model::Clear_TKR_Nom(nominal);
+    m.NRs.push_back(d.NR);
+    m.KRs.push_back(d.KR);
+    m.dims.push_back(d);
+    if (contains(nominal, '@')) {
+      if (m.zamFound)
+        return DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileChainZAMNotUnic, {FormatArg("")},
+                                                      {kDrawingTable, lineNo, kNominalColumn});
+      m.zamFound = true;
+      Make_DimsChain_Link(m.zam, -1, d.NR, d.KR);
+      // The closing dimension does not stay among the dimensions.
+      m.dims.pop_back();
+      m.NRs.pop_back();
+      m.KRs.pop_back();
+    }
+    return DC_OK;
+  }
+
+  std::string m_file;
+  TagReader m_tags;
+};
+
+}  // namespace
+
+void Init_DimensionChain(T_DimensionChain& link) { link = T_DimensionChain{}; }
+
+std::int32_t Read_DimsChain_Model_From_Project_File(const std::string& fileName) {
+  DimsChain_Model = TDimsChainModel{};
+  return ProjectCopyReader(fileName).run();
+}
+
+std::int32_t Load_DimsChain_From_Project_File(const std::string& fileName) {
+  TErr::ClearLastError();
+  const std::int32_t code = Read_DimsChain_Model_From_Project_File(fileName);
+  if (code != DC_OK) return code;
+  return Find_DimsChain_MinPath();
+}
+
+std::int32_t Get_DimsChain_SurfType(std::int32_t surf) {
+  const std::int32_t i = Get_DimsChain_SurfIndex(surf);
+  return i == DC_NOT_SET_INT ? DC_NOT_SET_INT : DimsChain_Model.surfs[static_cast<std::size_t>(i)].type;
+}
+
+std::int32_t Get_DimsChain_SurfIndex(std::int32_t surf) {
+  const auto& s = DimsChain_Model.surfs;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i].surf == surf) return static_cast<std::int32_t>(i);
+  return DC_NOT_SET_INT;
+}
+
+}  // namespace vz::dimchain

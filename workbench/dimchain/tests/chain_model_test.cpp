@@ -1,0 +1,151 @@
+#include "workbench/dimchain/chain_model.h"
+
+#include "workbench/dimchain/chain_errors.h"
+#include "workbench/dimchain/chain_search.h"
+#include "workbench/dimchain/tests/chain_test_util.h"
+#include "workbench/model/os/codepage.h"
+
+using namespace vz::dimchain;
+using vz::dimchain::testing::ChainTest;
+
+namespace {
+const T_DimensionItemSet* dimBetween(std::int32_t nr, std::int32_t kr) {
+  for (const auto& d : DimsChain_Model.dims)
+    if (d.NR == nr && d.KR == kr) return &d;
+  return nullptr;
+}
+}  // namespace
+
+TEST_F(ChainTest, LoaderReadsSurfacesDimensionsAndTheMarkedLinks) {
+  const std::string file = put("m.VORz",
+                               "[dimsPARAM]\n"
+                               "; legend\n"
+                               "9=3, 4, @, , , , , , , ,\n"
+                               "2=3, 4, #50, 0.1, -0.1, , , , , ,\n"
+                               "5=5, 4, -19, , -0.12, , Метка, , , ,\n"
+                               "*7=1, 2, 5, , , , , , , ,\n"
+                               "8=205, 7, 3, , , , , , , ,\n"
+                               "[COMMONDATA]\nCODEPAGE=UTF8\n"
+                               "[surfsPARAM]\n"
+                               "3=1, 0, 2, Ra6.3\n4=6, 1\n5= , , 2\n7=2, 3\n3=9, 9\n*8=1, 1\n9=1\n");
+  EXPECT_EQ(Read_DimsChain_Model_From_Project_File(file), 0) << TErr::getLAST_ERR_MSG(false);
+  const auto& m = DimsChain_Model;
+  EXPECT_EQ(m.surfIDs, (TIntArr{3, 4, 5, 7}));
+  EXPECT_EQ(m.surfs[0].type, 1);
+  EXPECT_EQ(m.surfs[0].dir, 0);
+  EXPECT_EQ(m.surfs[0].lineNo, 1);
+  EXPECT_EQ(m.surfs[2].type, 0);  // an empty cell reads as 0
+  EXPECT_EQ(Get_DimsChain_SurfType(3), 1);
+  EXPECT_EQ(Get_DimsChain_SurfType(8), -11111);
+  EXPECT_EQ(Get_DimsChain_SurfIndex(7), 3);
+
+  ASSERT_EQ(m.dims.size(), 2u);  // the closing dimension leaves, the commented and the coating ones never come
+  EXPECT_TRUE(m.zamFound);
+  EXPECT_EQ(m.zam.name, "Z0");
+  EXPECT_EQ(m.zam.NR, 3);
+  EXPECT_EQ(m.zam.KR, 4);
+  const auto* comp = dimBetween(3, 4);
+  ASSERT_TRUE(comp);
+  EXPECT_TRUE(comp->CompensationChain);
+  EXPECT_FALSE(comp->PrefixedTolerance);
+  EXPECT_EQ(comp->NOM, "50");
+  EXPECT_EQ(comp->BO, "");
+  EXPECT_EQ(m.compensNR, 3);
+  const auto* d = dimBetween(5, 4);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->ZNAK, -1);
+  EXPECT_EQ(d->NOM, "-19");
+  EXPECT_TRUE(d->PrefixedTolerance);
+  EXPECT_EQ(d->TAG, "Метка");
+  EXPECT_EQ(comp->TAG, "3");  // an empty tag is the line number, comment lines counted
+  EXPECT_EQ(TErr::getLAST_ERR_MSG(false), "warnDimChainXTO_COAT_dim NR=205 KR=7\n~\n");
+}
+
+TEST_F(ChainTest, TagFollowsTheCodePageOfTheProjectCopy) {
+  const std::string tag1251 = vz::os::utf8ToCp1251("Звено");
+  const std::string file = put("c.VORz",
+                               "[COMMONDATA]\nCODEPAGE=1251\n[surfsPARAM]\n1=1, 0\n2=6, 0\n[dimsPARAM]\n"
+                               "1=1, 2, @5, , , , " +
+                                   tag1251 + ", , , ,\n2=1, 2, 5, , , , " + tag1251 + ", , , ,\n");
+  ASSERT_EQ(Read_DimsChain_Model_From_Project_File(file), 0);
+  EXPECT_EQ(DimsChain_Model.dims[0].TAG, "Звено");
+}
+
+TEST_F(ChainTest, LoaderErrors) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::int32_t code;
+    std::string message;
+  };
+  const std::string surfs = "[surfsPARAM]\n1=1, 0\n2=1, 0\n3=1, 0\n";
+  const Case cases[] = {
+      {"two closing links", surfs + "[dimsPARAM]\n1=1, 2, @, , ,\n2=2, 3, @, , ,\n", -65550,
+       "В чертеже указано больше одного замыкающего звена (знак @ в поле номинал размера)"},
+      {"no closing link", surfs + "[dimsPARAM]\n1=1, 2, 5, , ,\n", -65551, "errBadVORzfileNotFindChainZAM   "},
+      {"two compensating links", surfs + "[dimsPARAM]\n1=1, 2, #5, , ,\n2=2, 3, #5, , ,\n", -65552,
+       "errBadVORzfileChaincompensationUnitNotUnic"},
+      {"non-numeric NR", surfs + "[dimsPARAM]\n1=x, 2, 5, , ,\n", -65549, "errBadVORzfileGTKR -1           "},
+      {"unknown KR", surfs + "[dimsPARAM]\n1=1, 9, 5, , ,\n", -65549, "errBadVORzfileGTKR 9           "},
+      {"no surfaces section", "[dimsPARAM]\n1=1, 2, 5, , ,\n", -65549, "errBadVORzfileGTKR 1           "},
+      {"surface key", "[surfsPARAM]\n1x=1, 0\n", -65546, "errBadVORzfileGSURF    : 1x     "},
+      {"surface type", "[surfsPARAM]\n1=A, 0\n", -65547, "errBadVORzfileGSURFtype: A     "},
+      {"surface direction", "[surfsPARAM]\n1=1, B\n", -65548, "errBadVORzfileGSURFdir : B     "},
+      {"decimal comma", surfs + "[dimsPARAM]\n1= 1, 2, 25,5, 0.1, , , , , , ,\n", -65563, ""},
+  };
+  for (const auto& c : cases) {
+    TErr::ClearLastError();
+    EXPECT_EQ(Read_DimsChain_Model_From_Project_File(put("e.VORz", c.text)), c.code) << c.name;
+    if (!c.message.empty()) EXPECT_EQ(TErr::getLAST_ERR_MSG(false), c.message) << c.name;
+  }
+  EXPECT_EQ(TErr::gridRow(), 1);
+  EXPECT_EQ(TErr::gridCol(), 3);  // the decimal comma marks the nominal cell
+  EXPECT_EQ(Read_DimsChain_Model_From_Project_File((m_dir / "missing.VORz").string()), -65545);
+}
+
+TEST_F(ChainTest, MinimalChainAndItsLinks) {
+  ASSERT_EQ(Load_DimsChain_From_Project_File(project(3, "1=1, 2, 10, , ,\n2=3, 2, 5, , ,\n3=1, 3, @, , ,\n")), 0);
+  EXPECT_EQ(DimsChain_Model.minPath, (TIntArr{1, 2, 3}));
+  ASSERT_EQ(Make_DimsChain_From_MinPath(DimsChain_Model.minPath), 0);
+  const auto& c = DimsChain_Model.chain;
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0].name, "A1");
+  EXPECT_EQ(c[1].NR, 2);  // entered from 3 to 2, used from 2 to 3
+  EXPECT_EQ(c[1].KR, 3);
+  EXPECT_EQ(c[1].coef, -1);
+  // Coordinates 0, 10, 5 span 10 units: drawn 0, 1000, 500.
+  EXPECT_EQ(DimsChain_Model.pathCoords, (TSingleArr{0, 1000, 500}));
+  EXPECT_TRUE(Is_MinPath_Step_Between(1, 3, 2));
+  EXPECT_FALSE(Is_MinPath_Step_Between(0, 1, 3));
+  EXPECT_EQ(Find_DimsChain_Link_Via_NRKR(3, 2), 1);
+  EXPECT_EQ(Find_DimsChain_Link_Via_NRKR(1, 3), -11111);
+}
+
+TEST_F(ChainTest, SearchFailuresExplainThemselves) {
+  // Equally short chains 1-2-3 and 1-4-3 that the two searches pick differently.
+  EXPECT_EQ(Load_DimsChain_From_Project_File(
+                project(4, "1=2, 3, 1, , ,\n2=1, 2, 1, , ,\n3=1, 4, 1, , ,\n4=4, 3, 1, , ,\n5=1, 3, @, , ,\n")),
+            -65625);
+  EXPECT_EQ(TErr::getLAST_ERR_MSG(false),
+            "errBadALGORITHM                 \nМежду поверхностями 1 и 3 несколько кратчайших цепей (1-2-3 и 1-4-3): "
+            "цепь не определена однозначно. Уточните размеры чертежа.");
+  EXPECT_EQ(Load_DimsChain_From_Project_File(
+                project(4, "1=1, 2, 1, , ,\n2=2, 3, 1, , ,\n3=1, 4, 1, , ,\n4=4, 3, 1, , ,\n5=1, 3, @, , ,\n")),
+            0);
+  EXPECT_EQ(DimsChain_Model.minPath, (TIntArr{1, 2, 3}));
+  EXPECT_EQ(Load_DimsChain_From_Project_File(project(4, "1=1, 2, 1, , ,\n2=1, 4, @, , ,\n")), -4);
+  EXPECT_EQ(TErr::getLAST_ERR_MSG(false),
+            "Поверхность 4 замыкающего звена не связана ни с одним другим размером чертежа.");
+  EXPECT_EQ(Load_DimsChain_From_Project_File(project(4, "1=1, 2, 1, , ,\n2=3, 4, 1, , ,\n3=1, 4, @, , ,\n")), -65628);
+  EXPECT_EQ(TErr::getLAST_ERR_MSG(false), "errEmptyTREE                    ");
+}
+
+TEST_F(ChainTest, DrawingOfOneZeroLinkUsesFactorOne) {
+  ASSERT_EQ(Load_DimsChain_From_Project_File(project(2, "1=1, 2, 0, , ,\n2=1, 2, @0, , ,\n")), 0);
+  ASSERT_EQ(Make_DimsChain_From_MinPath(DimsChain_Model.minPath), 0);
+  EXPECT_EQ(DimsChain_Model.pathCoords, (TSingleArr{0, 40}));
+  TSingleArr c;
+  DimsChain_Model.chain = {};
+  Calc_MinPath_Coords(c, {1, 2});
+  EXPECT_TRUE(c.empty());
+}
