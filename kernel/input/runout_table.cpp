@@ -5,6 +5,7 @@
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/grade_names.h"
+#include "kernel/frame/kernel_services.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_clock.h"
 #include "kernel/frame/run_startup.h"
@@ -407,19 +408,18 @@ void ROZUBien() {
                 .int2(IL)
                 .line());
   TestBienSurfs();
-  if (runoutBaseChoice.MakeIKR) runoutBaseChoice.MakeIKR();
+  // The ring pairs and the base choice belong to the dimension graphs: a build
+  // without them stops here rather than number the runouts as read.
+  if (!runoutBaseChoice.MakeIKR) frame::stopAtMissingService("MakeIKR");
+  runoutBaseChoice.MakeIKR();
   axisTests();
   TestDoubleDims(kRunoutPassLabel, BIEN_TABLES.LH.fromOne(), LK.fromOne(), IL, BIEN_TABLES.LROW.fromOne(), kColEnd,
                  kRunoutDoubleDimKind);
   gradesFromFollowers();
   const int Kread = t.Ik;
   RunoutSpecsRead = Kread;
-  int flag = 0;
-  if (runoutBaseChoice.FFBien) {
-    flag = runoutBaseChoice.FFBien(1);
-  } else {
-    for (int k = 1; k <= t.Ik; ++k) nums(k) = k;
-  }
+  if (!runoutBaseChoice.FFBien) frame::stopAtMissingService("FFBien");
+  const int flag = runoutBaseChoice.FFBien(1);
   if (flag != 0) reportLines(1, 25, {});
   if (Opt.PRINDAN != 0) reportTable(Kread);
   if (Opt.EXPORTTABLES == 1) exportAddedRunouts(Kread);

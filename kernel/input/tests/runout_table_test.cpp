@@ -2,6 +2,7 @@
 
 #include "kernel/frame/closing_passes.h"
 #include "kernel/frame/grade_names.h"
+#include "kernel/frame/halt.h"
 #include "kernel/input/surface_kinds.h"
 #include "kernel/input/tests/drawing_fixture.h"
 
@@ -19,7 +20,12 @@ class RunoutTable : public testing::DrawingTest {
   void SetUp() override {
     DrawingTest::SetUp();
     clearRunoutTables();
-    runoutBaseChoice = {};
+    // The base choice of the dimension graphs: every runout as read, in order.
+    runoutBaseChoice.MakeIKR = [] {};
+    runoutBaseChoice.FFBien = [](int) {
+      for (int k = 1; k <= TKR_DIMS.Ik; ++k) nums(k) = k;
+      return 0;
+    };
     frame::Opt.PRINBIEN = 1;
     // The surfaces the pre-read took: faces 1, 2, 3, shaft 10.
     for (auto [s, k] : {std::pair{1, 1}, {2, 1}, {3, 1}, {10, 7}}) partSurfacesAppend(s, k);
@@ -201,6 +207,28 @@ TEST_F(RunoutTable, RecordLimitAndMalformedRecord) {
   ASSERT_EQ(bad.size(), 1u);
   EXPECT_EQ(bad[0].row, 5);
   EXPECT_GE(bad[0].col, 1);
+}
+
+// Without the base choice of the dimension graphs the runout table cannot be
+// finished: the run stops naming the missing step, and no record is written.
+TEST_F(RunoutTable, AMissingBaseChoiceStopsTheRun) {
+  auto rows = part();
+  rows.push_back(tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0));
+  bool choiceReached = false;
+  for (const bool ringPairs : {false, true}) {
+    SCOPED_TRACE(ringPairs ? "no base choice" : "no ring pairs");
+    writeTkr(rows);
+    runoutBaseChoice.MakeIKR = ringPairs ? std::function<void()>([] {}) : nullptr;
+    runoutBaseChoice.FFBien = ringPairs ? std::function<int(int)>() : [&](int) {
+      choiceReached = true;
+      return 0;
+    };
+    EXPECT_THROW(ROZUBien(), frame::KernelStop);
+    frame::closeErroutFiles();
+    EXPECT_EQ(readWorkFile("VORTENA.ERR").rfind("ESRV", 0), 0u) << readWorkFile("VORTENA.ERR");
+    EXPECT_TRUE(dimLines().empty());
+  }
+  EXPECT_FALSE(choiceReached);
 }
 
 TEST_F(RunoutTable, NumberLeftOutByTheBaseChoiceWritesNoRecord) {
