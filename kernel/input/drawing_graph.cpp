@@ -2,6 +2,7 @@
 
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/errout.h"
+#include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
@@ -58,12 +59,14 @@ void reorder(frame::CheckedList<T, F, L>& column, const std::vector<int>& order)
 }  // namespace
 
 std::string directionSuffix(int direction) {
-  const int c = 48 + direction;
-  if (c < '0' || c > '~') return std::to_string(direction);
-  return std::string(1, static_cast<char>(c));
+  // Direction 10 would give ":" (code 48 + 10), which the graph views do not
+  // look for and which is no portable file name.
+  if (direction < 0 || direction > 9) return {};
+  return std::string(1, static_cast<char>('0' + direction));
 }
 
 std::string drawingGraphPath(int direction) {
+  if (directionSuffix(direction).empty()) return {};
   std::string path = std::string(frame::trimRight(frame::WorkDir)) + "VORTENA.GV" + directionSuffix(direction);
   if (path.size() > 255) path.resize(255);
   return path;
@@ -96,8 +99,14 @@ void WriteGVfooter(frame::KernelFile& f, std::string_view title) {
 }
 
 void WriteDrawingGraphGV(std::string_view title, int direction) {
+  const std::string path = drawingGraphPath(direction);
+  if (path.empty()) {
+    frame::printS(frame::utf8To866(" VERTKH: граф чертежа не записан: направление ") + std::to_string(direction) +
+                  frame::utf8To866(" вне 0..9."));
+    return;
+  }
   frame::KernelFile f;
-  frame::OpenWriteFile(f, drawingGraphPath(direction));
+  frame::OpenWriteFile(f, path);
   WriteGVheader(f);
   WriteGVedgeBlue(f);
   WriteGVfooter(f, title);
@@ -118,7 +127,7 @@ void VERTKH() {
   bool oneTree = false;
   const std::vector<int> order = fullWalkOrder(reached, n, oneTree);
   // Connectivity.
-  const std::string dirChar = directionSuffix(TableDirection);
+  const std::string dirChar = std::to_string(TableDirection);
   if (!oneTree) {
     WriteDrawingGraphGV(frame::utf8To866("Ошибка связности чертежного графа по направлению: ") + dirChar,
                         TableDirection);

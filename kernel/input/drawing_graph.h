@@ -12,11 +12,12 @@
 
 namespace vz::kernel::input {
 
-/// The character that follows "VORTENA.GV" for a direction: code 48 + d
-/// ("1" for 1, ":" for 10); a direction whose character would not do in a
-/// file name (below "0" or above "~") is written with its digits.
+/// The character that follows "VORTENA.GV" for a direction: its digit "0"
+/// to "9", the names the graph views list; empty for any other direction,
+/// which has no graph file.
 std::string directionSuffix(int direction);
-/// The work directory's DOT file of the direction.
+/// The work directory's DOT file of the direction; empty for a direction
+/// outside 0..9.
 std::string drawingGraphPath(int direction);
 
 // The lines of a DOT file, each written as a free-format line (one blank first).
@@ -27,7 +28,8 @@ void WriteGVfooter(frame::KernelFile& f, std::string_view title);
 /// The edge line of one design dimension.
 std::string gvEdgeBlueLine(int from, int to);
 
-/// Writes the DOT file of the direction with the current edges KH -> KK.
+/// Writes the DOT file of the direction with the current edges KH -> KK; a
+/// direction without a file name gets a report line instead.
 void WriteDrawingGraphGV(std::string_view title, int direction);
 
 /// Checks the graph of TableDirection and puts TKR_DIMS into walking order.

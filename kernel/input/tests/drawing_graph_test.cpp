@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace vz::kernel::input {
 namespace {
 
@@ -39,9 +41,16 @@ TEST_F(DrawingGraph, EdgeLineAndDirectionCharacter) {
       "   10          -> 12         [label=\" 10-12\", penwidth=2.0, color=\"blue\", arrowhead=empty,fontcolor=blue];");
   EXPECT_EQ(gvEdgeBlueLine(1234, 5678).substr(29, 19), "[label=\" 1234-5678\"");
   EXPECT_EQ(directionSuffix(1), "1");
-  EXPECT_EQ(directionSuffix(10), ":");
-  EXPECT_EQ(directionSuffix(-1), "-1");
-  EXPECT_EQ(drawingGraphPath(10), frame::WorkDir + "VORTENA.GV:");
+  EXPECT_EQ(directionSuffix(0), "0");
+  EXPECT_EQ(directionSuffix(9), "9");
+  // Only the digits the graph views list: no "VORTENA.GV:" for direction 10.
+  EXPECT_EQ(directionSuffix(10), "");
+  EXPECT_EQ(directionSuffix(-1), "");
+  EXPECT_EQ(drawingGraphPath(9), frame::WorkDir + "VORTENA.GV9");
+  EXPECT_EQ(drawingGraphPath(10), "");
+  WriteDrawingGraphGV("title", 10);
+  EXPECT_FALSE(std::filesystem::exists(frame::WorkDir + "VORTENA.GV:"));
+  EXPECT_FALSE(std::filesystem::exists(frame::WorkDir + "VORTENA.GV10"));
 }
 
 TEST_F(DrawingGraph, TreeIsPutIntoWalkingOrderAndDrawn) {
@@ -92,7 +101,10 @@ TEST_F(DrawingGraph, SingleDimensionAndDirectionTen) {
   setDims({{1, 2}});
   VERTKH();
   EXPECT_TRUE(messages.empty());
-  EXPECT_NE(readWorkFile("VORTENA.GV:").find(gvEdgeBlueLine(1, 2)), std::string::npos);
+  // The graph views list the digits 0..9 only: direction 10 gets no graph
+  // file, and never one named "VORTENA.GV:".
+  EXPECT_FALSE(std::filesystem::exists(frame::WorkDir + "VORTENA.GV:"));
+  EXPECT_EQ(MyINDEX(1), 1) << "the dimensions are still put in walking order";
 }
 
 }  // namespace
