@@ -1,11 +1,14 @@
 #include "workbench/shell/startup.h"
 
+#include "workbench/cad/contour_sequences.h"
+#include "workbench/model/body_contours.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/os/log.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/runs/calculation_run.h"
 #include "workbench/shell/batch_mode.h"
 
 #include <cstdio>
@@ -39,6 +42,10 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
   // The stage-plan section's writer fills the plan array that VORTENA.PLN is
   // written from; without it the kernel would get an empty plan.
   vz::model::Install_PLN_GridToArray_Hook();
+  // The contour passes build the contour sequences through the CAD exchange,
+  // and the contour model asks which calculation ran last.
+  vz::cad::Install_Contour_Seq_Routines();
+  vz::model::LastKernodCalcNumberQuery = [] { return vz::runs::LAST_Kernod_Calc_Number; };
 
   CURRENT_VORz_Files.LogFile = logFileName(CURRENT_VORz_Files.ConfigDir);
   vz::os::logOpen(CURRENT_VORz_Files.LogFile);
