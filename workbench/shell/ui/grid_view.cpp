@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace vz::shell::ui {
 
 using vz::model::GridModel;
@@ -103,7 +105,30 @@ GridView::GridView(GridModel& grid, QWidget* parent) : QTableView(parent), m_mod
 
 void GridView::applyColumnWidths() {
   GridModel& g = m_model->grid();
-  for (int c = 0; c < g.colCount(); ++c) setColumnWidth(c, g.colWidth(c));
+  for (int c = 0; c < g.colCount(); ++c) {
+    // A column of width 0 is a hidden column.
+    setColumnHidden(c, g.colWidth(c) <= 0);
+    if (g.colWidth(c) > 0) setColumnWidth(c, g.colWidth(c));
+  }
+}
+
+void GridView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  QTableView::selectionChanged(selected, deselected);
+  syncSelection();
+}
+
+void GridView::syncSelection() {
+  if (!selectionModel()) return;
+  const QModelIndexList cells = selectionModel()->selectedIndexes();
+  if (cells.isEmpty()) return;
+  vz::model::TGridRect r{cells.front().column(), cells.front().row(), cells.front().column(), cells.front().row()};
+  for (const QModelIndex& i : cells) {
+    r.Left = std::min(r.Left, i.column());
+    r.Right = std::max(r.Right, i.column());
+    r.Top = std::min(r.Top, i.row());
+    r.Bottom = std::max(r.Bottom, i.row());
+  }
+  m_model->grid().setSelection(r);
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -120,6 +145,7 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
   if (current.isValid()) m_model->grid().setCurrent(current.column(), current.row());
+  syncSelection();
 }
 
 }  // namespace vz::shell::ui

@@ -43,8 +43,11 @@ class GridView : public QTableView {
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
  private:
+  /// The grid model's selection follows the view's.
+  void syncSelection();
   GridTableModel* m_model;
 };
 

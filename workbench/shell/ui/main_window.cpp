@@ -7,7 +7,11 @@
 #include "workbench/model/project_tables.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/runs/ui/report_view.h"
+#include "workbench/shell/dialogs/icon_sizes.h"
+#include "workbench/shell/dialogs/message_dialogs.h"
+#include "workbench/shell/grid_routines.h"
 #include "workbench/shell/grid_undo_redo.h"
+#include "workbench/shell/ui/grid_columns_dialog.h"
 #include "workbench/shell/ui/grid_headers.h"
 #include "workbench/shell/ui/grid_hints.h"
 #include "workbench/shell/ui/grid_view.h"
@@ -17,9 +21,11 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace vz::shell::ui {
 
@@ -68,6 +74,8 @@ Tfrm_vorMain::Tfrm_vorMain() {
   m_redo.OnEnabledChanged = [this](bool on) { acRedo->setEnabled(on); };
   TABLE_PageSwitch = [this](int index) { pcMain->setCurrentIndex(index); };
   MainForm_SetCaption = [this](const std::string& caption) { setWindowTitle(qs(caption)); };
+  GRID_ColsVisibleDialog = [this](GridModel& g) { showGridColumnsDialog(g, this); };
+  for (GridView* g : grids) g->installEventFilter(this);
   gridsHint().Attach(grids[GRID_SURF], grids[GRID_TKR], grids[GRID_TTR], grids[GRID_PLN]);
   Help_Init(Incl(CURRENT_VORz_Files.HelpDir) + HELP_FileName, pcMain);
   m_recent = readRecentProjects();
@@ -81,6 +89,7 @@ Tfrm_vorMain::~Tfrm_vorMain() {
   writeRecentProjects(m_recent);
   MainForm_SetCaption = nullptr;
   TABLE_PageSwitch = nullptr;
+  GRID_ColsVisibleDialog = nullptr;
   GRID_UndoAction = nullptr;
   GRID_RedoAction = nullptr;
   for (int t = 0; t < GRID_COUNT; ++t) Free_GridUndoRedo_Slot(t);
@@ -111,7 +120,64 @@ void Tfrm_vorMain::buildPages() {
 
 void Tfrm_vorMain::pageChanged(int index) {
   // The table in front is the one the edit commands act on.
-  CURRENT_Grid = index >= 0 && index < GRID_COUNT ? m_models[index].get() : nullptr;
+  const bool table = index >= 0 && index < GRID_COUNT;
+  CURRENT_Grid = table ? m_models[index].get() : nullptr;
+  for (QAction* a : m_tableActions) a->setEnabled(table);
+  if (!table) return;
+  m_models[index]->setFixedRows(1);
+  grids[index]->setFocus();
+  if (auto& slot = vz::shell::GRID_UNDO_SLOTS[static_cast<std::size_t>(index)]) {
+    slot->UpdateActions();
+  } else {
+    acUndo->setEnabled(false);
+    m_tableActions.push_back(acUndo);
+    acRedo->setEnabled(false);
+  }
+}
+
+void Tfrm_vorMain::showEvent(QShowEvent* event) {
+  // The stage plan's service columns stay hidden.
+  for (int c : {3, 7, 11, 15, 19, 25, 26, 27}) m_models[GRID_PLN]->setColWidth(c, 0);
+  grids[GRID_PLN]->applyColumnWidths();
+  pageChanged(pcMain->currentIndex());
+  QMainWindow::showEvent(event);
+}
+
+bool Tfrm_vorMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && pcMain->currentIndex() < GRID_COUNT && CURRENT_Grid) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const TGridRect sel = CURRENT_Grid->selection();
+    const bool oneCell = sel.Left == sel.Right && sel.Top == sel.Bottom;
+    if (oneCell && key->matches(QKeySequence::Copy)) {
+      ModifyGridSelectionExecute(1);
+      if (CURRENT_Grid == m_models[GRID_SURF].get()) vz::shell::Grid_CopyKey_RememberBlock(*CURRENT_Grid);
+    } else if (!oneCell && key->key() == Qt::Key_Delete) {
+      ModifyGridSelectionExecute(0);
+      CURRENT_Grid->setSelection({sel.Right, sel.Bottom, sel.Right, sel.Bottom});
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void Tfrm_vorMain::ModifyGridSelectionExecute(int tag) {
+  GridModel* g = CURRENT_Grid;
+  if (!g) return;
+  ReValidateCurrentGridCell(*g);
+  SetProjectModified();
+  const TGridRect sel = g->selection();
+  for (int r = sel.Top; r <= sel.Bottom; ++r)
+    for (int c = sel.Left; c <= sel.Right; ++c) {
+      if (tag == 0) {
+        g->setCell(c, r, {});
+      } else if (tag == 1) {
+        std::string text = g->cell(c, r);
+        const auto star = text.find('*');
+        if (star != std::string::npos) text.erase(star, 1);
+        else text += "*";
+        g->setCell(c, r, text);
+      }
+    }
+  refreshGrids();
 }
 
 void Tfrm_vorMain::buildMenus() {
@@ -143,35 +209,44 @@ void Tfrm_vorMain::buildMenus() {
   acUndo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
   acUndo->setShortcutContext(Qt::WindowShortcut);
   acUndo->setEnabled(false);
+  m_tableActions.push_back(acUndo);
   QObject::connect(acUndo, &QAction::triggered, this, [this] {
     Grid_Undo();
     refreshGrids();
   });
   acRedo = edit->addAction(QStringLiteral("Повторить"));
-  acRedo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
+  acRedo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
   acRedo->setEnabled(false);
+  m_tableActions.push_back(acRedo);
   QObject::connect(acRedo, &QAction::triggered, this, [this] {
     Grid_Redo();
     refreshGrids();
   });
   struct RowCommand {
     const char* caption;
+    const char* shortcut;
     void (*run)();
   };
-  const RowCommand rows[] = {{"Вставить строку", Grid_InsertRow},
-                             {"Копировать строку вверх", Grid_CopyInsertUp},
-                             {"Удалить строку", Grid_DelRow},
-                             {"Очистить строку", Grid_ClearRow},
-                             {"Закомментировать строку", Grid_CommentRow},
-                             {"Закомментировать ячейку", Grid_CommentCell}};
+  const RowCommand rows[] = {{"Закомментировать строку", "Ctrl+Shift+8", Grid_CommentRow},
+                             {"Закомментировать ячейку", "Ctrl+8", Grid_CommentCell},
+                             {"Копировать строку вверх", "", Grid_CopyInsertUp},
+                             {"Удалить строку", "Ctrl+-", Grid_DelRow},
+                             {"Вставить строку", "", Grid_InsertRow},
+                             {"Очистить строку", "", Grid_ClearRow},
+                             {"Видимость колонок", "", Grid_ColsVisible}};
   edit->addSeparator();
   for (const RowCommand& r : rows) {
     auto run = r.run;
-    QObject::connect(edit->addAction(QString::fromUtf8(r.caption)), &QAction::triggered, this, [this, run] {
+    QAction* a = edit->addAction(QString::fromUtf8(r.caption));
+    if (*r.shortcut) a->setShortcut(QKeySequence(QString::fromUtf8(r.shortcut)));
+    m_tableActions.push_back(a);
+    QObject::connect(a, &QAction::triggered, this, [this, run] {
       run();
       refreshGrids();
+      for (GridView* g : grids) g->applyColumnWidths();
     });
   }
+  m_tableActions.back()->setToolTip(QStringLiteral("Управление видимостью колонок текущей таблицы"));
 
   QMenu* calc = menuBar()->addMenu(QStringLiteral("Расчет"));
   for (int i = 0; i < 5; ++i) {
@@ -200,13 +275,25 @@ void Tfrm_vorMain::buildMenus() {
   });
   QObject::connect(info->addAction(QStringLiteral("Системная конфигурация")), &QAction::triggered, this, [] {
     if (frm_SystemConfig) frm_SystemConfig->exec();
+    vz::dialogs::DIALOGS_IconsSize = vz::dialogs::CURRENT_IconsSize;
   });
+  QObject::connect(info->addAction(QStringLiteral("О системе \"VORTENA-Новарил ТМ\"")), &QAction::triggered, this,
+                   [this] { minfo_AboutClick(); });
+
+  QToolBar* bar = addToolBar(QStringLiteral("Главная"));
+  bar->setObjectName(QStringLiteral("tbMain"));
+  bar->addAction(acFileSave);
+  bar->addAction(acUndo);
+  bar->addAction(acRedo);
+  for (QAction* a : acKernod) bar->addAction(a);
 }
 
 void Tfrm_vorMain::rebuildRecentMenu() {
   mRecent->clear();
+  int i = 0;
   for (const std::string& f : m_recent)
-    QObject::connect(mRecent->addAction(qs(f)), &QAction::triggered, this, [this, f] { Open_VORz_Project(f); });
+    QObject::connect(mRecent->addAction(QStringLiteral("&%1 ").arg(i++) + qs(f)), &QAction::triggered, this,
+                     [this, f] { openRecent(f); });
   mRecent->setEnabled(!m_recent.empty());
 }
 

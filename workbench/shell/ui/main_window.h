@@ -87,6 +87,13 @@ class Tfrm_vorMain : public QMainWindow {
   int acKernod_Execute(int tag);
   bool Kernod_Execute_PostQuestion(int mode);
   void acGraphViz_LiteExecute(int tag);
+  /// The selection keys: Tag 0 empties the cells of the selection, Tag 1
+  /// toggles their "*" mark.
+  void ModifyGridSelectionExecute(int tag);
+  /// "О системе": the kernel's build information in the results pane.
+  void minfo_AboutClick();
+  /// A recent-files entry: the same project only warns.
+  void openRecent(const std::string& file);
   void Show_Rezult_Page();
   /// Shows the report of the last run (or the given plain lines) in the pane.
   void showReport(const std::vector<std::string>& fallbackLines);
@@ -100,6 +107,8 @@ class Tfrm_vorMain : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildMenus();
@@ -109,6 +118,7 @@ class Tfrm_vorMain : public QMainWindow {
   std::array<std::unique_ptr<vz::model::GridModel>, vz::model::GRID_COUNT> m_models;
   vz::model::GridAction m_undo, m_redo;
   std::vector<std::string> m_recent;
+  std::vector<QAction*> m_tableActions;  ///< enabled exactly while a table page is in front
 };
 
 extern Tfrm_vorMain* frm_vorMain;

@@ -5,8 +5,10 @@
 #include "workbench/model/dim_link_graphs.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
+#include "workbench/model/os/codepage.h"
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
+#include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_state.h"
 #include "workbench/model/project_tables.h"
@@ -17,12 +19,14 @@
 #include "workbench/shell/ui/grid_headers.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/splash.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QTabWidget>
 
 #include <filesystem>
+#include <fstream>
 
 namespace vz::shell::ui {
 
@@ -214,6 +218,43 @@ void Tfrm_vorMain::acGraphViz_LiteExecute(int tag) {
   const std::string& dot = CURRENT_VORz_Files.DOTFile;
   const int lines = tag == GRID_TKR ? Write_TKR_Grid_To_DIMS_VORz_File(dot) : Write_TTR_Grid_To_DIMS_VORz_File(dot);
   if (lines > 0) vz::graphview::Exec_vortena_graphviz_Viewer(dot, "");
+}
+
+void Tfrm_vorMain::openRecent(const std::string& file) {
+  auto upper = [](std::string t) {
+    for (char& c : t)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return t;
+  };
+  if (upper(file) == upper(CURRENT_VORz_Files.ProjectFile)) {
+    vz::os::ShowMessage_and_LOG("WARN The same file: " + file);
+    return;
+  }
+  Open_VORz_Project(file);
+}
+
+void Tfrm_vorMain::minfo_AboutClick() {
+  Show_Rezult_Page();
+  Show_Logo(1000);
+  Write_Options_To_Ini_File(KERNEL_WORK_FILES[kwfOPT], vnvxOPTIONS);
+  vz::runs::SILENCE_EXEC_KERNOD(-1);
+  Wait_Logo();
+  Free_Logo();
+  const std::string infoFile = KERNEL_WORK_FILES[kwfReportErr];
+  std::ifstream in(infoFile, std::ios::binary);
+  if (!in) {
+    vz::os::ShowMessage_and_LOG("ERROR minfo_AboutClick: " + infoFile);
+    return;
+  }
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back("       " + vz::os::cp866ToUtf8(l));
+  }
+  lines.push_back("     " + vz::model::detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8() + " " +
+                  vz::model::detail::GET_MIRSEL_COPYRIGHTS_UTF8());
+  rmRezults->showLines(vz::runs::ui::plainReportLines(lines, rmRezults->baseSize()));
+  Show_Rezult_Page();
 }
 
 void Tfrm_vorMain::closeEvent(QCloseEvent* event) {

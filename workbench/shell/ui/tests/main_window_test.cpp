@@ -17,6 +17,7 @@
 #include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 #include "workbench/shell/ui/grid_view.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -197,4 +198,73 @@ TEST_F(MainWindow, AFailedOpenKeepsTheOpenProject) {
   EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
   EXPECT_EQ(TABLE_GRIDS[GRID_TKR]->cell(3, 3), cell);
   EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, m_project.string());
+}
+
+TEST_F(MainWindow, SelectionKeysRecentWarningAndAbout) {
+  m_window->pcMain->setCurrentIndex(GRID_TKR);
+  QCoreApplication::processEvents();
+  auto* view = m_window->grids[GRID_TKR];
+  GridModel& tkr = *TABLE_GRIDS[GRID_TKR];
+  const std::string nominal = tkr.cell(3, 2);
+  // Ctrl+C on one cell switches its "*" on and off.
+  view->setCurrentIndex(view->gridModel()->index(2, 3));
+  QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(tkr.cell(3, 2), nominal + "*");
+  QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(tkr.cell(3, 2), nominal);
+  // Delete on a range empties it and leaves its last cell selected.
+  view->selectionModel()->select(QItemSelection(view->gridModel()->index(1, 4), view->gridModel()->index(2, 5)),
+                                 QItemSelectionModel::ClearAndSelect);
+  QTest::keyClick(view, Qt::Key_Delete);
+  EXPECT_EQ(tkr.cell(4, 1), "");
+  EXPECT_EQ(tkr.cell(5, 2), "");
+  EXPECT_EQ(tkr.selection(), (TGridRect{5, 2, 5, 2}));
+  EXPECT_TRUE(PROJECT_MODIFIED);
+
+  vz::os::LogCapture log;
+  m_window->openRecent(m_project.string());
+  EXPECT_TRUE(log.contains("WARN The same file: " + m_project.string()));
+
+  m_window->minfo_AboutClick();
+  EXPECT_EQ(m_window->pcMain->currentIndex(), vz::shell::ui::PAGE_REZULT);
+  ASSERT_GE(m_window->rmRezults->lines().size(), 2u);
+  EXPECT_EQ(m_window->rmRezults->lines().front().text.rfind("       ", 0), 0u);
+  EXPECT_EQ(m_window->rmRezults->lines().back().text.rfind("     VORTENA-Z-u ver.13.9", 0), 0u);
+}
+
+TEST_F(MainWindow, ColumnDialogHidesAnUntickedColumnAndEscapeKeepsAll) {
+  m_window->pcMain->setCurrentIndex(GRID_TKR);
+  QCoreApplication::processEvents();
+  GridModel& tkr = *TABLE_GRIDS[GRID_TKR];
+  auto onDialog = [](std::function<void(QDialog&)> act) {
+    auto* t = new QTimer();
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [t, act] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frm_grid_columns" && w->isVisible()) {
+          t->stop();
+          t->deleteLater();
+          act(*static_cast<QDialog*>(w));
+          return;
+        }
+    });
+    t->start();
+  };
+  onDialog([](QDialog& d) {
+    auto boxes = d.findChildren<QCheckBox*>();
+    ASSERT_GE(boxes.size(), 6);
+    boxes[5]->setChecked(false);  // column 6
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  Grid_ColsVisible();
+  EXPECT_GT(tkr.colWidth(6), 0);
+  onDialog([](QDialog& d) {
+    d.findChildren<QCheckBox*>()[5]->setChecked(false);
+    for (auto* b : d.findChildren<QPushButton*>())
+      if (b->text() == "Да") b->click();
+  });
+  Grid_ColsVisible();
+  m_window->grids[GRID_TKR]->applyColumnWidths();
+  EXPECT_EQ(tkr.colWidth(6), 0);
+  EXPECT_TRUE(m_window->grids[GRID_TKR]->isColumnHidden(6));
 }
