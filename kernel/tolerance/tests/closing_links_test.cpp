@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,81 @@ TEST_F(ClosingLinks, HeldAndUncheckedDimensionsKeepTheirTolerances) {
   EXPECT_EQ(DOPSTATE(1), kStateAssigned);
   EXPECT_FLOAT_EQ(TexDop(1), 0.040f);
   EXPECT_TRUE(codes().empty()) << report();
+}
+
+TEST_F(ClosingLinks, FactorsOfTheFreeMembers) {
+  direction(3);
+  member(1, 1, 0.02f, kStateFree);
+  member(1, 2, 0.03f, kStateHeld);
+  member(2, 1, 0.02f, kStateFree);
+  member(2, 3, 0.02f, kStateFree);
+  ZamDop(1) = 0.1f;  // (0.1 - 0.03) / (0.05 - 0.03) = 3.5
+  ZamDop(2) = 0.2f;  // 0.2 / 0.04 = 5
+  LAMS(1) = LAMS(2) = kMaxMinMethod;
+  KPRJ.fill(kFactorPreset);
+  int K = 0;
+  ASSERT_EQ(FindKPR(DOPSTATE, 3, K, LAMI, LAMS, KPR, KPRJ), 0);
+  EXPECT_EQ(K, 1);
+  EXPECT_FLOAT_EQ(KPRJ(1), 3.5f);
+  EXPECT_FLOAT_EQ(KPRJ(2), 5.0f);
+  EXPECT_FLOAT_EQ(KPR(1), 3.5f) << "the smallest factor of its equations";
+  EXPECT_FLOAT_EQ(KPR(3), 5.0f);
+  DOPSTATE(1) = DOPSTATE(3) = kStateAssigned;
+  EXPECT_EQ(FindKPR(DOPSTATE, 3, K, LAMI, LAMS, KPR, KPRJ), 1) << "no free member left";
+  // Free members whose factor cannot be found stop the run.
+  DOPSTATE(1) = kStateFree;
+  ZamDop(1) = 0.03f;
+  ZamDop(2) = 0.0f;
+  TexDop(2) = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_THROW(FindKPR(DOPSTATE, 3, K, LAMI, LAMS, KPR, KPRJ), frame::KernelStop);
+  EXPECT_EQ(codes(), (std::vector<std::string>{"E412"}));
+}
+
+TEST_F(ClosingLinks, RunoutPassEqualizesOneOperationFromOneBase) {
+  direction(4);
+  auto& t = input::TTR_DIMS;
+  for (int I = 1; I <= 4; ++I) {
+    t.NOP(I) = 10;
+    t.TH(I) = 1;
+  }
+  t.TH(4) = 2;  // another base
+  TexDop(1) = 0.02f;
+  TexDop(2) = 0.05f;  // still pending: takes the smaller one
+  TexDop(3) = 0.08f;  // assigned before: keeps its own
+  TexDop(4) = 0.01f;
+  BIENPEND(2) = 1;
+  EqualizeSamePairTol(1, BIENPEND);
+  EXPECT_FLOAT_EQ(TexDop(2), 0.02f);
+  EXPECT_EQ(BIENPEND(2), 0);
+  EXPECT_FLOAT_EQ(TexDop(3), 0.08f);
+  EXPECT_FLOAT_EQ(TexDop(4), 0.01f);
+  EXPECT_FLOAT_EQ(TexDop(1), 0.02f);
+  // A smaller tolerance of the same pair already fixed comes back to it.
+  TexDop(3) = 0.015f;
+  EqualizeSamePairTol(1, BIENPEND);
+  EXPECT_FLOAT_EQ(TexDop(1), 0.015f);
+}
+
+TEST_F(ClosingLinks, WorkPrintoutOfTheMatrix) {
+  direction(2);
+  member(1, 1, 0.02f, kStateFree);
+  member(1, 2, 0.03f, kStateFree);
+  ZamDop(1) = 0.2f;
+  frame::Opt.DEBUG_PRN = 1;
+  frame::DebugSwitch = true;
+  const std::filesystem::path path = dir() / "report.txt";
+  frame::openRunOutputs(path.string());
+  TMNNN();
+  frame::closeRunOutputs();
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string r = frame::cp866ToUtf8(ss.str());
+  EXPECT_EQ(r.find("FOUT ERROR"), std::string::npos) << r;
+  EXPECT_NE(r.find("Матрица уравнений размерных цепей (  2):"), std::string::npos) << r;
+  EXPECT_NE(r.find("   1:     1     1    0.2000"), std::string::npos) << r;
+  EXPECT_NE(r.find("Допуск  0.02  0.03"), std::string::npos) << r;
+  EXPECT_NE(r.find("Номин   20.0  20.0"), std::string::npos) << r;
 }
 
 }  // namespace

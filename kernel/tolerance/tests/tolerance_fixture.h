@@ -54,6 +54,7 @@ class ToleranceTest : public ::testing::Test {
   void TearDown() override {
     frame::closeErroutFiles();
     frame::setPrintSinks({});
+    frame::resetRunStartup();
     clearAll();
     std::error_code ec;
     std::filesystem::remove_all(m_dir, ec);
@@ -113,6 +114,8 @@ class ToleranceTest : public ::testing::Test {
       graphs::ET(v) = 0;
     }
   }
+
+  const std::filesystem::path& dir() const { return m_dir; }
 
   std::vector<std::string> log;
 
