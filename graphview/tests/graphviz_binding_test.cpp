@@ -79,11 +79,13 @@ TEST_F(GraphvizBindingTest, MissingEntryPointsAnswerTheirFixedValues) {
 }
 
 // Fakes of the function table: what the wrappers hand to the library.
-const char* g_seenName = nullptr;
+bool g_nameWasNull = true;
+std::string g_seenName;
 int g_seenKind = -1;
 int g_seenCreate = -1;
 AgNode* fakeAgnode(AgGraph*, const char* name, int create) {
-  g_seenName = name;
+  g_nameWasNull = name == nullptr;
+  g_seenName = name ? name : "";
   g_seenCreate = create;
   return nullptr;
 }
@@ -98,8 +100,8 @@ TEST_F(GraphvizBindingTest, TextsAndFlagsReachTheLibraryAsItExpects) {
   graphvizSlots().agattr = fakeAgattr;
   graphvizSlots().agget = fakeAgget;
   agnode(nullptr, "", true);
-  ASSERT_NE(g_seenName, nullptr);
-  EXPECT_STREQ(g_seenName, "");
+  EXPECT_FALSE(g_nameWasNull);
+  EXPECT_EQ(g_seenName, "");
   EXPECT_EQ(g_seenCreate, 1);
   agnode(nullptr, "a", false);
   EXPECT_EQ(g_seenCreate, 0);
