@@ -249,6 +249,18 @@ case "$case_name" in
     expect_line "$log" "{ERR}OPEN PLN ERROR TABLPLN: $tmp/p/P.VORz"
     expect_no_file "$tmp/p/VORz.tmp/fake_kernel.txt"
     ;;
+  surfaces_over_capacity)
+    make_workbench_bin fake
+    LC_ALL=C awk '{ print } /^\[surfsPARAM\]/ { for (i = 1; i <= 10000; ++i) print 1000 + i "=7 , 0 , 0 , Ra6.3, 0, 0, 0, 15" }' \
+      "$root/EXT/VORTENA.ETA" >"$tmp/p/P.VORz"
+    run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1
+    expect_status 20
+    expect_text "$log" "[surfsPARAM]: строк 1"
+    expect_line "$log" "{ERR}OPEN SURF ERROR TCTRlinesArr: $tmp/p/P.VORz"
+    expect_no_text "$log" "ERROR TKR"
+    [ "$(wc -l <"$log")" -lt 40 ] || fail "the log holds $(wc -l <"$log") lines"
+    expect_no_file "$tmp/p/VORz.tmp/fake_kernel.txt"
+    ;;
   later_features)
     make_workbench_bin none
     for opt in make-ktm-silence:50 write-ktm-png-silence:60 write-odt-rez-png-silence:70; do
