@@ -129,25 +129,38 @@ std::vector<OpenChain> collect(const Incidence& inc, const std::vector<int>& lab
 
 }  // namespace
 
-ChainSet BUTRIM(int NV, int n, int start, int end, int& status) {
+struct ChainWave::Data {
+  Data(int n, int start, int end) : inc(n, start, end), label(static_cast<std::size_t>(n) + 1, 0) {}
+  Incidence inc;
+  std::vector<int> label;
+  int L0 = 0;
+};
+
+ChainWave::ChainWave(int NV, int n, int start) {
   n = std::clamp(n, 0, T_GRAPH.NGT);
+  m_data = std::make_unique<Data>(n, start, start);
+  m_data->L0 = 1 + wave(m_data->inc, NV, start, m_data->label);
+  for (int e = 1; e <= n; ++e) T_GRAPH.GTWAVE(e) = m_data->label[static_cast<std::size_t>(e)];
+}
+
+ChainWave::~ChainWave() = default;
+
+ChainSet ChainWave::to(int end, int& status) const {
   status = 0;
-  const Incidence inc(n, start, end);
-  std::vector<int> label(static_cast<std::size_t>(n) + 1, 0);
-  const int L0 = 1 + wave(inc, NV, start, label);
+  const Incidence& inc = m_data->inc;
+  const std::vector<int>& label = m_data->label;
   int maxL = 0, minL = -1;
   for (const EdgeEnd& ee : inc.of(end)) {
     const int l = label[static_cast<std::size_t>(ee.edge)];
     maxL = std::max(maxL, l);
     minL = minL < 0 ? l : std::min(minL, l);
   }
-  for (int e = 1; e <= n; ++e) T_GRAPH.GTWAVE(e) = label[static_cast<std::size_t>(e)];
   ChainSet result;
   if (maxL == 0) {
     status = kChainNotReached;
     return result;
   }
-  int L = std::min(L0, minL);
+  int L = std::min(m_data->L0, minL);
   std::vector<OpenChain> chains;
   for (;;) {
     chains = collect(inc, label, end, L);
@@ -159,6 +172,8 @@ ChainSet BUTRIM(int NV, int n, int start, int end, int& status) {
   if (result.chains.empty()) status = kChainNotCompleted;
   return result;
 }
+
+ChainSet BUTRIM(int NV, int n, int start, int end, int& status) { return ChainWave(NV, n, start).to(end, status); }
 
 void AddCep(int weight, int start, int end, std::int32_t& scale) {
   const input::TtrDims& t = input::TTR_DIMS;

@@ -8,6 +8,7 @@
 // of one design dimension or allowance, with their weights, to CEP_TABLE.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vz::kernel::graphs {
@@ -27,6 +28,21 @@ struct ChainSet {
 /// most NV reached vertices. status: 0 found, kChainNotReached,
 /// kChainNotCompleted. A chain beyond the limits stops the run.
 ChainSet BUTRIM(int NV, int n, int start, int end, int& status);
+
+/// The wave of BUTRIM from one start vertex, kept for the searches to many
+/// end vertices: to(end) gives what BUTRIM(NV, n, start, end) gives.
+class ChainWave {
+ public:
+  ChainWave(int NV, int n, int start);
+  ~ChainWave();
+  ChainWave(const ChainWave&) = delete;
+  ChainWave& operator=(const ChainWave&) = delete;
+  ChainSet to(int end, int& status) const;
+
+ private:
+  struct Data;
+  std::unique_ptr<Data> m_data;
+};
 
 /// Appends the shortest chains of the link (weight, start, end) to CEP_TABLE
 /// with their weights; scale receives the chain scale. The status of the

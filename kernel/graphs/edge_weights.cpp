@@ -258,15 +258,17 @@ void designEdges() {
 // by the blank's own dimensions.
 void checkBlankConnected() {
   const input::TtrDims& t = dims();
-  for (int s = 0; s <= NVZAG; ++s)
+  for (int s = 0; s <= NVZAG; ++s) {
+    const ChainWave wave(NVZAG, NTZAG, s);
     for (int u = 1; u <= NVZAG && u != s; ++u) {
       int status = 0;
-      BUTRIM(NVZAG, NTZAG, s, u, status);
+      wave.to(u, status);
       if (status <= 0) continue;
       frame::ERROUT("W274", {ErrI(1, t.NOP(u)), ErrI(2, t.TK(s)), ErrI(3, t.TK(u))}, t.TTR(u), kColumnEnd);
       if (status != kChainNotCompleted)
         frame::ERROUT("T274", {ErrI(1, t.NOP(u)), ErrI(2, t.TK(u))}, t.TTR(u), kColumnEnd);
     }
+  }
   ChainSearchStatus = 0;
 }
 
