@@ -10,4 +10,11 @@ dimchain::TopologyCheckServices topologyCheckServices(TRezultMemo& rmRezults) {
           [] { return getCTRorLTRmodelFileName(false); }, [] { return getDIMmodelFileName(true); }};
 }
 
+dimchain::DimChainCommandServices dimChainCommandServices(TRezultMemo& rmRezults) {
+  dimchain::DimChainCommandServices s;
+  s.setLastCalculation = [](std::int32_t mode) { LAST_Kernod_Calc_Number = mode; };
+  s.showRezult = [&rmRezults](const std::string& file) { Load_REZ_File_To_RichMemo(rmRezults, file, 1); };
+  return s;
+}
+
 }  // namespace vz::runs

@@ -122,7 +122,7 @@ TEST_F(ChainTest, SketchLevelsAndStep) {
   EXPECT_EQ(vz::model::fld(dim[0], "METRIX"), "100.000");
   EXPECT_EQ(vz::model::fld(dim[1], "METRIX"), "150.000");
   EXPECT_EQ(vz::model::fld(dim[2], "METRIX"), "-100.000");  // two steps below: no decreasing link
-  EXPECT_EQ(vz::model::fld(dim[2], "NOM"), "\"@0.000\"");  // no method ran
+  EXPECT_EQ(vz::model::fld(dim[2], "NOM"), "\"@0.000\"");   // no method ran
   const auto ctr = lines(slurp((m_dir / "s.CTR").string()));
   ASSERT_EQ(ctr.size(), 4u);
   // A folder that cannot hold the files.

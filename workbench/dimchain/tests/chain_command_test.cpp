@@ -1,0 +1,139 @@
+#include "workbench/dimchain/chain_run.h"
+#include "workbench/dimchain/dimchain_state.h"
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
+#include "workbench/runs/calculation_run.h"
+#include "workbench/runs/dimchain_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace vz::dimchain;
+
+namespace {
+
+class ChainCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace m = vz::model;
+    m_dir = fs::temp_directory_path() / ("vz_chain_cmd_" + std::to_string(std::random_device{}()));
+    fs::create_directories(m_dir / "cfg");
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    m_oldConfig = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", (m_dir / "cfg").c_str(), 1);
+    m::Reset_VORz_Files_State();
+    m::Reset_Options_State();
+    m::Init_Options_At_Program_Start();
+    m::clearAllCellChecks();
+    for (int i = 0; i < m::GRID_COUNT; ++i) {
+      m::setupTableGrid(m_grids[i], i);
+      m::TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
+    }
+    m::Init_VORz_Program_Folders(VZ_BIN_DIR);
+    clearDimChainState();
+  }
+  void TearDown() override {
+    namespace m = vz::model;
+    m::TABLE_GRIDS = {};
+    m::CURRENT_Grid = nullptr;
+    m::clearAllCellChecks();
+    m::Reset_Options_State();
+    m::Reset_VORz_Files_State();
+    clearDimChainState();
+    fs::remove_all(m_dir);
+    if (m_oldConfig) ::setenv("XDG_CONFIG_HOME", m_oldConfig->c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+  }
+  fs::path m_dir;
+  std::optional<std::string> m_oldConfig;
+  vz::model::GridModel m_grids[vz::model::GRID_COUNT];
+  vz::runs::TRezultMemo m_memo;
+
+  /// The example project with its surfaces and drawing sections replaced.
+  std::string projectWith(const std::string& name, const std::string& sections) const {
+    std::ifstream in(std::string(VZ_SOURCE_DIR) + "/EXT/VORTENA.ETA", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    const auto a = text.find("[surfsPARAM]"), b = text.find("[dimsPARAM.T]");
+    text.replace(a, b - a, sections + "\n");
+    const auto p = (m_dir / name).string();
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+};
+
+std::vector<std::string> iconvLines(const std::string& file) {
+  std::string out;
+  if (FILE* p = ::popen(("iconv -f CP866 -t UTF-8 '" + file + "'").c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    ::pclose(p);
+  }
+  std::vector<std::string> lines;
+  std::stringstream s(out);
+  for (std::string l; std::getline(s, l);) lines.push_back(l);
+  return lines;
+}
+
+}  // namespace
+
+TEST_F(ChainCommandTest, InverseExampleThroughTheTablesIntoTheWorkFolder) {
+  std::ifstream in(std::string(VZ_TEST_DATA_DIR) + "/chain_inverse.VORz");
+  std::stringstream fixture;
+  fixture << in.rdbuf();
+  const fs::path project = projectWith("P.VORz", fixture.str());
+  ASSERT_EQ(vz::model::Read_ALL_Grids_and_Options_From_VORz_File(project.string()), 0);
+  // Without the dialog the run takes its default item, the limit values.
+  EXPECT_EQ(acCalcDimChainExecute(vz::runs::dimChainCommandServices(m_memo)), 0);
+  EXPECT_EQ(vz::runs::LAST_Kernod_Calc_Number, 7);
+  const std::string work = vz::model::CURRENT_VORz_Files.WorkDir;
+  const auto rez = iconvLines(work + "VORTENA.REZ");
+  ASSERT_GE(rez.size(), 16u);
+  EXPECT_EQ(rez[0], "  файл проекта: " + project.string());
+  EXPECT_EQ(rez[1],
+            " Набор данных из системы \"VORTENA-Новарил ТМ\". Обратная задача. Способ предельных значений. MinMax.");
+  EXPECT_EQ(rez[3], " Z0=-F1+F2+F3+F4-F5-F6-F7-F8");
+  EXPECT_TRUE(rez[4].starts_with("  Z0 HOM=      0.000 BO=  +0.950 HO=   0.000")) << rez[4];
+  for (int i = 5; i < 13; ++i) EXPECT_EQ(rez[static_cast<std::size_t>(i)].substr(0, 3), "  F") << rez[i];
+  EXPECT_EQ(rez[13], "WDC1 warnSurfsTypeInZERRO_NOM_ZamChain NR=3 KR=4!");
+  EXPECT_EQ(rez[14], "~");
+  // The results pane got the report without its "~" line.
+  ASSERT_FALSE(m_memo.Lines.empty());
+  EXPECT_EQ(m_memo.Lines[0], "  файл проекта: " + project.string());
+
+  std::ifstream dim(work + "VORTENA.DIM");
+  int records = 0;
+  std::string last;
+  for (std::string l; std::getline(dim, l); ++records) last = l;
+  EXPECT_EQ(records, 9);
+  EXPECT_NE(last.find("(\"NOM\" . \"@0.000\" )"), std::string::npos) << last;
+  std::ifstream ctr(work + "VORTENA.CTR");
+  int lines = 0, headers = 0;
+  for (std::string l; std::getline(ctr, l); ++lines)
+    if (l.find("-1000") != std::string::npos) ++headers;
+  EXPECT_EQ(lines, 10);
+  EXPECT_EQ(headers, 1);
+}
+
+TEST_F(ChainCommandTest, FailedRunStillWritesTheProjectLine) {
+  const fs::path project =
+      projectWith("Q.VORz", "[surfsPARAM]\n1=1, 0\n2=6, 0\n[dimsPARAM]\n1=1, 2, 5, , , , , , , ,\n");
+  ASSERT_EQ(vz::model::Read_ALL_Grids_and_Options_From_VORz_File(project.string()), 0);
+  EXPECT_EQ(acCalcDimChainExecute(vz::runs::dimChainCommandServices(m_memo)), -65551);
+  const auto rez = iconvLines(vz::model::CURRENT_VORz_Files.WorkDir + "VORTENA.REZ");
+  // The project line, the empty result text and the line end.
+  ASSERT_EQ(rez.size(), 2u);
+  EXPECT_EQ(rez[0], "  файл проекта: " + project.string());
+  EXPECT_EQ(rez[1], "");
+}
