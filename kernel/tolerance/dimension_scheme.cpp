@@ -14,8 +14,8 @@
 #include "kernel/graphs/surface_coords.h"
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/drawing_tolerances.h"
-#include "kernel/input/surface_kinds.h"
 #include "kernel/input/technology_tables.h"
+#include "kernel/tolerance/chain_texts.h"
 #include "kernel/tolerance/graph_file.h"
 #include "kernel/tolerance/scheme_tables.h"
 
@@ -66,13 +66,7 @@ void printCoordinates(const char* tag, const char* call) {
   debug(state.text("PrinBien:").int2(frame::Opt.PRINBIEN).line());
   debug(frame::FreeLine().text("NPOV(k), ET(k), X(k), MZLs(k)=GetKType(NPov(k)) ").line());
   for (int k = 1; k <= std::min(input::TKR_DIMS.Ik + 1, NV); ++k)
-    debug(frame::FreeLine()
-              .text(tag)
-              .int2(NPOV(k))
-              .int2(ET(k))
-              .real(graphs::X(k))
-              .int2(input::GetSurfType(NPOV(k)))
-              .line());
+    debug(frame::FreeLine().text(tag).int2(NPOV(k)).int2(ET(k)).real(graphs::X(k)).int2(GetKType(NPOV(k))).line());
   if (currentDirection() != frame::kRunoutPassDirection) debug(frame::FreeLine().text(call).line());
 }
 
