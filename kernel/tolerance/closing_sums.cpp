@@ -95,6 +95,14 @@ void allowanceClosingTol(int J, int n, const EquationReals& lami, const Equation
                                 .line());
   }
   CEPZTEXT(J) = memberText(joined);
+  if (frame::DebugSwitch) {
+    frame::writeDebugLine(frame::FreeLine()
+                              .text(" TDNN05  STMRI, (SQRT(STMRI))/LAMS(J):")
+                              .real(STMRI)
+                              .real(std::sqrt(STMRI) / lams(J))
+                              .line());
+    frame::writeDebugLine(frame::FreeLine().text(" LAMS(J):").real(lams(J)).line());
+  }
   if (frame::EQreal(lams(J), kMaxMinMethod)) {
     ZamDop(J) = STMR;
     debugValue(" CYCLE:", ZamDop(J));

@@ -105,6 +105,11 @@ TEST_F(ChainMatrix, MissingChainAndShortScratchFile) {
   EXPECT_NE(report().find("PRRASCEP: Ошибка чтения файла $TMR.TMP"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(tmrScratchPath()));
 
+  // A work directory that cannot take the file stops the writing.
+  frame::WorkDir = (dir() / "missing" / "").string();
+  EXPECT_THROW(make_TMR_and_write_TMP(), frame::KernelStop);
+  EXPECT_NE(report().find("PRRASCEP: Ошибка открытия для записи файла $TMR.TMP"), std::string::npos);
+
   // Without the file at all the read stops too.
   EXPECT_THROW(read_TMR_TMP(), frame::KernelStop);
   EXPECT_NE(report().find("Ошибка открытия для чтения файла $TMR.TMP"), std::string::npos);

@@ -69,6 +69,14 @@ TEST_F(ChainTexts, NumericEquationShowsDiametersHalved) {
   EXPECT_EQ(MakeCepEquationNumText(1), " 0.250 = 0.100 +0.100/2");
 }
 
+TEST_F(ChainTexts, TypeOfTheDesignDimensionEndingAtASurface) {
+  auto& k = input::TKR_DIMS;
+  k.MZLS(1) = 4;
+  k.MZLS(2) = 8;  // the entry after the last dimension: a surface without one
+  EXPECT_EQ(GetKType(9), 4);
+  EXPECT_EQ(GetKType(5), 8);
+}
+
 TEST_F(ChainTexts, SplitByAllowanceSide) {
   struct Case {
     int flag;
