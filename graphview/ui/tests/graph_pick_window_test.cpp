@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -121,8 +123,15 @@ TEST_F(GraphPickWindowTest, TheKernelsGraphOfTheExampleIsPickedConvertedAndDrawn
   EXPECT_EQ(listed, (std::vector<std::string>{"Граф размерных связей по направлению 0"}));
   for (int i = 0; i < 100 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(readFile(args), "-Tpdf\n" + base + "0U\n");
+  // The conversion against an outside one: iconv, then the omega.
   const std::string utf8 = readFile(base + "0U");
-  EXPECT_NE(utf8.find("Чертежный граф по направлению"), std::string::npos);
+  std::string expected;
+  std::unique_ptr<FILE, int (*)(FILE*)> iconv(
+      ::popen(("iconv -f CP866 -t UTF-8 '" + base + "0' | tr -d '\\r' | sed 's/wZ/ωZ/g'").c_str(), "r"), ::pclose);
+  ASSERT_TRUE(iconv);
+  for (int c; (c = std::fgetc(iconv.get())) != EOF;) expected += char(c);
+  EXPECT_EQ(utf8, expected);
+  EXPECT_NE(utf8.find("по направлению: 0"), std::string::npos);
 
   // The converted graph drawn in the view and exported to PNG.
   GV_DOT_FILE = base + "0U";

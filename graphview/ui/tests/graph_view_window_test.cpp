@@ -84,7 +84,8 @@ TEST_F(GraphViewWindowTest, ExportDialogProposesTheNameAndWritesTheChosenFormat)
     auto buttons = dialog->formats()->findChildren<QRadioButton*>();
     ASSERT_EQ(buttons.size(), 7);
     EXPECT_TRUE(buttons[2]->isChecked());  // jpg at first
-    buttons[5]->click();                   // svg
+    dialog->grab().save((fs::temp_directory_path() / "vz_graph_saveas_dialog.png").c_str());
+    buttons[5]->click();  // svg
     dialog->saveAsButton()->click();
   });
   view.sb_ExportSaveAsClick();
