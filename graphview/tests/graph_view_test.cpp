@@ -111,6 +111,19 @@ TEST(GraphViewCreate, FailedLoadsGiveOneMessageWithProgramAndLibraries) {
   EXPECT_EQ(count, 1);
 }
 
+TEST_F(GraphViewTest, AGraphvizWithoutItsLayoutLibraryEndsTheDrawingWithThePackageMessage) {
+  GV_DOT_FILE = write("g.dot", "digraph{a->b}\n");
+  GraphVizualization cgraphOnly({GRAPHVIZ_LIBS[0], "/nonexistent/libnogvc.so.6.0.0"});
+  ASSERT_TRUE(cgraphOnly.FormCreate("/opt/prog", 1));
+  try {
+    cgraphOnly.Draw_DOT_FILE();
+    FAIL() << "no error";
+  } catch (const EGraphViewError& e) {
+    EXPECT_EQ(std::string(e.what()), "Ошибка. Не установлен пакет graphviz.");
+  }
+  EXPECT_TRUE(cgraphOnly.bitmap().empty());
+}
+
 TEST(GraphExportDialog, ChoicesNamesAndExtensions) {
   TGraphvizSaveAs d;
   EXPECT_EQ(d.selectedFormatName(), "jpg");
