@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,47 @@ TEST_F(TreeChains, NoChainCases) {
   EXPECT_EQ(iss, 2);
   EXPECT_EQ(msu(2), -1);
   EXPECT_EQ(WTMR(1), -1);
+}
+
+TEST_F(TreeChains, RandomTreesGiveThePathThroughTheCommonAncestor) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20; ++round) {
+    clearAll();
+    const int IT = 2 + static_cast<int>(rng() % 30);  // vertices 1..IT+1
+    // Vertex v > 1 hangs on a random earlier vertex through dimension v - 1,
+    // numbered in a shuffled order.
+    std::vector<int> parent(IT + 2, 0), dimOf(IT + 2, 0), numbers(IT);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    std::shuffle(numbers.begin(), numbers.end(), rng);
+    for (int v = 2; v <= IT + 1; ++v) {
+      parent[v] = 1 + static_cast<int>(rng() % (v - 1));
+      dimOf[v] = numbers[static_cast<std::size_t>(v - 2)];
+      edge(dimOf[v], parent[v], v);
+    }
+    const int A = 1 + static_cast<int>(rng() % (IT + 1));
+    int B = 1 + static_cast<int>(rng() % (IT + 1));
+    if (B == A) B = A % (IT + 1) + 1;
+    // The path from B to A through their lowest common ancestor.
+    std::vector<int> upB{B}, upA{A};
+    for (int v = B; v != 1; v = parent[v]) upB.push_back(parent[v]);
+    for (int v = A; v != 1; v = parent[v]) upA.push_back(parent[v]);
+    while (upB.size() > 1 && upA.size() > 1 && upB[upB.size() - 2] == upA[upA.size() - 2]) {
+      upB.pop_back();
+      upA.pop_back();
+    }
+    std::vector<int> path(upB.begin(), upB.end());
+    for (auto it = upA.rbegin() + 1; it != upA.rend(); ++it) path.push_back(*it);
+    std::vector<int> expected;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+      const int a = path[i - 1], b = path[i];
+      const int dim = parent[a] == b ? dimOf[a] : dimOf[b];
+      expected.push_back(b < a ? -dim : dim);
+    }
+    int iss = kSignModeRequest;
+    FindTreeChain(-1, A, B, msu, iss, IT);
+    EXPECT_EQ(members(iss), expected) << "round " << round << ": " << B << " -> " << A;
+    for (int m : expected) EXPECT_EQ(WTMR(std::abs(m)), m < 0 ? -1 : 1);
+  }
 }
 
 class RunoutRemoval : public TreeChains {
