@@ -208,5 +208,18 @@ TEST_F(DimensionScheme, GraphFileOnlyForDirectionsTheViewsKnow) {
   EXPECT_NE(report().find("не удалось создать файл графа"), std::string::npos) << report();
 }
 
+TEST_F(DimensionScheme, RunoutPassWritesItsOwnGraph) {
+  drawing();
+  exampleTechnology();
+  frame::Opt.PRINBIEN = 1;
+  PRCHEM();
+  EXPECT_FALSE(std::filesystem::exists(frame::WorkDir + "VORTENA.GV0"));
+  const std::string gv = graphFile("VORTENA.GV");
+  EXPECT_NE(gv.find("[label=\"wZ5:15.6\", arrowhead=tee, style=dotted];"), std::string::npos) << gv;
+  EXPECT_NE(gv.find("label=\"Схема технологических размеров\rпредварительного расчета биений\";"), std::string::npos)
+      << gv;
+  EXPECT_EQ(input::TTR_DIMS.NL(6), frame::EMPTY_CELL) << "no allowance sides in the runout pass";
+}
+
 }  // namespace
 }  // namespace vz::kernel::tolerance::testing
