@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::size_t kWorkTextWidth = 2000;
 constexpr std::size_t kRunoutLineWidth = 80;
-constexpr std::size_t kNumberPieceWidth = 12;
+constexpr std::size_t kNumberFieldWidth = 12;
 
 bool runoutPass() { return frame::Opt.PRINBIEN == 1; }
 int techCount() { return std::min(input::TTR_DIMS.NTTR, kEquationCapacity); }
@@ -45,9 +45,9 @@ std::span<const input::TmrPair> firstPairs(const frame::CheckedList<input::TmrPa
 }
 
 /// A number written "F10.3", left-adjusted, at most 12 characters.
-std::string numberPiece(float v, bool plus) {
+std::string numberField(float v, bool plus) {
   std::string s(frame::trimBoth(frame::RealToStrFmt("F10.3", v, false, plus)));
-  if (s.size() > kNumberPieceWidth) s.resize(kNumberPieceWidth);
+  if (s.size() > kNumberFieldWidth) s.resize(kNumberFieldWidth);
   return s;
 }
 
@@ -165,15 +165,15 @@ std::string GetCepEquationText(int J) {
 }
 
 std::string MakeCepEquationNumText(int J) {
-  std::string text = " " + numberPiece(ZamDop(J) + ZamBien(J), false) + " =";
+  std::string text = " " + numberField(ZamDop(J) + ZamBien(J), false) + " =";
   const std::size_t afterEquals = text.size();
   const auto& t = input::TTR_DIMS;
   for (int I = 1; I <= techCount() && text.size() < kWorkTextWidth; ++I) {
     if (TMR(J, I) == 0) continue;
-    std::string piece = numberPiece(std::fabs(t.KPR(I) * TexDop(I)), true);
-    if (std::fabs(t.KPR(I)) > 1.9f) piece += "/2";
-    if (piece.size() > kNumberPieceWidth) piece.resize(kNumberPieceWidth);
-    text += piece + " ";
+    std::string field = numberField(std::fabs(t.KPR(I) * TexDop(I)), true);
+    if (std::fabs(t.KPR(I)) > 1.9f) field += "/2";
+    if (field.size() > kNumberFieldWidth) field.resize(kNumberFieldWidth);
+    text += field + " ";
   }
   // The first member loses its plus sign.
   if (text.size() > afterEquals) text[afterEquals] = ' ';
