@@ -104,12 +104,18 @@ void mirrorAboutAxis(std::int16_t Contour_ID) {
 
 void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16_t> surfSeq_sID, std::int16_t OPER) {
   const int cmd = frame::CommandCode;
-  // Load.
-  for (int i = 1; i <= kChainCapacity; ++i) {
-    surfItem r;
-    r.sID = static_cast<std::size_t>(i) <= surfSeq_sID.size() ? surfSeq_sID[static_cast<std::size_t>(i - 1)] : 0;
-    r.sContour_ID = Contour_ID;
-    surfSeq(i) = r;
+  // Load: every record of the chain belongs to the contour and holds the
+  // surface at its place in the list, none after the list's last surface.
+  surfItem free;
+  free.sID = 0;
+  free.sContour_ID = Contour_ID;
+  surfSeq.fill(free);
+  std::size_t listed = std::min(surfSeq_sID.size(), static_cast<std::size_t>(kChainCapacity));
+  while (listed > 0 && surfSeq_sID[listed - 1] == 0) --listed;
+  for (std::size_t i = 1; i <= listed; ++i) {
+    surfItem r = free;
+    r.sID = surfSeq_sID[i - 1];
+    surfSeq(static_cast<long>(i)) = r;
   }
   // Count and membership.
   const int c = countAndCheckMembership();

@@ -12,6 +12,7 @@
 // the library; the stop holds even while stopping messages are written as
 // warnings, since going on would read or write outside the list.
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <utility>
@@ -54,6 +55,17 @@ class CheckedList {
     m_items.clear();
     m_background = std::move(value);
   }
+  /// The last position stored so far (First - 1 when none): every later
+  /// position holds the value of the last fill.
+  long lastStored() const { return First + static_cast<long>(m_items.size()) - 1; }
+  /// The first `count` entries, from position First on (no more than the
+  /// capacity): a view of what a count says is in use.
+  std::span<T> head(long count) {
+    const auto n = static_cast<std::size_t>(std::clamp<long>(count, 0, capacity));
+    if (n > 0) at(n - 1);
+    return std::span<T>(m_items.data(), n);
+  }
+  std::span<const T> head(long count) const { return const_cast<CheckedList*>(this)->head(count); }
   /// All entries, from position First on.
   std::span<T> span() { return whole(); }
   std::span<const T> span() const { return whole(); }

@@ -5,6 +5,7 @@
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,9 +16,9 @@
 
 namespace vz::kernel::frame {
 
-std::vector<std::string> ResultTTPLines(kResultLineCapacity + 1);
-std::vector<int> ResultTTPLineSet(kResultLineCapacity + 1, 0);
-std::vector<std::string> ResultDimLines(kResultLineCapacity + 1);
+CheckedList<std::string, 0, kResultLineCapacity> ResultTTPLines{"ResultTTPLines"};
+CheckedList<int, 0, kResultLineCapacity> ResultTTPLineSet{"ResultTTPLineSet"};
+CheckedList<std::string, 0, kResultLineCapacity> ResultDimLines{"ResultDimLines"};
 GuaranteeTable iarrGARANTY;
 ClosingPassSeams closingPassSeams;
 
@@ -78,9 +79,10 @@ KernelFile* openDimConnection() {
   return closingPassSeams.dimensionRecordFile ? closingPassSeams.dimensionRecordFile() : nullptr;
 }
 
-const std::string& at(const std::vector<std::string>& v, std::size_t i) {
-  static const std::string none;
-  return i < v.size() ? v[i] : none;
+/// Whether line i of the technology table has a computed line (lines beyond
+/// the store have none).
+bool computed(std::size_t i) {
+  return static_cast<long>(i) <= ResultTTPLineSet.lastStored() && ResultTTPLineSet(static_cast<long>(i)) != 0;
 }
 
 std::string pair(const char* key, int value) { return std::string("(\"") + key + "\" . " + IntToStr(value) + ")"; }
@@ -99,9 +101,9 @@ bool addGuarantee(int NR, int KR, int gauss, int minmax) {
 }
 
 void clearClosingStores() {
-  ResultTTPLines.assign(kResultLineCapacity + 1, std::string());
-  ResultTTPLineSet.assign(kResultLineCapacity + 1, 0);
-  ResultDimLines.assign(kResultLineCapacity + 1, std::string());
+  ResultTTPLines.fill(std::string());
+  ResultTTPLineSet.fill(0);
+  ResultDimLines.fill(std::string());
   iarrGARANTY = GuaranteeTable{};
 }
 
@@ -118,7 +120,7 @@ void rewriteTTP() {
   std::vector<std::string> out;
   out.reserve(ttr.size());
   for (std::size_t i = 1; i <= ttr.size(); ++i) {
-    if (i < ResultTTPLineSet.size() && ResultTTPLineSet[i] != 0) out.emplace_back(trimRight(at(ResultTTPLines, i)));
+    if (computed(i)) out.emplace_back(trimRight(ResultTTPLines(static_cast<long>(i))));
     else out.push_back("*" + std::string(trimRight(ttr[i - 1])) + uncomputedLineMark());
   }
   if (!writeLinesInPlace(WorkDir + kTtpFileName, out)) {
@@ -133,9 +135,11 @@ void rewriteTTP() {
     if (OpenOldAppend(own, WorkDir + kDimFileName) != 0) OpenWriteFile(own, WorkDir + kDimFileName);
   }
   bool failed = false;
-  for (int i = 1; i <= kResultLineCapacity; ++i) {
-    if (isBlank(at(ResultTTPLines, static_cast<std::size_t>(i)))) continue;
-    if (!dim->writeLine(trimRight(at(ResultDimLines, static_cast<std::size_t>(i))))) failed = true;
+  // Lines after the last one stored are blank.
+  const long last = std::min<long>(ResultTTPLines.lastStored(), kResultLineCapacity);
+  for (long i = 1; i <= last; ++i) {
+    if (isBlank(ResultTTPLines(i))) continue;
+    if (!dim->writeLine(trimRight(ResultDimLines(i)))) failed = true;
   }
   dim->close();
   if (failed) ERROUT("EFS2");

@@ -11,6 +11,7 @@
 // libraries that fill them sit above it. The blank's runout records belong
 // to the technology tables and are reached through the seams.
 
+#include "kernel/frame/checked_list.h"
 #include "kernel/frame/file_layer.h"
 
 #include <array>
@@ -32,9 +33,9 @@ inline constexpr int kDrawingDimensionOperation = -1000;
 /// Per line i (1..4000) of the technology table file: the computed table
 /// line, its mark (not 0: computed) and its result record line. Position 0
 /// is not used.
-extern std::vector<std::string> ResultTTPLines;
-extern std::vector<int> ResultTTPLineSet;
-extern std::vector<std::string> ResultDimLines;
+extern CheckedList<std::string, 0, kResultLineCapacity> ResultTTPLines;
+extern CheckedList<int, 0, kResultLineCapacity> ResultTTPLineSet;
+extern CheckedList<std::string, 0, kResultLineCapacity> ResultDimLines;
 
 /// The guarantee table of the result printout: entries 1..NGARANTY.
 struct GuaranteeTable {

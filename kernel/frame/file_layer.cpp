@@ -41,7 +41,7 @@ int openKernelFile(KernelFile& f, std::string_view name, const char* mode) {
   f.m_file = file;
   f.m_borrowed = false;
   f.m_path = path;
-  f.m_lastLineStart = -1;
+  f.m_lastLineLength = -1;
   return 0;
 }
 
@@ -55,10 +55,10 @@ KernelFile& KernelFile::operator=(KernelFile&& other) noexcept {
     m_file = other.m_file;
     m_borrowed = other.m_borrowed;
     m_path = std::move(other.m_path);
-    m_lastLineStart = other.m_lastLineStart;
+    m_lastLineLength = other.m_lastLineLength;
     other.m_file = nullptr;
     other.m_borrowed = false;
-    other.m_lastLineStart = -1;
+    other.m_lastLineLength = -1;
   }
   return *this;
 }
@@ -73,8 +73,10 @@ KernelFile KernelFile::borrow(std::FILE* stream, std::string_view name) {
 
 bool KernelFile::writeLine(std::string_view line) {
   if (!m_file) return false;
-  if (!m_borrowed) m_lastLineStart = std::ftell(m_file);
+  // The line's length, not its position: asking the stream for the position
+  // costs a system call on every line, and only a backspace needs it.
   const bool ok = std::fwrite(line.data(), 1, line.size(), m_file) == line.size() && std::fputc('\n', m_file) != EOF;
+  m_lastLineLength = ok && !m_borrowed ? static_cast<long>(line.size()) + 1 : -1;
   return ok;
 }
 
@@ -93,10 +95,11 @@ bool KernelFile::readLine(std::string& line) {
 }
 
 void KernelFile::backspace() {
-  if (!m_file || m_borrowed || m_lastLineStart < 0) return;
+  if (!m_file || m_borrowed || m_lastLineLength < 0) return;
   std::fflush(m_file);
-  if (ftruncate(fileno(m_file), m_lastLineStart) == 0) std::fseek(m_file, m_lastLineStart, SEEK_SET);
-  m_lastLineStart = -1;
+  const long start = std::ftell(m_file) - m_lastLineLength;
+  if (start >= 0 && ftruncate(fileno(m_file), start) == 0) std::fseek(m_file, start, SEEK_SET);
+  m_lastLineLength = -1;
 }
 
 void KernelFile::flush() {
@@ -110,7 +113,7 @@ void KernelFile::close() {
   }
   m_file = nullptr;
   m_borrowed = false;
-  m_lastLineStart = -1;
+  m_lastLineLength = -1;
 }
 
 void KernelFile::closeAndDelete() {

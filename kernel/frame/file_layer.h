@@ -61,7 +61,7 @@ class KernelFile {
   std::FILE* m_file = nullptr;
   bool m_borrowed = false;
   std::string m_path;
-  long m_lastLineStart = -1;
+  long m_lastLineLength = -1;  ///< bytes of the last line written, its end of line included; -1 none
 };
 
 /// Opens the file with the stdio mode ("r", "w", "w+", "a") without any

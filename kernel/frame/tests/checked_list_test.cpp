@@ -66,7 +66,9 @@ TEST(CheckedListTest, ClearingAndGrowingKeepEveryEntryWhereItIs) {
   EXPECT_EQ(&third, &list(3));
   EXPECT_EQ(third, "three");
   EXPECT_EQ(list(4000), "");
+  EXPECT_EQ(list.lastStored(), 4999);
   list.fill("-");
+  EXPECT_EQ(list.lastStored(), 0);
   for (long pos : {1L, 3L, 4999L, 5000L}) EXPECT_EQ(list(pos), "-") << pos;
   list(2) = "two";
   list.fill(list(2));  // a fill with one of its own entries

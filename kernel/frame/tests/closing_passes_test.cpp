@@ -159,11 +159,11 @@ TEST_F(ClosingPasses, UnreadableDimensionFileStopsAndKeepsItsContent) {
 
 TEST_F(ClosingPasses, TtpHoldsComputedLinesAndMarksTheOthers) {
   writeAll(dir / "VORTENA.TTR", "   10      line one   \n           line two\n      line three\n");
-  ResultTTPLines[1] = "computed one    ";
-  ResultTTPLineSet[1] = 1;
-  ResultDimLines[1] = R"((("NOP" . 10)("MOD" . PRINTREZ))   )";
-  ResultTTPLines[3] = "computed three";  // computed text without its mark: not taken
-  ResultDimLines[3] = "(three)";
+  ResultTTPLines(1) = "computed one    ";
+  ResultTTPLineSet(1) = 1;
+  ResultDimLines(1) = R"((("NOP" . 10)("MOD" . PRINTREZ))   )";
+  ResultTTPLines(3) = "computed three";  // computed text without its mark: not taken
+  ResultDimLines(3) = "(three)";
   OpenWriteFile(dim, WorkDir + "VORTENA.DIM");
   dim.writeLine(kRecord1);
   rewriteTTP();
@@ -180,8 +180,8 @@ TEST_F(ClosingPasses, TtpRewriteOfTheTtpItselfAndBeyondTheStore) {
   std::string text;
   for (int i = 1; i <= 4002; ++i) text += "L" + std::to_string(i) + "\n";
   writeAll(dir / "VORTENA.TTP", text);
-  ResultTTPLines[4000] = "C4000";
-  ResultTTPLineSet[4000] = 1;
+  ResultTTPLines(4000) = "C4000";
+  ResultTTPLineSet(4000) = 1;
   rewriteTTP();
   std::istringstream in(readAll(dir / "VORTENA.TTP"));
   std::vector<std::string> lines;
