@@ -181,7 +181,7 @@ void collectNotContourSurfaces() {
       const int s = list(j) >= 32000 ? list(j) - 32000 : list(j);
       if (std::find(inContours.begin(), inContours.end(), s) != inContours.end()) continue;
       if (!(s > 4001 || Is_surf_XTO_COATING(s) == 0)) continue;
-      if (column + 4 - 1 > kNotContourColumns) {
+      if (column > kNotContourColumns) {
         ++line;
         column = 1;
       }
@@ -319,10 +319,11 @@ void MakeAllContoursOnDetail(int& CONTOUR_DRAW, int& DIM_DRAW) {
   collectNotContourSurfaces();
   layOutSketch();
 
-  WriteItemPartContourToFile(surfSeqDETAIL.span(), surfSeqDETAILSize, iNONctrPartSize, ctr, kPartDrawingOper);
+  WriteItemPartContourToFile(surfSeqDETAIL.head(surfSeqDETAILSize), surfSeqDETAILSize, iNONctrPartSize, ctr,
+                             kPartDrawingOper);
   if (iNONctrPartBegin != 0)
-    AppendItemPartNOTContourSurfsToFile(surfListNOTctr.span(), surfDirNOTctr.span(), surfListNOTctrSize, ctr,
-                                        kPartDrawingOper);
+    AppendItemPartNOTContourSurfsToFile(surfListNOTctr.head(surfListNOTctrSize), surfDirNOTctr.head(surfListNOTctrSize),
+                                        surfListNOTctrSize, ctr, kPartDrawingOper);
 
   // Dimension placement and the text drawing of the sketch are not part of
   // this kernel yet: the contour file is complete without them.

@@ -3,6 +3,7 @@
 #include "kernel/contour/contour_file_lines.h"
 #include "kernel/contour/tests/contour_fixture.h"
 #include "kernel/frame/item_file.h"
+#include "kernel/frame/text_lib.h"
 
 #include <cmath>
 #include <fstream>
@@ -132,6 +133,41 @@ TEST_F(PartSketch, SurfaceInNoContourGetsItsOwnLine) {
   EXPECT_EQ(iNONctrPartSize, 1);
   EXPECT_EQ(surfListNOTctr(1), 8);
   EXPECT_EQ(surfListXY[1](4), 8 + 32000);
+}
+
+// The numbers of surfaces outside the contours fill a message line of 132
+// columns, 27 of them (the 27th starts at column 131); the list ends with
+// "@@@" on the line after the last number.
+TEST_F(PartSketch, SurfacesOutsideTheContoursWrapAfterTwentySeven) {
+  struct Case {
+    int outside;
+    std::size_t endLine;  ///< the add-list line of "@@@"
+  };
+  for (const Case c : {Case{26, 1}, Case{27, 1}, Case{28, 2}}) {
+    SCOPED_TRACE(c.outside);
+    SetUp();
+    frame::Opt.CONTOUR_MAKE = 0;
+    // The part's six surfaces and further shafts of direction 2, all outside.
+    for (int i = 7; i <= c.outside; ++i) {
+      DETAILsurfIT(DETAILsurfITsize) = DetailSurfRecord{static_cast<std::int16_t>(100 + i), 0, kShaft, 1.0f};
+      ++DETAILsurfITsize;
+      const int p = surfListIKXY(2) + 1;
+      surfListXY[1](p) = static_cast<std::int16_t>(100 + i);
+      surfCoordXY[1](p) = 1.0f;
+      surfListIKXY(2) = static_cast<std::int16_t>(p);
+    }
+    messages.clear();
+    run();
+    ASSERT_EQ(messagesWith({"WGR2"}).size(), 1u);
+    const auto& list = frame::AddListForERROUT;
+    EXPECT_EQ(list[c.endLine].substr(0, 3), "@@@");
+    const int onFirst = std::min(c.outside, 27);
+    EXPECT_NE(list[0].substr(static_cast<std::size_t>(5 * (onFirst - 1)), 4), "    ");
+    EXPECT_EQ(frame::trimRight(list[0]).size(), static_cast<std::size_t>(5 * (onFirst - 1) + 4));
+    if (c.outside > 27) EXPECT_EQ(list[1].substr(0, 5), " 128 ");  // the 28th: the last shaft
+    TearDown();
+  }
+  SetUp();
 }
 
 TEST_F(PartSketch, WithoutContoursEverySurfaceIsOutside) {
