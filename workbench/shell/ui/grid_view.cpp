@@ -1,7 +1,10 @@
 #include "workbench/shell/ui/grid_view.h"
 
+#include "workbench/shell/ui/grid_cell_painter.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -79,6 +82,10 @@ Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const {
 
 void GridTableModel::refresh() {
   if (m_refreshing) return;
+  if (isEditing && isEditing()) {
+    QTimer::singleShot(50, this, [this] { refresh(); });
+    return;
+  }
   m_refreshing = true;
   if (m_grid.rowCount() != m_rows || m_grid.colCount() != m_cols) {
     beginResetModel();
@@ -94,6 +101,8 @@ void GridTableModel::refresh() {
 GridView::GridView(GridModel& grid, QWidget* parent) : QTableView(parent), m_model(new GridTableModel(grid, this)) {
   setObjectName(QString::fromStdString(grid.name()));
   setModel(m_model);
+  setItemDelegate(new GridCellPainter(this));
+  m_model->isEditing = [this] { return state() == QAbstractItemView::EditingState; };
   // Row 0 and column 0 of the grid are its own header cells.
   horizontalHeader()->hide();
   verticalHeader()->hide();

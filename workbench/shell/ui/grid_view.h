@@ -8,6 +8,8 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+#include <functional>
+
 namespace vz::shell::ui {
 
 /// The platform colour $00BBGGRR as a Qt colour.
@@ -25,6 +27,9 @@ class GridTableModel : public QAbstractTableModel {
   /// (a reset only when the counts changed).
   void refresh();
   vz::model::GridModel& grid() const { return m_grid; }
+  /// True while the view edits a cell: a refresh then waits, so that the
+  /// editor keeps what is being typed.
+  std::function<bool()> isEditing;
 
  private:
   vz::model::GridModel& m_grid;

@@ -11,6 +11,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_state.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/runs/calculation_run.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/shell/dialogs/message_dialogs.h"
 #include "workbench/shell/dialogs/qt_presenter.h"
@@ -267,4 +268,18 @@ TEST_F(MainWindow, ColumnDialogHidesAnUntickedColumnAndEscapeKeepsAll) {
   m_window->grids[GRID_TKR]->applyColumnWidths();
   EXPECT_EQ(tkr.colWidth(6), 0);
   EXPECT_TRUE(m_window->grids[GRID_TKR]->isColumnHidden(6));
+}
+
+TEST_F(MainWindow, AKernelMessageOfTheDrawingMarksAndSelectsItsCell) {
+  // The assembly chain has no machining: the kernel names a drawing row.
+  const fs::path chain = m_dir / "chain.VORz";
+  fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETK", chain);
+  ASSERT_GE(m_window->Open_VORz_Project(chain.string()), 0);
+  EXPECT_NE(m_window->acKernod_Execute(1), 0);
+  const auto& err = vz::model::LAST_Kernod_Error;
+  ASSERT_EQ(err.Table, GRID_TKR);
+  EXPECT_EQ(err.TableTag.substr(0, 1), "K");
+  const QModelIndex current = m_window->grids[GRID_TKR]->currentIndex();
+  EXPECT_EQ(current.row(), err.Row);
+  EXPECT_EQ(current.column(), err.Col);
 }

@@ -1,0 +1,61 @@
+#include "workbench/shell/ui/grid_cell_painter.h"
+
+#include "workbench/shell/grid_routines.h"
+#include "workbench/shell/ui/grid_view.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTableView>
+
+namespace vz::shell::ui {
+
+void GridCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const auto* model = dynamic_cast<const GridTableModel*>(index.model());
+  if (!model) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  vz::model::GridModel& grid = model->grid();
+  const int col = index.column(), row = index.row();
+  vz::model::CellPaint cell = grid.paintCell(col, row);
+  const QRect r = option.rect;
+  const QFontMetrics fm(option.font);
+  const vz::shell::TRect rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  const vz::shell::CellTextLayout layout = vz::shell::StringGrid_DrawCell_WrapHeader(
+      grid, col, row, rect, cell, [&fm](std::string_view text, int width, bool wrap) {
+        const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        return fm.boundingRect(QRect(0, 0, std::max(1, width), 10000), wrap ? Qt::TextWordWrap : 0, t).height();
+      });
+  painter->save();
+  painter->fillRect(r, toQColor(cell.Brush));
+  if (option.state & QStyle::State_Selected && !cell.Fixed) painter->fillRect(r, QColor(51, 153, 255, 70));
+  painter->setFont(index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : option.font);
+  const QRect textRect(layout.TextRect.Left, layout.TextRect.Top, layout.TextRect.width(),
+                       layout.TextRect.Bottom - layout.TextRect.Top);
+  Qt::Alignment align = Qt::AlignTop;
+  switch (layout.Alignment) {
+    case vz::model::CellAlignment::Left:
+      align |= Qt::AlignLeft;
+      break;
+    case vz::model::CellAlignment::Center:
+      align |= Qt::AlignHCenter;
+      break;
+    case vz::model::CellAlignment::Right:
+      align |= Qt::AlignRight;
+      break;
+  }
+  painter->setPen(Qt::black);
+  painter->drawText(textRect, static_cast<int>(align) | (layout.WordWrap ? Qt::TextWordWrap : 0),
+                    QString::fromStdString(cell.Text));
+  if (cell.HasMarkLine) {
+    painter->setPen(QPen(Qt::red, 6, Qt::SolidLine, Qt::RoundCap));
+    painter->drawLine(r.left() + cell.MarkX1, r.top() + cell.MarkY1, r.left() + cell.MarkX2, r.top() + cell.MarkY2);
+  }
+  painter->restore();
+  // A header taller than its row raised the row in the model: follow it.
+  if (auto* view = qobject_cast<QTableView*>(parent()); view && row == 0 && view->rowHeight(0) < grid.rowHeight(0))
+    QMetaObject::invokeMethod(
+        view, [view, h = grid.rowHeight(0)] { view->setRowHeight(0, h); }, Qt::QueuedConnection);
+}
+
+}  // namespace vz::shell::ui
