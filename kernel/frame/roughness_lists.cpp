@@ -20,7 +20,8 @@ void blankFirst(std::string& text, std::string_view what) {
 void loadList(std::string_view optionText, SherrList& list) {
   list = SherrList{};
   FreeReader reader(trimRight(optionText));
-  for (SherrEntry& e : list.entries) {
+  for (long k = 0; k < kSherrCapacity; ++k) {
+    SherrEntry& e = list.entries(k);
     std::int16_t surface = e.surface;
     if (reader.read(surface) != kReadOk) break;
     e.surface = surface;
@@ -32,16 +33,16 @@ void loadList(std::string_view optionText, SherrList& list) {
   }
   list.count = kSherrCapacity;
   for (int i = 0; i < kSherrCapacity; ++i) {
-    if (list.entries[static_cast<std::size_t>(i)].surface == EMPTY_CELL) {
+    if (list.entries(i).surface == EMPTY_CELL) {
       list.count = i;
       break;
     }
   }
   for (int i = 0; i < list.count; ++i) {
-    SherrEntry& e = list.entries[static_cast<std::size_t>(i)];
+    SherrEntry& e = list.entries(i);
     std::string text = fitWidth(e.designation, kSherrDesignationWidth);
     e.value = DecodRZRA(text);
-    list.surfaces[static_cast<std::size_t>(i)] = e.surface;
+    list.surfaces(i) = e.surface;
   }
 }
 
@@ -58,10 +59,11 @@ void LoadSHERRlists() {
 }
 
 float FindSHERR(int surface, const SherrList& list) {
-  int p = IsInSet(surface, list.surfaces, list.count);
-  if (p == 0) p = IsInSet(0, list.surfaces, list.count);
+  const auto used = list.surfaces.head(list.count);
+  int p = IsInSet(surface, used, list.count);
+  if (p == 0) p = IsInSet(0, used, list.count);
   if (p == 0) return kNoRoughness;
-  return list.entries[static_cast<std::size_t>(p - 1)].value;
+  return list.entries(p - 1).value;
 }
 
 float GetDetSHERR(int surface) { return FindSHERR(surface, DetSherrList); }

@@ -4,7 +4,8 @@
 // e.g. "3 Ra1.6, 5 Rz20". The stage-plan synthesis loads them once and asks per
 // surface; an entry for surface 0 serves every surface without one of its own.
 
-#include <array>
+#include "kernel/frame/checked_list.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,9 +23,9 @@ struct SherrEntry {
 };
 
 struct SherrList {
-  std::array<SherrEntry, kSherrCapacity> entries;
-  int count = 0;                                        ///< entries in use (0..500)
-  std::array<std::int16_t, kSherrCapacity> surfaces{};  ///< surface numbers of the entries in use
+  CheckedList<SherrEntry, 0, kSherrCapacity - 1> entries{"SHERR"};
+  int count = 0;                                                       ///< entries in use (0..500)
+  CheckedList<std::int16_t, 0, kSherrCapacity - 1> surfaces{"SHERR"};  ///< surface numbers of the entries in use
 };
 
 /// The lists of the part (from dSHERR) and of the blank (from zSHERR).

@@ -29,7 +29,7 @@ TEST_F(RoughnessLists, PairsOfSurfaceAndDesignation) {
   EXPECT_FLOAT_EQ(GetDetSHERR(7), kNoRoughness);
   EXPECT_FLOAT_EQ(GetZagSHERR(7), 3.2f);  // the entry of surface 0 serves the others
   EXPECT_FLOAT_EQ(GetZagSHERR(5), 0.8f);
-  EXPECT_EQ(ZagSherrList.entries[1].designation, "Ra0.8");
+  EXPECT_EQ(ZagSherrList.entries(1).designation, "Ra0.8");
 }
 
 TEST_F(RoughnessLists, BlankFaultyAndLongTexts) {
@@ -44,7 +44,7 @@ TEST_F(RoughnessLists, BlankFaultyAndLongTexts) {
   EXPECT_FLOAT_EQ(GetDetSHERR(7), -40.0f);
   EXPECT_FLOAT_EQ(GetDetSHERR(9), kNoRoughness);
   EXPECT_FLOAT_EQ(GetZagSHERR(2), 3.2f);  // a surface listed twice takes its first entry
-  EXPECT_EQ(ZagSherrList.entries[2].designation, "Ra12345678");
+  EXPECT_EQ(ZagSherrList.entries(2).designation, "Ra12345678");
 
   std::string many;
   for (int i = 1; i <= 600; ++i) many += std::to_string(i) + " Ra" + std::to_string(i % 7 + 1) + ", ";
