@@ -177,7 +177,7 @@ std::int32_t Write_DimsChain_CTR_and_DIM_Files(const std::string& ctrFile, const
 }
 
 void Load_Oper_SURFlines_From_CTR_File(const std::string& file, std::int32_t oper, T_arrSURFlines& lines,
-                                       TIntArr& surfIDs) {
+                                       TIntArr& surfIDs, model::TCTRheader* header) {
   lines.clear();
   surfIDs.clear();
   std::error_code ec;
@@ -191,6 +191,7 @@ void Load_Oper_SURFlines_From_CTR_File(const std::string& file, std::int32_t ope
         f.skipLines(h.segSize);
         continue;
       }
+      if (header) *header = h;
       for (std::int32_t i = 0; i < h.segSize; ++i) {
         model::TCTRline l;
         f.readSurfLine(l);

@@ -7,6 +7,7 @@
 // from the project model's in one point: a TAG value stands in double quotes.
 
 #include "workbench/dimchain/chain_model.h"
+#include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
 
 #include <cstdint>
@@ -37,8 +38,9 @@ std::string MakeFLDstringLine(const std::vector<TFLDS>& pairs);
 std::string MakeFLDstringLine(const std::vector<std::string>& keys, const std::vector<std::string>& values);
 
 /// The surface lines of one operation's block and their surface numbers (each once).
+/// `header`, when given, receives the block's header line.
 void Load_Oper_SURFlines_From_CTR_File(const std::string& file, std::int32_t oper, T_arrSURFlines& lines,
-                                       TIntArr& surfIDs);
+                                       TIntArr& surfIDs, model::TCTRheader* header = nullptr);
 /// The records of one operation of a record file.
 void Load_Oper_Dims_From_DIM_File(const std::string& file, std::int32_t oper, T_arrDimensionItemSet& dims);
 /// The 15-pair record line of a dimension for the assembly files.
