@@ -35,7 +35,9 @@ example() { cp "$root/EXT/VORTENA.ETA" "$tmp/p/$1"; }
 fixture() { cp "$here/fixtures/$1" "$tmp/p/${2:-$1}"; }
 
 run() {
-  (cd "$tmp/p" && "$tmp/bin/vortena-z" "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
+  # No display: a run that would open the windows stops with its notice.
+  (cd "$tmp/p" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tmp/bin/vortena-z" "$@" \
+    >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
   status=$?
 }
 
@@ -160,7 +162,7 @@ case "$case_name" in
     expect_line "$log" "VORTENA dialogMode Project: P.VORz"
     expect_no_text "$log" "_OPEN_OLD_VORk"
     expect_no_text "$log" "_EXEC_KERNOD"
-    expect_text "$tmp/stderr" "Оконный режим VORTENA в этой сборке недоступен"
+    expect_text "$tmp/stderr" "Оконный режим VORTENA недоступен: нет графического дисплея"
     expect_text "$log" "========================VORTENA DialogMode Finish: "
     ;;
   create_vorz)

@@ -1,6 +1,8 @@
 #include "workbench/shell/ui/dialog_mode.h"
 
+#include "workbench/model/os/log.h"
 #include "workbench/model/os/process.h"
+#include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/shell/dialogs/icon_sizes.h"
 #include "workbench/shell/dialogs/message_dialogs.h"
@@ -15,7 +17,10 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace vz::shell::ui {
 
@@ -31,7 +36,24 @@ void freeWindow(T*& window) {
 
 }  // namespace
 
+bool displayAvailable() {
+  for (const char* var : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
 int runDialogMode(int argc, char** argv) {
+  if (!QApplication::instance() && !displayAvailable()) {
+    // Without a display the widget library would abort the program: stop
+    // with a clear word instead, and leave nothing behind.
+    vz::os::logError(NO_DISPLAY_TEXT);
+    std::fprintf(stderr, "vortena-z: %s\n", NO_DISPLAY_TEXT);
+    vz::model::Delete_Temp_VORz_File_If_Unchanged();
+    vz::os::logLine(std::string(ERROR_CODE_LINE) + std::to_string(DIALOG_MODE_UNAVAILABLE));
+    return DIALOG_MODE_UNAVAILABLE;
+  }
   std::unique_ptr<QApplication> app;
   if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vortena-z"));

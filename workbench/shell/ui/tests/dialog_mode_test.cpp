@@ -84,3 +84,27 @@ TEST(DialogMode, StartWithoutParametersShowsSplashAndMainWindowAndFinishes) {
   else ::setenv("TMPDIR", savedTmp.c_str(), 1);
   fs::remove_all(dir);
 }
+
+TEST(DialogMode, ADisplayIsNamedOrThePlatformChosen) {
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  };
+  std::vector<Saved> saved;
+  for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* x = std::getenv(v);
+    saved.push_back({v, x ? x : "", x != nullptr});
+    ::unsetenv(v);
+  }
+  EXPECT_FALSE(vz::shell::ui::displayAvailable());
+  ::setenv("DISPLAY", ":7", 1);
+  EXPECT_TRUE(vz::shell::ui::displayAvailable());
+  ::unsetenv("DISPLAY");
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  EXPECT_TRUE(vz::shell::ui::displayAvailable());
+  for (const Saved& s : saved) {
+    if (s.set) ::setenv(s.name, s.value.c_str(), 1);
+    else ::unsetenv(s.name);
+  }
+}
