@@ -66,7 +66,13 @@ RecordRead readDrawingRecord(frame::KernelFile& file, int group, int number, int
   if (!file.readLine(line)) return RecordRead::End;
   rec = DrawingRecord{};
   if (frame::isBlank(line)) return RecordRead::Blank;
-  const frame::EditFormat format = frame::EditFormat::parse(frame::FOUT(group, number));
+  // The row format is parsed once for as long as the catalogue gives the same text.
+  static std::string lastText;
+  static frame::EditFormat format = frame::EditFormat::parse("");
+  if (const std::string text = frame::FOUT(group, number); text != lastText) {
+    format = frame::EditFormat::parse(text);
+    lastText = text;
+  }
   if (!format.ok()) {
     if (why) *why = format.error();
     return RecordRead::Bad;
