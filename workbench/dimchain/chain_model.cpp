@@ -2,6 +2,7 @@
 
 #include "workbench/dimchain/chain_errors.h"
 #include "workbench/dimchain/chain_search.h"
+#include "workbench/dimchain/chain_sketch.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/os/codepage.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 
 namespace vz::dimchain {
@@ -257,6 +259,57 @@ std::int32_t Read_DimsChain_Model_From_Project_File(const std::string& fileName)
 std::int32_t Load_DimsChain_From_Project_File(const std::string& fileName) {
   TErr::ClearLastError();
   const std::int32_t code = Read_DimsChain_Model_From_Project_File(fileName);
+  if (code != DC_OK) return code;
+  return Find_DimsChain_MinPath();
+}
+
+std::int32_t Read_DimsChain_Model_From_Sketch_Files(const std::string& base) {
+  auto& m = DimsChain_Model;
+  m = TDimsChainModel{};
+  const std::string ctr = base + ".CTR", dim = base + ".DIM";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(ctr, ec)) return DimsChain_Err.SetLastError(errReadSURFfile, {ctr});
+  if (!std::filesystem::is_regular_file(dim, ec)) return DimsChain_Err.SetLastError(errReadDIMfile, {dim});
+  Load_Oper_SURFlines_From_CTR_File(ctr, model::DRAWING_OPER, m.surfs, m.surfIDs);
+  if (m.surfs.empty()) return DimsChain_Err.SetLastError(errBadSURFfile, {ctr});
+  T_arrDimensionItemSet records;
+  Load_Oper_Dims_From_DIM_File(dim, model::DRAWING_OPER, records);
+  if (records.empty()) return DimsChain_Err.SetLastError(errBadDIMfile, {dim});
+  std::erase_if(records, [](const T_DimensionItemSet& d) { return contains(d.DNAME, '*'); });
+  for (auto& d : records) {
+    if (!knownSurface(d.NR)) return -d.NR;
+    if (!knownSurface(d.KR)) return -d.KR;
+    if (contains(d.NOM, '#')) {
+      if (m.compensFound) return DimsChain_Err.SetLastErrorCode(errBadDIMfileChainCOMPENS);
+      m.compensFound = true;
+      m.compensNR = d.NR;
+      m.compensKR = d.KR;
+      d.CompensationChain = true;
+      d.PrefixedTolerance = false;
+      d.BO.clear();
+      d.HO.clear();
+    }
+    d.ZNAK = contains(d.NOM, '-') ? -1 : 1;
+    const bool closing = !m.zamFound && contains(d.NOM, '@');
+    d.NOM = model::Clear_TKR_Nom(d.NOM);
+    m.dims.push_back(d);
+    if (closing) {
+      m.zamFound = true;
+      Make_DimsChain_Link(m.zam, -1, d.NR, d.KR);
+      m.dims.pop_back();
+    }
+  }
+  if (!m.zamFound) return DimsChain_Err.SetLastErrorCode(errBadDIMfileChainZAM);
+  for (const auto& d : m.dims) {
+    m.NRs.push_back(d.NR);
+    m.KRs.push_back(d.KR);
+  }
+  return DC_OK;
+}
+
+std::int32_t Load_DimsChain_From_Sketch_Files(const std::string& base) {
+  TErr::ClearLastError();
+  const std::int32_t code = Read_DimsChain_Model_From_Sketch_Files(base);
   if (code != DC_OK) return code;
   return Find_DimsChain_MinPath();
 }

@@ -97,6 +97,10 @@ extern TDimsChainModel DimsChain_Model;
 std::int32_t Load_DimsChain_From_Project_File(const std::string& fileName);
 /// Fills the model from a project copy; 0 or a chain message code.
 std::int32_t Read_DimsChain_Model_From_Project_File(const std::string& fileName);
+/// The same model from a pair of sketch files, base + ".CTR" and base + ".DIM".
+std::int32_t Read_DimsChain_Model_From_Sketch_Files(const std::string& base);
+std::int32_t Load_DimsChain_From_Sketch_Files(const std::string& base);
+
 /// The type of the first surface with that number, -11111 when none.
 std::int32_t Get_DimsChain_SurfType(std::int32_t surf);
 /// The position of the first surface with that number, -11111 when none.

@@ -79,6 +79,14 @@ std::int32_t Run_DimsChain_Calc_From_Project_File(const std::string& fileName, s
   return Calc_DimsChain_and_Make_Rezult_Text(fileName, rezult, calcKind);
 }
 
+std::int32_t Run_DimsChain_Calc_From_Sketch_Files(const std::string& base, std::string& rezult, std::int32_t calcKind) {
+  model::Restore_Program_FormatSettings();
+  rezult.clear();
+  const std::int32_t code = Load_DimsChain_From_Sketch_Files(base);
+  if (code != DC_OK) return code;
+  return Calc_DimsChain_and_Make_Rezult_Text(base, rezult, calcKind);
+}
+
 std::int32_t Calc_DimsChain_and_Make_Rezult_Text(const std::string& fileName, std::string& rezult,
                                                  std::int32_t calcKind) {
   auto& m = DimsChain_Model;

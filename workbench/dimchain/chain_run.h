@@ -20,6 +20,9 @@ extern std::function<std::int32_t()> DimsChain_Ask_CalcKind;
 /// 0 with the result text, else the code that stopped the run (the text empty).
 std::int32_t Run_DimsChain_Calc_From_Project_File(const std::string& fileName, std::string& rezult,
                                                   std::int32_t calcKind);
+/// The same run from a pair of sketch files (base + ".CTR", base + ".DIM");
+/// no command starts it.
+std::int32_t Run_DimsChain_Calc_From_Sketch_Files(const std::string& base, std::string& rezult, std::int32_t calcKind);
 /// The run after loading: chain, method, sketch files, result text.
 std::int32_t Calc_DimsChain_and_Make_Rezult_Text(const std::string& fileName, std::string& rezult,
                                                  std::int32_t calcKind);

@@ -170,3 +170,36 @@ TEST_F(ChainTest, AskedKindAndOrientationWarning) {
   EXPECT_EQ(Run_DimsChain_Calc_From_Project_File(project(3, "1=1, 2, 1, , ,\n"), text, 0), -65551);
   EXPECT_TRUE(text.empty());
 }
+
+TEST_F(ChainTest, SketchFilesOfARunSolveTheSameChainAgain) {
+  std::string text;
+  ASSERT_EQ(Run_DimsChain_Calc_From_Project_File(fixture("chain_inverse.VORz"), text, 0), 0);
+  const std::string base = (m_dir / "VORTENA").string();
+  ASSERT_EQ(Run_DimsChain_Calc_From_Sketch_Files(base, text, 0), 0) << TErr::getLAST_ERR_MSG(false);
+  EXPECT_EQ(DimsChain_Model.minPath, (TIntArr{3, 1, 2, 8, 9, 7, 6, 5, 4}));
+  EXPECT_EQ(GetDimChain(), "Z0=-F1+F2+F3+F4-F5-F6-F7-F8");
+  EXPECT_NEAR(DimsChain_Model.zam.ES, 0.95, 1e-4);
+  EXPECT_NEAR(DimsChain_Model.zam.EI, 0, 1e-4);
+
+  EXPECT_EQ(Run_DimsChain_Calc_From_Sketch_Files((m_dir / "none").string(), text, 0), -65536);
+  put("half.CTR", "1 1 -1000 1\n1 0 1 1 1 0 0 0 0 0 0\n");
+  EXPECT_EQ(Run_DimsChain_Calc_From_Sketch_Files((m_dir / "half").string(), text, 0), -65537);
+  put("half.DIM", "((\"NOP\" . -1000 )(\"NR\" . 1 )(\"KR\" . 1 )(\"NOM\" . \"5\" ))\n");
+  EXPECT_EQ(Run_DimsChain_Calc_From_Sketch_Files((m_dir / "half").string(), text, 0), -65542);
+  EXPECT_TRUE(text.empty());
+}
+
+TEST_F(ChainTest, ChainsBeyondFiveHundredSurfacesLoad) {
+  // Surfaces 1001 .. 1600 (the numbers 201 .. 599 name treatment and coating layers).
+  std::string text = "[surfsPARAM]\n";
+  for (int s = 1001; s <= 1600; ++s) text += std::to_string(s) + "=4, 0\n";
+  text += "[dimsPARAM]\n";
+  for (int s = 1001; s < 1600; ++s)
+    text += std::to_string(s) + "=" + std::to_string(s) + ", " + std::to_string(s + 1) + ", 1, 0.01, , , , , , ,\n";
+  text += "9999=1001, 1600, @, , , , , , , ,\n";
+  std::string rezult;
+  ASSERT_EQ(Run_DimsChain_Calc_From_Project_File(put("big.VORz", text), rezult, 2), 0) << TErr::getLAST_ERR_MSG(false);
+  EXPECT_EQ(DimsChain_Model.chain.size(), 599u);
+  EXPECT_NEAR(DimsChain_Model.zam.nom, 599, 1e-3);
+  EXPECT_NEAR(DimsChain_Model.zam.ES, 5.99, 1e-3);
+}
