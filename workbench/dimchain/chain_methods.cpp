@@ -4,11 +4,14 @@
 #include "workbench/dimchain/chain_model.h"
 #include "workbench/dimchain/chain_search.h"
 #include "workbench/dimchain/tolerance_table.h"
+#include "workbench/model/contour_files.h"
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
 #include "workbench/model/part_records.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vz::dimchain {
 
@@ -132,7 +135,40 @@ class DirectTask {
   float m_fixedSum = 0, m_unitSum = 0;
 };
 
+// One example: the surfaces section, a blank line and the dimensions section.
+bool writeExample(const std::string& fileName, int surfaces, const std::vector<std::string>& dims, std::size_t width) {
+  std::vector<std::string> lines{"[surfsPARAM]"};
+  for (int s = 1; s <= surfaces; ++s) lines.push_back(std::to_string(s) + "=4, , , , , , , , , , , , , *");
+  lines.push_back("");
+  lines.push_back("[dimsPARAM]");
+  for (const auto& d : dims) {
+    std::string line = d;
+    for (auto commas = std::count(line.begin(), line.end(), ','); commas < 10; ++commas) line += ", ";
+    lines.push_back(line);
+  }
+  std::string text;
+  for (auto& l : lines) {
+    if (l.size() < width) l.append(width - l.size(), ' ');
+    text += l + "\r\n";
+  }
+  return model::writeContourFileWhole(fileName, text);
+}
+
 }  // namespace
+
+bool Write_DimsChain_Example_ReverseTask(const std::string& fileName) {
+  return writeExample(fileName, 9,
+                      {"1=1, 2, 1, , -0.015", "2=2, 8, 206, 0.35, -0.05", "3=8, 9, 1, , -0.015", "4=1, 3, 10, , -0.06",
+                       "5=5, 4, -19, , -0.12", "6=6, 5, -150, -0.08, -0.24", "7=7, 6, -19, , -0.12",
+                       "8=9, 7, -10, , -0.06", "9=3, 4, @"},
+                      40);
+}
+
+bool Write_DimsChain_Example_DirectTask(const std::string& fileName) {
+  return writeExample(
+      fileName, 6, {"1=1, 3, 150", "2=3, 4, #50", "3=4, 6, 30, 0.2", "4=5, 2, -200", "5=6, 5, -30", "6=1, 2, @0, 0.7"},
+      36);
+}
 
 std::int32_t DimChainCalc_ReverseTask_LimValues_MINMAX() {
   state().title = "Обратная задача. Способ предельных значений. MinMax.";

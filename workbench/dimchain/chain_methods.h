@@ -66,6 +66,13 @@ std::int32_t DimChain_LambdaType();
 /// Back to the start state: no title, risk 0.27 %, normal law.
 void clearChainMethodsState();
 
+/// The two example projects of the module as project-copy files: the inverse
+/// problem (nine links, all fixed) and the direct problem (with a compensating
+/// link); every line padded with blanks (40, resp. 36 characters) and ended by
+/// a carriage return and a line feed. False when the file cannot be written.
+bool Write_DimsChain_Example_ReverseTask(const std::string& fileName);
+bool Write_DimsChain_Example_DirectTask(const std::string& fileName);
+
 /// The index of link i when it is the compensating link, else -11111 (NR, KR in and out).
 std::int32_t Find_Compensation_Unit(std::int32_t i, std::int32_t& NR, std::int32_t& KR);
 /// 0, or -1 for a closing link of nominal 0 between surfaces of unsuitable types.

@@ -9,6 +9,7 @@
 #include "workbench/model/os/codepage.h"
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
+#include "workbench/model/os/process.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
@@ -24,6 +25,8 @@ std::function<std::int32_t()> DimsChain_Ask_CalcKind = [] {
   os::logLine("Выбор режима расчета размерной цепи без окна: способ предельных значений");
   return static_cast<std::int32_t>(ReverseTask_LimValues_MINMAX);
 };
+
+std::string DimsChain_External_Output;
 
 namespace {
 
@@ -134,6 +137,20 @@ std::int32_t Get_SurfNumbers_Width() {
   if (largest < 1000) return 3;
   if (largest < 10000) return 4;
   return 5;
+}
+
+std::int32_t Exec_DimsChain_External_Program(const std::string& program, const std::string& p1, const std::string& p2,
+                                             const std::string& p3) {
+  os::RunOptions options;
+  options.captureOutput = true;
+  options.stderrToOutput = true;
+  const os::ProcessResult r = os::runProcess(program, {p1, p2, p3}, options);
+  DimsChain_External_Output = r.output;
+  if (!r.started) {
+    os::logLine("{ERR}" + r.error + ": " + program);
+    return -1;
+  }
+  return r.exitStatus;
 }
 
 std::int32_t acCalcDimChainExecute(const DimChainCommandServices& services) {

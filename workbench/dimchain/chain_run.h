@@ -36,6 +36,14 @@ std::string GetDimChainRezultString(const T_DimensionChain& DimChain, std::int32
 /// Digits of the largest surface number the drawing dimensions name (1 to 5).
 std::int32_t Get_SurfNumbers_Width();
 
+/// Starts an outside program with three parameters, waits for it and keeps
+/// its output in DimsChain_External_Output; its exit status, -1 when it
+/// could not be started. The parameters go to the program as they are, never
+/// through a shell.
+std::int32_t Exec_DimsChain_External_Program(const std::string& program, const std::string& p1, const std::string& p2,
+                                             const std::string& p3);
+extern std::string DimsChain_External_Output;
+
 // ---- the main window's command -------------------------------------------------------
 
 inline constexpr std::int32_t DIMCHAIN_CALC_MODE = 7;

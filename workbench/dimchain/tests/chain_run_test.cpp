@@ -203,3 +203,24 @@ TEST_F(ChainTest, ChainsBeyondFiveHundredSurfacesLoad) {
   EXPECT_NEAR(DimsChain_Model.zam.nom, 599, 1e-3);
   EXPECT_NEAR(DimsChain_Model.zam.ES, 5.99, 1e-3);
 }
+
+TEST_F(ChainTest, ExampleProjectsOfTheModuleMatchTheFixtures) {
+  const std::string reverse = (m_dir / "reverse.VORz").string(), direct = (m_dir / "direct.VORz").string();
+  ASSERT_TRUE(Write_DimsChain_Example_ReverseTask(reverse));
+  ASSERT_TRUE(Write_DimsChain_Example_DirectTask(direct));
+  const auto first = lines(slurp(reverse));
+  EXPECT_EQ(first[0], "[surfsPARAM]                            \r");
+  EXPECT_EQ(first[12], "1=1, 2, 1, , -0.015, , , , , ,          \r");
+  std::string text;
+  ASSERT_EQ(Run_DimsChain_Calc_From_Project_File(reverse, text, 0), 0);
+  EXPECT_EQ(GetDimChain(), "Z0=-F1+F2+F3+F4-F5-F6-F7-F8");
+  EXPECT_NEAR(DimsChain_Model.zam.ES, 0.95, 1e-4);
+  ASSERT_EQ(Run_DimsChain_Calc_From_Project_File(direct, text, 4), 0);
+  EXPECT_NEAR(DimsChain_Model.chain[1].ES, 0.125, 1e-5);
+}
+
+TEST_F(ChainTest, OutsideProgramGetsItsThreeParametersUnchanged) {
+  EXPECT_EQ(Exec_DimsChain_External_Program("/bin/echo", "a b", "$HOME;x", "\"q\""), 0);
+  EXPECT_EQ(DimsChain_External_Output, "a b $HOME;x \"q\"\n");
+  EXPECT_EQ(Exec_DimsChain_External_Program((m_dir / "none").string(), "", "", ""), -1);
+}
