@@ -187,6 +187,14 @@ void Tfrm_vorMain::buildMenus() {
   QAction* open = project->addAction(QStringLiteral("О&ткрыть ..."));
   open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
   QObject::connect(open, &QAction::triggered, this, [this] { acFileOpenExecute(); });
+  QAction* convert = project->addAction(QStringLiteral("П&ребразовать старую VORk-версию"));
+  convert->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
+  QObject::connect(convert, &QAction::triggered, this, [this] {
+    const QString f =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Старый проект"), qs(CURRENT_VORz_Files.ProjectDir),
+                                     QStringLiteral("Старый проект VORTENA-Новарил ТМ (*.VORk)"));
+    if (!f.isEmpty()) acConvertVORkExecute(f.toStdString());
+  });
   acFileSave = project->addAction(QStringLiteral("Сохранить"));
   acFileSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
   QObject::connect(acFileSave, &QAction::triggered, this, [this] { acFileSaveExecute(); });
@@ -266,6 +274,8 @@ void Tfrm_vorMain::buildMenus() {
   QObject::connect(help, &QAction::triggered, this, [] { Help_Show(); });
   info->addSeparator();
   mEtalons = info->addMenu(QStringLiteral("Стандартные примеры"));
+  QObject::connect(info->addAction(QStringLiteral("Типовые ситуации")), &QAction::triggered, this,
+                   [this] { acFileOpenTypicalSituationsExecute(); });
   for (int tag = 0; tag < 10; ++tag)
     QObject::connect(mEtalons->addAction(QString::fromUtf8(ETALON_CAPTIONS[tag])), &QAction::triggered, this,
                      [this, tag] { acLoadEtalonsExecute(tag); });

@@ -77,6 +77,10 @@ class Tfrm_vorMain : public QMainWindow {
   int Open_VORz_Project(const std::string& file);
   void acCreateExecute();
   void acFileOpenExecute();
+  /// Converts an older ".VORk" project into a ".VORz" beside it and opens that.
+  void acConvertVORkExecute(const std::string& oldFile);
+  /// Opens a project of the typical situations (the projects folder).
+  void acFileOpenTypicalSituationsExecute();
   /// Writes the project; true when written.
   bool acFileSaveExecute();
   void acFileSaveAsExecute(const std::string& newFile);

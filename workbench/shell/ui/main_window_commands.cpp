@@ -14,6 +14,7 @@
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/model/vork_convert.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/shell/ui/grid_headers.h"
@@ -91,6 +92,28 @@ void Tfrm_vorMain::acCreateExecute() {
 void Tfrm_vorMain::acFileOpenExecute() {
   const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть проект"),
                                                  QString::fromStdString(CURRENT_VORz_Files.ProjectDir),
+                                                 QStringLiteral("Проект VORTENA-Новарил ТМ (*.VORz)"));
+  if (!f.isEmpty()) Open_VORz_Project(f.toStdString());
+}
+
+void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
+  const std::string newFile = fs::path(oldFile).replace_extension(".VORz").string();
+  if (!Convert_VORk_To_VORz_File(oldFile, newFile)) {
+    vz::os::ShowErrCodeMsg_and_LOG("{ERR}Conversation VORk ERROR: " + oldFile, true);
+    return;
+  }
+  Set_VORz_ProjectFileNames(newFile);
+  if (Read_ALL_Grids_and_Options_From_VORz_File(newFile) < 0)
+    vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + newFile, true);
+  for (int t = 0; t < GRID_COUNT; ++t)
+    if (TABLE_GRIDS[t]) fillGridHeaderRow(*TABLE_GRIDS[t], t);
+  refreshGrids();
+  Set_MainForm_Caption();
+}
+
+void Tfrm_vorMain::acFileOpenTypicalSituationsExecute() {
+  const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Типовые ситуации"),
+                                                 QString::fromStdString(CURRENT_VORz_Files.ProjectsDir),
                                                  QStringLiteral("Проект VORTENA-Новарил ТМ (*.VORz)"));
   if (!f.isEmpty()) Open_VORz_Project(f.toStdString());
 }

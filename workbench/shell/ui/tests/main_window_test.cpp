@@ -283,3 +283,13 @@ TEST_F(MainWindow, AKernelMessageOfTheDrawingMarksAndSelectsItsCell) {
   EXPECT_EQ(current.row(), err.Row);
   EXPECT_EQ(current.column(), err.Col);
 }
+
+TEST_F(MainWindow, AnOlderProjectIsConvertedBesideItAndOpened) {
+  const fs::path old = m_dir / "old.VORk";
+  fs::copy_file(fs::path(VZ_SOURCE_DIR) / "tests/e2e/workbench/fixtures/old.VORk", old);
+  m_window->acConvertVORkExecute(old.string());
+  EXPECT_TRUE(fs::exists(m_dir / "old.VORz"));
+  EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, (m_dir / "old.VORz").string());
+  EXPECT_NE(m_window->windowTitle().toStdString().find("old.VORz"), std::string::npos)
+      << m_window->windowTitle().toStdString();
+}
