@@ -77,7 +77,7 @@ class DirectTask {
     if (m_fixedCount < n && available <= 0.0f)
       return DimsChain_Err.SetLastError(errCalcBADtoleranceFixedOverZam, {zam().ES - zam().EI, m_fixedSum});
     if (m_fixedCount < n) {
-      if (!assignFreeLinks(available, n)) return DC_OK;
+      assignFreeLinks(available, n);
     } else if (!m_grades) {
       infoBox("COLISSION!!! ALL dimPrefixed" + std::string(m_method));
     }
@@ -95,11 +95,11 @@ class DirectTask {
  private:
   // A free link gets the common tolerance (equal tolerances) or the tolerance
   // of the common grade for its nominal (equal grades).
-  bool assignFreeLinks(float available, std::int32_t n) {
-    float common = available / static_cast<float>(n - m_fixedCount);
+  void assignFreeLinks(float available, std::int32_t n) {
+    const float common = available / static_cast<float>(n - m_fixedCount);
     std::int32_t grade = DC_NOT_SET_INT;
     if (m_grades) {
-      if (m_unitSum == 0.0f) return true;
+      if (m_unitSum == 0.0f) return;  // no free link to share the rest
       grade = GetQualitet_viaUnitsNumber_25346_89(available * 1000.0f / m_unitSum);
     }
     for (std::size_t i = 0; i < links().size(); ++i) {
@@ -109,7 +109,6 @@ class DirectTask {
       if (increasing(l)) l.ES = t;
       else l.EI = -t;
     }
-    return true;
   }
 
   // The compensating link takes the rest of the closing tolerance, placed so

@@ -5,6 +5,7 @@
 #include "workbench/dimchain/chain_methods.h"
 #include "workbench/dimchain/chain_search.h"
 #include "workbench/dimchain/chain_sketch.h"
+#include "workbench/model/contour_files.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/os/codepage.h"
 #include "workbench/model/os/dialog_service.h"
@@ -110,9 +111,8 @@ std::int32_t Calc_DimsChain_and_Make_Rezult_Text(const std::string& fileName, st
 }
 
 void Write_DimsChain_Rezult_File(const std::string& fileName, const std::string& rezult) {
-  std::ofstream f;
-  if (!model::Rewrite_ServiceFile(f, fileName)) return;
-  f << os::utf8ToCp866(rezult) << "\n";
+  // Written beside and renamed into place: a failed write leaves the last result whole.
+  model::writeContourFileWhole(fileName, os::utf8ToCp866(rezult) + "\n");
 }
 
 std::string GetDimChain() {
