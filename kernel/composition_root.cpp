@@ -7,6 +7,7 @@
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/input_tables.h"
 #include "kernel/kernel_services_real.h"
+#include "kernel/plan/plan_tables.h"
 #include "kernel/tolerance/tolerance_tables.h"
 
 #include <string>
@@ -22,6 +23,7 @@ frame::StartupHooks kernelStartupHooks() {
   hooks.clearRunTables = [] {
     input::clearInputTables();
     contour::clearContourTables();
+    plan::clearPlanTables();
     graphs::clearGraphsTables();
     tolerance::clearToleranceTables();
     input::ReferenceDebugLine = [](std::string_view line) { frame::writeDebugLine(line); };

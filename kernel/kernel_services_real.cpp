@@ -20,6 +20,11 @@
 #include "kernel/input/technology_preread.h"
 #include "kernel/input/technology_reader.h"
 #include "kernel/input/technology_tables.h"
+#include "kernel/plan/blank_part.h"
+#include "kernel/plan/plan_environment.h"
+#include "kernel/plan/plan_file.h"
+#include "kernel/plan/plan_report.h"
+#include "kernel/plan/plan_tables.h"
 #include "kernel/tolerance/chain_matrix.h"
 #include "kernel/tolerance/closing_surfaces.h"
 #include "kernel/tolerance/dimension_scheme.h"
@@ -84,6 +89,16 @@ KernelServices realKernelServices() {
   s.GetNomRoundStep = [](int surface) { return vz::kernel::input::GetNomRoundStep(surface); };
   // The part-surface table of the contour library.
   s.DETAILsurfITsize = []() -> int& { return vz::kernel::contour::DETAILsurfITsize; };
+  // The stage plan: the blank part of each direction, the plan file read
+  // back, its environment, its table in the report and its warnings.
+  s.ZAGOTsurfITsize = []() -> int& { return vz::kernel::plan::ZAGOTsurfITsize; };
+  s.SaveZAGOT_IT = [] { vz::kernel::plan::SaveZAGOT_IT(); };
+  s.readPLAN = [] { vz::kernel::plan::readPLAN(); };
+  s.initPLANenvironment = [](bool tkrOnly, std::string_view title) {
+    vz::kernel::plan::initPLANenvironment(tkrOnly, title);
+  };
+  s.PrintPLANtable = [] { vz::kernel::plan::PrintPLANtable(); };
+  s.ReportPLANwarnings = [] { vz::kernel::plan::ReportPLANwarnings(); };
   // The operation sequence of the sketches.
   s.AddOperationSeq = [] { vz::kernel::contour::AddOperationSeq(); };
   // The part's surfaces and coordinates, and the part sketch: the drawing
