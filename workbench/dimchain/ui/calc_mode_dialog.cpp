@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace vz::dimchain::ui {
 
 namespace {
@@ -108,10 +110,19 @@ std::int32_t Tfrm_dimschain_askuser_calcmodeselect::selectedCalcKind() {
   }
 }
 
-Tfrm_dimschain_askuser_calcmodeselect& frm_dimschain_askuser_calcmodeselect() {
-  static auto* form = new Tfrm_dimschain_askuser_calcmodeselect;
-  return *form;
+namespace {
+std::unique_ptr<Tfrm_dimschain_askuser_calcmodeselect>& theForm() {
+  static std::unique_ptr<Tfrm_dimschain_askuser_calcmodeselect> form;
+  return form;
 }
+}  // namespace
+
+Tfrm_dimschain_askuser_calcmodeselect& frm_dimschain_askuser_calcmodeselect() {
+  if (!theForm()) theForm() = std::make_unique<Tfrm_dimschain_askuser_calcmodeselect>();
+  return *theForm();
+}
+
+void freeDimChainAskDialog() { theForm().reset(); }
 
 std::int32_t Ask_DimChainCalcKind() {
   auto& form = frm_dimschain_askuser_calcmodeselect();

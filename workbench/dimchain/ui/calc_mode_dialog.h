@@ -54,6 +54,8 @@ class Tfrm_dimschain_askuser_calcmodeselect : public QDialog {
 
 /// The one dialog of the program's run.
 Tfrm_dimschain_askuser_calcmodeselect& frm_dimschain_askuser_calcmodeselect();
+/// Frees the one dialog (program end); the next use makes a new one.
+void freeDimChainAskDialog();
 /// Shows the dialog modally and returns the kind selected when it closes (Esc included).
 std::int32_t Ask_DimChainCalcKind();
 /// Makes the chain run ask through this dialog.

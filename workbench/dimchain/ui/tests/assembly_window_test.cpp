@@ -2,8 +2,6 @@
 
 #include "workbench/dimchain/assembly_preproc.h"
 
-#include <QApplication>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,10 +10,6 @@
 using namespace vz::dimchain::ui;
 
 TEST(AssemblyWindow, ButtonListsTheFilesOfTheDescription) {
-  static int argc = 1;
-  static char name[] = "vz_dimchain_ui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
   const auto dir = std::filesystem::temp_directory_path() / ("vz_asm_window_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string desc = (dir / "unit.ini").string();

@@ -3,7 +3,6 @@
 #include "workbench/dimchain/chain_methods.h"
 #include "workbench/dimchain/chain_run.h"
 
-#include <QApplication>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -16,14 +15,6 @@ using namespace vz::dimchain::ui;
 
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "vz_dimchain_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication a(argc, argv);
-  return a;
-}
-
 // Closes the next modal dialog, with Esc or with its OK button.
 void closeSoon(Tfrm_dimschain_askuser_calcmodeselect& form, bool escape) {
   QTimer::singleShot(0, &form, [&form, escape] {
@@ -35,7 +26,6 @@ void closeSoon(Tfrm_dimschain_askuser_calcmodeselect& form, bool escape) {
 }  // namespace
 
 TEST(CalcModeDialog, ProbabilisticDeviationMethodStoresRiskAndLaw) {
-  app();
   clearChainMethodsState();
   auto& form = frm_dimschain_askuser_calcmodeselect();
   EXPECT_EQ(form.windowTitle(), "Выбор режима расчета");
