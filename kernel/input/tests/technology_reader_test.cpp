@@ -1,6 +1,5 @@
 #include "kernel/input/technology_reader.h"
 
-#include "kernel/input/dbf_table.h"
 #include "kernel/input/technology_completion.h"
 #include "kernel/input/technology_set_checks.h"
 #include "kernel/input/tests/technology_fixture.h"
@@ -94,23 +93,23 @@ TEST_F(TechnologyReaderTest, EveryMalformedLineIsReportedAtItsCell) {
 }
 
 // "40h" takes the free grade: the same deviations as "40h" with that grade
-// written out; the look-up reports through the shared status.
+// written out, and a warning.
 TEST_F(TechnologyReaderTest, AFitLetterWithoutGradeTakesTheFreeGrade) {
   const std::string freeGrade = std::to_string(frame::FreeGradeIndex);
   writeTtr({ttrLine("", 1, 5, "124", 0.5, -0.5, "", ""), ttrLine("5", 1, 5, "40h", 0.3, 0.1, "", ""),
-            ttrLine("10", 1, 5, "40h" + freeGrade, 0, 0, "", ""), ttrLine("15", 1, 5, "D40H", 0, 0, "", "")});
-  DBF_STATUS = 77;
+            ttrLine("10", 1, 5, "40h" + freeGrade, 0, 0, "", ""), ttrLine("15", 1, 5, "D40H", 0, 0, "", ""),
+            ttrLine("20", 1, 5, "90000h", 0, 0, "", "")});
   readDirection(0);
   const TtrDims& t = TTR_DIMS;
-  ASSERT_EQ(t.NTTR, 4);
+  ASSERT_EQ(t.NTTR, 5);
   EXPECT_LT(t.HOZ(3), 0.0f);
   EXPECT_FLOAT_EQ(t.BOZ(2), 0.0f);
   EXPECT_FLOAT_EQ(t.HOZ(2), t.HOZ(3));
   EXPECT_FLOAT_EQ(t.BOZ(4), -t.HOZ(3));  // a hole: the tolerance above
   EXPECT_FLOAT_EQ(t.HOZ(4), 0.0f);
-  EXPECT_EQ(DBF_STATUS, 0);
+  EXPECT_FLOAT_EQ(t.HOZ(5), 0.0f);  // a nominal beyond the tolerance table: no tolerance
   const auto w = messagesWith("W202");
-  ASSERT_EQ(w.size(), 2u);
+  ASSERT_EQ(w.size(), 3u);
   EXPECT_EQ(w[0].ints, (std::vector<int>{1, 5, 5, frame::FreeGradeIndex}));
   EXPECT_EQ(w[0].texts, std::vector<std::string>{"40h"});
   EXPECT_EQ(w[1].row, 4);
