@@ -8,6 +8,8 @@
 #include "kernel/graphs/dimension_graphs.h"
 #include "kernel/graphs/edge_weights.h"
 #include "kernel/graphs/optimal_tree.h"
+#include "kernel/graphs/runout_bases.h"
+#include "kernel/graphs/runout_ring_pairs.h"
 #include "kernel/graphs/surface_coords.h"
 #include "kernel/input/control_card.h"
 #include "kernel/input/drawing_preread.h"
@@ -20,6 +22,7 @@
 #include "kernel/input/technology_preread.h"
 #include "kernel/input/technology_reader.h"
 #include "kernel/input/technology_tables.h"
+#include "kernel/input/vertex_order.h"
 #include "kernel/plan/blank_part.h"
 #include "kernel/plan/plan_environment.h"
 #include "kernel/plan/plan_file.h"
@@ -46,6 +49,37 @@ DirectionArray directionsOf(const List& list) {
   DirectionArray dirs{};
   for (int i = 0; i < kDirectionListSize; ++i) dirs[static_cast<std::size_t>(i)] = list(i + 1);
   return dirs;
+}
+
+void connectRunoutBaseChoice() {
+  namespace in = vz::kernel::input;
+  namespace gr = vz::kernel::graphs;
+  in::runoutBaseChoice.MakeIKR = [] { gr::MakeIKR(); };
+  in::runoutBaseChoice.FFBien = [](int table) {
+    in::TkrDims& t = in::TKR_DIMS;
+    gr::RunoutPairLists lists;
+    lists.IIK = &t.Ik;
+    lists.BBKH = t.KH.fromOne();
+    lists.BBKK = t.KK.fromOne();
+    lists.KP = t.P.fromOne();
+    lists.BBKV = in::BIEN_TABLES.KV.fromOne();
+    lists.KTKR = t.TKR.fromOne();
+    lists.LHH = in::BIEN_TABLES.LH.fromOne();
+    lists.kinds = t.MZLS.fromOne();
+    lists.nums = in::nums.fromOne();
+    return gr::FFBien(table, lists);
+  };
+  in::blankBaseChoice = [](in::TechDimsView& t, int& nz) {
+    gr::RunoutPairLists lists;
+    lists.IIK = &nz;
+    lists.BBKH = t.TH.subspan(1);
+    lists.BBKK = t.TK.subspan(1);
+    lists.KP = t.BOZ.subspan(1);
+    lists.BBKV = t.KT.subspan(1);
+    lists.KTKR = t.TTR.subspan(1);
+    lists.LHH = in::KH1.fromOne();
+    gr::FFBien(gr::kTableBlank, lists);
+  };
 }
 
 }  // namespace
@@ -78,6 +112,9 @@ KernelServices realKernelServices() {
   // The runout table of the drawing (runout pre-pass); its entries
   // stay in the design-dimension table until the first direction is read.
   s.ROZUBien = [] { vz::kernel::input::ROZUBien(); };
+  // The runout base choice: the part's ring pairs and bases after the runout
+  // table is read, the blank's bases when the technology table is sorted.
+  connectRunoutBaseChoice();
   s.runoutCount = [] { return vz::kernel::input::TKR_DIMS.Ik; };
   // The technology table: its pre-read, the reader of a direction and the
   // counts the dispatch asks for.

@@ -2,6 +2,7 @@
 
 #include "kernel/graphs/chain_tables.h"
 #include "kernel/graphs/graph_tables.h"
+#include "kernel/graphs/runout_base_tables.h"
 #include "kernel/graphs/surface_coords.h"
 
 namespace vz::kernel::graphs {
@@ -10,6 +11,7 @@ void clearGraphsTables() {
   clearSurfaceCoords();
   clearGraphTables();
   clearChainTables();
+  clearRunoutBaseTables();
 }
 
 }  // namespace vz::kernel::graphs

@@ -1,0 +1,98 @@
+#include "kernel/graphs/runout_ring_pairs.h"
+
+#include "kernel/frame/free_format.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/run_startup.h"
+#include "kernel/graphs/chain_tables.h"
+#include "kernel/graphs/runout_bases_detail.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace vz::kernel::graphs {
+
+using namespace detail;
+
+void MakeIKR() {
+  int m = 0;
+  const int IL = entryCount();
+  for (int e = 1; e <= IL; ++e) {
+    if (VLe(e) != -1) continue;
+    for (int c = 1; c <= IL; ++c) {
+      if (VLe(c) != -1 || LKe(c) != LHe(e)) continue;
+      ++m;
+      IKR.KKH(m) = LHe(e);
+      IKR.KKK(m) = LKe(e);
+      IKR.NRingDir(Dirs(e)) += 1;
+    }
+  }
+  IKR.DET_RING = m;
+}
+
+namespace {
+
+float member(std::span<const int> MSU, std::span<const float> T, int k, bool& present) {
+  present = false;
+  if (k < 1 || static_cast<std::size_t>(k) > MSU.size()) return 0.0f;
+  const int d = std::abs(MSU[static_cast<std::size_t>(k - 1)]);
+  if (d == 0) return 0.0f;
+  present = true;
+  // A member beyond the tolerance list has no tolerance of its own.
+  return static_cast<std::size_t>(d) <= T.size() ? T[static_cast<std::size_t>(d - 1)] : 0.0f;
+}
+
+float probabilistic(int count, std::span<const int> MSU, std::span<const float> T, bool absolute) {
+  float S0 = 0.0f, S1 = 0.0f, S2 = 0.0f;
+  int j = 0;
+  for (int k = 2; k <= count; ++k) {
+    bool present = false;
+    const float d = member(MSU, T, k, present);
+    if (!present) continue;
+    S0 = S0 + (absolute ? std::fabs(d) : d);
+    S1 = S1 + (0.38f * d) * (0.38f * d);
+    S2 = S2 + d * d;
+    ++j;
+  }
+  constexpr float kThird = 1.0f / 3.0f;
+  float q = 0.0f;
+  if (j == 1) {
+    q = 0.38f;
+  } else if (S0 == 0.0f) {
+    // No members, or tolerances that add up to nothing: the coefficient has
+    // no arithmetic sum to scale, so the chain takes its lower bound.
+    if (frame::DebugSwitch) frame::writeDebugLine(frame::FreeLine().text("CalcProbDopCepK S0=0 IS:").int2(j).line());
+    q = kThird;
+  } else {
+    q = (0.183f / S0) * (3.0f * std::sqrt(S1) - std::sqrt(S2)) + kThird;
+  }
+  return std::sqrt(S1) / q;
+}
+
+}  // namespace
+
+float CalcRSSDopCepK(int count, std::span<const int> MSU, std::span<const float> T) {
+  if (count < 2) return 0.0f;
+  float s = 0.0f;
+  for (int k = 2; k <= count; ++k) {
+    bool present = false;
+    const float d = member(MSU, T, k, present);
+    if (present) s = s + d * d;
+  }
+  return std::sqrt(s);
+}
+
+float CalcProbDopCepK(int count, std::span<const int> MSU, std::span<const float> T) {
+  return probabilistic(count, MSU, T, false);
+}
+
+float CalcProbDopCepK_Abs(int count, std::span<const int> MSU, std::span<const float> T) {
+  return probabilistic(count, MSU, T, true);
+}
+
+int FindCepK(int operation, int start, int end, int count) {
+  for (int r = 1; r <= count && r <= kControlRunoutChainCapacity; ++r)
+    if (IKR.NOPKO(r) == operation && IKR.KOH(r) == start && IKR.KOK(r) == end) return r;
+  return -1;
+}
+
+}  // namespace vz::kernel::graphs

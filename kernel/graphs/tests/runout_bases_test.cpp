@@ -1,0 +1,369 @@
+#include "kernel/graphs/runout_bases.h"
+
+#include "graphs_fixture.h"
+#include "kernel/frame/options.h"
+#include "kernel/graphs/runout_base_tables.h"
+#include "kernel/graphs/runout_bases_detail.h"
+#include "kernel/input/drawing_tables.h"
+#include "kernel/input/runout_table.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vz::kernel::graphs {
+namespace {
+
+constexpr int kGrade = 8;  // a grade index the tolerance tables hold for small nominals
+
+struct Entry {
+  int LK = 0, LH = 0;
+  float LP = 0.0f;
+  int VL = -1, dir = 1, KV = kGrade;
+};
+
+/// The caller's runout lists with room for the runouts the choice adds.
+struct Pairs {
+  explicit Pairs(const std::vector<std::vector<int>>& hk, const std::vector<float>& p = {}) {
+    IIK = static_cast<int>(hk.size());
+    for (std::size_t i = 0; i < hk.size(); ++i) {
+      BBKH[i] = hk[i][0];
+      BBKK[i] = hk[i][1];
+      KP[i] = i < p.size() ? p[i] : 0.0f;
+      KTKR[i] = static_cast<int>(i) + 1;
+    }
+  }
+  RunoutPairLists lists(std::vector<int>& grades, std::vector<int>& lhh) {
+    RunoutPairLists l;
+    l.IIK = &IIK;
+    l.BBKH = BBKH;
+    l.BBKK = BBKK;
+    l.KP = KP;
+    l.BBKV = grades;
+    l.KTKR = KTKR;
+    l.LHH = lhh;
+    l.kinds = kinds;
+    l.nums = nums;
+    return l;
+  }
+  std::vector<std::vector<int>> hk() const {
+    std::vector<std::vector<int>> r;
+    for (int i = 0; i < IIK; ++i) r.push_back({BBKH[static_cast<std::size_t>(i)], BBKK[static_cast<std::size_t>(i)]});
+    return r;
+  }
+  int IIK = 0;
+  std::vector<int> BBKH = std::vector<int>(40, 0), BBKK = std::vector<int>(40, 0), KTKR = std::vector<int>(40, 0);
+  std::vector<float> KP = std::vector<float>(40, 0.0f);
+  std::vector<int> kinds = std::vector<int>(40, 0), nums = std::vector<int>(40, 0);
+};
+
+class RunoutBases : public GraphsTest {
+ protected:
+  /// The runout entries of the pass; grades and reference surfaces in the
+  /// part's per-entry lists.
+  void entries(const std::vector<Entry>& e) {
+    input::IL = static_cast<int>(e.size());
+    grades.assign(40, 0);
+    lhh.assign(40, 0);
+    for (int j = 1; j <= input::IL; ++j) {
+      const Entry& x = e[static_cast<std::size_t>(j - 1)];
+      input::LK(j) = x.LK;
+      input::VL(j) = x.VL;
+      input::BIEN_TABLES.LH(j) = x.LH;
+      input::BIEN_TABLES.LP(j) = x.LP;
+      input::BIEN_TABLES.LDIR(j) = x.dir;
+      input::BIEN_TABLES.LROW(j) = j;
+      grades[static_cast<std::size_t>(j - 1)] = x.KV;
+      lhh[static_cast<std::size_t>(j - 1)] = x.LH;
+    }
+  }
+  int part(Pairs& p) {
+    RunoutPairLists l = p.lists(grades, lhh);
+    return FFBien(kTablePart, l);
+  }
+  std::vector<int> grades, lhh;
+};
+
+// A shaft: the axis 100, the surfaces of revolution measured from it.
+std::vector<Entry> shaft() {
+  return {{100, 0, 0.0f, 0},     {101, 100, 20.0f}, {102, 100, 15.0f}, {305, 100, 20.0f},
+          {512, 100, 25.0f, -1}, {105, 100, 20.0f}, {112, 100, 25.0f}};
+}
+
+TEST_F(RunoutBases, EveryEntryButOneGivenEndsAfterTheCandidates) {
+  entries({{101, 0, 20.0f}, {102, 101, 5.0f}, {103, 101, 8.0f}});
+  frame::DirectionList.fill(3);
+  Pairs p({{101, 102}, {101, 103}}, {0.02f, 0.0f});
+  EXPECT_EQ(part(p), 1);
+  EXPECT_EQ(p.IIK, 2);
+  EXPECT_EQ(p.hk(), (std::vector<std::vector<int>>{{101, 102}, {101, 103}}));
+  EXPECT_FLOAT_EQ(p.KP[1], 0.0f);  // a given runout without value keeps none
+  EXPECT_EQ(BIENROOT, kRootUnset);
+  EXPECT_EQ(frame::DirectionList[0], 3);
+  EXPECT_EQ(p.nums[0], 1);
+  EXPECT_EQ(p.nums[1], 2);
+}
+
+TEST_F(RunoutBases, UncoveredSurfacesGetRunoutsFromTheBaseOrFromTheirOwnEarlierState) {
+  entries(shaft());
+  Pairs p({{101, 102}}, {0.02f});
+  EXPECT_EQ(part(p), 0);
+  EXPECT_EQ(BIENROOT, 101);
+  // Added in entry order (305, 512, 105, 112), then ordered outward from
+  // the root 101: those based at the root first, the others behind them.
+  EXPECT_EQ(p.hk(), (std::vector<std::vector<int>>{{101, 102}, {101, 105}, {101, 112}, {112, 512}, {105, 305}}));
+  EXPECT_EQ(std::vector<int>(p.nums.begin(), p.nums.begin() + 5), (std::vector<int>{1, 4, 5, 3, 2}));
+  EXPECT_FLOAT_EQ(p.KP[0], 0.02f);  // given
+  for (int i = 1; i < 5; ++i) EXPECT_GT(p.KP[static_cast<std::size_t>(i)], 0.0f) << i;
+  EXPECT_EQ(BienRootMode, 1);
+  EXPECT_FALSE(issued("W607"));
+}
+
+TEST_F(RunoutBases, AddedRunoutClosingACycleIsDropped) {
+  // 102 (the finest grade) becomes the base; a runout 102 -> 101 would come
+  // back to 102 through the given 101 -> 102.
+  entries({{100, 0, 0.0f, 0}, {101, 100, 20.0f}, {102, 100, 15.0f, -1, 1, 5}});
+  Pairs p({{101, 102}}, {0.02f});
+  part(p);
+  EXPECT_EQ(BIENROOT, 102);
+  EXPECT_EQ(p.IIK, 1);
+  EXPECT_EQ(p.BBKH[1], 0);  // the dropped runout leaves nothing behind
+}
+
+TEST_F(RunoutBases, FaceDeviationsOfABodyOfRevolutionAreTakenInTheSecondPass) {
+  frame::Opt.DETAIL_3D_TYPE = 1;
+  entries({{100, 0, 0.0f, 0}, {1, 100, 40.0f, 1}, {2, 100, -60.0f, 1}, {101, 100, 20.0f}, {102, 100, 15.0f}});
+  Pairs p({{1, 2}}, {0.03f});
+  part(p);
+  EXPECT_EQ(BIENROOT, 1);  // the face base of the given deviation
+  EXPECT_EQ(p.BBKH[0], 1);
+  EXPECT_EQ(p.BBKK[0], 2);
+  // Faces took half the largest linear nominal.
+  EXPECT_FLOAT_EQ(input::BIEN_TABLES.LP(2), -30.0f);
+  EXPECT_FLOAT_EQ(input::BIEN_TABLES.LP(3), -30.0f);
+}
+
+TEST_F(RunoutBases, WithoutGivenDeviationsAllEntriesOfThePreferredClassAreCandidates) {
+  frame::Opt.DETAIL_3D_TYPE = 1;
+  // Grades decide among the surfaces of revolution: 102 has the finest.
+  entries({{100, 0, 0.0f, 0}, {1, 100, 40.0f, 1, 1, 3}, {101, 100, 20.0f}, {102, 100, 15.0f, -1, 1, 6}});
+  Pairs p({});
+  part(p);
+  EXPECT_EQ(BIENROOT, 102);
+  EXPECT_EQ(p.IIK, 2);  // 1 and 101 measured from 102; the axis never
+}
+
+TEST_F(RunoutBases, UnspecifiedValuesFollowTheBodySetting) {
+  struct Case {
+    int mode, cls;
+    float value, expected;
+  };
+  for (const Case& k : {Case{0, 1, 0.0f, 0.2f}, Case{1, 1, 0.05f, 0.05f}, Case{0, 2, 0.0f, 0.5f}}) {
+    clearAll();
+    frame::Opt.BIEN_DET_MODE = k.mode;
+    frame::Opt.BIEN_DET_CLASS_HKL = k.cls;
+    frame::Opt.BIEN_DET_VALUE = k.value;
+    entries({{100, 0, 0.0f, 0},
+             {101, 100, 20.0f, -1, 1, 5},
+             {102, 100, 15.0f},
+             {103, 100, 10.0f},
+             {104, 100, 12.0f},
+             {105, 100, 14.0f}});
+    Pairs p({{101, 102}, {101, 103}, {kPairKeptOut, 105}}, {0.0f, 0.03f, 0.0f});
+    part(p);
+    ASSERT_EQ(p.IIK, 4);
+    auto valueAt = [&](int measured) {
+      for (int i = 0; i < p.IIK; ++i)
+        if (p.BBKK[static_cast<std::size_t>(i)] == measured) return p.KP[static_cast<std::size_t>(i)];
+      return -99.0f;
+    };
+    EXPECT_FLOAT_EQ(valueAt(102), k.expected) << k.mode << " " << k.cls;
+    EXPECT_FLOAT_EQ(valueAt(104), k.expected);  // added
+    EXPECT_FLOAT_EQ(valueAt(103), 0.03f);       // a given value stays
+    EXPECT_FLOAT_EQ(valueAt(105), 0.0f);        // kept out of the value step
+  }
+}
+
+TEST_F(RunoutBases, KindsByClassAndDirection) {
+  entries({{100, 0, 0.0f, 0, 1},
+           {200, 0, 0.0f, 0, 2},
+           {101, 100, 20.0f, -1, 1, 5},
+           {102, 100, 15.0f, -1, 1},
+           {103, 200, 10.0f, -1, 2},
+           {1, 200, 30.0f, 1, 2}});
+  Pairs p({{101, 102}, {101, 103}, {101, 1}});
+  part(p);
+  ASSERT_EQ(BIENROOT, 101);
+  std::vector<int> kinds;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(p.nums[static_cast<std::size_t>(i)], i + 1);
+    kinds.push_back(p.kinds[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_EQ(kinds, (std::vector<int>{kKindRadialRunout, kKindCoaxiality, kKindFaceRunout}));
+}
+
+TEST_F(RunoutBases, BlankValuesAreNegativeAndBasesComeFromTheCandidates) {
+  entries({{100, 0, 0.0f, 0}, {101, 100, 20.0f}, {102, 100, 15.0f}, {103, 100, 10.0f}});
+  Pairs p({{101, 102}, {0, 103}}, {0.0f, 0.0f});
+  std::vector<int> blankGrades(40, kGrade), starts(40, 0);
+  starts[0] = 101;
+  RunoutPairLists l = p.lists(blankGrades, starts);
+  l.kinds = {};
+  l.nums = {};
+  FFBien(kTableBlank, l);
+  EXPECT_EQ(RunoutPrintPrefix, "ZAG ");
+  EXPECT_GE(p.BBKH[1], 1);  // a base was found for 103
+  EXPECT_NE(p.BBKH[1], 103);
+  EXPECT_FLOAT_EQ(p.KP[0], -0.2f);
+  EXPECT_FLOAT_EQ(p.KP[1], -0.2f);
+}
+
+TEST_F(RunoutBases, OptionBaseNotAmongTheEntries) {
+  entries({{100, 0, 0.0f, 0}, {101, 100, 20.0f}, {102, 100, 15.0f}});
+  frame::Opt.BIEN_DET_BASE = -777;
+  Pairs p({});
+  part(p);
+  EXPECT_TRUE(issued("WBAD"));
+  EXPECT_EQ(frame::Opt.BIEN_DET_BASE, 0);
+  log.clear();
+  frame::Opt.BIEN_ZAG_BASE = -777;
+  Pairs b({{101, 102}}, {0.02f});
+  std::vector<int> g(40, kGrade), s(40, 0);
+  RunoutPairLists l = b.lists(g, s);
+  FFBien(kTableBlank, l);
+  EXPECT_FALSE(issued("WBAZ"));  // an unset blank base is no fault
+  EXPECT_EQ(frame::Opt.BIEN_ZAG_BASE, 0);
+}
+
+TEST_F(RunoutBases, NoCandidateLeavesTheRunoutsAsGivenWithAWarning) {
+  entries({{100, 0, 0.0f, 0}, {200, 0, 0.0f, 0}});
+  Pairs p({});
+  part(p);
+  EXPECT_TRUE(issued("W606"));
+  EXPECT_EQ(p.IIK, 0);
+  EXPECT_EQ(BIENROOT, kRootUnset);
+}
+
+// ---- nominals and directions
+
+TEST_F(RunoutBases, RadiiFromTheAxisThroughReferenceChains) {
+  entries({{100, 0, 0.0f, 0}, {101, 100, 20.0f}, {102, 101, 5.0f}});
+  ffNomRad();
+  EXPECT_FLOAT_EQ(input::BIEN_TABLES.LP(2), 20.0f);
+  EXPECT_EQ(input::BIEN_TABLES.LH(2), 100);
+  EXPECT_FLOAT_EQ(input::BIEN_TABLES.LP(3), 25.0f);
+  EXPECT_EQ(input::BIEN_TABLES.LH(3), 100);
+}
+
+TEST_F(RunoutBases, CyclicReferenceChainIsReportedNotWalkedForever) {
+  entries({{100, 0, 0.0f, 0}, {101, 102, 20.0f}, {102, 101, 5.0f}});
+  ffNomRad();
+  EXPECT_EQ(codes(), (std::vector<std::string>{"K011", "K011"}));
+  EXPECT_FLOAT_EQ(input::BIEN_TABLES.LP(2), 20.0f);  // left as read
+}
+
+TEST_F(RunoutBases, DirectionsByFrequency) {
+  entries(
+      {{1, 100, 1.0f, 1, 2}, {2, 100, 1.0f, 1, 1}, {3, 100, 1.0f, 1, 1}, {4, 100, 1.0f, 1, 2}, {5, 100, 1.0f, 1, 1}});
+  ffDirOrder();
+  EXPECT_EQ(std::vector<int>(frame::DirectionList.begin(), frame::DirectionList.end()),
+            (std::vector<int>{1, 2, -1, -1, -1, -1, -1, -1, -1, -1}));
+}
+
+TEST_F(RunoutBases, TenthDirectionIsReported) {
+  std::vector<Entry> e;
+  for (int d = 1; d <= 11; ++d) e.push_back({d, 100, 1.0f, 1, d});
+  entries(e);
+  ffDirOrder();
+  EXPECT_EQ(codes(), (std::vector<std::string>{"K006"}));
+  EXPECT_EQ(frame::DirectionList[9], 10);
+}
+
+// ---- the order of candidate bases
+
+TEST_F(RunoutBases, CandidateOrder) {
+  struct Case {
+    const char* name;
+    bool blank;
+    std::vector<float> LP, value;
+    std::vector<int> grade;
+    int expected;  // entry number
+  };
+  const std::vector<Case> cases = {
+      {"one candidate", false, {10}, {0}, {7}, 1},
+      {"blank: same whole micrometre, larger nominal", true, {20, 40}, {0.0305f, 0.0309f}, {0, 0}, 2},
+      {"blank: three equal runouts", true, {10, 30, 20}, {0.02f, 0.02f, 0.02f}, {0, 0, 0}, 2},
+      {"blank: smaller runout wins", true, {40, 10}, {0.03f, 0.02f}, {0, 0}, 2},
+      {"part: three equal grades, only two compared", false, {10, 20, 30}, {}, {7, 7, 7}, 2},
+      {"part: finer grade whatever the nominal", false, {50, 10}, {}, {7, 5}, 2},
+      {"part: equal keys and nominals", false, {10, 10}, {}, {7, 7}, 1},
+  };
+  for (const Case& k : cases) {
+    std::vector<Entry> e;
+    std::vector<int> indBaz;
+    for (std::size_t i = 0; i < k.LP.size(); ++i) {
+      e.push_back({static_cast<int>(i) + 1, 0, k.LP[i]});
+      indBaz.push_back(static_cast<int>(i) + 1);
+    }
+    entries(e);
+    std::vector<float> values = k.value;
+    values.resize(k.LP.size());
+    const int got =
+        k.blank ? BazSrt_ZAG_ABS_BIEN_VALUES(indBaz, k.grade, values) : BazSrt_DET_ABS_BIEN_VALUES(indBaz, k.grade);
+    EXPECT_EQ(got, k.expected) << k.name;
+  }
+  EXPECT_EQ(BazSrt_DET_ABS_BIEN_VALUES({}, {}), kNoBase);
+}
+
+TEST_F(RunoutBases, GoodBlankBase) {
+  entries({{101, 0, 20.0f}, {102, 0, 15.0f}});
+  EXPECT_EQ(Get_Good_ZAG_Base(103, 101, 5, {1, 2}), 101);
+  EXPECT_EQ(Get_Good_ZAG_Base(101, 101, 5, {1, 2}), 102);
+  EXPECT_EQ(Get_Good_ZAG_Base(101, 101, 5, {1}), 5);
+  EXPECT_EQ(Get_Good_ZAG_Base(101, 101, 101, {1}), 0);
+}
+
+// ---- the order from the root
+
+class PairOrder : public RunoutBases {
+ protected:
+  std::vector<std::vector<int>> order(Pairs& p, int root) {
+    BIENROOT = root;
+    detail::FFBienCall c;
+    c.tab = kTablePart;
+    RunoutPairLists l = p.lists(grades, lhh);
+    c.lists = &l;
+    detail::orderPairsFromRoot(c);
+    return p.hk();
+  }
+  std::vector<int> nums(const Pairs& p) const { return {p.nums.begin(), p.nums.begin() + p.IIK}; }
+};
+
+TEST_F(PairOrder, RootFirstListKeepsItsOrder) {
+  Pairs p({{1, 2}, {2, 3}, {1, 4}});
+  EXPECT_EQ(order(p, 1), (std::vector<std::vector<int>>{{1, 2}, {2, 3}, {1, 4}}));
+  EXPECT_EQ(nums(p), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(PairOrder, ARunoutBeforeItsBaseMovesBehind) {
+  Pairs p({{2, 3}, {1, 2}, {1, 4}}, {0.3f, 0.2f, 0.4f});
+  EXPECT_EQ(order(p, 1), (std::vector<std::vector<int>>{{1, 2}, {1, 4}, {2, 3}}));
+  EXPECT_EQ(nums(p), (std::vector<int>{2, 3, 1}));
+  EXPECT_FLOAT_EQ(p.KP[2], 0.3f);  // the value travels with its runout
+}
+
+TEST_F(PairOrder, ARunoutMeasuredAtAReachedSurfaceIsTurnedRound) {
+  Pairs p({{3, 2}, {1, 2}});
+  EXPECT_EQ(order(p, 1), (std::vector<std::vector<int>>{{1, 2}, {2, 3}}));
+  EXPECT_EQ(nums(p), (std::vector<int>{2, 1}));
+}
+
+TEST_F(PairOrder, UnreachableRunoutsStayAtTheEndOnceEach) {
+  Pairs p({{7, 8}, {1, 2}, {8, 9}});
+  EXPECT_EQ(order(p, 1), (std::vector<std::vector<int>>{{1, 2}, {8, 9}, {7, 8}}));
+  EXPECT_EQ(nums(p), (std::vector<int>{2, 3, 1}));
+  EXPECT_EQ(codes(), (std::vector<std::string>{"W607", "W607"}));
+}
+
+}  // namespace
+}  // namespace vz::kernel::graphs
