@@ -1,0 +1,123 @@
+#include "workbench/model/options_dialog.h"
+
+#include "workbench/model/number_text.h"
+#include "workbench/model/os/codepage.h"
+
+#include <string>
+
+namespace vz::model {
+
+namespace {
+
+/// The options whose texts may hold letters and are kept in code page 866.
+bool isCp866Text(std::string_view name) {
+  return name == "FREEDOP" || name == "FREEDOP_ZAG" || name == "WORKSHOP" || name == "PARTNUMBER" ||
+         name == "TPDESIGNER";
+}
+
+/// "CONTOUR_SEQ0" .. "CONTOUR_SEQ4", compared as texts, as the window names them.
+bool isContourSeq(std::string_view name) { return name >= "CONTOUR_SEQ0" && name <= "CONTOUR_SEQ4"; }
+
+void setComponentText(const std::string& name, const std::string& text) {
+  if (TOptionsControl* c = Find_Options_Component(name)) c->SetText(text);
+}
+
+std::string componentText(const std::string& name) {
+  const TOptionsControl* c = Find_Options_Component(name);
+  return c ? c->GetText() : std::string();
+}
+
+}  // namespace
+
+TOptionsControl* Find_Options_Component(std::string_view name) {
+  TOptionsForm* form = Get_Options_GUI_Form();
+  if (!form) return nullptr;
+  for (TOptionsControl* c : form->Components)
+    if (c && c->Name() == name) return c;
+  return nullptr;
+}
+
+namespace detail {
+
+std::string SEQ_LOAD(const std::string& val, char n) {
+  const std::string num(1, n);
+  const std::size_t p = val.find(OPT_SEQ_OFF_MARK);
+  setComponentText(std::string(OPT_SEQ_CHECK_PREFIX) + num, (!val.empty() && p == std::string::npos) ? "1" : "0");
+  std::string text = p != std::string::npos ? val.substr(p + OPT_SEQ_OFF_MARK.size()) : val;
+  if (n != '0') {
+    std::string copies, angle;
+    const std::size_t at = text.find('@');
+    if (at != std::string::npos) {
+      const std::string tail = text.substr(at + 1);
+      const std::size_t blank = tail.find(' ');
+      if (blank != std::string::npos) {
+        copies = tail.substr(0, blank);
+        angle = tail.substr(blank + 1);
+      } else {
+        angle = tail;
+      }
+      text = text.substr(0, at);
+    }
+    setComponentText("ed_SEQ" + num + "_NUMCOPY", copies);
+    setComponentText("ed_SEQ" + num + "_ANG", angle);
+  }
+  if (text == OPT_SEQ_OFF_MARK) text.clear();
+  return text;
+}
+
+std::string SEQ_UNLOAD(const std::string& val, char n) {
+  const std::string num(1, n);
+  const bool on = GetIntFromStr(componentText(std::string(OPT_SEQ_CHECK_PREFIX) + num), 0) != 0;
+  std::string result = on ? val : std::string(OPT_SEQ_OFF_MARK) + val;
+  if (n != '0')
+    result += "@" + componentText("ed_SEQ" + num + "_NUMCOPY") + " " + componentText("ed_SEQ" + num + "_ANG");
+  return result;
+}
+
+}  // namespace detail
+
+std::string frm_PREPROC_LOAD_to_frmOPTION(const std::string& val, const std::string& CmpName) {
+  if (isContourSeq(CmpName)) return detail::SEQ_LOAD(val, CmpName.back());
+  if (CmpName == "NOMDIR") return std::to_string(GetIntFromStr(val, 0) + 1);
+  if (CmpName == "ISO_OCT") return val == "1" ? "0" : "1";
+  if (isCp866Text(CmpName)) return vz::os::cp866ToUtf8(val);
+  return val;
+}
+
+std::string frm_PREPROC_UNLOAD_form_frmOPTION(const std::string& val, const std::string& CmpName) {
+  if (isContourSeq(CmpName)) return detail::SEQ_UNLOAD(val, CmpName.back());
+  if (CmpName == "NOMDIR") return std::to_string(GetIntFromStr(val, 0) - 1);
+  if (CmpName == "ISO_OCT") return val == "0" ? "1" : "2";
+  if (isCp866Text(CmpName)) return vz::os::utf8ToCp866(val);
+  return val;
+}
+
+void INIT_PREPROC_LOAD_and_UNLOAD_frm_all_Options() {
+  Options_Load_Hook = frm_PREPROC_LOAD_to_frmOPTION;
+  Options_Unload_Hook = frm_PREPROC_UNLOAD_form_frmOPTION;
+}
+
+TRunoutEnabling Runout_Enabling(bool prinbien, bool detMode, bool zagMode) {
+  TRunoutEnabling e;
+  e.Panels = prinbien;
+  e.DetValue = prinbien && detMode;
+  e.DetClass = prinbien && !detMode;
+  e.ZagValue = prinbien && zagMode;
+  e.ZagClass = prinbien && !zagMode;
+  return e;
+}
+
+TZagEnabling Zag_Enabling(int planUseTtrZagIndex) {
+  TZagEnabling e;
+  e.Memo = planUseTtrZagIndex != 0;
+  e.MakeButton = !e.Memo;
+  return e;
+}
+
+char32_t MemoSurfList_KeyPress(char32_t key) {
+  if (key == U'\b' || key == U' ' || key == U'(' || key == U')' || (key >= U'0' && key <= U'9')) return key;
+  if (key == U',' || key == U'.' || key == U';') return U',';
+  return 0;
+}
+
+}  // namespace vz::model

@@ -1,0 +1,66 @@
+#pragma once
+// What the options window adds to the binding of the options table: the two
+// conversion hooks the binding applies on its way into and out of the
+// window's controls (contour sequences split over their check box, copies and
+// angle edits; the direction and tolerance-system radio groups; texts kept in
+// code page 866), the enabling rules of the window's controls and the key
+// filter of the surface-list memos. All of it works on the binding's
+// control wrappers, so it is tested without a display.
+
+#include "workbench/model/options_table.h"
+
+#include <string>
+#include <string_view>
+
+namespace vz::model {
+
+/// Component names of the options window that the hooks and rules reach.
+inline constexpr std::string_view OPT_CONTOUR_SEQ_PREFIX = "CONTOUR_SEQ";
+inline constexpr std::string_view OPT_SEQ_CHECK_PREFIX = "cb_CONTOUR_SEQ";
+/// The mark of a switched-off contour sequence.
+inline constexpr std::string_view OPT_SEQ_OFF_MARK = "**";
+
+/// The window's control of that name among the bound form's components; null
+/// when there is no form or no such control.
+TOptionsControl* Find_Options_Component(std::string_view name);
+
+/// Applied by the binding to a table value before it goes into a control.
+std::string frm_PREPROC_LOAD_to_frmOPTION(const std::string& val, const std::string& CmpName);
+/// Applied to a control's text or item index before it goes into the table.
+std::string frm_PREPROC_UNLOAD_form_frmOPTION(const std::string& val, const std::string& CmpName);
+/// Installs the two routines above as the binding's hooks.
+void INIT_PREPROC_LOAD_and_UNLOAD_frm_all_Options();
+
+namespace detail {
+/// A stored contour sequence into its controls; returns the edit's text.
+std::string SEQ_LOAD(const std::string& val, char n);
+/// The edit's text with its check box, copies and angle into the stored form.
+std::string SEQ_UNLOAD(const std::string& val, char n);
+}  // namespace detail
+
+// ---- enabling rules -----------------------------------------------------------
+
+/// The runout controls: the panels follow PRINBIEN; within them the value
+/// and the class of the part and of the blank follow their mode boxes.
+struct TRunoutEnabling {
+  bool Panels = false;
+  bool DetValue = false;
+  bool DetClass = false;
+  bool ZagValue = false;
+  bool ZagClass = false;
+};
+TRunoutEnabling Runout_Enabling(bool prinbien, bool detMode, bool zagMode);
+
+/// The blank's surface list is typed only with the second item of
+/// PLAN_USETTRZAG; the button that makes it from the drawing only without.
+struct TZagEnabling {
+  bool Memo = false;
+  bool MakeButton = false;
+};
+TZagEnabling Zag_Enabling(int planUseTtrZagIndex);
+
+/// The key filter of the surface-list memos: backspace, blank, parentheses
+/// and digits pass, "," "." ";" become ",", everything else gives 0 (swallowed).
+char32_t MemoSurfList_KeyPress(char32_t key);
+
+}  // namespace vz::model

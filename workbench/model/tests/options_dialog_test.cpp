@@ -1,0 +1,153 @@
+#include "workbench/model/options_dialog.h"
+
+#include "workbench/model/os/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vz::model;
+
+namespace {
+
+/// A control of the options window reduced to its name, class and text.
+class FakeControl : public TOptionsControl {
+ public:
+  FakeControl(std::string name, std::string cls) : m_name(std::move(name)), m_cls(std::move(cls)) {}
+  std::string Name() const override { return m_name; }
+  std::string ClassName() const override { return m_cls; }
+  std::string GetText() const override { return text; }
+  void SetText(const std::string& t) override { text = t; }
+  std::string text;
+
+ private:
+  std::string m_name, m_cls;
+};
+
+struct OptionsWindow : ::testing::Test {
+  std::vector<std::unique_ptr<FakeControl>> owned;
+  TOptionsForm form;
+  void SetUp() override {
+    Reset_Options_State();
+    Init_Options_At_Program_Start();
+    for (int n = 0; n <= 4; ++n) {
+      add("CONTOUR_SEQ" + std::to_string(n), "TEdit");
+      add("cb_CONTOUR_SEQ" + std::to_string(n), "TCheckBox");
+      if (n > 0) {
+        add("ed_SEQ" + std::to_string(n) + "_NUMCOPY", "TEdit");
+        add("ed_SEQ" + std::to_string(n) + "_ANG", "TEdit");
+      }
+    }
+    add("NOMDIR", "TRadioGroup");
+    add("ISO_OCT", "TRadioGroup");
+    add("WORKSHOP", "TLabeledEdit");
+    Set_Options_GUI_Form(&form);
+    INIT_PREPROC_LOAD_and_UNLOAD_frm_all_Options();
+  }
+  void TearDown() override { Reset_Options_State(); }
+  void add(const std::string& name, const std::string& cls) {
+    owned.push_back(std::make_unique<FakeControl>(name, cls));
+    form.Components.push_back(owned.back().get());
+  }
+  FakeControl& c(const std::string& name) { return *static_cast<FakeControl*>(Find_Options_Component(name)); }
+  void set(const char* key, const std::string& value) {
+    vnvxOPTIONS[static_cast<std::size_t>(
+                    Get_Option_Index(key[0] == 'C' ? OPT_SECTION_NOVARIL : OPT_SECTION_OPTIONS, key, vnvxOPTIONS))]
+        .Value = value;
+  }
+  std::string get(const char* key) {
+    return vnvxOPTIONS[static_cast<std::size_t>(Get_Option_Index(
+                           key[0] == 'C' ? OPT_SECTION_NOVARIL : OPT_SECTION_OPTIONS, key, vnvxOPTIONS))]
+        .Value;
+  }
+  void roundTrip() {
+    Load_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, form, vnvxOPTIONS);
+    Load_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, form, vnvxOPTIONS);
+  }
+  void unload() {
+    UnLoad_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, form, vnvxOPTIONS);
+    UnLoad_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, form, vnvxOPTIONS);
+  }
+};
+
+}  // namespace
+
+TEST_F(OptionsWindow, ContourSequencesSplitIntoTheirControlsAndBack) {
+  Reset_Options_To_Defaults(vnvxOPTIONS);
+  set("CONTOUR_SEQ2", "**3,4,5@2 90");
+  set("CONTOUR_SEQ0", "1,2,3");
+  set("CONTOUR_SEQ1", "");
+  set("CONTOUR_SEQ3", "7,8@45");  // no blank: the whole tail is the angle
+  set("CONTOUR_SEQ4", "**");
+  roundTrip();
+  EXPECT_EQ(c("cb_CONTOUR_SEQ2").text, "0");
+  EXPECT_EQ(c("CONTOUR_SEQ2").text, "3,4,5");
+  EXPECT_EQ(c("ed_SEQ2_NUMCOPY").text, "2");
+  EXPECT_EQ(c("ed_SEQ2_ANG").text, "90");
+  EXPECT_EQ(c("cb_CONTOUR_SEQ0").text, "1");
+  EXPECT_EQ(c("CONTOUR_SEQ0").text, "1,2,3");
+  EXPECT_EQ(c("cb_CONTOUR_SEQ1").text, "0") << "an empty sequence leaves its box cleared";
+  EXPECT_EQ(c("ed_SEQ3_NUMCOPY").text, "");
+  EXPECT_EQ(c("ed_SEQ3_ANG").text, "45");
+  EXPECT_EQ(c("CONTOUR_SEQ4").text, "");
+
+  unload();
+  EXPECT_EQ(get("CONTOUR_SEQ2"), "**3,4,5@2 90");
+  EXPECT_EQ(get("CONTOUR_SEQ0"), "1,2,3");
+  EXPECT_EQ(get("CONTOUR_SEQ3"), "7,8@ 45");
+
+  // An empty, cleared sequence 0 stores the off mark; a ticked sequence 3
+  // with empty copies and angle stores "@ ".
+  c("CONTOUR_SEQ0").text = "";
+  c("cb_CONTOUR_SEQ0").text = "0";
+  c("CONTOUR_SEQ3").text = "5,6";
+  c("cb_CONTOUR_SEQ3").text = "1";
+  c("ed_SEQ3_ANG").text = "";
+  unload();
+  EXPECT_EQ(get("CONTOUR_SEQ0"), "**");
+  EXPECT_EQ(get("CONTOUR_SEQ3"), "5,6@ ");
+}
+
+TEST_F(OptionsWindow, DirectionToleranceSystemAndTextsConvertOnTheirWay) {
+  Reset_Options_To_Defaults(vnvxOPTIONS);
+  set("NOMDIR", "-1");
+  set("ISO_OCT", "0");
+  set("WORKSHOP", vz::os::utf8ToCp866("Цех 5"));
+  roundTrip();
+  EXPECT_EQ(c("NOMDIR").text, "0") << "item 0 is \"Все\"";
+  EXPECT_EQ(c("ISO_OCT").text, "1") << "the table default shows OCT";
+  EXPECT_EQ(c("WORKSHOP").text, "Цех 5");
+  c("NOMDIR").text = "4";  // the item captioned "3"
+  unload();
+  EXPECT_EQ(get("NOMDIR"), "3");
+  EXPECT_EQ(get("ISO_OCT"), "2");
+  EXPECT_EQ(get("WORKSHOP"), vz::os::utf8ToCp866("Цех 5"));
+  set("ISO_OCT", "1");
+  roundTrip();
+  EXPECT_EQ(c("ISO_OCT").text, "0") << "stored 1 shows ISO";
+  unload();
+  EXPECT_EQ(get("ISO_OCT"), "1");
+}
+
+TEST(OptionsWindowRules, SurfaceListKeyFilterAndEnabling) {
+  std::u32string typed;
+  for (char32_t k : std::u32string(U"1;2.3ab(4)Ж"))
+    if (char32_t r = MemoSurfList_KeyPress(k)) typed += r;
+  EXPECT_EQ(typed, U"1,2,3(4)");
+  EXPECT_EQ(MemoSurfList_KeyPress(U'\b'), U'\b');
+
+  for (bool det : {false, true})
+    for (bool zag : {false, true}) {
+      const TRunoutEnabling off = Runout_Enabling(false, det, zag);
+      EXPECT_FALSE(off.Panels || off.DetValue || off.DetClass || off.ZagValue || off.ZagClass);
+      const TRunoutEnabling on = Runout_Enabling(true, det, zag);
+      EXPECT_EQ(on.DetValue, det);
+      EXPECT_EQ(on.DetClass, !det);
+      EXPECT_EQ(on.ZagValue, zag);
+      EXPECT_EQ(on.ZagClass, !zag);
+    }
+  EXPECT_FALSE(Zag_Enabling(0).Memo);
+  EXPECT_TRUE(Zag_Enabling(0).MakeButton);
+  EXPECT_TRUE(Zag_Enabling(1).Memo);
+  EXPECT_FALSE(Zag_Enabling(1).MakeButton);
+}
