@@ -97,6 +97,7 @@ bool SaveDETAILCoord() {
   const std::size_t d = dirSlot(savedDirCount);
   for (int j = 1; j <= IK + 1; ++j) {
     surfListXY[d](j) = graphs::NPOV(j);
+    surfOutsideXY[d](j) = 0;
     surfCoordXY[d](j) = graphs::X(j);
     surfTypeXY[d](j) = kindOfEndSurface(graphs::NPOV(j));
     MAXpointXY(savedDirCount) = std::max(MAXpointXY(savedDirCount), graphs::X(j));

@@ -3,6 +3,8 @@
 #include "kernel/contour/contour_chain.h"
 #include "kernel/contour/contour_file_lines.h"
 #include "kernel/contour/contour_messages.h"
+#include "kernel/contour/dim_placement.h"
+#include "kernel/contour/dim_record_file.h"
 #include "kernel/contour/surface_lookup.h"
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/edit_format.h"
@@ -53,6 +55,7 @@ namespace {
 constexpr std::size_t kSeqTextWidth = frame::kContourSeqWidth;  // 600
 constexpr int kAddListChunk = 81;
 constexpr int kNotContourColumns = 132;
+constexpr int kDimPlacementProgressLine = 61;
 
 // Appends one entry to the plan's surface sequence; a full list is stopped.
 bool appendForPlan(int s, int dir) {
@@ -177,8 +180,7 @@ void collectNotContourSurfaces() {
     auto& list = surfListXY[dirSlot(d)];
     const int count = std::clamp<int>(surfListIKXY(d), 0, kDirSurfCapacity);
     for (int j = 1; j <= count; ++j) {
-      // An entry marked by an earlier sketch of the run stands for its surface.
-      const int s = list(j) >= 32000 ? list(j) - 32000 : list(j);
+      const int s = list(j);
       if (std::find(inContours.begin(), inContours.end(), s) != inContours.end()) continue;
       if (!(s > 4001 || Is_surf_XTO_COATING(s) == 0)) continue;
       if (column > kNotContourColumns) {
@@ -192,7 +194,7 @@ void collectNotContourSurfaces() {
       column += 5;
       any = true;
       if (!appendForPlan(s, d)) return;
-      list(j) = s + 32000;
+      surfOutsideXY[dirSlot(d)](j) = 1;
     }
   }
   if (any) {
@@ -222,6 +224,35 @@ void settleDimensionStep() {
   raiseMessage("WGRJ", {ErrR(1, o.DIM_TXT), ErrR(2, o.DIM_DIST)});
   o.DIM_TXT = kDefaultDimTxt;
   o.DIM_DIST = kDefaultDimDist;
+}
+
+// A canvas side of no length gives the sketch no scale (and the dimension
+// search no step): such sides fall back to their defaults with a warning.
+void settleCanvasSides() {
+  frame::KernelOptions& o = frame::Opt;
+  if (o.LONGCANVASSIDE > 0 && o.SHORTCANVASSIDE > 0) return;
+  raiseMessage("WGRK", {ErrI(1, o.LONGCANVASSIDE), ErrI(2, o.SHORTCANVASSIDE)});
+  o.LONGCANVASSIDE = kDefaultLongCanvasSide;
+  o.SHORTCANVASSIDE = kDefaultShortCanvasSide;
+}
+
+// A sketch file whose lines could not all be written stops the run: the
+// workbench must not read a shortened file as the whole sketch.
+void finishSketchFile(frame::KernelFile& f) {
+  if (f.isOpen() && (std::fflush(f.handle()) != 0 || std::ferror(f.handle()) != 0)) raiseMessage("EFS2");
+  f.close();
+}
+
+// The drawing dimensions placed on the part sketch and written as the first
+// block of the dimension record file.
+void makePartDimensions() {
+  frame::printProgressLine(kDimPlacementProgressLine);
+  MakeDimsOnContour(surfSeqDETAIL.head(surfSeqDETAILSize), surfSeqDETAILSize, DETdims.head(DETdimsSize), DETdimsSize,
+                    kPartDrawingOper);
+  frame::KernelFile dim;
+  frame::OpenWriteFile(dim, frame::WorkDir + kDimRecordFileName);
+  WriteItemPartDimsToFile(DETdims.head(DETdimsSize), DETdimsSize, kPartDrawingOper, dim);
+  finishSketchFile(dim);
 }
 
 // The sketch's extent, scale, frame and dimension margins.
@@ -308,6 +339,7 @@ void MakeAllContoursOnDetail(int& CONTOUR_DRAW, int& DIM_DRAW) {
   operSubStepForPLAN.fill(0);
   mainAXE_or_FLATBOTTOM = kNotSet;
   settleDimensionStep();
+  settleCanvasSides();
 
   frame::KernelFile ctr;
   frame::OpenWriteFile(ctr, frame::WorkDir + kPartContourFileName);
@@ -325,14 +357,13 @@ void MakeAllContoursOnDetail(int& CONTOUR_DRAW, int& DIM_DRAW) {
     AppendItemPartNOTContourSurfsToFile(surfListNOTctr.head(surfListNOTctrSize), surfDirNOTctr.head(surfListNOTctrSize),
                                         surfListNOTctrSize, ctr, kPartDrawingOper);
 
-  // Dimension placement and the text drawing of the sketch are not part of
-  // this kernel yet: the contour file is complete without them.
-  if (o.DIM_MAKE != 0) raiseMessage("WGRH", {ErrI(1, o.DIM_MAKE)});
+  if (o.DIM_MAKE != 0) makePartDimensions();
+  // The text drawing of the sketch is not part of this kernel yet: the
+  // contour file is complete without it.
   if (o.PSEUDOGRAPHICS == 1 && CONTOUR_DRAW != 0)
     raiseMessage("WGRI", {ErrI(1, o.PSEUDOGRAPHICS), ErrI(2, CONTOUR_DRAW), ErrI(3, DIM_DRAW)});
 
-  ctr.flush();
-  ctr.close();
+  finishSketchFile(ctr);
 }
 
 }  // namespace vz::kernel::contour

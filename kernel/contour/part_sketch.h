@@ -47,6 +47,8 @@ extern float WPaper, HPaper;
 /// DIM_TXT / 10 with the defaults 1.0 and 3.0.
 inline constexpr float kDefaultDimTxt = 1.7f;
 inline constexpr float kDefaultDimDist = 22.44f;
+inline constexpr int kDefaultLongCanvasSide = 280;
+inline constexpr int kDefaultShortCanvasSide = 200;
 
 /// Layer surfaces (XTO 200, coating 400, 0 for none) of the drawing
 /// pre-read; a test may answer through `layerSurfSource` instead.
@@ -58,9 +60,10 @@ void clearPartSketchTables();
 
 /// Builds the part sketch from the CONTOUR_MAKE contour sequences of the
 /// options and writes the part block of "VORTENA.CTR" in the work directory.
-/// Dimension placement and the text drawing of the sketch are not part of
-/// this build: with DIM_MAKE, or with PSEUDOGRAPHICS and CONTOUR_DRAW, a
-/// warning says that the sketch is written without them.
+/// With DIM_MAKE the drawing dimensions are placed on the sketch and written
+/// to "VORTENA.DIM". The text drawing of the sketch is not part of this
+/// build: with PSEUDOGRAPHICS and CONTOUR_DRAW a warning says that the
+/// sketch is written without it.
 void MakeAllContoursOnDetail(int& CONTOUR_DRAW, int& DIM_DRAW);
 
 }  // namespace vz::kernel::contour

@@ -1,6 +1,8 @@
 #include "kernel/contour/part_tables.h"
 
 #include "kernel/contour/contour_messages.h"
+#include "kernel/contour/dim_placement.h"
+#include "kernel/contour/dim_record_file.h"
 #include "kernel/contour/metrix.h"
 #include "kernel/contour/operation_lists.h"
 #include "kernel/contour/part_sketch.h"
@@ -29,6 +31,7 @@ int DETAILsurfITstart = 1;
 std::array<DirSurfList, kDirSlotCount> surfListXY = dirSlotLists<DirSurfList>();
 std::array<DirCoordList, kDirSlotCount> surfCoordXY = dirSlotLists<DirCoordList>();
 std::array<DirSurfList, kDirSlotCount> surfTypeXY = dirSlotLists<DirSurfList>();
+std::array<DirFlagList, kDirSlotCount> surfOutsideXY = dirSlotLists<DirFlagList>();
 frame::CheckedList<std::int16_t, 1, kDirSlotCount> surfListIKXY("surfListIKXY", contourListOutOfRange);
 frame::CheckedList<float, 1, kDirSlotCount> MAXpointXY("MAXpointXY", contourListOutOfRange);
 float MINsurfaceLength = 9999.0f;
@@ -75,6 +78,7 @@ void clearContourTables() {
   for (auto& l : surfListXY) l.fill(0);
   for (auto& l : surfCoordXY) l.fill(0.0f);
   for (auto& l : surfTypeXY) l.fill(0);
+  for (auto& l : surfOutsideXY) l.fill(0);
   surfListIKXY.fill(0);
   MAXpointXY.fill(-9999.0f);
   MINsurfaceLength = 9999.0f;
@@ -108,6 +112,8 @@ void clearContourTables() {
   clearOperationLists();
   clearMainContourTopology();
   clearPartSketchTables();
+  clearDimPlacementTables();
+  clearDimRecordTables();
 }
 
 }  // namespace vz::kernel::contour

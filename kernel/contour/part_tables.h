@@ -102,14 +102,17 @@ extern frame::CheckedList<DetailSurfRecord, 1, kDetailSurfCapacity> DETAILsurfIT
 extern int DETAILsurfITsize;   ///< index of the next free record (one ahead of the count)
 extern int DETAILsurfITstart;  ///< first record of the direction saved last
 
-// Surface entries are wider than 16 bits: an entry of a surface outside the
-// contours is kept raised by 32000, also for surfaces numbered from 768 on.
 using DirSurfList = frame::CheckedList<std::int32_t, 1, kDirSurfCapacity>;
 using DirCoordList = frame::CheckedList<float, 1, kDirSurfCapacity>;
+using DirFlagList = frame::CheckedList<std::uint8_t, 1, kDirSurfCapacity>;
 /// surfListXY(j, d) is surfListXY[d - 1](j); use dirSlot() for a checked slot.
 extern std::array<DirSurfList, kDirSlotCount> surfListXY;
 extern std::array<DirCoordList, kDirSlotCount> surfCoordXY;
 extern std::array<DirSurfList, kDirSlotCount> surfTypeXY;
+/// 1 at the entries of surfaces that the part sketch found outside every
+/// contour. Kept beside the surface numbers rather than in them, so that a
+/// marked entry still holds its surface and no number can run into the mark.
+extern std::array<DirFlagList, kDirSlotCount> surfOutsideXY;
 extern frame::CheckedList<std::int16_t, 1, kDirSlotCount> surfListIKXY;  ///< positions used per slot
 extern frame::CheckedList<float, 1, kDirSlotCount> MAXpointXY;
 extern float MINsurfaceLength;

@@ -17,7 +17,7 @@ int FindSurfInDirList(int s, int d) {
   if (d < 1 || d > kDirSlotCount) return 0;
   const auto& list = surfListXY[static_cast<std::size_t>(d - 1)];
   for (int p = 1; p <= kDirSurfCapacity; ++p)
-    if (list(p) == s || list(p) == s + 32000) return p;
+    if (list(p) == s) return p;
   return 0;
 }
 

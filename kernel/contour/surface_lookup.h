@@ -13,8 +13,7 @@ namespace vz::kernel::contour {
 /// The "not found" direction of find_sysCoord.
 inline constexpr int kNoDirection = 11;
 
-/// First position 1..100 at which direction slot d holds s or s + 32000
-/// (a surface outside the contours is kept raised by 32000); 0 when neither.
+/// First position 1..100 at which direction slot d holds s; 0 when none.
 /// A slot outside 1..10 holds nothing.
 int FindSurfInDirList(int s, int d);
 

@@ -74,7 +74,8 @@ class CoordinateLookup : public ContourTest {};
 
 TEST_F(CoordinateLookup, SurfaceCoordinateByDirection) {
   definePart({{1, 2, 0.0f, kAxis}, {2, 1, 12.5f, kLeftFace}});
-  surfListXY[0](2) = 32000 + 9;  // a surface outside the contours is kept raised by 32000
+  surfListXY[0](2) = 9;  // a surface outside the contours keeps its number, marked beside it
+  surfOutsideXY[0](2) = 1;
   surfCoordXY[0](2) = 40.0f;
   EXPECT_EQ(Get_X_or_Y(2, 1), 12.5f);
   EXPECT_EQ(Get_X_or_Y(9, 1), 40.0f);

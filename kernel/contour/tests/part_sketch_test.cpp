@@ -125,14 +125,16 @@ TEST_F(PartSketch, SurfaceInNoContourGetsItsOwnLine) {
   EXPECT_EQ(iNONctrPartSize, 1);
   EXPECT_EQ(surfListNOTctr(1), 8);
   EXPECT_EQ(surfDirNOTctr(1), 2);
-  EXPECT_EQ(surfListXY[1](4), 8 + 32000);  // marked in the direction list itself
+  EXPECT_EQ(surfListXY[1](4), 8);     // the entry keeps its surface
+  EXPECT_EQ(surfOutsideXY[1](4), 1);  // and is marked beside it
   // A second sketch of the run finds it again.
   messages.clear();
   run();
   EXPECT_EQ(messagesWith({"WGR2"}).size(), 1u);
   EXPECT_EQ(iNONctrPartSize, 1);
   EXPECT_EQ(surfListNOTctr(1), 8);
-  EXPECT_EQ(surfListXY[1](4), 8 + 32000);
+  EXPECT_EQ(surfListXY[1](4), 8);
+  EXPECT_EQ(surfOutsideXY[1](4), 1);
 }
 
 // The numbers of surfaces outside the contours fill a message line of 132
@@ -231,8 +233,10 @@ TEST_F(PartSketch, OptionsNotBuiltAndZeroStepsWarn) {
   frame::Opt.DIM_TXT = 0.0f;  // DIM_TXT = 0 as read
   frame::Opt.DIM_DIST = 0.0f;
   run();
-  EXPECT_EQ(messagesWith({"WGRH", "WGRI", "WGRJ"}),
-            (std::vector<Msg>{{"WGRJ", {}}, {"WGRH", {1}}, {"WGRI", {1, 1, 0}}}));
+  EXPECT_EQ(messagesWith({"WGRI", "WGRJ"}), (std::vector<Msg>{{"WGRJ", {}}, {"WGRI", {1, 1, 0}}}));
+  // Dimension placement runs: without drawing dimensions the record file is empty.
+  EXPECT_TRUE(fileLines(frame::WorkDir + "VORTENA.DIM").empty());
+  EXPECT_TRUE(std::ifstream(frame::WorkDir + "VORTENA.DIM").good());
   EXPECT_FLOAT_EQ(frame::Opt.DIM_DIST, kDefaultDimDist);
   EXPECT_FLOAT_EQ(dimFrameStep, std::trunc(kDefaultDimDist * 7) / coeffXY);
   EXPECT_EQ(fileLines(ctrPath()).size(), 12u);

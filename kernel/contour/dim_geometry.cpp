@@ -1,0 +1,137 @@
+#include "kernel/contour/dim_geometry.h"
+
+#include "kernel/contour/part_sketch.h"
+#include "kernel/contour/part_tables.h"
+#include "kernel/frame/array_utils.h"
+#include "kernel/frame/errout.h"
+#include "kernel/frame/free_format.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/run_startup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace vz::kernel::contour {
+
+namespace {
+
+// Nearest integer, halves away from zero, held inside 32 bits.
+std::int32_t nint32(double v) {
+  if (!std::isfinite(v)) return 0;
+  v = std::clamp(v, -2.0e9, 2.0e9);
+  return static_cast<std::int32_t>(std::lround(v));
+}
+
+// True when position j of direction slot d is a line on the canvas cell.
+bool surfaceLineInCell(int d, std::int32_t cell) {
+  if (d < 1 || d > kDirSlotCount) return false;
+  const std::size_t slot = static_cast<std::size_t>(d - 1);
+  const int count = std::clamp<int>(surfListIKXY(d), 0, kDirSurfCapacity);
+  for (int j = 1; j <= count; ++j) {
+    if (surfOutsideXY[slot](j) != 0) continue;  // outside the contours: no line on the sketch
+    if (CanvasCell(surfCoordXY[slot](j)) == cell) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+float GetDimFrame(float rDIST, float step, int dimLineDir, int offsetVector, float dimLimit, std::int32_t& flag) {
+  flag = 0;
+  // A step that is no positive number cannot move the line: the value stays
+  // where it was asked for and counts as beyond the limit.
+  if (!(step > 0.0f) || !std::isfinite(step)) {
+    flag = 1;
+    return rDIST;
+  }
+  std::int32_t n = nint32(static_cast<double>(rDIST / step + 0.2f));
+  if (n == 0) n = rDIST < 0.0f ? -1 : 1;
+  float offset = static_cast<float>(n) * step;
+  if (frame::Opt.DIM_OVR == 1) return offset;
+  for (;;) {
+    if (offsetVector > 0 && dimLimit < offset) break;
+    if (offsetVector < 0 && offset < dimLimit) break;
+    if (!surfaceLineInCell(dimLineDir, CanvasCell(offset))) {
+      if (frame::DebugSwitch)
+        frame::writeDebugLine(frame::FreeLine().text("GetDimFrame:").real(rDIST).real(step).real(offset).line());
+      return offset;
+    }
+    offset += step * static_cast<float>(offsetVector);
+  }
+  flag = 1;
+  return offset;
+}
+
+std::int32_t CanvasCell(float x) { return nint32(static_cast<double>(x * coeffXY)); }
+
+std::int16_t IsOverlayOnCanvas(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2, float by2,
+                               bool inner) {
+  if (!inner && IsOverlayOnCanvas(bx1, by1, bx2, by2, ax1, ay1, ax2, ay2, true) == 1) return 1;
+  const std::int32_t cax1 = CanvasCell(ax1), cay1 = CanvasCell(ay1), cax2 = CanvasCell(ax2), cay2 = CanvasCell(ay2);
+  const std::int32_t cbx1 = CanvasCell(bx1), cby1 = CanvasCell(by1), cbx2 = CanvasCell(bx2), cby2 = CanvasCell(by2);
+  auto within = [](std::int32_t v, std::int32_t e1, std::int32_t e2) {
+    return std::min(e1, e2) <= v && v <= std::max(e1, e2);
+  };
+  if (cax1 == cax2 && cbx1 == cbx2 && cax1 == cbx1 && (within(cby1, cay1, cay2) || within(cby2, cay1, cay2))) return 1;
+  if (cay1 == cay2 && cby1 == cby2 && cay1 == cby1 && (within(cbx1, cax1, cax2) || within(cbx2, cax1, cax2))) return 1;
+  return 0;
+}
+
+float CalcDimMETRIX(float a, float b, float c, float d, float dmC) {
+  const float result = dmC - std::min(std::min(a, b), std::min(c, d));
+  if (frame::DebugSwitch)
+    frame::writeDebugLine(
+        frame::FreeLine().text("CalcDimMETRIX:").real(a).real(b).real(c).real(d).real(dmC).real(result).line());
+  return result;
+}
+
+bool Join2Lines(float& p1, float& p2, float q1, float q2) {
+  if (frame::EQreal(p1, q1)) {
+    p1 = q2;
+  } else if (frame::EQreal(p1, q2)) {
+    p1 = q1;
+  } else if (frame::EQreal(p2, q1)) {
+    p2 = q2;
+  } else if (frame::EQreal(p2, q2)) {
+    p2 = q1;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+float PointDistance(float x1, float y1, float x2, float y2) {
+  return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
+}
+
+void SortI2WithIndex(std::span<std::int32_t> keys, std::span<std::int32_t> values, int n) {
+  n = std::min<int>(n, static_cast<int>(std::min(keys.size(), values.size())));
+  for (int i = n - 1; i >= 1; --i)
+    for (int j = 0; j < i; ++j)
+      if (keys[static_cast<std::size_t>(j + 1)] < keys[static_cast<std::size_t>(j)]) {
+        std::swap(keys[static_cast<std::size_t>(j + 1)], keys[static_cast<std::size_t>(j)]);
+        std::swap(values[static_cast<std::size_t>(j + 1)], values[static_cast<std::size_t>(j)]);
+      }
+}
+
+void SortI4(std::span<std::int32_t> keys, int n) {
+  n = std::min<int>(n, static_cast<int>(keys.size()));
+  // The lists are short but may be sorted once per dimension: an insertion
+  // pass gives the same stable order as the exchange sort in fewer steps.
+  for (int i = 1; i < n; ++i) {
+    const std::int32_t v = keys[static_cast<std::size_t>(i)];
+    int j = i - 1;
+    while (j >= 0 && keys[static_cast<std::size_t>(j)] > v) {
+      keys[static_cast<std::size_t>(j + 1)] = keys[static_cast<std::size_t>(j)];
+      --j;
+    }
+    keys[static_cast<std::size_t>(j + 1)] = v;
+  }
+}
+
+bool NotInNOTctrList(int s) { return frame::IsInSet(s, surfListNOTctr.fromOne(), surfListNOTctrSize) == 0; }
+
+bool AnyNotInNOTctrList(int NR, int KR) { return NotInNOTctrList(NR) || NotInNOTctrList(KR); }
+
+}  // namespace vz::kernel::contour
