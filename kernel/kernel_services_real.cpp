@@ -24,6 +24,8 @@
 #include "kernel/input/technology_tables.h"
 #include "kernel/input/vertex_order.h"
 #include "kernel/plan/blank_part.h"
+#include "kernel/plan/contour_checks.h"
+#include "kernel/plan/plan_synthesis.h"
 #include "kernel/plan/plan_environment.h"
 #include "kernel/plan/plan_file.h"
 #include "kernel/plan/plan_report.h"
@@ -130,6 +132,8 @@ KernelServices realKernelServices() {
   // back, its environment, its table in the report and its warnings.
   s.ZAGOTsurfITsize = []() -> int& { return vz::kernel::plan::ZAGOTsurfITsize; };
   s.SaveZAGOT_IT = [] { vz::kernel::plan::SaveZAGOT_IT(); };
+  s.make_PLAN_and_write_PLN = [](bool tkrOnly) { vz::kernel::plan::make_PLAN_and_write_PLN(tkrOnly); };
+  s.CheckPLANviaContour = [](bool numberingOnly) { vz::kernel::plan::CheckPLANviaContour(numberingOnly); };
   s.readPLAN = [] { vz::kernel::plan::readPLAN(); };
   s.initPLANenvironment = [](bool tkrOnly, std::string_view title) {
     vz::kernel::plan::initPLANenvironment(tkrOnly, title);

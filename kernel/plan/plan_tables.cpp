@@ -38,6 +38,8 @@ std::string planRunModeText = "false";
 frame::CheckedList<BaseRow, 1, kPlanFileRows> TKTHbasesArr{"TKTHbasesArr"};
 BaseRow bufTKTHbasesArr{"bufTKTHbasesArr"};
 
+int absentSurfITzag = 1;
+
 int manyBasesCount = 0;
 std::string manyBasesSurfText;
 std::string manyBasesLastList;
@@ -92,6 +94,24 @@ void clearPlanTables() {
   manyBasesSurfText.clear();
   manyBasesLastList.clear();
   fullBasesCount = 0;
+  absentSurfITzag = 1;
+}
+
+void emptyCell(int stage, int row) {
+  PlanStage& st = arrPLAN(stage);
+  st.sID(row) = EMPTY_CELL;
+  st.IT(row) = EMPTY_CELL;
+  st.SHERR(row) = kEmptyAllowance;
+  st.Zmin(row) = kEmptyAllowance;
+}
+
+int planRowOf(int s) { return stageRowOf(etDET, s); }
+
+int stageRowOf(int stage, int s) {
+  const int rows = std::clamp(contour::DETAILsurfITsize, 0, kPlanRowCapacity);
+  for (int r = 1; r <= rows; ++r)
+    if (arrPLAN(stage).sID(r) == s) return r;
+  return 0;
 }
 
 void clearBaseVariantTable() { TKTHbasesArr.fill(emptyBaseRow()); }

@@ -176,6 +176,18 @@ extern std::string manyBasesSurfText;  ///< text of 80: the first 20 of them, ea
 extern std::string manyBasesLastList;  ///< text of 80: comma list of the last such row
 extern int fullBasesCount;             ///< surfaces whose base row became full
 
+/// Highest blank grade found on the blank among the part surfaces (1 at the
+/// start); it stands in as the blank grade of rows the blank does not have.
+extern int absentSurfITzag;
+
+// ---- cell helpers of the plan rows
+/// Empties the cell: surface and grade EMPTY_CELL, roughness and allowance -10000.0.
+void emptyCell(int stage, int row);
+/// The first plan row whose finished surface is s; 0 when none.
+int planRowOf(int s);
+/// The first row 1..DETAILsurfITsize whose cell of the stage holds s; 0 when none.
+int stageRowOf(int stage, int s);
+
 /// Every slot of TKTHbasesArr free again.
 void clearBaseVariantTable();
 

@@ -1,0 +1,160 @@
+#include "kernel/contour/part_sketch.h"
+#include "kernel/plan/base_corrections.h"
+#include "kernel/plan/contour_checks.h"
+#include "kernel/plan/main_chains.h"
+#include "kernel/plan/plan_synthesis.h"
+#include "kernel/plan/stage_model.h"
+#include "kernel/plan/tests/plan_fixture.h"
+#include "kernel/plan/treatment_stages.h"
+
+namespace vz::kernel::plan::testing {
+namespace {
+
+using frame::Opt;
+
+class SynthesisTest : public PlanTest {
+ protected:
+  void SetUp() override {
+    PlanTest::SetUp();
+    InitStageTechnology(true);  // built-in table, steps 3, 2, 1, 1
+  }
+  // One row: surface s with drawing grade ITdet, on the blank with ITzag (or absent).
+  static void oneRow(int s, int ITdet, int ITzag, bool onBlank = true) {
+    planRows({s});
+    arrPLAN(etDET).IT(1) = static_cast<std::int16_t>(ITdet);
+    arrPLAN(etZAG).sID(1) = onBlank ? static_cast<std::int16_t>(s) : EMPTY_CELL;
+    arrPLAN(etZAG).IT(1) = static_cast<std::int16_t>(ITzag);
+  }
+  static std::pair<int, float> cell(int stage, int r = 1) {
+    if (arrPLAN(stage).sID(r) == EMPTY_CELL) return {EMPTY_CELL, 0.0f};
+    return {arrPLAN(stage).IT(r), arrPLAN(stage).Zmin(r)};
+  }
+};
+
+using Cell = std::pair<int, float>;
+const Cell kNone{EMPTY_CELL, 0.0f};
+
+TEST_F(SynthesisTest, GradeWalkFromTheFinishedSurfaceBackToTheBlank) {
+  definePart({{5, kFace}});
+  oneRow(5, 7, 14);
+  makePLAN_etM1_4only();
+  EXPECT_EQ(cell(etM4), Cell(7, 0.1f));
+  EXPECT_EQ(cell(etM3), Cell(10, 0.2f));
+  EXPECT_EQ(cell(etM2), Cell(12, 0.7f));
+  EXPECT_EQ(cell(etM1), Cell(13, 1.5f));
+
+  clearPlanTables();
+  InitStageTechnology(true);
+  oneRow(5, 7, 12);
+  makePLAN_etM1_4only();
+  EXPECT_EQ(cell(etM4), Cell(7, 0.1f));
+  EXPECT_EQ(cell(etM3), Cell(10, 0.2f));
+  EXPECT_EQ(cell(etM2), kNone);
+  EXPECT_EQ(cell(etM1), kNone);
+}
+
+TEST_F(SynthesisTest, StageOfTheLastGrade) {
+  const std::pair<int, int> cases[] = {{5, 1},  {7, 1},  {8, 2},  {9, 2},  {10, 3},
+                                       {13, 3}, {14, 4}, {17, 4}, {18, 1}, {3, 1}};
+  for (const auto& [grade, index] : cases) EXPECT_EQ(get_etMindex(grade), index) << grade;
+}
+
+TEST_F(SynthesisTest, TreatedSurfaceIsMachinedBeforeAndAfterItsLayer) {
+  definePart({{5, kFace}});
+  input::XTOlist(1) = 5;
+  input::XTOCount = 1;
+  ZAGOTsurfIT(1) = {5, 14};
+  ZAGOTsurfITsize = 1;
+  oneRow(5, 8, 14);
+  makeXTO_COATING_PART();
+  EXPECT_EQ(cell(etM2), Cell(8, 0.7f));
+  EXPECT_EQ(cell(etM1), Cell(11, 1.5f));
+  EXPECT_EQ(cell(etMxto), Cell(8, 0.3f));
+  EXPECT_FLOAT_EQ(arrPLAN(etM1).SHERR(1), -6.0f);
+  makePLAN_etM1_4only();  // the chains leave a treated row alone
+  EXPECT_EQ(cell(etM4), kNone);
+
+  clearPlanTables();
+  ZAGOTsurfIT(1) = {5, 12};
+  ZAGOTsurfITsize = 1;
+  oneRow(5, 8, 12);
+  makeXTO_COATING_PART();
+  EXPECT_EQ(cell(etM1), kNone);
+  EXPECT_EQ(cell(etM2), Cell(8, 0.7f));
+}
+
+TEST_F(SynthesisTest, SubStepsFromTheLeftSide) {
+  const std::vector<int> seq{4, 7, 9, 12, 0, 20, 21, 0};
+  for (std::size_t p = 0; p < seq.size(); ++p)
+    contour::surfSeqForPLAN(static_cast<long>(p) + 1) = static_cast<std::int16_t>(seq[p]);
+  contour::surfSeqForPLANsize = static_cast<int>(seq.size());
+  Opt.PLAN_LEFTSIDE = 9;
+  CheckPLANviaContour(true);
+  std::vector<int> steps;
+  for (std::size_t p = 1; p <= seq.size(); ++p) steps.push_back(contour::operSubStepForPLAN(static_cast<long>(p)));
+  EXPECT_EQ(steps, (std::vector<int>{0, 0, 0, 5, 10, 10, 10, 15}));
+  EXPECT_TRUE(codes().empty());
+  Opt.PLAN_LEFTSIDE = 33;
+  CheckPLANviaContour(true);
+  EXPECT_EQ(codes(), std::vector<std::string>{"WP14"});
+}
+
+TEST_F(SynthesisTest, SurfacesOutsideTheContours) {
+  planRows({3, 12, 15, 212});
+  input::XTOlist(1) = 12;
+  input::XTOCount = 1;
+  surfUnicListByContourCNT(1) = 1;
+  EXPECT_EQ(ListSurfsOutsideContours(), ".12.15");
+}
+
+TEST_F(SynthesisTest, ConeSidePartnerTakesTheStage) {
+  planRows({12, 13});
+  contour::ConeSideSurf(1) = 12;
+  contour::ConeSideSurf(2) = 13;
+  contour::ConeSideSurfSize = 2;
+  arrPLAN(etM2).sID(1) = 12;
+  arrPLAN(etM2).IT(1) = 11;
+  arrPLAN(etM2).Zmin(1) = 0.7f;
+  arrPLAN(etM3).sID(2) = 13;
+  arrPLAN(etM3).IT(2) = 9;
+  arrPLAN(etM3).Zmin(2) = 0.2f;
+  CheckPLANviaConeside();
+  EXPECT_EQ(cell(etM2, 2), Cell(9, 0.2f));
+  EXPECT_EQ(cell(etM3, 2), kNone);
+}
+
+TEST_F(SynthesisTest, MoveWithoutSourceStageIsReported) {
+  planRows({7});
+  CheckEmptyAndMove(0, etM2, 7, false);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(frame::cp866ToUtf8(log[0]), "Нет возможности сдвинуть обработку поверхности: 7     ");
+}
+
+TEST_F(SynthesisTest, ContourCodeOutsideTheTableIsRefused) {
+  definePart({{5, kFace}});
+  et_ctr_etM_set(5, 1, 130, 7, 14, 5);
+  EXPECT_EQ(codes(), std::vector<std::string>{"WPCT"});
+}
+
+TEST_F(SynthesisTest, DraftAndSortPutTheRowsInContourOrder) {
+  definePart({{3, kFace}, {5, kShaft}, {7, kFace}});
+  contour::DETAILsurfIT(1).IT = 12;
+  ZAGOTsurfIT(1) = {5, 14};
+  ZAGOTsurfITsize = 1;
+  makeDraftPLAN();
+  EXPECT_EQ(arrPLAN(etZAG).sID(1), EMPTY_CELL);
+  EXPECT_EQ(arrPLAN(etZAG).IT(2), 14);
+  EXPECT_EQ(absentSurfITzag, 14);
+  surfUnicListByContour(1) = 7;
+  surfUnicListByContour(2) = 5;
+  surfUnicListByContour(3) = 44;
+  surfUnicListByContoursize = 3;
+  sort_PLAN_by_surfUnicListByContour();
+  EXPECT_EQ(arrPLAN(etDET).sID(1), 7);
+  EXPECT_EQ(arrPLAN(etDET).sID(2), 5);
+  EXPECT_EQ(arrPLAN(etDET).IT(3), 12);
+  EXPECT_EQ(codes(), std::vector<std::string>{"TPLG"});
+}
+
+}  // namespace
+}  // namespace vz::kernel::plan::testing
