@@ -1,0 +1,328 @@
+#include "workbench/shell/support_mail.h"
+
+#include "workbench/model/number_text.h"
+#include "workbench/model/os/ini_file.h"
+#include "workbench/model/os/log.h"
+#include "workbench/shell/project_notes.h"
+
+#include <cstring>
+#include <ctime>
+#include <curl/curl.h>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vz::shell {
+
+namespace {
+
+std::mutex g_reporterMutex;
+TSupportStatusReporter g_reporter;
+
+void reportStatus(const std::string& text) {
+  TSupportStatusReporter r;
+  {
+    std::lock_guard<std::mutex> lock(g_reporterMutex);
+    r = g_reporter;
+  }
+  if (r) r(text);
+  vz::os::logLine(text);
+}
+
+std::string readFile(const std::filesystem::path& f, bool& exists) {
+  std::ifstream in(f, std::ios::binary);
+  exists = static_cast<bool>(in);
+  return exists ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) : std::string();
+}
+
+/// Quoted-printable with CR LF line ends and soft breaks before column 76.
+std::string quotedPrintable(const std::string& text) {
+  std::string out, line;
+  auto flush = [&](bool soft) {
+    out += line + (soft ? "=\r\n" : "\r\n");
+    line.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    if (ch == '\n') {
+      if (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "=%02X", static_cast<unsigned char>(line.back()));
+        line.pop_back();
+        line += buf;
+      }
+      flush(false);
+      continue;
+    }
+    if (ch == '\r') continue;
+    std::string piece;
+    if ((ch >= 33 && ch <= 126 && ch != '=') || ch == ' ' || ch == '\t') {
+      piece = std::string(1, static_cast<char>(ch));
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "=%02X", ch);
+      piece = buf;
+    }
+    if (line.size() + piece.size() > 75) flush(true);
+    line += piece;
+  }
+  if (!line.empty()) out += line + "\r\n";
+  return out;
+}
+
+std::string wrap76(const std::string& b64) {
+  std::string out;
+  for (std::size_t i = 0; i < b64.size(); i += 76) out += b64.substr(i, 76) + "\r\n";
+  return out;
+}
+
+std::string mailDate() {
+  char buf[64];
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  std::strftime(buf, sizeof buf, "%a, %d %b %Y %H:%M:%S +0000", &tm);
+  return buf;
+}
+
+std::string addressOf(const std::string& item) {
+  const std::size_t lt = item.rfind('<');
+  const std::size_t gt = item.rfind('>');
+  if (lt != std::string::npos && gt != std::string::npos && gt > lt) return item.substr(lt + 1, gt - lt - 1);
+  return vz::model::trimBlanks(item);
+}
+
+struct UploadSource {
+  const std::string* data;
+  std::size_t pos = 0;
+};
+
+std::size_t readUpload(char* buf, std::size_t size, std::size_t n, void* user) {
+  auto* src = static_cast<UploadSource*>(user);
+  const std::size_t left = src->data->size() - src->pos;
+  const std::size_t k = std::min(left, size * n);
+  std::memcpy(buf, src->data->data() + src->pos, k);
+  src->pos += k;
+  return k;
+}
+
+struct CurlGlobal {
+  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+  ~CurlGlobal() { curl_global_cleanup(); }
+};
+
+}  // namespace
+
+std::filesystem::path supportSettingsFile(const std::filesystem::path& configDir) {
+  return configDir / SUPPORT_SETTINGS_FILE;
+}
+
+bool Load_Support_Mail_Settings(const std::filesystem::path& file, TSupportMailSettings& settings, std::string& error) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "Не найден файл настроек почты техподдержки: " + file.string();
+    return false;
+  }
+  if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0 || st.st_uid != ::getuid()) {
+    error = "Файл настроек почты техподдержки должен быть доступен только владельцу (chmod 600): " + file.string();
+    return false;
+  }
+  const vz::os::IniFile ini(file);
+  settings.SUPPORT_SMTP_HOST = ini.readString(SUPPORT_SETTINGS_SECTION, "SUPPORT_SMTP_HOST");
+  settings.SUPPORT_SMTP_PORT =
+      static_cast<int>(ini.readInteger(SUPPORT_SETTINGS_SECTION, "SUPPORT_SMTP_PORT", SUPPORT_DEFAULT_PORT));
+  settings.SUPPORT_MAILBOX = ini.readString(SUPPORT_SETTINGS_SECTION, "SUPPORT_MAILBOX");
+  settings.SUPPORT_SMTP_LOGIN = ini.readString(SUPPORT_SETTINGS_SECTION, "SUPPORT_SMTP_LOGIN");
+  settings.SUPPORT_SMTP_PASSWORD = ini.readString(SUPPORT_SETTINGS_SECTION, "SUPPORT_SMTP_PASSWORD");
+  settings.SUPPORT_SMTP_CAFILE = ini.readString(SUPPORT_SETTINGS_SECTION, "SUPPORT_SMTP_CAFILE");
+  if (settings.SUPPORT_SMTP_HOST.empty() || settings.SUPPORT_MAILBOX.empty()) {
+    error = "В файле настроек почты техподдержки не указаны сервер или адрес: " + file.string();
+    return false;
+  }
+  if (settings.SUPPORT_SMTP_PORT <= 0 || settings.SUPPORT_SMTP_PORT > 65535) {
+    error = "В файле настроек почты техподдержки неверный порт: " + file.string();
+    return false;
+  }
+  return true;
+}
+
+std::string Support_Request_Text(const std::string& address, const std::string& notes) {
+  if (vz::model::trimBlanks(address + notes).empty()) return {};
+  return address + "\n" + notes;
+}
+
+std::filesystem::path Support_Request_File(const std::string& projectFile) {
+  return projectFile + SUPPORT_REQUEST_SUFFIX;
+}
+
+std::vector<std::string> Split_Mail_Addresses(const std::string& text) {
+  std::vector<std::string> out;
+  std::string item;
+  bool quoted = false;
+  auto take = [&] {
+    const std::string a = addressOf(item);
+    if (!a.empty()) out.push_back(a);
+    item.clear();
+  };
+  for (char ch : text) {
+    if (ch == '"') quoted = !quoted;
+    if (ch == ',' && !quoted) {
+      take();
+      continue;
+    }
+    item += ch;
+  }
+  take();
+  return out;
+}
+
+std::string Compose_Support_Mail(const std::string& subject, const std::string& mailTo, const std::string& mailFrom,
+                                 const std::string& textBody, const std::string& htmlBody,
+                                 const std::filesystem::path& attachment) {
+  const std::string boundary = "--=_VORTENA_" + std::to_string(std::time(nullptr)) + "_part";
+  std::string m;
+  m += "From: " + mailFrom + "\r\n";
+  m += "To: " + mailTo + "\r\n";
+  m += "Subject: " + subject + "\r\n";
+  m += "Date: " + mailDate() + "\r\n";
+  m += "MIME-Version: 1.0\r\n";
+  m += "X-mailer: VORTENA-Z\r\n";
+  m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+  m += "This is a multi-part message in MIME format.\r\n\r\n";
+  m += "--" + boundary + "\r\n";
+  if (!textBody.empty()) {
+    m += "Content-Type: text/plain; charset=UTF-8\r\n";
+    m += "Content-Disposition: inline\r\n";
+    m += "Content-Description: Message text\r\n";
+    m += "Content-Transfer-Encoding: quoted-printable\r\n\r\n";
+    m += quotedPrintable(textBody);
+  } else {
+    m += "Content-Type: text/html; charset=UTF-8\r\n";
+    m += "Content-Transfer-Encoding: quoted-printable\r\n\r\n";
+    m += quotedPrintable(htmlBody);
+  }
+  if (!attachment.empty()) {
+    bool exists = false;
+    const std::string bytes = readFile(attachment, exists);
+    const std::string name = attachment.filename().string();
+    m += "\r\n--" + boundary + "\r\n";
+    m += "Content-Type: application/octet-stream; name=\"" + name + "\"\r\n";
+    m += "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
+    m += "Content-Description: Attached file: " + name + "\r\n";
+    m += "Content-Transfer-Encoding: base64\r\n\r\n";
+    m += wrap76(base64Encode(bytes));
+  }
+  m += "\r\n--" + boundary + "--\r\n";
+  return m;
+}
+
+bool Send_Mail_With_Attachment(const TSupportMailSettings& settings, const std::string& subject,
+                               const std::string& mailTo, const std::string& mailFrom, const std::string& textBody,
+                               const std::string& htmlBody, const std::filesystem::path& attachment) {
+  static CurlGlobal global;
+  const std::vector<std::string> recipients = Split_Mail_Addresses(mailTo);
+  const std::vector<std::string> senders = Split_Mail_Addresses(mailFrom);
+  if (recipients.empty() || senders.empty()) return false;
+  const std::string message = Compose_Support_Mail(subject, mailTo, mailFrom, textBody, htmlBody, attachment);
+
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  if (!curl) return false;
+  CURL* c = curl.get();
+  const std::string url =
+      "smtps://" + vz::model::trimBlanks(settings.SUPPORT_SMTP_HOST) + ":" + std::to_string(settings.SUPPORT_SMTP_PORT);
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.SUPPORT_SMTP_CAFILE.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings.SUPPORT_SMTP_CAFILE.c_str());
+  if (!settings.SUPPORT_SMTP_LOGIN.empty()) {
+    curl_easy_setopt(c, CURLOPT_USERNAME, settings.SUPPORT_SMTP_LOGIN.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, settings.SUPPORT_SMTP_PASSWORD.c_str());
+  }
+  const std::string from = "<" + senders.front() + ">";
+  curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+  curl_slist* rcpt = nullptr;
+  for (const auto& r : recipients) rcpt = curl_slist_append(rcpt, ("<" + r + ">").c_str());
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> rcptGuard(rcpt, &curl_slist_free_all);
+  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+  UploadSource src{&message};
+  curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
+  curl_easy_setopt(c, CURLOPT_READDATA, &src);
+  curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT, 300L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  const CURLcode rc = curl_easy_perform(c);
+  if (rc != CURLE_OK) vz::os::logWarning(std::string("Письмо в техподдержку не отправлено: ") + curl_easy_strerror(rc));
+  return rc == CURLE_OK;
+}
+
+void Set_Support_Status_Reporter(TSupportStatusReporter reporter) {
+  std::lock_guard<std::mutex> lock(g_reporterMutex);
+  g_reporter = std::move(reporter);
+}
+
+namespace detail {
+
+std::int32_t TrySendVorSupportMail(const std::filesystem::path& requestFile, const std::string& attachment,
+                                   const TSupportMailSettings& settings) {
+  std::int32_t result = SUPPORT_NOT_SENT;
+  bool exists = false;
+  std::string body = readFile(requestFile, exists);
+  std::error_code ec;
+  const bool hasAttachment =
+      attachment != SUPPORT_NO_ATTACHMENT && !attachment.empty() && std::filesystem::is_regular_file(attachment, ec);
+  if (body.empty() && !hasAttachment) return SUPPORT_NOTHING;
+  if (Send_Mail_With_Attachment(settings, SUPPORT_SUBJECT, settings.SUPPORT_MAILBOX, settings.SUPPORT_MAILBOX, body, "",
+                                hasAttachment ? std::filesystem::path(attachment) : std::filesystem::path())) {
+    std::filesystem::remove(requestFile, ec);
+    result = SUPPORT_SENT;
+  }
+  reportStatus(std::string("_TrySendVorSupportMail: ") + (result == SUPPORT_SENT ? "sendOK   " : "sendBAD  "));
+  return result;
+}
+
+}  // namespace detail
+
+namespace {
+
+struct MailJob {
+  std::filesystem::path requestFile;
+  std::string attachment;
+  TSupportMailSettings settings;
+  std::function<void(std::int32_t)> done;
+};
+
+void* mailWorker(void* arg) {
+  std::unique_ptr<MailJob> job(static_cast<MailJob*>(arg));
+  const std::int32_t r = detail::TrySendVorSupportMail(job->requestFile, job->attachment, job->settings);
+  if (job->done) job->done(r);
+  return nullptr;
+}
+
+}  // namespace
+
+bool Start_Support_Mail_Request(const std::filesystem::path& requestFile, const std::string& attachment,
+                                const TSupportMailSettings& settings, std::function<void(std::int32_t)> done) {
+  auto* job = new MailJob{requestFile, attachment, settings, std::move(done)};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 4194304);
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  pthread_t thread;
+  const int rc = pthread_create(&thread, &attr, mailWorker, job);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) {
+    // No worker: send in this thread rather than lose the request.
+    mailWorker(job);
+  }
+  return true;
+}
+
+}  // namespace vz::shell
