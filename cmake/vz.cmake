@@ -36,6 +36,15 @@ function(vz_tests lib)
     VZ_BIN_DIR="${VZ_BIN_DIR}"
     VZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set(env "VZ_BIN_DIR=${VZ_BIN_DIR}" ${A_ENV})
-  gtest_discover_tests(${lib}_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}")
+  # The discovery script takes its properties apart at every ";", so a list
+  # of variables handed to it would keep only its first one. The environment
+  # is set instead by a file of our own that ctest reads after the discovered
+  # tests, on the test list the discovery leaves.
+  gtest_discover_tests(${lib}_tests DISCOVERY_TIMEOUT 60)
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${lib}_tests_env.cmake)
+  file(WRITE ${env_file}
+    "if(${lib}_tests_TESTS)\n"
+    "  set_tests_properties(\${${lib}_tests_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()

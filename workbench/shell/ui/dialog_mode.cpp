@@ -1,5 +1,6 @@
 #include "workbench/shell/ui/dialog_mode.h"
 
+#include "workbench/dimchain/ui/calc_mode_dialog.h"
 #include "workbench/model/os/log.h"
 #include "workbench/model/os/process.h"
 #include "workbench/model/project_files.h"
@@ -65,6 +66,8 @@ int runDialogMode(int argc, char** argv) {
   Wait_Logo();
   Free_Logo();
 
+  // The chain run asks for its method through the dialog of the windows.
+  vz::dimchain::ui::installDimChainAskDialog();
   frm_vorMain = new Tfrm_vorMain();
   vz::model::Set_MainForm_Caption();
 
@@ -83,6 +86,7 @@ int runDialogMode(int argc, char** argv) {
   freeWindow(frm_SystemConfig);
   freeWindow(frm_MemoFixFont);
   freeWindow(frm_vorMain);
+  vz::dimchain::ui::freeDimChainAskDialog();
   vz::dialogs::Free_Dialogs_Container();
   vz::dialogs::uninstallQtDialogPresenter();
   vz::os::setProcessMessagesHook(nullptr);

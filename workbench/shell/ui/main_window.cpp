@@ -1,5 +1,7 @@
 #include "workbench/shell/ui/main_window.h"
 
+#include "workbench/dimchain/chain_run.h"
+#include "workbench/dimchain/topology_check.h"
 #include "workbench/model/grid_pages.h"
 #include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
@@ -262,11 +264,21 @@ void Tfrm_vorMain::buildMenus() {
     acKernod[i]->setProperty("tag", i + 1);
     QObject::connect(acKernod[i], &QAction::triggered, this, [this, i] { acKernod_Execute(i + 1); });
   }
+  acCalcDimChain = calc->addAction(QStringLiteral("Расчет конструкторской размерной цепи"));
+  acCalcDimChain->setObjectName(QStringLiteral("acCalcDimChain"));
+  acCalcDimChain->setProperty("tag", vz::dimchain::DIMCHAIN_CALC_MODE);
+  QObject::connect(acCalcDimChain, &QAction::triggered, this, [this] { acCalcDimChainExecute(); });
   calc->addSeparator();
   QObject::connect(calc->addAction(QStringLiteral("Граф размерных связей ДЕТАЛИ")), &QAction::triggered, this,
                    [this] { acGraphViz_LiteExecute(1); });
   QObject::connect(calc->addAction(QStringLiteral("Граф размерных связей ЗАГОТОВКИ")), &QAction::triggered, this,
                    [this] { acGraphViz_LiteExecute(2); });
+
+  QMenu* models = menuBar()->addMenu(QStringLiteral("Визуализация моделей"));
+  acCheckTopology = models->addAction(QStringLiteral("acCheckTopology"));
+  acCheckTopology->setObjectName(QStringLiteral("acCheckTopology"));
+  acCheckTopology->setProperty("tag", vz::dimchain::TOPOLOGY_CALC_MODE);
+  QObject::connect(acCheckTopology, &QAction::triggered, this, [this] { acCheckTopologyExecute(); });
 
   QMenu* info = menuBar()->addMenu(QStringLiteral("Информация"));
   QAction* help = info->addAction(QStringLiteral("Справка"));

@@ -68,6 +68,8 @@ class Tfrm_vorMain : public QMainWindow {
   QAction* acUndo = nullptr;
   QAction* acRedo = nullptr;
   std::array<QAction*, 5> acKernod{};
+  QAction* acCalcDimChain = nullptr;   ///< Tag 7
+  QAction* acCheckTopology = nullptr;  ///< Tag 6, menu item mmodel_CheckTopology
   QMenu* mRecent = nullptr;
   QMenu* mEtalons = nullptr;
   bool Saved_Flag = false;
@@ -90,6 +92,11 @@ class Tfrm_vorMain : public QMainWindow {
   /// The calculation of the action's Tag (1..5): mode = Tag - 1; the kernel's result.
   int acKernod_Execute(int tag);
   bool Kernod_Execute_PostQuestion(int mode);
+  /// "Расчет конструкторской размерной цепи": the chain of the drawing solved
+  /// by the workbench itself; the chain run's code.
+  int acCalcDimChainExecute();
+  /// The topology check: the calculation in mode 6 and both checks of the part model.
+  void acCheckTopologyExecute();
   void acGraphViz_LiteExecute(int tag);
   /// The selection keys: Tag 0 empties the cells of the selection, Tag 1
   /// toggles their "*" mark.

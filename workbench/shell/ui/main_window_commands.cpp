@@ -2,6 +2,8 @@
 
 #include "graphview/graph_pick.h"
 #include "workbench/cad/expcad_reader.h"
+#include "workbench/dimchain/chain_run.h"
+#include "workbench/dimchain/topology_check.h"
 #include "workbench/model/dim_link_graphs.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
@@ -16,6 +18,7 @@
 #include "workbench/model/settings_file.h"
 #include "workbench/model/vork_convert.h"
 #include "workbench/runs/calculation_run.h"
+#include "workbench/runs/dimchain_services.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/shell/ui/grid_headers.h"
 #include "workbench/shell/ui/grid_view.h"
@@ -225,6 +228,33 @@ int Tfrm_vorMain::acKernod_Execute(int tag) {
   }
   if (auto& v = mainWindowSeams().After_Kernod_Calc_Visualization) v(mode);
   return r;
+}
+
+int Tfrm_vorMain::acCalcDimChainExecute() {
+  Restore_Program_FormatSettings();
+  vz::runs::TRezultMemo memo;
+  auto services = vz::runs::dimChainCommandServices(memo);
+  // The pane shows the result file styled as every report is shown.
+  services.showRezult = [this, &memo, load = services.showRezult](const std::string& file) {
+    if (load) load(file);
+    bool ok = false;
+    auto lines = vz::runs::ui::Load_REZ_File_To_ReportLines(file, rmRezults->baseSize(), &ok);
+    if (!ok) lines = vz::runs::ui::plainReportLines(memo.Lines, rmRezults->baseSize());
+    rmRezults->showLines(lines);
+    Show_Rezult_Page();
+  };
+  const std::int32_t r = vz::dimchain::acCalcDimChainExecute(services);
+  refreshGrids();
+  return r;
+}
+
+void Tfrm_vorMain::acCheckTopologyExecute() {
+  Restore_Program_FormatSettings();
+  vz::runs::TRezultMemo memo;
+  vz::dimchain::MakeCalc_6_Execute(vz::runs::topologyCheckServices(memo));
+  if (!memo.Lines.empty()) showReport(memo.Lines);
+  // A dimension with a wrong sign is marked in the drawing table.
+  refreshGrids();
 }
 
 void Tfrm_vorMain::selectCurrentCell() {

@@ -20,6 +20,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -31,6 +33,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 using namespace vz::model;
@@ -178,6 +181,40 @@ TEST_F(MainWindow, DimensionCalculationRunsTheKernelIntoTheReportPane) {
       QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "report_pane.png").string()));
   // An unknown calculation is no success.
   EXPECT_EQ(m_window->acKernod_Execute(9), -65535);
+}
+
+TEST_F(MainWindow, ChainAndTopologyCommandsSitInTheirMenusAndAreEnabled) {
+  auto menuOf = [this](const QString& title) -> QMenu* {
+    for (QAction* a : m_window->menuBar()->actions())
+      if (a->text() == title) return a->menu();
+    return nullptr;
+  };
+  QMenu* calc = menuOf(QStringLiteral("Расчет"));
+  QMenu* models = menuOf(QStringLiteral("Визуализация моделей"));
+  ASSERT_NE(calc, nullptr);
+  ASSERT_NE(models, nullptr);
+
+  // The chain calculation follows the five kernel calculations.
+  const QList<QAction*> items = calc->actions();
+  ASSERT_GT(items.size(), 5);
+  EXPECT_EQ(items[5], m_window->acCalcDimChain);
+  EXPECT_EQ(items[5]->text(), QStringLiteral("Расчет конструкторской размерной цепи"));
+  EXPECT_TRUE(items[5]->isEnabled());
+  EXPECT_EQ(items[5]->property("tag").toInt(), 7);
+
+  ASSERT_TRUE(models->actions().contains(m_window->acCheckTopology));
+  EXPECT_EQ(m_window->acCheckTopology->text(), QStringLiteral("acCheckTopology"));
+  EXPECT_TRUE(m_window->acCheckTopology->isEnabled());
+  EXPECT_EQ(m_window->acCheckTopology->property("tag").toInt(), 6);
+
+  const fs::path artefacts = fs::path(VZ_BIN_DIR).parent_path() / "artefacts";
+  for (auto [menu, name] : {std::pair{calc, "menu_calc.png"}, std::pair{models, "menu_models.png"}}) {
+    menu->popup(m_window->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menu->grab().toImage().isNull());
+    EXPECT_TRUE(menu->grab().toImage().save(QString::fromStdString((artefacts / name).string()))) << name;
+    menu->hide();
+  }
 }
 
 TEST_F(MainWindow, OutlineWithoutContourOptionDoesNotStartTheKernel) {
