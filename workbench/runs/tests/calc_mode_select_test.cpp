@@ -1,0 +1,114 @@
+#include "workbench/runs/calc_mode_select.h"
+
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/runs/kernel_input_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vz::runs {
+namespace {
+
+using namespace vz::model;
+
+struct CalcModeWindow : ::testing::Test {
+  GridModel ttr;
+  Tfrm_calcmodeselect w;
+  void SetUp() override {
+    Reset_Options_State();
+    Init_Options_At_Program_Start();
+    Reset_Options_To_Defaults(vnvxOPTIONS);
+    setupTableGrid(ttr, GRID_TTR);
+    ttr.setRowCount(1);
+    Set_TKR_TTR_Grids(nullptr, &ttr);
+    for (const char* op : {"005", "", "010", "015"}) {
+      const int r = ttr.rowCount();
+      ttr.setRowCount(r + 1);
+      ttr.setCell(1, r, op);
+      ttr.setCell(4, r, "x");
+    }
+  }
+  void TearDown() override {
+    clearTtrOperations();
+    Reset_Options_State();
+    CALCMODE_Flags = 0;
+    GTTR_RowMarks.fill(0);
+  }
+  /// Shows the window with the given ticks, then answers `result`.
+  void run(int result, std::vector<bool> opers) {
+    w.Execute_calcmodeselect([&](Tfrm_calcmodeselect& f) {
+      f.cgSelectOpers.Checked = opers;
+      return result;
+    });
+  }
+  std::vector<std::int32_t> marks() const { return {GTTR_RowMarks.begin(), GTTR_RowMarks.begin() + 4}; }
+};
+
+TEST_F(CalcModeWindow, ConfirmAppliesEscapeChangesNothing) {
+  w.cbNomFree = true;
+  run(vz::os::mrYes, {true, true, false});
+  EXPECT_EQ(w.cgSelectOpers.Items, (std::vector<std::string>{"005", "010", "015"}));
+  EXPECT_EQ(CALCMODE_Flags, 1);
+  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEINFO), vz::os::utf8ToCp866("<Номиналы>"));
+  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEOPERS), " 005 010");
+  EXPECT_EQ(marks(), (std::vector<std::int32_t>{1, 1, 1, 0}));
+  EXPECT_EQ(Option_Value(OPT_IND_ERROROFF), "0");
+
+  // Esc after ticking more: the options and marks of the confirmation stay.
+  w.cbErrorOff = true;
+  w.cbITfree = true;
+  run(vz::os::mrCancel, {true, true, true});
+  EXPECT_EQ(Option_Value(OPT_IND_ERROROFF), "0");
+  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEINFO), vz::os::utf8ToCp866("<Номиналы>"));
+  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEOPERS), " 005 010");
+  EXPECT_EQ(marks(), (std::vector<std::int32_t>{1, 1, 1, 0}));
+
+  // Confirming with no mode box clears the marks and both texts; ERROROFF follows its box.
+  w.cbNomFree = w.cbITfree = false;
+  run(vz::os::mrYes, {true, true, true});
+  EXPECT_EQ(CALCMODE_Flags, 0);
+  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEOPERS), "");
+  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEINFO), "");
+  EXPECT_EQ(Option_Value(OPT_IND_ERROROFF), "1");
+  EXPECT_EQ(marks(), (std::vector<std::int32_t>{0, 0, 0, 0}));
+}
+
+TEST_F(CalcModeWindow, ValuesPerOperationSavedWithTheProjectAndColumnsFollowTheBoxes) {
+  const auto dir = std::filesystem::temp_directory_path() / "vz_calcmode_test";
+  std::filesystem::create_directories(dir);
+  const auto project = dir / "p.VORz";
+  w.cbZminFree = true;
+  run(vz::os::mrYes, {true, false, false});
+  EXPECT_FALSE(w.ColumnReadOnly[0]);
+  EXPECT_TRUE(w.ColumnReadOnly[1]);
+  EXPECT_EQ(w.ColumnTitleColor[0], CALCMODE_EDITABLE_TITLE);
+  EXPECT_TRUE(w.GridEnabled);
+  EXPECT_EQ(w.SG_PrepareCanvas(1), CALCMODE_TICKED_ROW);
+  EXPECT_EQ(w.SG_PrepareCanvas(2), CALCMODE_UNTICKED_ROW);
+  ASSERT_EQ(w.sgSelectOpers.rowCount(), 4);
+  w.sgSelectOpers.setCell(1, 1, " 0.25");
+  w.sgSelectOpers.setCell(2, 2, "11 ");
+  ASSERT_TRUE(w.Save_calcmodeselect_Grid_To_Project(project));
+
+  Tfrm_calcmodeselect other;
+  other.Reset_calcmodeselect_ForProject(project.string());
+  ttr.setCell(1, 4, "020");  // operation 015 renamed: its values are dropped
+  other.Execute_calcmodeselect([](Tfrm_calcmodeselect& f) {
+    EXPECT_FALSE(f.GridEnabled) << "neither Zmin nor grades ticked after a project opens";
+    return vz::os::mrCancel;
+  });
+  EXPECT_EQ(other.Get_ZminFree_calcmodeselect("005"), "0.25");
+  EXPECT_EQ(other.Get_ITfree_calcmodeselect("010"), "11 ");
+  EXPECT_EQ(other.Get_ZminFree_calcmodeselect("020"), "");
+  EXPECT_EQ(other.Get_ZminFree_calcmodeselect("999"), "");
+  other.Set_calcmodeselect_AllChecks(true);
+  EXPECT_TRUE(other.cbTolFree && other.cbITfree);
+  EXPECT_EQ(other.cgSelectOpers.Checked, (std::vector<bool>{true, true, true}));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vz::runs
