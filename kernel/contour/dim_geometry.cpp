@@ -63,19 +63,39 @@ float GetDimFrame(float rDIST, float step, int dimLineDir, int offsetVector, flo
   return offset;
 }
 
-std::int32_t CanvasCell(float x) { return nint32(static_cast<double>(x * coeffXY)); }
+std::int32_t CanvasCell(float x) {
+  // The hot path of the search: a float scaled in float, rounded half away
+  // from zero; adding one half in double is exact for every float in range.
+  const double v = static_cast<double>(x * coeffXY);
+  if (v > -2.0e9 && v < 2.0e9) return static_cast<std::int32_t>(v < 0.0 ? v - 0.5 : v + 0.5);
+  return nint32(v);
+}
+
+namespace {
+
+struct CellSeg {
+  std::int32_t x1, y1, x2, y2;
+};
+
+bool within(std::int32_t v, std::int32_t e1, std::int32_t e2) { return std::min(e1, e2) <= v && v <= std::max(e1, e2); }
+
+// One end of b's range within a's range, both in one column or one row.
+bool endOfBOnA(const CellSeg& a, const CellSeg& b) {
+  if (a.x1 == a.x2 && b.x1 == b.x2 && a.x1 == b.x1 && (within(b.y1, a.y1, a.y2) || within(b.y2, a.y1, a.y2)))
+    return true;
+  return a.y1 == a.y2 && b.y1 == b.y2 && a.y1 == b.y1 && (within(b.x1, a.x1, a.x2) || within(b.x2, a.x1, a.x2));
+}
+
+}  // namespace
 
 std::int16_t IsOverlayOnCanvas(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2, float by2,
                                bool inner) {
-  if (!inner && IsOverlayOnCanvas(bx1, by1, bx2, by2, ax1, ay1, ax2, ay2, true) == 1) return 1;
-  const std::int32_t cax1 = CanvasCell(ax1), cay1 = CanvasCell(ay1), cax2 = CanvasCell(ax2), cay2 = CanvasCell(ay2);
-  const std::int32_t cbx1 = CanvasCell(bx1), cby1 = CanvasCell(by1), cbx2 = CanvasCell(bx2), cby2 = CanvasCell(by2);
-  auto within = [](std::int32_t v, std::int32_t e1, std::int32_t e2) {
-    return std::min(e1, e2) <= v && v <= std::max(e1, e2);
-  };
-  if (cax1 == cax2 && cbx1 == cbx2 && cax1 == cbx1 && (within(cby1, cay1, cay2) || within(cby2, cay1, cay2))) return 1;
-  if (cay1 == cay2 && cby1 == cby2 && cay1 == cby1 && (within(cbx1, cax1, cax2) || within(cbx2, cax1, cax2))) return 1;
-  return 0;
+  const CellSeg a{CanvasCell(ax1), CanvasCell(ay1), CanvasCell(ax2), CanvasCell(ay2)};
+  const CellSeg b{CanvasCell(bx1), CanvasCell(by1), CanvasCell(bx2), CanvasCell(by2)};
+  // The outer call also asks the exchanged question, so that any overlap or
+  // touch of the two ranges counts, containment either way included.
+  if (!inner && endOfBOnA(b, a)) return 1;
+  return endOfBOnA(a, b) ? 1 : 0;
 }
 
 float CalcDimMETRIX(float a, float b, float c, float d, float dmC) {
