@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace vz::runs {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(CalcModeWindow, ConfirmAppliesEscapeChangesNothing) {
 }
 
 TEST_F(CalcModeWindow, ValuesPerOperationSavedWithTheProjectAndColumnsFollowTheBoxes) {
-  const auto dir = std::filesystem::temp_directory_path() / "vz_calcmode_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("vz_calcmode_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto project = dir / "p.VORz";
   w.cbZminFree = true;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 
 namespace vz::shell {
 namespace {
@@ -36,13 +38,17 @@ std::string systemBase64(const std::filesystem::path& f) {
 struct Notes : ::testing::Test {
   Notices notices;
   os::ScopedDialogPresenter scope{notices};
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "vz_notes_test";
+  // Each test process has its own folder, also for the picture files the
+  // notes keep in the temporary folder.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vz_notes_test_" + std::to_string(::getpid()));
   void SetUp() override {
     std::filesystem::create_directories(dir);
+    ::setenv("TMPDIR", dir.c_str(), 1);
     Reset_Notes_At_Start();
   }
   void TearDown() override {
     Reset_Notes_At_Start();
+    ::unsetenv("TMPDIR");
     std::filesystem::remove_all(dir);
   }
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace vz::shell {
 namespace {
@@ -28,7 +29,8 @@ struct Repository : ::testing::Test {
   TTableVariants rep;
   Answer answer;
   os::ScopedDialogPresenter scope{answer};
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "vz_repository_test";
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vz_repository_test_" + std::to_string(::getpid()));
   void SetUp() override {
     std::filesystem::create_directories(dir);
     model::setupTableGrid(tkr, model::GRID_TKR);
