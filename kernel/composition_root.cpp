@@ -8,6 +8,7 @@
 #include "kernel/input/input_tables.h"
 #include "kernel/kernel_services_real.h"
 #include "kernel/plan/plan_tables.h"
+#include "kernel/tolerance/result_printout.h"
 #include "kernel/tolerance/tolerance_tables.h"
 
 #include <string>
@@ -36,7 +37,10 @@ KernelComposition kernelComposition() {
   KernelComposition c;
   c.startup = kernelStartupHooks();
   c.services = [] { return realKernelServices(); };
-  c.closeRunFiles = [] { input::dimensionRecordFile().close(); };
+  c.closeRunFiles = [] {
+    input::dimensionRecordFile().close();
+    tolerance::closeResultTableFile();
+  };
   return c;
 }
 

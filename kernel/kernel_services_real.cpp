@@ -10,6 +10,7 @@
 #include "kernel/graphs/optimal_tree.h"
 #include "kernel/graphs/runout_bases.h"
 #include "kernel/graphs/runout_ring_pairs.h"
+#include "kernel/graphs/scheme_drawing.h"
 #include "kernel/graphs/surface_coords.h"
 #include "kernel/input/control_card.h"
 #include "kernel/input/drawing_preread.h"
@@ -33,6 +34,9 @@
 #include "kernel/tolerance/chain_matrix.h"
 #include "kernel/tolerance/closing_surfaces.h"
 #include "kernel/tolerance/dimension_scheme.h"
+#include "kernel/tolerance/nominal_normalisation.h"
+#include "kernel/tolerance/result_printout.h"
+#include "kernel/tolerance/techdim_tolerances.h"
 
 #include <algorithm>
 #include <string>
@@ -157,11 +161,18 @@ KernelServices realKernelServices() {
   s.EDMOND = [] { vz::kernel::graphs::EDMOND(); };
   // The technological dimension scheme and its graph file.
   s.PRCHEM = [] { vz::kernel::tolerance::PRCHEM(); };
+  // The text drawing of the scheme (option PRINCHEM).
+  s.DRCHEMA = [](int& width, int& blockLength) { vz::kernel::graphs::DRCHEMA(width, blockLength); };
   // The chain equations: written to the scratch file, then read back; the
   // dispatch warns between the two of drawing surfaces no machining reaches.
   s.make_TMR_and_write_TMP = [] { vz::kernel::tolerance::make_TMR_and_write_TMP(); };
   s.ListUnlinkedSurfs = [] { return vz::kernel::tolerance::ListUnlinkedSurfs(); };
   s.read_TMR_TMP = [] { vz::kernel::tolerance::read_TMR_TMP(); };
+  // The tolerances of the technological dimensions, their nominals and the
+  // result printout of the direction.
+  s.PRDOP = [] { vz::kernel::tolerance::PRDOP(); };
+  s.NORMEND = [] { vz::kernel::tolerance::NORMEND(); };
+  s.PRINTREZ = [] { vz::kernel::tolerance::PRINTREZ(); };
   return s;
 }
 

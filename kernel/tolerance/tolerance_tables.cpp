@@ -4,6 +4,8 @@
 #include "kernel/tolerance/closing_link_tables.h"
 #include "kernel/tolerance/graph_file.h"
 #include "kernel/tolerance/position_tables.h"
+#include "kernel/tolerance/result_printout.h"
+#include "kernel/tolerance/result_tables.h"
 #include "kernel/tolerance/scheme_tables.h"
 
 namespace vz::kernel::tolerance {
@@ -14,6 +16,8 @@ void clearToleranceTables() {
   clearChainEquationTables();
   clearPositionTables();
   clearClosingLinkTables();
+  clearResultTables();
+  closeResultTableFile();
 }
 
 }  // namespace vz::kernel::tolerance

@@ -1,0 +1,33 @@
+#pragma once
+// The result printout of one machining direction: the range of every
+// allowance the process removes, one report row per technological
+// dimension and control-card item (with the allowance check, the repeated
+// dimensions and the result table file "VORTENA.RTR"), the row's rebuilt
+// technology line and result record, and the check of every closing link
+// against its limits with the guarantee of every design dimension.
+
+#include <functional>
+
+namespace vz::kernel::tolerance {
+
+void PRINTREZ();
+
+/// The next item to print: kind 0 a technological dimension, 1 a control-card
+/// item of the current direction; 0 at the end. kind = -1 restarts.
+int NextResultItem(int& kind);
+
+/// W650: the technological dimensions that end on a cone-specification surface.
+void ListConeSpecDims();
+
+/// Share of the achieved interval [D, H] inside the limits [N + L, N + U].
+float GuaranteeShare(float N, float U, float L, float D, float H);
+
+/// The row of control-card item K (report line, table row, result line and
+/// record). The control-card calculation fills it; until then a direction
+/// with control-card items stops with the message of a missing step.
+extern std::function<void(int K)> controlCardResultRow;
+
+/// Closes the result table file (end of the run, clearing of the tables).
+void closeResultTableFile();
+
+}  // namespace vz::kernel::tolerance
