@@ -48,6 +48,11 @@ fi
 if [ -f "$report" ]; then
   echo "run-example: report:     $report (code page 866), first lines:"
   iconv -f CP866 -t UTF-8 "$report" | head -n 25 | sed 's/^/    /'
+  # The result section: the rows of every direction up to its closing line,
+  # and the messages that end the run.
+  echo "run-example: result section of the report:"
+  iconv -f CP866 -t UTF-8 "$report" |
+    sed -n '/РЕЗУЛЬТАТЫ РАСЧЕТА ТЕХНОЛОГИЧЕСКИХ РАЗМЕРОВ/,$p' | sed 's/^/    /'
 else
   echo "run-example: no report was written ($report)."
 fi
