@@ -4,6 +4,8 @@
 
 #include "workbench/model/contour_files.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,8 +14,9 @@
 
 namespace vz::model::testing {
 
+// Tests run in parallel processes: each process gets a folder of its own.
 inline std::filesystem::path scratchDir(const std::string& name) {
-  auto d = std::filesystem::temp_directory_path() / ("vz_ctr_" + name);
+  auto d = std::filesystem::temp_directory_path() / ("vz_ctr_" + name + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(d);
   std::filesystem::create_directories(d);
   return d;
