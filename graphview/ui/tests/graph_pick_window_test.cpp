@@ -120,7 +120,11 @@ TEST_F(GraphPickWindowTest, TheKernelsGraphOfTheExampleIsPickedConvertedAndDrawn
     window->loadButton()->click();
   });
   Select_and_Show_Graph_Files(base);
-  EXPECT_EQ(listed, (std::vector<std::string>{"Граф размерных связей по направлению 0"}));
+  // The kernel writes a graph for every direction it computes; the example's first is direction 0.
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed.front(), "Граф размерных связей по направлению 0");
+  for (std::size_t i = 0; i < listed.size(); ++i)
+    EXPECT_EQ(listed[i], "Граф размерных связей по направлению " + std::to_string(i));
   for (int i = 0; i < 100 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(readFile(args), "-Tpdf\n" + base + "0U\n");
   // The conversion against an outside one: iconv, then the omega.
