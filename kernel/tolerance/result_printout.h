@@ -16,7 +16,7 @@ void PRINTREZ();
 /// item of the current direction; 0 at the end. kind = -1 restarts.
 int NextResultItem(int& kind);
 
-/// W650: the technological dimensions that end on a cone-specification surface.
+/// Warns (W650) of the technological dimensions that end on a surface given as a cone.
 void ListConeSpecDims();
 
 /// Share of the achieved interval [D, H] inside the limits [N + L, N + U].

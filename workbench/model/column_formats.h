@@ -117,31 +117,31 @@ inline constexpr std::array<Tfmt, 30> PLN_fmt{{
 
 /// Table 4, the plane of the check arrays that belongs to no grid.
 inline constexpr std::array<Tfmt, 6> TABLE4_fmt{{
-    {'*', 0, 0, 0.0f, 0.0f},   // 0 row marker
-    {'I', 3, 0, 0.0f, 17.0f},  // 1
-    {'I', 3, 0, 0.0f, 17.0f},  // 2
-    {'F', 7, 3, 0.0f, 80.0f},  // 3
-    {'F', 7, 3, 0.0f, 80.0f},  // 4
-    {'F', 7, 3, 0.0f, 10.0f},  // 5
+    {'*', 0, 0, 0.0f, 0.0f},  // 0 row marker
+    {'I', 3, 0, 0.0f, 17.0f},
+    {'I', 3, 0, 0.0f, 17.0f},
+    {'F', 7, 3, 0.0f, 80.0f},
+    {'F', 7, 3, 0.0f, 80.0f},
+    {'F', 7, 3, 0.0f, 10.0f},
 }};
 
 /// The fields of the kernel's technology-by-stages file (not a grid table).
 inline constexpr std::array<Tfmt, 15> TTP_fmt{{
     {'*', 0, 0, 0.0f, 0.0f},         // 0 row marker
-    {'A', 10, 0, 0.0f, 0.0f},        // 1
-    {'I', 4, 0, -4199.0f, 4199.0f},  // 2
-    {'A', 10, 0, 0.0f, 9.0f},        // 3 (range stored)
-    {'I', 4, 0, -4199.0f, 4199.0f},  // 4
-    {'I', 4, 0, -4199.0f, 4199.0f},  // 5
-    {'I', 2, 0, 0.0f, 9.0f},         // 6
-    {'A', 11, 0, 0.0f, 0.0f},        // 7
-    {'A', 7, 4, 0.0f, 0.0f},         // 8 (decimals stored)
-    {'A', 7, 4, 0.0f, 0.0f},         // 9 (decimals stored)
-    {'A', 4, 0, 0.0f, 0.0f},         // 10
-    {'A', 11, 0, 0.0f, 0.0f},        // 11
-    {'A', 10, 0, 0.0f, 0.0f},        // 12
-    {'A', 10, 0, 0.0f, 0.0f},        // 13
-    {'A', 50, 0, 0.0f, 0.0f},        // 14
+    {'A', 10, 0, 0.0f, 0.0f},        // 1 operation.step
+    {'I', 4, 0, -4199.0f, 4199.0f},  // 2 technological base surface
+    {'A', 10, 0, 0.0f, 9.0f},        // 3 location tolerance of the base (range stored)
+    {'I', 4, 0, -4199.0f, 4199.0f},  // 4 surface 1
+    {'I', 4, 0, -4199.0f, 4199.0f},  // 5 surface 2
+    {'I', 2, 0, 0.0f, 9.0f},         // 6 machining direction (not loaded into the table)
+    {'A', 11, 0, 0.0f, 0.0f},        // 7 nominal value
+    {'A', 7, 4, 0.0f, 0.0f},         // 8 upper deviation (decimals stored)
+    {'A', 7, 4, 0.0f, 0.0f},         // 9 lower deviation (decimals stored)
+    {'A', 4, 0, 0.0f, 0.0f},         // 10 grade
+    {'A', 11, 0, 0.0f, 0.0f},        // 11 minimal allowance
+    {'A', 10, 0, 0.0f, 0.0f},        // 12 dimension metric
+    {'A', 10, 0, 0.0f, 0.0f},        // 13 tag
+    {'A', 50, 0, 0.0f, 0.0f},        // 14 CAD file
 }};
 
 /// The format table of check plane 0..4 (the four tables and plane 4);
