@@ -211,9 +211,12 @@ void connectDrawingTables() {
       if (DETAILsurfIT(i).sID == surface) return DETAILsurfIT(i).sType;
     return std::nullopt;
   };
+  // While the directions are read the size points at the slot reserved for
+  // the next direction; the stage commands lower it to the count. The slot
+  // itself is a free entry, so reading up to the size serves both.
   input::partSurfaceTable.surfaces = [] {
     std::vector<int> out;
-    const int n = std::min(DETAILsurfITsize - 1, kDetailSurfCapacity);
+    const int n = std::min(DETAILsurfITsize, kDetailSurfCapacity);
     for (int i = 1; i <= n; ++i)
       if (DETAILsurfIT(i).sID != kFreeEntry) out.push_back(DETAILsurfIT(i).sID);
     return out;

@@ -49,6 +49,17 @@ TEST_F(PlanEnvironmentTest, BaseListsKeepOnlyThePartsSurfaces) {
   EXPECT_EQ(Opt.BIENBASELIST, "3,4");  // the option keeps its text for the runout reading
 }
 
+// The stage commands hold the part's surface count, not the slot after it:
+// the last surface of the part is a surface like the others.
+TEST_F(PlanEnvironmentTest, LastSurfaceOfThePartIsAValidBase) {
+  definePart({{3, kFace}, {12, kFace}, {30, kFace}});
+  Opt.dimBASES = "30,3";
+  INIT_BASES();
+  CheckPlanBaseLists();
+  EXPECT_EQ(entries(dimBASES, dimBASESsize), (std::vector<int>{30, 3}));
+  EXPECT_TRUE(codes().empty()) << report();
+}
+
 TEST_F(PlanEnvironmentTest, BlankColumnJoinsTheExistingBases) {
   input::existsBASES(1) = 9;
   input::existsBASESCount = 1;
