@@ -1,0 +1,212 @@
+// The options window bound to the options table: values through the real
+// widgets and the window's hooks, the key filter, the enabling rules and
+// the optimisation flags window.
+
+#include "workbench/model/ui/options_window.h"
+
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/dialog_service.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace vz::model::ui {
+namespace {
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "vz_model_ui_tests";
+  static char* argv[] = {name, nullptr};
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QApplication* a = new QApplication(argc, argv);
+  return *a;
+}
+
+QString artefact(const char* name) {
+  const auto dir = std::filesystem::path(VZ_BIN_DIR).parent_path() / "artefacts";
+  std::filesystem::create_directories(dir);
+  return QString::fromStdString((dir / name).string());
+}
+
+class OptionsWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    Reset_Options_State();
+    Init_Options_At_Program_Start();
+    Reset_Options_To_Defaults(vnvxOPTIONS);
+    window = std::make_unique<Tfrm_all_Options>();
+    Set_Options_GUI_Form(&window->optionsForm());
+  }
+  void TearDown() override {
+    window.reset();
+    Reset_Options_State();
+  }
+  std::string& value(std::string_view section, const char* key) {
+    return vnvxOPTIONS[static_cast<std::size_t>(Get_Option_Index(section, key, vnvxOPTIONS))].Value;
+  }
+  void load() {
+    Load_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, window->optionsForm(), vnvxOPTIONS);
+    Load_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, window->optionsForm(), vnvxOPTIONS);
+  }
+  template <typename W>
+  W* w(const char* name) {
+    W* x = qobject_cast<W*>(window->control(name));
+    EXPECT_NE(x, nullptr) << name;
+    return x;
+  }
+  TRadioGroupBox* radio(const char* name) { return dynamic_cast<TRadioGroupBox*>(window->control(name)); }
+  std::unique_ptr<Tfrm_all_Options> window;
+};
+
+TEST_F(OptionsWindow, EveryOptionWithAControlClassHasItsControl) {
+  // The table names the options that a control shows; the window must carry
+  // each of them under the key's name, or the binding silently skips it.
+  for (const TvnvxOPTION& o : vnvxOPTIONS) {
+    if (o.ControlClass.empty() || o.Key.str() == "BIEN_ZAG") continue;
+    EXPECT_NE(window->control(o.Key.str().c_str()), nullptr) << o.Key.str();
+  }
+  EXPECT_NE(window->control("GRCHEMEDECVALUE"), nullptr);
+}
+
+TEST_F(OptionsWindow, ValuesGoThroughTheWidgetsAndBack) {
+  value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ2") = "**3,4,5@2 90";
+  value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ0") = "";
+  value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ3") = "7,8@ ";
+  value(OPT_SECTION_OPTIONS, "NOMDIR") = "-1";
+  value(OPT_SECTION_OPTIONS, "ISO_OCT") = "0";
+  value(OPT_SECTION_OPTIONS, "WORKSHOP") = vz::os::utf8ToCp866("Цех 5");
+  value(OPT_SECTION_OPTIONS, "OPTFL") = "3,6";
+  value(OPT_SECTION_OPTIONS, "ZKPR") = "1.2";
+  load();
+
+  EXPECT_FALSE(w<QCheckBox>("cb_CONTOUR_SEQ2")->isChecked());
+  EXPECT_EQ(w<QLineEdit>("CONTOUR_SEQ2")->text(), "3,4,5");
+  EXPECT_EQ(w<QLineEdit>("ed_SEQ2_NUMCOPY")->text(), "2");
+  EXPECT_EQ(w<QLineEdit>("ed_SEQ2_ANG")->text(), "90");
+  EXPECT_FALSE(w<QCheckBox>("cb_CONTOUR_SEQ0")->isChecked());
+  ASSERT_NE(radio("NOMDIR"), nullptr);
+  EXPECT_EQ(radio("NOMDIR")->group()->checkedButton()->text(), "Все");
+  EXPECT_EQ(radio("ISO_OCT")->group()->checkedButton()->text(), "OCT");
+  EXPECT_EQ(w<QLineEdit>("WORKSHOP")->text(), "Цех 5");
+  auto* optfl = dynamic_cast<TCheckGroupBox*>(window->control("OPTFL"));
+  ASSERT_NE(optfl, nullptr);
+  EXPECT_TRUE(optfl->checked(3) && optfl->checked(6) && !optfl->checked(0));
+  w<QTextEdit>("NOTES")->setPlainText("первая\nвторая");
+
+  // Unchanged controls store what they were given (the switched-off marks,
+  // the tolerance system in its stored numbering, the texts in 866).
+  window->unloadToTable();
+  EXPECT_EQ(value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ2"), "**3,4,5@2 90");
+  EXPECT_EQ(value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ0"), "**");
+  EXPECT_EQ(value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ3"), "7,8@ ");
+  EXPECT_EQ(value(OPT_SECTION_OPTIONS, "NOMDIR"), "-1");
+  EXPECT_EQ(value(OPT_SECTION_OPTIONS, "ISO_OCT"), "2");
+  EXPECT_EQ(value(OPT_SECTION_OPTIONS, "WORKSHOP"), vz::os::utf8ToCp866("Цех 5"));
+  EXPECT_EQ(value(OPT_SECTION_OPTIONS, "OPTFL"), "3,6");
+  EXPECT_EQ(value(OPT_SECTION_OPTIONS, "ZKPR"), "1.2");
+  EXPECT_EQ(vz::os::cp866ToUtf8(value(OPT_SECTION_NOVARIL, "NOTES")), "первая+_EOL_+вторая");
+
+  // The user's choices.
+  radio("NOMDIR")->group()->button(4)->click();  // the item captioned "3"
+  w<QCheckBox>("cb_CONTOUR_SEQ2")->setChecked(true);
+  window->unloadToTable();
+  EXPECT_EQ(value(OPT_SECTION_OPTIONS, "NOMDIR"), "3");
+  EXPECT_EQ(value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ2"), "3,4,5@2 90");
+}
+
+TEST_F(OptionsWindow, SurfaceListMemosTakeOnlyDigitsAndSeparators) {
+  load();
+  window->show();
+  static_cast<QCheckBox*>(window->control("PRINBIEN"))->setChecked(true);
+  radio("PLAN_USETTRZAG")->group()->button(1)->click();
+  for (QPlainTextEdit* memo : {window->zagSURFACES, window->BIENBASELIST}) {
+    ASSERT_TRUE(memo->isEnabled());
+    QTest::keyClicks(memo, "1;2.3ab");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, " (4)");
+    EXPECT_EQ(memo->toPlainText(), "1,2,3 (4)");
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    EXPECT_EQ(memo->toPlainText(), "1,2,3 (4");
+  }
+}
+
+TEST_F(OptionsWindow, EnablingRulesFollowTheirSwitches) {
+  load();
+  auto* prinbien = w<QCheckBox>("PRINBIEN");
+  prinbien->setChecked(false);
+  w<QCheckBox>("BIEN_DET_MODE")->setChecked(true);
+  window->FormShowRules();
+  for (const char* n : {"BIEN_DET_VALUE", "BIEN_DET_CLASS_HKL", "BIEN_ZAG_VALUE", "BIEN_ZAG_CLASS_HKL", "BIEN_DET_BASE",
+                        "BIEN_ZAG_BASE", "BIENBASELIST", "AUTOGENERBIENBASE", "BIEN_PATRON_CLASS"})
+    EXPECT_FALSE(window->control(n)->isEnabled()) << n;
+  prinbien->setChecked(true);
+  EXPECT_TRUE(window->control("BIEN_DET_VALUE")->isEnabled());
+  EXPECT_FALSE(window->control("BIEN_DET_CLASS_HKL")->isEnabled());
+  EXPECT_TRUE(window->control("BIEN_ZAG_CLASS_HKL")->isEnabled());
+
+  w<QCheckBox>("DIM_MAKE")->setChecked(false);
+  for (const char* n : {"DIM_MODE", "DIM_EXT", "DIM_OVR", "DIM_TXT", "DIM_LAY"})
+    EXPECT_FALSE(window->control(n)->isEnabled()) << n;
+
+  radio("PLAN_USETTRZAG")->group()->button(0)->click();
+  EXPECT_FALSE(window->zagSURFACES->isEnabled());
+  EXPECT_TRUE(window->btn_MAKE_ZAG_FROM_TKR->isEnabled());
+  radio("PLAN_USETTRZAG")->group()->button(1)->click();
+  EXPECT_TRUE(window->zagSURFACES->isEnabled());
+  EXPECT_FALSE(window->btn_MAKE_ZAG_FROM_TKR->isEnabled());
+}
+
+TEST_F(OptionsWindow, OptimisationFlagsWindowCopiesBackOnlyOnYes) {
+  load();
+  auto* optfl = dynamic_cast<TCheckGroupBox*>(window->control("OPTFL"));
+  window->btn_OptimizationFlagsClick([](Tfrm_optimization_flags& f) {
+    EXPECT_TRUE(f.cg_OptimizationFlagsAlienFrm->isEnabled());
+    EXPECT_TRUE(f.cg_OptimizationFlagsAlienFrm->checked(3));
+    f.cg_OptimizationFlagsAlienFrm->setChecked(0, true);
+    return vz::os::mrCancel;
+  });
+  EXPECT_FALSE(optfl->checked(0));
+  window->btn_OptimizationFlagsClick([](Tfrm_optimization_flags& f) {
+    f.cg_OptimizationFlagsAlienFrm->setChecked(0, true);
+    f.cg_OptimizationFlagsAlienFrm->setChecked(3, false);
+    return vz::os::mrYes;
+  });
+  EXPECT_TRUE(optfl->checked(0));
+  EXPECT_FALSE(optfl->checked(3));
+  EXPECT_TRUE(optfl->checked(6));
+}
+
+TEST_F(OptionsWindow, CalcModeButtonRunsTheInstalledHandlerAndPagesGrab) {
+  int calls = 0;
+  window->btn_CalcModeSelectBitBtn->click();
+  window->OnCalcModeClick = [&] { ++calls; };
+  window->btn_CalcModeSelectBitBtn->click();
+  EXPECT_EQ(calls, 1);
+  load();
+  window->show();
+  const char* files[] = {"options_vortena.png", "options_novaril.png", "options_system.png"};
+  for (int i = 0; i < 3; ++i) {
+    window->pcOPTONS_and_NOVARIL_TM->setCurrentIndex(i);
+    window->adjustSize();
+    EXPECT_TRUE(window->grab().save(artefact(files[i])));
+  }
+  window->frm_image_optimization->adjustSize();
+  EXPECT_TRUE(window->frm_image_optimization->grab().save(artefact("options_optimisation_example.png")));
+}
+
+}  // namespace
+}  // namespace vz::model::ui

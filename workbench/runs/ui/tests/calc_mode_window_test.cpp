@@ -1,0 +1,138 @@
+// The calculation-mode window on the screen: Esc and closing change no
+// option and no row mark, "Установить " applies the ticks; the value
+// columns follow their mode boxes.
+
+#include "workbench/runs/ui/calc_mode_window.h"
+
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/codepage.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/ui/options_controls.h"
+#include "workbench/runs/kernel_input_files.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace vz::runs::ui {
+namespace {
+
+using namespace vz::model;
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "vz_runs_ui_tests";
+  static char* argv[] = {name, nullptr};
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QApplication* a = new QApplication(argc, argv);
+  return *a;
+}
+
+struct CalcModeWindowOnScreen : ::testing::Test {
+  GridModel ttr;
+  Tfrm_calcmodeselect st;
+  std::unique_ptr<CalcModeSelectWindow> w;
+  void SetUp() override {
+    app();
+    Reset_Options_State();
+    Init_Options_At_Program_Start();
+    Reset_Options_To_Defaults(vnvxOPTIONS);
+    setupTableGrid(ttr, GRID_TTR);
+    ttr.setRowCount(1);
+    Set_TKR_TTR_Grids(nullptr, &ttr);
+    for (const char* op : {"005", "", "010", "015"}) {
+      const int r = ttr.rowCount();
+      ttr.setRowCount(r + 1);
+      ttr.setCell(1, r, op);
+      ttr.setCell(4, r, "x");
+    }
+    w = std::make_unique<CalcModeSelectWindow>(st);
+  }
+  void TearDown() override {
+    w.reset();
+    clearTtrOperations();
+    Reset_Options_State();
+    CALCMODE_Flags = 0;
+    GTTR_RowMarks.fill(0);
+  }
+  /// Runs the window; `onScreen` acts on it once it is shown.
+  void run(std::function<void()> onScreen) {
+    QTimer::singleShot(0, w.get(), [this, onScreen] {
+      if (!w->isVisible()) QCoreApplication::processEvents();
+      onScreen();
+    });
+    w->Execute_calcmodeselect();
+  }
+  void tick(const std::vector<int>& opers) {
+    for (int i : opers) w->cgSelectOpers->setChecked(i, true);
+  }
+  std::vector<std::int32_t> marks() const { return {GTTR_RowMarks.begin(), GTTR_RowMarks.begin() + 4}; }
+};
+
+TEST_F(CalcModeWindowOnScreen, EscapeAndCloseChangeNothingConfirmApplies) {
+  // A confirmation first: options and marks are set.
+  run([&] {
+    EXPECT_EQ(w->cgSelectOpers->items(), (QStringList{"005", "010", "015"}));
+    tick({0, 1});
+    w->cbErrorOff->setChecked(true);
+    w->bbSetCalcMode->click();
+  });
+  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEINFO), vz::os::utf8ToCp866("<Номиналы>"));
+  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEOPERS), " 005 010");
+  EXPECT_EQ(Option_Value(OPT_IND_ERROROFF), "1");
+  EXPECT_EQ(marks(), (std::vector<std::int32_t>{1, 1, 1, 0}));
+
+  // Escape after changing every tick, and closing the window, keep all of it.
+  const std::function<void()> leave[] = {[&] { QTest::keyClick(w.get(), Qt::Key_Escape); }, [&] { w->close(); }};
+  for (const auto& how : leave) {
+    run([&] {
+      w->cbTolFree->setChecked(true);
+      w->cbErrorOff->setChecked(false);
+      tick({2});
+      how();
+    });
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Option_Value(OPT_IND_CALCMODEINFO), vz::os::utf8ToCp866("<Номиналы>"));
+    EXPECT_EQ(Option_Value(OPT_IND_CALCMODEOPERS), " 005 010");
+    EXPECT_EQ(Option_Value(OPT_IND_ERROROFF), "1");
+    EXPECT_EQ(marks(), (std::vector<std::int32_t>{1, 1, 1, 0}));
+  }
+}
+
+TEST_F(CalcModeWindowOnScreen, ValueColumnsFollowTheirBoxesAndReachTheWriter) {
+  installCalcModeSelectWindow(nullptr);
+  run([&] {
+    EXPECT_FALSE(w->sgSelectOpers->isEnabled());
+    w->cbZminFree->setChecked(true);
+    EXPECT_TRUE(w->sgSelectOpers->isEnabled());
+    EXPECT_TRUE(w->sgSelectOpers->item(1, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(w->sgSelectOpers->item(1, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(w->sgSelectOpers->horizontalHeaderItem(1)->background().color(), QColor(0xC0, 0xDC, 0xC0));
+    tick({1});
+    EXPECT_EQ(w->sgSelectOpers->item(1, 0)->background().color(), QColor(Qt::white));
+    EXPECT_EQ(w->sgSelectOpers->item(0, 0)->background().color(), QColor(0xC0, 0xC0, 0xC0));
+    w->sgSelectOpers->item(1, 1)->setText(" 0.25");
+    w->adjustSize();
+    const auto dir = std::filesystem::path(VZ_BIN_DIR).parent_path() / "artefacts";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(w->grab().save(QString::fromStdString((dir / "calc_mode_window.png").string())));
+    w->bbSetCalcMode->click();
+  });
+  EXPECT_EQ(CALCMODE_Flags, CALCMODE_NOM + CALCMODE_ZMIN);
+  EXPECT_EQ(st.Get_ZminFree_calcmodeselect("010"), "0.25");
+  EXPECT_EQ(marks(), (std::vector<std::int32_t>{0, 0, 5, 0}));
+  uninstallCalcModeSelectWindow();
+  EXPECT_FALSE(CalcModeOperValues.Zmin);
+}
+
+}  // namespace
+}  // namespace vz::runs::ui
