@@ -1,5 +1,6 @@
 #include "workbench/cad/expcad_reader.h"
 
+#include "workbench/cad/expcad_dims.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/os/dialog_service.h"
@@ -10,21 +11,6 @@ namespace vz::cad {
 
 using namespace vz::model;
 
-namespace {
-
-// An integer value of a record; a missing or blank value is 0, one that is
-// no integer gives -11111 after the reader's message.
-std::int32_t recordInt(const std::string& line, std::string_view key, std::string_view badText) {
-  const std::string v = ClearStartEndQuotes(fld(line, key));
-  if (trimBlanks(v).empty()) return 0;
-  const auto n = parseInt32(v);
-  if (n) return *n;
-  os::ShowMessage_and_LOG(std::string(badText) + v);
-  return NOT_SET_INT;
-}
-
-}  // namespace
-
 void Read_TTR_Columns_From_expCAD_File(TGridValues& rows, const std::string& fileName,
                                        const std::vector<int>& columns) {
   rows.clear();
@@ -32,9 +18,9 @@ void Read_TTR_Columns_From_expCAD_File(TGridValues& rows, const std::string& fil
   if (!std::filesystem::exists(fileName, ec)) return;
   for (const auto& line : Get_StringList_From_File(fileName)) {
     if (trimBlanks(line).empty()) continue;
-    const std::int32_t nop = recordInt(line, "NOP", "BAD expCAD val of: NOP = ");
+    const std::int32_t nop = expCADint(line, "NOP", NOT_SET_INT, "BAD expCAD val of: NOP = ");
     if (nop == DRAWING_OPER) continue;
-    const std::int32_t dtype = recordInt(line, "DTYPE", "BAD expCAD val of: DTYPE = ");
+    const std::int32_t dtype = expCADint(line, "DTYPE", NOT_SET_INT, "BAD expCAD val of: DTYPE = ");
     if (Is_BIEN_DimType(dtype)) continue;
     if (static_cast<int>(rows.size()) >= EXPCAD_NamesReadCapacity) {
       os::ShowMessage_and_LOG("{ERR} В файле размеров больше " + std::to_string(EXPCAD_NamesReadCapacity) +

@@ -1,0 +1,150 @@
+#include "workbench/cad/cad_startup.h"
+
+#include "workbench/cad/cad_files.h"
+#include "workbench/cad/tests/cad_test_env.h"
+
+using namespace vz::cad;
+using namespace vz::cad::testing;
+using vz::model::CURRENT_VORz_Files;
+
+namespace {
+
+constexpr const char* kActionTail =
+    "(setvar \"CMDECHO\" 0)(setq $nvxUnderScript T)(nvxSCR_MODE 4 -1000)(setq $nvxUnderScript NIL)"
+    "(princ \"\\nend of NVX-script\")(prin1)";
+
+/// A file the file-kind test takes for a Windows program.
+void writeWindowsExe(const fs::path& p) {
+  std::string head = "MZ\x90";
+  head += '\0';
+  head += '\x03';
+  head.resize(512, '\0');
+  writeText(p, head);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t nl = text.find('\n', start);
+    out.push_back(text.substr(start, nl - start));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+using CadStartup = CadEnv;
+
+TEST_F(CadStartup, ExportOfTheDrawingStartsTheProgramWithItsArgumentsAndStartUpFiles) {
+  const fs::path standIn = makeRecorder("acad");
+  ASSERT_EQ(Set_CAD_System_From_File(standIn.string()), AutoCAD);
+  EXPECT_EQ(CAD_FILE_EXT, ".dwg");
+  const std::string dwg = CURRENT_VORz_Files.ProjectBase + ".dwg";
+  Export_Model_To_CAD(dwg);
+
+  const std::string record = waitRecord();
+  ASSERT_FALSE(record.empty()) << "the stand-in was not started";
+  const std::string folder = CURRENT_VORz_Files.ProjectDir;
+  EXPECT_EQ(recordedArgs(record),
+            (std::vector<std::string>{"/nologo", "\"" + dwg + "\"", "/b", "\"" + folder + "$NVX.SCR\""}));
+  const std::string lsp = record.substr(record.find("===LSP===\n") + 10);
+  const auto l = lines(lsp);
+  ASSERT_GE(l.size(), 9u);
+  EXPECT_EQ(l[0], "(setq $VORx-LoadMode T)(setenv \"VORTENA\" \"" + CURRENT_VORz_Files.ProgramDir + "\")");
+  EXPECT_EQ(l[1], "(setenv \"VOR_TARGET\" \"" + projectFile.string() + "\")");
+  EXPECT_EQ(l[4], "(setenv \"VOR_DWGNAME\" \"" + dwg + "\")");
+  EXPECT_EQ(l[5], "(setenv \"VOR_OS\" \"Linux 64-bit\")");
+  EXPECT_EQ(l[6], "(setenv \"VOR_INTEGRATIONMODE\" \"1\")");
+  EXPECT_EQ(l[7], "(defun nvxSCR_MODE (m o) (princ m))") << "the loader's text follows unchanged";
+  EXPECT_EQ(l.back(), kActionTail);
+  EXPECT_EQ(readText(projectDir / "$NVX.SCR"), "(load \"" + folder + "$NVX.LSP\")\n");
+  EXPECT_NE(settingsText().find("CAD-system=" + standIn.string()), std::string::npos) << settingsText();
+  EXPECT_TRUE(dialogs.saw("Выполняется загрузка CAD-системы AutoCAD"));
+}
+
+TEST_F(CadStartup, WindowsProgramsRunThroughWineAndOnlyWhenWineIsThere) {
+  const fs::path exe = program / "ROZU" / "acadlt.exe";
+  fs::create_directories(exe.parent_path());
+  writeWindowsExe(exe);
+  ASSERT_EQ(Set_CAD_System_From_File(exe.string()), AutoCAD) << "acadlt.exe belongs to the AutoCAD row";
+  const fs::path wine = makeRecorder("wine");
+  WINE_Program = wine.string();
+  const std::vector<std::string> params = {"/b", "\"/p/$NVX.SCR\""};
+  const CadCommandLine cmd = Make_CAD_Command_Line("/p/shaft.dwg", params);
+  EXPECT_EQ(cmd.program, wine.string());
+  EXPECT_EQ(cmd.args, (std::vector<std::string>{exe.string(), "/nologo", "\"/p/shaft.dwg\"", "/b", "\"/p/$NVX.SCR\""}));
+  ASSERT_EQ(Exec_CAD_System("/p/shaft.dwg", params), 0);
+  EXPECT_EQ(recordedArgs(waitRecord()), cmd.args);
+
+  WINE_Program = (root / "no-wine").string();
+  EXPECT_EQ(Exec_CAD_System("/p/shaft.dwg", params), -1);
+  EXPECT_TRUE(dialogs.saw("Установите wine"));
+  WINE_Program = "/usr/bin/wine";
+}
+
+TEST_F(CadStartup, AQuoteInAFolderNameStaysInsideTheLispStrings) {
+  // A folder named so that an unescaped path would close the string and run code.
+  const fs::path evil = root / "a\")(command \"_.SHELL\" \"rm\")(\"";
+  fs::create_directories(evil);
+  writeText(evil / "shaft.VORz", "[OPTIONS]\n");
+  vz::model::Set_VORz_ProjectFileNames((evil / "shaft.VORz").string());
+  CURRENT_CAD = AutoCAD;
+  const std::string lspFile = CopyLISPstartupFile("(setq $VORx-LoadMode T)", MakeACTstring(0, 4), "x.dwg");
+  ASSERT_FALSE(lspFile.empty());
+  const std::string text = readText(lspFile);
+  const std::string escapedDir = *lispStringText(evil.string());
+  EXPECT_NE(text.find("(setenv \"VOR_TARGET\" \"" + escapedDir + "/shaft.VORz\")"), std::string::npos) << text;
+  EXPECT_EQ(text.find("a\")("), std::string::npos) << "no quote of the folder closes a string";
+  EXPECT_NE(text.find("a\\\")("), std::string::npos);
+  EXPECT_EQ(readText(MakeStartUpSCRfile()), "(load \"" + escapedDir + "/$NVX.LSP\")\n");
+
+  struct Case {
+    std::string in;
+    std::optional<std::string> out;
+  } cases[] = {{"C:\\a\\b", "C:\\\\a\\\\b"},
+               {"say \"hi\"", "say \\\"hi\\\""},
+               {"two\nlines\ttab", "two\\nlines\\ttab"},
+               {"bell\x07", std::nullopt},
+               {"Проект 1", "Проект 1"}};
+  for (const auto& c : cases) EXPECT_EQ(lispStringText(c.in), c.out) << c.in;
+}
+
+TEST_F(CadStartup, TheActionLineTakesOnlyAnIntegerOperation) {
+  CAD_OPER_LIST.Count = 3;
+  CAD_OPER_LIST.Items[3].Oper = "5";
+  EXPECT_EQ(MakeACTstring(3, 2),
+            "(setvar \"CMDECHO\" 0)(setq $nvxUnderScript T)(nvxSCR_MODE 2 5)(setq $nvxUnderScript NIL)"
+            "(princ \"\\nend of NVX-script\")(prin1)");
+  EXPECT_EQ(MakeACTstring(0, 4), kActionTail);
+  CAD_OPER_LIST.Items[2].Oper = "5)(command \"x\"";
+  EXPECT_EQ(MakeACTstring(2, 1), "");
+  EXPECT_TRUE(dialogs.saw("не является целым числом"));
+}
+
+TEST_F(CadStartup, NothingIsWrittenWithoutAProgramOrWithoutTheLoader) {
+  EXPECT_EQ(CopyLISPstartupFile("(setq $VORx-LoadMode T)", "(x)", "a.dwg"), "");
+  EXPECT_FALSE(fs::exists(projectDir / "$NVX.LSP"));
+  CURRENT_CAD = AutoCAD;
+  fs::remove(program / "nvx" / "VOR-NVX-Loader.LSP");
+  EXPECT_EQ(CopyLISPstartupFile("(setq $VORx-LoadMode T)", "(x)", "a.dwg"), "");
+  EXPECT_FALSE(fs::exists(projectDir / "$NVX.LSP"));
+  EXPECT_TRUE(dialogs.saw("Ошибка копирования стартового ЛИСП-файла:\n" + CURRENT_VORz_Files.CADFilesDir +
+                          "VOR-NVX-Loader.LSP"));
+}
+
+TEST_F(CadStartup, AChattyProgramRunsOnDetachedFromTheWorkbench) {
+  // Two megabytes on standard output would fill an unread pipe and stop the
+  // program before it writes its record.
+  const fs::path chatty = program / "chatty";
+  writeText(chatty, "#!/bin/sh\nhead -c 2000000 /dev/zero\nhead -c 2000000 /dev/zero >&2\necho done > \"" +
+                        (program / "record").string() + "\"\n");
+  fs::permissions(chatty, fs::perms::owner_all);
+  ASSERT_TRUE(startDetached(chatty.string(), {}));
+  EXPECT_EQ(waitRecord(), "done\n");
+  std::string why;
+  EXPECT_FALSE(startDetached((root / "missing").string(), {}, &why));
+  EXPECT_FALSE(why.empty());
+}
