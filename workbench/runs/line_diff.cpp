@@ -1,0 +1,224 @@
+#include "workbench/runs/line_diff.h"
+
+#include <algorithm>
+#include <array>
+#include <locale.h>
+#include <string>
+#include <wctype.h>
+
+namespace vz::runs {
+
+namespace {
+
+constexpr std::uint32_t kCrcPolynomial = 0xEDB88320u;
+
+std::array<std::uint32_t, 256> makeCrcTable() {
+  std::array<std::uint32_t, 256> t{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1u) ? kCrcPolynomial ^ (c >> 1) : c >> 1;
+    t[n] = c;
+  }
+  return t;
+}
+
+/// Lower case of one code point. The UTF-8 C locale knows the whole
+/// Unicode case table; without it ASCII and Cyrillic still fold.
+char32_t lowerCodePoint(char32_t c) {
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  if (utf8) return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8));
+  if (c >= U'A' && c <= U'Z') return c + 32;
+  if (c >= 0x0410 && c <= 0x042F) return c + 32;
+  if (c >= 0x0400 && c <= 0x040F) return c + 80;
+  return c;
+}
+
+/// Decodes one UTF-8 sequence at s[i]; returns its length, 0 when invalid.
+std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+  if (len == 0 || i + len > s.size()) return 0;
+  cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+  for (std::size_t k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  return len;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// ---- the alignment ------------------------------------------------------------
+
+enum class Op { Equal, OnlyFirst, OnlySecond };
+
+using Seq = const std::uint32_t*;
+
+/// Ops of the minimal alignment of a[0..n) and b[0..m), appended to `out`.
+void diffRange(Seq a, int n, Seq b, int m, std::vector<Op>& out);
+
+/// The middle snake of an optimal path splits the problem in two halves.
+void bisect(Seq a, int n, Seq b, int m, std::vector<Op>& out) {
+  const int maxD = (n + m + 1) / 2;
+  const int offset = maxD;
+  const int length = 2 * maxD + 2;
+  std::vector<int> v1(static_cast<std::size_t>(length), -1), v2(static_cast<std::size_t>(length), -1);
+  v1[static_cast<std::size_t>(offset + 1)] = 0;
+  v2[static_cast<std::size_t>(offset + 1)] = 0;
+  const int delta = n - m;
+  const bool front = (delta % 2) != 0;
+  int k1start = 0, k1end = 0, k2start = 0, k2end = 0;
+  auto at = [](std::vector<int>& v, int i) -> int& { return v[static_cast<std::size_t>(i)]; };
+  auto split = [&](int x, int y) {
+    diffRange(a, x, b, y, out);
+    diffRange(a + x, n - x, b + y, m - y, out);
+  };
+  for (int d = 0; d < maxD; ++d) {
+    for (int k1 = -d + k1start; k1 <= d - k1end; k1 += 2) {
+      const int k1o = offset + k1;
+      int x1 = (k1 == -d || (k1 != d && at(v1, k1o - 1) < at(v1, k1o + 1))) ? at(v1, k1o + 1) : at(v1, k1o - 1) + 1;
+      int y1 = x1 - k1;
+      while (x1 < n && y1 < m && a[x1] == b[y1]) ++x1, ++y1;
+      at(v1, k1o) = x1;
+      if (x1 > n) {
+        k1end += 2;
+      } else if (y1 > m) {
+        k1start += 2;
+      } else if (front) {
+        const int k2o = offset + delta - k1;
+        if (k2o >= 0 && k2o < length && at(v2, k2o) != -1 && x1 >= n - at(v2, k2o)) return split(x1, y1);
+      }
+    }
+    for (int k2 = -d + k2start; k2 <= d - k2end; k2 += 2) {
+      const int k2o = offset + k2;
+      int x2 = (k2 == -d || (k2 != d && at(v2, k2o - 1) < at(v2, k2o + 1))) ? at(v2, k2o + 1) : at(v2, k2o - 1) + 1;
+      int y2 = x2 - k2;
+      while (x2 < n && y2 < m && a[n - x2 - 1] == b[m - y2 - 1]) ++x2, ++y2;
+      at(v2, k2o) = x2;
+      if (x2 > n) {
+        k2end += 2;
+      } else if (y2 > m) {
+        k2start += 2;
+      } else if (!front) {
+        const int k1o = offset + delta - k2;
+        if (k1o >= 0 && k1o < length && at(v1, k1o) != -1) {
+          const int x1 = at(v1, k1o);
+          const int y1 = offset + x1 - k1o;
+          if (x1 >= n - x2) return split(x1, y1);
+        }
+      }
+    }
+  }
+  out.insert(out.end(), static_cast<std::size_t>(n), Op::OnlyFirst);
+  out.insert(out.end(), static_cast<std::size_t>(m), Op::OnlySecond);
+}
+
+void diffRange(Seq a, int n, Seq b, int m, std::vector<Op>& out) {
+  int prefix = 0;
+  while (prefix < n && prefix < m && a[prefix] == b[prefix]) ++prefix;
+  int suffix = 0;
+  while (suffix < n - prefix && suffix < m - prefix && a[n - 1 - suffix] == b[m - 1 - suffix]) ++suffix;
+  out.insert(out.end(), static_cast<std::size_t>(prefix), Op::Equal);
+  const int n2 = n - prefix - suffix, m2 = m - prefix - suffix;
+  if (n2 == 0 || m2 == 0) {
+    out.insert(out.end(), static_cast<std::size_t>(n2), Op::OnlyFirst);
+    out.insert(out.end(), static_cast<std::size_t>(m2), Op::OnlySecond);
+  } else {
+    bisect(a + prefix, n2, b + prefix, m2, out);
+  }
+  out.insert(out.end(), static_cast<std::size_t>(suffix), Op::Equal);
+}
+
+}  // namespace
+
+std::uint32_t CRC32_Of_Bytes(const unsigned char* bytes, std::size_t count) {
+  if (count == 0) return 0;
+  static const auto table = makeCrcTable();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < count; ++i) crc = table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+std::string utf8LowerCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const std::size_t len = decodeUtf8(text, i, cp);
+    if (len == 0) {
+      out += text[i++];
+      continue;
+    }
+    appendUtf8(out, lowerCodePoint(cp));
+    i += len;
+  }
+  return out;
+}
+
+std::uint32_t Hash_Text_Line(std::string_view line, bool IgnoreCase, bool IgnoreBlanks) {
+  std::string s;
+  s.reserve(line.size());
+  for (char c : line)
+    if (!IgnoreBlanks || (c != '\t' && c != ' ')) s += c;
+  if (IgnoreCase) s = utf8LowerCase(s);
+  return CRC32_Of_Bytes(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+}
+
+void TDiff::Clear() {
+  m_recs.clear();
+  m_stats = {};
+}
+
+void TDiff::Execute(const std::uint32_t* list1, int count1, const std::uint32_t* list2, int count2) {
+  Clear();
+  count1 = std::max(count1, 0);
+  count2 = std::max(count2, 0);
+  std::vector<Op> ops;
+  ops.reserve(static_cast<std::size_t>(count1 + count2));
+  diffRange(list1, count1, list2, count2, ops);
+  // Between two equal lines the lines of either text only are gathered and
+  // paired in order into changed lines; the surplus keeps its kind.
+  int i = 0, j = 0;
+  std::size_t k = 0;
+  while (k < ops.size()) {
+    if (ops[k] == Op::Equal) {
+      m_recs.push_back({ckNone, i++, j++});
+      ++m_stats.matches;
+      ++k;
+      continue;
+    }
+    int first = 0, second = 0;
+    for (; k < ops.size() && ops[k] != Op::Equal; ++k) (ops[k] == Op::OnlyFirst ? first : second) += 1;
+    const int paired = std::min(first, second);
+    for (int p = 0; p < paired; ++p) m_recs.push_back({ckModify, i++, j++});
+    for (int p = paired; p < first; ++p) m_recs.push_back({ckDelete, i++, -1});
+    for (int p = paired; p < second; ++p) m_recs.push_back({ckAdd, -1, j++});
+    m_stats.modifies += paired;
+    m_stats.deletes += first - paired;
+    m_stats.adds += second - paired;
+  }
+}
+
+TCompareRec TDiff::Compares(int i) const {
+  if (i < 0 || i >= Count()) return {};
+  return m_recs[static_cast<std::size_t>(i)];
+}
+
+}  // namespace vz::runs
