@@ -1,0 +1,91 @@
+#include "workbench/cad/cad_import.h"
+
+#include "workbench/cad/tests/cad_test_env.h"
+#include "workbench/model/contour_files.h"
+#include "workbench/model/grid_model.h"
+
+using namespace vz::cad;
+using namespace vz::cad::testing;
+using namespace vz::model;
+using vz::model::testing::ctrBlock;
+using vz::model::testing::ctrLine;
+
+namespace {
+
+TCTRline surf(int id, int contour, int attr = 0, int owner = 0) {
+  TCTRline l = ctrLine(id, contour, 3, attr, 0, 10, 20.5f, 10);
+  l.sOwner = owner;
+  return l;
+}
+
+std::vector<std::string> surfaceColumn(const GridModel& g) {
+  std::vector<std::string> ids;
+  for (int r = 1; r < g.rowCount(); ++r) ids.push_back(g.cell(1, r));
+  return ids;
+}
+
+}  // namespace
+
+struct CadImport : CadEnv {
+  GridModel gsurf{"GSURF", 15, 2};
+  GridModel gtkr{"GTKR", 12, 2};
+  void SetUp() override {
+    CadEnv::SetUp();
+    TABLE_GRIDS[GRID_SURF] = &gsurf;
+    TABLE_GRIDS[GRID_TKR] = &gtkr;
+  }
+  void TearDown() override {
+    TABLE_GRIDS[GRID_SURF] = nullptr;
+    TABLE_GRIDS[GRID_TKR] = nullptr;
+    clearContourFileState();
+    CadEnv::TearDown();
+  }
+};
+
+TEST_F(CadImport, SurfacesAndContoursOfTheDrawingBlock) {
+  SurfsCTR_ONE_oper_Data = {surf(1, 1), surf(2, 1, 257),  surf(3, 1, 2),   surf(4, 4), surf(4, 4),
+                            surf(2, 4), surf(5, 1, 0, 1), surf(6, -11111), surf(7, 9)};
+  const auto list = Get_Contours_From_SURF_Grid(gsurf, static_cast<int>(SurfsCTR_ONE_oper_Data.size()));
+  EXPECT_EQ(list, (std::vector<std::string>{"1=1,2", "4=4,2"}));
+  // Attribute 2 and an owned line give no row; the repeated 4 and the 2 of
+  // contour 1 none either; the line without a contour and the one of
+  // contour 9 get theirs.
+  EXPECT_EQ(surfaceColumn(gsurf), (std::vector<std::string>{"1", "2", "4", "6", "7", ""}));
+  EXPECT_EQ(gsurf.cell(0, 1), "+1");
+  EXPECT_EQ(gsurf.cell(8, 1), "20.5");
+  EXPECT_EQ(gsurf.cell(4, 1), "");
+
+  SurfsCTR_ONE_oper_Data.clear();
+  EXPECT_TRUE(Get_Contours_From_SURF_Grid(gsurf, 0).empty());
+  EXPECT_EQ(gsurf.rowCount(), 2) << "an empty model leaves one empty row";
+}
+
+TEST_F(CadImport, TheCommandFillsTheTablesAndTheContourSequencesAndLeavesTheDimFile) {
+  const fs::path ctr = projectDir / "part.CTR";
+  writeText(ctr, ctrBlock(-1000, {surf(1, 1), surf(2, 1), surf(3, 2)}));
+  const std::string dims =
+      "((\"NOP\" . -1000 )(\"NR\" . 1 )(\"KR\" . 2 )(\"NOM\" . \"30\" )(\"DTYPE\" . 7 )(\"ZNAK\" . 0 )(\"DNAME\" . "
+      "\"*A1\" ))\n"
+      "((\"NOP\" . -1000 )(\"NOM\" . \"-12\" )(\"DTYPE\" . 3 )(\"ZNAK\" . 0 ))\n"
+      "((\"NOP\" . -1000 )(\"NOM\" . \"5\" )(\"DTYPE\" . 77 ))\n"
+      "((\"NOP\" . 10 )(\"NOM\" . \"9\" )(\"DTYPE\" . 3 ))\n";
+  writeText(projectDir / "part.DIM", dims);
+  ASSERT_TRUE(acLoad3DKompasDETAILAccept(ctr.string()));
+  EXPECT_EQ(surfaceColumn(gsurf), (std::vector<std::string>{"1", "2", "3", ""}));
+  EXPECT_EQ(Option_Value(OPT_IND_CONTOUR_MAKE), "1");
+  EXPECT_EQ(Option_Value(OPT_IND_CONTOUR_SEQ0), "1,2");
+  EXPECT_EQ(Option_Value(OPT_IND_CONTOUR_SEQ1), "3@-1 ");
+  EXPECT_EQ(Option_Value(OPT_IND_CONTOUR_SEQ2), "**@-1 ");
+  EXPECT_EQ(gtkr.cell(3, 1), "-b30");
+  EXPECT_EQ(gtkr.cell(3, 2), "-12") << "a nominal with its minus gets no second one";
+  EXPECT_EQ(gtkr.cell(0, 1), "*") << "a commented name comments the row";
+  EXPECT_EQ(gtkr.cell(3, 3), "") << "runouts and other operations give no row";
+  EXPECT_EQ(readText(projectDir / "part.DIM"), dims);
+
+  fs::remove(projectDir / "part.DIM");
+  writeText(projectDir / "part.DIM", "((\"NOP\" . 10 )(\"DTYPE\" . 3 ))\n");
+  ASSERT_TRUE(acLoad3DKompasDETAILAccept(ctr.string()));
+  EXPECT_TRUE(dialogs.saw("NO IMPORT TKR DATA!!!"));
+  EXPECT_FALSE(acLoad3DKompasDETAILAccept((projectDir / "none.CTR").string()));
+  EXPECT_TRUE(dialogs.saw("ERROR Read_CTR_DETAIL_PORTION_to_SurfsCTR_ONE_oper_Data"));
+}

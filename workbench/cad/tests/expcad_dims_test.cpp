@@ -1,0 +1,157 @@
+#include "workbench/cad/expcad_dims.h"
+
+#include "workbench/cad/expcad_import.h"
+#include "workbench/cad/tests/cad_test_env.h"
+#include "workbench/model/grid_model.h"
+
+using namespace vz::cad;
+using namespace vz::cad::testing;
+using namespace vz::model;
+
+namespace {
+
+std::string line(int nop, const std::string& rest) {
+  return "((\"NOP\" . " + std::to_string(nop) + " )" + rest + ")\n";
+}
+
+/// The drawing and operations 5, 10 and 15 with two dimensions of 10.
+std::string exchangeText() {
+  return line(-1000, "(\"DTYPE\" . 3 )(\"NOM\" . \"40\" )") +
+         line(5, "(\"DTYPE\" . 3 )(\"DNAME\" . \"A05\" )(\"IDTTRRAW\" . 0 )") +
+         line(10, "(\"DTYPE\" . 4 )(\"DNAME\" . \"T02X\" )(\"NOM\" . \"12\" )(\"KR\" . 3 )(\"IDTTRRAW\" . 0 )") +
+         line(10, "(\"DTYPE\" . 205 )(\"DNAME\" . \"T03\" )(\"NOM\" . \"D7\" )(\"KR\" . 3 )") +
+         line(15, "(\"DTYPE\" . 3 )(\"DNAME\" . \"A15\" )") + line(-10, "(\"DTYPE\" . 3 )(\"DNAME\" . \"K10\" )");
+}
+
+std::string cell(const TRowValues& row, int col) {
+  for (const auto& p : row)
+    if (p.ColIndex == col) return p.CellText;
+  return "<none>";
+}
+
+}  // namespace
+
+struct ExpCadDims : CadEnv {
+  std::string exchange, dim;
+  void SetUp() override {
+    CadEnv::SetUp();
+    exchange = CURRENT_VORz_Files.WorkDir + "VORTENA.expCAD";
+    dim = KERNEL_WORK_FILES[kwfDIM];
+  }
+};
+
+TEST_F(ExpCadDims, ReadingAnOperationTakesItsLinesOutOfTheExchangeFileOnly) {
+  writeText(exchange, exchangeText());
+  TGridValues rows;
+  Load_Oper_Dims_From_expCAD_To_GridValues(rows, exchange, 10, {0, 5, 6}, true);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(cell(rows[0], 0), "TX") << "characters 2 and 3 of the name are dropped";
+  EXPECT_EQ(cell(rows[1], 6), "D7") << "a nominal with its letter keeps it";
+  EXPECT_EQ(cell(rows[1], 5), "208") << "KR of a treated surface is shifted by the type";
+  EXPECT_EQ(cell(rows[0], -1), "-65535");
+  EXPECT_EQ(cell(rows[0], 1), "10");
+  EXPECT_EQ(readText(exchange + ".BAK"), exchangeText());
+  const std::string left = readText(exchange);
+  EXPECT_NE(left.find("\"NOP\" . -1000"), std::string::npos);
+  EXPECT_NE(left.find("\"NOP\" . 5 "), std::string::npos);
+  EXPECT_NE(left.find("\"NOP\" . 15 "), std::string::npos);
+  EXPECT_EQ(left.find("\"NOP\" . 10 "), std::string::npos);
+
+  // A second read keeps the first backup, the only copy of the lines taken.
+  Load_Oper_Dims_From_expCAD_To_GridValues(rows, exchange, -10, {0}, true);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(cell(rows[0], 1), "10K");
+  EXPECT_EQ(readText(exchange + ".BAK"), left);
+  EXPECT_EQ(readText(exchange + ".BAK1"), exchangeText());
+}
+
+TEST_F(ExpCadDims, TheKernelsDimensionFileFillsTheTechnologyTableAndStaysAsItIs) {
+  GridModel ttr("GTTR", 19, 2);
+  TABLE_GRIDS[GRID_TTR] = &ttr;
+  writeText(dim, exchangeText());
+  EXPECT_EQ(Replace_GTTR_From_expCAD_File(dim), 5);
+  EXPECT_EQ(readText(dim), exchangeText());
+  EXPECT_FALSE(fs::exists(dim + ".BAK"));
+  EXPECT_EQ(ttr.cell(1, 1), "5");
+  EXPECT_EQ(ttr.cell(12, 2), "T02X");
+  EXPECT_EQ(ttr.cell(1, 5), "10K");
+  EXPECT_EQ(Replace_GTTR_From_expCAD_File(dim), 5) << "a second load reads the same dimensions";
+  writeText(dim, line(-1000, "(\"DTYPE\" . 3 )"));
+  EXPECT_EQ(Replace_GTTR_From_expCAD_File(dim), -1);
+  EXPECT_TRUE(dialogs.saw("NO IMPORT TTR DATA!!!"));
+  TABLE_GRIDS[GRID_TTR] = nullptr;
+}
+
+TEST_F(ExpCadDims, DrawingLinesGiveTheirCellTexts) {
+  const struct {
+    std::string pairs;
+    int col;
+    std::string text;
+  } cases[] = {
+      {"(\"NOM\" . \"12\" )(\"DTYPE\" . 4 )(\"ZNAK\" . 0 )", 3, "-D12"},
+      {"(\"NOM\" . \"12\" )(\"DTYPE\" . 7 )(\"ZNAK\" . 0 )", 3, "b12"},
+      {"(\"NOM\" . \"12\" )(\"DTYPE\" . 4 )", 3, "-D12"},
+      {"(\"NOM\" . \"12\" )(\"DTYPE\" . 4 )(\"ZNAK\" . 1 )", 3, "D12"},
+      {"(\"KR\" . 3 )(\"DTYPE\" . 205 )", 2, "208"},
+      {"(\"KR\" . 3 )(\"DTYPE\" . 150 )", 2, "3"},
+      {"(\"BO\" . -11111.0 )(\"DTYPE\" . 3 )", 4, ""},
+      {"(\"DNAME\" . \"*A1\" )(\"DTYPE\" . 3 )", 7, "*A1"},
+  };
+  for (const auto& c : cases) {
+    writeText(exchange, line(-1000, c.pairs) + line(-1000, "(\"DTYPE\" . 77 )") + line(5, "(\"DTYPE\" . 3 )"));
+    TGridValues rows;
+    Read_TKR_Dims_From_expCAD_File(rows, exchange, TKR_Column_List(), false);
+    ASSERT_EQ(rows.size(), 2u) << c.pairs << ": one row, runouts left out, then the empty row";
+    EXPECT_EQ(cell(rows[0], c.col), c.text) << c.pairs;
+    EXPECT_TRUE(rows[1].empty());
+  }
+  const std::string before = readText(exchange);
+  TGridValues rows;
+  Load_TKR_Dims_From_expCAD_To_GridValues(rows, exchange, TKR_Column_List());
+  EXPECT_EQ(readText(exchange), before) << "the drawing read leaves the file itself";
+  EXPECT_EQ(readText(exchange + ".BAK"), line(5, "(\"DTYPE\" . 3 )"));
+}
+
+TEST_F(ExpCadDims, TheImportWindowListsTheOperationsAsTextAndLoadsTheTickedOnes) {
+  writeText(exchange, exchangeText());
+  TexpCADImportForm& w = frm_load_expCAD_file;
+  GridModel ttr("GTTR", 19, 2);
+  EXPECT_EQ(Fill_expCAD_Opers_CheckGroup(w, &ttr, exchange), 3);
+  EXPECT_EQ(w.Opers.Items, (std::vector<std::string>{"Все операции", "10", "15", "5"}))
+      << "10K is left out: operation 10 is listed";
+  expCAD_FormShow(w);
+  w.Opers.Checked[2] = false;
+  cgLoad_expCAD_ItemsClick(w.Opers, 2);
+  EXPECT_FALSE(w.Opers.Checked[0]);
+  EXPECT_EQ(Get_Ticked_expCAD_Opers(w), (std::vector<std::string>{"10", "5"}));
+  w.Opers.Checked[0] = true;
+  cgLoad_expCAD_ItemsClick(w.Opers, 0);
+  EXPECT_EQ(Get_Ticked_expCAD_Opers(w), (std::vector<std::string>{"10", "15", "5"}));
+  EXPECT_EQ(Get_Ticked_DimParam_Columns(w), (std::vector<int>{6, 7, 8, 9, 10, 11}));
+  w.Params.Checked = {false, false, true, false, false, true};
+  EXPECT_EQ(Get_Ticked_DimParam_Columns(w), (std::vector<int>{7, 8, 11}));
+  EXPECT_EQ(Fill_expCAD_Opers_CheckGroup(w, &ttr, exchange + "x"), -1);
+}
+
+TEST_F(ExpCadDims, ApplyingOperationsReplacesTheirRowsAndEmptiesTheExchangeFile) {
+  GridModel ttr("GTTR", 19, 4);
+  ttr.setCell(1, 1, "5");
+  ttr.setCell(12, 1, "old5");
+  ttr.setCell(1, 2, "10");
+  ttr.setCell(12, 2, "old10");
+  TABLE_GRIDS[GRID_TTR] = &ttr;
+  Set_TKR_TTR_Grids(nullptr, &ttr);
+  writeText(exchange, line(-1000, "(\"DTYPE\" . 3 )") + line(10, "(\"DTYPE\" . 3 )(\"DNAME\" . \"N10\" )"));
+  TexpCADImportForm& w = frm_load_expCAD_file;
+  Get_expCAD_Opers_List(w, &ttr, exchange);
+  Apply_expCAD_Opers_To_GTTR(w, {"10"});
+  std::vector<std::string> names;
+  for (int r = 1; r < ttr.rowCount(); ++r) names.push_back(ttr.cell(12, r));
+  EXPECT_NE(std::find(names.begin(), names.end(), "N10"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "old10"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "old5"), names.end());
+  EXPECT_EQ(readText(exchange), line(-1000, "(\"DTYPE\" . 3 )")) << "the drawing line stays";
+  Set_TKR_TTR_Grids(nullptr, nullptr);
+  clearTtrOperations();
+  TABLE_GRIDS[GRID_TTR] = nullptr;
+}
