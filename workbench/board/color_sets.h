@@ -1,0 +1,75 @@
+#pragma once
+// The board's display settings of its 15 primitive kinds: one colour and
+// one size each (a line width, or a text height), the two preset colour
+// sets of the configuration window, two switches, and the one-line text
+// forms the project options store them in.
+
+#include "workbench/board/board_markers.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vz::board {
+
+enum TVorItemKind : int {
+  _plainLine = 0,
+  _surfTrace,
+  _dimAuxLine,
+  _dimMainLineWithArrow,
+  _dimArrow,
+  _selectedSurftrace,
+  _XTO_Trace,
+  _COAT_Trace,
+  _surfID,
+  _surfTMAR,
+  _dimID,
+  _dimTMAR,
+  _axeLine,
+  _coneDiag,
+  _null
+};
+inline constexpr int VOR_ITEM_KINDS = 15;
+
+using TColorGamma = std::array<TColor, VOR_ITEM_KINDS>;
+using TEntitySize = std::array<std::int32_t, VOR_ITEM_KINDS>;
+
+/// The floor of a size in its text form and when read back.
+inline constexpr std::int32_t MIN_ENTITY_SIZE = 2;
+
+inline constexpr TColorGamma STARTUP_ColorGamma = {0x000000, 0xFF0000, 0x008000, 0x008000, 0xFF0000,
+                                                   0xFF0000, 0x0000FF, 0x008000, 0xFCFFDF, 0xFFFFFF,
+                                                   0xF0FBFF, 0x000000, 0x808080, 0xFF0000, 0x000000};
+inline constexpr TColorGamma BLACKWHITE_ColorGamma = {0x000000, 0x000000, 0x000000, 0x000000, 0x000000,
+                                                      0x000000, 0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF,
+                                                      0xF0FBFF, 0x000000, 0x000000, 0xFF0000, 0x000000};
+inline constexpr TColorGamma COLORED_ColorGamma = {0x000000, 0xFF0000, 0x008000, 0x008000, 0x008000,
+                                                   0xFF0000, 0x0000FF, 0x008000, 0xFCFFDF, 0xFFFFFF,
+                                                   0xF0FBFF, 0x808080, 0x808080, 0xFF0000, 0x000000};
+inline constexpr TEntitySize STARTUP_EntitySize = {2, 2, 2, 2, 10, 6, 6, 6, 18, 24, 18, 24, 1, 2, 0};
+
+extern TColorGamma CURRENT_ColorGamma;
+extern TEntitySize CURRENT_EntitySize;
+/// Draw the part's contour on the operation sketches.
+extern bool KTM_DrawDetailLines;
+/// Technological markers of diameter dimensions at the start of the dimension line.
+extern bool KTM_DrawTMARDiamDimsMode;
+
+TColorGamma GetCurrentColorGamma();
+void SetCurrentColorGamma(const TColorGamma& g);
+TEntitySize GetCurrentEntitySize();
+void SetCurrentEntitySize(const TEntitySize& s);
+
+std::string GetColorSetAsString(const TColorGamma& g);
+TColorGamma GetColorSetFromString(const std::string& text);
+std::string GetEntitySizeDefAsString(const TEntitySize& s);
+TEntitySize GetEntitySizeDefFromString(const std::string& text);
+
+/// A switch read from its option value: on unless the value is exactly "0".
+bool SwitchFromOption(const std::string& value);
+std::string SwitchToOption(bool on);
+
+/// The start-up colours, sizes and switches.
+void clearColorSets();
+
+}  // namespace vz::board

@@ -1,0 +1,122 @@
+// The mouse behaviour of a whole frame: painting the current frame, zooming
+// with Ctrl and the wheel, and panning through a snapshot picture that is
+// moved instead of the entities.
+
+#include "workbench/board/board_state.h"
+#include "workbench/board/oper_frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vz::board {
+
+namespace {
+
+// The scale the wheel works from: a frame whose scale has fallen to zero
+// or below (a degenerate fit) starts again from the wheel's minimum.
+float wheelBaseScale(float scale) { return scale > 0 && std::isfinite(scale) ? scale : WHEEL_MIN_SCALE; }
+
+TRect desktopRect() { return BoardScrollBox ? BoardScrollBox->DesktopRect() : TRect{0, 0, 1920, 1080}; }
+
+void setBounds(TRect r, TSelectionShape* shape, TSnapshotImage* image) {
+  if (shape) shape->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  if (image) image->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+
+}  // namespace
+
+void ScrollBox_Paint() {
+  if (BoardFramesState == FRAMES_NONE) return;
+  if (TvnvxEntityOperFrame* f = GetCurrentFrame()) f->DrawAllEntities();
+}
+
+float WheelStepScale(float scale, int wheelDelta) {
+  const float step = wheelDelta < 0 ? -WHEEL_STEP : WHEEL_STEP;
+  scale = wheelBaseScale(scale);
+  if (scale - step < WHEEL_MIN_SCALE) return scale;
+  return (1 - step) * scale;
+}
+
+bool ScrollBox_MouseWheel(shell::TShiftState shift, int wheelDelta, TPoint mouse) {
+  if (!(shift & shell::ssCtrl)) return false;
+  TvnvxEntityOperFrame* f = GetCurrentFrame();
+  if (!f) return true;
+  const float oldScale = wheelBaseScale(f->Scale);
+  const float newScale = WheelStepScale(f->Scale, wheelDelta);
+  f->Scale = oldScale;
+  if (newScale == oldScale) return true;
+  const TPointF p0 = ScreenToModelPoint(mouse, oldScale, f->Origin);
+  f->Scale = newScale;
+  const TPointF p1 = ScreenToModelPoint(mouse, newScale, f->Origin);
+  f->Origin = {f->Origin.x + (p1.x - p0.x), f->Origin.y + (p1.y - p0.y)};
+  f->RecalcFrameBounds();
+  if (BoardScrollBox) BoardScrollBox->Invalidate();
+  return true;
+}
+
+void Drag_Start(TvnvxEntityOperFrame* f) {
+  if (!f) return;
+  DragDX = DragDY = 0;
+  const TRect d = desktopRect();
+  const int wd = d.Right - d.Left, hd = d.Bottom - d.Top;
+  const TRect& sb = f->ScreenBounds;
+  TRect r{std::max(sb.Left, -wd) - 4, std::max(sb.Top, -hd) - 4, std::min(sb.Right, d.Right + wd) + 4,
+          std::min(sb.Bottom, d.Bottom + hd) + 4};
+  if (r.Right - r.Left < 8) r.Left -= 4, r.Right += 4;
+  if (r.Bottom - r.Top < 8) r.Top -= 4, r.Bottom += 4;
+  DragRect = r;
+  if (SnapshotImage) SnapshotImage->SetBounds(0, 0, r.Right - r.Left, r.Bottom - r.Top);
+  if (SelectionShape) setBounds(r, SelectionShape.get(), nullptr);
+  // The picture is taken while the entities still show, then they are hidden:
+  // hidden entities draw nothing, and the picture stands in for them.
+  if (SnapshotImage) DrawFrameToBitmap(*f, SnapshotImage->Bitmap(), r);
+  f->HideAllEntities(false);
+  FrameDragActive = true;
+  if (SnapshotImage) {
+    if (SelectionShape) SnapshotImage->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    SnapshotImage->SetCursor(shell::crHandPoint);
+    SnapshotImage->SetVisible(true);
+  }
+}
+
+void Drag_Move(TvnvxEntityOperFrame* /*f*/, int dx, int dy) {
+  DragDX += dx;
+  DragDY += dy;
+  if (!SelectionShape) return;
+  const TRect b = SelectionShape->BoundsRect();
+  const TRect moved{b.Left + dx, b.Top - dy, b.Right + dx, b.Bottom - dy};
+  setBounds(moved, SelectionShape.get(), SnapshotImage.get());
+}
+
+// A release with Ctrl held finishes the drag like any other: the entities
+// come back and the snapshot goes, so the frame is never left hidden.
+void ScrollBox_MouseLeftButtonUp_CallBack(TvnvxEntityOperFrame* f) {
+  if (f) {
+    const float x = static_cast<float>(f->IsMirrored() ? -DragDX : DragDX);
+    f->MoveOrigin(x, static_cast<float>(DragDY));
+    f->RestoreEntitiesVisibility();
+  }
+  if (SelectionShape && SnapshotImage) SnapshotImage->SetVisible(false);
+  FrameDragActive = false;
+  DragDX = DragDY = 0;
+  if (BoardScrollBox) BoardScrollBox->Invalidate();
+}
+
+bool DrawFrameToBitmap(TvnvxEntityOperFrame& f, TBoardBitmap& bmp, const TRect& r) {
+  bmp.SetSize(r.Right - r.Left, r.Bottom - r.Top);
+  TBoardCanvas& c = bmp.Canvas();
+  c.Brush = {clSnapshotBack, bsSolid};
+  c.FillRect({0, 0, bmp.Width(), bmp.Height()});
+  TBoardCanvas* previous = ExchangeBoardCanvas(&c);
+  const TPointF saved = f.Origin;
+  TPoint p{r.Left, r.Top};
+  if (f.IsMirrored()) p.X = -p.X;
+  f.Origin = {f.Origin.x - static_cast<float>(p.X), f.Origin.y + static_cast<float>(p.Y)};
+  f.RecalcFrameBounds();
+  f.DrawAllEntities();
+  f.Origin = saved;
+  ExchangeBoardCanvas(previous);
+  return true;
+}
+
+}  // namespace vz::board
