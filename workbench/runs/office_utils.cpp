@@ -21,7 +21,9 @@ constexpr TColor kMarkChanged = 0xC0DCC0;      // money green
 constexpr TColor kMarkOnlySaved = 0x00FFFF;    // yellow
 constexpr TColor kMarkOnlyCurrent = 0xF0CAA6;  // sky blue
 
-/// A grid text as a sheet cell: an integer, else a real, else a text.
+/// A grid text as a sheet cell: an integer, else a real, else a text. As
+/// with the number readers of the office package, blanks may lead but not
+/// trail a number: the marked line numbers " 12 " stay texts.
 XlsCell cellOf(int row, int col, const std::string& s, XlsCellFormat format) {
   XlsCell c;
   c.row = row;
@@ -29,7 +31,7 @@ XlsCell cellOf(int row, int col, const std::string& s, XlsCellFormat format) {
   c.format = format;
   c.text = s;
   c.kind = XlsCell::Text;
-  if (vz::model::trimBlanks(s).empty()) return c;
+  if (vz::model::trimBlanks(s).empty() || s.back() == ' ' || s.back() == '\t') return c;
   if (auto i = vz::model::parseInt32(s); i && *i != kNoInteger) {
     c.kind = XlsCell::Number;
     c.number = *i;

@@ -81,15 +81,15 @@ struct XlsExport : ::testing::Test {
 };
 
 const std::vector<std::vector<std::string>> kSurfaces = {
-    {"Номер", "Тип", "Длина", "Прим."}, {"005", "12", "1.5", "-65535"}, {"", "  ", "текст", "2e3"}};
+    {"Номер", "Тип", "Длина", "Прим.", "Доп."}, {"005", "12", "1.5", "-65535", " 7"}, {"", "  ", "текст", "2e3", "8 "}};
 
 TEST_F(XlsExport, FourTablesFourSheetsWithNumbersAndTexts) {
   for (const char* name : {"Поверхности", "Чертеж", "Технология", "Этапы"}) exportTable(name, kSurfaces);
   EXPECT_EQ(py("print(b.sheet_names(),b.sheet_by_index(0).cell(1,0))"),
             "['Поверхности', 'Чертеж', 'Технология', 'Этапы'] number:5.0");
-  EXPECT_EQ(py("s=b.sheet_by_index(1)\nprint([repr(s.cell(r,c)) for r in range(3) for c in range(4)])"),
-            "[\"text:'Номер'\", \"text:'Тип'\", \"text:'Длина'\", \"text:'Прим.'\", 'number:5.0', 'number:12.0', "
-            "'number:1.5', \"text:'-65535'\", \"blank:''\", \"text:'  '\", \"text:'текст'\", 'number:2000.0']");
+  EXPECT_EQ(py("s=b.sheet_by_index(1)\nprint([repr(s.cell(r,c)) for r in range(1,3) for c in range(5)])"),
+            "['number:5.0', 'number:12.0', 'number:1.5', \"text:'-65535'\", 'number:7.0', \"blank:''\", "
+            "\"text:'  '\", \"text:'текст'\", 'number:2000.0', \"text:'8 '\"]");
   // Header wrapped, data right-aligned, first row and column frozen,
   // custom width and height in millimetres.
   EXPECT_EQ(py("s=b.sheet_by_index(0)\nx=lambda r,c:b.xf_list[s.cell_xf_index(r,c)].alignment\n"
