@@ -66,11 +66,12 @@ void Drag_Start(TvnvxEntityOperFrame* f) {
   if (r.Bottom - r.Top < 8) r.Top -= 4, r.Bottom += 4;
   DragRect = r;
   if (SnapshotImage) SnapshotImage->SetBounds(0, 0, r.Right - r.Left, r.Bottom - r.Top);
-  if (SelectionShape) setBounds(r, SelectionShape.get(), nullptr);
   // The picture is taken while the entities still show, then they are hidden:
-  // hidden entities draw nothing, and the picture stands in for them.
+  // hidden entities draw nothing, and the picture stands in for them. The
+  // outline takes the rectangle after the picture, whose drawing moves it.
   if (SnapshotImage) DrawFrameToBitmap(*f, SnapshotImage->Bitmap(), r);
   f->HideAllEntities(false);
+  if (SelectionShape) setBounds(r, SelectionShape.get(), nullptr);
   FrameDragActive = true;
   if (SnapshotImage) {
     if (SelectionShape) SnapshotImage->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
