@@ -11,8 +11,6 @@ using vz::model::KERNEL_WORK_FILES;
 
 namespace {
 
-std::string dimLine(int nop) { return "((\"NOP\" . " + std::to_string(nop) + " )(\"DTYPE\" . 3 ))\n"; }
-
 std::vector<int> enabledModes() {
   std::vector<int> m;
   for (int i = 0; i < CADexec_ModeCount; ++i)

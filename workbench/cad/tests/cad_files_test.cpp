@@ -7,12 +7,6 @@ using namespace vz::cad::testing;
 using vz::model::CURRENT_VORz_Files;
 using vz::model::KERNEL_WORK_FILES;
 
-namespace {
-
-std::string dimLine(int nop) { return "((\"NOP\" . " + std::to_string(nop) + " )(\"DTYPE\" . 3 ))\n"; }
-
-}  // namespace
-
 struct CadFiles : CadEnv {
   void SetUp() override {
     CadEnv::SetUp();

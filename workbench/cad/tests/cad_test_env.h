@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 using vz::model::testing::readText;
 using vz::model::testing::writeText;
 
+/// A technological dimension record of the operation.
+inline std::string dimLine(int nop) { return "((\"NOP\" . " + std::to_string(nop) + " )(\"DTYPE\" . 3 ))\n"; }
+
 /// Answers questions from a queue (then `fallback`) and records every text.
 class RecordingPresenter : public vz::os::DialogPresenter {
  public:

@@ -35,8 +35,6 @@ class UiApp : public ::testing::Environment {
 };
 [[maybe_unused]] const auto* const kApp = ::testing::AddGlobalTestEnvironment(new UiApp);
 
-std::string dimLine(int nop) { return "((\"NOP\" . " + std::to_string(nop) + " )(\"DTYPE\" . 3 ))\n"; }
-
 void grab(QWidget& w, const std::string& name) {
   w.show();
   QApplication::processEvents();
