@@ -4,6 +4,7 @@
 #include "kernel/contour/operation_lists.h"
 #include "kernel/contour/part_sketch.h"
 #include "kernel/contour/part_tables.h"
+#include "kernel/contour/surface_list_file.h"
 #include "kernel/frame/closing_passes.h"
 #include "kernel/graphs/dimension_graphs.h"
 #include "kernel/graphs/edge_weights.h"
@@ -154,6 +155,11 @@ KernelServices realKernelServices() {
   s.MakeAllContoursOnDetail = [](int& draw, int& dimDraw) {
     vz::kernel::contour::MakeAllContoursOnDetail(draw, dimDraw);
   };
+  // The surface list file of a full calculation, after the direction loop.
+  s.NOTcontourGenerate_CTR_NO_COORD = [](bool tkrOnly) {
+    vz::kernel::contour::NOTcontourGenerate_CTR_NO_COORD(tkrOnly);
+  };
+  s.WriteNOTContourSurfsToFile = [](bool tkrOnly) { vz::kernel::contour::WriteNOTContourSurfsToFile(tkrOnly); };
   // The dimension graphs: the technology reader weighs the edges when the
   // table offers alternative lines; the optimal tree follows in the dispatch.
   vz::kernel::input::optimisationEdgeWeights = [] { vz::kernel::graphs::OPTGK(); };

@@ -7,6 +7,7 @@
 #include "kernel/contour/operation_lists.h"
 #include "kernel/contour/part_sketch.h"
 #include "kernel/contour/surface_attributes.h"
+#include "kernel/contour/surface_list_file.h"
 #include "kernel/frame/halt.h"
 
 namespace vz::kernel::contour {
@@ -114,6 +115,7 @@ void clearContourTables() {
   clearPartSketchTables();
   clearDimPlacementTables();
   clearDimRecordTables();
+  clearSurfaceListTables();
 }
 
 }  // namespace vz::kernel::contour

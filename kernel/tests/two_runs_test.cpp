@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,6 +64,18 @@ int runHere(const fs::path& work) {
   return vz::kernel::kernel_entry(static_cast<int>(argv.size()), argv.data(), vz::kernel::kernelComposition()) & 0xff;
 }
 
+// The run's duration, which the end of a complete run writes (in code page
+// 866 "Время расчета:" and the seconds), is the one field that may differ.
+std::string withoutRunTime(std::string text) {
+  static const std::string kRunTime = "\x82\xE0\xA5\xAC\xEF \xE0\xA0\xE1\xE7\xA5\xE2\xA0:";
+  for (std::size_t at = text.find(kRunTime); at != std::string::npos; at = text.find(kRunTime, at + 1)) {
+    std::size_t k = at + kRunTime.size();
+    while (k < text.size() && text[k] == ' ') ++k;
+    while (k < text.size() && (std::isdigit(static_cast<unsigned char>(text[k])) || text[k] == '.')) text[k++] = '#';
+  }
+  return text;
+}
+
 struct TwoRunsCase {
   const char* first;
   const char* second;
@@ -102,7 +115,8 @@ TEST_P(TwoRunsTest, SecondRunEqualsAFreshRun) {
   EXPECT_EQ(names, freshNames);
   for (const auto& [name, text] : fresh) {
     auto it = again.find(name);
-    if (it != again.end()) EXPECT_EQ(it->second, text) << name << " differs from the fresh run's";
+    if (it != again.end())
+      EXPECT_EQ(withoutRunTime(it->second), withoutRunTime(text)) << name << " differs from the fresh run's";
   }
 }
 
