@@ -12,6 +12,7 @@
 #include "workbench/shell/ui/icon_size_window.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/memo_fix_font.h"
+#include "workbench/shell/ui/secondary_windows.h"
 #include "workbench/shell/ui/splash.h"
 #include "workbench/shell/ui/system_config.h"
 #include "workbench/shell/ui/version_info.h"
@@ -68,6 +69,7 @@ int runDialogMode(int argc, char** argv) {
 
   // The chain run asks for its method through the dialog of the windows.
   vz::dimchain::ui::installDimChainAskDialog();
+  Create_Secondary_Windows();
   frm_vorMain = new Tfrm_vorMain();
   vz::model::Set_MainForm_Caption();
 
@@ -86,6 +88,7 @@ int runDialogMode(int argc, char** argv) {
   freeWindow(frm_SystemConfig);
   freeWindow(frm_MemoFixFont);
   freeWindow(frm_vorMain);
+  Free_Secondary_Windows();
   vz::dimchain::ui::freeDimChainAskDialog();
   vz::dialogs::Free_Dialogs_Container();
   vz::dialogs::uninstallQtDialogPresenter();

@@ -89,6 +89,7 @@ Tfrm_vorMain::Tfrm_vorMain() {
 Tfrm_vorMain::~Tfrm_vorMain() {
   // The recent-files list goes into the settings when the window is destroyed.
   writeRecentProjects(m_recent);
+  unlinkSecondaryWindows();
   MainForm_SetCaption = nullptr;
   TABLE_PageSwitch = nullptr;
   GRID_ColsVisibleDialog = nullptr;
@@ -142,6 +143,7 @@ void Tfrm_vorMain::showEvent(QShowEvent* event) {
   for (int c : {3, 7, 11, 15, 19, 25, 26, 27}) m_models[GRID_PLN]->setColWidth(c, 0);
   grids[GRID_PLN]->applyColumnWidths();
   pageChanged(pcMain->currentIndex());
+  linkSecondaryWindows();
   QMainWindow::showEvent(event);
 }
 
@@ -292,7 +294,9 @@ void Tfrm_vorMain::buildMenus() {
     QObject::connect(mEtalons->addAction(QString::fromUtf8(ETALON_CAPTIONS[tag])), &QAction::triggered, this,
                      [this, tag] { acLoadEtalonsExecute(tag); });
   info->addSeparator();
-  QObject::connect(info->addAction(QStringLiteral("Информация о версии")), &QAction::triggered, this, [] {
+  QAction* version = info->addAction(QStringLiteral("Информация о версии"));
+  buildSecondaryWindowActions(calc, info, version);
+  QObject::connect(version, &QAction::triggered, this, [] {
     if (frm_registration_form) frm_registration_form->exec();
   });
   QObject::connect(info->addAction(QStringLiteral("Системная конфигурация")), &QAction::triggered, this, [] {
@@ -308,6 +312,8 @@ void Tfrm_vorMain::buildMenus() {
   bar->addAction(acUndo);
   bar->addAction(acRedo);
   for (QAction* a : acKernod) bar->addAction(a);
+  bar->addAction(ac_ShowOPTIONS);
+  bar->addAction(ac_TableRepository);
 }
 
 void Tfrm_vorMain::rebuildRecentMenu() {

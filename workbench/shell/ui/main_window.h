@@ -68,8 +68,11 @@ class Tfrm_vorMain : public QMainWindow {
   QAction* acUndo = nullptr;
   QAction* acRedo = nullptr;
   std::array<QAction*, 5> acKernod{};
-  QAction* acCalcDimChain = nullptr;   ///< Tag 7
-  QAction* acCheckTopology = nullptr;  ///< Tag 6, menu item mmodel_CheckTopology
+  QAction* acCalcDimChain = nullptr;      ///< Tag 7
+  QAction* acCheckTopology = nullptr;     ///< Tag 6, menu item mmodel_CheckTopology
+  QAction* ac_ShowOPTIONS = nullptr;      ///< "Параметры расчета": the options window
+  QAction* ac_TableRepository = nullptr;  ///< "репозиторий таблиц"
+  QAction* minfo_UserSupport = nullptr;   ///< "Техподдержка"
   QMenu* mRecent = nullptr;
   QMenu* mEtalons = nullptr;
   bool Saved_Flag = false;
@@ -123,6 +126,17 @@ class Tfrm_vorMain : public QMainWindow {
 
  private:
   void buildMenus();
+  /// The options, repository and support commands in the menus and the tool bar.
+  void buildSecondaryWindowActions(QMenu* calc, QMenu* info, QAction* infoBefore);
+  /// The secondary windows linked to the main window (each showing).
+  void linkSecondaryWindows();
+  /// The repository forgets the grids of a window that goes away.
+  void unlinkSecondaryWindows();
+  /// After a project was opened: its notes, repository and calculation modes.
+  void loadProjectCompanions(const std::string& file);
+  /// After the project was saved: the repository, the calculation-mode grid
+  /// and the notes picture go into it too.
+  void saveProjectCompanions(const std::string& file);
   void buildPages();
   void pageChanged(int index);
 

@@ -16,6 +16,7 @@
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/model/ui/options_window.h"
 #include "workbench/model/vork_convert.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/dimchain_services.h"
@@ -79,6 +80,7 @@ int Tfrm_vorMain::Open_VORz_Project(const std::string& file) {
     auto& seams = mainWindowSeams();
     if (seams.Free_KTM) seams.Free_KTM();
     if (seams.Create_Empty_KTM) seams.Create_Empty_KTM();
+    loadProjectCompanions(file);
   }
   return r;
 }
@@ -106,11 +108,12 @@ void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
     return;
   }
   Set_VORz_ProjectFileNames(newFile);
-  if (Read_ALL_Grids_and_Options_From_VORz_File(newFile) < 0)
-    vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + newFile, true);
+  const bool read = Read_ALL_Grids_and_Options_From_VORz_File(newFile) >= 0;
+  if (!read) vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + newFile, true);
   for (int t = 0; t < GRID_COUNT; ++t)
     if (TABLE_GRIDS[t]) fillGridHeaderRow(*TABLE_GRIDS[t], t);
   refreshGrids();
+  if (read) loadProjectCompanions(newFile);
   Set_MainForm_Caption();
 }
 
@@ -132,6 +135,7 @@ bool Tfrm_vorMain::acFileSaveExecute() {
   ClearProjectModified();
   m_recent = addRecentProject(m_recent, CURRENT_VORz_Files.ProjectFile);
   rebuildRecentMenu();
+  saveProjectCompanions(CURRENT_VORz_Files.ProjectFile);
   return true;
 }
 
@@ -158,7 +162,9 @@ void Tfrm_vorMain::acLoadEtalonsExecute(int tag) {
     vz::os::ShowMessage_and_LOG("ERROR acLoadEtalonsExecute:" + source + " -> " + target);
     return;
   }
-  if (Open_VORz_Project(target) >= 0) Remember_Temp_VORz_File(target);
+  if (Open_VORz_Project(target) < 0) return;
+  Remember_Temp_VORz_File(target);
+  if (auto* options = vz::model::ui::frm_all_Options) options->act_Notes_RTF_IMGExecute();
 }
 
 void Tfrm_vorMain::showReport(const std::vector<std::string>& fallbackLines) {

@@ -1,0 +1,14 @@
+#pragma once
+// The workbench's secondary windows made for the dialog mode: the options
+// window (filled from the options table and bound to it), the project
+// notes, the table repository, the calculation-mode window and the support
+// request, wired to each other and to the main window's commands.
+
+namespace vz::shell::ui {
+
+/// Makes the windows (before the main window, which opens the start project into them).
+void Create_Secondary_Windows();
+/// Frees them again (after the main window).
+void Free_Secondary_Windows();
+
+}  // namespace vz::shell::ui
