@@ -1,0 +1,79 @@
+#pragma once
+// The comparison window: the current result on the left, a saved one on the
+// right, aligned row by row in colours, with the counts in the status bar,
+// moves to the next and previous difference, the saved side taken from the
+// current result or from an RTF file, and the spreadsheet and DOCX exports.
+
+#include "workbench/runs/rezults_diff.h"
+#include "workbench/runs/rezults_diff_export.h"
+#include "workbench/runs/ui/report_lines.h"
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QTableView;
+class QToolButton;
+
+namespace vz::runs::ui {
+
+class RezultsDiffStatusBar;
+class RezultsDiffTableModel;
+
+/// The report pane's lines as lines of rich text.
+std::vector<RichLine> richLinesOf(const std::vector<ReportLine>& lines);
+
+class Tfrm_RezultsDiff : public QWidget {
+ public:
+  explicit Tfrm_RezultsDiff(TRezultsDiff& diff = RezultsDiff(), QWidget* parent = nullptr);
+  ~Tfrm_RezultsDiff() override;
+
+  TRezultsDiff& diff() const { return m_diff; }
+
+  QLabel* lblFile1 = nullptr;
+  QLabel* lblFile2 = nullptr;
+  QToolButton* sbPrevious = nullptr;
+  QToolButton* sbNext = nullptr;
+  QToolButton* sbLoadCurrentRezults = nullptr;
+  QToolButton* sbLoadRTFfileRezults = nullptr;
+  QToolButton* sbRTFfileSaveAs = nullptr;
+  QToolButton* sbCSVExport = nullptr;
+  QToolButton* sbDOCxRezultsDiff = nullptr;
+  QTableView* ResultGrid = nullptr;
+  RezultsDiffStatusBar* StatusBar1 = nullptr;
+  QAction* RTFfileOpen = nullptr;
+  QAction* RTFfileSaveAs = nullptr;
+  /// How exported files are opened (the desktop's default application).
+  OpenDocumentFn openDocument;
+
+  void NextChanges1Click();
+  void PreviousChanges1Click();
+  void sbXLSExportClick();
+  void sbDOCxRezultsDiffClick();
+  /// The grid's font size in points.
+  int gridFontSize() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void showComparison();
+  void applyTextColumnWidths();
+  void jumpTo(const TGridJump& j);
+  int visibleRows() const;
+
+  TRezultsDiff& m_diff;
+  RezultsDiffTableModel* m_model = nullptr;
+  QWidget* m_topPanel = nullptr;
+};
+
+/// The one comparison window of the run (none until the main window makes it).
+extern Tfrm_RezultsDiff* frm_RezultsDiff;
+
+/// The results pane's report becomes the current result and is compared.
+void RezultsDiff_LoadCurrentRezult_And_Compare(Tfrm_RezultsDiff* window, const std::vector<ReportLine>& source);
+
+}  // namespace vz::runs::ui

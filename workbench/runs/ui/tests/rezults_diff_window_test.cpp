@@ -1,0 +1,115 @@
+#include "workbench/runs/ui/rezults_diff_window.h"
+
+#include "workbench/runs/ui/rezults_diff_grid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace vz::runs::ui {
+namespace {
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "vz_runs_ui_tests";
+  static char* argv[] = {name, nullptr};
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QApplication* a = new QApplication(argc, argv);
+  return *a;
+}
+
+QString artefact(const char* name) {
+  const auto dir = std::filesystem::path(VZ_BIN_DIR).parent_path() / "artefacts";
+  std::filesystem::create_directories(dir);
+  return QString::fromStdString((dir / name).string());
+}
+
+std::vector<ReportLine> report(std::initializer_list<const char*> texts) {
+  std::vector<ReportLine> out;
+  for (const char* t : texts) out.push_back(ReportLine{t});
+  return out;
+}
+
+struct AppFirst {
+  AppFirst() { app(); }
+};
+
+struct DiffWindow : ::testing::Test {
+  AppFirst appFirst;
+  TRezultsDiff diff;
+  Tfrm_RezultsDiff w{diff};
+  // Showing the window activates it, and a first activation would take
+  // the current result as the saved one.
+  void SetUp() override { RezultsDiff_FirstActivation = false; }
+  void TearDown() override { RezultsDiff_FirstActivation = true; }
+  QString cell(int r, int c) const { return w.ResultGrid->model()->index(r, c).data().toString(); }
+};
+
+TEST_F(DiffWindow, CurrentTextWithOneMoreMiddleLine) {
+  diff.rmFile2.Lines = plainRichLines(
+      {" Размер A1 = 10.00", " Размер A2 = 20.00", " Размер A3 = 30.00", " Размер A4 = 40.00", " Размер A5 = 50.00"});
+  RezultsDiff_LoadCurrentRezult_And_Compare(
+      &w, report({" Размер A1 = 10.00", " Размер A2 = 20.00", " РАЗМЕР A3 = 30.00", " Размер A3a = 35.00",
+                  " Размер A4 = 40.00", " Размер  A5 = 50.00"}));
+  w.resize(900, 300);
+  w.show();
+  app().processEvents();
+  EXPECT_EQ(w.StatusBar1->panelText(0), " Равных: 5");
+  EXPECT_EQ(w.StatusBar1->panelText(1), " Измененных: 0");
+  EXPECT_EQ(w.StatusBar1->panelText(2), " Добавленных: 1");
+  EXPECT_EQ(w.StatusBar1->panelText(3), " Удаленных: 0");
+  ASSERT_EQ(w.ResultGrid->model()->rowCount(), 6);
+  int oneSided = 0;
+  for (int r = 0; r < 6; ++r)
+    if (cell(r, 2).isEmpty() && cell(r, 3).isEmpty()) {
+      ++oneSided;
+      EXPECT_EQ(cell(r, 1), " Размер A3a = 35.00");
+    }
+  EXPECT_EQ(oneSided, 1);
+  EXPECT_EQ(w.ResultGrid->columnWidth(0), 20);
+  EXPECT_EQ(w.ResultGrid->columnWidth(1), w.ResultGrid->columnWidth(3));
+  EXPECT_GT(w.lblFile2->x(), w.width() / 2 - 1);
+
+  w.NextChanges1Click();
+  EXPECT_EQ(w.ResultGrid->currentIndex().row(), 3);
+  w.NextChanges1Click();
+  EXPECT_EQ(w.ResultGrid->currentIndex().row(), 5);
+  w.PreviousChanges1Click();
+  EXPECT_EQ(w.ResultGrid->currentIndex().row(), 3);
+  EXPECT_TRUE(w.grab().save(artefact("rezults_diff_window.png")));
+}
+
+TEST_F(DiffWindow, CtrlWheelChangesTheFontWithinLimits) {
+  auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+    QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(w.ResultGrid->viewport(), &e);
+  };
+  const int start = w.gridFontSize();
+  wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(w.gridFontSize(), start + 1);
+  wheel(120, Qt::NoModifier);
+  EXPECT_EQ(w.gridFontSize(), start + 1);
+  for (int i = 0; i < 20; ++i) wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(w.gridFontSize(), 16);
+  for (int i = 0; i < 20; ++i) wheel(-120, Qt::ControlModifier);
+  EXPECT_EQ(w.gridFontSize(), 5);
+}
+
+TEST_F(DiffWindow, TakingTheCurrentResultAsTheSavedOne) {
+  RezultsDiff_LoadCurrentRezult_And_Compare(&w, report({"a", "b"}));
+  w.sbLoadCurrentRezults->click();
+  EXPECT_EQ(w.StatusBar1->panelText(0), " Равных: 2");
+  EXPECT_EQ(w.lblFile2->text(), QString::fromUtf8(LBL_FILE2_CAPTION));
+  EXPECT_EQ(richLineTexts(diff.rmFile2.Lines), (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace vz::runs::ui
