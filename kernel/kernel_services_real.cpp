@@ -34,9 +34,13 @@
 #include "kernel/plan/plan_tables.h"
 #include "kernel/tolerance/chain_matrix.h"
 #include "kernel/tolerance/closing_surfaces.h"
+#include "kernel/tolerance/control_chains.h"
+#include "kernel/tolerance/control_runout_chains.h"
 #include "kernel/tolerance/dimension_scheme.h"
 #include "kernel/tolerance/nominal_normalisation.h"
 #include "kernel/tolerance/result_printout.h"
+#include "kernel/tolerance/runout_printouts.h"
+#include "kernel/tolerance/runout_results.h"
 #include "kernel/tolerance/techdim_tolerances.h"
 
 #include <algorithm>
@@ -179,6 +183,18 @@ KernelServices realKernelServices() {
   s.PRDOP = [] { vz::kernel::tolerance::PRDOP(); };
   s.NORMEND = [] { vz::kernel::tolerance::NORMEND(); };
   s.PRINTREZ = [] { vz::kernel::tolerance::PRINTREZ(); };
+  // The runout pass's printouts and results, the control-card runout chains
+  // it leaves, and the control-card chains of every pass; the dispatch rounds
+  // the values the chains give the items at the end of the run.
+  vz::kernel::tolerance::runoutPassSteps.printRunoutTable = [] { vz::kernel::tolerance::PrintTexBienTable(); };
+  vz::kernel::tolerance::runoutPassSteps.printEquations = [] { vz::kernel::tolerance::PrintCepEquations(); };
+  vz::kernel::tolerance::runoutPassSteps.runoutResults = [] { vz::kernel::tolerance::BienResults(); };
+  s.ColRazmK = [] { vz::kernel::tolerance::ColRazmK(); };
+  s.CntrlCalc_DIM_and_BIEN_KK = [] { vz::kernel::tolerance::CntrlCalc_DIM_and_BIEN_KK(); };
+  s.controlCardItem = [](int k) {
+    auto& kk = vz::kernel::input::KK_TABLES;
+    return ControlCardValues{&kk.PK(k), &kk.BOK(k), &kk.HOK(k)};
+  };
   return s;
 }
 

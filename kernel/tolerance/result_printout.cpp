@@ -18,6 +18,7 @@
 #include "kernel/input/technology_tables.h"
 #include "kernel/tolerance/chain_equation_tables.h"
 #include "kernel/tolerance/chain_texts.h"
+#include "kernel/tolerance/control_result_row.h"
 #include "kernel/tolerance/position_tables.h"
 #include "kernel/tolerance/result_check.h"
 #include "kernel/tolerance/result_rows.h"
@@ -28,8 +29,6 @@
 #include <string>
 
 namespace vz::kernel::tolerance {
-
-std::function<void(int K)> controlCardResultRow;
 
 namespace {
 
@@ -127,11 +126,6 @@ void orderCheck() {
   }
 }
 
-void printControlRow(int K) {
-  if (controlCardResultRow) controlCardResultRow(K);
-  else frame::stopAtMissingService("PRINTREZ control-card row");
-}
-
 void printRows(std::string& repeatText) {
   contour::ttrMEXTRIXSize = 0;
   int kind = -1;
@@ -141,7 +135,7 @@ void printRows(std::string& repeatText) {
     const int item = NextResultItem(kind);
     if (item == 0) return;
     if (kind == kKindControl) {
-      printControlRow(item);
+      detail::controlCardRow(item, fitGrade, fitFlag);
       continue;
     }
     detail::ResultRow row = detail::techDimRow(item, fitGrade, fitFlag);

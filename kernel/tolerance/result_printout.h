@@ -6,8 +6,6 @@
 // technology line and result record, and the check of every closing link
 // against its limits with the guarantee of every design dimension.
 
-#include <functional>
-
 namespace vz::kernel::tolerance {
 
 void PRINTREZ();
@@ -21,11 +19,6 @@ void ListConeSpecDims();
 
 /// Share of the achieved interval [D, H] inside the limits [N + L, N + U].
 float GuaranteeShare(float N, float U, float L, float D, float H);
-
-/// The row of control-card item K (report line, table row, result line and
-/// record). The control-card calculation fills it; until then a direction
-/// with control-card items stops with the message of a missing step.
-extern std::function<void(int K)> controlCardResultRow;
 
 /// Closes the result table file (end of the run, clearing of the tables).
 void closeResultTableFile();
