@@ -1,0 +1,134 @@
+#!/bin/bash
+# The full calculation (mode 0) end to end.
+#   example     the shipped example shaft through the workbench's batch mode:
+#               status 0, the report and VORTENA.LTR against golden files
+#               (VZ_BLESS=1 rewrites them), no VORTENA.RTR without
+#               EXPORTTABLES; then the kernel alone on the prepared work
+#               folder with EXPORTTABLES=1 added to VORTENA.OPT: one result
+#               table line per printed row in the layout
+#               (A10,I4,I4,I2,1x,A6,8A9), a result record in VORTENA.DIM for
+#               each, and the chart check of the rows (check_chart.py);
+#   free        the example with every technological nominal left to the
+#               calculation: with the solved middles kept (APROXNOM=0) every
+#               allowance sits at its Zmin and every nominal is the
+#               hand-worked one of fixtures/free_nominals.chart; rounded to
+#               the normal series (APROXNOM=1) no allowance falls below it.
+#   run_case.sh <case> <path of vortena-z> <path of kernodLIN.exe> <this folder> <source root>
+set -u
+case_name=$1
+exe=$2
+kernel=$3
+here=$4
+root=$5
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_start vz_full_calc_e2e
+normalise_rules=(-e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4} (.) [0-9]{2}:[0-9]{2}/@DATE@ \1 @TIME@/')
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/cfg" TMPDIR="$tmp/tmp"
+mkdir -p "$HOME" "$TMPDIR" "$tmp/p"
+make_bin "$exe" vortena-z
+cp "$kernel" "$tmp/bin/kernodLIN.exe"
+chart_check="python3 $here/check_chart.py"
+
+# The project through the workbench's batch mode, calculation mode 0.
+prepare_and_run() {
+  (cd "$tmp/p" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1 \
+    >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
+  status=$?
+  expect_status 0
+  work="$tmp/p/VORz.tmp"
+}
+
+# The kernel alone on a copy of the work folder, with the given option lines
+# added to the OPTIONS section of VORTENA.OPT; the copy is $tmp/<name>.
+run_kernel_with() {
+  local name=$1
+  shift
+  rm -rf "${tmp:?}/$name"
+  cp -r "$work" "$tmp/$name"
+  local opt
+  for opt in "$@"; do
+    LC_ALL=C sed -i -e "/^${opt%%=*}=/d" -e "s/^\[OPTIONS\]\$/[OPTIONS]\n$opt/" "$tmp/$name/VORTENA.OPT"
+  done
+  "$tmp/bin/kernodLIN.exe" "$tmp/$name" REZ.TXT >"$tmp/$name.stdout" 2>&1 </dev/null
+  status=$?
+  expect_status 0
+  iconv -f CP866 -t UTF-8 "$tmp/$name/REZ.TXT" >"$tmp/$name/REZ.utf8"
+}
+
+# The result rows of the report (operation, start and end surface,
+# designation), one per line.
+report_rows() {
+  iconv -f CP866 -t UTF-8 "$1" | LC_ALL=C.UTF-8 awk '
+    /РЕЗУЛЬТАТЫ РАСЧЕТА ТЕХНОЛОГИЧЕСКИХ РАЗМЕРОВ/ { on = 1; next }
+    /Расчет по направлению .* закончен/ { on = 0 }
+    on && $1 ~ /^[0-9]+(\.[0-9]+)?K?$/ && $2 ~ /^[0-9]+$/ && $3 ~ /^[0-9]+$/ { print $1, $2, $3, $4 }'
+}
+
+case "$case_name" in
+  example)
+    cp "$root/EXT/VORTENA.ETA" "$tmp/p/P.VORz"
+    prepare_and_run
+    report="$tmp/p/\$VORTENA.REZ"
+    expect_file "$report"
+    expect_golden "$report" example.REZ
+    expect_file "$work/VORTENA.LTR"
+    expect_golden "$work/VORTENA.LTR" example.LTR
+    read -r x y op n _ <"$work/VORTENA.LTR"
+    [ "$x $y $op" = "-11111.0000 -11111.0000 -1000" ] && [ "$n" -gt 0 ] ||
+      fail "first line of VORTENA.LTR: $x $y $op $n"
+    expect_no_file "$work/VORTENA.RTR"
+    expect_no_text "$report" "ESRV"
+
+    run_kernel_with rtr EXPORTTABLES=1
+    rtr="$tmp/rtr/VORTENA.RTR"
+    expect_file "$rtr"
+    expect_golden "$rtr" example.RTR
+    report_rows "$tmp/rtr/REZ.TXT" >"$tmp/rows"
+    [ -s "$tmp/rows" ] || fail "the report holds no result rows"
+    # One table line per printed row, in the order of the report; the
+    # directed designation is the row's with the direction digit inserted.
+    LC_ALL=C awk -v rows="$tmp/rows" '
+      BEGIN { while ((getline l < rows) > 0) want[++n] = l }
+      {
+        ++k
+        if (length($0) != 99 || substr($0, 11, 4) !~ /^ *-?[0-9]+$/ || substr($0, 15, 4) !~ /^ *-?[0-9]+$/ ||
+            substr($0, 19, 2) !~ /^ *[0-9]+$/ || substr($0, 21, 1) != " ") { print "line " k ": layout"; bad = 1 }
+        split(want[k], w, " ")
+        op = substr($0, 1, 10); gsub(/ /, "", op)
+        name = substr($0, 22, 6); gsub(/ /, "", name)
+        dir = substr($0, 19, 2) + 0
+        if (op != w[1] || substr($0, 11, 4) + 0 != w[2] || substr($0, 15, 4) + 0 != w[3] ||
+            name != substr(w[4], 1, 1) dir "." substr(w[4], 2)) { print "line " k ": " $0 " for row " want[k]; bad = 1 }
+      }
+      END { if (k != n) { print k " lines for " n " rows"; bad = 1 }; exit bad }' "$rtr" ||
+      fail "VORTENA.RTR does not follow the printed rows"
+    # A result record for every printed row.
+    LC_ALL=C grep '("MOD" . PRINTREZ' "$tmp/rtr/VORTENA.DIM" >"$tmp/records"
+    [ "$(wc -l <"$tmp/records")" -eq "$(wc -l <"$tmp/rows")" ] || fail "$(wc -l <"$tmp/records") result records"
+    LC_ALL=C awk '
+      index($0, " ((\"NOP\" .") != 1 { print "record " NR ": start"; bad = 1 }
+      substr($0, length($0) - 18) != "(\"MOD\" . PRINTREZ))" { print "record " NR ": end"; bad = 1 }
+      index($0, "(\"DWGNAME\" . \"VORTENA-Z\" )") == 0 { print "record " NR ": DWGNAME"; bad = 1 }
+      END { exit bad }' "$tmp/records" || fail "result records of VORTENA.DIM"
+    $chart_check "$here/fixtures/example.chart" "$rtr" reported "$tmp/rtr/REZ.utf8" || fail "the example's chart check"
+    ;;
+  free)
+    cp "$here/fixtures/free_nominals.VORz" "$tmp/p/P.VORz"
+    prepare_and_run
+    run_kernel_with exact EXPORTTABLES=1 APROXNOM=0
+    $chart_check "$here/fixtures/free_nominals.chart" "$tmp/exact/VORTENA.RTR" exact ||
+      fail "chart check with the solved middles"
+    run_kernel_with normal EXPORTTABLES=1 APROXNOM=1
+    $chart_check "$here/fixtures/free_nominals.chart" "$tmp/normal/VORTENA.RTR" min ||
+      fail "chart check with nominals of the normal series"
+    cmp -s "$tmp/exact/VORTENA.RTR" "$tmp/normal/VORTENA.RTR" && fail "the normal series changed no nominal"
+    ;;
+  *) fail "unknown case" ;;
+esac
+
+if [ "$failures" -ne 0 ]; then
+  echo "--- messages:"
+  for f in "$tmp/p/\$VORTENA.REZ.err" "$tmp"/*/REZ.TXT.err; do [ -f "$f" ] && iconv -f cp866 -t utf-8 "$f" | tail -5; done
+  exit 1
+fi
+echo "PASS [$case_name]"
