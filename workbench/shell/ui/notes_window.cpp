@@ -105,7 +105,9 @@ void Tfrm_Notes_IMG_RTF::Link_Target_Memo(QTextEdit* target) {
 bool Tfrm_Notes_IMG_RTF::Load_IMG_From_Ini(const std::filesystem::path& projectFile) {
   const std::string text = Load_Notes_Picture_Text(projectFile);
   if (text.empty()) {
+    // A project without a picture: nothing to hand back until the user adds one.
     Clear_Notes_Picture();
+    notesState().PictureChanged = false;
     m_source = QImage();
     showPicture();
     return false;

@@ -1,0 +1,274 @@
+// The secondary windows with the main window on a copy of the example
+// project: the notes picture kept with the project when it is saved, the
+// repository's slot buttons on the main tables and its saved result across
+// a save and a reopen, the support request's warning and its outcome shown
+// from the GUI thread, and the menus that reach the windows.
+
+#include "workbench/shell/ui/secondary_windows.h"
+
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/ini_file.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_state.h"
+#include "workbench/model/settings_file.h"
+#include "workbench/model/ui/options_window.h"
+#include "workbench/runs/ui/report_view.h"
+#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
+#include "workbench/shell/project_notes.h"
+#include "workbench/shell/support_mail.h"
+#include "workbench/shell/table_variants.h"
+#include "workbench/shell/ui/grid_view.h"
+#include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/notes_window.h"
+#include "workbench/shell/ui/support_mail_window.h"
+#include "workbench/shell/ui/table_variants_window.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace vz::model;
+using namespace vz::shell::ui;
+using vz::shell::frm_TableVariants;
+
+namespace {
+
+/// Answers every question with `answer` and records the notices.
+struct Answers : vz::os::BatchDialogPresenter {
+  int answer = vz::os::mrYes;
+  std::vector<std::string> notices, dialogs;
+  int askQuestion(std::string_view, std::string_view, vz::os::TMsgDlgButtons) override { return answer; }
+  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons, int) override {
+    dialogs.emplace_back(text);
+    return answer;
+  }
+  void showNotice(std::string_view, std::string_view text) override { notices.emplace_back(text); }
+};
+
+QString artefact(const char* name) {
+  const auto dir = fs::path(VZ_BIN_DIR).parent_path() / "artefacts";
+  fs::create_directories(dir);
+  return QString::fromStdString((dir / name).string());
+}
+
+class SecondaryWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vz::dialogs::testing::testApp();
+    m_dir = fs::temp_directory_path() / ("vz_secondary_" + std::to_string(::getpid()));
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir / "tmp");
+    ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    ::setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
+    Reset_VORz_Files_State();
+    Init_VORz_Program_Folders(VZ_BIN_DIR);
+    Reset_Options_State();
+    Init_Options_At_Program_Start();
+    Open_Settings_IniFile();
+    m_project = m_dir / "shaft.VORz";
+    fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA", m_project);
+    Create_Secondary_Windows();
+    openWindow();
+  }
+  void TearDown() override {
+    m_window.reset();
+    Free_Secondary_Windows();
+    Close_Settings_IniFile();
+    Reset_VORz_Files_State();
+    Reset_Options_State();
+    ::unsetenv("TMPDIR");
+    fs::remove_all(m_dir);
+  }
+  void openWindow() {
+    m_window.reset();
+    m_window = std::make_unique<Tfrm_vorMain>();
+    m_window->show();
+    ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+    ClearProjectModified();
+    QCoreApplication::processEvents();
+  }
+  /// A picture of the given size with a mark in its corner.
+  fs::path picture(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter(&img).fillRect(0, 0, w / 4, h / 4, Qt::darkBlue);
+    const fs::path f = m_dir / ("pic" + std::to_string(w) + ".png");
+    img.save(QString::fromStdString(f.string()));
+    return f;
+  }
+  std::string projectValue(const char* section, const char* key) {
+    return vz::os::IniFile(m_project).readString(section, key);
+  }
+  fs::path m_dir, m_project;
+  std::unique_ptr<Tfrm_vorMain> m_window;
+  Answers m_answers;
+  vz::os::ScopedDialogPresenter m_scope{m_answers};
+};
+
+}  // namespace
+
+TEST_F(SecondaryWindows, NotesPictureIsWrittenIntoTheProjectOnSaveAndComesBack) {
+  Tfrm_Notes_IMG_RTF& notes = *frm_Notes_IMG_RTF;
+  m_window->acLoadEtalonsExecute(0);  // an example brings the notes window up
+  EXPECT_TRUE(notes.isVisible());
+  ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+  EXPECT_TRUE(projectValue("NOTES", "PNG").empty());
+  EXPECT_TRUE(notes.picture().isNull());
+  notes.actSaveAllToINIExecute();
+  EXPECT_TRUE(notes.isVisible()) << "nothing changed: the window stays";
+
+  // A wide picture is kept 1800 pixels wide; the notes text goes to the options.
+  notes.Load_IMG_From_File(QString::fromStdString(picture(3600, 1000).string()));
+  notes.rmNotes->setPlainText("эскиз заготовки");
+  notes.actSaveAllToINIExecute();
+  EXPECT_FALSE(notes.isVisible());
+  EXPECT_EQ(vz::model::ui::frm_all_Options->NOTES->toPlainText(), "эскиз заготовки");
+  ASSERT_TRUE(m_window->acFileSaveExecute());
+  const std::string stored = projectValue("NOTES", "PNG");
+  ASSERT_FALSE(stored.empty());
+  std::string bytes;
+  ASSERT_TRUE(vz::shell::base64Decode(stored, bytes));
+  const QImage back = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+  EXPECT_EQ(back.size(), QSize(1800, 500));
+
+  // Reopened, the window shows it again; the text came back as the option.
+  openWindow();
+  EXPECT_EQ(notes.picture().size(), QSize(1800, 500));
+  EXPECT_EQ(vz::model::ui::frm_all_Options->NOTES->toPlainText(), "эскиз заготовки");
+  notes.resize(700, 420);
+  EXPECT_TRUE(notes.grab().save(artefact("notes_window.png")));
+
+  // Cleared and handed back, the picture leaves the project at the next save.
+  notes.actClearIMGExecute();
+  notes.actSaveAllToINIExecute();
+  ASSERT_TRUE(m_window->acFileSaveExecute());
+  EXPECT_FALSE(vz::os::IniFile(m_project).valueExists("NOTES", "PNG"));
+  notes.actSaveIMGExecute();
+  EXPECT_EQ(m_answers.notices.back(), "Картинка пуста");
+}
+
+TEST_F(SecondaryWindows, RepositorySlotsChangeTheMainTableAndSurviveSaveAndReopen) {
+  Tfrm_TableVariants& repo = *frm_TableVariants_window;
+  GridModel& tkr = *TABLE_GRIDS[GRID_TKR];
+  const std::string original = tkr.cell(3, 1);
+  repo.show();
+  repo.pcTables->setCurrentIndex(0);
+  EXPECT_FALSE(repo.bbLoadFromTable->isEnabled());
+  repo.rgSelectTables->group()->button(1)->click();  // slot 2 of the drawing
+  ASSERT_TRUE(repo.bbLoadFromTable->isEnabled());
+  repo.bbLoadFromTable->click();
+  EXPECT_EQ(frm_TableVariants().slotGrid(1, 2).cell(3, 1), original);
+  EXPECT_FALSE(PROJECT_MODIFIED) << "copying into a slot leaves the project's tables alone";
+
+  tkr.setCell(3, 1, "999");
+  repo.bbUnloadToTable->click();
+  EXPECT_EQ(tkr.cell(3, 1), original);
+  EXPECT_TRUE(PROJECT_MODIFIED);
+  EXPECT_EQ(m_window->grids[GRID_TKR]->gridModel()->index(1, 3).data().toString().toStdString(), original);
+  repo.adjustSize();
+  EXPECT_TRUE(repo.grab().save(artefact("table_variants_slots.png")));
+
+  // A slot cell with blanks, quotes and the separator, and a saved result.
+  frm_TableVariants().slotGrid(1, 2).setCell(5, 1, "a \"b\"|c");
+  m_window->rmRezults->showLines(vz::runs::ui::plainReportLines({"РЕЗУЛЬТАТ 1", "строка 2"}, 10));
+  repo.pcTables->setCurrentIndex(3);
+  repo.bbLoadRezultClick();
+  EXPECT_EQ(repo.rmSavedRezult->toPlainText().toStdString().find("РЕЗУЛЬТАТ 1"), 0u);
+  repo.adjustSize();
+  EXPECT_TRUE(repo.grab().save(artefact("table_variants_window.png")));
+  ASSERT_TRUE(m_window->acFileSaveExecute());
+
+  openWindow();
+  EXPECT_EQ(frm_TableVariants().slotGrid(1, 2).cell(5, 1), "a \"b\"|c");
+  EXPECT_EQ(frm_TableVariants().slotGrid(1, 2).cell(3, 1), original);
+  const std::vector<std::string> saved = savedRezultLines(frm_TableVariants().SavedRezult);
+  ASSERT_GE(saved.size(), 2u);
+  EXPECT_EQ(saved[0].rfind("РЕЗУЛЬТАТ 1", 0), 0u) << saved[0];
+  EXPECT_EQ(saved[1].rfind("строка 2", 0), 0u) << saved[1];
+
+  // A cleared result is gone from the file after the next save.
+  repo.bbClearRezultClick();
+  ASSERT_TRUE(m_window->acFileSaveExecute());
+  EXPECT_FALSE(vz::os::IniFile(m_project).valueExists(vz::shell::REPOSIT_SECTION, vz::shell::REPOSIT_KEY_REZULT));
+}
+
+TEST_F(SecondaryWindows, SupportRequestWarnsWhenEmptyAndShowsTheOutcomeFromTheGuiThread) {
+  Tfrm_SendEmail& mail = *frm_SendEmail;
+  const fs::path request = vz::shell::Support_Request_File(m_project.string());
+  mail.show();
+  EXPECT_TRUE(mail.CBAttachVORxFile->isChecked());
+  EXPECT_EQ(mail.LbVORxFileName->text(), "shaft.VORz");
+  EXPECT_TRUE(mail.grab().save(artefact("support_mail_window.png")));
+
+  // Nothing typed and nothing attached: the warning, and no worker.
+  mail.CBAttachVORxFile->setChecked(false);
+  EXPECT_FALSE(mail.LbVORxFileName->isVisible());
+  EXPECT_FALSE(mail.BbSendEmailClick());
+  ASSERT_FALSE(m_answers.dialogs.empty());
+  EXPECT_NE(m_answers.dialogs.back().find("пустое письмо без вложенного файла"), std::string::npos);
+
+  // Without the user's settings nothing is sent; the request stays.
+  mail.EEmailAddress->setText("me@example.test");
+  EXPECT_FALSE(mail.BbSendEmailClick());
+  EXPECT_TRUE(fs::exists(request));
+
+  // A server that is not there: the worker's "sendBAD" is shown in the GUI thread.
+  const fs::path cfg = vz::shell::supportSettingsFile(CURRENT_VORz_Files.ConfigDir);
+  std::ofstream(cfg) << "[SUPPORT]\nSUPPORT_SMTP_HOST=127.0.0.1\nSUPPORT_SMTP_PORT=1\nSUPPORT_MAILBOX=s@example.test\n";
+  ::chmod(cfg.c_str(), 0600);
+  const auto gui = std::this_thread::get_id();
+  std::thread::id shownIn;
+  struct Watch : Answers {
+    std::thread::id* where;
+    void showNotice(std::string_view c, std::string_view t) override {
+      *where = std::this_thread::get_id();
+      Answers::showNotice(c, t);
+    }
+  } watch;
+  watch.where = &shownIn;
+  vz::os::ScopedDialogPresenter scope(watch);
+  ASSERT_TRUE(mail.BbSendEmailClick());
+  for (int i = 0; i < 500 && watch.notices.empty(); ++i) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(watch.notices, (std::vector<std::string>{"_TrySendVorSupportMail: sendBAD  "}));
+  EXPECT_EQ(shownIn, gui);
+  EXPECT_TRUE(fs::exists(request));
+}
+
+TEST_F(SecondaryWindows, MenusReachTheWindows) {
+  ASSERT_NE(m_window->ac_ShowOPTIONS, nullptr);
+  m_window->ac_ShowOPTIONS->trigger();
+  EXPECT_TRUE(vz::model::ui::frm_all_Options->isVisible());
+  m_window->ac_TableRepository->trigger();
+  EXPECT_TRUE(frm_TableVariants_window->isVisible());
+  m_window->ac_TableRepository->trigger();
+  EXPECT_FALSE(frm_TableVariants_window->isVisible());
+  bool inInfo = false;
+  for (QAction* menu : m_window->menuBar()->actions())
+    if (menu->text() == "Информация")
+      for (QAction* a : menu->menu()->actions()) inInfo = inInfo || a == m_window->minfo_UserSupport;
+  EXPECT_TRUE(inInfo);
+  // The options window's calculation-mode button reaches the mode window.
+  EXPECT_TRUE(vz::model::ui::frm_all_Options->OnCalcModeClick);
+}
