@@ -62,11 +62,13 @@ void wireOptionsWindow(vz::model::ui::Tfrm_all_Options& w) {
 
 void Create_Secondary_Windows() {
   frm_all_Options = new vz::model::ui::Tfrm_all_Options();
+  // The window is bound first: the contour sequences' hooks find their check
+  // boxes and edits on the bound window while the values go in.
+  vz::model::Set_Options_GUI_Form(&frm_all_Options->optionsForm());
   vz::model::Load_Project_Options_To_GUI_Form(vz::model::OPT_SECTION_OPTIONS, frm_all_Options->optionsForm(),
                                               vz::model::vnvxOPTIONS);
   vz::model::Load_Project_Options_To_GUI_Form(vz::model::OPT_SECTION_NOVARIL, frm_all_Options->optionsForm(),
                                               vz::model::vnvxOPTIONS);
-  vz::model::Set_Options_GUI_Form(&frm_all_Options->optionsForm());
   wireOptionsWindow(*frm_all_Options);
   Reset_Notes_At_Start();
   frm_Notes_IMG_RTF = new Tfrm_Notes_IMG_RTF();

@@ -42,6 +42,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <thread>
 
@@ -271,4 +272,24 @@ TEST_F(SecondaryWindows, MenusReachTheWindows) {
   EXPECT_TRUE(inInfo);
   // The options window's calculation-mode button reaches the mode window.
   EXPECT_TRUE(vz::model::ui::frm_all_Options->OnCalcModeClick);
+}
+
+TEST_F(SecondaryWindows, BlankFromTheDrawingGoesThroughADimensionFileThatIsRemovedAfterwards) {
+  auto& options = *vz::model::ui::frm_all_Options;
+  std::string file, text;
+  options.seams.ReplaceTTRFromFile = [&](const std::string& f) {
+    file = f;
+    std::ifstream in(f);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return 1;
+  };
+  m_answers.answer = vz::os::mrNo;
+  options.act_MAKE_ZAG_FROM_TKRExecute();
+  EXPECT_TRUE(file.empty()) << "only Yes makes the blank";
+  m_answers.answer = vz::os::mrYes;
+  options.act_MAKE_ZAG_FROM_TKRExecute();
+  ASSERT_FALSE(file.empty());
+  EXPECT_NE(text.find("\n"), std::string::npos) << "one line per dimension of the drawing";
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(m_window->pcMain->currentIndex(), PAGE_TTR);
 }
