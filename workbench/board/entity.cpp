@@ -210,6 +210,8 @@ void TvnvxEntity::SetVisible(bool value) {
   Visible = value && !VisibleBlocked;
   if (Visible) {
     if (IDEdit) IDEdit->SetVisible(true);
+    // A window draws only when it paints: ask it to.
+    if (!BoardCanvas && BoardScrollBox) BoardScrollBox->Invalidate();
     Draw();
   } else if (IDEdit) {
     IDEdit->SetVisible(false);
