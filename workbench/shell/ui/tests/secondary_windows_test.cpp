@@ -102,6 +102,7 @@ class SecondaryWindows : public ::testing::Test {
   void openWindow() {
     m_window.reset();
     m_window = std::make_unique<Tfrm_vorMain>();
+    frm_vorMain = m_window.get();
     m_window->show();
     ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
     ClearProjectModified();
