@@ -72,6 +72,7 @@ Tfrm_vorMain::Tfrm_vorMain() {
   GRID_RedoAction = &m_redo;
   buildPages();
   buildMenus();
+  linkResultWindows();
   m_undo.OnEnabledChanged = [this](bool on) { acUndo->setEnabled(on); };
   m_redo.OnEnabledChanged = [this](bool on) { acRedo->setEnabled(on); };
   TABLE_PageSwitch = [this](int index) { pcMain->setCurrentIndex(index); };
@@ -90,6 +91,7 @@ Tfrm_vorMain::~Tfrm_vorMain() {
   // The recent-files list goes into the settings when the window is destroyed.
   writeRecentProjects(m_recent);
   unlinkSecondaryWindows();
+  unlinkResultWindows();
   MainForm_SetCaption = nullptr;
   TABLE_PageSwitch = nullptr;
   GRID_ColsVisibleDialog = nullptr;
@@ -314,6 +316,7 @@ void Tfrm_vorMain::buildMenus() {
   for (QAction* a : acKernod) bar->addAction(a);
   bar->addAction(ac_ShowOPTIONS);
   bar->addAction(ac_TableRepository);
+  buildResultActions(calc, bar);
 }
 
 void Tfrm_vorMain::rebuildRecentMenu() {

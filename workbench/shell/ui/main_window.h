@@ -17,6 +17,7 @@
 
 class QAction;
 class QMenu;
+class QToolBar;
 class QTabWidget;
 
 namespace vz::runs::ui {
@@ -73,6 +74,10 @@ class Tfrm_vorMain : public QMainWindow {
   QAction* ac_ShowOPTIONS = nullptr;      ///< "Параметры расчета": the options window
   QAction* ac_TableRepository = nullptr;  ///< "репозиторий таблиц"
   QAction* minfo_UserSupport = nullptr;   ///< "Техподдержка"
+  QAction* acCompareRezults = nullptr;    ///< "Сравнение результатов расчетов"
+  QAction* acExportToXLS = nullptr;       ///< the four tables into the project's workbook
+  /// How the exported workbook is opened (empty: the desktop's default application).
+  std::function<void(const std::string&)> openDocument;
   QMenu* mRecent = nullptr;
   QMenu* mEtalons = nullptr;
   bool Saved_Flag = false;
@@ -114,6 +119,13 @@ class Tfrm_vorMain : public QMainWindow {
   // ---- recent files ----
   const std::vector<std::string>& recentFiles() const { return m_recent; }
   void rebuildRecentMenu();
+  // ---- results ----
+  /// The comparison window: shown from the menu, toggled from the tool button.
+  void acCompareRezultsExecute(bool fromToolButton);
+  /// The four tables as sheets of the project's workbook.
+  void acExportToXLSExecute();
+  /// The report in the results pane becomes the comparison's current result.
+  void compareCurrentRezult();
   /// Selects, in its grid, the current cell of the current table.
   void selectCurrentCell();
   /// Every grid shown again from its model.
@@ -126,6 +138,12 @@ class Tfrm_vorMain : public QMainWindow {
 
  private:
   void buildMenus();
+  /// The comparison command (menu and tool button) and the table export.
+  void buildResultActions(QMenu* calc, QToolBar* bar);
+  /// The comparison window made and the repository's saved result fed to it.
+  void linkResultWindows();
+  void unlinkResultWindows();
+  bool m_ownsRezultsDiff = false;
   /// The options, repository and support commands in the menus and the tool bar.
   void buildSecondaryWindowActions(QMenu* calc, QMenu* info, QAction* infoBefore);
   /// The secondary windows linked to the main window (each showing).

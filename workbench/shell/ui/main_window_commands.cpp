@@ -82,6 +82,7 @@ int Tfrm_vorMain::Open_VORz_Project(const std::string& file) {
     if (seams.Create_Empty_KTM) seams.Create_Empty_KTM();
     loadProjectCompanions(file);
   }
+  acCompareRezults->setEnabled(false);
   return r;
 }
 
@@ -214,6 +215,8 @@ int Tfrm_vorMain::acKernod_Execute(int tag) {
   vz::runs::TRezultMemo memo;
   const int r = vz::runs::Kernod_Execute(mode, memo);
   showReport(memo.Lines);
+  // Whatever the run gave, it is the comparison's current result now.
+  compareCurrentRezult();
   refreshGrids();
   if (r != 0) {
     selectCurrentCell();
@@ -233,6 +236,7 @@ int Tfrm_vorMain::acKernod_Execute(int tag) {
     refreshGrids();
   }
   if (auto& v = mainWindowSeams().After_Kernod_Calc_Visualization) v(mode);
+  acCompareRezults->setEnabled(true);
   return r;
 }
 
@@ -248,6 +252,8 @@ int Tfrm_vorMain::acCalcDimChainExecute() {
     if (!ok) lines = vz::runs::ui::plainReportLines(memo.Lines, rmRezults->baseSize());
     rmRezults->showLines(lines);
     Show_Rezult_Page();
+    compareCurrentRezult();
+    acCompareRezults->setEnabled(true);
   };
   const std::int32_t r = vz::dimchain::acCalcDimChainExecute(services);
   refreshGrids();
@@ -258,7 +264,10 @@ void Tfrm_vorMain::acCheckTopologyExecute() {
   Restore_Program_FormatSettings();
   vz::runs::TRezultMemo memo;
   vz::dimchain::MakeCalc_6_Execute(vz::runs::topologyCheckServices(memo));
-  if (!memo.Lines.empty()) showReport(memo.Lines);
+  if (!memo.Lines.empty()) {
+    showReport(memo.Lines);
+    compareCurrentRezult();
+  }
   // A dimension with a wrong sign is marked in the drawing table.
   refreshGrids();
 }

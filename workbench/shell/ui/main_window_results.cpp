@@ -1,0 +1,138 @@
+// The main window's commands on results: the comparison of the current
+// result with a saved one, and the export of the four tables to a workbook.
+
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/os_helpers.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
+#include "workbench/runs/office_utils.h"
+#include "workbench/runs/rtf_text.h"
+#include "workbench/runs/ui/report_view.h"
+#include "workbench/runs/ui/rezults_diff_window.h"
+#include "workbench/shell/table_variants.h"
+#include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/table_variants_window.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace vz::shell::ui {
+
+using vz::runs::ui::frm_RezultsDiff;
+
+namespace {
+
+constexpr const char* kXlsQuestionCaption = "«VORTENA-Новарил ТМ»";
+constexpr const char* kXlsQuestion =
+    "Будет проведен экспорт выбранной таблицы в xls-файл.\n\"Да\" - открыть таблицу, \"Пропустить\" -  Таблица "
+    "будет сохранена\nв каталоге проекта под именем:\n";
+
+/// The saved result of the repository becomes the saved side of the
+/// comparison; an emptied one is compared as an empty side.
+void compareWithRepositoryRezult(const std::string& rtf) {
+  vz::runs::TRezultsDiff& diff = frm_RezultsDiff ? frm_RezultsDiff->diff() : vz::runs::RezultsDiff();
+  diff.rmFile2.Tag = 0;
+  const std::vector<vz::runs::RichLine> lines = vz::runs::readRtf(rtf);
+  if (lines.empty()) diff.Compare_RezultsDiff_Memos(diff.rmFile1, vz::runs::TRichMemo{});
+  else diff.Set_Repository_Rezult(lines);
+}
+
+}  // namespace
+
+void Tfrm_vorMain::buildResultActions(QMenu* calc, QToolBar* bar) {
+  acCompareRezults = new QAction(QStringLiteral("Сравнение результатов расчетов"), this);
+  acCompareRezults->setObjectName(QStringLiteral("acCompareRezults"));
+  acCompareRezults->setEnabled(false);
+  calc->addSeparator();
+  calc->addAction(acCompareRezults);
+  QObject::connect(acCompareRezults, &QAction::triggered, this, [this] { acCompareRezultsExecute(false); });
+  // The tool button shows and hides the window; the menu item only shows it.
+  auto* compareButton = new QToolButton(bar);
+  compareButton->setObjectName(QStringLiteral("tbCompareRezults"));
+  compareButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  compareButton->setToolTip(acCompareRezults->text());
+  compareButton->setEnabled(false);
+  QObject::connect(acCompareRezults, &QAction::changed, compareButton,
+                   [this, compareButton] { compareButton->setEnabled(acCompareRezults->isEnabled()); });
+  QObject::connect(compareButton, &QToolButton::clicked, this, [this] { acCompareRezultsExecute(true); });
+  bar->addWidget(compareButton);
+
+  acExportToXLS =
+      new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("acExportToXLS"), this);
+  acExportToXLS->setObjectName(QStringLiteral("acExportToXLS"));
+  acExportToXLS->setToolTip(QStringLiteral("Экспорт таблиц проекта в xls-файл"));
+  QObject::connect(acExportToXLS, &QAction::triggered, this, [this] { acExportToXLSExecute(); });
+  bar->addAction(acExportToXLS);
+}
+
+void Tfrm_vorMain::linkResultWindows() {
+  if (!frm_RezultsDiff) {
+    frm_RezultsDiff = new vz::runs::ui::Tfrm_RezultsDiff();
+    m_ownsRezultsDiff = true;
+  }
+  frm_TableVariants().OnCompareRezults = compareWithRepositoryRezult;
+  if (frm_TableVariants_window) frm_TableVariants_window->OnToggleCompare = [] { Form_ToggleShow(frm_RezultsDiff); };
+}
+
+void Tfrm_vorMain::unlinkResultWindows() {
+  frm_TableVariants().OnCompareRezults = nullptr;
+  if (frm_TableVariants_window) frm_TableVariants_window->OnToggleCompare = nullptr;
+  if (m_ownsRezultsDiff) {
+    delete frm_RezultsDiff;
+    frm_RezultsDiff = nullptr;
+    m_ownsRezultsDiff = false;
+  }
+}
+
+void Tfrm_vorMain::compareCurrentRezult() {
+  vz::runs::ui::RezultsDiff_LoadCurrentRezult_And_Compare(frm_RezultsDiff, rmRezults->lines());
+}
+
+void Tfrm_vorMain::acCompareRezultsExecute(bool fromToolButton) {
+  if (!frm_RezultsDiff) return;
+  if (fromToolButton) {
+    Form_ToggleShow(frm_RezultsDiff);
+    return;
+  }
+  frm_RezultsDiff->showNormal();
+  frm_RezultsDiff->raise();
+  frm_RezultsDiff->activateWindow();
+}
+
+void Tfrm_vorMain::acExportToXLSExecute() {
+  std::string file = vz::model::CURRENT_VORz_Files.ProjectBase + ".xls";
+  const std::string checked = vz::os::CheckFileIsWriteAble_and_ifNot_GiveNewTmpFileName(file, "XLS-файл уже открыт: ");
+  if (checked.empty()) return;
+  if (checked != file) {
+    file = checked;
+    vz::os::AppMessageBox_and_LOG("Имя файла было заменено на " + file);
+  }
+  const int answer = vz::os::AskQuestionDlg_and_LOG(kXlsQuestionCaption, kXlsQuestion + file);
+  if (vz::os::IsNegativeModalResult(answer)) return;
+  vz::runs::PixelsPerMM ppmm;
+  if (const QScreen* s = screen(); s && s->physicalDotsPerInchX() > 0)
+    ppmm = {s->physicalDotsPerInchX() / 25.4, s->physicalDotsPerInchY() / 25.4};
+  for (int t = 0; t < vz::model::GRID_COUNT; ++t) {
+    const vz::model::GridModel* grid = vz::model::TABLE_GRIDS[static_cast<std::size_t>(t)];
+    if (!grid) continue;
+    std::string error;
+    if (!vz::runs::Export_StringGrid_To_XLS_Sheet(*grid, file, pcMain->tabText(t).toStdString(), nullptr, &error,
+                                                  ppmm)) {
+      vz::os::ShowErrCodeMsg_and_LOG("{ERR}Ошибка экспорта таблиц в xls-файл: " + error, false);
+      return;
+    }
+  }
+  if (answer == vz::os::mrYes) {
+    if (openDocument) openDocument(file);
+    else QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+  }
+}
+
+}  // namespace vz::shell::ui

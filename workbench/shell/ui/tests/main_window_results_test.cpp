@@ -1,0 +1,123 @@
+// The main window's result commands on the example project: the four tables
+// exported as sheets of the project's workbook, and the comparison fed by
+// every calculation and enabled after a good one.
+
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
+#include "workbench/model/settings_file.h"
+#include "workbench/runs/ui/report_view.h"
+#include "workbench/runs/ui/rezults_diff_window.h"
+#include "workbench/shell/dialogs/message_dialogs.h"
+#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
+#include "workbench/shell/ui/main_window.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace vz::model;
+using vz::shell::ui::Tfrm_vorMain;
+
+namespace {
+
+/// Answers every question with a set result.
+struct Answering : vz::os::BatchDialogPresenter {
+  int answer = vz::os::mrYes;
+  int askQuestion(std::string_view, std::string_view, vz::os::TMsgDlgButtons) override { return answer; }
+};
+
+std::string python(const std::string& program) {
+  std::string out;
+  if (FILE* p = ::popen(("/usr/bin/python3 -c \"" + program + "\" 2>&1").c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    ::pclose(p);
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+class MainWindowResults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vz::dialogs::testing::testApp();
+    m_dir = fs::temp_directory_path() / ("vz_main_results_" + std::to_string(::getpid()));
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir / "tmp");
+    ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    ::setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
+    Reset_VORz_Files_State();
+    Init_VORz_Program_Folders(VZ_BIN_DIR);
+    Init_Options_At_Program_Start();
+    Open_Settings_IniFile();
+    m_project = m_dir / "shaft.VORz";
+    fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA", m_project);
+    m_window = std::make_unique<Tfrm_vorMain>();
+    ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+    m_window->openDocument = [this](const std::string& f) { m_opened.push_back(f); };
+  }
+  void TearDown() override {
+    m_window.reset();
+    vz::dialogs::Free_Dialogs_Container();
+    Close_Settings_IniFile();
+    Reset_VORz_Files_State();
+    ::unsetenv("TMPDIR");
+    fs::remove_all(m_dir);
+  }
+  fs::path m_dir, m_project;
+  std::unique_ptr<Tfrm_vorMain> m_window;
+  std::vector<std::string> m_opened;
+  Answering m_presenter;
+  vz::os::ScopedDialogPresenter m_scoped{m_presenter};
+};
+
+}  // namespace
+
+TEST_F(MainWindowResults, TheFourTablesBecomeFourSheets) {
+  TABLE_GRIDS[GRID_SURF]->setCell(0, 1, "005");
+  const std::string xls = (m_dir / "shaft.xls").string();
+  m_presenter.answer = vz::os::mrNo;
+  m_window->acExportToXLSExecute();
+  EXPECT_FALSE(fs::exists(xls));
+  m_presenter.answer = vz::os::mrYes;
+  m_window->acExportToXLSExecute();
+  EXPECT_EQ(m_opened, (std::vector<std::string>{xls}));
+  EXPECT_EQ(python("import xlrd;b=xlrd.open_workbook('" + xls +
+                   "',formatting_info=True);print(b.sheet_names(),b.sheet_by_index(0).cell(1,0))"),
+            "['Поверхности', 'Чертеж', 'Технология', 'Этапы'] number:5.0 (XF:17)");
+  // Exported again, every sheet is replaced in turn and so keeps its place.
+  m_presenter.answer = vz::os::mrIgnore;
+  m_window->acExportToXLSExecute();
+  EXPECT_EQ(m_opened.size(), 1u);
+  EXPECT_EQ(python("import xlrd;print(xlrd.open_workbook('" + xls + "').sheet_names())"),
+            "['Поверхности', 'Чертеж', 'Технология', 'Этапы']");
+}
+
+TEST_F(MainWindowResults, EveryCalculationIsComparedAndAGoodOneEnablesTheComparison) {
+  QMenu* calc = nullptr;
+  for (QAction* a : m_window->menuBar()->actions())
+    if (a->text() == QStringLiteral("Расчет")) calc = a->menu();
+  ASSERT_NE(calc, nullptr);
+  EXPECT_TRUE(calc->actions().contains(m_window->acCompareRezults));
+  EXPECT_FALSE(m_window->acCompareRezults->isEnabled());
+  ASSERT_NE(vz::runs::ui::frm_RezultsDiff, nullptr);
+  m_window->acKernod_Execute(1);
+  const auto& diff = vz::runs::ui::frm_RezultsDiff->diff();
+  ASSERT_GT(m_window->rmRezults->lines().size(), 5u);
+  EXPECT_EQ(diff.Lines1.size(), m_window->rmRezults->lines().size());
+  EXPECT_EQ(diff.Lines1.front(), m_window->rmRezults->lines().front().text);
+  EXPECT_TRUE(m_window->acCompareRezults->isEnabled());
+  m_window->acCompareRezultsExecute(false);
+  EXPECT_TRUE(vz::runs::ui::frm_RezultsDiff->isVisible());
+  ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+  EXPECT_FALSE(m_window->acCompareRezults->isEnabled());
+}
