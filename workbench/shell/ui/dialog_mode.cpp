@@ -1,5 +1,6 @@
 #include "workbench/shell/ui/dialog_mode.h"
 
+#include "workbench/cad/ui/cad_forms.h"
 #include "workbench/dimchain/ui/calc_mode_dialog.h"
 #include "workbench/model/os/log.h"
 #include "workbench/model/os/process.h"
@@ -9,6 +10,7 @@
 #include "workbench/shell/dialogs/message_dialogs.h"
 #include "workbench/shell/dialogs/qt_presenter.h"
 #include "workbench/shell/startup.h"
+#include "workbench/shell/ui/cad_menu.h"
 #include "workbench/shell/ui/icon_size_window.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/memo_fix_font.h"
@@ -63,6 +65,8 @@ int runDialogMode(int argc, char** argv) {
   vz::dialogs::installQtDialogPresenter();
 
   Show_Logo(500);
+  // The CAD windows come first: the CAD program is restored before any other window exists.
+  vz::cad::ui::Create_CAD_Forms();
   vz::dialogs::Create_Dialogs_Container();
   Wait_Logo();
   Free_Logo();
@@ -71,6 +75,7 @@ int runDialogMode(int argc, char** argv) {
   vz::dimchain::ui::installDimChainAskDialog();
   Create_Secondary_Windows();
   frm_vorMain = new Tfrm_vorMain();
+  Add_CAD_Menus(*frm_vorMain);
   vz::model::Set_MainForm_Caption();
 
   frm_MemoFixFont = new Tfrm_MemoFixFont();
@@ -89,6 +94,7 @@ int runDialogMode(int argc, char** argv) {
   freeWindow(frm_MemoFixFont);
   freeWindow(frm_vorMain);
   Free_Secondary_Windows();
+  vz::cad::ui::Free_CAD_Forms();
   vz::dimchain::ui::freeDimChainAskDialog();
   vz::dialogs::Free_Dialogs_Container();
   vz::dialogs::uninstallQtDialogPresenter();

@@ -1,0 +1,83 @@
+// The CAD commands in the main window's menus, and the CAD import command
+// refused without a CAD program.
+
+#include "workbench/shell/ui/cad_menu.h"
+
+#include "workbench/cad/cad_exchange.h"
+#include "workbench/cad/ui/cad_forms.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/settings_file.h"
+#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
+#include "workbench/shell/ui/main_window.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace vz::model;
+
+namespace {
+
+QStringList titles(const QList<QAction*>& actions) {
+  QStringList t;
+  for (QAction* a : actions) t << a->text().trimmed();
+  return t;
+}
+
+QMenu* menu(QMenuBar* bar, const QString& title) {
+  for (QAction* a : bar->actions())
+    if (a->text().trimmed() == title) return a->menu();
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(CadMenu, TheCommandsSitInTheirMenusAndTheImportNeedsACadProgram) {
+  vz::dialogs::testing::testApp();
+  const fs::path dir = fs::temp_directory_path() / ("vz_cad_menu_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "tmp");
+  ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+  Reset_VORz_Files_State();
+  Init_VORz_Program_Folders(VZ_BIN_DIR);
+  Init_Options_At_Program_Start();
+  Open_Settings_IniFile();
+  SetVORTENARegistryValueUTF8("CAD-system", "");
+  vz::cad::Reset_CAD_Exchange_State();
+  vz::cad::ui::Create_CAD_Forms();
+  {
+    vz::shell::ui::Tfrm_vorMain window;
+    vz::shell::ui::Add_CAD_Menus(window);
+    const QStringList bar = titles(window.menuBar()->actions());
+    const int cad = bar.indexOf("Интерфейс с CAD-системой");
+    ASSERT_GE(cad, 0);
+    EXPECT_LT(cad, bar.indexOf("Информация"));
+    EXPECT_EQ(
+        titles(menu(window.menuBar(), "Интерфейс с CAD-системой")->actions()),
+        (QStringList{"Передача сформированной модели в CAD-систему", "Загрузка CAD-системы для формирования модели"}));
+    EXPECT_TRUE(titles(menu(window.menuBar(), "Конфигурация")->actions()).contains("Настройка вызова CAD-системы"));
+    const QStringList project = titles(menu(window.menuBar(), "Проект")->actions());
+    const int kompas = project.indexOf("Импорт модели детали или сборки из Компас 3D");
+    ASSERT_GE(kompas, 0);
+    EXPECT_EQ(project.indexOf("Сохранить"), kompas + 1);
+
+    vz::os::LogCapture log;
+    menu(window.menuBar(), "Интерфейс с CAD-системой")->actions()[1]->trigger();
+    EXPECT_TRUE(log.contains("CAD-система не задана"));
+    EXPECT_TRUE(log.contains("{ERR} mcad_importClick"));
+  }
+  vz::cad::ui::Free_CAD_Forms();
+  vz::cad::Reset_CAD_Exchange_State();
+  Close_Settings_IniFile();
+  Reset_VORz_Files_State();
+  ::unsetenv("TMPDIR");
+  fs::remove_all(dir);
+}
