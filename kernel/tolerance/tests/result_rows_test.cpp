@@ -1,0 +1,209 @@
+#include "kernel/tolerance/result_rows.h"
+
+#include "kernel/contour/part_tables.h"
+#include "kernel/frame/closing_passes.h"
+#include "kernel/frame/dispatch_state.h"
+#include "kernel/input/dbf_table.h"
+#include "kernel/tolerance/chain_texts.h"
+#include "kernel/tolerance/result_check.h"
+#include "kernel/tolerance/result_printout.h"
+#include "kernel/tolerance/result_tables.h"
+#include "kernel/tolerance/tests/tolerance_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vz::kernel::tolerance {
+namespace {
+
+using detail::ResultRow;
+
+class ResultRows : public testing::ToleranceTest {
+ protected:
+  void SetUp() override {
+    ToleranceTest::SetUp();
+    contour::clearContourTables();
+    frame::clearClosingStores();
+    input::SetDBFdir(std::string(VZ_BIN_DIR) + "/EXT");
+    frame::Opt.NOMFORMATSIZE = 3;
+    frame::CurrentDirection = 2;
+    frame::ResultPrintSwitch = 1;
+  }
+  void TearDown() override {
+    contour::clearContourTables();
+    frame::clearClosingStores();
+    ToleranceTest::TearDown();
+  }
+  // Dimension 1 (operation 10) forms surface 2 from surface 1; dimension 2
+  // (operation 20) machines surface 2 again and removes an allowance.
+  static void twoDims(float Z, float Zmin, float wZ) {
+    techDims({{0, 1}, {1, 2}});
+    auto& t = input::TTR_DIMS;
+    for (int J = 1; J <= 2; ++J) {
+      t.TH(J) = 1;
+      t.TK(J) = 2;
+      t.NOPsub(J) = 0;
+      TexNom(J) = 20.0f;
+      A11(J) = 0.0f;
+      A12(J) = -0.1f;
+    }
+    t.Z(1) = -777.0f;
+    t.Z(2) = Z;
+    ZminCalc(2) = Zmin;
+    A7(2) = wZ;
+  }
+  long countOf(const std::string& code) const {
+    const std::vector<std::string> c = codes();
+    return std::count(c.begin(), c.end(), code);
+  }
+  std::vector<std::string> checkCodes() const {
+    std::vector<std::string> r;
+    for (const std::string& c : codes())
+      if (c == "W398" || c == "W399" || c == "W400") r.push_back(c);
+    return r;
+  }
+};
+
+TEST_F(ResultRows, AllowanceCheckAgainstTheGivenMinimum) {
+  struct Case {
+    float Z, Zmin, wZ;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {0.008f, 0.0f, 0.1f, {"W398"}},   // 0.0 + 0.006 < 0.007
+      {0.006f, 0.0f, 0.1f, {}},         // the step covers it
+      {0.5f, -0.001f, 0.1f, {"W398"}},  // -0.001 is not negative
+      {0.1f, -0.5f, 0.6f, {"W399"}},    // negative, the variation lifts it
+      {0.1f, -0.5f, 0.4f, {"W400"}},    // negative even with the variation
+      {0.1f, 0.2f, 0.1f, {}},           // above the given minimum
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    twoDims(c.Z, c.Zmin, c.wZ);
+    int grade = 0, flag = 0;
+    const ResultRow first = detail::techDimRow(1, grade, flag);
+    EXPECT_FALSE(first.allowance);  // the surface is first formed there
+    const ResultRow r = detail::techDimRow(2, grade, flag);
+    EXPECT_TRUE(r.allowance);
+    EXPECT_EQ(checkCodes(), c.expected) << "Z " << c.Z << " Zmin " << c.Zmin << " wZ " << c.wZ;
+  }
+  // No check at all for an item without allowance (-777).
+  log.clear();
+  twoDims(-777.0f, -0.5f, 0.4f);
+  int grade = 0, flag = 0;
+  EXPECT_FALSE(detail::techDimRow(2, grade, flag).allowance);
+  EXPECT_TRUE(checkCodes().empty());
+}
+
+TEST_F(ResultRows, RepeatedRowIsMarkedInItsRecordAndLine) {
+  frame::CommandCode = 0;
+  frame::Opt.DIM_DATA = 0;
+  ResultRow r;
+  r.row = 12;
+  r.operation = 20;
+  r.subNumber = 1;
+  r.TH = 1;
+  r.TK = 2;
+  r.designation = frame::fitWidth("L12", 10);
+  r.operationText = frame::fitWidth("20.1", 10);
+  r.NomText = detail::rowText("F9.3", 40.5f, false, false);
+  r.BOText = detail::rowText("F7.3", 0.0f, true, true);
+  r.HOText = detail::rowText("F7.3", -0.25f, true, true);
+  r.GradeText = frame::fitWidth("12", 13);
+  r.ZminText6 = std::string(13, ' ');
+  r.repeated = true;
+  EXPECT_EQ(frame::trimRight(detail::directedDesignation(r.designation)), "L2.12");
+  detail::writeResultLineAndRecord(r, 12, 0);
+  const std::string record(frame::trimRight(frame::ResultDimLines(12)));
+  EXPECT_NE(record.find("(\"DNAME\" . \"*L2.12\"      )"), std::string::npos) << record;
+  EXPECT_EQ(record.rfind(" ((\"NOP\" .      20 )", 0), 0u) << record;
+  EXPECT_EQ(record.substr(record.size() - 19), "(\"MOD\" . PRINTREZ))");
+  EXPECT_NE(record.find("(\"DWGNAME\" . \"VORTENA-Z\" )"), std::string::npos);
+  EXPECT_NE(frame::ResultTTPLines(12).find("*L2.12"), std::string::npos);
+  EXPECT_EQ(frame::ResultTTPLineSet(12), 777);
+
+  // A diameter: its nominal text starts with D in the result line, the
+  // record keeps the plain number.
+  r.row = 13;
+  r.repeated = false;
+  r.designation = frame::fitWidth("D3", 10);
+  r.NomText = detail::rowText("F9.3", 31.102f, false, false);
+  detail::writeResultLineAndRecord(r, 12, 0);
+  EXPECT_NE(frame::ResultTTPLines(13).find("2D  31.102"), std::string::npos) << frame::ResultTTPLines(13);
+  EXPECT_NE(frame::ResultDimLines(13).find("(\"NOM\" . \"31.102\""), std::string::npos);
+}
+
+TEST_F(ResultRows, RunWideRowListsStopAtTheirCapacity) {
+  // Every row another start surface: each one enters the seen-row table.
+  twoDims(0.1f, 0.2f, 0.1f);
+  auto& t = input::TTR_DIMS;
+  t.NOPsub(2) = 1;
+  int grade = 0, flag = 0;
+  for (int k = 1; k <= kSeenRowCapacity + 3; ++k) {
+    t.TH(2) = k;
+    detail::techDimRow(2, grade, flag);
+  }
+  EXPECT_EQ(SeenRowCount, kSeenRowCapacity);
+  EXPECT_EQ(countOf("W549"), 1);
+  // The same row again and again: each repeat enters the repeated-row list.
+  log.clear();
+  t.TH(2) = 1;
+  for (int k = 1; k <= kSeenRowCapacity + 3; ++k) EXPECT_TRUE(detail::techDimRow(2, grade, flag).repeated);
+  EXPECT_EQ(RepeatRowCount, kSeenRowCapacity);
+  EXPECT_EQ(countOf("W549"), 1);
+}
+
+// One design closing link with a single member: limits 10.00..10.02, the
+// achieved range 10.00..10.02008 keeps 99.6 % of it.
+class Guarantees : public ResultRows {
+ protected:
+  void SetUp() override {
+    ResultRows::SetUp();
+    techDims({{0, 1}});
+    auto& k = input::TKR_DIMS;
+    k.Ik = 1;
+    k.KH(1) = 1;
+    k.KK(1) = 2;
+    k.Tcoff(1) = 1.0f;
+    IKLIST(1) = {1, 2};
+    IKLISTCount = 1;
+    TMR(1, 1) = 1;
+    A5(2) = 10.0f;
+    A6(2) = 0.02f;
+    A7(2) = 0.0f;
+    TexNomMid(1) = 10.01004f;
+    A11(1) = 0.01004f;
+    A12(1) = -0.01004f;
+    frame::Opt.LGAUSS = 5;
+    frame::Opt.PRINCONTR = 1;
+  }
+};
+
+TEST_F(Guarantees, ReportRoundsTheTableTruncates) {
+  EXPECT_NEAR(GuaranteeShare(10.0f, 0.02f, 0.0f, 10.0f, 10.02008f), 0.996f, 1e-4f);
+  closingLinkCheck();
+  ASSERT_EQ(frame::iarrGARANTY.NGARANTY, 1);
+  EXPECT_EQ(frame::iarrGARANTY.DIM_NR[1], 1);
+  EXPECT_EQ(frame::iarrGARANTY.DIM_KR[1], 2);
+  EXPECT_EQ(frame::iarrGARANTY.DIM_GAUSS[1], 99);
+  EXPECT_EQ(frame::iarrGARANTY.DIM_MINMAX[1], 99);
+  const std::string rep = report();
+  const auto row = rep.find("10.020");
+  ASSERT_NE(row, std::string::npos) << rep;
+  const std::string line = rep.substr(rep.rfind('\n', row) + 1, rep.find('\n', row) - rep.rfind('\n', row) - 1);
+  EXPECT_NE(line.find(" 100"), std::string::npos) << line;
+  EXPECT_EQ(line.find(" 99"), std::string::npos) << line;
+}
+
+TEST_F(Guarantees, FullTableStopsWithOneMessage) {
+  for (int k = 1; k <= frame::kGuaranteeCapacity; ++k) ASSERT_TRUE(frame::addGuarantee(k, k + 1, 100, 100));
+  closingLinkCheck();
+  closingLinkCheck();
+  EXPECT_EQ(frame::iarrGARANTY.NGARANTY, frame::kGuaranteeCapacity);
+  EXPECT_EQ(countOf("W549"), 1);
+}
+
+}  // namespace
+}  // namespace vz::kernel::tolerance
