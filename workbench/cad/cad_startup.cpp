@@ -204,7 +204,9 @@ int Exec_CAD_System(const std::string& CADfileName, const std::vector<std::strin
 
 bool startDetached(const std::string& program, const std::vector<std::string>& args, std::string* error) {
   std::error_code ec;
-  if (program.empty() || program.find('/') == std::string::npos || !fs::is_regular_file(program, ec)) {
+  // A bare name is looked up in PATH, as a desktop link's "Exec" may give it.
+  const bool search = program.find('/') == std::string::npos;
+  if (program.empty() || (!search && !fs::is_regular_file(program, ec))) {
     if (error) *error = "Программа не найдена: " + program;
     return false;
   }
@@ -223,7 +225,8 @@ bool startDetached(const std::string& program, const std::vector<std::string>& a
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+  const int rc = search ? ::posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ)
+                        : ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) {

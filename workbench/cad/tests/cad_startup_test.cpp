@@ -147,4 +147,5 @@ TEST_F(CadStartup, AChattyProgramRunsOnDetachedFromTheWorkbench) {
   std::string why;
   EXPECT_FALSE(startDetached((root / "missing").string(), {}, &why));
   EXPECT_FALSE(why.empty());
+  EXPECT_FALSE(startDetached("vz-no-such-program-here", {}, &why)) << "a bare name not in PATH";
 }
