@@ -1,5 +1,6 @@
 #include "workbench/cad/cad_files.h"
 
+#include "workbench/cad/cad_files_copy.h"
 #include "workbench/cad/tests/cad_test_env.h"
 
 using namespace vz::cad;
@@ -131,4 +132,29 @@ TEST_F(CadFiles, AnExistingFileIsBackedUpAndTheAnswerDecides) {
   EXPECT_FALSE(fs::exists(f + ".BAK01")) << "a cancelled export makes no copy";
   Add_CAD_Oper_Entry("5", 2);
   EXPECT_EQ(Prepare_Existing_CAD_File(2, 0), DWGisAbsent);
+}
+
+TEST_F(CadFiles, SavingUnderANewNameCarriesTheCadFilesAlong) {
+  writeText(p("shaft.dwg"), "d");
+  writeText(p("shaft_0005K.dwg"), "k");
+  writeText(p("shaft_old.dwg"), "o");
+  const fs::path newDir = root / "q";
+  fs::create_directories(newDir);
+  const fs::path templ = root / "t" / "mine.dwt";
+  fs::create_directories(templ.parent_path());
+  writeText(templ, "t");
+  vz::model::Set_Option_Value(vz::model::OPT_IND_USEPROJECTDWT, "1");
+  vz::model::Set_Option_Value(vz::model::OPT_IND_PROJECTDWTFILE, templ.string());
+  auto items = Collect_CAD_Files_For_New_Project(projectFile.string(), (newDir / "Vala.VORz").string());
+  ASSERT_EQ(items.size(), 3u) << "shaft_old.dwg names no operation";
+  EXPECT_EQ(items[0].File, p("shaft.dwg"));
+  EXPECT_EQ(items[1].File, p("shaft_0005K.dwg"));
+  EXPECT_EQ(items[2].File, "<" + templ.string() + ">");
+  items[0].Ticked = false;
+  const auto copied = Copy_CAD_Files_To_New_Project(items, projectFile.string(), (newDir / "Vala.VORz").string());
+  EXPECT_EQ(copied, (std::vector<std::string>{"Vala_0005K.dwg", "mine.dwt"}));
+  EXPECT_FALSE(fs::exists(newDir / "Vala.dwg"));
+  EXPECT_EQ(readText(newDir / "Vala_0005K.dwg"), "k");
+  EXPECT_TRUE(dialogs.saw("Асоциированные CAD-файлы были скопированы в каталог размещения проекта:\n" +
+                          newDir.string() + "\nVala_0005K.dwg\nmine.dwt"));
 }
