@@ -1,0 +1,93 @@
+#include "kernel/input/dbf_table.h"
+#include "kernel/tolerance/nominal_normalisation.h"
+#include "kernel/tolerance/result_tables.h"
+#include "kernel/tolerance/tests/tolerance_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace vz::kernel::tolerance {
+namespace {
+
+// Two lengths (kind factor 1: whole millimetres are normal values from 12 mm
+// on), each the only member of a design closing link with the limits ±1:
+// dimension 1 (1-2) closes K(1-2), dimension 2 (1-3) closes K(1-3). The
+// first solved nominal lies exactly half-way between 20 and 21, the second
+// at 30.2, nearer to 30.
+class NominalRounding : public testing::ToleranceTest {
+ protected:
+  void SetUp() override {
+    ToleranceTest::SetUp();
+    input::SetDBFdir(std::string(VZ_BIN_DIR) + "/EXT");
+    techDims({{0, 1}, {0, 2}});
+    auto& t = input::TTR_DIMS;
+    t.TH(2) = 1;
+    t.TK(2) = 3;
+    auto& k = input::TKR_DIMS;
+    k.Ik = 2;
+    k.KH(1) = 1;
+    k.KK(1) = 2;
+    k.KH(2) = 1;
+    k.KK(2) = 3;
+    IKLIST(1) = {1, 3};
+    IKLIST(2) = {2, 4};
+    IKLISTCount = 2;
+    TMR(1, 1) = 1;
+    TMR(2, 2) = 1;
+    // The middle just below 20.5, so that the nominal made from it (moved
+    // to the next value up) is 20.5 itself.
+    A5(3) = std::nextafter(20.5f, 0.0f);
+    A5(4) = 30.2f;
+    for (int p : {3, 4}) {
+      A6(p) = 1.0f;
+      A7(p) = -1.0f;
+    }
+    frame::Opt.POGR = 0.0f;
+  }
+};
+
+TEST_F(NominalRounding, EqualDistancesTakeTheUpperNormalValue) {
+  frame::Opt.APROXNOM = 1;
+  NORMEND();
+  EXPECT_EQ(SimqNom(1), std::nextafter(20.5f, 0.0f));
+  EXPECT_EQ(TexNom(1), 21.0f);  // |21 - 20.5| = |20 - 20.5|
+  EXPECT_EQ(TexNomMid(1), 21.0f);
+  EXPECT_EQ(TexNom(2), 30.0f);  // the nearer one
+  EXPECT_EQ(NomFixed(1), 1);
+  EXPECT_EQ(NomFixed(2), 1);
+  EXPECT_EQ(EqFreeCount(1), 0);
+  EXPECT_EQ(EqFreeCount(2), 0);
+  EXPECT_NEAR(TotalPogr(1), 21.0f - SimqNom(1), 1e-6f);
+}
+
+TEST_F(NominalRounding, WithoutTheNormalSeriesTheSolvedMiddlesStay) {
+  frame::Opt.APROXNOM = 0;
+  NORMEND();
+  EXPECT_EQ(TexNomMid(1), SimqNom(1));
+  EXPECT_EQ(TexNomMid(2), SimqNom(2));
+  EXPECT_EQ(TexNom(1), 20.5f);
+  EXPECT_NEAR(TexNom(2), 30.2f, 1e-5f);
+  EXPECT_EQ(TotalPogr(1), 0.0f);
+  EXPECT_EQ(TotalPogr(2), 0.0f);
+}
+
+TEST_F(NominalRounding, ARoomTooSmallForEitherNormalValueRoundsCosmetically) {
+  // Limits ±0.1 leave neither 20 nor 21 (nor 30 and 31): a value with few
+  // decimals in the room 20.4..20.6; no cut of 20.6 reaches down to 20.4,
+  // so the cut to one decimal, 20.6 itself, is taken (30.3 likewise).
+  for (int p : {3, 4}) {
+    A6(p) = 0.1f;
+    A7(p) = -0.1f;
+  }
+  frame::Opt.APROXNOM = 1;
+  NORMEND();
+  EXPECT_GE(TexNom(1), 20.4f - 1e-5f);
+  EXPECT_LE(TexNom(1), 20.6f + 1e-5f);
+  EXPECT_NEAR(TexNom(1), 20.6f, 1e-5f);
+  EXPECT_NEAR(TexNom(2), 30.3f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace vz::kernel::tolerance
