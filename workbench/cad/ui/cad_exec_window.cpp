@@ -24,7 +24,9 @@ void apply(QWidget* w, const TControlState& s) {
 
 TItemsRadioGroup::TItemsRadioGroup(const QString& caption, int columns, QWidget* parent)
     : QGroupBox(caption, parent), m_columns(columns) {
-  new QGridLayout(this);
+  auto* grid = new QGridLayout(this);
+  // Equal columns whatever the number of items, as a radio group lays them out.
+  for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
 }
 
 void TItemsRadioGroup::setItems(const std::vector<std::string>& items) {

@@ -127,3 +127,22 @@ TEST_F(CadWindows, StartUpCreatesTheWindowsAndRestoresTheProgram) {
   Free_CAD_Forms();
   vz::runs::calculationServices().replaceTTRFromDIM = nullptr;
 }
+
+TEST_F(CadWindows, TheMainMenuRoadHidesTheModelAndBackupControls) {
+  ASSERT_EQ(Set_CAD_System_From_File(makeRecorder("bricscad").string()), BricsCAD);
+  writeText(projectDir / "shaft.dwg", "d");
+  writeText(projectDir / "shaft_0010.dwg", "o");
+  Tfrm_CADexec w;
+  ASSERT_TRUE(Prepare_CAD_Exchange_From_Main_Menu());
+  w.showState();
+  w.show();
+  QApplication::processEvents();
+  EXPECT_EQ(w.windowTitle().toStdString(), "Вызов CAD-системы BricsCAD с Новарил ТМ");
+  EXPECT_FALSE(w.BClearModel->isVisible());
+  EXPECT_FALSE(w.SE_maxDWGbak->isVisible());
+  EXPECT_FALSE(w.Lb_maxDWGbak->isVisible());
+  EXPECT_EQ(w.RGOperations->count(), 2);
+  w.RGOperations->item(1)->click();
+  for (int i = 0; i < CADexec_ModeCount; ++i) EXPECT_EQ(w.RGExportMode->item(i)->isEnabled(), i == 4) << i;
+  grab(w, "cad_exchange_main_menu.png");
+}
