@@ -111,6 +111,8 @@ class TEntityLabel : public shell::TEntityEdit {
   TLabelMouseEvent OnMouseDown, OnMouseUp;
   TLabelMoveEvent OnMouseMove;
   TLabelNotify OnDblClick, OnMouseEnter, OnMouseLeave;
+  /// A key typed into the label (UTF-8, changed in place; "\0" drops it).
+  std::function<void(TEntityLabel&, std::string& key)> OnKeyPress;
   TPopupMenu* PopupMenu = nullptr;
   int SavedCursor = 0;
 

@@ -9,14 +9,19 @@ namespace vz::board {
 
 TColorGamma CURRENT_ColorGamma = STARTUP_ColorGamma;
 TEntitySize CURRENT_EntitySize = STARTUP_EntitySize;
-bool KTM_DrawDetailLines = true;
-bool KTM_DrawTMARDiamDimsMode = true;
+
+void InstallBoardOptionHooks() {
+  auto& h = model::BoardOptionHooks;
+  h.SetColorSet = [](const std::string& text) { CURRENT_ColorGamma = GetColorSetFromString(text); };
+  h.SetSizeSet = [](const std::string& text) { CURRENT_EntitySize = GetEntitySizeDefFromString(text); };
+  h.GetColorSet = [] { return GetColorSetAsString(CURRENT_ColorGamma); };
+  h.GetSizeSet = [] { return GetEntitySizeDefAsString(CURRENT_EntitySize); };
+}
 
 void clearColorSets() {
   CURRENT_ColorGamma = STARTUP_ColorGamma;
   CURRENT_EntitySize = STARTUP_EntitySize;
-  KTM_DrawDetailLines = true;
-  KTM_DrawTMARDiamDimsMode = true;
+  InstallBoardOptionHooks();
 }
 
 TColorGamma GetCurrentColorGamma() { return CURRENT_ColorGamma; }
@@ -85,8 +90,5 @@ TEntitySize GetEntitySizeDefFromString(const std::string& text) {
   }
   return s;
 }
-
-bool SwitchFromOption(const std::string& value) { return value != "0"; }
-std::string SwitchToOption(bool on) { return on ? "1" : "0"; }
 
 }  // namespace vz::board

@@ -5,6 +5,7 @@
 // forms the project options store them in.
 
 #include "workbench/board/board_markers.h"
+#include "workbench/model/options_table.h"
 
 #include <array>
 #include <cstdint>
@@ -50,10 +51,12 @@ inline constexpr TEntitySize STARTUP_EntitySize = {2, 2, 2, 2, 10, 6, 6, 6, 18, 
 
 extern TColorGamma CURRENT_ColorGamma;
 extern TEntitySize CURRENT_EntitySize;
-/// Draw the part's contour on the operation sketches.
-extern bool KTM_DrawDetailLines;
-/// Technological markers of diameter dimensions at the start of the dimension line.
-extern bool KTM_DrawTMARDiamDimsMode;
+// The board's two switches ("draw the part's contour on the operation
+// sketches" and "technological markers of diameter dimensions on the
+// dimension line") are the options layer's KTM_DrawDetailLines and
+// KTM_DiamDimsMode, which read and write them with the options.
+using model::KTM_DiamDimsMode;
+using model::KTM_DrawDetailLines;
 
 TColorGamma GetCurrentColorGamma();
 void SetCurrentColorGamma(const TColorGamma& g);
@@ -65,11 +68,11 @@ TColorGamma GetColorSetFromString(const std::string& text);
 std::string GetEntitySizeDefAsString(const TEntitySize& s);
 TEntitySize GetEntitySizeDefFromString(const std::string& text);
 
-/// A switch read from its option value: on unless the value is exactly "0".
-bool SwitchFromOption(const std::string& value);
-std::string SwitchToOption(bool on);
+/// Hands the options layer the readers and writers of the two sets, so a
+/// project load sets them from its texts and a save writes them back.
+void InstallBoardOptionHooks();
 
-/// The start-up colours, sizes and switches.
+/// The start-up colours and sizes; the option hooks installed.
 void clearColorSets();
 
 }  // namespace vz::board

@@ -3,8 +3,14 @@
 #include "workbench/board/color_sets.h"
 
 #include "workbench/board/tests/board_test_util.h"
+#include "workbench/model/vorz_ini_file.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 namespace vz::board {
 namespace {
@@ -54,12 +60,48 @@ TEST_F(ColorSets, SizeTextsFloorEveryEntryAtTwo) {
 }
 
 TEST_F(ColorSets, SwitchesAreOnUnlessTheValueIsZero) {
-  EXPECT_TRUE(SwitchFromOption(""));
-  EXPECT_TRUE(SwitchFromOption("1"));
-  EXPECT_TRUE(SwitchFromOption("no"));
-  EXPECT_FALSE(SwitchFromOption("0"));
-  EXPECT_EQ(SwitchToOption(false), "0");
-  EXPECT_EQ(SwitchToOption(true), "1");
+  const auto dir = std::filesystem::temp_directory_path() / ("vz_board_switch_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "p.VORz").string();
+  struct Case {
+    const char* line;
+    bool on;
+  };
+  for (const Case& c : {Case{"KTMDRAWDETAILLINES=", true}, Case{"KTMDRAWDETAILLINES=1", true},
+                        Case{"KTMDRAWDETAILLINES=no", true}, Case{"KTMDRAWDETAILLINES=0", false}}) {
+    std::ofstream(file) << "[NOVARIL-TM]\n" << c.line << "\n";
+    model::TvnvxOPTIONS table = model::Make_Options_Table();
+    model::Load_Options_From_Ini(*model::TVORz_IniFile::CreateForRead(file), table);
+    EXPECT_EQ(KTM_DrawDetailLines, c.on) << c.line;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ColorSets, ProjectOptionsCarryTheSetsBothWays) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vz_board_opts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "p.VORz").string();
+  std::ofstream(file) << "[NOVARIL-TM]\nKTMENTITYCOLOR=5,6\nKTMENTITYSIZE=9,,1\nKTMDRAWTMARDIAMDIMSMODE=0\n";
+  model::TvnvxOPTIONS table = model::Make_Options_Table();
+  model::Load_Options_From_Ini(*model::TVORz_IniFile::CreateForRead(file), table);
+  EXPECT_EQ(CURRENT_ColorGamma[0], 5u);
+  EXPECT_EQ(CURRENT_ColorGamma[1], 6u);
+  EXPECT_EQ(CURRENT_ColorGamma[2], STARTUP_ColorGamma[2]);
+  EXPECT_EQ(CURRENT_EntitySize[0], 9);
+  EXPECT_EQ(CURRENT_EntitySize[1], 2);
+  EXPECT_FALSE(KTM_DiamDimsMode);
+  EXPECT_TRUE(KTM_DrawDetailLines) << "an option that is not there reads as on";
+
+  CURRENT_ColorGamma[3] = 77;
+  auto out = model::Open_VORz_IniFile_For_Write(file);
+  ASSERT_TRUE(out);
+  model::Save_Options_To_Ini(*out, table);
+  ASSERT_TRUE(model::Close_VORz_IniFile(out));
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("KTMENTITYCOLOR=5,6,32768,77,"), std::string::npos) << text;
+  EXPECT_NE(text.find("KTMENTITYSIZE=9,2,2,"), std::string::npos) << text;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -116,6 +116,24 @@ TEST_F(Entities, VisibilityIsBlockedAndLabelsFollowIt) {
   EXPECT_FALSE(line.IDEdit->IsVisible());
 }
 
+TEST_F(Entities, LabelsArePaintedIntoPicturesOnly) {
+  auto& line = add(std::make_unique<TvnvxEntLineID>("12", clCream, arrow_NONE, TPointF{0, 0}, TPointF{10, 0}, 3, 0, 0));
+  RecordingCanvas screen, picture;
+  BoardCanvas = &screen;
+  line.SetVisible(true);
+  EXPECT_TRUE(screen.texts.empty()) << "on the screen the label is a field of its own";
+  TBoardCanvas* previous = RedirectBoardCanvas(&picture);
+  EXPECT_TRUE(NoScreenUpdate);
+  line.Draw();
+  RestoreBoardCanvas(previous);
+  EXPECT_FALSE(NoScreenUpdate);
+  EXPECT_EQ(BoardCanvas, &screen);
+  ASSERT_EQ(picture.texts.size(), 1u);
+  EXPECT_EQ(picture.texts[0], "12");
+  EXPECT_EQ(picture.Brush.Color, clCream);
+  EXPECT_EQ(picture.Font.Color, clBlue);
+}
+
 TEST_F(Entities, LineWithIdTakesItsBandThenItsSegment) {
   auto e = std::make_unique<TvnvxEntLineID>("12", clWhite, arrow_NONE, TPointF{0, 0}, TPointF{10, 0}, 3, 1, 2);
   EXPECT_EQ(e->IDNumber, 12);

@@ -197,6 +197,14 @@ TEST(BoardGeometry, CommonEndsTracesAndShifts) {
   EXPECT_NEAR(pts[0].y, 1, 1e-4);
   EXPECT_NEAR(pts[2].y, -1, 1e-4);
 
+  const TPointF polar = GetPolarPointF(true, {1, 1}, 90, 2);
+  EXPECT_NEAR(polar.x, 1, 1e-6);
+  EXPECT_NEAR(polar.y, 3, 1e-6);
+  const TPointF turned = GetRotatedPolarPointF({5, 0}, {0, 0}, 90, 3);
+  EXPECT_NEAR(turned.x, 0, 1e-6);
+  EXPECT_NEAR(turned.y, 3, 1e-6) << "turned towards increasing angle";
+  EXPECT_EQ(SnapPoint_XY({4, 4}, {4, 9}, 0).X, 4);
+
   TPointF p{10, 0}, q{10, 40};
   EXPECT_FALSE(ShiftSegmentAcross({0, 0}, {0, 5}, p, q, 0)) << "a move along the segment";
   EXPECT_EQ(p.x, 10.0f);

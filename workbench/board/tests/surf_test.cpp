@@ -192,6 +192,23 @@ TEST_F(Surfaces, CoordinatesAreSortedAndLimitMoves) {
   EXPECT_FALSE(KTM_Get_SurfMoveLimits(1, 5, lo, hi));
 }
 
+TEST_F(Surfaces, GuideLinesRunThroughEveryListedCoordinate) {
+  testing::FakeScrollBox box;
+  BoardScrollBox = &box;
+  BoardCanvas = &box.canvas;
+  surf(1, 0, {10, 0}, {10, 30});
+  surf(2, 1, {0, 30}, {10, 30});
+  box.canvas.clear();
+  KTM_Build_SurfCoords(frame.get());
+  ASSERT_EQ(box.canvas.lines.size(), 2u);
+  const TPoint s = ModelToScreenPoint({10, 0}, frame->Scale, frame->Origin);
+  EXPECT_EQ(box.canvas.lines[0], (testing::DrawnLine{s.X, s.Y + 800, s.X, s.Y - 800, {}})) << "2 W long, vertical";
+  const TPoint h = ModelToScreenPoint({0, 30}, frame->Scale, frame->Origin);
+  EXPECT_EQ(box.canvas.lines[1], (testing::DrawnLine{h.X + 600, h.Y, h.X - 600, h.Y, {}})) << "2 H long, horizontal";
+  BoardScrollBox = nullptr;
+  BoardCanvas = nullptr;
+}
+
 TEST_F(Surfaces, TheTableExampleOfLimitsAndSurfacesLeftOut) {
   surf(3, 0, {40, 0}, {40, 30});
   surf(1, 0, {10, 0}, {10, 30});

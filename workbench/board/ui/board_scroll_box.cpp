@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -55,6 +56,13 @@ class BoardLabelEdit : public QLineEdit {
     if (m_label.OnMouseUp)
       m_label.OnMouseUp(m_label, toMouseButton(e->button()), toShiftState(e->modifiers(), e->buttons()),
                         e->position().toPoint().x(), e->position().toPoint().y());
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!m_label.OnKeyPress || e->text().isEmpty()) return QLineEdit::keyPressEvent(e);
+    std::string key = e->text().toStdString();
+    m_label.OnKeyPress(m_label, key);
+    if (key == std::string(1, '\0')) return;
+    insert(QString::fromStdString(key));
   }
   void mouseDoubleClickEvent(QMouseEvent*) override {
     if (m_label.OnDblClick) m_label.OnDblClick(m_label);
