@@ -13,6 +13,7 @@
 #include "kernel/input/surface_kinds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@ using frame::ItemLine;
 std::int32_t iAND = 0;
 std::int32_t iOR = 0;
 std::int32_t iEOR = 0;
+std::array<std::string, kJunctionPatternCount> JunctionPatterns;
+std::array<std::string, kJunctionPatternCount> JunctionReplacements;
 
 namespace {
 
@@ -182,6 +185,37 @@ void clearSurfaceListTables() {
   iAND = 0;
   iOR = 0;
   iEOR = 0;
+  JunctionPatterns.fill(std::string());
+  JunctionReplacements.fill(std::string());
+}
+
+void SetJunctionPatternTables() {
+  struct Junction {
+    const char* pattern;  // rows above, through and below the centre
+    const char* box;      // code page 866
+  };
+  // A '+' where horizontal ('-') and vertical ('|') lines meet becomes the
+  // box character of the sides that carry a line.
+  static constexpr Junction kJunctions[] = {
+      {"?|?-+-?|?", "\xC5"},  // cross
+      {"???-+-?|?", "\xC2"},  // tee down
+      {"?|?-+-???", "\xC1"},  // tee up
+      {"?|??+-?|?", "\xC3"},  // tee right
+      {"?|?-+??|?", "\xB4"},  // tee left
+      {"????+-?|?", "\xDA"},  // corner down-right
+      {"???-+??|?", "\xBF"},  // corner down-left
+      {"?|??+-???", "\xC0"},  // corner up-right
+      {"?|?-+????", "\xD9"},  // corner up-left
+      {"???-+-???", "\xC4"},  // horizontal line
+      {"?|??+??|?", "\xB3"},  // vertical line
+  };
+  clearSurfaceListTables();
+  std::size_t k = 0;
+  for (const Junction& j : kJunctions) {
+    JunctionPatterns[k] = j.pattern;
+    JunctionReplacements[k] = j.box;
+    ++k;
+  }
 }
 
 std::int32_t ConeSurfSortKey(int position, int s) {

@@ -72,6 +72,15 @@ void AttrBitCombine(std::int16_t a, std::int16_t b);
 /// points[2..3], their slopes and intercepts and their crossing point.
 void PrintLinesCrossPoint(const std::array<PointF, 4>& points);
 
+/// Junction patterns of a pass over a text drawing: a 3 × 3 block of
+/// characters read row by row ('?' matches any character) and the code page
+/// 866 box character that replaces the block's centre where lines meet.
+/// Entries past the filled ones stay empty.
+inline constexpr int kJunctionPatternCount = 40;
+extern std::array<std::string, kJunctionPatternCount> JunctionPatterns;
+extern std::array<std::string, kJunctionPatternCount> JunctionReplacements;
+void SetJunctionPatternTables();
+
 /// Resets the module's values above (part of clearContourTables).
 void clearSurfaceListTables();
 

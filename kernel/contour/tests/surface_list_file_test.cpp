@@ -61,6 +61,24 @@ TEST(SurfaceListSegments, AttributeBitsCombine) {
   EXPECT_EQ(iOR, 0);
 }
 
+TEST(SurfaceListSegments, JunctionPatternsAreThreeByThreeBlocks) {
+  SetJunctionPatternTables();
+  int filled = 0;
+  for (int k = 0; k < kJunctionPatternCount; ++k) {
+    const std::string& p = JunctionPatterns[static_cast<std::size_t>(k)];
+    if (p.empty()) continue;
+    ++filled;
+    EXPECT_EQ(p.size(), 9u) << p;
+    EXPECT_EQ(p[4], '+') << p;
+    EXPECT_EQ(JunctionReplacements[static_cast<std::size_t>(k)].size(), 1u);
+  }
+  EXPECT_GT(filled, 0);
+  EXPECT_EQ(JunctionPatterns[0], "?|?-+-?|?");
+  EXPECT_EQ(JunctionReplacements[0], "\xC5");  // the cross of code page 866
+  clearSurfaceListTables();
+  EXPECT_TRUE(JunctionPatterns[0].empty());
+}
+
 class SurfaceListFile : public ContourTest {
  protected:
   void TearDown() override {
