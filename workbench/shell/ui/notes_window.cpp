@@ -2,6 +2,7 @@
 
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/ui/options_window.h"
+#include "workbench/runs/rtf_text.h"
 #include "workbench/shell/project_notes.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace vz::shell::ui {
 
@@ -203,8 +205,11 @@ void Tfrm_Notes_IMG_RTF::actSaveIMGExecute() {
 }
 
 void Tfrm_Notes_IMG_RTF::actLoadRTFExecute() {
-  const QString f = QFileDialog::getOpenFileName(this, "Заметки", {}, "RTF-файлы (*.rtf);;Текст (*.txt);;Все (*)");
-  if (f.isEmpty()) return;
+  const QString f = QFileDialog::getOpenFileName(this, "Заметки", {}, "RTF-файлы (*.rtf *.RTF)");
+  if (!f.isEmpty()) loadNotesFile(f);
+}
+
+void Tfrm_Notes_IMG_RTF::loadNotesFile(const QString& f) {
   std::ifstream in(f.toStdString(), std::ios::binary);
   if (!in) {
     notice("Ошибка открытия файла: " + f.toStdString());
@@ -212,11 +217,15 @@ void Tfrm_Notes_IMG_RTF::actLoadRTFExecute() {
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   rmNotes->clear();
-  if (in.bad()) {
+  bool ok = false;
+  const std::vector<std::string> lines = vz::runs::richLineTexts(vz::runs::readRtf(text, &ok));
+  if (in.bad() || !ok) {
     notice("Ошибка загрузка содержимого файла: " + f.toStdString());
     return;
   }
-  rmNotes->setPlainText(QString::fromStdString(text));
+  QStringList l;
+  for (const std::string& line : lines) l << QString::fromStdString(line);
+  rmNotes->setPlainText(l.join('\n'));
 }
 
 void Tfrm_Notes_IMG_RTF::actPasteRTFExecute() {

@@ -35,6 +35,8 @@ class Tfrm_Notes_IMG_RTF : public QDialog {
   void actCopyToClipExecute();
   void actSaveIMGExecute();
   void actLoadRTFExecute();
+  /// The notes text from an RTF file (the dialog's choice).
+  void loadNotesFile(const QString& file);
   void actPasteRTFExecute();
   void actSaveAllToINIExecute();
 

@@ -13,6 +13,7 @@
 #include "workbench/model/project_state.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/model/ui/options_window.h"
+#include "workbench/runs/rtf_text.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 #include "workbench/shell/project_notes.h"
@@ -166,6 +167,15 @@ TEST_F(SecondaryWindows, NotesPictureIsWrittenIntoTheProjectOnSaveAndComesBack) 
   EXPECT_FALSE(vz::os::IniFile(m_project).valueExists("NOTES", "PNG"));
   notes.actSaveIMGExecute();
   EXPECT_EQ(m_answers.notices.back(), "Картинка пуста");
+
+  // The notes text from an RTF file; a file that is no RTF is refused.
+  const fs::path rtf = m_dir / "notes.rtf";
+  std::ofstream(rtf) << vz::runs::writeRtf(vz::runs::plainRichLines({"первая", "вторая"}));
+  notes.loadNotesFile(QString::fromStdString(rtf.string()));
+  EXPECT_EQ(notes.rmNotes->toPlainText(), "первая\nвторая");
+  std::ofstream(m_dir / "plain.rtf") << "no rtf";
+  notes.loadNotesFile(QString::fromStdString((m_dir / "plain.rtf").string()));
+  EXPECT_EQ(m_answers.notices.back(), "Ошибка загрузка содержимого файла: " + (m_dir / "plain.rtf").string());
 }
 
 TEST_F(SecondaryWindows, RepositorySlotsChangeTheMainTableAndSurviveSaveAndReopen) {
