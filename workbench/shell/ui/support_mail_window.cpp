@@ -4,6 +4,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/shell/support_mail.h"
+#include "workbench/shell/ui/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,7 +86,7 @@ void Tfrm_SendEmail::showEvent(QShowEvent* event) {
   LbVORxFileName->setVisible(true);
   LbVORxFileName->setText(
       QString::fromStdString(std::filesystem::path(CURRENT_VORz_Files.ProjectFile).filename().string()));
-  if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+  if (QWidget* main = parentWidget() ? parentWidget() : frm_vorMain) move(main->geometry().center() - rect().center());
   QDialog::showEvent(event);
 }
 

@@ -177,6 +177,8 @@ TEST_F(OptionsWindow, OptimisationFlagsWindowCopiesBackOnlyOnYes) {
     EXPECT_TRUE(f.cg_OptimizationFlagsAlienFrm->isEnabled());
     EXPECT_TRUE(f.cg_OptimizationFlagsAlienFrm->checked(3));
     f.cg_OptimizationFlagsAlienFrm->setChecked(0, true);
+    f.adjustSize();
+    EXPECT_TRUE(f.grab().save(artefact("optimisation_flags.png")));
     return vz::os::mrCancel;
   });
   EXPECT_FALSE(optfl->checked(0));
