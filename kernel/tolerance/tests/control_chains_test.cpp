@@ -80,7 +80,7 @@ class ControlChains : public testing::ToleranceTest {
 
 bool near3(const std::vector<float>& a, const std::vector<float>& b) {
   for (std::size_t k = 0; k < 3; ++k)
-    if (std::fabs(a[k] - b[k]) > 1e-5f) return false;
+    if (!(std::fabs(a[k] - b[k]) <= 1e-5f)) return false;  // NaN is never near
   return true;
 }
 
@@ -159,6 +159,17 @@ TEST_F(ControlChains, ProbabilisticNarrowingAndRunoutWidening) {
   EXPECT_TRUE(near3(values(i), {20.0f, static_cast<float>(0.5 * P + 0.02), static_cast<float>(-0.5 * P - 0.02)}))
       << ::testing::PrintToString(values(i));
   EXPECT_NE(report().find("+L2  -L1 + {b3 +b4}"), std::string::npos) << report();
+}
+
+// Members without tolerance give the chain none: the probabilistic step has
+// nothing to scale by and leaves the deviations as the sums gave them.
+TEST_F(ControlChains, ChainWithoutToleranceStaysFinite) {
+  frame::Opt.LGAUSS = 2;
+  A11(1) = A12(1) = 0.0f;
+  A11(2) = A12(2) = 0.0f;
+  const int i = item(1, 0.0f, 0.0f, 0.0f);
+  CntrlCalc_DIM_and_BIEN_KK();
+  EXPECT_TRUE(near3(values(i), {20.0f, 0.0f, 0.0f})) << ::testing::PrintToString(values(i));
 }
 
 TEST_F(ControlChains, EqualCoordinatesAndAMissingChain) {
