@@ -31,9 +31,10 @@ seed free_format_fuzz "$src"/fuzz/seeds/free_format/*
 seed contour_file_fuzz "$src"/tests/e2e/part_outline/expected/*.CTR
 seed stage_files_fuzz "$src"/workbench/model/tests/data/*.PLN "$src"/workbench/model/tests/data/*.TTP \
   "$src"/workbench/runs/tests/data/prep/golden/VORTENA.PLN
+seed office_readers_fuzz "$src"/fuzz/seeds/office/*
 
 for h in project_ini_fuzz project_open_fuzz vork_convert_fuzz kernel_options_fuzz dbf_table_fuzz free_format_fuzz \
-  contour_file_fuzz stage_files_fuzz; do
+  contour_file_fuzz stage_files_fuzz office_readers_fuzz; do
   echo "== $h ($seconds s)"
   (cd "$out" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "./$h" -max_total_time="$seconds" -max_len=65536 -timeout=10 -print_final_stats=1 "corpus/$h" \

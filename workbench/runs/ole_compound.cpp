@@ -222,13 +222,16 @@ class CompoundReader {
   bool readFat() {
     std::vector<std::uint32_t> fatSectors;
     const std::size_t count = get32(m_f, 44);
+    // A file cannot hold more FAT sectors than it has sectors at all.
+    const std::size_t fileSectors = m_f.size() / m_sector;
+    if (count > fileSectors) return false;
     for (std::size_t j = 0; j < kHeaderDifat && fatSectors.size() < count; ++j)
       fatSectors.push_back(get32(m_f, 76 + 4 * j));
     std::uint32_t d = get32(m_f, 68);
     const std::size_t per = m_sector / 4 - 1;
     for (std::size_t steps = 0; fatSectors.size() < count && d != ENDOFCHAIN && d != FREESECT; ++steps) {
       std::string_view sec;
-      if (steps > count || !sectorAt(d, sec)) return false;
+      if (steps > fileSectors || !sectorAt(d, sec)) return false;
       for (std::size_t j = 0; j < per && fatSectors.size() < count; ++j) fatSectors.push_back(get32(sec, 4 * j));
       d = get32(sec, 4 * per);
     }
