@@ -50,6 +50,20 @@ TEST(CompoundFile, StreamsComeBackWholeAndDamageIsReported) {
   EXPECT_FALSE(readCompoundStream("plain text, no container", "Workbook", &error));
   EXPECT_EQ(error, "файл не является составным документом");
   EXPECT_FALSE(readCompoundStream(file, "Book", &error));
+  // A header that claims more FAT sectors than the file holds.
+  std::string bad = file;
+  bad[44] = bad[45] = bad[46] = '\x7F';
+  EXPECT_FALSE(readCompoundStream(bad, "Big", &error));
+  EXPECT_EQ(error, "составной документ поврежден");
+}
+
+TEST(TextFile, OnlyTheFirstSymbolFontIsReplaced) {
+  ScratchDir dir;
+  const std::string file = dir.path("r.rtf");
+  ASSERT_TRUE(Save_Text_To_File("{\\f1 segoe ui symbol;}{\\f2 SEGOE UI SYMBOL;}", file, true));
+  EXPECT_EQ(readFile(file), "{\\f1 Courier New;}{\\f2 SEGOE UI SYMBOL;}");
+  ASSERT_TRUE(Save_Text_To_File("segoe ui symbol", file, false));
+  EXPECT_EQ(readFile(file), "segoe ui symbol");
 }
 
 /// A table grid: a header row and data rows of texts.
