@@ -1,6 +1,7 @@
 #include "kernel/kernel_services_real.h"
 
 #include "kernel/contour/detail_dims.h"
+#include "kernel/contour/operation_contours.h"
 #include "kernel/contour/operation_lists.h"
 #include "kernel/contour/part_sketch.h"
 #include "kernel/contour/part_tables.h"
@@ -32,6 +33,8 @@
 #include "kernel/plan/plan_file.h"
 #include "kernel/plan/plan_report.h"
 #include "kernel/plan/plan_tables.h"
+#include "kernel/plan/profile_operations.h"
+#include "kernel/plan/stage_technology_table.h"
 #include "kernel/tolerance/chain_matrix.h"
 #include "kernel/tolerance/closing_surfaces.h"
 #include "kernel/tolerance/control_chains.h"
@@ -138,7 +141,8 @@ KernelServices realKernelServices() {
   // The part-surface table of the contour library.
   s.DETAILsurfITsize = []() -> int& { return vz::kernel::contour::DETAILsurfITsize; };
   // The stage plan: the blank part of each direction, the plan file read
-  // back, its environment, its table in the report and its warnings.
+  // back, its environment, the operation steps of its rows, the
+  // technological table by stages, its table in the report and its warnings.
   s.ZAGOTsurfITsize = []() -> int& { return vz::kernel::plan::ZAGOTsurfITsize; };
   s.SaveZAGOT_IT = [] { vz::kernel::plan::SaveZAGOT_IT(); };
   s.make_PLAN_and_write_PLN = [](bool tkrOnly) { vz::kernel::plan::make_PLAN_and_write_PLN(tkrOnly); };
@@ -146,6 +150,11 @@ KernelServices realKernelServices() {
   s.readPLAN = [] { vz::kernel::plan::readPLAN(); };
   s.initPLANenvironment = [](bool tkrOnly, std::string_view title) {
     vz::kernel::plan::initPLANenvironment(tkrOnly, title);
+  };
+  s.ProfileOperationList = [] { vz::kernel::plan::ProfileOperationList(); };
+  s.WriteZAGOT_part_and_make_VORTENA_TTP = [] { vz::kernel::plan::WriteZAGOT_part_and_make_VORTENA_TTP(); };
+  s.Copy_ZAG_and_make_VORTENA_TTP = [](std::string_view source) {
+    vz::kernel::plan::Copy_ZAG_and_make_VORTENA_TTP(source);
   };
   s.PrintPLANtable = [] { vz::kernel::plan::PrintPLANtable(); };
   s.ReportPLANwarnings = [] { vz::kernel::plan::ReportPLANwarnings(); };
@@ -158,6 +167,10 @@ KernelServices realKernelServices() {
   s.SaveDETAILCoord = [] { return vz::kernel::contour::SaveDETAILCoord(); };
   s.MakeAllContoursOnDetail = [](int& draw, int& dimDraw) {
     vz::kernel::contour::MakeAllContoursOnDetail(draw, dimDraw);
+  };
+  // The contours, dimensions and sketches of the operations, after the part's.
+  s.MakeAllTechnologicalContours = [](int& draw, int& dimDraw) {
+    vz::kernel::contour::MakeAllTechnologicalContours(draw, dimDraw);
   };
   // The surface list file of a full calculation, after the direction loop.
   s.NOTcontourGenerate_CTR_NO_COORD = [](bool tkrOnly) {

@@ -139,6 +139,10 @@ int DecodNom(std::string_view text, float& factor, float& nominal) {
     }
   }
   if (holds(t, "*")) return 1;
+  // No number at all (a blank field, or a kind letter alone, as the
+  // technological table by stages writes its dimensions to be computed): the
+  // point appended to it reads as zero, as it does in a Fortran reader.
+  if (frame::isBlank(t)) return 1;
   appendPointIfNone(t);
   float value = 0.0f;
   if (!readWithFormat("(F10.4)", std::string_view(t).substr(0, std::min<std::size_t>(t.size(), 10)), value)) return 0;

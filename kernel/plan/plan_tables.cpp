@@ -45,6 +45,11 @@ std::string manyBasesSurfText;
 std::string manyBasesLastList;
 int fullBasesCount = 0;
 
+frame::CheckedList<std::int16_t, 1, kPlanRowCapacity> noper_Profile{"noper_Profile"};
+frame::CheckedList<int, 1, kFileStageCount> ETOPERATIONSLAYOUT{"ETOPERATIONSLAYOUT"};
+frame::CheckedList<float, 1, kPlanRowCapacity> inheritedZmin{"inheritedZmin"};
+std::string ttpLineFormat = "*";
+
 namespace {
 
 PlanStage emptyStage() {
@@ -95,6 +100,10 @@ void clearPlanTables() {
   manyBasesLastList.clear();
   fullBasesCount = 0;
   absentSurfITzag = 1;
+  noper_Profile.fill(0);
+  ETOPERATIONSLAYOUT.fill(0);
+  inheritedZmin.fill(0.0f);
+  ttpLineFormat = "*";
 }
 
 void emptyCell(int stage, int row) {

@@ -180,6 +180,23 @@ extern int fullBasesCount;             ///< surfaces whose base row became full
 /// start); it stands in as the blank grade of rows the blank does not have.
 extern int absentSurfITzag;
 
+// ---- the technological table by stages
+inline constexpr int kXtoLayerShift = 200;       ///< the chemical-thermal layer of surface s is s + 200
+inline constexpr int kCoatLayerShift = 400;      ///< the coating layer of surface s is s + 400
+inline constexpr int kLayerBaseLimit = 3600;     ///< highest contour entry that may carry layer surfaces
+inline constexpr int kProfileGroupStep = 5;      ///< operation step where the group within a contour changes
+inline constexpr int kProfileLeftSideStep = 5;   ///< operation step at the left-side surface
+inline constexpr int kUndefinedLayoutBase = -32767;  ///< a stage base the option list did not give
+/// Operation-number increment of every plan row (ProfileOperationList).
+extern frame::CheckedList<std::int16_t, 1, kPlanRowCapacity> noper_Profile;
+/// Operation-number base of the stages etZAG..etFin for the table being
+/// made: the option layout, raised where a stage's numbers reach the next.
+extern frame::CheckedList<int, 1, kFileStageCount> ETOPERATIONSLAYOUT;
+/// Heat-treatment allowance of a row waiting for its next machining stage.
+extern frame::CheckedList<float, 1, kPlanRowCapacity> inheritedZmin;
+/// The line format of generated lines, "*" until it is fetched from the catalogue.
+extern std::string ttpLineFormat;
+
 // ---- cell helpers of the plan rows
 /// Empties the cell: surface and grade EMPTY_CELL, roughness and allowance -10000.0.
 void emptyCell(int stage, int row);

@@ -65,6 +65,8 @@ TEST(Decoders, Nominals) {
       {"r5", 1, -1, 5},
       {"-L3", 1, 1, -3},
       {"*", 1, 1, 0},
+      {"D", 1, 2, 0},  // a diameter to be computed: no nominal yet
+      {"", 1, 1, 0},
       {"50", 1, 1, 50},
       {"=12.5", 1, -2, 12.5f},
       {"t8", 1, -2, 8},

@@ -363,7 +363,7 @@ TEST(ShippedProjects, ExampleAndTemplateLoadWithoutCellErrors) {
     const char* file;
     int rows[GRID_COUNT];  ///< data rows of the four tables (the grid has one header row more)
   };
-  const Expect cases[] = {{"VORTENA.ETA", {6, 4, 13, 5}}, {"VORTENA_VORz-u.INI", {3, 3, 3, 3}}};
+  const Expect cases[] = {{"VORTENA.ETA", {6, 4, 13, 6}}, {"VORTENA_VORz-u.INI", {3, 3, 3, 3}}};
   for (const Expect& e : cases) {
     Reset_VORz_Files_State();
     Reset_Options_State();
