@@ -103,11 +103,38 @@ float deviationsFromFlag(int i, int flagNL, const ItemChain& c) {
   return c.SummaUp - kk.BOK(i);
 }
 
+template <class Value>
+void debugRow(const char* label, int from, int to, Value value) {
+  frame::FreeLine l;
+  l.text(label);
+  for (int k = from; k <= to; ++k) l.real(value(k));
+  frame::writeDebugLine(l.line());
+}
+
+// The chain and the tables its sums are made of.
+void debugChainTables(const ItemChain& c) {
+  const int IT = techCount();
+  frame::writeDebugLine(frame::FreeLine().text(" ISS=      ").int2(c.ISS).line());
+  frame::FreeLine msu;
+  msu.text(" MSU=      ");
+  for (int s = 2; s <= c.ISS; ++s) msu.int2(c.MSU(s));
+  frame::writeDebugLine(msu.line());
+  debugRow(" TNO=      ", 1, IT, [](int k) { return TexNom(k); });
+  debugRow(" A11=      ", 1, IT, [](int k) { return A11(k); });
+  debugRow(" A12=      ", 1, IT, [](int k) { return A12(k); });
+  debugRow(" TexNomMid=", 1, IT, [](int k) { return TexNomMid(k); });
+  frame::FreeLine signs;
+  signs.text("1  TexNomR:").real(c.TexNomR).text(" ZnakMSU(j):");
+  for (int s = 2; s <= c.ISS; ++s) signs.int2(frame::Opt.PRINBIEN == 1 || c.MSU(s) >= 0 ? 1 : -1);
+  frame::writeDebugLine(signs.line());
+}
+
 }  // namespace
 
 void debugChainValues(int i, const ItemChain& c) {
   if (!frame::DebugSwitch) return;
   const auto& kk = input::KK_TABLES;
+  debugChainTables(c);
   frame::writeDebugLine(frame::utf8To866(" CNTRLCHAINS.CntrlCalc_DIM_and_BIEN_KK Заданные значения размера с КК "));
   frame::writeDebugLine("      PK       BOK       HOK     TCoffK dimKKSeq(i)%RKT_KK, dimKKSeq(i)%NIL_KK:");
   const input::KkItemRecord& rec = input::KK_ITEM_RECORDS(i);
