@@ -229,7 +229,8 @@ class StageLineWriter {
     }
     if (iet == etGLV) return kPlatingAllowance;
     if (m_forcedNop != 0) return technologyET(etM1).ZminOnly;
-    // A cell without grade keeps an empty allowance: it is written as none.
+    // A cell without grade keeps its empty allowance in the plan; the line
+    // says 0.00 rather than a field of asterisks.
     return st.Zmin(r) < kEmptyAllowanceLimit ? 0.0f : st.Zmin(r);
   }
 

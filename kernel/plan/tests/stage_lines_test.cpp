@@ -218,6 +218,36 @@ TEST_F(StageLinesTest, ContourSequenceOrdersTheLinesAndCarriesLayerSurfaces) {
   EXPECT_EQ(trimmed(out[3], 5), "1");
 }
 
+// A surface met twice in the contour sequence is written in the first pass
+// only, also when it took several variant lines there.
+TEST_F(StageLinesTest, ASurfaceIsWrittenOnceInItsStage) {
+  part({{1, kFace}, {2, kFace}, {3, kFace}});
+  sequence({2, 3, 2, 1, 0});
+  bases(2, {1, 3});
+  bases(3, {1});
+  exists({1, 3});
+  cell(etM1, 2, 2, 12, 0.5f);
+  cell(etM1, 3, 3, 12, 0.5f);
+  const std::vector<std::string> out = lines(etM1, etM1);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(trimmed(out[0], 5), "2");
+  EXPECT_EQ(trimmed(out[1], 5), "0");
+  EXPECT_EQ(trimmed(out[2], 5), "3");
+}
+
+// A cell the engineer left without grade and allowance: a blank grade and an
+// allowance of 0 in the line, instead of fields of asterisks.
+TEST_F(StageLinesTest, CellWithoutGradeWritesNoGrade) {
+  part({{1, kFace}, {2, kFace}});
+  bases(2, {1});
+  exists({1});
+  cell(etM2, 2, 2, EMPTY_CELL, kEmptyAllowance);
+  const std::vector<std::string> out = lines(etM2, etM2);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(field(out[0], 10), "    ");
+  EXPECT_EQ(trimmed(out[0], 11), "0.00");
+}
+
 TEST_F(StageLinesTest, MachinedSurfacesBecomeBasesOfLaterStages) {
   part({{1, kFace}, {2, kFace}, {3, kFace}});
   Opt.addBASES = 2;

@@ -13,7 +13,9 @@
 # end of the run, so the same work folder is run once more with the kernel's
 # stage-board command (5), which makes the same table and leaves it: there
 # its generated lines are 144 characters, and with PLAN_USETTRZAG=1 its first
-# lines are the technology table's blank lines, unchanged.
+# lines are the technology table's blank lines, unchanged. Last, a plan
+# edited with a surface the part does not have stops with its message and
+# leaves no table.
 #   run_stage_table_case.sh <path of vortena-z> <path of kernodLIN.exe> <this folder> <source root>
 set -u
 exe=$1
@@ -89,6 +91,18 @@ if [ -n "${board_ttp:-}" ]; then
   tail -n +"$((n + 1))" "$board_ttp" |
     awk 'length($0) != 144 { bad = 1 } END { exit bad }' || fail "generated lines are not 144 characters"
 fi
+
+# A plan the engineer edited with a row for a surface the part does not
+# have: the plan check stops the run and no table is written.
+sed '/^0006=:/{p;s/^0006=:/0007=:/;s/          6/          9/g}' "$root/EXT/VORTENA.ETA" >"$tmp/unknown.VORz"
+mkdir -p "$tmp/unknown"
+cp "$tmp/unknown.VORz" "$tmp/unknown/P.VORz"
+(cd "$tmp/unknown" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$tmp/unknown/P.VORz" --exec-kernod-silence=5 \
+  >"$tmp/unknown.stdout" 2>"$tmp/unknown.stderr" </dev/null)
+status=$?
+expect_status 40
+expect_text "$tmp/unknown/VORz.tmp/VORTENA.ERR" "TPLP В плане этапов поверхность 9, которой нет в детали."
+expect_no_file "$tmp/unknown/VORz.tmp/VORTENA.TTP"
 
 if [ "$failures" -ne 0 ]; then
   for e in "$tmp"/*/\$VORTENA.REZ.err; do [ -f "$e" ] && iconv -f cp866 -t utf-8 "$e" | tail -5; done
