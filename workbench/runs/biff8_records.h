@@ -4,6 +4,7 @@
 // continuation records, and the unit conversions of widths and heights.
 
 #include "workbench/runs/biff8_workbook.h"
+#include "workbench/runs/le_bytes.h"
 
 #include <cstdint>
 #include <string>
@@ -15,12 +16,12 @@ namespace vz::runs::biff {
 /// The longest record body BIFF8 allows.
 inline constexpr std::size_t MAX_RECORD_DATA = 8224;
 
-void put16(std::string& s, std::uint32_t v);
-void put32(std::string& s, std::uint32_t v);
-void set16(std::string& s, std::size_t at, std::uint32_t v);
-void set32(std::string& s, std::size_t at, std::uint32_t v);
-std::uint16_t get16(std::string_view s, std::size_t at);
-std::uint32_t get32(std::string_view s, std::size_t at);
+using le::get16;
+using le::get32;
+using le::put16;
+using le::put32;
+using le::set16;
+using le::set32;
 
 /// One record: type, length, body.
 std::string record(std::uint16_t type, std::string_view data);

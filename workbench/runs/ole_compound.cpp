@@ -1,5 +1,7 @@
 #include "workbench/runs/ole_compound.h"
 
+#include "workbench/runs/le_bytes.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -18,18 +20,11 @@ constexpr std::size_t kHeaderDifat = 109;
 constexpr std::size_t kDirEntry = 128;
 constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-void put16(std::string& s, std::size_t at, std::uint32_t v) {
-  s[at] = static_cast<char>(v & 0xFF);
-  s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& s, std::size_t at, std::uint32_t v) {
-  put16(s, at, v & 0xFFFF);
-  put16(s, at + 2, v >> 16);
-}
-std::uint32_t get16(std::string_view s, std::size_t at) {
-  return static_cast<unsigned char>(s[at]) | (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8);
-}
-std::uint32_t get32(std::string_view s, std::size_t at) { return get16(s, at) | (get16(s, at + 2) << 16); }
+using le::get16;
+using le::get32;
+/// The compound file writes its fields in place.
+void put16(std::string& s, std::size_t at, std::uint32_t v) { le::set16(s, at, v); }
+void put32(std::string& s, std::size_t at, std::uint32_t v) { le::set32(s, at, v); }
 
 std::size_t sectorsFor(std::size_t bytes) { return (bytes + kSector - 1) / kSector; }
 

@@ -33,6 +33,19 @@ TRezultsDiff::TRezultsDiff() : ResultGrid("ResultGrid", kGridColumns, 0, 0, 0) {
   for (int r = 0; r < ResultGrid.rowCount(); ++r) ResultGrid.setRowHeight(r, kGridRowHeight);
 }
 
+TColor kindColor(TChangeKind kind) {
+  switch (kind) {
+    case ckAdd:
+      return RezultsDiff_Colors[3];
+    case ckDelete:
+      return RezultsDiff_Colors[2];
+    case ckModify:
+      return RezultsDiff_Colors[1];
+    default:
+      return vz::model::clWindow;
+  }
+}
+
 TRezultsDiff& RezultsDiff() {
   static TRezultsDiff diff;
   return diff;
@@ -129,18 +142,7 @@ TChangeKind TRezultsDiff::rowKind(int row) const { return Diff.Compares(row).Kin
 
 TColor TRezultsDiff::cellBackground(int col, int row) const {
   if (Diff.Count() == 0) return vz::model::clWindow;
-  if ((col == 1 || col == 3) && row >= 0 && row < Diff.Count()) {
-    switch (rowKind(row)) {
-      case ckNone:
-        return vz::model::clWindow;
-      case ckAdd:
-        return RezultsDiff_Colors[3];
-      case ckDelete:
-        return RezultsDiff_Colors[2];
-      case ckModify:
-        return RezultsDiff_Colors[1];
-    }
-  }
+  if ((col == 1 || col == 3) && row >= 0 && row < Diff.Count()) return kindColor(rowKind(row));
   return vz::model::clBtnFace;
 }
 

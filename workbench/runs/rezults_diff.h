@@ -24,6 +24,8 @@ inline constexpr int REZULT_FROM_REPOSITORY_TAG = 102;
 /// the current text, only in the saved text ($BBGGRR).
 inline constexpr std::array<vz::model::TColor, 4> RezultsDiff_Colors = {vz::model::clBtnFace, 0xC0DCC0, 0x00FFFF,
                                                                         0xFCFFDF};
+/// The colour of a text cell of a row of that kind.
+vz::model::TColor kindColor(TChangeKind kind);
 /// True until the current result has been taken as the saved one when the
 /// window was activated.
 extern bool RezultsDiff_FirstActivation;

@@ -54,19 +54,6 @@ std::string tableStyle() {
          std::to_string(static_cast<int>(kTableFontPt * 2)) + "\"/></w:rPr></w:style>";
 }
 
-vz::model::TColor kindColor(TChangeKind k) {
-  switch (k) {
-    case ckAdd:
-      return RezultsDiff_Colors[3];
-    case ckDelete:
-      return RezultsDiff_Colors[2];
-    case ckModify:
-      return RezultsDiff_Colors[1];
-    default:
-      return vz::model::clWindow;
-  }
-}
-
 std::string tableCell(std::string_view text, std::optional<vz::model::TColor> fill) {
   std::string c = "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(mmToTwips(kColumnMM)) + "\" w:type=\"dxa\"/>";
   if (fill) c += "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"" + docxColor(*fill) + "\"/>";

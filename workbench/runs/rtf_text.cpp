@@ -1,6 +1,7 @@
 #include "workbench/runs/rtf_text.h"
 
 #include "workbench/model/os/codepage.h"
+#include "workbench/runs/utf8_text.h"
 
 #include <algorithm>
 #include <array>
@@ -41,10 +42,9 @@ std::string escapeText(std::string_view s) {
       out += static_cast<char>(b);
       continue;
     }
-    std::size_t len = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    char32_t cp = len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : len == 4 ? (b & 0x07) : U'?';
-    if (i + len > s.size()) len = 1, cp = U'?';
-    for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    char32_t cp = U'?';
+    std::size_t len = decodeUtf8(s, i, cp);
+    if (len == 0) len = 1, cp = U'?';
     i += len - 1;
     auto unit = [&out](unsigned u) {
       out += "\\u" + std::to_string(static_cast<int>(static_cast<std::int16_t>(u))) + "?";
@@ -251,8 +251,7 @@ class RtfReader {
     if (b < 0x80) return std::string(1, static_cast<char>(b));
     if (m_codePage == 1251) return vz::os::cp1251ToUtf8(std::string(1, static_cast<char>(b)));
     std::string out;
-    out += static_cast<char>(0xC0 | (b >> 6));
-    out += static_cast<char>(0x80 | (b & 0x3F));
+    appendUtf8(out, b);
     return out;
   }
 
@@ -269,21 +268,7 @@ class RtfReader {
     }
     m_highSurrogate = 0;
     std::string out;
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    appendUtf8(out, cp);
     addText(st, out);
   }
 

@@ -2,6 +2,8 @@
 // What the office-document tests share: a scratch folder of their own per
 // test, and Debian's python readers of workbooks and documents.
 
+#include "workbench/model/os/dialog_service.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace vz::runs::testing {
 
@@ -30,6 +33,25 @@ class ScratchDir {
 
  private:
   std::string m_dir;
+};
+
+/// Records every message and answers every question with a set result.
+struct RecordingPresenter : vz::os::DialogPresenter {
+  std::vector<std::string> texts;
+  int answer = vz::os::mrYes;
+  int showDialog(std::string_view, std::string_view t, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons, int) override {
+    texts.emplace_back(t);
+    return answer;
+  }
+  void showNotice(std::string_view, std::string_view t) override { texts.emplace_back(t); }
+  int askQuestion(std::string_view, std::string_view t, vz::os::TMsgDlgButtons) override {
+    texts.emplace_back(t);
+    return answer;
+  }
+  int messageBox(std::string_view, std::string_view t, int) override {
+    texts.emplace_back(t);
+    return answer;
+  }
 };
 
 /// Runs a python program with Debian's interpreter (the one with python3-xlrd

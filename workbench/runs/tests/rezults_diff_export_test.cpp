@@ -14,26 +14,9 @@
 namespace vz::runs {
 namespace {
 
+using testing::RecordingPresenter;
 using testing::runPython;
 using testing::ScratchDir;
-
-struct AnsweringPresenter : vz::os::DialogPresenter {
-  std::vector<std::string> texts;
-  int answer = vz::os::mrYes;
-  int showDialog(std::string_view, std::string_view t, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons, int) override {
-    texts.emplace_back(t);
-    return answer;
-  }
-  void showNotice(std::string_view, std::string_view t) override { texts.emplace_back(t); }
-  int askQuestion(std::string_view, std::string_view t, vz::os::TMsgDlgButtons) override {
-    texts.emplace_back(t);
-    return answer;
-  }
-  int messageBox(std::string_view, std::string_view t, int) override {
-    texts.emplace_back(t);
-    return answer;
-  }
-};
 
 /// Sets an environment variable for a scope, or unsets it.
 class ScopedEnv {
@@ -62,7 +45,7 @@ std::vector<RichLine> lines(std::initializer_list<const char*> texts) {
 struct DiffExport : ::testing::Test {
   ScratchDir dir;
   TRezultsDiff d;
-  AnsweringPresenter presenter;
+  RecordingPresenter presenter;
   vz::os::ScopedDialogPresenter scoped{presenter};
   std::vector<std::string> opened;
   OpenDocumentFn open = [this](const std::string& f) { opened.push_back(f); };

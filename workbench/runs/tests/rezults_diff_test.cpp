@@ -10,26 +10,10 @@
 namespace vz::runs {
 namespace {
 
+using testing::RecordingPresenter;
 using testing::ScratchDir;
 
 /// Records every message and answers questions with a set result.
-struct RecordingPresenter : vz::os::DialogPresenter {
-  std::vector<std::string> texts;
-  int answer = vz::os::mrYes;
-  int showDialog(std::string_view, std::string_view t, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons, int) override {
-    texts.emplace_back(t);
-    return answer;
-  }
-  void showNotice(std::string_view, std::string_view t) override { texts.emplace_back(t); }
-  int askQuestion(std::string_view, std::string_view t, vz::os::TMsgDlgButtons) override {
-    texts.emplace_back(t);
-    return answer;
-  }
-  int messageBox(std::string_view, std::string_view t, int) override {
-    texts.emplace_back(t);
-    return answer;
-  }
-};
 
 std::vector<RichLine> lines(std::initializer_list<const char*> texts) {
   std::vector<RichLine> out;

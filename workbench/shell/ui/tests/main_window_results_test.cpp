@@ -7,6 +7,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/runs/tests/office_test_support.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
 #include "workbench/shell/dialogs/message_dialogs.h"
@@ -19,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -34,17 +34,6 @@ struct Answering : vz::os::BatchDialogPresenter {
   int answer = vz::os::mrYes;
   int askQuestion(std::string_view, std::string_view, vz::os::TMsgDlgButtons) override { return answer; }
 };
-
-std::string python(const std::string& program) {
-  std::string out;
-  if (FILE* p = ::popen(("/usr/bin/python3 -c \"" + program + "\" 2>&1").c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    ::pclose(p);
-  }
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
 
 class MainWindowResults : public ::testing::Test {
  protected:
@@ -76,6 +65,8 @@ class MainWindowResults : public ::testing::Test {
   fs::path m_dir, m_project;
   std::unique_ptr<Tfrm_vorMain> m_window;
   std::vector<std::string> m_opened;
+  vz::runs::testing::ScratchDir m_scratch;
+  std::string python(const std::string& program) { return vz::runs::testing::runPython(m_scratch, program); }
   Answering m_presenter;
   vz::os::ScopedDialogPresenter m_scoped{m_presenter};
 };
