@@ -1,0 +1,68 @@
+#pragma once
+// The OpenSCAD model of a body of rotation: one text list per block of the
+// contour file read last with the model switched on. Every contour of a
+// block becomes a module that spins a polygon around the axis
+// (rotate_extrude); the main contour is the body, the sub-contours are cut
+// out of it as circular patterns, and machined surfaces of the main contour
+// get a thin coloured band. The contour reader of the model library fills the
+// lists through the builder installed here; the export writes a list into a
+// ".scad" file and hands it to the desktop.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vz::cad {
+
+inline constexpr int OpenSCAD_ListCount = 100;   ///< blocks of one contour file
+inline constexpr int OpenSCAD_ContourCount = 5;  ///< contours of one block
+inline constexpr int OpenSCAD_DefaultFN = 72;    ///< "$fn" without a usable setting
+
+/// Colour names by contour number 1..10.
+inline constexpr std::array<std::string_view, 10> OpenSCAD_Contour_Colors = {
+    "LightGrey", "Yellow", "LimeGreen", "DarkRed", "DarkBlue", "DarkGrey", "LightYellow", "Lime", "Red", "Blue"};
+
+/// Lists 1..100 (entry n - 1); a line may hold line breaks of its own.
+extern std::array<std::vector<std::string>, OpenSCAD_ListCount> OpenSCAD_Model_Lists;
+/// Per list and contour: 0 no module, k opened without the direction flag, -k with it.
+extern std::array<std::array<std::int32_t, OpenSCAD_ContourCount>, OpenSCAD_ListCount> OpenSCAD_Contour_Signs;
+/// Per list: the first and the last point line (from 0) of the module opened last.
+extern std::array<std::array<std::int32_t, 2>, OpenSCAD_ListCount> OpenSCAD_Points_Range;
+/// The text that heads the next ".scad" file.
+extern std::string OpenSCAD_Model_Header;
+
+// ---- building (n: list 1..100, k: contour 1..5; others are ignored) ----
+
+void Clear_OpenSCAD_Contour_Lists();
+void Reset_OpenSCAD_Model();
+void Add_OpenSCAD_Contour_Line(int n, const std::string& text);
+/// "dX<k>=<x>;dY<k>=<y>;" with the offsets in the "#.##" picture.
+void Add_OpenSCAD_Contour_Offset_Vars(int n, int k, float x, float y);
+void Begin_OpenSCAD_Solid_Module(int n, int k, std::int32_t oper, bool direction);
+/// One polygon point: x and y "%7.3F" (exchanged, with "reverse", under the
+/// direction flag), the comment, and for a machined surface its mark,
+/// "MACHINING" and the surface type.
+void Add_OpenSCAD_Contour_Point(int n, const std::string& comment, std::int32_t surfType, bool machined, bool direction,
+                                const std::string& surfText, float x, float y);
+/// False when list n is empty; otherwise its last line becomes "//" + line + remark.
+bool Comment_Last_OpenSCAD_Contour_Line(int n, const std::string& remark);
+/// Closes the polygon; the main contour gets a band for each machined point.
+void End_OpenSCAD_Solid_Module(int n, int k, const std::string& closing);
+/// The pattern variables of the sub-contour sequences and the combined solid.
+void Add_OpenSCAD_Contours_Difference(int n, std::int32_t oper, const std::vector<std::string>* seqTexts);
+
+/// "ModuleSolid_" + |contour| + "_" + ("DET" for -1000, else |oper|) + "()".
+std::string getSolidModuleName(std::int32_t contour, std::int32_t oper);
+/// "startAng<k>=<angle>; nItems<k>=<count>;//@..." of a sequence text with a
+/// pattern part ("@" copies, a blank, start angle); empty without "@".
+std::string GetAngleAndNumberVars(const std::string& text, int k);
+/// The band of the machined point line i of list n for surface type t; empty
+/// (after a message for an axis or an unknown type) when there is none.
+std::string _getCoordStringModify(int n, int i, std::int32_t t);
+
+/// Makes the contour reader fill these lists (called once at start-up).
+void Install_OpenSCAD_Model_Builder();
+
+}  // namespace vz::cad

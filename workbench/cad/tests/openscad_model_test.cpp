@@ -1,0 +1,182 @@
+// The OpenSCAD model of a body of rotation: its text lines, the file with
+// its heading, the transparent mode, the allowance bands and the patterns
+// of the sub-contours.
+
+#include "workbench/cad/contour_axis.h"
+#include "workbench/cad/tests/openscad_test_env.h"
+
+using namespace vz::cad;
+using namespace vz::cad::testing;
+using namespace vz::model;
+using vz::model::testing::ctrBlock;
+using vz::model::testing::ctrLine;
+
+namespace {
+
+struct OpenSCAD : OpenSCADEnv {
+  // The drawing of a plain shaft: axis, left face, shaft, right face.
+  std::string writeShaftDrawing() {
+    const std::string f = (projectDir / "shaft.CTR").string();
+    writeText(f, ctrBlock(-1000, {ctrLine(6, 1, 4, 1, 0, 0, 120, 0, 1), ctrLine(1, 1, 1, 1, 0, 0, 0, 15),
+                                  ctrLine(2, 1, 7, 1, 0, 15, 120, 15, 1), ctrLine(3, 1, 6, 1, 120, 15, 120, 0)}));
+    return f;
+  }
+  const std::vector<std::string>& list1() const { return OpenSCAD_Model_Lists[0]; }
+};
+
+}  // namespace
+
+TEST_F(OpenSCAD, PointOffsetAndModuleTexts) {
+  struct Point {
+    float x, y;
+    bool direction, machined;
+    const char* mark;
+    std::int32_t type;
+    const char* line;
+  };
+  const Point points[] = {
+      {3.14159f, 20, false, false, "", 7, "[  3.142, 20.000], // 7 "},
+      {3.14159f, 20, true, false, "", 7, "[ 20.000,  3.142], // 7 reverse"},
+      {1234.5f, -2, false, false, "", 7, "[1234.500, -2.000], // 7 "},
+      {1, 2, false, true, "XTO", 2, "[  1.000,  2.000], // 7  XTO MACHINING 2"},
+  };
+  for (const auto& p : points) {
+    Clear_OpenSCAD_Contour_Lists();
+    Add_OpenSCAD_Contour_Point(1, "7", p.type, p.machined, p.direction, p.mark, p.x, p.y);
+    EXPECT_EQ(list1(), std::vector<std::string>{p.line});
+  }
+  Clear_OpenSCAD_Contour_Lists();
+  Add_OpenSCAD_Contour_Offset_Vars(1, 1, 0, 0.5f);
+  Add_OpenSCAD_Contour_Offset_Vars(1, 2, 12.456f, -2.5f);
+  EXPECT_EQ(list1(), (std::vector<std::string>{"dX1=0;dY1=.5;", "dX2=12.46;dY2=-2.5;"}));
+
+  EXPECT_EQ(getSolidModuleName(1, -1000), "ModuleSolid_1_DET()");
+  EXPECT_EQ(getSolidModuleName(-3, 10), "ModuleSolid_3_10()");
+  EXPECT_EQ(getSolidModuleName(2, -7), "ModuleSolid_2_7()");
+
+  const std::string note = "//@Начальный угол и Количество экземпляров.";
+  EXPECT_EQ(GetAngleAndNumberVars("1,2,3 @6 30", 2), "startAng2=30; nItems2=6;" + note);
+  EXPECT_EQ(GetAngleAndNumberVars("1,2 @6", 3), "startAng3=6; nItems3=1;" + note);
+  EXPECT_EQ(GetAngleAndNumberVars("1,2 @-4 15.5", 2), "startAng2=15.5; nItems2=4;" + note);
+  EXPECT_EQ(GetAngleAndNumberVars("1,2,3", 2), "");
+
+  EXPECT_FALSE(Comment_Last_OpenSCAD_Contour_Line(3, " x"));
+  Add_OpenSCAD_Contour_Line(3, "[1,2],");
+  EXPECT_TRUE(Comment_Last_OpenSCAD_Contour_Line(3, " вторая сторона конуса(-)"));
+  EXPECT_EQ(OpenSCAD_Model_Lists[2].back(), "//[1,2], вторая сторона конуса(-)");
+}
+
+TEST_F(OpenSCAD, DrawingOfAShaftWrittenInOrder) {
+  const std::string ctr = writeShaftDrawing();
+  ASSERT_EQ(Load_MainAxe_From_CTR_File(ctr), -6) << "the right face closes the contour across the axis";
+  ASSERT_EQ(Load_CTR_Contours_Model(ctr, {}, CTR_FILTER_REAL_ONLY, true), 4);
+  Export_OpenSCAD_Model_and_Open(0, "Чертеж");
+  ASSERT_EQ(opened, std::vector<std::string>{scadFile("Чертеж")});
+  const auto lines = linesOf(readText(opened[0]));
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "// Модель интерфейса OpenSCAD и системы «VORTENA-Новарил ТМ»");
+  EXPECT_EQ(lines[1], "// Эскиз: Чертеж");
+  EXPECT_EQ(lines[2], "//Имя файла проекта:" + projectFile.string());
+  EXPECT_EQ(lines[3].rfind("//Дата/время генерации модели:", 0), 0u);
+  const std::vector<std::string> expected = {
+      "$fn=72;// число фрагментов (точность сглаживания)",
+      "$Z=0.1;// Визуальная толщина припуска",
+      "",
+      "dX1=0;dY1=0;",
+      "module ModuleSolid_1_DET(){",
+      "color(\"LightGrey\") rotate_extrude()  polygon(points=[",
+      "[  0.000,  0.000], // 1 reverse",
+      "[ 15.000,  0.000], // 2 reverse",
+      "[ 15.000,120.000], // 3 reverse",
+      "[  0.000,120.000], // 6 ось reverse",
+      "]);",
+      "}//V Главный контур: 6, 1, 2, 3",
+      "difference(){",
+      " translate([dX1,dY1,0]) rotate(a=[ 0,90,0])ModuleSolid_1_DET();",
+      ";}",
+  };
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), expected);
+
+  // Transparent: the combined solid shows every part.
+  ask.answers = {vz::os::mrNo};
+  Export_OpenSCAD_Model_and_Open(0, "Чертеж");
+  const std::string text = readText(scadFile("Чертеж"));
+  EXPECT_NE(text.find("union(){\n #translate([dX1,dY1,0]) rotate(a=[ 0,90,0])ModuleSolid_1_DET();"), std::string::npos);
+  EXPECT_EQ(text.find("difference"), std::string::npos);
+
+  // Cancel leaves the file as it was.
+  const std::string before = readText(scadFile("Чертеж"));
+  ask.answers = {vz::os::mrCancel};
+  Clear_OpenSCAD_Contour_Lists();
+  Export_OpenSCAD_Model_and_Open(0, "Чертеж");
+  EXPECT_EQ(readText(scadFile("Чертеж")), before);
+  EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(OpenSCAD, EmptyModelAndFlatPartWriteNothing) {
+  Export_OpenSCAD_Model_and_Open(0, "Эскиз");
+  EXPECT_TRUE(ask.saw("Not Make OpenSCAD file"));
+  EXPECT_FALSE(fs::exists(scadFile("Эскиз")));
+  EXPECT_TRUE(opened.empty());
+
+  MainAxe_ID = NOT_SET_INT;
+  EXPECT_FALSE(Check_OpenSCAD_Model_Possible());
+  EXPECT_TRUE(ask.saw("Данная ДЕТАЛЬ определена, как ПЛОСКАЯ."));
+  MainAxe_ID = 6;
+  Add_OpenSCAD_Contour_Line(1, "dX1=0;dY1=0;");
+  EXPECT_FALSE(Check_OpenSCAD_Model_Possible());
+  EXPECT_TRUE(ask.saw("В режиме визуализации  <Селта> модель рассматривается без контура."));
+  Add_OpenSCAD_Contour_Line(1, "x");
+  EXPECT_TRUE(Check_OpenSCAD_Model_Possible());
+}
+
+TEST_F(OpenSCAD, MachinedSurfacesOfTheMainContourGetBands) {
+  Begin_OpenSCAD_Solid_Module(1, 1, -1000, false);
+  Add_OpenSCAD_Contour_Point(1, "1", 1, false, false, "", 0, 0);
+  Add_OpenSCAD_Contour_Point(1, "2", 7, true, false, "", 0, 15);
+  Add_OpenSCAD_Contour_Point(1, "5", 2, true, false, "COAT", 120, 15);
+  Add_OpenSCAD_Contour_Point(1, "6", 4, true, false, "", 120, 0);
+  Add_OpenSCAD_Contour_Point(1, "6 ОСЬ", NOT_SET_INT, false, false, "", 0, 0);
+  End_OpenSCAD_Solid_Module(1, 1, "//H x");
+  const auto& l = list1();
+  const std::vector<std::string> tail = {
+      "]);",
+      "\n//MACHINIG VIEW",
+      "color(\"RoyalBlue\") rotate_extrude()  polygon(points=[",
+      "[  0.000+$Z,  15.000], // Z-view, // 2   MACHINING 7\n"
+      "[120.000+$Z,  15.000], // Z-view, // 5  COAT MACHINING 2\n"
+      "[120.000, 15.000], // 5  COAT MACHINING 2,",
+      "]);",
+      "\n//MACHINIG VIEW",
+      "color(\"Green\") rotate_extrude()  polygon(points=[",
+      "[120.000,  0.000], // 6   MACHINING 4\n"
+      "[120.000-$Z,  15.000], // Z-view, // 5  COAT MACHINING 2\n"
+      "[120.000-$Z,   0.000], // Z-view, // 6   MACHINING 4\n,",
+      "]);",
+      "}//H x",
+  };
+  ASSERT_GE(l.size(), tail.size());
+  EXPECT_EQ(std::vector<std::string>(l.end() - static_cast<long>(tail.size()), l.end()), tail);
+  EXPECT_TRUE(ask.saw("ОСЬ не может иметь атрибут BOLD: "));
+}
+
+TEST_F(OpenSCAD, SubContoursRepeatedAroundTheAxis) {
+  MainAxe_Horizontal = true;
+  // Contour 2 was opened with the direction flag, contour 4 without it.
+  OpenSCAD_Contour_Signs[0] = {1, -2, 0, 4, 0};
+  const std::vector<std::string> texts = {"6,1,2", "7,8 @6 30", "*9,10 @2 0", "", "11,12 @3 0"};
+  Add_OpenSCAD_Contours_Difference(1, 10, &texts);
+  const std::vector<std::string> expected = {
+      "startAng2=30; nItems2=6;//@Начальный угол и Количество экземпляров.",
+      "",
+      "startAng4=0; nItems4=3;//@Начальный угол и Количество экземпляров.",
+      "difference(){\n translate([dX1,dY1,0]) rotate(a=[ 0,90,0])ModuleSolid_1_10();",
+      " for(ang=[startAng2:360/nItems2:360+startAng2])\n rotate(a=[ang,0,0]) translate([dX2,dY2,0])rotate(a=[0,90,0])\n"
+      "   ModuleSolid_2_10();",
+      " for(ang=[startAng4:360/nItems4:360+startAng4])\n rotate(a=[ang,0,0]) "
+      "translate([dX4,dY4,0])rotate(a=[-90,0,0])\n"
+      "   ModuleSolid_4_10();",
+      ";}",
+  };
+  EXPECT_EQ(list1(), expected);
+}
