@@ -1,11 +1,14 @@
 #include "kernel/graphs/runout_ring_pairs.h"
 
+#include "kernel/frame/edit_format.h"
+#include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/graphs/chain_tables.h"
 #include "kernel/graphs/runout_bases_detail.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -41,31 +44,41 @@ float member(std::span<const int> MSU, std::span<const float> T, int k, bool& pr
   return static_cast<std::size_t>(d) <= T.size() ? T[static_cast<std::size_t>(d - 1)] : 0.0f;
 }
 
-float probabilistic(int count, std::span<const int> MSU, std::span<const float> T, bool absolute) {
-  float S0 = 0.0f, S1 = 0.0f, S2 = 0.0f;
-  int j = 0;
+struct ProbSums {
+  float S1 = 0.0f;
+  float q = 0.0f;
+  int members = 0;
+  int largest = 0;  ///< the highest member number
+  float result = 0.0f;
+};
+
+ProbSums probabilistic(int count, std::span<const int> MSU, std::span<const float> T, bool absolute) {
+  ProbSums r;
+  float S0 = 0.0f, S2 = 0.0f;
   for (int k = 2; k <= count; ++k) {
     bool present = false;
     const float d = member(MSU, T, k, present);
     if (!present) continue;
     S0 = S0 + (absolute ? std::fabs(d) : d);
-    S1 = S1 + (0.38f * d) * (0.38f * d);
+    r.S1 = r.S1 + (0.38f * d) * (0.38f * d);
     S2 = S2 + d * d;
-    ++j;
+    ++r.members;
+    r.largest = std::max(r.largest, std::abs(MSU[static_cast<std::size_t>(k - 1)]));
   }
   constexpr float kThird = 1.0f / 3.0f;
-  float q = 0.0f;
-  if (j == 1) {
-    q = 0.38f;
+  if (r.members == 1) {
+    r.q = 0.38f;
   } else if (S0 == 0.0f) {
     // No members, or tolerances that add up to nothing: the coefficient has
     // no arithmetic sum to scale, so the chain takes its lower bound.
-    if (frame::DebugSwitch) frame::writeDebugLine(frame::FreeLine().text("CalcProbDopCepK S0=0 IS:").int2(j).line());
-    q = kThird;
+    if (frame::DebugSwitch)
+      frame::writeDebugLine(frame::FreeLine().text("CalcProbDopCepK S0=0 IS:").int2(r.members).line());
+    r.q = kThird;
   } else {
-    q = (0.183f / S0) * (3.0f * std::sqrt(S1) - std::sqrt(S2)) + kThird;
+    r.q = (0.183f / S0) * (3.0f * std::sqrt(r.S1) - std::sqrt(S2)) + kThird;
   }
-  return std::sqrt(S1) / q;
+  r.result = std::sqrt(r.S1) / r.q;
+  return r;
 }
 
 }  // namespace
@@ -82,11 +95,21 @@ float CalcRSSDopCepK(int count, std::span<const int> MSU, std::span<const float>
 }
 
 float CalcProbDopCepK(int count, std::span<const int> MSU, std::span<const float> T) {
-  return probabilistic(count, MSU, T, false);
+  return probabilistic(count, MSU, T, false).result;
 }
 
 float CalcProbDopCepK_Abs(int count, std::span<const int> MSU, std::span<const float> T) {
-  return probabilistic(count, MSU, T, true);
+  return probabilistic(count, MSU, T, true).result;
+}
+
+float CalcProbDopCepK_Print(int count, std::span<const int> MSU, std::span<const float> T) {
+  const ProbSums r = probabilistic(count, MSU, T, false);
+  frame::writeLogLine(
+      frame::formatLine("(1x, 1(A, F9.4),2(A,I3), F9.4)",
+                        {frame::FmtValue::A(" STMRI:"), frame::FmtValue::R(r.S1), frame::FmtValue::A(" IS:"),
+                         frame::FmtValue::I(r.members), frame::FmtValue::A(" IL:"), frame::FmtValue::I(r.largest),
+                         frame::FmtValue::R(r.q)}));
+  return r.result;
 }
 
 int FindCepK(int operation, int start, int end, int count) {

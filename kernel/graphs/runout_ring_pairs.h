@@ -19,6 +19,9 @@ float CalcProbDopCepK(int count, std::span<const int> MSU, std::span<const float
 /// The same with the members' tolerances taken by their absolute value in
 /// the arithmetic sum.
 float CalcProbDopCepK_Abs(int count, std::span<const int> MSU, std::span<const float> T);
+/// CalcProbDopCepK with a report line of its sums: the squared sum, the
+/// member count, the highest member number and the coefficient.
+float CalcProbDopCepK_Print(int count, std::span<const int> MSU, std::span<const float> T);
 
 /// The first control-card runout chain r in 1..count of the operation with
 /// these surfaces; -1 when none.

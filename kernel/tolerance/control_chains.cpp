@@ -161,11 +161,14 @@ int VertexOfSurfBefore(int n, int surface) {
   return b > 0 ? VTH(b) : 0;
 }
 
-void FindCntrlChain(int i, graphs::ChainList& MSU, int& ISS) {
-  const auto& kk = input::KK_TABLES;
-  const int n = dimsUpToRow(kk.TTRk(i));
-  const int A = VertexOfSurfBefore(n, kk.THK(i));
-  const int B = VertexOfSurfBefore(n, kk.TKK(i));
+namespace {
+
+// The chain of a control-card dimension of surfaces `start` and `end` at a
+// technology row; `i` names the item for the runout removal.
+void chainAtRow(int i, int row, int start, int end, graphs::ChainList& MSU, int& ISS) {
+  const int n = dimsUpToRow(row);
+  const int A = VertexOfSurfBefore(n, start);
+  const int B = VertexOfSurfBefore(n, end);
   ISS = graphs::kSignModeRequest;
   graphs::FindTreeChain(-i, A, B, MSU, ISS, techCount());
   if (ISS < 1) {
@@ -176,6 +179,38 @@ void FindCntrlChain(int i, graphs::ChainList& MSU, int& ISS) {
     ISS = 0;
   }
   if (frame::Opt.PRINBIEN > 0) graphs::PRUDBIEN(-1000 * i, 1, ISS, MSU, graphs::WTMR);
+}
+
+}  // namespace
+
+void FindCntrlChain(int i, graphs::ChainList& MSU, int& ISS) {
+  const auto& kk = input::KK_TABLES;
+  chainAtRow(i, kk.TTRk(i), kk.THK(i), kk.TKK(i), MSU, ISS);
+}
+
+void MakeDopUrK() {
+  auto& kk = input::KK_TABLES;
+  const auto& ikr = graphs::IKR;
+  int end = 0;
+  bool fullReported = false;
+  auto append = [&](int v) {
+    if (end >= input::kKkRingCapacity) {
+      if (!fullReported) frame::ERROUT("W549", {frame::ErrC(1, "DopUrK"), frame::ErrI(2, input::kKkRingCapacity)});
+      fullReported = true;
+      return;
+    }
+    kk.DopUrK(++end) = static_cast<float>(v);
+  };
+  // The chains are searched at the rows their operations name, as the
+  // control-card runout chains keep no row of their own.
+  for (int r = 1; r <= std::min(ikr.IKRK, graphs::kControlRunoutTextCapacity); ++r) {
+    graphs::ChainList MSU("MSU");
+    MSU.fill(0);
+    int ISS = 0;
+    chainAtRow(r, ikr.NOPKO(r), ikr.KOH(r), ikr.KOK(r), MSU, ISS);
+    for (int s = 2; s <= ISS; ++s) append(MSU(s));
+    append(graphs::kChainEndMark);
+  }
 }
 
 std::string MakeCntrlChainText(int i, int ISS, const graphs::ChainList& MSU) {

@@ -18,6 +18,10 @@ void CntrlCalc_DIM_and_BIEN_KK();
 /// leave the chain.
 void FindCntrlChain(int i, graphs::ChainList& MSU, int& ISS);
 
+/// The members of every control-card runout chain into DopUrK, each chain
+/// ended by -1 (the kernel's own steps do not call it).
+void MakeDopUrK();
+
 /// The end vertex of the last of dimensions 1..n that machines the surface,
 /// else the start vertex of the last that starts from it; 0 when neither.
 int VertexOfSurfBefore(int n, int surface);

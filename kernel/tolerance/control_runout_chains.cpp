@@ -2,6 +2,9 @@
 
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/errout.h"
+#include "kernel/frame/free_format.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/graphs/chain_tables.h"
 #include "kernel/graphs/runout_ring_pairs.h"
@@ -95,6 +98,24 @@ void recordChain(int r, int i, const std::vector<float>& tolerances) {
   ikr.KCepRSS(r) = graphs::CalcRSSDopCepK(count, MSU.fromOne(), tolerances);
 }
 
+// Every pair of runout entries of surfaces of revolution on the item's two
+// surfaces gives one chain; `record` takes the chain's number and the item.
+template <class Record>
+int forEachRunoutChain(Record record) {
+  const auto& kk = input::KK_TABLES;
+  int r = 0;
+  bool fullReported = false;
+  for (int i = 1; i <= std::min(kk.IKK, input::kKkCapacity); ++i) {
+    if (kk.DrK(i) == kRunoutItemDirection) continue;
+    const int pairs = revolutionEntriesOn(kk.THK(i)) * revolutionEntriesOn(kk.TKK(i));
+    for (int p = 0; p < pairs; ++p) {
+      if (!roomForChain(r + 1, fullReported)) break;
+      record(++r, i);
+    }
+  }
+  return r;
+}
+
 }  // namespace
 
 int CountDimsBeforeRowK(int row) {
@@ -106,22 +127,22 @@ int CountDimsBeforeRowK(int row) {
 }
 
 void ColRazmK() {
-  const auto& kk = input::KK_TABLES;
   auto& ikr = graphs::IKR;
   for (int r = 1; r <= graphs::kControlRunoutTextCapacity; ++r) ikr.KCepRSS(r) = -1.0f;
   std::vector<float> tolerances(static_cast<std::size_t>(kEquationCapacity));
   for (int k = 1; k <= kEquationCapacity; ++k) tolerances[static_cast<std::size_t>(k - 1)] = BienTexDop(k);
-  int r = 0;
-  bool fullReported = false;
-  for (int i = 1; i <= std::min(kk.IKK, input::kKkCapacity); ++i) {
-    if (kk.DrK(i) == kRunoutItemDirection) continue;
-    const int pairs = revolutionEntriesOn(kk.THK(i)) * revolutionEntriesOn(kk.TKK(i));
-    for (int p = 0; p < pairs; ++p) {
-      if (!roomForChain(r + 1, fullReported)) break;
-      recordChain(++r, i, tolerances);
-    }
-  }
-  ikr.IKRK = r;
+  ikr.IKRK = forEachRunoutChain([&](int r, int i) { recordChain(r, i, tolerances); });
+}
+
+void ListCntrlRingsK() {
+  const auto& kk = input::KK_TABLES;
+  auto& ikr = graphs::IKR;
+  ikr.IKRK = forEachRunoutChain([&](int r, int i) {
+    ikr.NOPKO(r) = kk.NopK(i);
+    ikr.KOH(r) = kk.THK(i);
+    ikr.KOK(r) = kk.TKK(i);
+  });
+  if (frame::DebugSwitch) frame::writeDebugLine(frame::FreeLine().text("IKRK = ").int2(ikr.IKRK).line());
 }
 
 }  // namespace vz::kernel::tolerance

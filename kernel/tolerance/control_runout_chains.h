@@ -11,6 +11,9 @@ namespace vz::kernel::tolerance {
 /// Fills IKR.IKRK, NOPKO, KOH, KOK, KCepText and KCepRSS.
 void ColRazmK();
 
+/// The selection of ColRazmK without the chains: NOPKO, KOH, KOK and IKRK.
+void ListCntrlRingsK();
+
 /// Technological dimensions whose technology row is below `row`: the first k
 /// with TTR(k) >= row, minus 1; IT when there is none.
 int CountDimsBeforeRowK(int row);

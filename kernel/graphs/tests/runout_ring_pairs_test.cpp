@@ -51,6 +51,15 @@ TEST_F(RingPairs, SpreadAndProbabilisticToleranceOfAChain) {
   EXPECT_FLOAT_EQ(CalcRSSDopCepK(1, std::vector<int>{0}, std::vector<float>{0.1f}), 0.0f);
 }
 
+TEST_F(RingPairs, PrintedProbabilisticSums) {
+  const std::vector<int> MSU{0, 1, -2};
+  const std::vector<float> T{0.1f, 0.1f};
+  EXPECT_FLOAT_EQ(CalcProbDopCepK_Print(3, MSU, T), CalcProbDopCepK(3, MSU, T));
+  // S1 = 2 (0.38 x 0.1)^2, two members, the highest number 2, q = 0.351449.
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], "  STMRI:   0.0029 IS:  2 IL:  2   0.3514") << log[0];
+}
+
 TEST_F(RingPairs, NegativeToleranceParts) {
   const std::vector<int> MSU{0, 1, 2};
   const std::vector<float> T{0.1f, -0.05f};

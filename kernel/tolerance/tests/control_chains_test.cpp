@@ -172,6 +172,22 @@ TEST_F(ControlChains, ChainWithoutToleranceStaysFinite) {
   EXPECT_TRUE(near3(values(i), {20.0f, 0.0f, 0.0f})) << ::testing::PrintToString(values(i));
 }
 
+// The member lists of the control-card runout chains, searched at the rows
+// their operations name.
+TEST_F(ControlChains, MemberListsOfTheControlRunoutChains) {
+  auto& ikr = graphs::IKR;
+  ikr.IKRK = 2;
+  for (int r = 1; r <= 2; ++r) {
+    ikr.NOPKO(r) = 102;
+    ikr.KOH(r) = 2;
+    ikr.KOK(r) = 3;
+  }
+  MakeDopUrK();
+  const auto& d = input::KK_TABLES.DopUrK;
+  EXPECT_EQ((std::vector<float>{d(1), d(2), d(3), d(4), d(5), d(6)}),
+            (std::vector<float>{-2.0f, 1.0f, -1.0f, -2.0f, 1.0f, -1.0f}));
+}
+
 TEST_F(ControlChains, EqualCoordinatesAndAMissingChain) {
   graphs::X(3) = 10.0f;  // surface 3 where surface 2 is
   const int i = item(1, 0.0f, 0.0f, 0.0f);

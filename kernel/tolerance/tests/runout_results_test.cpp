@@ -92,6 +92,11 @@ TEST_F(RunoutResults, ControlCardRunoutChainsJoinTheTwoRunoutSurfaces) {
   EXPECT_NEAR(ikr.KCepRSS(1), 0.05f, 1e-6f);
   EXPECT_EQ(ikr.KCepRSS(2), -1.0f) << "not computed";
   EXPECT_EQ((std::vector<int>{ikr.NOPKO(1), ikr.KOH(1), ikr.KOK(1)}), (std::vector<int>{30, 3, 4}));
+  // The same selection without the chains.
+  graphs::clearChainTables();
+  ListCntrlRingsK();
+  ASSERT_EQ(ikr.IKRK, 1);
+  EXPECT_EQ((std::vector<int>{ikr.NOPKO(1), ikr.KOH(1), ikr.KOK(1)}), (std::vector<int>{30, 3, 4}));
 
   // A second runout entry on the start surface gives a second, equal chain;
   // the look-up finds the first.
