@@ -188,5 +188,20 @@ TEST_F(RezultsDiffTest, ColumnZeroMarkedByKindAndRestored) {
   EXPECT_TRUE(d.Cols0Backup.empty());
 }
 
+TEST_F(RezultsDiffTest, EveryRowOfALongComparisonComesBack) {
+  std::vector<RichLine> text;
+  for (int i = 0; i < 70000; ++i) text.push_back(RichLine{"line " + std::to_string(i)});
+  std::vector<RichLine> other = text;
+  other[69990].text = "changed";
+  compare(text, other);
+  ASSERT_EQ(d.ResultGrid.rowCount(), 70000);
+  d.MakeChanhesInCols0();
+  EXPECT_EQ(d.ResultGrid.cell(0, 69990), "*69991*");
+  EXPECT_EQ(d.ResultGrid.cell(0, 69999), " 70000 ");
+  d.RestoreChanhesInCols0();
+  EXPECT_EQ(d.ResultGrid.cell(0, 69990), "69991");
+  EXPECT_EQ(d.ResultGrid.cell(0, 69999), "70000");
+}
+
 }  // namespace
 }  // namespace vz::runs

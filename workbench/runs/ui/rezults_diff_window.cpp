@@ -52,7 +52,10 @@ std::vector<RichLine> richLinesOf(const std::vector<ReportLine>& lines) {
 
 void RezultsDiff_LoadCurrentRezult_And_Compare(Tfrm_RezultsDiff* window, const std::vector<ReportLine>& source) {
   TRezultsDiff& diff = window ? window->diff() : RezultsDiff();
+  // A long report takes a moment to compare: the hourglass shows it.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   diff.RezultsDiff_LoadCurrentRezult_And_Compare(richLinesOf(source));
+  QApplication::restoreOverrideCursor();
 }
 
 Tfrm_RezultsDiff::Tfrm_RezultsDiff(TRezultsDiff& diff, QWidget* parent) : QWidget(parent, Qt::Window), m_diff(diff) {

@@ -84,6 +84,13 @@ TEST_F(DiffWindow, CurrentTextWithOneMoreMiddleLine) {
   w.PreviousChanges1Click();
   EXPECT_EQ(w.ResultGrid->currentIndex().row(), 3);
   EXPECT_TRUE(w.grab().save(artefact("rezults_diff_window.png")));
+  // Every kind of row at once, for the eye.
+  diff.rmFile2.Lines = plainRichLines({"A1 = 10", "A2 = 20", "A3 = 30", "A4 = 40", "A6 = 60", "A7 = 70"});
+  RezultsDiff_LoadCurrentRezult_And_Compare(
+      &w, report({"A1 = 10", "A2 = 25", "A3 = 30", "A3a = 35", "A4 = 40", "A5 = 50"}));
+  app().processEvents();
+  EXPECT_EQ(w.StatusBar1->panelText(1), " Измененных: 2");
+  EXPECT_TRUE(w.grab().save(artefact("rezults_diff_window_kinds.png")));
 }
 
 TEST_F(DiffWindow, CtrlWheelChangesTheFontWithinLimits) {
