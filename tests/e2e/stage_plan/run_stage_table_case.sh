@@ -43,13 +43,19 @@ check_numbers() {
     END { exit bad }' "$1" || fail "$2: operation numbers or bases"
 }
 
-run_project() {
+# Calculation mode 4 on a copy of the project in $tmp/<name>; sets status.
+run_mode4() {
   local name=$1 project=$2 work=$tmp/$1
   mkdir -p "$work"
   cp "$project" "$work/P.VORz"
   (cd "$work" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$work/P.VORz" --exec-kernod-silence=5 \
     >"$tmp/$name.stdout" 2>"$tmp/$name.stderr" </dev/null)
   status=$?
+}
+
+run_project() {
+  local name=$1 project=$2 work=$tmp/$1
+  run_mode4 "$name" "$project"
   expect_status 0
   local ttp=$work/VORz.tmp/VORTENA.TTP
   [ -f "$ttp" ] || { fail "$name: no VORz.tmp/VORTENA.TTP"; return; }
@@ -95,11 +101,7 @@ fi
 # A plan the engineer edited with a row for a surface the part does not
 # have: the plan check stops the run and no table is written.
 sed '/^0006=:/{p;s/^0006=:/0007=:/;s/          6/          9/g}' "$root/EXT/VORTENA.ETA" >"$tmp/unknown.VORz"
-mkdir -p "$tmp/unknown"
-cp "$tmp/unknown.VORz" "$tmp/unknown/P.VORz"
-(cd "$tmp/unknown" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$tmp/unknown/P.VORz" --exec-kernod-silence=5 \
-  >"$tmp/unknown.stdout" 2>"$tmp/unknown.stderr" </dev/null)
-status=$?
+run_mode4 unknown "$tmp/unknown.VORz"
 expect_status 40
 expect_text "$tmp/unknown/VORz.tmp/VORTENA.ERR" "TPLP В плане этапов поверхность 9, которой нет в детали."
 expect_no_file "$tmp/unknown/VORz.tmp/VORTENA.TTP"
