@@ -1,6 +1,7 @@
 #include "kernel/kernel_services_real.h"
 
 #include "kernel/contour/detail_dims.h"
+#include "kernel/contour/operation_contours.h"
 #include "kernel/contour/operation_lists.h"
 #include "kernel/contour/part_sketch.h"
 #include "kernel/contour/part_tables.h"
@@ -166,6 +167,10 @@ KernelServices realKernelServices() {
   s.SaveDETAILCoord = [] { return vz::kernel::contour::SaveDETAILCoord(); };
   s.MakeAllContoursOnDetail = [](int& draw, int& dimDraw) {
     vz::kernel::contour::MakeAllContoursOnDetail(draw, dimDraw);
+  };
+  // The contours, dimensions and sketches of the operations, after the part's.
+  s.MakeAllTechnologicalContours = [](int& draw, int& dimDraw) {
+    vz::kernel::contour::MakeAllTechnologicalContours(draw, dimDraw);
   };
   // The surface list file of a full calculation, after the direction loop.
   s.NOTcontourGenerate_CTR_NO_COORD = [](bool tkrOnly) {

@@ -56,7 +56,11 @@ int countAndCheckMembership() {
 // The corner of record i with its successor.
 void cornerOf(int i, std::int16_t OPER, std::vector<float>& X, std::vector<float>& Y, float ext[4]) {
   const surfItem& r = surfSeq(i);
-  if (inNotContourList(r.sID)) return;
+  // A surface outside the contours has no corner: its vertex is not set.
+  if (inNotContourList(r.sID)) {
+    X[static_cast<std::size_t>(i)] = Y[static_cast<std::size_t>(i)] = kNotSetReal;
+    return;
+  }
   const int s = r.sID;
   const int t = surfSeq(i + 1).sID;
   if (r.CoordDir == 1) {

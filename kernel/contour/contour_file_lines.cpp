@@ -235,7 +235,11 @@ bool openForReading(std::string_view name) {
 
 }  // namespace
 
-std::string temporaryContourFileName(int contour) { return "VORTENA-" + std::to_string(contour % 10) + ".TMP"; }
+std::string temporaryContourFileName(int contour) {
+  // One character for the contour: the tenth has no digit of its own.
+  const std::string digit = contour >= 1 && contour <= 9 ? std::to_string(contour) : std::string("*");
+  return "VORTENA-" + digit + ".TMP";
+}
 
 int LinesCrossPoint(PointF A, PointF B, PointF C, PointF D, PointF& P) {
   P = {kNoCross, kNoCross};

@@ -22,7 +22,7 @@ inline constexpr const char* kNotContourFileName = "VORTENA.LTR";
 /// Lines of one operation's blocks read back into the operation-contour buffer.
 inline constexpr int kContourReadBackCapacity = 400;
 
-/// "VORTENA-" + the contour digit + ".TMP" (contours 1..9; 0 for the tenth).
+/// "VORTENA-" + the contour digit + ".TMP" (contours 1..9; "*" for the tenth).
 std::string temporaryContourFileName(int contour);
 
 struct PointF {

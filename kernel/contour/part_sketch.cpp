@@ -5,6 +5,8 @@
 #include "kernel/contour/contour_messages.h"
 #include "kernel/contour/dim_placement.h"
 #include "kernel/contour/dim_record_file.h"
+#include "kernel/contour/sketch_canvas.h"
+#include "kernel/contour/surface_attributes.h"
 #include "kernel/contour/surface_lookup.h"
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/edit_format.h"
@@ -236,13 +238,6 @@ void settleCanvasSides() {
   o.SHORTCANVASSIDE = kDefaultShortCanvasSide;
 }
 
-// A sketch file whose lines could not all be written stops the run: the
-// workbench must not read a shortened file as the whole sketch.
-void finishSketchFile(frame::KernelFile& f) {
-  if (f.isOpen() && (std::fflush(f.handle()) != 0 || std::ferror(f.handle()) != 0)) raiseMessage("EFS2");
-  f.close();
-}
-
 // The drawing dimensions placed on the part sketch and written as the first
 // block of the dimension record file.
 void makePartDimensions() {
@@ -265,6 +260,9 @@ void layOutSketch() {
     minX = std::min(minX, r.x1);
     minY = std::min(minY, r.y1);
   }
+  // A sketch without records (no contour sequence) has no extent: 0 by 0,
+  // not the difference of the search's starting values.
+  if (surfSeqDETAILSize == 0) maxX = minX = maxY = minY = 0.0f;
   MAXpointXY(1) = maxX - minX;
   MAXpointXY(2) = maxY - minY;
   MINpointXY = {0.0f, 0.0f};
@@ -310,6 +308,11 @@ void layOutSketch() {
 }
 
 }  // namespace
+
+void finishSketchFile(frame::KernelFile& f) {
+  if (f.isOpen() && (std::fflush(f.handle()) != 0 || std::ferror(f.handle()) != 0)) raiseMessage("EFS2");
+  f.close();
+}
 
 int Is_surf_XTO_COATING(int s) { return layerSurfSource ? layerSurfSource(s) : input::Is_surf_XTO_COATING(s); }
 
@@ -358,10 +361,13 @@ void MakeAllContoursOnDetail(int& CONTOUR_DRAW, int& DIM_DRAW) {
                                         surfListNOTctrSize, ctr, kPartDrawingOper);
 
   if (o.DIM_MAKE != 0) makePartDimensions();
-  // The text drawing of the sketch is not part of this kernel yet: the
-  // contour file is complete without it.
-  if (o.PSEUDOGRAPHICS == 1 && CONTOUR_DRAW != 0)
-    raiseMessage("WGRI", {ErrI(1, o.PSEUDOGRAPHICS), ErrI(2, CONTOUR_DRAW), ErrI(3, DIM_DRAW)});
+  if (o.PSEUDOGRAPHICS == 1 && CONTOUR_DRAW != 0) {
+    frame::writeLogLine(FreeLine().line());
+    frame::writeLogLine(FreeLine().text(frame::utf8To866("Эскиз ДЕТАЛИ")).line());
+    frame::PrintCanvasDrawMark(-1);
+    DrawDETAILonCanvas(surfSeqDETAIL.head(surfSeqDETAILSize), surfSeqDETAILSize, DIM_DRAW, attr_BOLD);
+    frame::PrintCanvasDrawMark(0);
+  }
 
   finishSketchFile(ctr);
 }

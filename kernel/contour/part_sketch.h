@@ -7,6 +7,7 @@
 // and the operation contours use afterwards.
 
 #include "kernel/contour/part_tables.h"
+#include "kernel/frame/file_layer.h"
 
 #include <array>
 #include <cstdint>
@@ -61,9 +62,13 @@ void clearPartSketchTables();
 /// Builds the part sketch from the CONTOUR_MAKE contour sequences of the
 /// options and writes the part block of "VORTENA.CTR" in the work directory.
 /// With DIM_MAKE the drawing dimensions are placed on the sketch and written
-/// to "VORTENA.DIM". The text drawing of the sketch is not part of this
-/// build: with PSEUDOGRAPHICS and CONTOUR_DRAW a warning says that the
-/// sketch is written without it.
+/// to "VORTENA.DIM"; with PSEUDOGRAPHICS = 1 and CONTOUR_DRAW the sketch is
+/// drawn as text in the report (its dimensions with DIM_DRAW).
 void MakeAllContoursOnDetail(int& CONTOUR_DRAW, int& DIM_DRAW);
+
+/// Flushes and closes a sketch file. A file whose lines could not all be
+/// written stops the run (EFS2): the workbench must not read a shortened
+/// file as the whole sketch.
+void finishSketchFile(frame::KernelFile& f);
 
 }  // namespace vz::kernel::contour

@@ -4,8 +4,10 @@
 #include "kernel/contour/dim_placement.h"
 #include "kernel/contour/dim_record_file.h"
 #include "kernel/contour/metrix.h"
+#include "kernel/contour/operation_contours.h"
 #include "kernel/contour/operation_lists.h"
 #include "kernel/contour/part_sketch.h"
+#include "kernel/contour/sketch_canvas.h"
 #include "kernel/contour/surface_attributes.h"
 #include "kernel/contour/surface_list_file.h"
 #include "kernel/frame/halt.h"
@@ -116,6 +118,8 @@ void clearContourTables() {
   clearDimPlacementTables();
   clearDimRecordTables();
   clearSurfaceListTables();
+  clearOperationContourTables();
+  clearSketchCanvas();
 }
 
 }  // namespace vz::kernel::contour

@@ -7,7 +7,8 @@
 // `clearContourTables` is the library's one clear-all entry: it resets all of
 // them and every other run-wide table of the library, the placement lists of
 // metrix.h, the machining lists of operation_lists.h, the sketch data of
-// part_sketch.h and the main contour's topology of surface_attributes.h
+// part_sketch.h, the main contour's topology of surface_attributes.h, the
+// saved chain of operation_contours.h and the drawing grid of sketch_canvas.h
 // (start-up and every test fixture).
 //
 // Lists are 1-based as everywhere in the kernel: `frame::CheckedList`
@@ -50,10 +51,10 @@ inline constexpr int kOperationSeqCapacity = 400;  ///< operations of the techno
 struct surfItem {
   std::int16_t sID = 0;       ///< surface number
   std::int16_t CoordDir = 0;  ///< 1 line of constant x, 2 line of constant y, 0 not set
-  float x1 = -1.0f;
-  float y1 = -1.0f;
-  float x2 = -1.0f;
-  float y2 = -1.0f;
+  float x1 = kNotSetReal;     ///< the segment; kNotSetReal until the chain builder sets it
+  float y1 = kNotSetReal;
+  float x2 = kNotSetReal;
+  float y2 = kNotSetReal;
   std::int16_t sContour_ID = 0;  ///< contour number
   std::int16_t sType = -1;       ///< surface-kind code, -1 not set
   std::int16_t sAttr = 1;        ///< attribute bits: 1 ordinary, 2 extension to the axis, 4 mirrored copy

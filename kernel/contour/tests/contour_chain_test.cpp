@@ -35,12 +35,7 @@ class SteppedShaft : public ContourTest {
  protected:
   void SetUp() override {
     ContourTest::SetUp();
-    definePart({{1, 2, 0.0f, kAxis},
-                {2, 1, 0.0f, kLeftFace},
-                {3, 2, 10.0f, kShaft},
-                {6, 1, 30.0f, kRightFace},
-                {5, 2, 6.0f, kShaft},
-                {4, 1, 50.0f, kRightFace}});
+    defineSteppedShaft();
     mainAXE_or_FLATBOTTOM = 1;
   }
 };
@@ -86,8 +81,8 @@ TEST_F(SteppedShaft, PlanSynthesisKeepsKindsAndDirectionsOnly) {
   EXPECT_TRUE(messages.empty());
   ASSERT_EQ(surfSeqSize, 6);
   for (int i = 1; i <= 6; ++i) {
-    EXPECT_EQ(surfSeq(i).x1, -1.0f);
-    EXPECT_EQ(surfSeq(i).y2, -1.0f);
+    EXPECT_EQ(surfSeq(i).x1, kNotSetReal);  // coordinates never set
+    EXPECT_EQ(surfSeq(i).y2, kNotSetReal);
     EXPECT_NE(surfSeq(i).CoordDir, 0);
     EXPECT_NE(surfSeq(i).sType, -1);
   }

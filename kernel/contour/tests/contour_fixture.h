@@ -98,6 +98,17 @@ class ContourTest : public ::testing::Test {
     savedDirCount = 2;
   }
 
+  /// The stepped shaft of the contour tests: axis 1; faces 2, 6, 4 at
+  /// x = 0, 30, 50; cylinders 3, 5 at y = 10, 6.
+  void defineSteppedShaft() {
+    definePart({{1, 2, 0.0f, kAxis},
+                {2, 1, 0.0f, kLeftFace},
+                {3, 2, 10.0f, kShaft},
+                {6, 1, 30.0f, kRightFace},
+                {5, 2, 6.0f, kShaft},
+                {4, 1, 50.0f, kRightFace}});
+  }
+
   void build(std::vector<std::int16_t> list, std::int16_t oper = kPartDrawingOper, std::int16_t contour = 1) {
     list.push_back(0);
     MakeCoord_Mirror_extAXE(contour, list, oper);

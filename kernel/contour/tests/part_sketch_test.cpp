@@ -1,7 +1,9 @@
 #include "kernel/contour/part_sketch.h"
 
 #include "kernel/contour/contour_file_lines.h"
+#include "kernel/contour/dim_geometry.h"
 #include "kernel/contour/tests/contour_fixture.h"
+#include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/item_file.h"
 #include "kernel/frame/text_lib.h"
 
@@ -31,12 +33,7 @@ class PartSketch : public ContourTest {
  protected:
   void SetUp() override {
     ContourTest::SetUp();
-    definePart({{1, 2, 0.0f, kAxis},
-                {2, 1, 0.0f, kLeftFace},
-                {3, 2, 10.0f, kShaft},
-                {6, 1, 30.0f, kRightFace},
-                {5, 2, 6.0f, kShaft},
-                {4, 1, 50.0f, kRightFace}});
+    defineSteppedShaft();
     frame::Opt.DIM_TXT = kDefaultDimTxt;
     frame::Opt.DIM_DIST = kDefaultDimDist;
   }
@@ -180,9 +177,25 @@ TEST_F(PartSketch, WithoutContoursEverySurfaceIsOutside) {
   EXPECT_EQ(iNONctrPartSize, 6);
   const auto lines = fileLines(ctrPath());
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(numbers(lines[0])[3], 6);
+  // No extent: the header holds a sketch of 0 by 0 and the scale stays positive.
+  EXPECT_EQ(numbers(lines[0]), (std::vector<double>{0, 0, -1000, 6}));
   for (const auto& l : lines) EXPECT_EQ(l.find("nan"), std::string::npos) << l;
   EXPECT_TRUE(std::isfinite(coeffXY));
+  EXPECT_GT(coeffXY, 0.0f);
+}
+
+// A contour too short to chain keeps its records without segments: their
+// coordinates are written as not set, not as a point of the sketch.
+TEST_F(PartSketch, CoordinatesNeverSetAreWrittenNotSet) {
+  contours({"-1"});
+  run();
+  EXPECT_EQ(messagesWith({"GR08"}).size(), 1u);
+  const auto lines = fileLines(ctrPath());
+  ASSERT_GE(lines.size(), 2u);
+  const auto v = numbers(lines[1]);
+  ASSERT_EQ(v.size(), 11u);
+  EXPECT_EQ(v[0], -1);  // as listed: the chain builder stopped before the sign
+  EXPECT_EQ(std::vector<double>(v.begin() + 7, v.end()), (std::vector<double>(4, -11111.0)));
 }
 
 TEST_F(PartSketch, ConeSidesCommentsAndUnreadableTexts) {
@@ -225,15 +238,30 @@ TEST_F(PartSketch, ConeSidesCommentsAndUnreadableTexts) {
   EXPECT_EQ(surfSeqForPLAN(5), 0);
 }
 
-TEST_F(PartSketch, OptionsNotBuiltAndZeroStepsWarn) {
+TEST_F(PartSketch, ZeroStepsWarnAndTheSketchIsDrawn) {
   contours({"-1,2,3,6,5,4"});
   frame::Opt.DIM_MAKE = 1;
   frame::Opt.PSEUDOGRAPHICS = 1;
   frame::Opt.CONTOUR_DRAW = 1;
   frame::Opt.DIM_TXT = 0.0f;  // DIM_TXT = 0 as read
   frame::Opt.DIM_DIST = 0.0f;
+  std::vector<std::string> report;
+  frame::setPrintSinks({[&](std::string_view l) { report.emplace_back(l); }, nullptr});
   run();
-  EXPECT_EQ(messagesWith({"WGRI", "WGRJ"}), (std::vector<Msg>{{"WGRJ", {}}, {"WGRI", {1, 1, 0}}}));
+  frame::setPrintSinks({});
+  EXPECT_EQ(messages, (std::vector<Msg>{{"WGRJ", {}}}));
+  // An empty line, the title, the start mark, the rows, the end mark.
+  ASSERT_GE(report.size(), 5u);
+  EXPECT_EQ(report[0], " ");
+  EXPECT_EQ(report[1], frame::utf8To866(" Эскиз ДЕТАЛИ"));
+  EXPECT_EQ(frame::trimRight(report[2]), " @-1");
+  EXPECT_EQ(report.back(), " @0");
+  const std::size_t rows = report.size() - 4;
+  const auto yMin = CanvasCell(drawFrame[0].y1 - 1.0f), yMax = CanvasCell(drawFrame[2].y1 + 1.0f);
+  const auto xMin = CanvasCell(drawFrame[0].x1 - 1.0f), xMax = CanvasCell(drawFrame[2].x1 + 1.0f);
+  EXPECT_EQ(rows, static_cast<std::size_t>(yMax - yMin + 1));
+  for (std::size_t i = 3; i + 1 < report.size(); ++i)
+    EXPECT_EQ(report[i].size(), static_cast<std::size_t>(xMax - xMin + 2));
   // Dimension placement runs: without drawing dimensions the record file is empty.
   EXPECT_TRUE(fileLines(frame::WorkDir + "VORTENA.DIM").empty());
   EXPECT_TRUE(std::ifstream(frame::WorkDir + "VORTENA.DIM").good());
