@@ -9,7 +9,14 @@
 #include "workbench/cad/tests/cad_test_env.h"
 #include "workbench/model/body_contours.h"
 #include "workbench/model/contour_seq_state.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/project_tables.h"
+#include "workbench/model/vorz_ini_file.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +75,42 @@ inline std::vector<std::string> linesOf(const std::string& text) {
     start = nl + 1;
   }
   return out;
+}
+
+/// The surfaces table of the example shaft (length 120, largest diameter 30).
+inline bool loadExampleSurfaces(vz::model::GridModel& grid) {
+  vz::model::setupTableGrid(grid, vz::model::GRID_SURF);
+  vz::model::TABLE_GRIDS[vz::model::GRID_SURF] = &grid;
+  auto ini = vz::model::Open_VORz_IniFile_For_Read((fs::path(VZ_SOURCE_DIR) / "EXT" / "VORTENA.ETA").string());
+  return ini && vz::model::Load_SurfsPARAM_To_Grid(grid, *ini);
+}
+
+/// The sorted extents of the solid in an ASCII STL file, read from its
+/// "vertex" lines; empty when the file holds none.
+inline std::vector<double> stlExtents(const fs::path& stl) {
+  std::istringstream in(readText(stl));
+  std::array<double, 3> lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
+  bool any = false;
+  for (std::string word; in >> word;) {
+    if (word != "vertex") continue;
+    for (int k = 0; k < 3; ++k) {
+      double v = 0;
+      in >> v;
+      lo[k] = std::min(lo[k], v);
+      hi[k] = std::max(hi[k], v);
+    }
+    any = true;
+  }
+  if (!any) return {};
+  std::vector<double> e{hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+  std::sort(e.begin(), e.end());
+  return e;
+}
+
+/// Renders a model with the real OpenSCAD; its exit status (output in `log`).
+inline int renderStl(const fs::path& scad, const fs::path& stl, const fs::path& log) {
+  const std::string cmd = "openscad -o '" + stl.string() + "' '" + scad.string() + "' >'" + log.string() + "' 2>&1";
+  return std::system(cmd.c_str());
 }
 
 }  // namespace vz::cad::testing
