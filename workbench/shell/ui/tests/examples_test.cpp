@@ -45,8 +45,10 @@ const Example kExamples[] = {
 
 /// The messages a run may show: the kernel's notes on the steps this build
 /// does not hold yet ("ESRV" stops the run, "WGRH" leaves the sketch without
-/// dimensions); no message of the project itself.
-const std::set<std::string> kAllowedMessages = {"ESRV", "WGRH"};
+/// dimensions), the note that the direction's input is printed ("W012") and
+/// the unlinked-surface warning ("W004"), which names the axis of a turned
+/// part whose first drawing dimension is a diameter; no other message.
+const std::set<std::string> kAllowedMessages = {"ESRV", "WGRH", "W004", "W012"};
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
