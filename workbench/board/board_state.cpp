@@ -3,6 +3,7 @@
 #include "workbench/board/color_sets.h"
 #include "workbench/board/entity.h"
 #include "workbench/board/line_entities.h"
+#include "workbench/board/model_board.h"
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/surf_coords.h"
 #include "workbench/board/symbol_entities.h"
@@ -66,6 +67,7 @@ void clearBoardState() {
   resetEntityClassRegistry();
   clearSurfCoords();
   clearColorSets();
+  clearModelBoardState();
 }
 
 }  // namespace vz::board

@@ -1,0 +1,135 @@
+// What a mouse-up on an entity label of a part-model frame does: finishing
+// a pick that makes a base, a roughness sign or a treatment layer on one
+// surface, or a link, a dimension or a runout between two; snapping a
+// runout's label to its leader; and Shift-moves of surfaces and dimensions.
+
+#include "workbench/board/board_state.h"
+#include "workbench/board/dim_entity.h"
+#include "workbench/board/model_frame.h"
+#include "workbench/board/surf_entity.h"
+#include "workbench/model/os/dialog_service.h"
+
+#include <cstdlib>
+
+namespace vz::board {
+
+std::function<void(const std::string& prompt)> KTM_ShowStatusPrompt;
+std::function<void()> KTM_ClearStatus;
+
+namespace {
+
+inline constexpr const char* MSG_BAD_IDID = "{ERR}  BAD IDID @@@: ";
+inline constexpr const char* PROMPT_SECOND_SURFACE = "Выберите идентификатор второй (целевой) поверхности";
+constexpr int kSnapGap = 3;
+constexpr int kSnapReach = 6;
+constexpr int kVerticalGap = 32;
+
+bool isClass(shell::TClassRef c, const TEntityClass& cls) { return c == GetEntityClassIndex(&cls); }
+
+std::string captionOf(const shell::TEntityEdit* e) {
+  const auto* l = dynamic_cast<const TEntityLabel*>(e);
+  return l ? l->Caption() : std::string();
+}
+
+TvnvxEntSurf* surfaceOf(const shell::TEntityEdit* e) {
+  const auto* l = dynamic_cast<const TEntityLabel*>(e);
+  if (!l || l->OwnerEntity().EntityClassRef != &TvnvxEntSurf::ClassInfo) return nullptr;
+  return static_cast<TvnvxEntSurf*>(&l->OwnerEntity());
+}
+
+void cursorToDefault() {
+  if (BoardScrollBox) BoardScrollBox->SetCursor(shell::crDefault);
+}
+
+void clearStatus() {
+  if (KTM_ClearStatus) KTM_ClearStatus();
+}
+
+// The runout's value label comes to rest against its leader when it is near.
+void snapRunoutLabel(TvnvxEntBien& b, TEntityLabel& edit) {
+  const std::size_t i = static_cast<std::size_t>(b.IDPointIndex);
+  if (i + 1 >= b.ScreenPoints.size()) return;
+  const TPoint q0 = b.ScreenPoints[i], q1 = b.ScreenPoints[i + 1];
+  switch (GetSegmentOrientation(q0, q1)) {
+    case 1:
+      if (std::abs(q1.Y - (edit.Top() + edit.Height() + kSnapGap)) <= kSnapReach)
+        edit.SetLeftTop(edit.Left(), q1.Y - edit.Height() - kSnapGap);
+      break;
+    case 2:
+      if (std::abs(q1.X - (edit.Left() - kVerticalGap)) <= kSnapReach) edit.SetLeftTop(q1.X + kVerticalGap, edit.Top());
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void PartModel_LabelHandler(shell::TEntityEdit& sender) {
+  shell::TEventProcData& d = shell::EventProc_Data;
+  auto* edit = dynamic_cast<TEntityLabel*>(&sender);
+  if (!edit) {
+    os::AppMessageBox_and_LOG(MSG_BAD_IDID + captionOf(d.ED1) + " - " + captionOf(d.ED2));
+    return;
+  }
+  auto* frame = dynamic_cast<TvnvxSurfs_and_DimsOperFrame*>(edit->OwnerEntity().OwnerFrame);
+  const bool picked = d.PickedEntity != nullptr;
+  int k = 0;
+  if (picked && isClass(d.PickClass, TvnvxEntTechBase::ClassInfo)) k = 1;
+  else if (picked && isClass(d.PickClass, TvnvxEntRzRa::ClassInfo)) k = 2;
+  else if (picked && isClass(d.PickClass, TvnvxEntDim::ClassInfo) && d.ActionArg == 1) k = 3;
+  if (k != 0) {
+    TvnvxEntSurf* s = surfaceOf(d.ED1);
+    cursorToDefault();
+    if (frame && s) {
+      if (k == 1) frame->AddTechBase(s);
+      if (k == 2) frame->AddRzRa(s);
+      if (k == 3) frame->AddXTO(s);
+    }
+    clearStatus();
+    return;
+  }
+  TvnvxEntity& owner = edit->OwnerEntity();
+  if (owner.EntityClassRef == &TvnvxEntBien::ClassInfo) snapRunoutLabel(static_cast<TvnvxEntBien&>(owner), *edit);
+  owner.EntityLabelMoved(*edit);
+  if (IsClassAllowed(d, GetEntityClassIndex(&TvnvxEntDimTMAR::ClassInfo)) && (d.Shift & shell::ssCtrl)) {
+    if (const auto* l = dynamic_cast<TEntityLabel*>(d.ED1);
+        l && l->OwnerEntity().EntityClassRef == &TvnvxEntDimTMAR::ClassInfo) {
+      auto& m = static_cast<TvnvxEntDimTMAR&>(l->OwnerEntity());
+      if (!m.ModelPoints.empty()) m.AttachPoint = m.ModelPoints[0];
+    }
+    return;
+  }
+  if (d.Mode == shell::_em_ED2_select) {
+    if (KTM_ShowStatusPrompt) KTM_ShowStatusPrompt(PROMPT_SECOND_SURFACE);
+  } else if (d.Mode == shell::_em_ED_PostSelectAction) {
+    cursorToDefault();
+    clearStatus();
+    TvnvxEntSurf* s1 = surfaceOf(d.ED1);
+    TvnvxEntSurf* s2 = surfaceOf(d.ED2);
+    if (isClass(d.PickClass, TvnvxEntSurf::ClassInfo)) {
+      if (frame) frame->MakeSurfsLINK_via_ScrollBox_MouseLeftButtonUp_CallBack(s1, s2, true);
+      return;
+    }
+    if (isClass(d.PickClass, TvnvxEntDim::ClassInfo)) {
+      if (frame) frame->AddDimension(s1, s2);
+      return;
+    }
+    if (isClass(d.PickClass, TvnvxEntBien::ClassInfo)) {
+      if (frame) frame->AddRunout(s1, s2);
+      return;
+    }
+  }
+  if (d.Shift & shell::ssShift) {
+    if (IsClassAllowed(d, GetEntityClassIndex(&TvnvxEntSurf::ClassInfo)) &&
+        owner.EntityClassRef == &TvnvxEntSurf::ClassInfo)
+      static_cast<TvnvxEntSurf&>(owner).MoveSurfByMouse(*edit);
+    if (IsClassAllowed(d, GetEntityClassIndex(&TvnvxEntDim::ClassInfo))) MoveDimByMouse(*edit);
+  }
+  if (!picked && d.Action) {
+    d.PickedEntity = d.ED1 ? d.ED1->Owner() : nullptr;
+    d.Action();
+  }
+}
+
+}  // namespace vz::board
