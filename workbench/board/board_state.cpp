@@ -45,7 +45,19 @@ void resetEntityClassRegistry() {
                          &TvnvxEntCanvasFreeLineSetID::ClassInfo};
 }
 
+void DetachBoardScrollBox(TKtmScrollBox* box) {
+  if (!box || BoardScrollBox != box) return;
+  if (shell::CURRENT_EventProc == BoardEventProc.get()) shell::CURRENT_EventProc = nullptr;
+  BoardEventProc.reset();
+  SetCurrentFrame(nullptr, true);
+  BoardScrollBox = nullptr;
+  BoardCanvas = nullptr;
+}
+
 void clearBoardState() {
+  // The box may be gone already: the frames must not reach it while they go.
+  BoardScrollBox = nullptr;
+  BoardCanvas = nullptr;
   OperFrames.clear();
   SetCurrentFrame(nullptr, true);
   BoardFramesState = FRAMES_NONE;

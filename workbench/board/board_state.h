@@ -42,6 +42,10 @@ extern TBoardCanvas* BoardCanvas;
 /// The screen height the size factors are taken from (the window sets it).
 extern int ScreenHeightPixels;
 
+/// A scroll box that goes away unbinds itself first: when it is the board's,
+/// the board forgets it and its pick state (which uses the box's timer) is freed.
+void DetachBoardScrollBox(TKtmScrollBox* box);
+
 /// Screen height / n * 0.2.
 float GetScreenFactor(int n);
 

@@ -111,6 +111,7 @@ class FakeShape : public TSelectionShape {
 /// A scroll box of 800 x 600 pixels without a window; it draws on its canvas.
 class FakeScrollBox : public TKtmScrollBox {
  public:
+  ~FakeScrollBox() override { DetachBoardScrollBox(this); }
   void SetCursor(int c) override { cursor = c; }
   void InvertLine(int, int, int, int) override {}
   int ClientWidth() const override { return width; }

@@ -231,12 +231,7 @@ KtmScrollBoxWidget::KtmScrollBoxWidget(QWidget* parent) : QWidget(parent) {
   }
 }
 
-KtmScrollBoxWidget::~KtmScrollBoxWidget() {
-  if (BoardScrollBox == static_cast<TKtmScrollBox*>(this)) {
-    vz::board::BoardScrollBox = nullptr;
-    BoardCanvas = nullptr;
-  }
-}
+KtmScrollBoxWidget::~KtmScrollBoxWidget() { DetachBoardScrollBox(this); }
 
 void KtmScrollBoxWidget::SetCursor(int cursor) {
   m_cursor = cursor;
