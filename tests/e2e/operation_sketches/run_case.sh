@@ -72,6 +72,12 @@ awk -v ops="$tmp/ops" '
     if (!machined && int(a / 8) % 2 == 1) { print "op " op " surface " $1 ": marked " a; bad = 1 }
   }
   END { exit bad }' "$ctr" || fail "machined marks of VORTENA.CTR"
+# The progress line of each operation in the message file, its number in
+# five columns.
+while read -r op _; do
+  if [ "$op" -eq 0 ]; then expect_text "$tmp/p/\$VORTENA.REZ.err" "Контур заготовки: оп.    0"
+  else expect_text "$tmp/p/\$VORTENA.REZ.err" "Контур операции: оп.$(printf '%5d' "$op")"; fi
+done <"$tmp/ops"
 # The dimension file: the drawing's block, then the blocks of the operations.
 dim_blocks=$(sed -E 's/^ *\(\("NOP" \. +(-?[0-9]+) .*/\1/' "$dim" | uniq | tr '\n' ' ')
 [ "$dim_blocks" = "$want" ] || fail "VORTENA.DIM blocks: $dim_blocks, expected $want"
