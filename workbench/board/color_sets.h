@@ -49,6 +49,15 @@ inline constexpr TColorGamma COLORED_ColorGamma = {0x000000, 0xFF0000, 0x008000,
                                                    0xF0FBFF, 0x808080, 0x808080, 0xFF0000, 0x000000};
 inline constexpr TEntitySize STARTUP_EntitySize = {2, 2, 2, 2, 10, 6, 6, 6, 18, 24, 18, 24, 1, 2, 0};
 
+/// A pen and brush of one primitive kind; declared for the configuration, no operation uses it.
+struct TentityCanvasParams {
+  int PenStyle = 0;  ///< the toolkit's pen style
+  TColor PenColor = 0;
+  std::int32_t PenWidth = 0;
+  TColor BrushColor = 0;
+  int BrushStyle = 0;  ///< the toolkit's brush style
+};
+
 extern TColorGamma CURRENT_ColorGamma;
 extern TEntitySize CURRENT_EntitySize;
 // The board's two switches ("draw the part's contour on the operation
