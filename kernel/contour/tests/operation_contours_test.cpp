@@ -215,6 +215,8 @@ TEST_F(OperationContours, ShortContours) {
               {9, 1, 70.0f, kRightFace}});
   frame::Opt.CONTOUR_MAKE = 2;
   frame::ContourSeqList[1] = "-1,7,8,9";
+  frame::Opt.PSEUDOGRAPHICS = 1;
+  frame::Opt.CONTOUR_DRAW = 1;
   item(-5, 1, 2);  // the main contour: three surfaces at 5
   item(-5, 2, 3);
   item(-5, 7, 8);  // the second contour: three at 5, two not on the main one
@@ -229,12 +231,26 @@ TEST_F(OperationContours, ShortContours) {
   EXPECT_EQ(opersOf(blocksOf(path(kPartContourFileName))), (std::vector<int>{-1000, 20}));
   EXPECT_EQ(topologyOf(-5), (std::vector<std::int16_t>{1, 2, 3}));
   EXPECT_EQ(opersOf(blocksOf(path("VORTENA-2.TMP"))), (std::vector<int>{20}));
+  // Without a block the operation has no sketch either.
+  EXPECT_EQ(std::count(report.begin(), report.end(), frame::utf8To866(" Операционный эскиз:(оп.K   5)")), 0);
+  EXPECT_EQ(std::count(report.begin(), report.end(), frame::utf8To866(" Операционный эскиз:(оп.20)")), 1);
   // Both contours merged in the operation's block.
   const auto blocks = blocksOf(path(kPartContourFileName));
   std::map<int, int> contours;
   for (const auto& l : blocks[1].lines) ++contours[static_cast<int>(l[2])];
   EXPECT_EQ(contours.size(), 2u);
   EXPECT_EQ(contours[2], 7);  // the axis and three surfaces, mirrored
+}
+
+TEST_F(OperationContours, WithoutThePartSketchFileNothingIsAppended) {
+  item(-10, 1, 2);
+  item(20, 2, 3);
+  AddOperationSeq(TechnologyDims{static_cast<int>(nop.size()), nop, th, tk});
+  int draw = 0, dimDraw = 0;
+  MakeAllTechnologicalContours(draw, dimDraw);
+  EXPECT_EQ(messagesWith({"EFS2"}).size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(path(kPartContourFileName)));
+  EXPECT_FALSE(std::filesystem::exists(path("VORTENA-1.TMP")));
 }
 
 TEST(OperationLabel, ControlOperationsAndTheBlank) {
