@@ -14,6 +14,7 @@
 #include "workbench/shell/ui/icon_size_window.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/memo_fix_font.h"
+#include "workbench/shell/ui/model_views_menu.h"
 #include "workbench/shell/ui/secondary_windows.h"
 #include "workbench/shell/ui/splash.h"
 #include "workbench/shell/ui/system_config.h"
@@ -76,6 +77,7 @@ int runDialogMode(int argc, char** argv) {
   Create_Secondary_Windows();
   frm_vorMain = new Tfrm_vorMain();
   Add_CAD_Menus(*frm_vorMain);
+  Add_Model_View_Commands(*frm_vorMain);
   vz::model::Set_MainForm_Caption();
 
   frm_MemoFixFont = new Tfrm_MemoFixFont();
