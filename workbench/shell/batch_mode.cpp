@@ -263,11 +263,6 @@ bool TMain_Application::Make_KTM_Silence_Mode() {
   return false;
 }
 
-bool TMain_Application::Write_ODT_Rezult_Silence_Mode() {
-  logNotInThisBuild(OPT_WRITE_ODT_REZ, "формирование документа ODT с результатами");
-  return false;
-}
-
 void TMain_Application::Write_CAD_Error_File() {
   using namespace vz::model;
   const std::string& file = CURRENT_VORz_Files.CADErrFile;

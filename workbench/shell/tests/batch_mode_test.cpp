@@ -248,7 +248,9 @@ TEST_F(BatchModeTest, StepsOfLaterBuildsFailWithTheirOwnCodes) {
     EXPECT_EQ(run({opt}), expected == BATCH_MAKE_KTM ? -1 : expected) << opt;
     run({opt}, &code);
     EXPECT_EQ(code, expected) << opt;
-    EXPECT_TRUE(log.contains("в этой сборке VORTENA не реализовано")) << opt;
+    // The document step is built; alone it fails for want of this run's report.
+    if (expected == BATCH_WRITE_ODT_REZ) EXPECT_TRUE(log.contains("Нет протокола расчета этого запуска")) << opt;
+    else EXPECT_TRUE(log.contains("в этой сборке VORTENA не реализовано")) << opt;
   }
 }
 

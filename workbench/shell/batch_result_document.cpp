@@ -1,0 +1,63 @@
+// The batch step that writes the result document: the report of this run's
+// kernel call saved as RTF beside the project and turned, with the board's
+// pictures of this run, into the project's ODT document.
+#include "workbench/model/os/ini_file.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+#include "workbench/runs/odt_content.h"
+#include "workbench/runs/result_documents.h"
+#include "workbench/runs/rtf_text.h"
+#include "workbench/shell/batch_mode.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vz::shell {
+
+namespace {
+
+bool blankReport(const std::vector<std::string>& lines) {
+  for (const std::string& l : lines)
+    if (l.find_first_not_of(" \t\r\n") != std::string::npos) return false;
+  return true;
+}
+
+/// The RTF file holds exactly the report's lines.
+bool rtfHolds(const std::string& file, const std::vector<std::string>& lines) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  bool ok = false;
+  const std::vector<std::string> back = vz::runs::richLineTexts(vz::runs::readRtf(ss.str(), &ok));
+  return in.good() && ok && back == lines;
+}
+
+}  // namespace
+
+bool TMain_Application::Write_ODT_Rezult_Silence_Mode() {
+  const auto& files = vz::model::CURRENT_VORz_Files;
+  // Only the report of this run's kernel call may become the document: an
+  // older RTF or ODT beside the project must not pass for a result.
+  if (!RezultMemo || blankReport(RezultMemo->Lines)) {
+    vz::os::logError("Нет протокола расчета этого запуска: документ ODT не создан (" + files.ODTFile + ")");
+    return false;
+  }
+  std::string error;
+  const std::string rtf = vz::runs::writeRtf(vz::runs::plainRichLines(RezultMemo->Lines));
+  if (!vz::os::writeFileAtomically(files.RTFFile, rtf, &error) || !rtfHolds(files.RTFFile, RezultMemo->Lines)) {
+    vz::os::logError("Не удалось сохранить протокол расчета в RTF: " + files.RTFFile + " " + error);
+    return false;
+  }
+  const std::int32_t result =
+      vz::runs::Make_ODT_Rezult_File_From_RTF_and_PNGs(files.RTFFile, files.ODTFile, PNGFileList.get());
+  std::error_code ec;
+  if (result > vz::runs::ODT_LAST_GOOD_RESULT || !std::filesystem::exists(files.ODTFile, ec)) {
+    vz::os::logError("Документ ODT не создан: " + files.ODTFile + " (код " + std::to_string(result) + ")");
+    return false;
+  }
+  vz::os::logLine("ODT REZULT FILE: " + files.ODTFile + " code: " + std::to_string(result));
+  return true;
+}
+
+}  // namespace vz::shell

@@ -1,0 +1,131 @@
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+#include "workbench/runs/rtf_text.h"
+#include "workbench/runs/tests/office_test_support.h"
+#include "workbench/runs/tests/png_test_support.h"
+#include "workbench/runs/zip_archive.h"
+#include "workbench/shell/batch_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace vz::shell;
+using vz::model::CURRENT_VORz_Files;
+using vz::runs::testing::runPython;
+using vz::runs::testing::ScratchDir;
+
+namespace {
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+class BatchDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vz::model::Reset_VORz_Files_State();
+    vz::model::Init_VORz_Program_Folders(VZ_BIN_DIR);
+    CURRENT_VORz_Files.EXTDir = std::string(VZ_SOURCE_DIR) + "/EXT/";
+    vz::model::Init_Options_At_Program_Start();
+    project = dir.path("p.VORz");
+    std::ofstream(project) << "[OPTIONS]\n";
+    vz::model::Set_VORz_ProjectFileNames(project);
+    fs::create_directories(CURRENT_VORz_Files.WorkDir);
+  }
+  void TearDown() override { vz::model::Reset_VORz_Files_State(); }
+
+  /// The application as the kernel step leaves it: this run's report loaded.
+  void withReport(TMain_Application& app, std::vector<std::string> lines) {
+    app.RezultMemo = std::make_unique<vz::runs::TRezultMemo>();
+    app.RezultMemo->Lines = std::move(lines);
+  }
+
+  ScratchDir dir;
+  std::string project;
+};
+
+TEST_F(BatchDocumentTest, ReportAndPicturesOfTheRunBecomeTheProjectsDocuments) {
+  TMain_Application app({});
+  const std::vector<std::string> report = {"  ПРОТОКОЛ РАСЧЕТА  {1}", "A  <B> & C\\D", "", "конец"};
+  withReport(app, report);
+  app.PNGFileList = std::make_unique<std::vector<std::string>>();
+  for (int i = 1; i <= 3; ++i) {
+    const std::string png = dir.path("p_" + std::to_string(i) + ".png");
+    vz::runs::testing::writeTestPng(png, 60, 80);
+    app.PNGFileList->push_back("Оп. " + std::to_string(i) + "=" + png);
+  }
+  ASSERT_TRUE(app.Write_ODT_Rezult_Silence_Mode());
+
+  std::ifstream in(dir.path("p.rtf"), std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(vz::runs::richLineTexts(vz::runs::readRtf(ss.str())), report);
+  const std::string odt = dir.path("p.odt");
+  const std::string content = vz::runs::readZipEntry(odt, "content.xml").value_or("");
+  EXPECT_EQ(count(content, "<draw:frame "), 3);
+  // The project's layout A4P11: one sketch per sheet.
+  EXPECT_EQ(count(content, "<table:table "), 3);
+  EXPECT_EQ(runPython(dir,
+                      "import odf.opendocument as o, zipfile\n"
+                      "o.load('" +
+                          odt +
+                          "')\n"
+                          "i = zipfile.ZipFile('" +
+                          odt +
+                          "').infolist()[0]\n"
+                          "print(i.filename, i.compress_type)\n"),
+            "mimetype 0");
+}
+
+TEST_F(BatchDocumentTest, NoDocumentWithoutThisRunsReportOrWhenTheRtfCannotBeSaved) {
+  // No report of this run, or an empty one: an old document must not pass.
+  std::ofstream(dir.path("p.rtf")) << "{\\rtf1 old}";
+  for (bool empty : {false, true}) {
+    TMain_Application app({});
+    if (empty) withReport(app, {"", "   "});
+    vz::os::LogCapture log;
+    EXPECT_FALSE(app.Write_ODT_Rezult_Silence_Mode());
+    EXPECT_TRUE(log.contains("Нет протокола расчета этого запуска"));
+    EXPECT_FALSE(fs::exists(dir.path("p.odt")));
+  }
+  // The RTF file cannot be written: the step fails before any document.
+  TMain_Application app({});
+  withReport(app, {"отчет"});
+  CURRENT_VORz_Files.RTFFile = dir.path("p.rtf/sub/p.rtf");
+  fs::remove(dir.path("p.rtf"));
+  std::ofstream(dir.path("p.rtf")) << "a file where a folder would be";
+  EXPECT_FALSE(app.Write_ODT_Rezult_Silence_Mode());
+  EXPECT_FALSE(fs::exists(dir.path("p.odt")));
+}
+
+TEST_F(BatchDocumentTest, TheBatchRunFailsWithItsCodeWhenTheDocumentIsNotMade) {
+  // The document step after the kernel's: without the report the run ends -70.
+  auto& s = batchServices();
+  s.execKernel = [](int) { return 0; };
+  int code = 0;
+  {
+    TMain_Application app({"--exec-kernod-silence=1", "--write-odt-rez-png-silence"});
+    EXPECT_EQ(app.Process_Command_Line_Options(), BATCH_WRITE_ODT_REZ);
+    code = app.BatchExitCode;
+  }
+  EXPECT_EQ(code, BATCH_WRITE_ODT_REZ);
+  // With the kernel's report in place the same run writes both files.
+  std::ofstream(CURRENT_VORz_Files.ReportFile) << "  RESULT\r\n  line 2\r\n";
+  {
+    TMain_Application app({"--exec-kernod-silence=1", "--write-odt-rez-png-silence"});
+    EXPECT_EQ(app.Process_Command_Line_Options(), -1);
+    EXPECT_EQ(app.BatchExitCode, 0);
+  }
+  resetBatchServices();
+  EXPECT_TRUE(fs::exists(dir.path("p.rtf")));
+  EXPECT_TRUE(fs::exists(dir.path("p.odt")));
+}
+
+}  // namespace
