@@ -37,28 +37,16 @@ std::string envOr(const char* name, const std::string& fallback) {
   return v && *v ? std::string(v) : fallback;
 }
 
-std::vector<std::string> splitPaths(const std::string& list) {
+// The non-empty items of a list ("a:b" of paths, "x;y;" of desktop keys).
+std::vector<std::string> splitItems(const std::string& list, char sep) {
   std::vector<std::string> out;
   std::size_t start = 0;
-  while (start <= list.size()) {
-    const std::size_t colon = list.find(':', start);
-    const std::string p = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    if (!p.empty()) out.push_back(p);
-    if (colon == std::string::npos) break;
-    start = colon + 1;
-  }
-  return out;
-}
-
-std::vector<std::string> splitList(const std::string& value) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < value.size()) {
-    const std::size_t semi = value.find(';', start);
-    const std::string item = value.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+  while (start < list.size()) {
+    const std::size_t at = list.find(sep, start);
+    const std::string item = list.substr(start, at == std::string::npos ? std::string::npos : at - start);
     if (!item.empty()) out.push_back(item);
-    if (semi == std::string::npos) break;
-    start = semi + 1;
+    if (at == std::string::npos) break;
+    start = at + 1;
   }
   return out;
 }
@@ -67,14 +55,14 @@ std::vector<std::string> splitList(const std::string& value) {
 std::vector<std::string> dataDirs() {
   const std::string home = envOr("HOME", "");
   std::vector<std::string> dirs{envOr("XDG_DATA_HOME", home + "/.local/share")};
-  for (const auto& d : splitPaths(envOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))) dirs.push_back(d);
+  for (const auto& d : splitItems(envOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share"), ':')) dirs.push_back(d);
   return dirs;
 }
 
 std::vector<std::string> mimeappsLists() {
   const std::string home = envOr("HOME", "");
   std::vector<std::string> files{envOr("XDG_CONFIG_HOME", home + "/.config") + "/mimeapps.list"};
-  for (const auto& d : splitPaths(envOr("XDG_CONFIG_DIRS", "/etc/xdg"))) files.push_back(d + "/mimeapps.list");
+  for (const auto& d : splitItems(envOr("XDG_CONFIG_DIRS", "/etc/xdg"), ':')) files.push_back(d + "/mimeapps.list");
   for (const auto& d : dataDirs()) files.push_back(d + "/applications/mimeapps.list");
   return files;
 }
@@ -91,7 +79,7 @@ std::optional<std::string> findDesktopFile(const std::string& id) {
 
 bool declaresMime(const fs::path& desktop, const std::string& mime) {
   const os::IniFile ini(desktop);
-  for (const auto& m : splitList(ini.readString("Desktop Entry", "MimeType", "")))
+  for (const auto& m : splitItems(ini.readString("Desktop Entry", "MimeType", ""), ';'))
     if (m == mime) return true;
   return false;
 }
@@ -160,7 +148,7 @@ std::string defaultDesktopFileForMime(const std::string& mime) {
     std::error_code ec;
     if (!fs::is_regular_file(list, ec)) continue;
     const os::IniFile ini(list);
-    for (const auto& id : splitList(ini.readString("Default Applications", mime, "")))
+    for (const auto& id : splitItems(ini.readString("Default Applications", mime, ""), ';'))
       if (auto f = findDesktopFile(id)) return *f;
   }
   for (const auto& d : dataDirs()) {
