@@ -162,3 +162,45 @@ TEST_F(Outline, CommandShowsTheDrawingInOpenSCAD) {
   EXPECT_NEAR(e[1], 30, 0.1);
   EXPECT_NEAR(e[2], 120, 0.1);
 }
+
+TEST_F(Outline, ZeroLengthConeLinkAndAContourClosedOnItsSecondSurface) {
+  // Surface rows: number, type, direction, x1, y1, x2, y2.
+  struct Row {
+    const char* id;
+    const char* type;
+    const char* dir;
+    const char* c[4];
+  };
+  const Row rows[] = {
+      {"6", "ОСЬ", "1", {"0", "0", "60", "0"}},      {"1", "ЛВ", "0", {"0", "0", "0", "20"}},
+      {"2", "ВАЛ", "1", {"0", "20", "40", "20"}},    {"1002", "ПР", "0", {"40", "20", "40", "15"}},
+      {"3002", "ПР", "0", {"40", "15", "40", "15"}}, {"2002", "ВАЛ", "1", {"40", "15", "60", "15"}},
+      {"5", "ПР", "0", {"60", "15", "60", "0"}},
+  };
+  GridModel grid("GSURF", 15, 1 + static_cast<int>(std::size(rows)));
+  for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
+    grid.setCell(1, r + 1, rows[r].id);
+    grid.setCell(2, r + 1, rows[r].type);
+    grid.setCell(3, r + 1, rows[r].dir);
+    for (int k = 0; k < 4; ++k) grid.setCell(6 + k, r + 1, rows[r].c[k]);
+  }
+  TABLE_GRIDS[GRID_SURF] = &grid;
+  Set_Option_Value(OPT_IND_CONTOUR_SEQ0, "6,1,2,1002,3002,2002,5");
+  const std::string f = (projectDir / "z.CTR").string();
+  ASSERT_EQ(openSCAD_3D_Selta_TKR(f), 8);
+  EXPECT_FALSE(ask.saw("pLink")) << "the zero-length link takes its neighbours' points";
+  const auto n = numbersOfLines(readText(f));
+  // id, attribute, x1, y1, x2, y2 of the cone's lines and the closing face.
+  auto pick = [&](std::size_t i) { return std::vector<double>{n[i][0], n[i][4], n[i][7], n[i][8], n[i][9], n[i][10]}; };
+  EXPECT_EQ(pick(4), (std::vector<double>{1002, 257, 40, 20, 40, 15}));
+  EXPECT_EQ(pick(5), (std::vector<double>{3002, 1, 40, 15, 40, 15}));
+  EXPECT_EQ(pick(6), (std::vector<double>{2002, 257, 40, 15, 60, 15}));
+  EXPECT_EQ(pick(7), (std::vector<double>{5, 1, 60, 15, 60, 0})) << "closed on the axis";
+
+  // A last surface parallel to the first closes on the second one.
+  Set_Option_Value(OPT_IND_CONTOUR_SEQ0, "6,1,2");
+  ASSERT_EQ(openSCAD_3D_Selta_TKR(f), 4);
+  const auto m = numbersOfLines(readText(f));
+  EXPECT_EQ(CONTOUR_SEQs[0].Seq[0].front(), 6);
+  EXPECT_EQ((std::vector<double>{m[3][7], m[3][8], m[3][9], m[3][10]}), (std::vector<double>{0, 20, 0, 20}));
+}
