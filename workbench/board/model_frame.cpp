@@ -119,7 +119,9 @@ void TvnvxSurfs_and_DimsOperFrame::applyConeRule(TvnvxEntSurf& s) {
       }
       s.VisibleBlocked = true;
     } else {
-      Cone = {};
+      // The step along the cone stays for the unlengthed surfaces that follow.
+      Cone.count = 0;
+      Cone.first = Cone.second = nullptr;
     }
     return;
   }

@@ -152,8 +152,12 @@ TEST_F(KernelBoard, BuildsOneFramePerOperationAndSavesRecordsBackUnchanged) {
       EXPECT_EQ(back.SEQNO, src->SEQNO);
       EXPECT_EQ(back.TMAR, src->TMAR);
       EXPECT_NEAR(back.METRIX, src->METRIX, 0.005);
-      if (src->GARANTGAUSS != model::NOT_SET_INT) EXPECT_EQ(back.GARANTGAUSS, src->GARANTGAUSS);
-      if (src->GARANTMINMAX != model::NOT_SET_INT) EXPECT_EQ(back.GARANTMINMAX, src->GARANTMINMAX);
+      if (src->GARANTGAUSS != model::NOT_SET_INT) {
+        EXPECT_EQ(back.GARANTGAUSS, src->GARANTGAUSS);
+      }
+      if (src->GARANTMINMAX != model::NOT_SET_INT) {
+        EXPECT_EQ(back.GARANTMINMAX, src->GARANTMINMAX);
+      }
     }
   }
   fs::remove_all(dir);
