@@ -30,12 +30,19 @@ const char* const kPackageRels =
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
     "Target=\"word/document.xml\"/></Relationships>";
 
-const char* const kDocumentRels =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-    "Target=\"styles.xml\"/></Relationships>";
+std::string documentRels(const std::vector<DocxMedia>& media) {
+  std::string s =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+      "Target=\"styles.xml\"/>";
+  for (std::size_t k = 0; k < media.size(); ++k)
+    s += "<Relationship Id=\"" + docxMediaRelId(k) +
+         "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" Target=\"media/" +
+         xmlEscape(media[k].name) + "\"/>";
+  return s + "</Relationships>";
+}
 
 std::string stylesPart(const std::string& extra) {
   std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:styles xmlns:w=\"";
@@ -101,8 +108,10 @@ std::string docxParagraph(std::string_view styleId, std::string_view text) {
   return p;
 }
 
+std::string docxMediaRelId(std::size_t k) { return "rIdImg" + std::to_string(k + 1); }
+
 bool writeDocxPackage(const std::string& file, const std::string& bodyXml, const std::string& stylesXml,
-                      const DocxPage& page, std::string* error) {
+                      const DocxPage& page, std::string* error, const std::vector<DocxMedia>& media) {
   const int m = mmToTwips(page.marginMM);
   std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document xmlns:w=\"";
   doc += kWordNs;
@@ -113,13 +122,13 @@ bool writeDocxPackage(const std::string& file, const std::string& bodyXml, const
          (page.widthMM > page.heightMM ? " w:orient=\"landscape\"" : "") + "/><w:pgMar w:top=\"" + std::to_string(m) +
          "\" w:right=\"" + std::to_string(m) + "\" w:bottom=\"" + std::to_string(m) + "\" w:left=\"" +
          std::to_string(m) + "\" w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
-  return writeZipArchive(file,
-                         {{"[Content_Types].xml", kContentTypes},
-                          {"_rels/.rels", kPackageRels},
-                          {"word/_rels/document.xml.rels", kDocumentRels},
-                          {"word/document.xml", doc},
-                          {"word/styles.xml", stylesPart(stylesXml)}},
-                         error);
+  std::vector<ZipEntry> entries = {{"[Content_Types].xml", kContentTypes},
+                                   {"_rels/.rels", kPackageRels},
+                                   {"word/_rels/document.xml.rels", documentRels(media)},
+                                   {"word/document.xml", doc},
+                                   {"word/styles.xml", stylesPart(stylesXml)}};
+  for (const DocxMedia& m : media) entries.push_back({"word/media/" + m.name, m.data});
+  return writeZipArchive(file, entries, error);
 }
 
 }  // namespace vz::runs

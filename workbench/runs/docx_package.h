@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vz::runs {
 
@@ -28,10 +29,18 @@ struct DocxPage {
   double marginMM = 10;
 };
 
+/// A picture of the document, stored as word/media/<name> and referred to
+/// by the relationship id docxMediaRelId(k) of its place k in the list.
+struct DocxMedia {
+  std::string name;
+  std::string data;
+};
+std::string docxMediaRelId(std::size_t k);
+
 /// Writes the package: `bodyXml` is the content of the document body,
 /// `stylesXml` extra <w:style> elements beside the standard ones. False
 /// with a Russian `error` when the file cannot be written.
 bool writeDocxPackage(const std::string& file, const std::string& bodyXml, const std::string& stylesXml,
-                      const DocxPage& page, std::string* error = nullptr);
+                      const DocxPage& page, std::string* error = nullptr, const std::vector<DocxMedia>& media = {});
 
 }  // namespace vz::runs

@@ -1,0 +1,155 @@
+#include "workbench/runs/result_document.h"
+
+#include "workbench/model/os/codepage.h"
+#include "workbench/runs/rezults_page_layout.h"
+#include "workbench/runs/tests/office_test_support.h"
+#include "workbench/runs/tests/png_test_support.h"
+#include "workbench/runs/zip_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vz::runs {
+namespace {
+
+using testing::RecordingPresenter;
+using testing::runPython;
+using testing::ScratchDir;
+using testing::writeTestPng;
+
+std::string readAll(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class ResultDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reset_PageAndPicturesLayout();
+    rtf = dir.path("p.rtf");
+    std::vector<RichLine> lines = plainRichLines({"ПРОТОКОЛ РАСЧЕТА", "строка {2} \\ три"});
+    lines[0].color = 0x0000FF;
+    lines[0].size = 12;
+    std::ofstream(rtf, std::ios::binary) << writeRtf(lines);
+  }
+  void TearDown() override { Reset_PageAndPicturesLayout(); }
+  std::vector<std::string> pictures(int n, int w = 40, int h = 30) {
+    std::vector<std::string> list;
+    for (int i = 1; i <= n; ++i) {
+      list.push_back(dir.path("op" + std::to_string(i) + ".png"));
+      writeTestPng(list.back(), static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
+    }
+    return list;
+  }
+  /// Tables, rows, columns and pictures of a DOCX by python-docx.
+  std::string docxShape(const std::string& file) {
+    return runPython(dir, "import docx\nd = docx.Document('" + file +
+                              "')\nt = d.tables\nprint(len(t), len(t[0].rows) if t else 0, len(t[0].columns) if t else "
+                              "0, len(d.inline_shapes), d.paragraphs[0].text)\n");
+  }
+
+  ScratchDir dir;
+  std::string rtf;
+  RecordingPresenter shown;
+  vz::os::ScopedDialogPresenter scope{shown};
+};
+
+TEST_F(ResultDocumentTest, FivePicturesInTwoColumnsMakeThreeRows) {
+  ResultDocument doc;
+  const std::vector<std::string> png = pictures(5);
+  const std::string docx = RVE_plato_FormCreate(doc, rtf, "", &png, "A4P21");
+  ASSERT_EQ(docx, dir.path("p.docx"));
+  ASSERT_TRUE(doc.pictures);
+  EXPECT_EQ(doc.pictures->rows, 3);
+  EXPECT_EQ(doc.pictures->columns, 2);
+  EXPECT_EQ(doc.pictures->cellWidthPx, (794 - 100) / 2);  // A4 width at 96 pixels per inch
+  EXPECT_EQ(doc.pictures->cellHeightPx, 260);             // 347 × 30 / 40
+  EXPECT_TRUE(doc.pictures->cells[5].file.empty());
+  EXPECT_EQ(docxShape(docx), "1 3 2 5 ПРОТОКОЛ РАСЧЕТА");
+  EXPECT_EQ(GetPageAndPicturesLayOutStr(), "A4P21");
+}
+
+TEST_F(ResultDocumentTest, OneLandscapePictureAndNoPictures) {
+  ResultDocument doc;
+  const std::vector<std::string> png = pictures(1, 400, 300);
+  ASSERT_FALSE(RVE_plato_FormCreate(doc, rtf, dir.path("a.docx"), &png, "A3A11").empty());
+  ASSERT_TRUE(doc.pictures);
+  EXPECT_EQ(doc.pictures->cellWidthPx, 1587 - 100);
+  EXPECT_EQ(doc.pictures->cellHeightPx, 1115);
+  EXPECT_EQ(docxShape(dir.path("a.docx")), "1 1 1 1 ПРОТОКОЛ РАСЧЕТА");
+  EXPECT_EQ(runPython(dir, "import docx\ns = docx.Document('" + dir.path("a.docx") +
+                               "').sections[0]\nprint(round(s.page_width.mm), round(s.page_height.mm))"),
+            "420 297");
+
+  const std::vector<std::string> none;
+  ASSERT_FALSE(RVE_plato_FormCreate(doc, rtf, dir.path("b.docx"), &none, "A4P11").empty());
+  EXPECT_FALSE(doc.pictures);
+  EXPECT_EQ(docxShape(dir.path("b.docx")), "0 0 0 0 ПРОТОКОЛ РАСЧЕТА");
+  // A column digit 0 and an unknown page still give a document.
+  ASSERT_FALSE(RVE_plato_FormCreate(doc, rtf, dir.path("c.docx"), &png, "A5P01").empty());
+  EXPECT_EQ(doc.pictures->columns, 1);
+  ASSERT_EQ(shown.texts.size(), 1u);
+  EXPECT_EQ(shown.texts[0], "Error LaytOutStr: A5P01");
+}
+
+TEST_F(ResultDocumentTest, UnreadableReportOrPicturesGiveNoDocumentOrEmptyCells) {
+  ResultDocument doc;
+  std::ofstream(dir.path("bad.rtf")) << "not rtf";
+  const std::vector<std::string> png = pictures(2);
+  EXPECT_EQ(RVE_plato_FormCreate(doc, dir.path("bad.rtf"), dir.path("bad.docx"), &png, "A4P21"), "");
+  EXPECT_FALSE(std::filesystem::exists(dir.path("bad.docx")));
+  // A first picture that cannot be read: ratio 1 and a message; its cell stays empty.
+  std::ofstream(dir.path("broken.png")) << "no png";
+  const std::vector<std::string> mixed = {dir.path("broken.png"), png[0]};
+  shown.texts.clear();
+  ASSERT_FALSE(RVE_plato_FormCreate(doc, rtf, dir.path("m.docx"), &mixed, "A4P21").empty());
+  EXPECT_EQ(doc.pictures->cellHeightPx, doc.pictures->cellWidthPx);
+  EXPECT_TRUE(doc.pictures->cells[0].file.empty());
+  EXPECT_EQ(shown.texts, std::vector<std::string>{"ERROR PNGFileName: " + dir.path("broken.png")});
+  EXPECT_EQ(docxShape(dir.path("m.docx")), "1 1 2 1 ПРОТОКОЛ РАСЧЕТА");
+}
+
+TEST_F(ResultDocumentTest, OtherFormatsKeepTheTextAndThePictures) {
+  ResultDocument doc;
+  const std::vector<std::string> png = pictures(3);
+  ASSERT_FALSE(RVE_plato_FormCreate(doc, rtf, dir.path("x.docx"), &png, "A4P21").empty());
+
+  ASSERT_TRUE(Save_Result_Document(doc, dir.path("x.rtf"), DocSaveKind::Rtf));
+  bool ok = false;
+  const std::vector<RichLine> back = readRtf(readAll(dir.path("x.rtf")), &ok);
+  ASSERT_TRUE(ok);
+  ASSERT_GE(back.size(), 2u);
+  EXPECT_EQ(back[0].text, "ПРОТОКОЛ РАСЧЕТА");
+  EXPECT_EQ(back[0].color, 0x0000FFu);
+  EXPECT_EQ(back[1].text, "строка {2} \\ три");
+  const std::string rtfText = readAll(dir.path("x.rtf"));
+  int pictures = 0;
+  for (std::size_t at = rtfText.find("\\pngblip"); at != std::string::npos; at = rtfText.find("\\pngblip", at + 1))
+    ++pictures;
+  EXPECT_EQ(pictures, 3);
+
+  ASSERT_TRUE(Save_Result_Document(doc, dir.path("x.txt"), DocSaveKind::Text));
+  const std::string text = readAll(dir.path("x.txt"));
+  EXPECT_EQ(vz::os::cp1251ToUtf8(text).rfind("ПРОТОКОЛ РАСЧЕТА\n", 0), 0u);
+  EXPECT_NE(text.find(std::string(80, '-') + "\n[op1.png]\n"), std::string::npos);
+  ASSERT_TRUE(Save_Result_Document(doc, dir.path("u.txt"), DocSaveKind::UnicodeText));
+  EXPECT_EQ(runPython(dir, "print(open('" + dir.path("u.txt") + "', encoding='utf-16').read().splitlines()[0])"),
+            "ПРОТОКОЛ РАСЧЕТА");
+  for (DocSaveKind kind : {DocSaveKind::HtmlCss, DocSaveKind::HtmlSimple}) {
+    ASSERT_TRUE(Save_Result_Document(doc, dir.path("x.html"), kind));
+    EXPECT_EQ(runPython(dir,
+                        "import html.parser\nclass P(html.parser.HTMLParser):\n"
+                        "  n = 0\n  def handle_starttag(self, t, a):\n"
+                        "    if t == 'img' and dict(a)['src'].startswith('data:image/png;base64,'): P.n += 1\n"
+                        "p = P()\np.feed(open('" +
+                            dir.path("x.html") + "', encoding='utf-8').read())\nprint(P.n)"),
+              "3");
+  }
+  EXPECT_FALSE(Save_Result_Document(doc, dir.path("p.rtf") + "/x.rtf", DocSaveKind::Rtf));
+}
+
+}  // namespace
+}  // namespace vz::runs
