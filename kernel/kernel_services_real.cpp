@@ -91,7 +91,7 @@ void connectRunoutBaseChoice() {
     lists.KP = t.BOZ.subspan(1);
     lists.BBKV = t.KT.subspan(1);
     lists.KTKR = t.TTR.subspan(1);
-    lists.LHH = in::KH1.fromOne();
+    lists.LHH = t.NRBIEN.subspan(1);  // the start surfaces of the blank's lines
     gr::FFBien(gr::kTableBlank, lists);
   };
 }

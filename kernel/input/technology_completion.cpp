@@ -16,6 +16,7 @@
 #include "kernel/input/technology_tables.h"
 #include "kernel/input/vertex_order.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vz::kernel::input {
@@ -42,7 +43,9 @@ std::string nominalText(float v) {
 // The blank's dimensions in walking order: the ordering moves the columns
 // it knows, including the grade; the letters and the field position of the
 // grade, the sub-number and the row of the line move with them, so every
-// dimension keeps its own grade.
+// dimension keeps its own grade and its records name its own line. Each
+// line is followed by its table row, which the ordering moves too: in runout
+// mode the base choice may have dropped lines of the blank before the walk.
 void orderBlank() {
   TtrDims& t = TTR_DIMS;
   TechDimsView v;
@@ -60,29 +63,39 @@ void orderBlank() {
   v.KPR = allOf(t.KPR);
   v.TH1 = allOf(TH1);
   v.TK1 = allOf(TK1);
+  v.NRBIEN = allOf(t.NRBIEN);
   v.startColumn = TTR_COLS(2);
   v.endColumn = TTR_COLS(3);
   int nz = 0;
   while (nz < t.NTTR && t.NOP(nz + 1) == t.NOP(1)) ++nz;
   std::vector<std::string> letters;
-  std::vector<int> nl, sub, raw;
+  std::vector<int> nl, sub, raw, rows;
   for (int i = 1; i <= nz; ++i) {
     letters.push_back(t.cKTarr(i));
     nl.push_back(i <= kTtrNlCapacity ? t.NL(i) : 0);
     sub.push_back(t.NOPsub(i));
     raw.push_back(t.IDTTRRAW(i));
+    rows.push_back(t.TTR(i));
   }
   const int before = t.NTTR;
   SORTTH(v);
-  if (Opt.PRINBIEN == 1 || t.NTTR != before) return;  // removed rows: the runout base choice settles them
-  for (int m = 1; m <= nz && m <= kWalkOrderCapacity; ++m) {
-    const int from = MyINDEX(m);
-    if (from < 1 || from > nz) continue;
-    const auto k = static_cast<std::size_t>(from - 1);
+  const int dropped = before - t.NTTR;
+  const int blank = nz - dropped;
+  for (int m = 1; m <= blank; ++m) {
+    const auto at = std::find(rows.begin(), rows.end(), t.TTR(m));
+    if (at == rows.end()) continue;
+    const auto k = static_cast<std::size_t>(at - rows.begin());
     t.cKTarr(m) = letters[k];
     if (m <= kTtrNlCapacity) t.NL(m) = nl[k];
     t.NOPsub(m) = sub[k];
     t.IDTTRRAW(m) = raw[k];
+  }
+  // The lines after the blank moved down over the dropped ones.
+  for (int m = blank + 1; dropped > 0 && m <= t.NTTR; ++m) {
+    t.cKTarr(m) = t.cKTarr(m + dropped);
+    if (m + dropped <= kTtrNlCapacity) t.NL(m) = t.NL(m + dropped);
+    t.NOPsub(m) = t.NOPsub(m + dropped);
+    t.IDTTRRAW(m) = t.IDTTRRAW(m + dropped);
   }
 }
 

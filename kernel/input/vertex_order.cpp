@@ -219,11 +219,14 @@ void SORTTH(TechDimsView& t) {
   }
   int kind = kListTechnology;
   if (runout) {
-    // Bases of the runout calculation.
+    // Bases of the runout calculation. A base of the blank must be one of
+    // the blank's own surfaces: a start or an end surface of its lines. The
+    // drawing's design start surfaces are not read yet in this pass.
+    const std::span<const int> starts = t.NRBIEN.empty() ? std::span<const int>{} : t.NRBIEN.subspan(1);
     for (int i = 1; i <= nz; ++i) {
       const int s = col(t.TH, i);
       if (s == 0) continue;
-      bool known = frame::IsInSet(s, KH1.fromOne(), nz) > 0;
+      bool known = frame::IsInSet(s, starts, nz) > 0;
       for (int k = 1; k <= nz && !known; ++k) known = col(t.TK, k) == s;
       if (!known) raiseDrawingMessage("T148", {ErrI(1, s), ErrI(2, col(t.NOP, i))}, col(t.TTR, i), t.startColumn);
     }

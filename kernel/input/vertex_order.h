@@ -41,8 +41,11 @@ struct TechDimsView {
   std::span<int> NOP, TH, TK, KT, TTR;
   std::span<float> Z, ZMAX, NOMT, BOZ, HOZ, KPR;
   std::span<int> TH1, TK1;  ///< the run-wide copies of the blank's surfaces
-  int startColumn = 0;      ///< TTR_COLS(2): column of the start surface in runout mode
-  int endColumn = 0;        ///< TTR_COLS(3): column of the end surface
+  /// Runout mode: the start surface of each line of the blank (TH holds the
+  /// runout's base there), from 0 like the other columns.
+  std::span<int> NRBIEN;
+  int startColumn = 0;  ///< TTR_COLS(2): column of the start surface in runout mode
+  int endColumn = 0;    ///< TTR_COLS(3): column of the end surface
 };
 
 /// The base choice of the runout calculation for the blank (list kind 2):

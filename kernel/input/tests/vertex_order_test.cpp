@@ -81,13 +81,13 @@ struct TechColumns {
   int NTTR = 0;
   std::vector<int> NOP = std::vector<int>(20), TH = std::vector<int>(20), TK = std::vector<int>(20),
                    KT = std::vector<int>(20), TTR = std::vector<int>(20), TH1 = std::vector<int>(20),
-                   TK1 = std::vector<int>(20);
+                   TK1 = std::vector<int>(20), NRBIEN = std::vector<int>(20);
   std::vector<float> Z = std::vector<float>(20), ZMAX = std::vector<float>(20), NOMT = std::vector<float>(20),
                      BOZ = std::vector<float>(20), HOZ = std::vector<float>(20), KPR = std::vector<float>(20);
   TechDimsView view() {
     TechDimsView v;
     v.NTTR = &NTTR;
-    v.NOP = NOP, v.TH = TH, v.TK = TK, v.KT = KT, v.TTR = TTR, v.TH1 = TH1, v.TK1 = TK1;
+    v.NOP = NOP, v.TH = TH, v.TK = TK, v.KT = KT, v.TTR = TTR, v.TH1 = TH1, v.TK1 = TK1, v.NRBIEN = NRBIEN;
     v.Z = Z, v.ZMAX = ZMAX, v.NOMT = NOMT, v.BOZ = BOZ, v.HOZ = HOZ, v.KPR = KPR;
     v.startColumn = 2;
     v.endColumn = 5;
@@ -131,6 +131,40 @@ TEST_F(BlankOrder, BlankIsOrientedFromItsRootAndWalked) {
   auto w = one.view();
   SORTTH(w);
   EXPECT_EQ(one.TK[0], 7);
+}
+
+TEST_F(BlankOrder, RunoutBaseOfTheBlankIsOneOfItsOwnSurfaces) {
+  // Runout mode: TH holds the base of each runout of the blank, NRBIEN the
+  // start surface of its line. A base that starts a line of the blank
+  // without being an end surface of one (the blank's root face 1) is one of
+  // the blank's surfaces; a surface the blank does not have is not.
+  frame::Opt.PRINBIEN = 1;
+  TableDirection = 99;
+  struct Case {
+    const char* name;
+    int secondBase;
+    std::vector<int> t148;
+  };
+  const Case cases[] = {{"base is the start surface of a line", 1, {}},
+                        {"base is an end surface of a line", 5, {}},
+                        {"base is no surface of the blank", 9, {9, 0}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    messages.clear();
+    TechColumns c;
+    c.add(0, 1, 5, 1), c.add(0, k.secondBase, 2, 2), c.add(5, 5, 1, 3);
+    c.NRBIEN[1] = 1, c.NRBIEN[2] = 6;
+    auto v = c.view();
+    SORTTH(v);
+    const auto found = messagesWith("T148");
+    if (k.t148.empty()) {
+      EXPECT_TRUE(found.empty()) << found[0];
+    } else {
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_EQ(found[0].ints, k.t148);
+      EXPECT_EQ(found[0].row, 2);
+    }
+  }
 }
 
 TEST_F(BlankOrder, BlankOfTwoTreesIsReported) {
