@@ -1,9 +1,8 @@
 #!/bin/bash
 # The operation sketches of the example shaft. First the workbench's batch
 # mode with the calculation mode 2 (calculation and sketches) on the shipped
-# example project, whose blank is here a plain bar named by one diameter:
-# the shipped blank names both finished diameters but not the step face
-# between them, so its contour has two shafts in a row and no corner. Checks
+# example project (its blank is a stepped forging: both diameters and the
+# step face between them, so every operation's contour closes). Checks
 # "VORTENA.CTR" (the part block, then one block per operation in the
 # technology's order, the surfaces each operation machines marked 25, 29 on
 # their mirrored copies, none in the first operation), the temporary contour
@@ -29,9 +28,7 @@ export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/cfg" TMPDIR="$tmp/tmp"
 mkdir -p "$HOME" "$TMPDIR" "$tmp/p"
 make_bin "$exe" vortena-z
 cp "$kernel" "$tmp/bin/kernodLIN.exe"
-bar_key='^00000000300060004='
-grep -q "$bar_key" "$root/EXT/VORTENA.ETA" || { fail "the example's blank has no second diameter row"; exit 1; }
-grep -v "$bar_key" "$root/EXT/VORTENA.ETA" >"$tmp/p/P.VORz"
+cp "$root/EXT/VORTENA.ETA" "$tmp/p/P.VORz"
 
 (cd "$tmp/p" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=3 \
   >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)

@@ -365,7 +365,7 @@ TEST(ShippedProjects, ExampleAndTemplateLoadWithoutCellErrors) {
     const char* file;
     int rows[GRID_COUNT];  ///< data rows of the four tables (the grid has one header row more)
   };
-  const Expect cases[] = {{"VORTENA.ETA", {6, 4, 13, 6}}, {"VORTENA_VORz-u.INI", {3, 3, 3, 3}}};
+  const Expect cases[] = {{"VORTENA.ETA", {6, 4, 14, 6}}, {"VORTENA_VORz-u.INI", {3, 3, 3, 3}}};
   for (const Expect& e : cases) {
     Reset_VORz_Files_State();
     Reset_Options_State();
@@ -385,7 +385,7 @@ TEST(ShippedProjects, ExampleAndTemplateLoadWithoutCellErrors) {
     for (int i = 0; i < GRID_COUNT; ++i) EXPECT_EQ(grids[i].rowCount() - 1, e.rows[i]) << e.file << " table " << i;
     if (std::string(e.file) == "VORTENA.ETA") {
       EXPECT_EQ(grids[GRID_TKR].cell(3, 3), "D30h7");
-      EXPECT_EQ(grids[GRID_TTR].cell(1, 13), "020.1");
+      EXPECT_EQ(grids[GRID_TTR].cell(1, 14), "020.1");
       EXPECT_EQ(grids[GRID_SURF].cell(2, 2), "ВАЛ");
       EXPECT_EQ(Option_Value(Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", vnvxOPTIONS)), "1");
     }
