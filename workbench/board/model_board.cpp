@@ -4,6 +4,8 @@
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/record_pairs.h"
 #include "workbench/board/surf_entity.h"
+#include "workbench/cad/contour_sequences.h"
+#include "workbench/cad/openscad_export.h"
 #include "workbench/model/body_contours.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
@@ -99,7 +101,7 @@ std::unique_ptr<TvnvxSurfs_and_DimsOperFramesKTM> CreateBoardFromFiles(const std
                                                                        const std::string& optFile, int dimFlag,
                                                                        bool ctrFlag, TKtmScrollBox* scrollBox,
                                                                        TPopupMenu* menu) {
-  if (model::Load_CTR_Contours_Model(ctrFile, {}, model::CTR_FILTER_REAL_ONLY, ctrFlag) ==
+  if (model::Load_CTR_Contours_Model(ctrFile, cad::Remake_CONTOUR_SEQs_List(), model::CTR_FILTER_REAL_ONLY, ctrFlag) ==
       model::CTR_MODEL_LOAD_ERROR) {
     os::ShowErrCodeMsg_and_LOG(MSG_CTR_OPEN_ERROR + ctrFile, true);
     return nullptr;
@@ -252,6 +254,13 @@ int TvnvxSurfs_and_DimsOperFramesKTM::StartSurfaceLineMaking() {
   }
   shell::CURRENT_EventProc->Start_Make_Line(kLinePenWidth, points, ids);
   return n;
+}
+
+void TvnvxSurfs_and_DimsOperFramesKTM::ExportFrameToOpenSCAD(const TvnvxSurfs_and_DimsOperFrame* f) {
+  const int index = IndexOfFrame(f);
+  if (index < 0) return;
+  cad::Remake_CONTOUR_SEQs_List();
+  cad::Export_OpenSCAD_Model_and_Open(index, f->OperID);
 }
 
 void BoardKeyPress(char key) {

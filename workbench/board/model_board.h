@@ -57,6 +57,8 @@ class TvnvxSurfs_and_DimsOperFramesKTM : public TvnvxEntityOperFramesKTM {
                                                                   const model::TSurfAndCTRdef& ctrModel,
                                                                   const model::Tarr_ALL_DimensionAndBienSet& dims,
                                                                   std::unique_ptr<TUstanov> u);
+  /// The frame as an OpenSCAD model, opened on the desktop; nothing for a frame not on the board.
+  void ExportFrameToOpenSCAD(const TvnvxSurfs_and_DimsOperFrame* f);
   /// The pick state draws a line between the drawing's surface ends; the number of surfaces.
   int StartSurfaceLineMaking();
 };

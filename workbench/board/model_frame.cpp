@@ -51,6 +51,13 @@ bool refersTo(const TvnvxEntity& e, const TvnvxEntSurf* s) {
   return false;
 }
 
+// The entity the pick (and the popup menu) last took must not outlive itself.
+void forgetPicked(const TvnvxEntity* e) {
+  if (e && shell::EventProc_Data.PickedEntity == e) shell::EventProc_Data.PickedEntity = nullptr;
+  if (e && e->Companion && shell::EventProc_Data.PickedEntity == e->Companion)
+    shell::EventProc_Data.PickedEntity = nullptr;
+}
+
 }  // namespace
 
 void clearModelFrameState() {
@@ -77,8 +84,9 @@ TvnvxSurfs_and_DimsOperFrame::TvnvxSurfs_and_DimsOperFrame(const std::string& op
 }
 
 TvnvxSurfs_and_DimsOperFrame::~TvnvxSurfs_and_DimsOperFrame() {
-  // The symbols' references go before the entities do.
+  // The symbols' references and the picked (popup) entity go before the entities do.
   TechBase = nullptr;
+  for (const auto& e : Entities) forgetPicked(e.get());
   if (Cone.first && Cone.first->OwnerFrame == this) Cone = {};
   if (Cone.second && Cone.second->OwnerFrame == this) Cone = {};
 }
@@ -150,6 +158,7 @@ void TvnvxSurfs_and_DimsOperFrame::RemoveEntity(TvnvxEntity* e) {
     if (Cone.first == s || Cone.second == s) Cone = {};
   }
   if (e == TechBase) TechBase = nullptr;
+  forgetPicked(e);
   TvnvxEntDim* owner =
       isExactly(e, TvnvxEntDimTMAR::ClassInfo) ? FindDimOfTMAR(static_cast<TvnvxEntDimTMAR*>(e)) : nullptr;
   TvnvxEntityOperFrame::RemoveEntity(e);

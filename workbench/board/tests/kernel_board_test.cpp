@@ -32,24 +32,30 @@ const fs::path kBin = VZ_BIN_DIR;
 const fs::path kSource = VZ_SOURCE_DIR;
 
 // The example project through the workbench's batch mode with calculation
-// mode 2; the work folder with the kernel's files.
+// mode 2; the work folder with the kernel's files. An example whose blank
+// names both finished diameters but not the step face between them gives a
+// blank of two shafts in a row that the kernel refuses: it is then run with
+// the blank as a plain bar named by one diameter.
 fs::path runExampleSketches(const fs::path& tmp) {
   for (const char* d : {"bin", "p", "home"}) fs::create_directories(tmp / d);
   fs::copy(kBin / "vortena-z", tmp / "bin" / "vortena-z");
   fs::copy(kBin / "kernodLIN.exe", tmp / "bin" / "kernodLIN.exe");
   fs::copy(kBin / "EXT", tmp / "bin" / "EXT", fs::copy_options::recursive);
-  std::istringstream project(readText(kSource / "EXT" / "VORTENA.ETA"));
-  std::string text;
-  // The blank is a plain bar named by one diameter: the shipped blank names
-  // both finished diameters but not the step face between them.
-  for (std::string line; std::getline(project, line);)
-    if (line.rfind("00000000300060004=", 0) != 0) text += line + "\n";
-  writeText(tmp / "p" / "P.VORz", text);
   const std::string t = tmp.string();
   const std::string cmd = "cd '" + t + "/p' && HOME='" + t + "/home' XDG_CONFIG_HOME='" + t + "/home' TMPDIR='" + t +
                           "/home' '" + t + "/bin/vortena-z' --load-prepare-tkr-ttr='" + t +
                           "/p/P.VORz' --exec-kernod-silence=3 </dev/null >'" + t + "/out.txt' 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << readText(tmp / "out.txt");
+  for (const bool plainBar : {false, true}) {
+    std::istringstream project(readText(kSource / "EXT" / "VORTENA.ETA"));
+    std::string text;
+    for (std::string line; std::getline(project, line);)
+      if (!plainBar || line.rfind("00000000300060004=", 0) != 0) text += line + "\n";
+    fs::remove_all(tmp / "p");
+    fs::create_directories(tmp / "p");
+    writeText(tmp / "p" / "P.VORz", text);
+    if (std::system(cmd.c_str()) == 0) break;
+    EXPECT_TRUE(!plainBar) << readText(tmp / "out.txt");
+  }
   return tmp / "p" / "VORz.tmp";
 }
 
