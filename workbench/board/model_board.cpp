@@ -92,6 +92,10 @@ TvnvxSurfs_and_DimsOperFramesKTM::~TvnvxSurfs_and_DimsOperFramesKTM() {
 void TvnvxSurfs_and_DimsOperFramesKTM::AttachToScrollBox(TKtmScrollBox* scrollBox, TPopupMenu* menu, TPointF extMin,
                                                          TPointF extMax) {
   TvnvxEntityOperFramesKTM::AttachToScrollBox(scrollBox, menu, extMin, extMax);
+  if (!BoardEventProc) return;
+  BoardEventProc->Set_Callbacks([](int) { Drag_Start(GetCurrentFrame()); },
+                                [](int) { PartModel_MouseUp(GetCurrentFrame()); },
+                                [](int, int dx, int dy) { Drag_Move(GetCurrentFrame(), dx, dy); });
 }
 
 // ---- building --------------------------------------------------------------------------------

@@ -63,6 +63,9 @@ void forgetPicked(const TvnvxEntity* e) {
 void clearModelFrameState() {
   Cone = {};
   Refresh_DimParams_Strip = nullptr;
+  KTM_ShowStatusPrompt = nullptr;
+  KTM_ClearStatus = nullptr;
+  KTM_AppendFollowUp = nullptr;
 }
 
 TvnvxSurfs_and_DimsOperFrame::TvnvxSurfs_and_DimsOperFrame(const std::string& operID) : TvnvxEntityOperFrame(operID) {

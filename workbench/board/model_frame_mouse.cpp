@@ -6,19 +6,27 @@
 #include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/model_frame.h"
+#include "workbench/board/oper_frame.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/model/os/dialog_service.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace vz::board {
 
 std::function<void(const std::string& prompt)> KTM_ShowStatusPrompt;
 std::function<void()> KTM_ClearStatus;
+std::function<void(const std::string& tail)> KTM_AppendFollowUp;
 
 namespace {
 
 inline constexpr const char* MSG_BAD_IDID = "{ERR}  BAD IDID @@@: ";
+inline constexpr const char* MSG_NO_LINK_1 = "NO LINK in SURF1:";
+inline constexpr const char* MSG_NO_LINK_2 = "NO LINK in SURF2:";
+inline constexpr const char* FOLLOW_UP_NO_LINK = ". Привязка к соседним поверхностям не установлена.";
+inline constexpr const char* FOLLOW_UP_LINKED = " Установлена привязка к соседней поверхности: ";
+constexpr int kMinLinePixels = 5;
 inline constexpr const char* PROMPT_SECOND_SURFACE = "Выберите идентификатор второй (целевой) поверхности";
 constexpr int kSnapGap = 3;
 constexpr int kSnapReach = 6;
@@ -63,7 +71,71 @@ void snapRunoutLabel(TvnvxEntBien& b, TEntityLabel& edit) {
   }
 }
 
+// One end of a line being made: the screen point, the surface whose end it
+// snapped to (0 none) and which end of it.
+struct LineEnd {
+  TPoint at;
+  std::int32_t surf = 0;
+  int end = 0;
+};
+
+LineEnd snappedEnd(shell::TEventProc& ep, TPoint p, bool snapped) {
+  if (!snapped) return {p, 0, 0};
+  // The snap points are the two ends of every surface in turn.
+  return {p, ep.Get_Snap_Point_ID(), ep.SnapIndex % 2};
+}
+
+TPointF modelEnd(TvnvxSurfs_and_DimsOperFrame& f, const LineEnd& e, bool& fromSurface) {
+  fromSurface = false;
+  if (e.surf >= 1)
+    if (TvnvxEntSurf* s = f.FindSurfByID(e.surf)) {
+      fromSurface = true;
+      return s->GetEndPoints()[static_cast<std::size_t>(e.end)];
+    }
+  return ScreenToModelPoint(e.at, f.Scale, f.Origin);
+}
+
+bool linkEnd(TvnvxSurfs_and_DimsOperFrame& f, const LineEnd& e, std::int32_t n, const char* refusal) {
+  TvnvxEntSurf* s = e.surf >= 1 ? f.FindSurfByID(e.surf) : nullptr;
+  if (!s) return false;
+  if (s->SetNeighbour(e.end, n, true)) return true;
+  os::AppMessageBox_and_LOG(refusal + std::to_string(e.surf));
+  return false;
+}
+
 }  // namespace
+
+void PartModel_MouseUp(TvnvxEntityOperFrame* frame) {
+  shell::TEventProc* ep = shell::CURRENT_EventProc;
+  shell::TEventProcData& d = shell::EventProc_Data;
+  auto* f = dynamic_cast<TvnvxSurfs_and_DimsOperFrame*>(frame);
+  if (!ep || !f || !(d.Shift & shell::ssCtrl) || d.Mode != shell::_em_Make_Line) {
+    ScrollBox_MouseLeftButtonUp_CallBack(frame);
+    return;
+  }
+  LineEnd a = snappedEnd(*ep, {d.X, d.Y}, ep->Snapped);
+  const shell::TIntPoint q = ep->Find_Snap_Point(d.UpX, d.UpY);
+  LineEnd b = q == shell::NO_POINT ? LineEnd{{d.UpX, d.UpY}, 0, 0} : snappedEnd(*ep, {q.x, q.y}, true);
+  if (f->IsMirrored()) {
+    MirrorX_Points(std::span<TPoint>(&a.at, 1), 0, static_cast<float>(f->MirrorAxisX));
+    MirrorX_Points(std::span<TPoint>(&b.at, 1), 0, static_cast<float>(f->MirrorAxisX));
+  }
+  b.at = SnapPoint_XY(a.at, b.at, kMinLinePixels);
+  if (std::hypot(b.at.X - a.at.X, b.at.Y - a.at.Y) <= kMinLinePixels) return;
+  bool aOnSurface = false, bOnSurface = false;
+  const TPointF pa = modelEnd(*f, a, aOnSurface);
+  TPointF pb = modelEnd(*f, b, bOnSurface);
+  if (!bOnSurface) pb = SnapPointF_XY(pa, pb, 1.0f);
+  const std::int32_t n = f->AddSurfaceFromLine(a.surf, b.surf, pa, pb);
+  const bool first = linkEnd(*f, a, n, MSG_NO_LINK_1);
+  const bool second = linkEnd(*f, b, n, MSG_NO_LINK_2);
+  std::string linked = first ? std::to_string(a.surf) + " " : std::string();
+  if (second) linked += (first ? "и " : "") + std::to_string(b.surf);
+  if (KTM_AppendFollowUp)
+    KTM_AppendFollowUp(linked.empty() ? std::string(FOLLOW_UP_NO_LINK) : ". " + std::string(FOLLOW_UP_LINKED) + linked);
+  clearStatus();
+  ep->Reset_Keep_Previous_Mode();
+}
 
 void PartModel_LabelHandler(shell::TEntityEdit& sender) {
   shell::TEventProcData& d = shell::EventProc_Data;

@@ -34,6 +34,12 @@ class ModelEntities : public testing::BoardTest {
     r.DNAME = "L0.7", r.NOM = "20.500";
     return r;
   }
+  std::vector<TvnvxEntSurf*> ofClass() const {
+    std::vector<TvnvxEntSurf*> out;
+    for (auto* e : board.Frame(0)->GetEntitiesOfClass(&TvnvxEntSurf::ClassInfo))
+      out.push_back(static_cast<TvnvxEntSurf*>(e));
+    return out;
+  }
   static inline testing::FakeScrollBox box;
   TvnvxSurfs_and_DimsOperFramesKTM board;
   TvnvxSurfs_and_DimsOperFrame* op = nullptr;
@@ -169,6 +175,38 @@ TEST_F(ModelEntities, NumbersNamesAndConeDiagonalsOfTheFrame) {
   EXPECT_NEAR(s3001->GetEndPoints()[0].x, 5 + 10 / len, 1e-4);
   EXPECT_NEAR(s3001->GetEndPoints()[0].y, 5 + 5 / len, 1e-4);
   EXPECT_TRUE(s3001->VisibleBlocked);
+}
+
+TEST_F(ModelEntities, ACtrlDragFromASurfaceEndMakesASurfaceLinkedToIt) {
+  TvnvxSurfs_and_DimsOperFrame& drawing = *board.ModelFrame(0);
+  TvnvxEntSurf* s1 = addSurf(drawing, 1, 1, 0, {0, 0}, {0, 15});
+  SetCurrentFrame(&drawing, false);
+  ASSERT_EQ(board.StartSurfaceLineMaking(), 1);
+  std::string followUp;
+  KTM_AppendFollowUp = [&](const std::string& t) { followUp += t; };
+  shell::TEventProc& ep = *shell::CURRENT_EventProc;
+  const TPoint end = s1->ScreenPoints[1];
+  auto drag = [&](int dx) {
+    ep.ScrollBoxMouseDown(shell::TMouseButton::mbLeft, shell::ssCtrl, end.X, end.Y);
+    ep.ScrollBoxMouseMove(shell::ssCtrl | shell::ssLeft, end.X + dx, end.Y);
+    ep.ScrollBoxMouseUp(shell::TMouseButton::mbLeft, shell::ssCtrl, end.X + dx, end.Y);
+  };
+  drag(4);
+  EXPECT_EQ(ofClass().size(), 1u) << "five pixels or less make nothing";
+  drag(80);
+  const auto surfaces = ofClass();
+  ASSERT_EQ(surfaces.size(), 2u);
+  const TvnvxEntSurf* made = surfaces[1];
+  EXPECT_EQ(made->Neighbours[0], 1);
+  EXPECT_EQ(made->Neighbours[1], 0);
+  EXPECT_EQ(s1->Neighbours[1], made->SurfID);
+  const auto [p1, p2] = made->GetEndPoints();
+  EXPECT_FLOAT_EQ(p1.x, 0.0f);
+  EXPECT_FLOAT_EQ(p1.y, 15.0f);
+  EXPECT_FLOAT_EQ(p2.y, 15.0f) << "the free end keeps the start's height";
+  EXPECT_GT(p2.x, 0.0f);
+  EXPECT_FALSE(presenter.saw("NO LINK in SURF2"));
+  EXPECT_NE(followUp.find("Установлена привязка к соседней поверхности: 1 "), std::string::npos) << followUp;
 }
 
 }  // namespace
