@@ -1,0 +1,99 @@
+#include "workbench/runs/ui/result_docx_command.h"
+
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/os/log.h"
+#include "workbench/model/project_files.h"
+#include "workbench/runs/odt_content.h"
+#include "workbench/runs/office_utils.h"
+#include "workbench/runs/rezults_page_layout.h"
+#include "workbench/runs/rtf_text.h"
+#include "workbench/runs/ui/report_view.h"
+#include "workbench/runs/ui/rezults_diff_window.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace vz::runs::ui {
+
+Tfrm_Results_view* frm_Results_view = nullptr;
+
+BoardPicturesWriter& boardPicturesWriter() {
+  static BoardPicturesWriter w;
+  return w;
+}
+
+std::function<bool(const std::string& file)>& docxDocumentOpener() {
+  static std::function<bool(const std::string&)> open = [](const std::string& file) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+  };
+  return open;
+}
+
+namespace {
+
+void freeResultsView() {
+  delete frm_Results_view;
+  frm_Results_view = nullptr;
+}
+
+std::string docxNameOf(const std::string& rtf) {
+  const std::size_t slash = rtf.rfind('/');
+  const std::size_t dot = rtf.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return rtf + ".docx";
+  return rtf.substr(0, dot) + ".docx";
+}
+
+}  // namespace
+
+bool Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(const ReportView& rmRezults, int officeKind) {
+  if (rmRezults.lines().empty()) return false;
+  const std::string rtfText = writeRtf(richLinesOf(rmRezults.lines()));
+  const std::string rtfFile = vz::model::CURRENT_VORz_Files.ProjectBase + ".rtf";
+  std::unique_ptr<std::vector<std::string>> list;
+  if (const BoardPicturesWriter& write = boardPicturesWriter()) list = write(vz::model::CURRENT_VORz_Files.ProjectBase);
+  std::vector<std::string> paths;
+  if (list)
+    for (const std::string& entry : *list) paths.push_back(picturePath(entry));
+  return detail::MakeVORTENA_Rezult_DOCx_FileWith_Or_WithOutDrawings(officeKind, rtfText, rtfFile, paths);
+}
+
+namespace detail {
+
+bool MakeVORTENA_Rezult_DOCx_FileWith_Or_WithOutDrawings(int officeKind, const std::string& rtfText,
+                                                         const std::string& rtfFile,
+                                                         const std::vector<std::string>& pictures) {
+  // The document is composed from this file: an older report left in it
+  // must never become the results document.
+  if (!Save_Text_To_File(rtfText, rtfFile, true)) {
+    vz::os::ShowMessage_and_LOG("Не удалось сохранить протокол расчета: " + rtfFile);
+    return false;
+  }
+  freeResultsView();
+  frm_Results_view = new Tfrm_Results_view();
+  const std::string layout = GetPageAndPicturesLayOutStr();
+  if (officeKind == OFFICE_KIND_SYSTEM) {
+    const std::string made = frm_Results_view->InitMode_Names_and_Prepare_RVplato(false, rtfFile, pictures, layout);
+    freeResultsView();
+    const std::string docx = made.empty() ? docxNameOf(rtfFile) : made;
+    std::error_code ec;
+    if (made.empty() || !std::filesystem::exists(docx, ec)) {
+      vz::os::ShowMessage_and_LOG("_VorNvxSignature\n" + docx +
+                                  " _MakeVORTENA_Rezult_DOCx_FileWith_Or_WithOutDrawings");
+      return false;
+    }
+    if (auto& open = docxDocumentOpener()) open(docx);
+    return true;
+  }
+  if (officeKind == OFFICE_KIND_INTERNAL) {
+    const std::string made = frm_Results_view->InitMode_Names_and_Prepare_RVplato(true, rtfFile, pictures, layout);
+    if (made.empty()) return false;
+    frm_Results_view->FormShow();
+  }
+  return true;
+}
+
+}  // namespace detail
+
+}  // namespace vz::runs::ui

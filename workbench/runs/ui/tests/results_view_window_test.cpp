@@ -1,0 +1,225 @@
+#include "workbench/runs/ui/results_view_window.h"
+
+#include "workbench/model/project_files.h"
+#include "workbench/runs/rezults_page_layout.h"
+#include "workbench/runs/tests/office_test_support.h"
+#include "workbench/runs/tests/png_test_support.h"
+#include "workbench/runs/ui/print_preview_window.h"
+#include "workbench/runs/ui/report_view.h"
+#include "workbench/runs/ui/result_docx_command.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace vz::runs::ui {
+namespace {
+
+using vz::runs::testing::RecordingPresenter;
+using vz::runs::testing::runPython;
+using vz::runs::testing::ScratchDir;
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "vz_runs_ui_tests";
+  static char* argv[] = {name, nullptr};
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QApplication* a = new QApplication(argc, argv);
+  return *a;
+}
+
+QString artefact(const char* name) {
+  const auto dir = std::filesystem::path(VZ_BIN_DIR).parent_path() / "artefacts";
+  std::filesystem::create_directories(dir);
+  return QString::fromStdString((dir / name).string());
+}
+
+std::string readAll(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+/// Pages of a PDF counted by their page objects.
+int pdfPages(const std::string& file) {
+  const std::string pdf = readAll(file);
+  const std::regex page("/Type\\s*/Page[^s]");
+  return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+class ResultsViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    Reset_PageAndPicturesLayout();
+    saved = vz::model::CURRENT_VORz_Files;
+    vz::model::CURRENT_VORz_Files.ProjectBase = dir.path("p");
+    rtf = dir.path("p.rtf");
+    std::vector<std::string> lines;
+    for (int i = 0; i < 120; ++i) lines.push_back("Строка протокола " + std::to_string(i));
+    std::ofstream(rtf, std::ios::binary) << writeRtf(plainRichLines(lines));
+    for (int i = 1; i <= 5; ++i) {
+      png.push_back(dir.path("op" + std::to_string(i) + ".png"));
+      vz::runs::testing::writeTestPng(png.back(), 120, 90);
+    }
+  }
+  void TearDown() override {
+    delete frm_Results_view;
+    frm_Results_view = nullptr;
+    boardPicturesWriter() = nullptr;
+    vz::model::CURRENT_VORz_Files = saved;
+    Reset_PageAndPicturesLayout();
+  }
+  ScratchDir dir;
+  std::string rtf;
+  std::vector<std::string> png;
+  vz::model::TVORz_Files saved;
+  RecordingPresenter shown;
+  vz::os::ScopedDialogPresenter scope{shown};
+};
+
+TEST_F(ResultsViewTest, DocumentWithPicturesOpensAndPreviewsToPdf) {
+  Tfrm_Results_view w;
+  const std::string docx = w.InitMode_Names_and_Prepare_RVplato(true, rtf, png, "A4P21");
+  ASSERT_EQ(docx, dir.path("p.docx"));
+  EXPECT_EQ(w.windowTitle().toStdString(), docx);
+  EXPECT_EQ(runPython(dir, "import docx\nd = docx.Document('" + docx +
+                               "')\nprint(len(d.tables), len(d.tables[0].rows), len(d.inline_shapes))"),
+            "1 3 5");
+  w.FormShow();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.tbtnSaveAs->toolTip(), QStringLiteral("Сохранить/экспортировать документ в популярном формате."));
+  w.grab().save(artefact("results_view.png"));
+
+  // The pages as the printer gives them, here as PDF.
+  QPrinter pdf(QPrinter::HighResolution);
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  pdf.setOutputFileName(QString::fromStdString(dir.path("p.pdf")));
+  const int pages = w.printDocument(&pdf);
+  EXPECT_GE(pages, 2);  // 120 lines and the picture table do not fit one A4 page
+  EXPECT_EQ(pdfPages(dir.path("p.pdf")), pages);
+
+  // The preview window over the same printing object.
+  Tfrm_Preview& preview = w.previewWindow();
+  preview.setPrinting(&w.printer(), [&w](QPrinter* p) { w.printDocument(p); });
+  EXPECT_EQ(preview.pageCount(), pages);
+  EXPECT_EQ(preview.Label1->text(), QString("1 of %1").arg(pages));
+  preview.Button4Click();
+  EXPECT_EQ(preview.Label1->text(), QString("%1 of %1").arg(pages));
+  preview.Button3Click();
+  EXPECT_EQ(preview.currentPage(), pages);
+  preview.Button2Click();
+  EXPECT_EQ(preview.currentPage(), pages - 1);
+  preview.cmb->setCurrentText("75%");
+  preview.cmbExit();
+  EXPECT_EQ(preview.cmb->currentText(), "75%");
+  preview.resize(700, 900);
+  preview.grab().save(artefact("print_preview.png"));
+}
+
+TEST_F(ResultsViewTest, ZoomTexts) {
+  EXPECT_EQ(parsePreviewZoom("75%")->percent, 75);
+  EXPECT_EQ(parsePreviewZoom(" 500 ")->percent, 500);
+  EXPECT_EQ(parsePreviewZoom("Page width")->kind, PreviewZoom::PageWidth);
+  EXPECT_EQ(parsePreviewZoom("Full page")->kind, PreviewZoom::FullPage);
+  for (const char* bad : {"5", "600", "abc", "", "9%"}) EXPECT_FALSE(parsePreviewZoom(bad)) << bad;
+  Tfrm_Preview preview;
+  preview.cmb->setCurrentText("600");
+  preview.cmbExit();
+  ASSERT_EQ(shown.texts.size(), 1u);
+  EXPECT_EQ(shown.texts[0], "Please enter number from 10 to 500");
+}
+
+TEST_F(ResultsViewTest, SaveAsCarriesTheEditsIntoTheChosenFormat) {
+  Tfrm_Results_view w;
+  ASSERT_FALSE(w.InitMode_Names_and_Prepare_RVplato(true, rtf, png, "A4P21").empty());
+  QTextCursor c(w.RichViewEdit1->document());
+  c.insertText("Правка: ");
+  std::string opened;
+  w.openDocument = [&](const std::string& f) { opened = f; };
+  w.askSaveFile = [&] { return std::pair<std::string, int>{dir.path("saved.rtf"), 2}; };
+  w.SaveAs();
+  EXPECT_EQ(opened, dir.path("saved.rtf"));
+  bool ok = false;
+  const auto back = readRtf(readAll(dir.path("saved.rtf")), &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(back.at(0).text, "Правка: Строка протокола 0");
+  EXPECT_EQ(back.at(119).text, "Строка протокола 119");
+  // A file that cannot be written: the message, the window stays.
+  opened.clear();
+  w.askSaveFile = [&] { return std::pair<std::string, int>{dir.path("p.rtf/x.docx"), 1}; };
+  w.SaveAs();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(shown.texts.back(), "Ошибка сохранения файла: " + dir.path("p.rtf/x.docx"));
+}
+
+TEST_F(ResultsViewTest, ResultsDocumentCommand) {
+  ReportView pane;
+  std::vector<std::string> opened;
+  docxDocumentOpener() = [&](const std::string& f) {
+    opened.push_back(f);
+    return true;
+  };
+  // An empty pane: nothing written.
+  EXPECT_FALSE(Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(pane, OFFICE_KIND_SYSTEM));
+  EXPECT_FALSE(std::filesystem::exists(dir.path("p.rtf.docx")));
+  EXPECT_TRUE(opened.empty());
+
+  pane.showLines(plainReportLines({"ИТОГ", "строка 2"}, 10));
+  // No board: the document without pictures, opened outside.
+  std::filesystem::remove(dir.path("p.docx"));
+  EXPECT_TRUE(Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(pane, OFFICE_KIND_SYSTEM));
+  EXPECT_EQ(opened, std::vector<std::string>{dir.path("p.docx")});
+  EXPECT_EQ(frm_Results_view, nullptr);
+  EXPECT_EQ(runPython(dir, "import docx\nd = docx.Document('" + dir.path("p.docx") +
+                               "')\nprint(len(d.tables), d.paragraphs[0].text.strip())"),
+            "0 ИТОГ");
+  // With the board's pictures in the program's own window.
+  boardPicturesWriter() = [&](const std::string& stem) {
+    EXPECT_EQ(stem, dir.path("p"));
+    auto list = std::make_unique<std::vector<std::string>>();
+    for (const std::string& p : png) list->push_back("K1=" + p);
+    return list;
+  };
+  EXPECT_TRUE(Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(pane, OFFICE_KIND_INTERNAL));
+  ASSERT_NE(frm_Results_view, nullptr);
+  EXPECT_TRUE(frm_Results_view->isVisible());
+  // The layout of the program's state, A4P11: one column, one row per picture.
+  EXPECT_EQ(runPython(dir, "import docx\nd = docx.Document('" + dir.path("p.docx") +
+                               "')\nprint(len(d.tables[0].rows), len(d.tables[0].columns))"),
+            "5 1");
+  // The report could not be saved: no document from an older file.
+  boardPicturesWriter() = nullptr;
+  vz::model::CURRENT_VORz_Files.ProjectBase = dir.path("p.rtf/q");
+  EXPECT_FALSE(Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(pane, OFFICE_KIND_SYSTEM));
+}
+
+TEST_F(ResultsViewTest, OfficeProgramConvertsTheDocumentsWhereInstalled) {
+  const char* candidates[] = {"/usr/bin/soffice", "/usr/bin/libreoffice", "/usr/local/bin/soffice"};
+  std::string office;
+  for (const char* c : candidates)
+    if (std::filesystem::exists(c)) office = c;
+  if (office.empty()) GTEST_SKIP() << "LibreOffice is not installed: the ODT and DOCX are not converted to PDF";
+  Tfrm_Results_view w;
+  const std::string docx = w.InitMode_Names_and_Prepare_RVplato(false, rtf, png, "A4P21");
+  ASSERT_FALSE(docx.empty());
+  const std::string cmd =
+      office + " --headless --convert-to pdf --outdir '" + dir.path("pdf") + "' '" + docx + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_GE(pdfPages(dir.path("pdf/p.pdf")), 1);
+}
+
+}  // namespace
+}  // namespace vz::runs::ui
