@@ -1,5 +1,6 @@
 // content.xml and the manifest of an ODT result document.
 #include "workbench/model/number_text.h"
+#include "workbench/runs/document_files.h"
 #include "workbench/runs/docx_package.h"
 #include "workbench/runs/odt_content.h"
 
@@ -49,15 +50,6 @@ const char* const kSkeleton[] = {
 };
 
 std::string num(double v) { return FloatToStrVOR(v, "#.##"); }
-
-bool readFile(const std::string& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return !in.bad();
-}
 
 bool writeLines(const std::string& file, const std::vector<std::string>& lines) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -271,7 +263,7 @@ std::int32_t Make_ODT_Content_Styles_and_Manifest_XML(std::vector<std::string>& 
   OdtPageGeometry page;
   const std::string stylesFile = folderOf(ContentXmlFile) + "styles.xml";
   std::string styles;
-  if (!readFile(stylesFile, styles)) {
+  if (!readWholeFile(stylesFile, styles)) {
     AddODTMessage(ODT_MSG_WARNING, "Can not read styles form XML file : " + stylesFile);
     code += ODT_CODE_STYLE_NOTE;
   } else if (styles.find("fo:page-width=") == std::string::npos) {
@@ -295,7 +287,7 @@ std::int32_t Make_ODT_Content_Styles_and_Manifest_XML(std::vector<std::string>& 
   std::error_code ec;
   if (std::filesystem::exists(ContentXmlFile, ec)) {
     std::string text;
-    if (!readFile(ContentXmlFile, text)) {
+    if (!readWholeFile(ContentXmlFile, text)) {
       AddODTMessage(ODT_MSG_ERROR, "Template content XML file can not be read : " + ContentXmlFile);
       return code + ODT_CODE_UNREADABLE;
     }

@@ -1,6 +1,7 @@
 #include "workbench/runs/odt_document.h"
 
 #include "workbench/model/project_files.h"
+#include "workbench/runs/document_files.h"
 #include "workbench/runs/odt_content.h"
 #include "workbench/runs/rtf_text.h"
 #include "workbench/runs/zip_archive.h"
@@ -46,15 +47,6 @@ std::string nameOf(const std::string& file) {
   return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
-bool readFile(const std::string& file, std::string& data) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  data = ss.str();
-  return !in.bad();
-}
-
 /// One message into the channel and its code into the result.
 struct Channel {
   std::int32_t result = 0;
@@ -67,7 +59,7 @@ struct Channel {
 /// The report's lines from the RTF file; false when it cannot be read as RTF.
 bool loadRtfLines(const std::string& rtfFile, std::vector<std::string>& lines) {
   std::string rtf;
-  if (!readFile(rtfFile, rtf)) return false;
+  if (!readWholeFile(rtfFile, rtf)) return false;
   bool ok = false;
   const std::vector<RichLine> rich = readRtf(rtf, &ok);
   if (!ok) return false;
@@ -122,7 +114,7 @@ bool Zip_ODT_Report_File(const std::string& outputFile, const std::vector<std::s
     ZipEntry e;
     e.name = UnixDirSeparator(archiveNames[i]);
     e.stored = e.name == ODT_MIMETYPE_FILE;
-    if (!exists(files[i]) || !readFile(files[i], e.data)) {
+    if (!exists(files[i]) || !readWholeFile(files[i], e.data)) {
       AddODTMessage(ODT_MSG_ERROR, "Unable to create ODT report file, file for zip is not exists: " + files[i]);
       complete = false;
     }

@@ -3,6 +3,7 @@
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
 #include "workbench/model/os/os_helpers.h"
+#include "workbench/runs/document_files.h"
 #include "workbench/runs/rezults_page_layout.h"
 
 #include <cmath>
@@ -12,22 +13,6 @@
 namespace vz::runs {
 
 namespace {
-
-bool readFile(const std::string& file, std::string& data) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  data = ss.str();
-  return !in.bad();
-}
-
-std::string withExtension(const std::string& file, std::string_view ext) {
-  const std::size_t slash = file.rfind('/');
-  const std::size_t dot = file.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file + std::string(ext);
-  return file.substr(0, dot) + std::string(ext);
-}
 
 std::uint32_t be32(const std::string& s, std::size_t at) {
   return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24) |
@@ -59,7 +44,7 @@ bool Get_PNG_Size(const std::string& file, std::int32_t& height, std::int32_t& w
 
 bool Load_RTF_Into_Document(ResultDocument& doc, const std::string& rtfFile) {
   std::string rtf;
-  if (!readFile(rtfFile, rtf)) return false;
+  if (!readWholeFile(rtfFile, rtf)) return false;
   bool ok = false;
   const std::vector<RichLine> lines = readRtf(rtf, &ok);
   if (!ok) return false;
@@ -132,7 +117,7 @@ std::string RVE_plato_FormCreate(ResultDocument& doc, const std::string& rtfFile
     if (n < columns) rows = 1;
     Insert_PNG_Table(doc, rows, columns, *PNG_SL, pageWidthPx - 100);
   }
-  if (docxFileName.empty()) docxFileName = withExtension(rtfFileName, ".docx");
+  if (docxFileName.empty()) docxFileName = withFileExtension(rtfFileName, ".docx");
   docxFileName = vz::os::CheckFileIsWriteAble_and_ifNot_GiveNewTmpFileName(docxFileName, "DOCx-файл уже открыт: ");
   if (docxFileName.empty() || !vz::os::IsFileWriteAble(docxFileName)) return {};
   std::string error;

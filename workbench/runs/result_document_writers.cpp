@@ -1,6 +1,7 @@
 // The save formats of the results document: DOCX, RTF, text and HTML.
 #include "workbench/model/os/codepage.h"
 #include "workbench/model/os/ini_file.h"
+#include "workbench/runs/document_files.h"
 #include "workbench/runs/docx_package.h"
 #include "workbench/runs/result_document.h"
 #include "workbench/runs/utf8_text.h"
@@ -15,15 +16,6 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;   // 1440 / 96
 constexpr long kEmuPerPixel = 9525;  // 914400 / 96
-
-bool readFile(const std::string& file, std::string& data) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  data = ss.str();
-  return !in.bad();
-}
 
 std::string fileNameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -211,7 +203,7 @@ std::string resultDocumentRtf(const ResultDocument& doc) {
         const DocPicture& p = t.cells[static_cast<std::size_t>(r * t.columns + c)];
         std::string data;
         body += "\\pard\\intbl ";
-        if (!p.file.empty() && readFile(p.file, data))
+        if (!p.file.empty() && readWholeFile(p.file, data))
           body += "{\\pict\\pngblip\\picwgoal" + std::to_string(p.widthPx * kTwipsPerPixel) + "\\pichgoal" +
                   std::to_string(p.heightPx * kTwipsPerPixel) + "\n" + hexBytes(data) + "}";
         body += "\\cell\n";
@@ -274,7 +266,7 @@ std::string resultDocumentHtml(const ResultDocument& doc, bool withCss) {
         const DocPicture& p = t.cells[static_cast<std::size_t>(r * t.columns + c)];
         std::string data;
         h += "<td width=\"" + std::to_string(t.cellWidthPx) + "\">";
-        if (!p.file.empty() && readFile(p.file, data))
+        if (!p.file.empty() && readWholeFile(p.file, data))
           h += "<img width=\"" + std::to_string(p.widthPx) + "\" height=\"" + std::to_string(p.heightPx) + "\" alt=\"" +
                htmlEscape(fileNameOf(p.file)) + "\" src=\"data:image/png;base64," + base64(data) + "\">";
         h += "</td>";
@@ -294,7 +286,7 @@ bool Save_Result_Document(const ResultDocument& doc, const std::string& file, Do
       std::vector<DocxMedia> media;
       for (std::size_t k = 0; k < mediaFiles.size(); ++k) {
         DocxMedia m{"image" + std::to_string(k + 1) + ".png", {}};
-        if (!readFile(mediaFiles[k], m.data)) {
+        if (!readWholeFile(mediaFiles[k], m.data)) {
           if (error) *error = "не удалось прочитать рисунок " + mediaFiles[k];
           return false;
         }

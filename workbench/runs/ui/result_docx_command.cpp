@@ -3,6 +3,7 @@
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
+#include "workbench/runs/document_files.h"
 #include "workbench/runs/odt_content.h"
 #include "workbench/runs/office_utils.h"
 #include "workbench/runs/rezults_page_layout.h"
@@ -38,13 +39,6 @@ void freeResultsView() {
   frm_Results_view = nullptr;
 }
 
-std::string docxNameOf(const std::string& rtf) {
-  const std::size_t slash = rtf.rfind('/');
-  const std::size_t dot = rtf.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return rtf + ".docx";
-  return rtf.substr(0, dot) + ".docx";
-}
-
 }  // namespace
 
 bool Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(const ReportView& rmRezults, int officeKind) {
@@ -76,7 +70,7 @@ bool MakeVORTENA_Rezult_DOCx_FileWith_Or_WithOutDrawings(int officeKind, const s
   if (officeKind == OFFICE_KIND_SYSTEM) {
     const std::string made = frm_Results_view->InitMode_Names_and_Prepare_RVplato(false, rtfFile, pictures, layout);
     freeResultsView();
-    const std::string docx = made.empty() ? docxNameOf(rtfFile) : made;
+    const std::string docx = made.empty() ? withFileExtension(rtfFile, ".docx") : made;
     std::error_code ec;
     if (made.empty() || !std::filesystem::exists(docx, ec)) {
       vz::os::ShowMessage_and_LOG("_VorNvxSignature\n" + docx +

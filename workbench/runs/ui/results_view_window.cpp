@@ -2,6 +2,7 @@
 
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/os/log.h"
+#include "workbench/runs/document_files.h"
 #include "workbench/runs/ui/print_preview_window.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -39,13 +40,6 @@ const char* const kSaveFilters[] = {"Microsoft Word Documents (*.docx)",
 QColor qColor(vz::model::TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 vz::model::TColor tColor(const QColor& c) {
   return static_cast<vz::model::TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
-
-std::string docxNameOf(const std::string& rtf) {
-  const std::size_t slash = rtf.rfind('/');
-  const std::size_t dot = rtf.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return rtf + ".docx";
-  return rtf.substr(0, dot) + ".docx";
 }
 
 bool havePrinter() { return !QPrinterInfo::availablePrinters().isEmpty(); }
@@ -102,7 +96,7 @@ std::string Tfrm_Results_view::InitMode_Names_and_Prepare_RVplato(
   sRezultRTFfileName = _RezultRTFfileName;
   slRezultPNGfiles = _RezultPNGfileNameList;
   sPNGLayOut = _PNGLayOut;
-  const std::string docx = docxNameOf(sRezultRTFfileName);
+  const std::string docx = withFileExtension(sRezultRTFfileName, ".docx");
   setWindowTitle(QString::fromStdString(docx));
   const std::string result = RVE_plato_FormCreate(m_doc, sRezultRTFfileName, docx, &slRezultPNGfiles, sPNGLayOut);
   slRezultPNGfiles.clear();
