@@ -27,47 +27,12 @@ namespace {
 const fs::path kBin = VZ_BIN_DIR;
 const fs::path kSource = VZ_SOURCE_DIR;
 
-// The numbers of every line, read by a plain stream: the independent reading.
-std::vector<std::vector<double>> numbersOfLines(const fs::path& file) {
-  std::vector<std::vector<double>> out;
-  std::istringstream in(readText(file));
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream ls(line);
-    std::vector<double> v;
-    for (double x; ls >> x;) v.push_back(x);
-    if (!v.empty()) out.push_back(v);
-  }
-  return out;
-}
-
-// A program folder with the workbench and the real kernel, the example
-// project with its main contour; the workbench's batch mode runs mode 1.
-fs::path runExampleOutline(const fs::path& tmp) {
-  fs::create_directories(tmp / "bin");
-  fs::create_directories(tmp / "p");
-  fs::create_directories(tmp / "home");
-  fs::copy(kBin / "vortena-z", tmp / "bin" / "vortena-z");
-  fs::copy(kBin / "kernodLIN.exe", tmp / "bin" / "kernodLIN.exe");
-  fs::copy(kBin / "EXT", tmp / "bin" / "EXT", fs::copy_options::recursive);
-  std::istringstream project(readText(kSource / "EXT" / "VORTENA.ETA"));
-  std::string text;
-  for (std::string line; std::getline(project, line);)
-    text += (line.rfind("CONTOUR_SEQ0=", 0) == 0 ? std::string("CONTOUR_SEQ0=-6,1,2,3,4,5") : line) + "\n";
-  writeText(tmp / "p" / "P.VORz", text);
-  const std::string t = tmp.string();
-  const std::string cmd = "cd '" + t + "/p' && HOME='" + t + "/home' XDG_CONFIG_HOME='" + t + "/home' TMPDIR='" + t +
-                          "/home' '" + t + "/bin/vortena-z' --load-prepare-tkr-ttr='" + t +
-                          "/p/P.VORz' --exec-kernod-silence=2 </dev/null >'" + t + "/out.txt' 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << readText(tmp / "out.txt");
-  return tmp / "p" / "VORz.tmp" / "VORTENA.CTR";
-}
-
 }  // namespace
 
 TEST(KernelRoundTrip, KernelContourReadByTheWorkbench) {
   ASSERT_TRUE(fs::exists(kBin / "kernodLIN.exe")) << "the kernel is built into " << kBin;
   ASSERT_TRUE(fs::exists(kBin / "vortena-z"));
-  const fs::path ctr = runExampleOutline(scratchDir("roundtrip_kernel"));
+  const fs::path ctr = runExampleOutline(scratchDir("roundtrip_kernel"), kBin, kSource);
   ASSERT_TRUE(fs::exists(ctr));
   const auto numbers = numbersOfLines(ctr);
   ASSERT_GE(numbers.size(), 2u);
