@@ -246,5 +246,21 @@ TEST_F(OdtTest, BatchDocumentTakesTheProjectLayout) {
   EXPECT_EQ(count(content(out), "<table:table "), 0);
 }
 
+TEST_F(OdtTest, OfficeProgramConvertsTheDocumentWhereInstalled) {
+  std::string office;
+  for (const char* c : {"/usr/bin/soffice", "/usr/bin/libreoffice", "/usr/local/bin/soffice"})
+    if (std::filesystem::exists(c)) office = c;
+  if (office.empty()) GTEST_SKIP() << "LibreOffice is not installed: the ODT is not converted to PDF";
+  auto list = pictures(4);
+  const std::string out = dir.path("p.odt");
+  ASSERT_LT(Convert_RTF_and_PNGs_To_ODT(rtf, list, vz::model::CURRENT_VORz_Files.EXTDir + "VORTENA_portrait.odt",
+                                        vz::model::CURRENT_VORz_Files.EXTDir, 2, 2, 0.75, dir.path("w"), out),
+            ODT_CODE_STOP);
+  const std::string cmd =
+      office + " --headless --convert-to pdf --outdir '" + dir.path("pdf") + "' '" + out + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.path("pdf/p.pdf")));
+}
+
 }  // namespace
 }  // namespace vz::runs
