@@ -169,7 +169,9 @@ std::int32_t acCalcDimChainExecute(const DimChainCommandServices& services) {
   text = "  файл проекта: " + model::CURRENT_VORz_Files.ProjectFile + "\n" + text;
   Write_DimsChain_Rezult_File(report, text);
   if (services.showRezult) services.showRezult(report);
-  if (services.buildBoard && services.buildBoard() && services.showBoard) services.showBoard();
+  // A failed run leaves the sketch files of an earlier one in the work
+  // folder: a board built from them would show a chain this run did not find.
+  if (code == DC_OK && services.buildBoard && services.buildBoard() && services.showBoard) services.showBoard();
   return code;
 }
 

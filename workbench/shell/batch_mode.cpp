@@ -259,6 +259,7 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
 
 bool TMain_Application::Make_KTM_Silence_Mode() {
   logLine("_MAKE_KTM_SILENCE_MODE_: " + CURRENT_VORz_Files.ProjectFile);
+  if (auto& make = batchServices().makeBoard) return make();
   logNotInThisBuild(OPT_MAKE_KTM, "построение технологической доски");
   return false;
 }
@@ -388,10 +389,13 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   if (BatchExitCode != 0) return BatchExitCode;
   if (HasOption(OPT_WRITE_KTM_PNG)) {
     logLine("_WRITE_KTM_PNG_SILENCE_MODE_: " + projectFile);
-    logNotInThisBuild(OPT_WRITE_KTM_PNG, "запись эскизов технологической доски в PNG");
     PNGFileList.reset();
-    logLine("_WRITE_KTM_PNG_SILENCE_MODE_ ERROR: " + projectFile);
-    BatchExitCode = BATCH_WRITE_KTM_PNG;
+    if (auto& write = batchServices().writeBoardPictures) PNGFileList = write(CURRENT_VORz_Files.ProjectBase);
+    else logNotInThisBuild(OPT_WRITE_KTM_PNG, "запись эскизов технологической доски в PNG");
+    if (!PNGFileList) {
+      logLine("_WRITE_KTM_PNG_SILENCE_MODE_ ERROR: " + projectFile);
+      BatchExitCode = BATCH_WRITE_KTM_PNG;
+    }
     result = -1;
   }
 

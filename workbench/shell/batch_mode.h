@@ -44,6 +44,12 @@ struct BatchServices {
   std::function<int(const std::string& projectFile, bool drawingOnly)> loadAndPrepare;
   /// Runs the kernel in a mode; its exit status, -13 when it did not start.
   std::function<int(int mode)> execKernel;
+  /// Builds the technology board from the kernel's work files; empty while
+  /// the board is not in the build.
+  std::function<bool()> makeBoard;
+  /// Writes every frame of the board as a PNG file named from the stem; the
+  /// entries "alias=file"; none without a board.
+  std::function<std::unique_ptr<std::vector<std::string>>(const std::string& stem)> writeBoardPictures;
 };
 BatchServices& batchServices();
 /// Puts the real routines back (tests).

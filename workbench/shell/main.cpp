@@ -2,6 +2,7 @@
 // windows of the dialog mode are handed to it here.
 
 #include "workbench/shell/startup.h"
+#include "workbench/shell/ui/board_commands.h"
 #include "workbench/shell/ui/dialog_mode.h"
 
 #include <string>
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
   // Without batch options the workbench opens its windows.
   vz::shell::ui::installDialogMode(argc, argv);
+  vz::shell::ui::Install_Board_Services();
   return vz::shell::runWorkbench(params, argc > 0 ? argv[0] : "vortena-z");
 }

@@ -265,13 +265,16 @@ case "$case_name" in
     ;;
   later_features)
     make_workbench_bin none
-    for opt in make-ktm-silence:50 write-ktm-png-silence:60 write-odt-rez-png-silence:70; do
+    # Without a calculation there is no board and no report to write from.
+    for opt in make-ktm-silence:50:_MAKE_KTM_SILENCE_MODE_ write-ktm-png-silence:60:_WRITE_KTM_PNG_SILENCE_MODE_ \
+      write-odt-rez-png-silence:70:_WRITE_ODT_REZULT_PNG_SILENCE_MODE_; do
+      IFS=: read -r name code step <<<"$opt"
       rm -f "$log"
-      run "--${opt%%:*}"
-      expect_status "${opt##*:}"
-      expect_text "$log" "{ERR}--${opt%%:*}: "
-      expect_text "$log" "в этой сборке VORTENA не реализовано"
-      expect_line "$log" "ERROR CODE = ${opt##*:}"
+      run "--$name"
+      expect_status "$code"
+      expect_text "$log" "$step ERROR: "
+      expect_no_text "$log" "в этой сборке VORTENA не реализовано"
+      expect_line "$log" "ERROR CODE = $code"
     done
     ;;
   *)

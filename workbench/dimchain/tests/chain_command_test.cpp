@@ -130,7 +130,12 @@ TEST_F(ChainCommandTest, FailedRunStillWritesTheProjectLine) {
   const fs::path project =
       projectWith("Q.VORz", "[surfsPARAM]\n1=1, 0\n2=6, 0\n[dimsPARAM]\n1=1, 2, 5, , , , , , , ,\n");
   ASSERT_EQ(vz::model::Read_ALL_Grids_and_Options_From_VORz_File(project.string()), 0);
-  EXPECT_EQ(acCalcDimChainExecute(vz::runs::dimChainCommandServices(m_memo)), -65551);
+  // A failed run builds no board from the sketch files an earlier run left.
+  auto services = vz::runs::dimChainCommandServices(m_memo);
+  int boards = 0;
+  services.buildBoard = [&boards] { return ++boards > 0; };
+  EXPECT_EQ(acCalcDimChainExecute(services), -65551);
+  EXPECT_EQ(boards, 0);
   const auto rez = iconvLines(vz::model::CURRENT_VORz_Files.WorkDir + "VORTENA.REZ");
   // The project line, the empty result text and the line end.
   ASSERT_EQ(rez.size(), 2u);

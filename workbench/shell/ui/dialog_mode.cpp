@@ -10,6 +10,7 @@
 #include "workbench/shell/dialogs/message_dialogs.h"
 #include "workbench/shell/dialogs/qt_presenter.h"
 #include "workbench/shell/startup.h"
+#include "workbench/shell/ui/board_commands.h"
 #include "workbench/shell/ui/cad_menu.h"
 #include "workbench/shell/ui/icon_size_window.h"
 #include "workbench/shell/ui/main_window.h"
@@ -78,6 +79,7 @@ int runDialogMode(int argc, char** argv) {
   frm_vorMain = new Tfrm_vorMain();
   Add_CAD_Menus(*frm_vorMain);
   Add_Model_View_Commands(*frm_vorMain);
+  Add_Board_Commands(*frm_vorMain);
   vz::model::Set_MainForm_Caption();
 
   frm_MemoFixFont = new Tfrm_MemoFixFont();
@@ -95,6 +97,7 @@ int runDialogMode(int argc, char** argv) {
   freeWindow(frm_SystemConfig);
   freeWindow(frm_MemoFixFont);
   freeWindow(frm_vorMain);
+  Free_Board_Window();
   Free_Secondary_Windows();
   vz::cad::ui::Free_CAD_Forms();
   vz::dimchain::ui::freeDimChainAskDialog();

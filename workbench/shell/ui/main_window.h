@@ -35,6 +35,9 @@ struct MainWindowSeams {
   std::function<void()> Create_Empty_KTM;
   std::function<int(int, int)> Make_KTM_From_Kernel_WorkFiles;
   std::function<void(int mode)> After_Kernod_Calc_Visualization;
+  std::function<void()> Show_KTM_Form;
+  std::function<bool()> Show_Outline_TKR_On_KTM;
+  std::function<bool()> Show_Outline_TTR_On_KTM;
 };
 MainWindowSeams& mainWindowSeams();
 

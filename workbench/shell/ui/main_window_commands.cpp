@@ -255,6 +255,9 @@ int Tfrm_vorMain::acCalcDimChainExecute() {
     compareCurrentRezult();
     acCompareRezults->setEnabled(true);
   };
+  auto& seams = mainWindowSeams();
+  if (auto& make = seams.Make_KTM_From_Kernel_WorkFiles) services.buildBoard = [make] { return make(0, 0) != 0; };
+  if (seams.Show_KTM_Form) services.showBoard = seams.Show_KTM_Form;
   const std::int32_t r = vz::dimchain::acCalcDimChainExecute(services);
   refreshGrids();
   return r;

@@ -1,0 +1,206 @@
+#include "workbench/board/board_procedures.h"
+
+#include "workbench/board/board_state.h"
+#include "workbench/board/oper_frame.h"
+#include "workbench/board/setups.h"
+#include "workbench/board/surf_entity.h"
+#include "workbench/cad/contour_axis.h"
+#include "workbench/cad/contour_sequences.h"
+#include "workbench/dimchain/assembly_layout.h"
+#include "workbench/model/contour_files.h"
+#include "workbench/model/contour_passes.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/os/dialog_service.h"
+#include "workbench/model/part_contour.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/table_models.h"
+#include "workbench/runs/calculation_run.h"
+#include "workbench/shell/board_pick_state.h"
+
+#include <algorithm>
+
+namespace vz::board {
+
+TKtmWindow* frm_KTM = nullptr;
+std::string KTM_ContourFileName;
+
+namespace {
+
+constexpr std::int32_t DIMCHAIN_CALC = 7;
+
+std::string trimmed(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+// The contour file of the last calculation, prepared for the board: the
+// surfaces table's coordinates after the drawing run, the contours joined
+// after the others; the unprocessed file when the preparation fails. False
+// when the surfaces table cannot give the coordinates.
+bool preparedContourFile(const std::string& stem, std::string& ctr) {
+  const std::string ext = runs::get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(model::NOT_FOUND);
+  ctr = stem + ext;
+  const std::string xy = ctr + PREPROCESSED_CTR_EXT;
+  bool ok = true;
+  if (ext == ".LTR") {
+    if (model::Load_GSURF_To_DETAIL_SURF_GRID_Model() <= 1) return false;
+    ok = model::Replace_CTR_File_SurfCoords_From_SURF_Model(ctr, xy);
+  } else if (ext == ".CTR") {
+    // The pass takes the surfaces table's coordinates from its model: load
+    // it here, so a batch run (which never showed the table) does not join
+    // the contours at unset points.
+    ok = model::Load_GSURF_To_DETAIL_SURF_GRID_Model() > 1 &&
+         model::Link_CONTOUR_SEQs_SurfLines_in_CTR_File(ctr, xy, true);
+  } else {
+    return true;
+  }
+  if (ok) ctr = xy;
+  else os::ShowErrCodeMsg_and_LOG(MSG_BAD_PREPROC_CTR, true);
+  return true;
+}
+
+}  // namespace
+
+std::string KernelWorkFileStem() {
+  std::string dir = model::CURRENT_VORz_Files.WorkDir;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir + KERNEL_STEM_NAME;
+}
+
+void Free_KTM(TKtmWindow* w) {
+  if (w && w->KTM_Model) {
+    SetCurrentFrame(nullptr, true);
+    w->KTM_Model.reset();
+    BoardFramesState = FRAMES_NONE;
+    w->KTM_CurrentFrame = nullptr;
+  }
+  // The pick state goes with the board; the next board makes its own.
+  if (BoardEventProc) {
+    if (shell::CURRENT_EventProc == BoardEventProc.get()) shell::CURRENT_EventProc = nullptr;
+    BoardEventProc.reset();
+  }
+}
+
+bool Create_KTM_via_ProjectFiles(TKtmWindow* w, const std::string& stem, bool usePreprocessed, bool contourSeqs) {
+  if (!w) return false;
+  const std::string opt = stem + ".OPT";
+  const std::string dim = stem + ".DIM";
+  std::string ctr = stem + ".CTR";
+  if (usePreprocessed && !preparedContourFile(stem, ctr)) return false;
+  KTM_ContourFileName = ctr;
+  if (w->KTM_Model) Free_KTM(w);
+  auto board = CreateBoardFromFiles(ctr, dim, opt, 0, contourSeqs, w->ScrollBox(), w->EntityMenu());
+  // A board without a single frame has nothing to show: as good as none.
+  if (!board || board->FrameCount() == 0) {
+    os::ShowErrCodeMsg_and_LOG(MSG_BAD_CREATE_KTM, true);
+    return false;
+  }
+  w->KTM_Model = std::move(board);
+  w->KTM_Model->AlignOriginsToFirst();
+  Fill_KTM_OperList(w, -1);
+  TvnvxSurfs_and_DimsOperFrame* first = w->KTM_Model->ModelFrame(0);
+  w->KTM_CurrentFrame = first;
+  if (runs::LAST_Kernod_Calc_Number == DIMCHAIN_CALC) {
+    first->SetSurfAltTexts([](std::int32_t id) { return dimchain::Get_Alias_DOT_SurfID(id); });
+    first->ShowSurfAltCaptions(true);
+  }
+  SetFrameVisible(first, true);
+  return true;
+}
+
+void Fill_KTM_OperList(TKtmWindow* w, int index) {
+  if (!w || !w->KTM_Model) return;
+  std::vector<std::string> aliases = w->KTM_Model->GetOperAliasList();
+  const int n = static_cast<int>(aliases.size());
+  w->SetOperItems(std::move(aliases));
+  // A new board starts from its first frame even when the list's index did not change.
+  w->SetOperIndex(-1);
+  w->SetOperIndex(index < 0 || index >= n ? 0 : index);
+}
+
+void Create_Empty_KTM(TKtmWindow* w) {
+  if (!w) return;
+  w->KTM_Model = std::make_unique<TvnvxSurfs_and_DimsOperFramesKTM>();
+  w->KTM_Model->AttachToScrollBox(w->ScrollBox(), w->EntityMenu(), EMPTY_BOARD_EXT_MIN, EMPTY_BOARD_EXT_MAX);
+  w->KTM_CurrentFrame = nullptr;
+  EntityPopupMenu = w->EntityMenu();
+  auto f = std::make_unique<TvnvxSurfs_and_DimsOperFrame>(DRAWING_OPER_ID);
+  f->SetSetup(std::make_unique<TUstanov>(DRAWING_OPER_ID));
+  f->RecalcFrameBounds();
+  w->KTM_CurrentFrame = w->KTM_Model->AddFrameToBoard(std::move(f));
+  if (!w->OperItems().empty()) w->SetOperIndex(0);
+  SetFrameVisible(w->KTM_CurrentFrame, true);
+  w->Clear_DimParams_Strip();
+}
+
+bool Make_KTM_From_Kernel_WorkFiles(bool usePreprocessed, bool contourSeqs) {
+  const bool ok = Create_KTM_via_ProjectFiles(frm_KTM, KernelWorkFileStem(), usePreprocessed, contourSeqs);
+  if (!ok) os::Show_and_Clear_LASTERROR();
+  return ok;
+}
+
+bool Make_KTM_via_Preprocessed_Project_CTR(const std::string& stem, bool withTechnology) {
+  const std::string ctr = stem + ".CTR";
+  model::Write_Options_To_Ini_File(stem + ".OPT", model::vnvxOPTIONS);
+  if (model::Make_CTR_File_via_GSURF(ctr) <= 0) return false;
+  if (model::Make_DIM_File_via_GTKR_GTTR(stem + ".DIM", withTechnology) < 0) return false;
+  cad::Remake_CONTOUR_SEQs_List();
+  const bool seqUsed = cad::Any_CONTOUR_SEQ_Defined();
+  if (seqUsed) {
+    model::PreProcess_DETAIL_CTR_file_and_CONTOUR_SEQs_to_sorted_CTR_file(ctr, ctr);
+    cad::Load_MainAxe_From_CTR_File(ctr);
+    model::Update_CTR_File_SurfLines_via_SURF_Model_and_CONTOUR_SEQs(ctr, ctr);
+  }
+  float maxX = 0, maxY = 0;
+  std::int32_t count = 0;
+  if (!model::Read_Block_From_CTR_File(ctr, DRAWING_OPER_NUM, maxX, maxY, count)) return false;
+  if (withTechnology) {
+    if (seqUsed) {
+      model::PreProcess_DETAIL_CTR_to_OPERATIONS_added_CTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(ctr, count, ctr,
+                                                                                                       maxX, maxY);
+      const std::string xy = ctr + PREPROCESSED_CTR_EXT;
+      if (!model::Link_CONTOUR_SEQs_SurfLines_in_CTR_File(ctr, xy, false)) {
+        os::ShowErrCodeMsg_and_LOG(MSG_BAD_PREPROC_CTR_ADDED, true);
+        return false;
+      }
+      if (!model::copyFileOver(xy, ctr)) return false;
+    } else {
+      model::PreProcess_DETAIL_NONCTR_to_OPERATIONS_added_NONCTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(
+          ctr, count, ctr, maxX, maxY);
+    }
+  }
+  const bool ok = Create_KTM_via_ProjectFiles(frm_KTM, stem, false, seqUsed);
+  if (!ok) os::Show_and_Clear_LASTERROR();
+  return ok;
+}
+
+std::unique_ptr<TPictureList> Write_ALL_OperFrames_To_PNG_Files(TKtmWindow* w, const std::string& stem) {
+  if (!w || !w->KTM_CurrentFrame || !w->ScrollBox()) return nullptr;
+  TKtmScrollBox& box = *w->ScrollBox();
+  const int width = box.ClientWidth();
+  const int height = box.ClientHeight() + PICTURE_EXTRA_CLIENT_HEIGHT;
+  return std::make_unique<TPictureList>(
+      WriteAllFramePictures(*w, trimmed(stem), width, height, PICTURE_EXTRA_HEIGHT, 1.0f));
+}
+
+void Show_KTM_Form() {
+  if (!frm_KTM) return;
+  shell::TEventProc::Set_Skip_Next_MouseUp(4);
+  frm_KTM->ShowWindow();
+  shell::TEventProc::Set_Skip_Next_MouseUp(-1);
+}
+
+bool Show_Outline_TKR_On_KTM() {
+  const bool ok = Make_KTM_via_Preprocessed_Project_CTR(KernelWorkFileStem() + OUTLINE_TKR_STEM_TAIL, false);
+  if (ok) Show_KTM_Form();
+  return ok;
+}
+
+bool Show_Outline_TTR_On_KTM() {
+  const bool ok = Make_KTM_via_Preprocessed_Project_CTR(KernelWorkFileStem() + ".CTR", true);
+  if (ok) Show_KTM_Form();
+  return ok;
+}
+
+}  // namespace vz::board

@@ -1,0 +1,237 @@
+#include "workbench/board/ui/ktm_window.h"
+
+#include "workbench/board/board_state.h"
+#include "workbench/board/oper_frame.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace vz::board::ui {
+
+bool QtPictureBitmap::SaveToPNG(const std::string& fileName) {
+  return m_bitmap.Image().save(QString::fromStdString(fileName), "PNG");
+}
+
+/// The strip under the board: the window state's cells, painted.
+class DimStripWidget : public QWidget {
+ public:
+  DimStripWidget(TKtmWindow& w, QWidget* parent) : QWidget(parent), m_w(w) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(TDimParamsStrip::STRIP_COLOR));
+    setPalette(p);
+  }
+  void refit() {
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter p(&probe);
+    QtBoardCanvas c(p);
+    setFixedHeight(std::max(m_w.Strip.Height(c, width()), m_w.Strip.BigFont + 12));
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QtBoardCanvas c(p);
+    m_w.Strip.Draw(c, width(), 0, false);
+  }
+  void resizeEvent(QResizeEvent*) override { refit(); }
+  void wheelEvent(QWheelEvent* e) override {
+    if (m_w.Strip.MouseWheel(e->modifiers() & Qt::ControlModifier, e->angleDelta().y())) refit();
+  }
+
+ private:
+  TKtmWindow& m_w;
+};
+
+namespace {
+
+// The lamp of the status line by its tag; an unknown tag keeps the last colour.
+QString lampStyle(int tag, const QString& previous) {
+  switch (tag) {
+    case STATUS_IDLE:
+      return QString();
+    case STATUS_WARN:
+      return QStringLiteral("background: #FFFF00;");
+    case STATUS_ERROR:
+      return QStringLiteral("background: #FF0000;");
+    case STATUS_PROMPT:
+      return QStringLiteral("background: #C0DCC0;");
+    default:
+      return previous;
+  }
+}
+
+}  // namespace
+
+Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frm_KTM"));
+  setWindowTitle(QStringLiteral("Плато КТМ"));
+  resize(DESIGN_WIDTH, DESIGN_HEIGHT);
+
+  auto* left = new QGroupBox(QStringLiteral("Операции"), this);
+  auto* leftLayout = new QVBoxLayout(left);
+  m_opers = new QListWidget(left);
+  m_opers->setObjectName(QStringLiteral("rgOpers"));
+  m_opers->addItem(QString::fromUtf8(DRAWING_ALIAS));
+  leftLayout->addWidget(m_opers);
+  auto* save = new QPushButton(QStringLiteral("Сохранить"), left);
+  save->setObjectName(QStringLiteral("btExportToETAPS_TABLE"));
+  leftLayout->addWidget(save);
+  left->setFixedWidth(160);
+  QObject::connect(m_opers, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!m_updatingList) SetOperIndex(row);
+  });
+
+  m_box = new KtmScrollBoxWidget(this);
+  m_box->setObjectName(QStringLiteral("VORScrollBox"));
+  m_strip = new DimStripWidget(*this, this);
+  m_strip->setObjectName(QStringLiteral("pnlUnder"));
+
+  auto* right = new QToolBar(this);
+  right->setObjectName(QStringLiteral("tb_KTM_1"));
+  right->setOrientation(Qt::Vertical);
+  addCommand(right, "Офис", "Загрузка проколоа расчета и КТМ-графики в офисный пакет", [this] {
+    const int keep = OperIndex();
+    if (OnLoadOffice) OnLoadOffice();
+    SetOperIndex(keep);
+  });
+  addCommand(right, "+", "Увеличить масштаб эскиза на плато КТМ.", [this] { Change_KTM_Frame_Scale(KTM_ZoomStep); });
+  addCommand(right, "-", "Уменьшить масштаб эскиза на плато КТМ.", [this] { Change_KTM_Frame_Scale(-KTM_ZoomStep); });
+  addCommand(right, "=", "Выставить масштаб эскизов всех операций по текущему эскизу на плато КТМ.",
+             [this] { CalibrateScaleAllOpers(); });
+  m_acSurfIDs = addCommand(right, "ID", "Показать/Скрыть идентификаторы поверхностей.", [this] { ToggleSurfIDs(); });
+  m_acDims = addCommand(right, "Размеры", "Показать/Скрыть размеры.", [this] { ToggleDims(); });
+  m_acBiens =
+      addCommand(right, "Биения", "Показать/Скрыть отклонения расположения поверхностей.", [this] { ToggleBiens(); });
+  m_acStrip = addCommand(right, "Параметры", "Показать/Скрыть панель параметров размеров.",
+                         [this] { Set_DimParams_Strip_Visible(!Is_DimParams_Strip_Visible()); });
+  addCommand(right, "Настройка", "Настройка визуального представления объектов", [this] {
+    if (OnShowConfig) OnShowConfig();
+  });
+  addCommand(right, "Главная", "Вернуться в главную систему.", [this] {
+    if (OnShowMainForm) OnShowMainForm();
+  });
+  for (QAction* a : {m_acSurfIDs, m_acDims, m_acBiens, m_acStrip}) a->setCheckable(true), a->setChecked(true);
+
+  auto* status = new QWidget(this);
+  status->setObjectName(QStringLiteral("stbarKTM"));
+  auto* statusLayout = new QHBoxLayout(status);
+  statusLayout->setContentsMargins(2, 0, 2, 0);
+  m_lamp = new QLabel(status);
+  m_lamp->setFixedSize(40, 18);
+  m_statusText = new QLabel(status);
+  QFont bold = m_statusText->font();
+  bold.setBold(true);
+  m_statusText->setFont(bold);
+  statusLayout->addWidget(m_lamp);
+  statusLayout->addWidget(m_statusText, 1);
+
+  auto* centre = new QVBoxLayout;
+  centre->addWidget(m_box, 1);
+  centre->addWidget(m_strip);
+  auto* row = new QHBoxLayout;
+  row->addWidget(left);
+  row->addLayout(centre, 1);
+  row->addWidget(right);
+  auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(2, 2, 2, 2);
+  top->addLayout(row, 1);
+  top->addWidget(status);
+
+  m_statusTimer.setSingleShot(true);
+  m_statusTimer.setInterval(KTM_STATUS_TIMER_MS);
+  QObject::connect(&m_statusTimer, &QTimer::timeout, this, [this] { StatusTimerTick(); });
+  KTM_ShowStatusPrompt = [this](const std::string& prompt) { Show_KTM_Status_Prompt(prompt, KTM_FollowUpMessage); };
+  KTM_ClearStatus = [this] { Clear_KTM_Status(false); };
+  vz::board::Refresh_DimParams_Strip = [this] { TKtmWindow::Refresh_DimParams_Strip(); };
+  KTM_PictureHook = [this](TBoardBitmap& bmp, TPoint offset) { Draw_DimParams_Strip_To_Canvas(bmp, offset); };
+  // Hidden windows are laid out too: the pictures take the board area's size.
+  layout()->activate();
+}
+
+Tfrm_KTM::~Tfrm_KTM() {
+  KTM_PictureHook = nullptr;
+  KTM_ShowStatusPrompt = nullptr;
+  KTM_ClearStatus = nullptr;
+  vz::board::Refresh_DimParams_Strip = nullptr;
+  SetCurrentFrame(nullptr, true);
+  KTM_Model.reset();
+}
+
+QAction* Tfrm_KTM::addCommand(QToolBar* bar, const char* name, const char* hint, std::function<void()> run) {
+  QAction* a = bar->addAction(QString::fromUtf8(name));
+  a->setToolTip(QString::fromUtf8(hint));
+  QObject::connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+  return a;
+}
+
+std::unique_ptr<TPictureBitmap> Tfrm_KTM::CreatePicture() { return std::make_unique<QtPictureBitmap>(); }
+
+void Tfrm_KTM::ShowWindow() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void Tfrm_KTM::operListChanged() {
+  m_updatingList = true;
+  m_opers->clear();
+  for (const std::string& s : OperItems()) m_opers->addItem(QString::fromStdString(s));
+  m_opers->setCurrentRow(OperIndex());
+  m_updatingList = false;
+}
+
+void Tfrm_KTM::switchesChanged() {
+  m_acSurfIDs->setChecked(Is_SurfIDs_Visible());
+  m_acDims->setChecked(Is_Dims_Visible());
+  m_acBiens->setChecked(Is_Biens_Visible());
+  m_acStrip->setChecked(Is_DimParams_Strip_Visible());
+  m_strip->setVisible(Is_DimParams_Strip_Visible());
+}
+
+void Tfrm_KTM::statusChanged() {
+  m_lamp->setStyleSheet(lampStyle(StatusTag(), m_lamp->styleSheet()));
+  m_statusText->setText(QString::fromStdString(StatusText()));
+}
+
+void Tfrm_KTM::stripChanged() { m_strip->refit(); }
+
+void Tfrm_KTM::statusTimerChanged(bool on) {
+  if (on) m_statusTimer.start();
+  else m_statusTimer.stop();
+}
+
+void Tfrm_KTM::keyPressEvent(QKeyEvent* e) {
+  TKtmKey k = TKtmKey::Other;
+  switch (e->key()) {
+    case Qt::Key_Left:
+      k = TKtmKey::Left;
+      break;
+    case Qt::Key_Up:
+      k = TKtmKey::Up;
+      break;
+    case Qt::Key_Right:
+      k = TKtmKey::Right;
+      break;
+    case Qt::Key_Down:
+      k = TKtmKey::Down;
+      break;
+    default:
+      break;
+  }
+  if (e->key() == Qt::Key_Escape) BoardKeyPress(27);
+  FormKeyDown(k, e->modifiers() & Qt::ControlModifier);
+}
+
+}  // namespace vz::board::ui

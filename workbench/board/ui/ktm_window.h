@@ -1,0 +1,79 @@
+#pragma once
+// The board window: the operation list on the left, the board area in the
+// middle with the dimension strip under it, the status line with its lamp
+// at the bottom and the toolbar of zoom, visibility and configuration
+// commands on the right. What it shows is the GUI-free window state.
+
+#include "workbench/board/board_window.h"
+#include "workbench/board/ui/board_canvas_qt.h"
+#include "workbench/board/ui/board_scroll_box.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QToolBar;
+class QWidget;
+
+namespace vz::board::ui {
+
+/// A picture of the board's canvas that writes itself as PNG.
+class QtPictureBitmap : public TPictureBitmap {
+ public:
+  void SetSize(int width, int height) override { m_bitmap.SetSize(width, height); }
+  int Width() const override { return m_bitmap.Width(); }
+  int Height() const override { return m_bitmap.Height(); }
+  TBoardCanvas& Canvas() override { return m_bitmap.Canvas(); }
+  bool SaveToPNG(const std::string& fileName) override;
+  const QImage& Image() { return m_bitmap.Image(); }
+
+ private:
+  QtBoardBitmap m_bitmap;
+};
+
+class DimStripWidget;
+
+class Tfrm_KTM : public QWidget, public TKtmWindow {
+ public:
+  static constexpr int DESIGN_WIDTH = 1366;
+  static constexpr int DESIGN_HEIGHT = 794;
+  explicit Tfrm_KTM(QWidget* parent = nullptr);
+  ~Tfrm_KTM() override;
+
+  TKtmScrollBox* ScrollBox() override { return m_box; }
+  std::unique_ptr<TPictureBitmap> CreatePicture() override;
+  void ShowWindow() override;
+
+  KtmScrollBoxWidget* VORScrollBox() const { return m_box; }
+  QListWidget* rgOpers() const { return m_opers; }
+  QLabel* statusLamp() const { return m_lamp; }
+  QLabel* statusText() const { return m_statusText; }
+  /// The main window's office command and the configuration window (set by their owners).
+  std::function<void()> OnLoadOffice, OnShowConfig, OnShowMainForm;
+
+ protected:
+  void operListChanged() override;
+  void switchesChanged() override;
+  void statusChanged() override;
+  void stripChanged() override;
+  void statusTimerChanged(bool on) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  QAction* addCommand(QToolBar* bar, const char* name, const char* hint, std::function<void()> run);
+  KtmScrollBoxWidget* m_box = nullptr;
+  QListWidget* m_opers = nullptr;
+  DimStripWidget* m_strip = nullptr;
+  QLabel* m_lamp = nullptr;
+  QLabel* m_statusText = nullptr;
+  QAction *m_acSurfIDs = nullptr, *m_acDims = nullptr, *m_acBiens = nullptr, *m_acStrip = nullptr;
+  QTimer m_statusTimer;
+  bool m_updatingList = false;
+};
+
+}  // namespace vz::board::ui

@@ -1,0 +1,228 @@
+// The board window over a board of six frames (the drawing, the blank,
+// operation 10 with two setups, 20 and 30): building it through the board
+// procedures, the pictures of every frame, the operation list and its
+// rename, the dimension strip and the status lamp.
+
+#include "workbench/board/ui/ktm_window.h"
+
+#include "workbench/board/board_procedures.h"
+#include "workbench/board/board_state.h"
+#include "workbench/board/dim_entity.h"
+#include "workbench/board/tests/board_test_util.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/model_readers.h"
+#include "workbench/model/ttr_operations.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vz::board::ui {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kData = VZ_TEST_DATA_DIR;
+
+class KtmWindow : public testing::BoardTest {
+ protected:
+  KtmWindow() {
+    dir = fs::temp_directory_path() / ("vz_ktm_window_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* ext : {".CTR", ".DIM", ".OPT"})
+      fs::copy(kData / ("board" + std::string(ext)), dir / ("b" + std::string(ext)));
+    stem = (dir / "b").string();
+    window = std::make_unique<Tfrm_KTM>();
+    frm_KTM = window.get();
+  }
+  ~KtmWindow() override {
+    Free_KTM(window.get());
+    frm_KTM = nullptr;
+    window.reset();
+    model::clearTtrOperations();
+    fs::remove_all(dir);
+  }
+  bool build() { return Create_KTM_via_ProjectFiles(window.get(), stem, false, false); }
+
+  fs::path dir;
+  std::string stem;
+  std::unique_ptr<Tfrm_KTM> window;
+};
+
+bool isWhite(QRgb p) { return (p & 0xFFFFFF) == 0xFFFFFF; }
+
+// Pixels of a colour inside a region, counted by a plain scan.
+int count(const QImage& img, QRect r, const std::function<bool(QRgb)>& pred) {
+  int n = 0;
+  r = r.intersected(img.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += pred(img.pixel(x, y)) ? 1 : 0;
+  return n;
+}
+
+TEST_F(KtmWindow, BuiltBoardFillsTheListAndShowsItsFirstFrame) {
+  ASSERT_TRUE(build());
+  EXPECT_EQ(window->OperItems(),
+            (std::vector<std::string>{"Чертеж", "Заг.0000", "Оп. 0010", "Оп. 0010.A", "Оп. 0020", "Оп. 0030"}));
+  EXPECT_EQ(window->rgOpers()->count(), 6);
+  EXPECT_EQ(window->OperIndex(), 0);
+  EXPECT_EQ(window->KTM_CurrentFrame, window->KTM_Model->ModelFrame(0));
+  EXPECT_EQ(KTM_ContourFileName, stem + ".CTR");
+  // Choosing an operation shows its frame, hides the old one and rebuilds the strip.
+  window->rgOpers()->setCurrentRow(2);
+  EXPECT_EQ(window->KTM_CurrentFrame, window->KTM_Model->ModelFrame(2));
+  EXPECT_FALSE(window->KTM_Model->ModelFrame(0)->FrameVisible);
+  ASSERT_EQ(window->Strip.Cells.size(), 2u);
+  EXPECT_EQ(window->Strip.Cells[0].Prefix, "L1:");
+  EXPECT_EQ(window->Strip.Cells[0].Nom, "40");
+  // A second build frees the first board; a missing contour file builds none.
+  fs::remove(stem + ".CTR");
+  EXPECT_FALSE(build());
+  EXPECT_FALSE(window->KTM_Model);
+  EXPECT_TRUE(presenter.saw("BAD Create KTM Error!!!"));
+}
+
+TEST_F(KtmWindow, EveryFrameIsWrittenAsAPictureWithItsAliasAndTheStrip) {
+  EXPECT_FALSE(Write_ALL_OperFrames_To_PNG_Files(window.get(), stem));
+  ASSERT_TRUE(build());
+  window->rgOpers()->setCurrentRow(4);
+  const float scale = window->KTM_Model->ModelFrame(1)->Scale;
+  auto list = Write_ALL_OperFrames_To_PNG_Files(window.get(), "  " + stem + " ");
+  ASSERT_TRUE(list);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Чертеж", stem + ".png"},        {"Заг.0000", stem + "_0000.png"},
+      {"Оп. 0010", stem + "_0010.png"}, {"Оп. 0010.A", stem + "_0010.a.png"},
+      {"Оп. 0020", stem + "_0020.png"}, {"Оп. 0030", stem + "_0030.png"}};
+  EXPECT_EQ(*list, expected);
+  const int w = window->VORScrollBox()->ClientWidth();
+  const int h = window->VORScrollBox()->ClientHeight() + PICTURE_EXTRA_CLIENT_HEIGHT + PICTURE_EXTRA_HEIGHT;
+  const fs::path keep = fs::path(VZ_BIN_DIR).parent_path() / "test-artefacts" / "board_window";
+  fs::create_directories(keep);
+  for (const auto& [alias, file] : *list) {
+    QImage img(QString::fromStdString(file));
+    ASSERT_FALSE(img.isNull()) << file;
+    EXPECT_EQ(img.size(), QSize(w, h)) << file;
+    // The alias in blue at the top right, the part drawn below it.
+    EXPECT_GT(count(img, {w - 150, 0, 150, 22}, [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 100; }), 10) << file;
+    EXPECT_GT(count(img, {0, 25, w, h - 25}, [](QRgb p) { return !isWhite(p); }), 200) << file;
+    fs::copy_file(file, keep / fs::path(file).filename(), fs::copy_options::overwrite_existing);
+  }
+  // Operation 10's strip at the bottom of its picture, in blue.
+  QImage op10(QString::fromStdString(stem + "_0010.png"));
+  EXPECT_GT(count(op10, {0, h - 30, w, 30}, [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 100; }), 20);
+  // The list comes back to the last frame; the others keep their flags and scale.
+  EXPECT_EQ(window->OperIndex(), 5);
+  EXPECT_FALSE(window->KTM_Model->ModelFrame(1)->FrameVisible);
+  EXPECT_FLOAT_EQ(window->KTM_Model->ModelFrame(1)->Scale, scale);
+  // An unwritable file gives an "ERROR" entry and the export goes on.
+  auto bad = Write_ALL_OperFrames_To_PNG_Files(window.get(), (dir / "missing" / "b").string());
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->size(), 6u);
+  for (const auto& e : *bad) EXPECT_EQ(e.first, PICTURE_ERROR_NAME);
+}
+
+TEST_F(KtmWindow, EmptyBoardHasOneDrawingFrameAndOnePicture) {
+  Create_Empty_KTM(window.get());
+  ASSERT_TRUE(window->KTM_Model);
+  EXPECT_EQ(window->KTM_Model->FrameCount(), 1);
+  EXPECT_EQ(window->KTM_CurrentFrame->OperNum, DRAWING_OPER_NUM);
+  auto list = Write_ALL_OperFrames_To_PNG_Files(window.get(), stem);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(*list, (TPictureList{{"Чертеж", stem + ".png"}}));
+}
+
+class KtmRename : public KtmWindow {
+ protected:
+  KtmRename() {
+    model::setupTableGrid(g, model::GRID_TTR);
+    g.setRowCount(1);
+    model::Set_TKR_TTR_Grids(nullptr, &g);
+    for (const char* op : {"10", "20", "30"}) {
+      const int r = g.rowCount();
+      g.setRowCount(r + 1);
+      g.setCell(1, r, op);
+    }
+  }
+  std::vector<std::string> ops() {
+    std::vector<std::string> out;
+    for (int r = 1; r < g.rowCount(); ++r) out.push_back(g.cell(1, r));
+    return out;
+  }
+  model::GridModel g;
+};
+
+TEST_F(KtmRename, OutOfSequenceWarnsAndStillRenamesAndANonNumberIsRefused) {
+  ASSERT_TRUE(build());
+  window->SetOperIndex(4);
+  ASSERT_EQ(window->KTM_CurrentFrame->OperNum, 20);
+  EXPECT_TRUE(window->actRenameOperExecute());
+  EXPECT_TRUE(window->actRenameOperEditButtonExecute(" 15 "));
+  EXPECT_FALSE(window->RenamePanelVisible);
+  EXPECT_TRUE(presenter.saw(std::string(MSG_RENAME_NOT_OF_SEQUENCE) + "15"));
+  EXPECT_EQ(window->KTM_CurrentFrame->OperNum, 15);
+  EXPECT_EQ(window->OperItems()[4], "Оп. 0015");
+  EXPECT_EQ(ops(), (std::vector<std::string>{"10", "15", "30"}));
+
+  presenter.shown.clear();
+  EXPECT_FALSE(window->actRenameOperEditButtonExecute("1a"));
+  EXPECT_TRUE(presenter.saw(MSG_RENAME_NOT_A_NUMBER));
+  EXPECT_EQ(window->KTM_CurrentFrame->OperNum, 15);
+  EXPECT_EQ(ops(), (std::vector<std::string>{"10", "15", "30"}));
+  // A number the table already has, and the drawing, are refused too.
+  EXPECT_FALSE(window->actRenameOperEditButtonExecute("30"));
+  EXPECT_TRUE(presenter.saw(std::string(MSG_RENAME_DOUBLE_NAME) + "30"));
+  window->SetOperIndex(0);
+  EXPECT_FALSE(window->actRenameOperExecute());
+  EXPECT_TRUE(presenter.saw(MSG_OPERS_PREVENT_ERASE_DETAIL));
+}
+
+TEST(DimStrip, DeviationSignsDrawingCellsAndFontLimits) {
+  const std::pair<const char*, const char*> signs[] = {{"0.1", "+0.1"}, {"-0.05", "-0.05"}, {"", ""}, {"+0.2", "+0.2"}};
+  for (const auto& [in, out] : signs) EXPECT_EQ(SignedDeviationText(in), out) << in;
+  TDimParamsStrip s;
+  s.Build(DRAWING_OPER_NUM, {"A1", "40", "+0.1", "-0.1"});
+  EXPECT_TRUE(s.Cells[0].PrefixHidden);
+  EXPECT_EQ(s.Cells[0].Nom, "A1");
+  s.BigFont = 10;
+  EXPECT_TRUE(s.MouseWheel(true, -120));
+  EXPECT_EQ(s.BigFont, 11);
+  EXPECT_EQ(s.SmallFont, 6);
+  EXPECT_FALSE(s.MouseWheel(false, -120));
+  s.BigFont = 3;
+  EXPECT_FALSE(s.MouseWheel(true, 120));
+  s.BigFont = 25;
+  EXPECT_FALSE(s.MouseWheel(true, -120));
+  EXPECT_EQ(s.BigFont, 25);
+}
+
+TEST_F(KtmWindow, StatusLampPromptFollowUpAndZoomAboveZero) {
+  window->Show_KTM_Status_Prompt("Укажите поверхность", "Поверхность выбрана");
+  EXPECT_EQ(window->StatusTag(), STATUS_PROMPT);
+  EXPECT_FALSE(window->StatusTimerEnabled());
+  window->Clear_KTM_Status(false);
+  EXPECT_EQ(window->StatusTag(), STATUS_WARN);
+  EXPECT_EQ(window->StatusText(), "Поверхность выбрана");
+  EXPECT_TRUE(window->StatusTimerEnabled());
+  window->StatusTimerTick();
+  EXPECT_EQ(window->StatusTag(), STATUS_IDLE);
+  EXPECT_FALSE(window->StatusTimerEnabled());
+
+  ASSERT_TRUE(build());
+  TvnvxSurfs_and_DimsOperFrame* f = window->KTM_CurrentFrame;
+  const float s = f->Scale;
+  window->Change_KTM_Frame_Scale(-s);
+  EXPECT_FLOAT_EQ(f->Scale, s);
+  const TPointF o = f->Origin;
+  window->FormKeyDown(TKtmKey::Other, true);
+  window->FormKeyDown(TKtmKey::Right, true);
+  EXPECT_FLOAT_EQ(f->Origin.x, o.x + KTM_KEY_MOVE_STEP);
+  window->grab().save(QString::fromStdString(
+      (fs::path(VZ_BIN_DIR).parent_path() / "test-artefacts" / "board_window" / "window.png").string()));
+}
+
+}  // namespace
+}  // namespace vz::board::ui

@@ -1,0 +1,126 @@
+#include "workbench/shell/ui/board_commands.h"
+
+#include "workbench/board/board_procedures.h"
+#include "workbench/board/ui/ktm_window.h"
+#include "workbench/model/number_text.h"
+#include "workbench/model/project_files.h"
+#include "workbench/shell/batch_mode.h"
+#include "workbench/shell/ui/dialog_mode.h"
+#include "workbench/shell/ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <cstdlib>
+#include <memory>
+
+namespace vz::shell::ui {
+
+namespace {
+
+namespace kb = vz::board;
+
+// The application a batch run makes for the board; the window goes before it.
+std::unique_ptr<QApplication> g_batchApp;
+std::unique_ptr<kb::ui::Tfrm_KTM> g_window;
+int g_argc = 1;
+char g_arg0[] = "vortena-z";
+char* g_argv[] = {g_arg0, nullptr};
+
+void ensureApplication() {
+  if (QApplication::instance()) return;
+  // A batch run shows no window: without a display the board draws off-screen.
+  if (!displayAvailable()) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  g_batchApp = std::make_unique<QApplication>(g_argc, g_argv);
+  std::atexit([] {
+    g_window.reset();
+    kb::frm_KTM = nullptr;
+    g_batchApp.reset();
+  });
+}
+
+QMenu* modelsMenu(QMenuBar* bar) {
+  for (QAction* a : bar->actions())
+    if (a->menu() && a->text().trimmed() == QStringLiteral("Визуализация моделей")) return a->menu();
+  return nullptr;
+}
+
+std::unique_ptr<std::vector<std::string>> writePictures(const std::string& stem) {
+  auto list = kb::Write_ALL_OperFrames_To_PNG_Files(&Board_Window(), stem);
+  if (!list) return nullptr;
+  auto names = std::make_unique<std::vector<std::string>>();
+  for (const auto& [alias, file] : *list) names->push_back(alias + "=" + file);
+  return names;
+}
+
+}  // namespace
+
+kb::ui::Tfrm_KTM& Board_Window() {
+  if (!g_window) {
+    ensureApplication();
+    g_window = std::make_unique<kb::ui::Tfrm_KTM>();
+    kb::frm_KTM = g_window.get();
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QObject::connect(app, &QCoreApplication::aboutToQuit, [] { Free_Board_Window(); });
+  }
+  return *g_window;
+}
+
+void Free_Board_Window() {
+  if (!g_window) return;
+  kb::Free_KTM(g_window.get());
+  kb::frm_KTM = nullptr;
+  g_window.reset();
+}
+
+void Install_Board_Services() {
+  auto& batch = batchServices();
+  batch.makeBoard = [] {
+    return kb::Create_KTM_via_ProjectFiles(&Board_Window(), kb::KernelWorkFileStem(), true, true);
+  };
+  batch.writeBoardPictures = writePictures;
+  auto& seams = mainWindowSeams();
+  seams.Free_KTM = [] { kb::Free_KTM(&Board_Window()); };
+  seams.Create_Empty_KTM = [] { kb::Create_Empty_KTM(&Board_Window()); };
+  seams.Make_KTM_From_Kernel_WorkFiles = [](int pre, int seqs) {
+    Board_Window();
+    return kb::Make_KTM_From_Kernel_WorkFiles(pre != 0, seqs != 0) ? 1 : 0;
+  };
+  seams.Show_KTM_Form = [] {
+    Board_Window();
+    kb::Show_KTM_Form();
+  };
+  seams.Show_Outline_TKR_On_KTM = [] {
+    Board_Window();
+    return kb::Show_Outline_TKR_On_KTM();
+  };
+  seams.Show_Outline_TTR_On_KTM = [] {
+    Board_Window();
+    return kb::Show_Outline_TTR_On_KTM();
+  };
+}
+
+void Add_Board_Commands(Tfrm_vorMain& w) {
+  QMenu* models = modelsMenu(w.menuBar());
+  if (!models) models = w.menuBar()->addMenu(QStringLiteral("Визуализация моделей"));
+  const struct {
+    const char* name;
+    const char* caption;
+    bool withTechnology;
+  } commands[] = {{"acSelta_TKR_Grid", "Селта детали с размерами на КТМ", false},
+                  {"acSelta_TTR_Grid", "Селта технологии механообработки на КТМ", true}};
+  for (const auto& c : commands) {
+    QAction* a = models->addAction(QString::fromUtf8(c.caption));
+    a->setObjectName(QString::fromUtf8(c.name));
+    QObject::connect(a, &QAction::triggered, &w, [tech = c.withTechnology] {
+      vz::model::Restore_Program_FormatSettings();
+      auto& seams = mainWindowSeams();
+      auto& run = tech ? seams.Show_Outline_TTR_On_KTM : seams.Show_Outline_TKR_On_KTM;
+      if (run) run();
+    });
+  }
+}
+
+}  // namespace vz::shell::ui
