@@ -38,6 +38,12 @@ std::string escapeText(std::string_view s) {
       out += "\\tab ";
       continue;
     }
+    if (b < 0x20) {
+      // A raw control character (a report line may carry a stray carriage
+      // return) is no text to a reader: keep it as a character code.
+      out += "\\u" + std::to_string(b) + "?";
+      continue;
+    }
     if (b < 0x80) {
       out += static_cast<char>(b);
       continue;

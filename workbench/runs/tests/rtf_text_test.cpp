@@ -11,6 +11,7 @@ TEST(RtfText, WrittenLinesReadBackWithTheirStyle) {
       {"", RICH_DEFAULT_COLOR, RICH_NO_BACKGROUND, 10},
       {"W400 back\\slash\ttab", 0x008000, 0x00FFFF, 8},
       {"𝔸 and plain", RICH_DEFAULT_COLOR, RICH_NO_BACKGROUND, 10},
+      {"Нет\r  рисовать: Нет", RICH_DEFAULT_COLOR, RICH_NO_BACKGROUND, 10},
       {"", RICH_DEFAULT_COLOR, RICH_NO_BACKGROUND, 10},
   };
   const std::string rtf = writeRtf(lines);
