@@ -4,6 +4,7 @@
 #include "workbench/board/ui/ktm_window.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
+#include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/shell/batch_mode.h"
 #include "workbench/shell/ui/dialog_mode.h"
 #include "workbench/shell/ui/main_window.h"
@@ -81,6 +82,8 @@ void Install_Board_Services() {
     return kb::Create_KTM_via_ProjectFiles(&Board_Window(), kb::KernelWorkFileStem(), true, true);
   };
   batch.writeBoardPictures = writePictures;
+  // The results document takes the same pictures of every frame.
+  vz::runs::ui::boardPicturesWriter() = writePictures;
   auto& seams = mainWindowSeams();
   seams.Free_KTM = [] { kb::Free_KTM(&Board_Window()); };
   seams.Create_Empty_KTM = [] { kb::Create_Empty_KTM(&Board_Window()); };

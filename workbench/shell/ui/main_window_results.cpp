@@ -8,9 +8,11 @@
 #include "workbench/runs/office_utils.h"
 #include "workbench/runs/rtf_text.h"
 #include "workbench/runs/ui/report_view.h"
+#include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
 #include "workbench/shell/table_variants.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/system_config.h"
 #include "workbench/shell/ui/table_variants_window.h"
 
 #include <QAction>
@@ -70,6 +72,17 @@ void Tfrm_vorMain::buildResultActions(QMenu* calc, QToolBar* bar) {
   acExportToXLS->setToolTip(QStringLiteral("Экспорт таблиц проекта в xls-файл"));
   QObject::connect(acExportToXLS, &QAction::triggered, this, [this] { acExportToXLSExecute(); });
   bar->addAction(acExportToXLS);
+
+  // The report with the board's sketches as the results document, opened in
+  // the office package the system configuration names.
+  auto* acLoadOffice =
+      new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("acLoadOffice"), this);
+  acLoadOffice->setObjectName(QStringLiteral("acLoadOffice"));
+  acLoadOffice->setToolTip(QStringLiteral("Документ с результатами расчета и эскизами операций"));
+  QObject::connect(acLoadOffice, &QAction::triggered, this, [this] {
+    if (rmRezults) vz::runs::ui::Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(*rmRezults, Get_OfficeKind_Index());
+  });
+  bar->addAction(acLoadOffice);
 }
 
 void Tfrm_vorMain::linkResultWindows() {
