@@ -2,6 +2,7 @@
 
 #include "workbench/board/board_state.h"
 #include "workbench/board/oper_frame.h"
+#include "workbench/board/ui/ktm_config_window.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -116,7 +117,10 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
   m_acStrip = addCommand(right, "Параметры", "Показать/Скрыть панель параметров размеров.",
                          [this] { Set_DimParams_Strip_Visible(!Is_DimParams_Strip_Visible()); });
   addCommand(right, "Настройка", "Настройка визуального представления объектов", [this] {
-    if (OnShowConfig) OnShowConfig();
+    if (OnShowConfig) return OnShowConfig();
+    // One configuration window, made at its first opening and reused.
+    if (!m_config) m_config = new Tfrm_KTM_config(this);
+    m_config->exec();
   });
   addCommand(right, "Главная", "Вернуться в главную систему.", [this] {
     if (OnShowMainForm) OnShowMainForm();

@@ -37,6 +37,7 @@ class QtPictureBitmap : public TPictureBitmap {
 };
 
 class DimStripWidget;
+class Tfrm_KTM_config;
 
 class Tfrm_KTM : public QWidget, public TKtmWindow {
  public:
@@ -69,6 +70,7 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
   KtmScrollBoxWidget* m_box = nullptr;
   QListWidget* m_opers = nullptr;
   DimStripWidget* m_strip = nullptr;
+  Tfrm_KTM_config* m_config = nullptr;
   QLabel* m_lamp = nullptr;
   QLabel* m_statusText = nullptr;
   QAction *m_acSurfIDs = nullptr, *m_acDims = nullptr, *m_acBiens = nullptr, *m_acStrip = nullptr;
