@@ -3,6 +3,7 @@
 #include "workbench/board/board_state.h"
 #include "workbench/board/entity.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +13,8 @@
 #include <QWheelEvent>
 
 namespace vz::board::ui {
+
+std::function<void(TEntityLabel&, QPoint)> EntityLabelPopup;
 
 shell::TMouseButton toMouseButton(Qt::MouseButton b) {
   if (b == Qt::RightButton) return shell::TMouseButton::mbRight;
@@ -73,6 +76,10 @@ class BoardLabelEdit : public QLineEdit {
   void leaveEvent(QEvent*) override {
     if (m_label.OnMouseLeave) m_label.OnMouseLeave(m_label);
   }
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    // Never the field's own edit menu: the board's entity popup, when a window offers one.
+    if (EntityLabelPopup) EntityLabelPopup(m_label, e->globalPos());
+  }
 
  private:
   QtEntityLabel& m_label;
@@ -83,7 +90,7 @@ QtEntityLabel::QtEntityLabel(TvnvxEntity& owner, QWidget* parent)
   m_edit->setReadOnly(true);
   m_edit->setFrame(false);
   m_edit->setAlignment(Qt::AlignCenter);
-  m_edit->setContextMenuPolicy(Qt::NoContextMenu);
+  m_edit->setContextMenuPolicy(Qt::DefaultContextMenu);
   m_edit->setFocusPolicy(Qt::NoFocus);
   m_edit->setTextMargins(0, 0, 0, 0);
   m_edit->setContentsMargins(0, 0, 0, 0);

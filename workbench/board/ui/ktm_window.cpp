@@ -2,6 +2,7 @@
 
 #include "workbench/board/board_state.h"
 #include "workbench/board/oper_frame.h"
+#include "workbench/board/ui/entity_popup_menu.h"
 #include "workbench/board/ui/ktm_config_window.h"
 
 #include <QAction>
@@ -78,6 +79,8 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frm_KTM"));
   setWindowTitle(QStringLiteral("Плато КТМ"));
   resize(DESIGN_WIDTH, DESIGN_HEIGHT);
+  m_popup = new KtmEntityPopupMenu(*this, this);
+  EntityLabelPopup = [this](TEntityLabel& label, QPoint at) { m_popup->OpenFor(label, at); };
 
   auto* left = new QGroupBox(QStringLiteral("Операции"), this);
   auto* leftLayout = new QVBoxLayout(left);
@@ -164,6 +167,7 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
 }
 
 Tfrm_KTM::~Tfrm_KTM() {
+  EntityLabelPopup = nullptr;
   KTM_PictureHook = nullptr;
   KTM_ShowStatusPrompt = nullptr;
   KTM_ClearStatus = nullptr;

@@ -38,6 +38,7 @@ class QtPictureBitmap : public TPictureBitmap {
 
 class DimStripWidget;
 class Tfrm_KTM_config;
+class KtmEntityPopupMenu;
 
 class Tfrm_KTM : public QWidget, public TKtmWindow {
  public:
@@ -54,6 +55,8 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
   QListWidget* rgOpers() const { return m_opers; }
   QLabel* statusLamp() const { return m_lamp; }
   QLabel* statusText() const { return m_statusText; }
+  /// The popup of the entities' identifier labels.
+  KtmEntityPopupMenu* PopupMenu_KTM() const { return m_popup; }
   /// The main window's office command and the configuration window (set by their owners).
   std::function<void()> OnLoadOffice, OnShowConfig, OnShowMainForm;
 
@@ -71,6 +74,7 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
   QListWidget* m_opers = nullptr;
   DimStripWidget* m_strip = nullptr;
   Tfrm_KTM_config* m_config = nullptr;
+  KtmEntityPopupMenu* m_popup = nullptr;
   QLabel* m_lamp = nullptr;
   QLabel* m_statusText = nullptr;
   QAction *m_acSurfIDs = nullptr, *m_acDims = nullptr, *m_acBiens = nullptr, *m_acStrip = nullptr;

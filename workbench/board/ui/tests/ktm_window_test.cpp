@@ -8,14 +8,18 @@
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
+#include "workbench/board/surf_entity.h"
 #include "workbench/board/tests/board_test_util.h"
+#include "workbench/board/ui/entity_popup_menu.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/model_readers.h"
 #include "workbench/model/ttr_operations.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QListWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +226,60 @@ TEST_F(KtmWindow, StatusLampPromptFollowUpAndZoomAboveZero) {
   EXPECT_FLOAT_EQ(f->Origin.x, o.x + KTM_KEY_MOVE_STEP);
   window->grab().save(QString::fromStdString(
       (fs::path(VZ_BIN_DIR).parent_path() / "test-artefacts" / "board_window" / "window.png").string()));
+}
+
+std::vector<std::string> visibleItems(const QMenu& m) {
+  std::vector<std::string> out;
+  for (const QAction* a : m.actions())
+    if (a->isVisible()) out.push_back(a->text().toStdString());
+  return out;
+}
+
+TEST(EntityPopupKinds, EditAndEraseOnlyForTheEditableKinds) {
+  for (int kind : {-65535, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
+    const bool editable = kind == 4 || kind == 5 || kind == 6 || kind >= 8 && kind <= 10;
+    EXPECT_EQ(SetPopupItems_By_EntityKind(kind), (TPopupItems{editable, editable, false, false})) << kind;
+  }
+}
+
+TEST_F(KtmWindow, SurfaceLabelPopupOffersEditAndEraseAndEraseRemovesIt) {
+  ASSERT_TRUE(build());
+  TvnvxSurfs_and_DimsOperFrame* frame = window->KTM_CurrentFrame;
+  const auto surfs = frame->GetEntitiesOfClass(&TvnvxEntSurf::ClassInfo);
+  ASSERT_FALSE(surfs.empty());
+  auto* label = dynamic_cast<QtEntityLabel*>(surfs[0]->IDEdit.get());
+  ASSERT_NE(label, nullptr);
+  KtmEntityPopupMenu* menu = window->PopupMenu_KTM();
+  EXPECT_TRUE(visibleItems(*menu).empty());
+  // A right click on the label opens the board's popup, not the field's edit menu.
+  std::vector<std::string> offered;
+  QTimer::singleShot(50, menu, [&] {
+    EXPECT_EQ(QApplication::activePopupWidget(), menu);
+    offered = visibleItems(*menu);
+    menu->close();
+  });
+  QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(100, 100));
+  QApplication::sendEvent(label->widget(), &ev);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Редактировать", "Удалить"}));
+  EXPECT_EQ(menu->PopupEntity(), surfs[0]);
+  const std::size_t before = frame->Entities.size();
+  menu->Item(1)->trigger();
+  EXPECT_LT(frame->Entities.size(), before);
+  EXPECT_TRUE(frame->GetEntitiesOfClass(&TvnvxEntSurf::ClassInfo).size() < surfs.size());
+  EXPECT_EQ(menu->PopupEntity(), nullptr);
+  EXPECT_TRUE(visibleItems(*menu).empty());  // until the next opening adapts it
+}
+
+TEST_F(KtmWindow, DimensionLabelPopupErasesTheDimension) {
+  ASSERT_TRUE(build());
+  TvnvxSurfs_and_DimsOperFrame* frame = window->KTM_CurrentFrame;
+  const auto dims = frame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo);
+  ASSERT_FALSE(dims.empty());
+  KtmEntityPopupMenu* menu = window->PopupMenu_KTM();
+  ASSERT_TRUE(menu->AdaptTo(*dims[0]->IDEdit));
+  EXPECT_EQ(visibleItems(*menu), (std::vector<std::string>{"Редактировать", "Удалить"}));
+  menu->Item(1)->trigger();
+  EXPECT_EQ(frame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo).size(), dims.size() - 1);
 }
 
 }  // namespace
