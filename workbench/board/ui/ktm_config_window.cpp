@@ -242,9 +242,9 @@ void Tfrm_KTM_config::fillColorList() {
     m_colors->addItem(item);
     ++row;
   }
-  // The icons make a row taller than a line of text: every entry must show.
+  // Every entry shows: the icons make a row taller than a line of text.
   const int lineHeight = std::max(QFontMetrics(m_colors->font()).height(), m_colors->sizeHintForRow(0));
-  m_colors->setFixedHeight(lineHeight * m_colors->count() + 4);
+  m_colors->setMinimumHeight(lineHeight * m_colors->count() + 2 * m_colors->frameWidth() + 4);
   m_colorUpdating = false;
 }
 
