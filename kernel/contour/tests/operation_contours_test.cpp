@@ -20,7 +20,8 @@
 namespace vz::kernel::contour::testing {
 namespace {
 
-constexpr int kMachined = attr_REAL + attr_TECH + attr_BOLD;  // 25
+// The attribute of a surface an operation machines: real, technological, drawn bold.
+constexpr int kMachined = attr_REAL + attr_TECH + attr_BOLD;
 
 struct Block {
   int oper = 0;

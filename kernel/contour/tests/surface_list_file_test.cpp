@@ -172,7 +172,7 @@ TEST_F(SurfaceListFile, ConeEndsComeTogetherAndThePartBlockCarriesCoordinates) {
   EXPECT_EQ(b[0].maxY, -11111.0);
   EXPECT_EQ(b[0].oper, -1000);
   EXPECT_EQ(surfaces(b[0]), (std::vector<int>{10, 7, 1001, 1003, 2003}));
-  const Line& cone = b[0].lines[3];  // 1003
+  const Line& cone = b[0].lines[3];  // the cone surface 1003
   EXPECT_EQ(cone.v[1], 2);           // the drawing's direction code as it stands
   EXPECT_EQ(cone.v[2], -11111);
   EXPECT_EQ(cone.v[3], 3);    // kind
