@@ -49,6 +49,16 @@ make_bin() {
   cp -r "$data/." "$tmp/bin/EXT/"
 }
 
+# Puts each KEY=VALUE given at the head of section [OPTIONS] of a kernel
+# options file, in place of the key's own line.
+put_kernel_options() {
+  local file=$1 opt
+  shift
+  for opt in "$@"; do
+    LC_ALL=C sed -i -e "/^${opt%%=*}=/d" -e "s/^\[OPTIONS\]\$/[OPTIONS]\n$opt/" "$file"
+  done
+}
+
 expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
 expect_file() { [ -f "$1" ] || fail "missing file ${1#"$tmp"/}"; }
 expect_no_file() { [ ! -e "$1" ] || fail "unexpected file ${1#"$tmp"/}"; }

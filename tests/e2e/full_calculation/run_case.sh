@@ -45,10 +45,7 @@ run_kernel_with() {
   shift
   rm -rf "${tmp:?}/$name"
   cp -r "$work" "$tmp/$name"
-  local opt
-  for opt in "$@"; do
-    LC_ALL=C sed -i -e "/^${opt%%=*}=/d" -e "s/^\[OPTIONS\]\$/[OPTIONS]\n$opt/" "$tmp/$name/VORTENA.OPT"
-  done
+  put_kernel_options "$tmp/$name/VORTENA.OPT" "$@"
   "$tmp/bin/kernodLIN.exe" "$tmp/$name" REZ.TXT >"$tmp/$name.stdout" 2>&1 </dev/null
   status=$?
   expect_status 0

@@ -35,9 +35,7 @@ expect_status 0
 work="$tmp/p/VORz.tmp"
 for f in VORTENA.OPT VORTENA.TKR VORTENA.TTR; do expect_file "$work/$f"; done
 
-for opt in PRINBIEN=1 PRINEQV=1; do
-  LC_ALL=C sed -i -e "/^${opt%%=*}=/d" -e "s/^\[OPTIONS\]\$/[OPTIONS]\n$opt/" "$work/VORTENA.OPT"
-done
+put_kernel_options "$work/VORTENA.OPT" PRINBIEN=1 PRINEQV=1
 "$tmp/bin/kernodLIN.exe" "$work" REZ.TXT >"$tmp/kernel.stdout" 2>&1 </dev/null
 status=$?
 expect_status 0

@@ -38,9 +38,7 @@ for f in VORTENA.OPT VORTENA.TKR VORTENA.TTR; do expect_file "$work/$f"; done
 # The kernel alone, the options of the case put at the head of OPTIONS.
 export_value=1
 [ "$case_name" = no_export ] && export_value=0
-for opt in PRINBIEN=1 PRINEQV=1 "EXPORTTABLES=$export_value"; do
-  LC_ALL=C sed -i -e "/^${opt%%=*}=/d" -e "s/^\[OPTIONS\]\$/[OPTIONS]\n$opt/" "$work/VORTENA.OPT"
-done
+put_kernel_options "$work/VORTENA.OPT" PRINBIEN=1 PRINEQV=1 "EXPORTTABLES=$export_value"
 rm -f "$work"/VORTENA.GV* "$work/VORTENA.RTB"
 "$tmp/bin/kernodLIN.exe" "$work" REZ.TXT >"$tmp/kernel.stdout" 2>&1 </dev/null
 status=$?
