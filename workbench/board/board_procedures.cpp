@@ -1,5 +1,6 @@
 #include "workbench/board/board_procedures.h"
 
+#include "workbench/board/board_actions.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/setups.h"
@@ -97,6 +98,7 @@ bool Create_KTM_via_ProjectFiles(TKtmWindow* w, const std::string& stem, bool us
     return false;
   }
   w->KTM_Model = std::move(board);
+  KtmActions().LinkTo_KTM_Form(w);
   w->KTM_Model->AlignOriginsToFirst();
   Fill_KTM_OperList(w, -1);
   TvnvxSurfs_and_DimsOperFrame* first = w->KTM_Model->ModelFrame(0);
@@ -122,6 +124,7 @@ void Fill_KTM_OperList(TKtmWindow* w, int index) {
 void Create_Empty_KTM(TKtmWindow* w) {
   if (!w) return;
   w->KTM_Model = std::make_unique<TvnvxSurfs_and_DimsOperFramesKTM>();
+  KtmActions().LinkTo_KTM_Form(w);
   w->KTM_Model->AttachToScrollBox(w->ScrollBox(), w->EntityMenu(), EMPTY_BOARD_EXT_MIN, EMPTY_BOARD_EXT_MAX);
   w->KTM_CurrentFrame = nullptr;
   EntityPopupMenu = w->EntityMenu();

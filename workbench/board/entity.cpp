@@ -145,7 +145,10 @@ TvnvxEntity::TvnvxEntity(TEntityClassRef cls, const TPointFarr& points, const TA
   IDPosKind = _ID_central_pos_;
 }
 
+void (*EntityGoneHook)(const TvnvxEntity* e) = nullptr;
+
 TvnvxEntity::~TvnvxEntity() {
+  if (EntityGoneHook) EntityGoneHook(this);
   // A companion that never reached a frame belongs to nobody else.
   if (Companion && !Companion->OwnerFrame && Companion->MasterEntity == this) delete Companion;
   if (IDEdit) IDEdit->Release();

@@ -127,6 +127,9 @@ class TvnvxEntity {
   void DrawLabelIntoPicture();
 };
 
+/// Run as each entity is freed, so that the board's commands keep no pointer to it.
+extern void (*EntityGoneHook)(const TvnvxEntity* e);
+
 /// A label for e with the caption, sized to it, hidden, in e's colours.
 std::unique_ptr<TEntityLabel> CreateEntityIDEdit(const std::string& caption, TvnvxEntity& e);
 

@@ -31,6 +31,8 @@ inline constexpr const char* PROMPT_SECOND_SURFACE = "Выберите иден�
 constexpr int kSnapGap = 3;
 constexpr int kSnapReach = 6;
 constexpr int kVerticalGap = 32;
+/// The pick data's class when no command set one (the registry's first class is never made).
+constexpr shell::TClassRef NO_PICK_CLASS = 0;
 
 bool isClass(shell::TClassRef c, const TEntityClass& cls) { return c == GetEntityClassIndex(&cls); }
 
@@ -145,11 +147,12 @@ void PartModel_LabelHandler(shell::TEntityEdit& sender) {
     return;
   }
   auto* frame = dynamic_cast<TvnvxSurfs_and_DimsOperFrame*>(edit->OwnerEntity().OwnerFrame);
-  const bool picked = d.PickedEntity != nullptr;
+  // The class to make, set by the command that started the pick; none for a select-only pick.
+  const bool hasPickClass = d.PickClass != NO_PICK_CLASS;
   int k = 0;
-  if (picked && isClass(d.PickClass, TvnvxEntTechBase::ClassInfo)) k = 1;
-  else if (picked && isClass(d.PickClass, TvnvxEntRzRa::ClassInfo)) k = 2;
-  else if (picked && isClass(d.PickClass, TvnvxEntDim::ClassInfo) && d.ActionArg == 1) k = 3;
+  if (isClass(d.PickClass, TvnvxEntTechBase::ClassInfo)) k = 1;
+  else if (isClass(d.PickClass, TvnvxEntRzRa::ClassInfo)) k = 2;
+  else if (isClass(d.PickClass, TvnvxEntDim::ClassInfo) && d.ActionArg == 1) k = 3;
   if (k != 0) {
     TvnvxEntSurf* s = surfaceOf(d.ED1);
     cursorToDefault();
@@ -158,6 +161,8 @@ void PartModel_LabelHandler(shell::TEntityEdit& sender) {
       if (k == 2) frame->AddRzRa(s);
       if (k == 3) frame->AddXTO(s);
     }
+    // One surface makes the sign: a later click must not make another on this one.
+    if (shell::CURRENT_EventProc) shell::CURRENT_EventProc->Stop_Select(true);
     clearStatus();
     return;
   }
@@ -198,9 +203,11 @@ void PartModel_LabelHandler(shell::TEntityEdit& sender) {
       static_cast<TvnvxEntSurf&>(owner).MoveSurfByMouse(*edit);
     if (IsClassAllowed(d, GetEntityClassIndex(&TvnvxEntDim::ClassInfo))) MoveDimByMouse(*edit);
   }
-  if (!picked && d.Action) {
+  if (!hasPickClass && d.Action) {
     d.PickedEntity = d.ED1 ? d.ED1->Owner() : nullptr;
-    d.Action();
+    // The action may end the pick, which empties the pick data it is kept in.
+    const shell::TPickAction action = d.Action;
+    action();
   }
 }
 

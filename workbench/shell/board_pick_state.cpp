@@ -157,7 +157,6 @@ void TEventProc::EntityEditMouseDown(TEntityEdit& field, TMouseButton button, TS
   if (field.IsPlainEdit() && IsClassAllowed(d, field.OwnerClass())) {
     d.Classes = {field.OwnerClass()};
     d.PickedEntity = field.Owner();
-    d.PickClass = field.OwnerClass();
     m_box.SetCursor(crHandPoint);
     if (d.Mode == _em_ED1_select) {
       d.ED1 = &field;

@@ -91,7 +91,7 @@ struct TEventProcData {
   int UpX = 0, UpY = 0;
   TEventMode Mode = _em_NONE_select;
   TEventMode PrevMode = _em_NONE_select;
-  TClassRef PickClass = 0;
+  TClassRef PickClass = 0;  ///< set and read by the board: the class its command makes, 0 none
   TEntityEdit* ED1 = nullptr;
   TEntityEdit* ED2 = nullptr;
   TClassArr Classes;

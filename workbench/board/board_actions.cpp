@@ -1,0 +1,298 @@
+#include "workbench/board/board_actions.h"
+
+#include "workbench/board/board_state.h"
+#include "workbench/board/board_window.h"
+#include "workbench/board/dim_entity.h"
+#include "workbench/board/model_frame.h"
+#include "workbench/board/surf_entity.h"
+#include "workbench/model/dim_names.h"
+#include "workbench/model/number_text.h"
+#include "workbench/model/os/dialog_service.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace vz::board {
+
+namespace {
+
+constexpr int kPopUpSeconds = 5;
+inline constexpr const char* MSG_SURF_NUMBER_TAKEN = "Поверхность %d уже есть на эскизе: поверхность не изменена.";
+inline constexpr const char* SURF_EDIT_CLASS_NOTE = "3: ";
+
+std::unique_ptr<TKtmActions> g_actions;
+
+shell::TClassRef classIndex(const TEntityClass& c) { return GetEntityClassIndex(&c); }
+
+void forgetGone(const TvnvxEntity* e) {
+  if (g_actions) g_actions->ForgetEntity(e);
+}
+
+// The values of a pair read back from group dimensioning become the new
+// dimension's own: a nominal that is a number names it, a pair without
+// values is the usual "***" dimension.
+std::unique_ptr<TvnvxEntDim> makeAskedDimension(const TvnvxSurfs_and_DimsOperFrame& f, TvnvxEntSurf* s1,
+                                                TvnvxEntSurf* s2, const TMakeDimsValues& v) {
+  const std::string nominal = model::Clear_L_DIAM_D_RAD_SIMM_SIMM_T_XTO_COAT_Char(v.nom);
+  const bool numeric = model::parseReal(nominal).has_value();
+  const std::string nom = numeric ? model::TrimTailingZerros(nominal, ".") : std::string();
+  const bool named = !v.name.empty() && v.name != "*" && v.name != "?" && !f.IsDrawingFrame();
+  const std::string prefixed =
+      model::Replace_D_to_DIAM_char(model::Get_DimPrefix_Via_DimType(v.type, f.IsDrawingFrame())) + nom;
+  const std::string caption = named ? v.name : numeric ? prefixed : std::string(NEW_DIM_CAPTION);
+  auto d = TvnvxEntDim::Create(caption, s1, s2, v.type, MAKE_DIMS_METRIX, 0, 0);
+  if (!d) return nullptr;
+  d->Nom = nom;
+  d->BO = v.bo;
+  d->HO = v.ho;
+  d->ZMin = v.zmin;
+  d->IT = v.it;
+  d->SeqNo = model::parseInt32(v.extra).value_or(0);
+  return d;
+}
+
+}  // namespace
+
+TKtmActions& KtmActions() {
+  if (!g_actions) {
+    g_actions = std::make_unique<TKtmActions>();
+    EntityGoneHook = forgetGone;
+  }
+  return *g_actions;
+}
+
+void clearKtmActions() {
+  g_actions.reset();
+  EntityGoneHook = nullptr;
+}
+
+void TKtmActions::LinkTo_KTM_Form(TKtmWindow* window) {
+  KTM_LinkedWindow = window;
+  PopupFilterOn = true;
+}
+
+bool TKtmActions::IfBadOperFrame() {
+  TKtmWindow* w = KTM_LinkedWindow;
+  if (!w || !w->KTM_Model) return true;
+  if (!w->KTM_CurrentFrame) {
+    os::ShowErrCodeMsg_and_LOG(MSG_IF_BAD_OPER_FRAME, false);
+    return true;
+  }
+  KTM_ActionFrame = w->KTM_CurrentFrame;
+  return false;
+}
+
+void TKtmActions::ForgetEntity(const TvnvxEntity* e) {
+  if (e && KTM_PopupEntity == e) KTM_PopupEntity = nullptr;
+}
+
+void TKtmActions::setItems(std::int32_t kind) {
+  PopupItems = SetPopupItems_By_EntityKind(kind);
+  if (Popup.SetItems) Popup.SetItems(PopupItems);
+}
+
+// ---- make commands ---------------------------------------------------------------------
+
+void TKtmActions::startSurfacePick(shell::TClassRef resultClass, std::int32_t argument, const char* prompt) {
+  if (IfBadOperFrame()) return;
+  shell::TEventProc* ep = shell::CURRENT_EventProc;
+  if (!ep) return;
+  ep->Start_ED1_Select({classIndex(TvnvxEntSurf::ClassInfo)}, nullptr, argument);
+  // The class to make is the board's own part of the pick; the label handler reads it.
+  shell::EventProc_Data.PickClass = resultClass;
+  KTM_LinkedWindow->Show_KTM_Status_Prompt(prompt, KTM_MADE_FOLLOW_UP);
+}
+
+void TKtmActions::ac_MakeBienExecute() {
+  startSurfacePick(classIndex(TvnvxEntBien::ClassInfo), 0, PROMPT_FIRST_BASE_SURFACE);
+}
+void TKtmActions::ac_MakeTechBaseExecute() {
+  startSurfacePick(classIndex(TvnvxEntTechBase::ClassInfo), 0, PROMPT_SYMBOL_SURFACE);
+}
+void TKtmActions::ac_MakeDimExecute() {
+  startSurfacePick(classIndex(TvnvxEntDim::ClassInfo), 0, PROMPT_FIRST_BASE_SURFACE);
+}
+void TKtmActions::ac_MakeDim_XTO_COATExecute() {
+  startSurfacePick(classIndex(TvnvxEntDim::ClassInfo), 1, PROMPT_XTO_SURFACE);
+}
+void TKtmActions::ac_MakeRzRaExecute() {
+  startSurfacePick(classIndex(TvnvxEntRzRa::ClassInfo), 0, PROMPT_SYMBOL_SURFACE);
+}
+
+void TKtmActions::ac_MakeSurfExecute() {
+  if (IfBadOperFrame()) return;
+  if (!KTM_ActionFrame->IsDrawingFrame()) {
+    KTM_LinkedWindow->Show_KTM_Status_Error(MSG_SURF_ONLY_ON_DRAWING);
+    return;
+  }
+  KTM_LinkedWindow->Show_KTM_Status_Prompt(PROMPT_DRAW_SURFACE, KTM_MADE_FOLLOW_UP);
+  KTM_LinkedWindow->KTM_Model->StartSurfaceLineMaking();
+}
+
+void TKtmActions::ac_MakeDimsExecute() {
+  if (IfBadOperFrame()) return;
+  TvnvxSurfs_and_DimsOperFrame& f = *KTM_ActionFrame;
+  const auto surfaces = f.GetEntitiesOfClass(&TvnvxEntSurf::ClassInfo);
+  if (surfaces.size() < 2) {
+    os::ShowWarningMsg_PopUp(MSG_MAKE_DIMS_NOT_ENOUGH, kPopUpSeconds);
+    return;
+  }
+  model::TIntArr numbers;
+  for (const TvnvxEntity* e : surfaces) numbers.push_back(static_cast<const TvnvxEntSurf*>(e)->SurfID);
+  model::SortIntArr(numbers, static_cast<int>(numbers.size()));
+  std::vector<std::string> texts;
+  std::vector<std::int32_t> directions;
+  for (std::int32_t n : numbers) {
+    if (n <= 0) continue;
+    texts.push_back(std::to_string(n));
+    directions.push_back(f.FindSurfByID(n)->SurfDir);
+  }
+  Reset_MakeDims(MakeDims, f.GetOperAlias());
+  Fill_MakeDims_Surfaces(MakeDims, texts, directions);
+  Set_MakeDims_Oper_Defaults(MakeDims, f.get_oper_Common_ZminValue(), f.get_oper_Common_ITValue());
+  MakeDims.AskDimParams = [this](shell::TDimEditState& s) {
+    if (Dialogs.DimEdit) Dialogs.DimEdit(s);
+  };
+  if (!Dialogs.MakeDims || !Dialogs.MakeDims(MakeDims)) return;
+  for (std::size_t i = 0; i < MakeDims.Checked.size(); ++i) {
+    if (!MakeDims.Checked[i]) continue;
+    TMakeDimsValues v;
+    if (!Get_Dim_From_MakeDims(MakeDims, static_cast<int>(i), v)) {
+      os::ShowErrorMsg(MSG_BAD_UNLOAD_DIM);
+      break;
+    }
+    TvnvxEntSurf* s1 = f.FindSurfByID(model::parseInt32(v.nr).value_or(0));
+    TvnvxEntSurf* s2 = f.FindSurfByID(model::parseInt32(v.kr).value_or(0));
+    auto d = makeAskedDimension(f, s1, s2, v);
+    if (!d) continue;
+    f.AddEntity(std::move(d))->SetVisible(true);
+  }
+  KTM_LinkedWindow->Refresh_DimParams_Strip();
+  if (TKtmScrollBox* box = KTM_LinkedWindow->ScrollBox()) box->Invalidate();
+}
+
+// ---- popup of an entity label --------------------------------------------------------------
+
+void TKtmActions::ac_AnyEntitySelectExecute() {
+  if (IfBadOperFrame()) return;
+  shell::TEventProc* ep = shell::CURRENT_EventProc;
+  if (!ep) return;
+  shell::TClassArr classes;
+  for (const TEntityClass* c : {&TvnvxEntSurf::ClassInfo, &TvnvxEntDim::ClassInfo, &TvnvxEntDimTMAR::ClassInfo,
+                                &TvnvxEntbase_bien_rzra::ClassInfo, &TvnvxEntTechBase::ClassInfo,
+                                &TvnvxEntBien::ClassInfo, &TvnvxEntRzRa::ClassInfo})
+    classes.push_back(classIndex(*c));
+  ep->Start_ED1_Select(classes, [] { KtmActions().ac_PopupEntity_IDExecute_AfterPick(); }, 0);
+}
+
+void TKtmActions::SetMenuItems_PopupMenu_KTM_via_EntityType(TEntityLabel* label) {
+  if (!PopupFilterOn) {
+    PopupFilterOn = true;
+    return;
+  }
+  if (!label) return;
+  TvnvxEntity& e = label->OwnerEntity();
+  const std::int32_t kind = Get_Entity_Kind_For_Popup(e);
+  if (kind < 0) return;
+  KTM_PopupEntity = &e;
+  setItems(kind);
+}
+
+void TKtmActions::ac_PopupEntity_IDExecute_AfterPick() {
+  auto* e = static_cast<TvnvxEntity*>(shell::EventProc_Data.PickedEntity);
+  if (!e) return;
+  const std::int32_t kind = Get_Entity_Kind_For_Popup(*e);
+  if (kind < 0) return;
+  setItems(kind);
+  PopupFilterOn = false;
+  if (shell::CURRENT_EventProc) shell::CURRENT_EventProc->Stop_Select(false);
+  KTM_PopupEntity = e;
+  if (Popup.OpenAtLabel && e->IDEdit) Popup.OpenAtLabel(*e->IDEdit);
+}
+
+void TKtmActions::ac_EntityEditExecute() {
+  TvnvxEntity* e = KTM_PopupEntity;
+  if (!e) return;
+  const TEntityClassRef c = e->EntityClassRef;
+  if (c == &TvnvxEntSurf::ClassInfo) {
+    auto* s = static_cast<TvnvxEntSurf*>(e);
+    os::ShowInfoMsg(SURF_EDIT_CLASS_NOTE + std::string(c->Name));
+    model::TCTRline line;
+    s->ToCTRline(line);
+    shell::TSurfEditState form;
+    shell::Set_SurfEdit_Controls_From_CTRline(form, line);
+    if (Dialogs.SurfEdit && Dialogs.SurfEdit(form)) {
+      model::TCTRline edited = line;
+      shell::Get_CTRline_From_SurfEdit_Controls(form, edited);
+      // Two surfaces of one number would make every record naming it ambiguous.
+      auto* f = dynamic_cast<TvnvxSurfs_and_DimsOperFrame*>(s->OwnerFrame);
+      if (f && edited.sID != s->SurfID && f->FindSurfByID(edited.sID)) {
+        char text[200];
+        std::snprintf(text, sizeof text, MSG_SURF_NUMBER_TAKEN, edited.sID);
+        os::ShowErrCodeMsg_and_LOG(text, false);
+      } else {
+        s->FromCTRline(edited);
+      }
+    }
+  } else if (c == &TvnvxEntDim::ClassInfo || c == &TvnvxEntDimTMAR::ClassInfo) {
+    TvnvxEntDim* d = c == &TvnvxEntDim::ClassInfo ? static_cast<TvnvxEntDim*>(e)
+                                                  : FindDimOfTMAR(static_cast<TvnvxEntDimTMAR*>(e));
+    if (d) {
+      model::TDimensionAndBienItemSet rec;
+      d->ToDimRecord(rec);
+      shell::TDimEditState form;
+      shell::Set_DimEdit_Controls_From_DimRecord(form, rec);
+      if (Dialogs.DimEdit && Dialogs.DimEdit(form)) {
+        shell::Get_DimRecord_From_DimEdit_Controls(form, rec);
+        d->FromDimRecord(rec);
+        if (KTM_LinkedWindow) KTM_LinkedWindow->Refresh_DimParams_Strip();
+      }
+    }
+  } else if (c == &TvnvxEntTechBase::ClassInfo || c == &TvnvxEntBien::ClassInfo || c == &TvnvxEntRzRa::ClassInfo) {
+    auto* symbol = static_cast<TvnvxEntbase_bien_rzra*>(e);
+    TBaseBienRzRaDialog dlg;
+    Load_Base_Bien_RzRa_Dialog(dlg, *symbol);
+    if (Dialogs.SymbolEdit && Dialogs.SymbolEdit(dlg)) Store_Base_Bien_RzRa_Dialog(dlg, *symbol);
+  }
+  setItems(POPUP_HIDE_ALL);
+  if (KTM_LinkedWindow)
+    if (TKtmScrollBox* box = KTM_LinkedWindow->ScrollBox()) box->Invalidate();
+}
+
+void TKtmActions::ac_EntityEraseExecute() {
+  TvnvxEntity* e = KTM_PopupEntity;
+  if (!e || !e->OwnerFrame) return;
+  KTM_ActionFrame = dynamic_cast<TvnvxSurfs_and_DimsOperFrame*>(e->OwnerFrame);
+  KTM_PopupEntity = nullptr;
+  if (KTM_LinkedWindow) {
+    EraseEntityFromBoard(*KTM_LinkedWindow, *e);
+  } else {
+    e->OwnerFrame->RemoveEntity(e);
+  }
+  setItems(POPUP_HIDE_ALL);
+}
+
+// ---- operations, palette, configuration, printer ------------------------------------------------
+
+void TKtmActions::ac_KTM_Next_Prev_Operation_Execute_Via_ActionTag(int tag) {
+  if (IfBadOperFrame()) return;
+  const int i = KTM_LinkedWindow->KTM_Model->IndexOfFrame(KTM_ActionFrame) + tag;
+  if (i < 0 || i >= KTM_LinkedWindow->KTM_Model->FrameCount()) return;
+  // The list follows the frame shown, so that the list's commands (rename,
+  // remove) work on the operation the engineer sees.
+  KTM_LinkedWindow->SetOperIndex(i);
+  KTM_ActionFrame = KTM_LinkedWindow->KTM_CurrentFrame;
+}
+
+void TKtmActions::ac_ToolBarExecute() {
+  if (ToggleToolPalette) ToggleToolPalette();
+}
+
+void TKtmActions::ac_KTM_configExecute() {
+  if (ShowConfig) ShowConfig();
+}
+
+void TKtmActions::acPrinterSetupDialogExecute() { os::ShowErrorMsg(MSG_PRINTER_STATUS); }
+
+}  // namespace vz::board
