@@ -17,6 +17,36 @@ constexpr TColor kOtherBarColor = 0xF0CAA6;  // sky blue
 /// The room the first showing leaves around the toolbar.
 constexpr int kFirstShowMargin = 10;
 
+struct TMakeButton {
+  const char* name;
+  const char* text;  ///< what the button shows
+  const char* hint;
+  std::function<void()> Tfrm_objects_manage_tools::TCommands::*command;
+};
+using C = Tfrm_objects_manage_tools::TCommands;
+const TMakeButton kMakeButtons[] = {
+    {"tb_ToolBar", "Панель", "Показать/Скрыть панель инструментов", &C::ToolBar},
+    {"tb_MakeSurf", "Поверхн.",
+     "Нарисовать на плато КТМ поверхность, задать ее атрибуты.\r\n"
+     "С возможность ее переноса в таблицу \"Поверхности\"",
+     &C::MakeSurf},
+    {"tb_MakeDim", "Размер",
+     "Добавить новый размер к паре выбранных поверхностей одного направления.\r\n"
+     "С возможность переноса в таблицу \"Чертеж\" или \"Технология\".",
+     &C::MakeDim},
+    {"tb_MakeDim_XTO_COAT", "ХТО",
+     "Добавить новый размер ХТО или ПОКРЫТИЯ к выбранной поверхности.\r\n"
+     "С возможность переноса в таблицу \"Чертеж\" или \"Технология\".",
+     &C::MakeDim_XTO_COAT},
+    {"tb_MakeBien", "Биение",
+     "Добавить новое отклонение расположения пары выбранных поверхностей.\r\n"
+     "С возможность переноса в таблицу \"Чертеж\" или \"Технология\".",
+     &C::MakeBien},
+    {"tb_MakeTechBien", "База", "Создать значок базы", &C::MakeTechBase},
+    {"tb_MakeRaRz", "Rz/Ra", "Создать значок шероховатости", &C::MakeRzRa},
+    {"tb_MakeDims", "Группа", "Групповая простановка размеров", &C::MakeDims},
+};
+
 QToolBar* makeBar(QWidget* parent, const char* name, TColor color) {
   auto* bar = new QToolBar(parent);
   bar->setObjectName(QString::fromUtf8(name));
@@ -41,31 +71,10 @@ Tfrm_objects_manage_tools::Tfrm_objects_manage_tools(QWidget* parent)
   m_make = makeBar(this, "tbMake", kMakeBarColor);
   m_other = makeBar(this, "tbOther", kOtherBarColor);
   // The owner may replace a command later: each button looks its command up when pressed.
-  auto run = [this](std::function<void()> TCommands::*command) {
-    return [this, command] {
+  for (const TMakeButton& b : kMakeButtons)
+    addButton(m_make, b.name, b.text, b.hint, [this, command = b.command] {
       if (const auto& f = Commands.*command) f();
-    };
-  };
-  addButton(m_make, "tb_ToolBar", "Панель", "Показать/Скрыть панель инструментов", run(&TCommands::ToolBar));
-  addButton(m_make, "tb_MakeSurf", "Поверхн.",
-            "Нарисовать на плато КТМ поверхность, задать ее атрибуты.\r\n"
-            "С возможность ее переноса в таблицу \"Поверхности\"",
-            run(&TCommands::MakeSurf));
-  addButton(m_make, "tb_MakeDim", "Размер",
-            "Добавить новый размер к паре выбранных поверхностей одного направления.\r\n"
-            "С возможность переноса в таблицу \"Чертеж\" или \"Технология\".",
-            run(&TCommands::MakeDim));
-  addButton(m_make, "tb_MakeDim_XTO_COAT", "ХТО",
-            "Добавить новый размер ХТО или ПОКРЫТИЯ к выбранной поверхности.\r\n"
-            "С возможность переноса в таблицу \"Чертеж\" или \"Технология\".",
-            run(&TCommands::MakeDim_XTO_COAT));
-  addButton(m_make, "tb_MakeBien", "Биение",
-            "Добавить новое отклонение расположения пары выбранных поверхностей.\r\n"
-            "С возможность переноса в таблицу \"Чертеж\" или \"Технология\".",
-            run(&TCommands::MakeBien));
-  addButton(m_make, "tb_MakeTechBien", "База", "Создать значок базы", run(&TCommands::MakeTechBase));
-  addButton(m_make, "tb_MakeRaRz", "Rz/Ra", "Создать значок шероховатости", run(&TCommands::MakeRzRa));
-  addButton(m_make, "tb_MakeDims", "Группа", "Групповая простановка размеров", run(&TCommands::MakeDims));
+    });
   // The spare buttons have no command of the board; the first one names itself.
   addButton(m_other, "ToolButton6", "Action4", "", [] { os::ShowMessage_and_LOG("Action4"); });
   addButton(m_other, "ToolButton7", "Action5", "", [] {});

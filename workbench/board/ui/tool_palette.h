@@ -23,10 +23,10 @@ class Tfrm_objects_manage_tools : public QWidget {
   };
   /// The board's own commands for every make button.
   static TCommands CommandsOf(TKtmActions& a) {
-    return {[&a] { a.ac_ToolBarExecute(); },        [&a] { a.ac_MakeSurfExecute(); },
-            [&a] { a.ac_MakeDimExecute(); },        [&a] { a.ac_MakeDim_XTO_COATExecute(); },
-            [&a] { a.ac_MakeBienExecute(); },       [&a] { a.ac_MakeTechBaseExecute(); },
-            [&a] { a.ac_MakeRzRaExecute(); },       [&a] { a.ac_MakeDimsExecute(); }};
+    return {[&a] { a.ac_ToolBarExecute(); },  [&a] { a.ac_MakeSurfExecute(); },
+            [&a] { a.ac_MakeDimExecute(); },  [&a] { a.ac_MakeDim_XTO_COATExecute(); },
+            [&a] { a.ac_MakeBienExecute(); }, [&a] { a.ac_MakeTechBaseExecute(); },
+            [&a] { a.ac_MakeRzRaExecute(); }, [&a] { a.ac_MakeDimsExecute(); }};
   }
 
   explicit Tfrm_objects_manage_tools(QWidget* parent = nullptr);

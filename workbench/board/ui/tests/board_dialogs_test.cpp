@@ -4,12 +4,11 @@
 // dialog shows the sign and filters the typed value, and the tool palette
 // opens at its given place once and afterwards where the user left it.
 
+#include "workbench/board/model_board.h"
+#include "workbench/board/tests/board_test_util.h"
 #include "workbench/board/ui/make_dims_dialog.h"
 #include "workbench/board/ui/symbol_params_dialog.h"
 #include "workbench/board/ui/tool_palette.h"
-
-#include "workbench/board/model_board.h"
-#include "workbench/board/tests/board_test_util.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -184,10 +183,10 @@ TEST(ToolPalette, EachMakeButtonRunsItsCommand) {
   std::string ran;
   using C = Tfrm_objects_manage_tools::TCommands;
   const std::pair<const char*, std::function<void()> C::*> buttons[] = {
-      {"tb_ToolBar", &C::ToolBar},       {"tb_MakeSurf", &C::MakeSurf},
-      {"tb_MakeDim", &C::MakeDim},       {"tb_MakeDim_XTO_COAT", &C::MakeDim_XTO_COAT},
-      {"tb_MakeBien", &C::MakeBien},     {"tb_MakeTechBien", &C::MakeTechBase},
-      {"tb_MakeRaRz", &C::MakeRzRa},     {"tb_MakeDims", &C::MakeDims}};
+      {"tb_ToolBar", &C::ToolBar},   {"tb_MakeSurf", &C::MakeSurf},
+      {"tb_MakeDim", &C::MakeDim},   {"tb_MakeDim_XTO_COAT", &C::MakeDim_XTO_COAT},
+      {"tb_MakeBien", &C::MakeBien}, {"tb_MakeTechBien", &C::MakeTechBase},
+      {"tb_MakeRaRz", &C::MakeRzRa}, {"tb_MakeDims", &C::MakeDims}};
   for (const auto& [name, command] : buttons) palette.Commands.*command = [&ran, name = name] { ran = name; };
   for (const auto& [name, command] : buttons) {
     QToolButton* b = palette.Button(name);
@@ -199,6 +198,20 @@ TEST(ToolPalette, EachMakeButtonRunsItsCommand) {
   EXPECT_EQ(palette.Button("tb_MakeSurf")->toolTip().toStdString(),
             "Нарисовать на плато КТМ поверхность, задать ее атрибуты.\r\n"
             "С возможность ее переноса в таблицу \"Поверхности\"");
+
+  // The first spare button names itself in a notice.
+  testing::RecordingPresenter notices;
+  os::ScopedDialogPresenter scope(notices);
+  palette.Button("ToolButton6")->click();
+  EXPECT_EQ(notices.shown, std::vector<std::string>{"Action4"});
+
+  // Bound to the board's commands, the first button hides the palette it stands on.
+  palette.Commands = Tfrm_objects_manage_tools::CommandsOf(KtmActions());
+  KtmActions().ToggleToolPalette = [&palette] { palette.Toggle(); };
+  palette.show();
+  palette.Button("tb_ToolBar")->click();
+  EXPECT_FALSE(palette.isVisible());
+  clearKtmActions();
 }
 
 /// Pictures of the three windows as they show (saved when VZ_SHOT_DIR is set):
@@ -223,8 +236,8 @@ TEST_F(MakeDims, WindowPictures) {
   palette.show();
 
   const char* out = std::getenv("VZ_SHOT_DIR");
-  for (auto [w, name] : {std::pair<QWidget*, const char*>{&dlg, "makedims.png"}, {&params, "params.png"},
-                         {&palette, "palette.png"}}) {
+  for (auto [w, name] :
+       {std::pair<QWidget*, const char*>{&dlg, "makedims.png"}, {&params, "params.png"}, {&palette, "palette.png"}}) {
     const QImage shot = w->grab().toImage();
     EXPECT_GE(shot.width(), w->minimumSizeHint().width()) << name;
     EXPECT_GE(shot.height(), w->minimumSizeHint().height()) << name;
