@@ -38,11 +38,16 @@ std::vector<bool> enabledOf(const QButtonGroup* g) {
   return v;
 }
 
-/// Runs `inside` once the dialog is shown modally; it must close the dialog.
+/// Runs `inside` once the dialog is shown modally; it must close the dialog
+/// (a dialog left open is closed here, so a failing test does not hang).
 void whileShown(QDialog& dlg, std::function<void()> inside) {
   QTimer::singleShot(0, &dlg, [&dlg, inside = std::move(inside)] {
-    ASSERT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(dlg.isVisible());
     inside();
+    if (dlg.isVisible()) {
+      ADD_FAILURE() << "the dialog stayed open";
+      dlg.reject();
+    }
   });
 }
 
@@ -70,7 +75,7 @@ TEST_F(MakeDims, OnlySurfacesOfTheStartDirectionCanBeTheEnd) {
   }
 }
 
-TEST_F(MakeDims, AnAddedPairIsATickedBoxThatUntickingDrops) {
+TEST_F(MakeDims, AddedPairsAreTickedBoxesMadeFromTheTypedValues) {
   dlg.rgSurfNR()->button(0)->click();
   dlg.rgSurfKR()->button(1)->click();
   EXPECT_EQ(dlg.lbSurfKR()->text(), "2");
@@ -95,11 +100,20 @@ TEST_F(MakeDims, AnAddedPairIsATickedBoxThatUntickingDrops) {
   EXPECT_FALSE(dlg.cgSelectedDims()[0]->isChecked());
   EXPECT_TRUE(dlg.cgSelectedDims()[1]->isChecked());
 
+  // With the ask box ticked the dimension editor is asked, with the typed allowance.
+  std::string asked;
+  state.AskDimParams = [&asked](shell::TDimEditState& editor) { asked = editor.edZmin; };
+  dlg.cbAskDimParams()->setChecked(true);
+  dlg.edOperZmin()->setText("0.4");
+  dlg.bbMakeDim()->click();
+  EXPECT_EQ(asked, "0.4");
+  EXPECT_EQ(dlg.cgSelectedDims().size(), 3u);
+
   // A start of another direction than the chosen end only says so.
   dlg.rgSurfNR()->button(2)->click();
   dlg.bbMakeDim()->click();
   EXPECT_TRUE(presenter.saw(MSG_MAKE_DIM_DIFF_DIRS));
-  EXPECT_EQ(dlg.cgSelectedDims().size(), 2u);
+  EXPECT_EQ(dlg.cgSelectedDims().size(), 3u);
 }
 
 TEST_F(MakeDims, TypedAllowanceAndGradeStayForTheNextShowing) {
