@@ -1,6 +1,7 @@
 #pragma once
 // The popup menu of an entity's identifier label on the board: it adapts
-// its items to the kind of the entity under it before it opens.
+// its items to the kind of the entity under it before it opens; its two
+// items run the board's edit and erase commands on that entity.
 
 #include "workbench/board/board_window.h"
 #include "workbench/board/entity_popup.h"
@@ -21,17 +22,15 @@ class KtmEntityPopupMenu : public QMenu {
   /// Shows every item by the flags.
   void SetItems(const TPopupItems& items);
   QAction* Item(int i) const { return m_items[i]; }
-  TvnvxEntity* PopupEntity() const { return m_entity; }
-  /// The label's popup: adapted, then opened at the screen point.
+  TvnvxEntity* PopupEntity() const;
+  /// The label's popup: adapted (unless a pick has just adapted it), then opened at the screen point.
   void OpenFor(TEntityLabel& label, QPoint globalPos);
 
   void EntityEdit();
   void EntityErase();
 
  private:
-  TKtmWindow& m_window;
   std::array<QAction*, POPUP_ITEM_COUNT> m_items{};
-  TvnvxEntity* m_entity = nullptr;
 };
 
 }  // namespace vz::board::ui

@@ -1,9 +1,13 @@
 #include "workbench/board/ui/ktm_window.h"
 
+#include "workbench/board/board_actions.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/ui/entity_popup_menu.h"
 #include "workbench/board/ui/ktm_config_window.h"
+#include "workbench/board/ui/make_dims_dialog.h"
+#include "workbench/board/ui/symbol_params_dialog.h"
+#include "workbench/board/ui/tool_palette.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -101,7 +105,7 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
   m_strip = new DimStripWidget(*this, this);
   m_strip->setObjectName(QStringLiteral("pnlUnder"));
 
-  auto* right = new QToolBar(this);
+  auto* right = m_right = new QToolBar(this);
   right->setObjectName(QStringLiteral("tb_KTM_1"));
   right->setOrientation(Qt::Vertical);
   addCommand(right, "Офис", "Загрузка проколоа расчета и КТМ-графики в офисный пакет", [this] {
@@ -119,15 +123,61 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
       addCommand(right, "Биения", "Показать/Скрыть отклонения расположения поверхностей.", [this] { ToggleBiens(); });
   m_acStrip = addCommand(right, "Параметры", "Показать/Скрыть панель параметров размеров.",
                          [this] { Set_DimParams_Strip_Visible(!Is_DimParams_Strip_Visible()); });
-  addCommand(right, "Настройка", "Настройка визуального представления объектов", [this] {
+  addCommand(right, "Настройка", "Настройка визуального представления объектов",
+             [] { KtmActions().ac_KTM_configExecute(); });
+  addCommand(right, "Главная", "Вернуться в главную систему.", [this] {
+    if (OnShowMainForm) OnShowMainForm();
+  });
+  right->addSeparator();
+  auto* second = new QToolBar(this);
+  second->setObjectName(QStringLiteral("tbKTM_2"));
+  second->setOrientation(Qt::Vertical);
+  addCommand(second, "Панель", "Показать/Скрыть панель инструментов", [this] { ac_ToolBarExecute(); })
+      ->setObjectName(QStringLiteral("sb_ToolBar"));
+  // Stepping through the operations and picking any entity for its popup have no buttons: keys do it.
+  struct Key {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+    std::function<void()> run;
+  };
+  const Key keys[] = {
+      {"ac_KTM_NextOper", "Следующая оп.", QKeySequence(Qt::Key_PageDown),
+       [] { KtmActions().ac_KTM_Next_Prev_Operation_Execute_Via_ActionTag(1); }},
+      {"ac_KTM_PrevOper", "Предыдщая оп.", QKeySequence(Qt::Key_PageUp),
+       [] { KtmActions().ac_KTM_Next_Prev_Operation_Execute_Via_ActionTag(-1); }},
+      {"ac_AnyEntitySelect", "ac_EntitySelect", QKeySequence(Qt::Key_F2), [] { KtmActions().ac_AnyEntitySelectExecute(); }},
+  };
+  for (const Key& k : keys) {
+    auto* a = new QAction(QString::fromUtf8(k.caption), this);
+    a->setObjectName(QString::fromUtf8(k.name));
+    a->setShortcut(k.key);
+    QObject::connect(a, &QAction::triggered, this, [run = k.run] { run(); });
+    addAction(a);
+  }
+
+  m_palette = new Tfrm_objects_manage_tools(this);
+  // The commands are looked up at each press: the set of commands outlives no window, nor the reverse.
+  m_palette->Commands = {[] { KtmActions().ac_ToolBarExecute(); },   [] { KtmActions().ac_MakeSurfExecute(); },
+                         [] { KtmActions().ac_MakeDimExecute(); },   [] { KtmActions().ac_MakeDim_XTO_COATExecute(); },
+                         [] { KtmActions().ac_MakeBienExecute(); },  [] { KtmActions().ac_MakeTechBaseExecute(); },
+                         [] { KtmActions().ac_MakeRzRaExecute(); },  [] { KtmActions().ac_MakeDimsExecute(); }};
+  m_params = new Tfrm_base_bien_rzra_edit(this);
+  m_makeDims = new Tfrm_MakeDims(this);
+  TKtmActions& actions = KtmActions();
+  actions.Popup.SetItems = [this](const TPopupItems& items) { m_popup->SetItems(items); };
+  actions.Popup.OpenAtLabel = [this](TEntityLabel& l) {
+    m_popup->exec(m_box->mapToGlobal(QPoint(l.Left() + 2 * l.Width(), l.Top() + 2 * l.Height())));
+  };
+  actions.Dialogs.SymbolEdit = [this](TBaseBienRzRaDialog& d) { return m_params->Edit(d); };
+  actions.Dialogs.MakeDims = [this](TMakeDimsDialog& d) { return m_makeDims->Edit(d); };
+  actions.ToggleToolPalette = [this] { ac_ToolBarExecute(); };
+  actions.ShowConfig = [this] {
     if (OnShowConfig) return OnShowConfig();
     // One configuration window, made at its first opening and reused.
     if (!m_config) m_config = new Tfrm_KTM_config(this);
     m_config->exec();
-  });
-  addCommand(right, "Главная", "Вернуться в главную систему.", [this] {
-    if (OnShowMainForm) OnShowMainForm();
-  });
+  };
   for (QAction* a : {m_acSurfIDs, m_acDims, m_acBiens, m_acStrip}) a->setCheckable(true), a->setChecked(true);
 
   auto* status = new QWidget(this);
@@ -150,6 +200,7 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
   row->addWidget(left);
   row->addLayout(centre, 1);
   row->addWidget(right);
+  row->addWidget(second);
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(2, 2, 2, 2);
   top->addLayout(row, 1);
@@ -167,6 +218,13 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
 }
 
 Tfrm_KTM::~Tfrm_KTM() {
+  TKtmActions& actions = KtmActions();
+  if (actions.KTM_LinkedWindow == this) actions.LinkTo_KTM_Form(nullptr);
+  actions.Popup = {};
+  actions.Dialogs.SymbolEdit = nullptr;
+  actions.Dialogs.MakeDims = nullptr;
+  actions.ToggleToolPalette = nullptr;
+  actions.ShowConfig = nullptr;
   EntityLabelPopup = nullptr;
   KTM_PictureHook = nullptr;
   KTM_ShowStatusPrompt = nullptr;
@@ -218,6 +276,25 @@ void Tfrm_KTM::stripChanged() { m_strip->refit(); }
 void Tfrm_KTM::statusTimerChanged(bool on) {
   if (on) m_statusTimer.start();
   else m_statusTimer.stop();
+}
+
+void Tfrm_KTM::ac_ToolBarExecute() {
+  if (m_palette->FirstShow()) {
+    const QPoint at = mapToGlobal(m_right->pos());
+    m_palette->Place_Tools_Palette(at.x(), at.y() + m_right->height() - 2 * m_palette->height());
+  }
+  m_palette->Toggle();
+}
+
+void Tfrm_KTM::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (m_palette->wasVisible) m_palette->show();
+}
+
+void Tfrm_KTM::hideEvent(QHideEvent* e) {
+  m_palette->wasVisible = m_palette->isVisible();
+  m_palette->hide();
+  QWidget::hideEvent(e);
 }
 
 void Tfrm_KTM::keyPressEvent(QKeyEvent* e) {

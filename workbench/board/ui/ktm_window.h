@@ -39,6 +39,9 @@ class QtPictureBitmap : public TPictureBitmap {
 class DimStripWidget;
 class Tfrm_KTM_config;
 class KtmEntityPopupMenu;
+class Tfrm_objects_manage_tools;
+class Tfrm_base_bien_rzra_edit;
+class Tfrm_MakeDims;
 
 class Tfrm_KTM : public QWidget, public TKtmWindow {
  public:
@@ -57,6 +60,12 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
   QLabel* statusText() const { return m_statusText; }
   /// The popup of the entities' identifier labels.
   KtmEntityPopupMenu* PopupMenu_KTM() const { return m_popup; }
+  /// The tool palette and the two dialogs of the board's commands.
+  Tfrm_objects_manage_tools* ToolsPalette() const { return m_palette; }
+  Tfrm_base_bien_rzra_edit* SymbolParamsDialog() const { return m_params; }
+  Tfrm_MakeDims* MakeDimsDialog() const { return m_makeDims; }
+  /// The palette button: placed beside the right toolbar on its first use, then toggled.
+  void ac_ToolBarExecute();
   /// The main window's office command and the configuration window (set by their owners).
   std::function<void()> OnLoadOffice, OnShowConfig, OnShowMainForm;
 
@@ -67,6 +76,8 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
   void stripChanged() override;
   void statusTimerChanged(bool on) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
  private:
   QAction* addCommand(QToolBar* bar, const char* name, const char* hint, std::function<void()> run);
@@ -75,6 +86,10 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
   DimStripWidget* m_strip = nullptr;
   Tfrm_KTM_config* m_config = nullptr;
   KtmEntityPopupMenu* m_popup = nullptr;
+  Tfrm_objects_manage_tools* m_palette = nullptr;
+  Tfrm_base_bien_rzra_edit* m_params = nullptr;
+  Tfrm_MakeDims* m_makeDims = nullptr;
+  QToolBar* m_right = nullptr;
   QLabel* m_lamp = nullptr;
   QLabel* m_statusText = nullptr;
   QAction *m_acSurfIDs = nullptr, *m_acDims = nullptr, *m_acBiens = nullptr, *m_acStrip = nullptr;

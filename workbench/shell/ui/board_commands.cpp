@@ -1,5 +1,6 @@
 #include "workbench/shell/ui/board_commands.h"
 
+#include "workbench/board/board_actions.h"
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/ui/ktm_window.h"
 #include "workbench/model/number_text.h"
@@ -8,6 +9,7 @@
 #include "workbench/shell/batch_mode.h"
 #include "workbench/shell/ui/dialog_mode.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/record_editor_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,6 +56,16 @@ std::unique_ptr<std::vector<std::string>> writePictures(const std::string& stem)
   auto names = std::make_unique<std::vector<std::string>>();
   for (const auto& [alias, file] : *list) names->push_back(alias + "=" + file);
   return names;
+}
+
+// One table editor shown modally over the board; the state is read back whatever it closed with.
+template <class Editor, class State>
+bool editOverBoard(State& st) {
+  Editor dlg(&Board_Window());
+  dlg.showState(st);
+  const bool accepted = dlg.exec() != QDialog::Rejected;
+  dlg.readState(st);
+  return accepted;
 }
 
 }  // namespace
@@ -103,6 +115,12 @@ void Install_Board_Services() {
     Board_Window();
     return kb::Show_Outline_TTR_On_KTM();
   };
+  // The board edits its surfaces and dimensions in the editors of the tables.
+  // The state is read back whatever the editor closed with: group
+  // dimensioning takes what was typed, the popup's edit only an accepted one.
+  auto& dialogs = kb::KtmActions().Dialogs;
+  dialogs.SurfEdit = editOverBoard<Tfrm_SurfEdit, TSurfEditState>;
+  dialogs.DimEdit = editOverBoard<Tfrm_DimEdit, TDimEditState>;
 }
 
 void Add_Board_Commands(Tfrm_vorMain& w) {

@@ -1,5 +1,6 @@
 #include "workbench/shell/ui/cad_menu.h"
 
+#include "workbench/board/board_actions.h"
 #include "workbench/cad/cad_import.h"
 #include "workbench/cad/ui/cad_forms.h"
 #include "workbench/shell/ui/main_window.h"
@@ -63,6 +64,13 @@ void Add_CAD_Menus(Tfrm_vorMain& w) {
   QAction* setup = config->addAction(QStringLiteral("Настройка вызова CAD-системы"));
   setup->setObjectName(QStringLiteral("mcfg_CAD"));
   QObject::connect(setup, &QAction::triggered, &w, [] { vz::cad::ui::mcfg_CADClick(); });
+  // The board's two printer commands.
+  QAction* page = config->addAction(QStringLiteral("Параметры графической раскладки протокола"));
+  page->setObjectName(QStringLiteral("acPageSetupDialog"));
+  QObject::connect(page, &QAction::triggered, &w, [] { vz::board::KtmActions().acPageSetupDialogExecute(); });
+  QAction* printer = config->addAction(QStringLiteral("Конфигурация системного принтера"));
+  printer->setObjectName(QStringLiteral("acPrinterSetupDialog"));
+  QObject::connect(printer, &QAction::triggered, &w, [] { vz::board::KtmActions().acPrinterSetupDialogExecute(); });
 }
 
 }  // namespace vz::shell::ui

@@ -5,12 +5,14 @@
 
 #include "workbench/board/ui/ktm_window.h"
 
+#include "workbench/board/board_actions.h"
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/tests/board_test_util.h"
 #include "workbench/board/ui/entity_popup_menu.h"
+#include "workbench/board/ui/tool_palette.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/model_readers.h"
 #include "workbench/model/ttr_operations.h"
@@ -19,6 +21,7 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QListWidget>
+#include <QToolBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -280,6 +283,44 @@ TEST_F(KtmWindow, DimensionLabelPopupErasesTheDimension) {
   EXPECT_EQ(visibleItems(*menu), (std::vector<std::string>{"Редактировать", "Удалить"}));
   menu->Item(1)->trigger();
   EXPECT_EQ(frame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo).size(), dims.size() - 1);
+}
+
+
+TEST_F(KtmWindow, EditItemRunsTheDimensionEditorAndThePaletteFollowsTheWindow) {
+  ASSERT_TRUE(build());
+  auto* dim = static_cast<TvnvxEntDim*>(window->KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo).at(0));
+  KtmActions().Dialogs.DimEdit = [](shell::TDimEditState& s) {
+    s.edDimNom = "55";
+    return true;
+  };
+  KtmEntityPopupMenu* menu = window->PopupMenu_KTM();
+  ASSERT_TRUE(menu->AdaptTo(*dim->IDEdit));
+  menu->Item(0)->trigger();
+  EXPECT_EQ(dim->Nom, "55");
+  EXPECT_TRUE(visibleItems(*menu).empty());
+  KtmActions().Dialogs.DimEdit = nullptr;
+
+  window->show();
+  Tfrm_objects_manage_tools* palette = window->ToolsPalette();
+  auto* button = window->findChild<QAction*>(QStringLiteral("sb_ToolBar"));
+  ASSERT_NE(button, nullptr);
+  button->trigger();
+  ASSERT_TRUE(palette->isVisible());
+  EXPECT_FALSE(palette->FirstShow());
+  QApplication::processEvents();
+  const fs::path art = fs::path(VZ_BIN_DIR).parent_path() / "test-artefacts" / "board_window";
+  fs::create_directories(art);
+  palette->grab().save(QString::fromStdString((art / "palette.png").string()));
+  palette->move(palette->pos() + QPoint(40, 30));
+  const QPoint moved = palette->pos();
+  window->hide();
+  EXPECT_FALSE(palette->isVisible()) << "the palette goes with the board window";
+  window->show();
+  EXPECT_TRUE(palette->isVisible());
+  button->trigger();
+  EXPECT_FALSE(palette->isVisible());
+  button->trigger();
+  EXPECT_EQ(palette->pos(), moved) << "placed on the first use only";
 }
 
 }  // namespace

@@ -63,7 +63,10 @@ TEST(CadMenu, TheCommandsSitInTheirMenusAndTheImportNeedsACadProgram) {
     EXPECT_EQ(
         titles(menu(window.menuBar(), "Интерфейс с CAD-системой")->actions()),
         (QStringList{"Передача сформированной модели в CAD-систему", "Загрузка CAD-системы для формирования модели"}));
-    EXPECT_TRUE(titles(menu(window.menuBar(), "Конфигурация")->actions()).contains("Настройка вызова CAD-системы"));
+    const QStringList config = titles(menu(window.menuBar(), "Конфигурация")->actions());
+    EXPECT_TRUE(config.contains("Настройка вызова CAD-системы"));
+    EXPECT_TRUE(config.contains("Параметры графической раскладки протокола"));
+    EXPECT_TRUE(config.contains("Конфигурация системного принтера"));
     const QStringList project = titles(menu(window.menuBar(), "Проект")->actions());
     const int kompas = project.indexOf("Импорт модели детали или сборки из Компас 3D");
     ASSERT_GE(kompas, 0);
