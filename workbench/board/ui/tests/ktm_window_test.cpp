@@ -22,6 +22,8 @@
 #include <QImage>
 #include <QListWidget>
 #include <QToolBar>
+#include <QToolButton>
+#include <QtTest/QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -321,6 +323,30 @@ TEST_F(KtmWindow, EditItemRunsTheDimensionEditorAndThePaletteFollowsTheWindow) {
   EXPECT_FALSE(palette->isVisible());
   button->trigger();
   EXPECT_EQ(palette->pos(), moved) << "placed on the first use only";
+}
+
+TEST_F(KtmWindow, PaletteDimensionButtonAndTwoLabelClicksMakeADimension) {
+  ASSERT_TRUE(build());
+  window->show();
+  TvnvxSurfs_and_DimsOperFrame* frame = window->KTM_CurrentFrame;
+  const std::size_t before = frame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo).size();
+  QToolButton* make = window->ToolsPalette()->Button("tb_MakeDim");
+  ASSERT_NE(make, nullptr);
+  make->click();
+  EXPECT_EQ(window->statusText()->text().toStdString(), PROMPT_FIRST_BASE_SURFACE);
+  const auto surfs = frame->GetEntitiesOfClass(&TvnvxEntSurf::ClassInfo);
+  ASSERT_GE(surfs.size(), 3u);
+  for (TvnvxEntity* s : {surfs[0], surfs[2]}) {
+    auto* label = dynamic_cast<QtEntityLabel*>(s->IDEdit.get());
+    ASSERT_NE(label, nullptr);
+    QTest::mouseClick(label->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+  }
+  const auto dims = frame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo);
+  ASSERT_EQ(dims.size(), before + 1);
+  const auto* made = static_cast<const TvnvxEntDim*>(dims.back());
+  EXPECT_EQ(made->Surf1, surfs[0]);
+  EXPECT_EQ(made->Surf2, surfs[2]);
+  EXPECT_EQ(made->IDEdit->Caption(), NEW_DIM_CAPTION);
 }
 
 }  // namespace
