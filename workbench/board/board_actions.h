@@ -19,7 +19,6 @@ class TKtmWindow;
 class TvnvxSurfs_and_DimsOperFrame;
 
 inline constexpr const char* MSG_IF_BAD_OPER_FRAME = "IfBadOperFrame";
-inline constexpr const char* MSG_ERROR_SELECTION = "ErrorSELECTION in:ac_PopupEntity_IDExecute";
 inline constexpr const char* MSG_SURF_ONLY_ON_DRAWING = "Только на чертеже детали можно создать поверхность!";
 inline constexpr const char* MSG_MAKE_DIMS_NOT_ENOUGH = "{WARN} _Make_Dims_Not_Enough_Surfs_Error_";
 inline constexpr const char* MSG_BAD_UNLOAD_DIM = "BAD UNLOAD DIM INDEX";
