@@ -37,7 +37,10 @@ void unlinkCompanions(TvnvxEntity& e) {
 TvnvxEntityOperFrame::TvnvxEntityOperFrame(const std::string& operID) {
   Scale = GlobalZoom;
   FrameVisible = false;
-  Origin = {-GlobalModelExtent.MinX, GlobalModelExtent.MinY};
+  // Both start values in pixels: the extent's x is kept scaled, its y in model
+  // units, and the y flip scales the extent, so an unscaled y would shift every
+  // frame up by |min y| * (zoom - 1) pixels and out of the area's top.
+  Origin = {-GlobalModelExtent.MinX, GlobalModelExtent.MinY * GlobalZoom};
   SetOperID(operID);
   IDFontHeight = static_cast<float>(BoardScrollBox ? std::abs(BoardScrollBox->LabelFontHeight())
                                                    : TPlainEntityLabel::DEFAULT_FONT_HEIGHT);

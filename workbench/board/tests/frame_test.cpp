@@ -53,6 +53,19 @@ TEST_F(Frames, AttachingFitsTheExtentAndHooksTheBox) {
   EXPECT_FLOAT_EQ(f.IDFontHeight, 15);
 }
 
+TEST_F(Frames, AFrameBelowTheAxisStartsInsideTheArea) {
+  // A turned part drawn on both sides of its axis: the extent reaches below y = 0.
+  FitBoardExtent({0, -40}, {100, 40});
+  TvnvxEntityOperFrame& f = addFrame("-1000");
+  ASSERT_GT(f.Scale, 1.0f);
+  const TPoint top = ModelToScreenPoint({50, 40}, f.Scale, f.Origin);
+  const TPoint bottom = ModelToScreenPoint({50, -40}, f.Scale, f.Origin);
+  EXPECT_GT(top.Y, 0) << "the extent's top is not above the area";
+  EXPECT_LT(bottom.Y, box.height);
+  EXPECT_GT(bottom.Y - top.Y, box.height / 2);
+  EXPECT_NEAR(ScreenToModelPoint(top, f.Scale, f.Origin).y, 40.0f, 1.0f / f.Scale) << "back within a pixel";
+}
+
 TEST_F(Frames, AnEmptyBoxFallsBackOnItsStoredBounds) {
   box.width = box.height = 0;
   FitBoardExtent({0, 0}, {100, 100});
