@@ -1,5 +1,6 @@
 #include "workbench/dimchain/chain_run.h"
 #include "workbench/dimchain/dimchain_state.h"
+#include "workbench/dimchain/tests/chain_test_util.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/options_table.h"
@@ -22,49 +23,13 @@ using namespace vz::dimchain;
 
 namespace {
 
-class ChainCommandTest : public ::testing::Test {
+class ChainCommandTest : public vz::dimchain::testing::ProjectCommandTest {
  protected:
-  void SetUp() override {
-    namespace m = vz::model;
-    m_dir = fs::temp_directory_path() / ("vz_chain_cmd_" + std::to_string(std::random_device{}()));
-    fs::create_directories(m_dir / "cfg");
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    m_oldConfig = old ? std::optional<std::string>(old) : std::nullopt;
-    ::setenv("XDG_CONFIG_HOME", (m_dir / "cfg").c_str(), 1);
-    m::Reset_VORz_Files_State();
-    m::Reset_Options_State();
-    m::Init_Options_At_Program_Start();
-    m::clearAllCellChecks();
-    for (int i = 0; i < m::GRID_COUNT; ++i) {
-      m::setupTableGrid(m_grids[i], i);
-      m::TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
-    }
-    m::Init_VORz_Program_Folders(VZ_BIN_DIR);
-    clearDimChainState();
-  }
-  void TearDown() override {
-    namespace m = vz::model;
-    m::TABLE_GRIDS = {};
-    m::CURRENT_Grid = nullptr;
-    m::clearAllCellChecks();
-    m::Reset_Options_State();
-    m::Reset_VORz_Files_State();
-    clearDimChainState();
-    fs::remove_all(m_dir);
-    if (m_oldConfig) ::setenv("XDG_CONFIG_HOME", m_oldConfig->c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
-  }
-  fs::path m_dir;
-  std::optional<std::string> m_oldConfig;
-  vz::model::GridModel m_grids[vz::model::GRID_COUNT];
   vz::runs::TRezultMemo m_memo;
 
   /// The example project with its surfaces and drawing sections replaced.
   std::string projectWith(const std::string& name, const std::string& sections) const {
-    std::ifstream in(std::string(VZ_SOURCE_DIR) + "/EXT/VORTENA.ETA", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string text = s.str();
+    std::string text = exampleProjectText();
     const auto a = text.find("[surfsPARAM]"), b = text.find("[dimsPARAM.T]");
     text.replace(a, b - a, sections + "\n");
     const auto p = (m_dir / name).string();

@@ -5,16 +5,73 @@
 #include "workbench/dimchain/chain_methods.h"
 #include "workbench/dimchain/chain_model.h"
 #include "workbench/dimchain/dimchain_state.h"
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/contour_files.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 
 namespace vz::dimchain::testing {
+
+/// The ground of the tests that run a command over a project: a private
+/// folder and configuration home, the options, the cell checks, the contour
+/// state and the five table grids at their start, all put back afterwards.
+class ProjectCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace m = vz::model;
+    m_dir = std::filesystem::temp_directory_path() / ("vz_project_cmd_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(m_dir / "cfg");
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    m_oldConfig = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", (m_dir / "cfg").c_str(), 1);
+    m::Reset_VORz_Files_State();
+    m::Reset_Options_State();
+    m::Init_Options_At_Program_Start();
+    m::clearAllCellChecks();
+    m::clearContourFileState();
+    for (int i = 0; i < m::GRID_COUNT; ++i) {
+      m::setupTableGrid(m_grids[i], i);
+      m::TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
+    }
+    m::Init_VORz_Program_Folders(VZ_BIN_DIR);
+    clearDimChainState();
+  }
+  void TearDown() override {
+    namespace m = vz::model;
+    m::TABLE_GRIDS = {};
+    m::CURRENT_Grid = nullptr;
+    m::clearAllCellChecks();
+    m::clearContourFileState();
+    m::Reset_Options_State();
+    m::Reset_VORz_Files_State();
+    clearDimChainState();
+    std::filesystem::remove_all(m_dir);
+    if (m_oldConfig) ::setenv("XDG_CONFIG_HOME", m_oldConfig->c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+  }
+  /// The shipped example project's text.
+  static std::string exampleProjectText() {
+    std::ifstream in(std::string(VZ_SOURCE_DIR) + "/EXT/VORTENA.ETA", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::filesystem::path m_dir;
+  std::optional<std::string> m_oldConfig;
+  vz::model::GridModel m_grids[vz::model::GRID_COUNT];
+};
 
 class ChainTest : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
 #include "workbench/dimchain/topology_check.h"
 
 #include "workbench/dimchain/dimchain_state.h"
+#include "workbench/dimchain/tests/chain_test_util.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/grid_model.h"
@@ -178,54 +179,17 @@ TEST_F(TopologyTest, SignsOfTheDrawingDimensions) {
 
 namespace {
 
-class TopologyCommandTest : public ::testing::Test {
+class TopologyCommandTest : public vz::dimchain::testing::ProjectCommandTest {
  protected:
-  void SetUp() override {
-    namespace m = vz::model;
-    m_dir = fs::temp_directory_path() / ("vz_topology_cmd_" + std::to_string(std::random_device{}()));
-    fs::create_directories(m_dir / "cfg");
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    m_oldConfig = old ? std::optional<std::string>(old) : std::nullopt;
-    ::setenv("XDG_CONFIG_HOME", (m_dir / "cfg").c_str(), 1);
-    m::Reset_VORz_Files_State();
-    m::Reset_Options_State();
-    m::Init_Options_At_Program_Start();
-    m::clearAllCellChecks();
-    m::clearContourFileState();
-    for (int i = 0; i < m::GRID_COUNT; ++i) {
-      m::setupTableGrid(m_grids[i], i);
-      m::TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
-    }
-    m::Init_VORz_Program_Folders(VZ_BIN_DIR);
-    clearDimChainState();
-  }
-  void TearDown() override {
-    namespace m = vz::model;
-    m::TABLE_GRIDS = {};
-    m::CURRENT_Grid = nullptr;
-    m::clearAllCellChecks();
-    m::clearContourFileState();
-    m::Reset_Options_State();
-    m::Reset_VORz_Files_State();
-    fs::remove_all(m_dir);
-    if (m_oldConfig) ::setenv("XDG_CONFIG_HOME", m_oldConfig->c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
-  }
   /// The example project, with extra drawing-dimension lines put at the end of its section.
   void openExample(const std::string& extraDims = "") {
-    std::ifstream in(std::string(VZ_SOURCE_DIR) + "/EXT/VORTENA.ETA", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string text = s.str();
+    std::string text = exampleProjectText();
     if (!extraDims.empty()) text.insert(text.find("\n[dimsPARAM.T]"), "\n" + extraDims);
     const auto p = m_dir / "P.VORz";
     std::ofstream(p, std::ios::binary) << text;
     ASSERT_EQ(vz::model::Read_ALL_Grids_and_Options_From_VORz_File(p.string()), 0);
   }
   TopologyCheckServices realServices() { return vz::runs::topologyCheckServices(m_memo); }
-  fs::path m_dir;
-  std::optional<std::string> m_oldConfig;
-  vz::model::GridModel m_grids[vz::model::GRID_COUNT];
   vz::runs::TRezultMemo m_memo;
 };
 
