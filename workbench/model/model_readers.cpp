@@ -44,6 +44,41 @@ void storeText(ModelString<N>& target, const std::string& text, int table, int c
                      std::to_string(table) + ", колонка " + std::to_string(col) + ", строка " + std::to_string(row));
 }
 
+using DimRec = TDimensionAndBienItemSet;
+
+/// How a column of a dimension table that is a plain text or real is stored.
+using StoreField = void (*)(DimRec& rec, const std::string& field, int table, int col, int row);
+
+template <auto Member>
+void asText(DimRec& rec, const std::string& field, int table, int col, int row) {
+  storeText(rec.*Member, field, table, col, row);
+}
+
+template <auto Member>
+void asReal(DimRec& rec, const std::string& field, int, int, int) {
+  rec.*Member = realOr(field, -11111.0);
+}
+
+/// The drawing's dimension table from its upper deviation on: one store a column.
+constexpr StoreField kDimsFromBO[] = {
+    asText<&DimRec::BO>,      asText<&DimRec::HO>,       asReal<&DimRec::METRIX>,   asText<&DimRec::TAG>,
+    asText<&DimRec::DWGNAME>, asReal<&DimRec::DIMTEXTX>, asReal<&DimRec::DIMTEXTY>, asText<&DimRec::CAD_ID>};
+
+/// The operations' dimension table from its nominal on: one store a column.
+constexpr StoreField kDimsTFromNOM[] = {
+    asText<&DimRec::NOM>,       asText<&DimRec::BO>,       asText<&DimRec::HO>,       asText<&DimRec::IT>,
+    asText<&DimRec::ZMIN>,      asReal<&DimRec::METRIX>,   asText<&DimRec::TAG>,      asText<&DimRec::DWGNAME>,
+    asReal<&DimRec::DIMTEXTX>,  asReal<&DimRec::DIMTEXTY>, asText<&DimRec::CAD_ID>,   asReal<&DimRec::TMARTEXTX>,
+    asReal<&DimRec::TMARTEXTY>};
+
+/// The end of every dimension row read: its grid row kept and checked.
+void keepDimRow(TDimensionAndBienItemsSetArr& result, DimRec& rec, int row, int table) {
+  rec.ROWID = row;
+  rec.IDTTRRAW = row;
+  result.push_back(rec);
+  SetCheckRowsArr(static_cast<int>(result.size()), row, table);
+}
+
 bool knownSurfType(std::int32_t t) {
   return t == SURF_LEFT || t == SURF_HOLE || t == SURF_AXIS || t == SURF_RIGHT || t == SURF_SHAFT || t == SURF_JOINT ||
          t == SURF_PLAIN;
@@ -192,38 +227,12 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz
         case 3:
           storeText(rec.NOM, removeHashes(field), GRID_TKR, 3, row);
           break;
-        case 4:
-          storeText(rec.BO, field, GRID_TKR, 4, row);
-          break;
-        case 5:
-          storeText(rec.HO, field, GRID_TKR, 5, row);
-          break;
-        case 6:
-          rec.METRIX = realOr(field, -11111.0);
-          break;
-        case 7:
-          storeText(rec.TAG, field, GRID_TKR, 7, row);
-          break;
-        case 8:
-          storeText(rec.DWGNAME, field, GRID_TKR, 8, row);
-          break;
-        case 9:
-          rec.DIMTEXTX = realOr(field, -11111.0);
-          break;
-        case 10:
-          rec.DIMTEXTY = realOr(field, -11111.0);
-          break;
-        case 11:
-          storeText(rec.CAD_ID, field, GRID_TKR, 11, row);
-          break;
         default:
+          kDimsFromBO[j - 4](rec, field, GRID_TKR, j, row);
           break;
       }
     }
-    rec.ROWID = row;
-    rec.IDTTRRAW = row;
-    result.push_back(rec);
-    SetCheckRowsArr(static_cast<int>(result.size()), row, GRID_TKR);
+    keepDimRow(result, rec, row, GRID_TKR);
   }
   return result;
 }
@@ -289,53 +298,12 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVO
           }
           rec.DIR = Get_Surf_Dir(rec.NR);
           break;
-        case 7:
-          storeText(rec.NOM, field, GRID_TTR, col, row);
-          break;
-        case 8:
-          storeText(rec.BO, field, GRID_TTR, col, row);
-          break;
-        case 9:
-          storeText(rec.HO, field, GRID_TTR, col, row);
-          break;
-        case 10:
-          storeText(rec.IT, field, GRID_TTR, col, row);
-          break;
-        case 11:
-          storeText(rec.ZMIN, field, GRID_TTR, col, row);
-          break;
-        case 12:
-          rec.METRIX = realOr(field, -11111.0);
-          break;
-        case 13:
-          storeText(rec.TAG, field, GRID_TTR, col, row);
-          break;
-        case 14:
-          storeText(rec.DWGNAME, field, GRID_TTR, col, row);
-          break;
-        case 15:
-          rec.DIMTEXTX = realOr(field, -11111.0);
-          break;
-        case 16:
-          rec.DIMTEXTY = realOr(field, -11111.0);
-          break;
-        case 17:
-          storeText(rec.CAD_ID, field, GRID_TTR, col, row);
-          break;
-        case 18:
-          rec.TMARTEXTX = realOr(field, -11111.0);
-          break;
-        case 19:
-          rec.TMARTEXTY = realOr(field, -11111.0);
-          break;
         default:
+          kDimsTFromNOM[n - 7](rec, field, GRID_TTR, col, row);
           break;
       }
     }
-    rec.ROWID = row;
-    rec.IDTTRRAW = row;
-    result.push_back(rec);
-    SetCheckRowsArr(static_cast<int>(result.size()), row, GRID_TTR);
+    keepDimRow(result, rec, row, GRID_TTR);
   }
   return result;
 }
