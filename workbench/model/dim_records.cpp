@@ -82,8 +82,12 @@ std::string MakeFLDstringLine(const std::vector<TFLDS>& Keys_Values) {
   return line;
 }
 
-std::string MakeFLDstringTKRLine_from_ONE_DIMS(const TDimensionAndBienItemSet& d) {
-  return MakeFLDstringLine({
+namespace {
+
+/// The whole line of a dimension record. The operations' line has no tag and
+/// has a placeholder where the drawing's line gives its row.
+std::string wholeDimLine(const TDimensionAndBienItemSet& d, bool withTag, const TFLDS& rowId) {
+  std::vector<TFLDS> f{
       Make_FLDS("NOP", d.NOP),
       Make_FLDS("BIENBASE", d.BIENBASE),
       Make_FLDS("BIENVALUE", d.BIENVALUE.str()),
@@ -102,49 +106,31 @@ std::string MakeFLDstringTKRLine_from_ONE_DIMS(const TDimensionAndBienItemSet& d
       Make_FLDS("TMAR", d.TMAR),
       Make_FLDS("ZMIN", d.ZMIN.str()),
       Make_FLDS("METRIX", d.METRIX),
-      Make_FLDS("TAG", d.TAG.str()),
+  };
+  if (withTag) f.push_back(Make_FLDS("TAG", d.TAG.str()));
+  const std::vector<TFLDS> rest{
       Make_FLDS("GARANTGAUSS", d.GARANTGAUSS),
       Make_FLDS("GARANTMINMAX", d.GARANTMINMAX),
       Make_FLDS("DWGNAME", d.DWGNAME.str()),
       Make_FLDS("CAD-ID", d.CAD_ID.str()),
-      Make_FLDS("IDTTRRAW", d.ROWID),
+      rowId,
       Make_FLDS("DIMTEXTX", d.DIMTEXTX),
       Make_FLDS("DIMTEXTY", d.DIMTEXTY),
       Make_FLDS("TMARTEXTX", d.TMARTEXTX),
       Make_FLDS("TMARTEXTY", d.TMARTEXTY),
-  });
+  };
+  f.insert(f.end(), rest.begin(), rest.end());
+  return MakeFLDstringLine(f);
+}
+
+}  // namespace
+
+std::string MakeFLDstringTKRLine_from_ONE_DIMS(const TDimensionAndBienItemSet& d) {
+  return wholeDimLine(d, true, Make_FLDS("IDTTRRAW", d.ROWID));
 }
 
 std::string MakeFLDstringTTRLine_from_ONE_DIMS(const TDimensionAndBienItemSet& d) {
-  return MakeFLDstringLine({
-      Make_FLDS("NOP", d.NOP),
-      Make_FLDS("BIENBASE", d.BIENBASE),
-      Make_FLDS("BIENVALUE", d.BIENVALUE.str()),
-      Make_FLDS("DNAME", d.DNAME.str()),
-      Make_FLDS("DTYPE", d.DTYPE),
-      Make_FLDS("NR", d.NR),
-      Make_FLDS("KR", d.KR),
-      Make_FLDS("DIR", d.DIR),
-      Make_FLDS("NOM", d.NOM.str()),
-      Make_FLDS("ZNAK", d.ZNAK),
-      Make_FLDS("BO", d.BO.str()),
-      Make_FLDS("HO", d.HO.str()),
-      Make_FLDS("IT", d.IT.str()),
-      Make_FLDS("RARZ", d.RARZ.str()),
-      Make_FLDS("SEQNO", d.SEQNO),
-      Make_FLDS("TMAR", d.TMAR),
-      Make_FLDS("ZMIN", d.ZMIN.str()),
-      Make_FLDS("METRIX", d.METRIX),
-      Make_FLDS("GARANTGAUSS", d.GARANTGAUSS),
-      Make_FLDS("GARANTMINMAX", d.GARANTMINMAX),
-      Make_FLDS("DWGNAME", d.DWGNAME.str()),
-      Make_FLDS("CAD-ID", d.CAD_ID.str()),
-      Make_FLDS("IDTTRRAW", std::string_view("???IDTTRRAW")),
-      Make_FLDS("DIMTEXTX", d.DIMTEXTX),
-      Make_FLDS("DIMTEXTY", d.DIMTEXTY),
-      Make_FLDS("TMARTEXTX", d.TMARTEXTX),
-      Make_FLDS("TMARTEXTY", d.TMARTEXTY),
-  });
+  return wholeDimLine(d, false, Make_FLDS("IDTTRRAW", std::string_view("???IDTTRRAW")));
 }
 
 std::string MakeFLDstringTKRLine_from_ONE_DIMS_for_ZAG_OPER(const TDimensionAndBienItemSet& d) {
