@@ -60,11 +60,12 @@ std::string fieldAt(const std::vector<std::string>& f, std::size_t n) {
   return n >= 1 && n <= f.size() ? f[n - 1] : "";
 }
 
-/// The common start of a loader: false (nothing touched) for a section the
-/// check arrays cannot hold.
-bool beginLoad(GridModel& grid, const TVORz_IniFile& ini, std::string_view section,
-               std::vector<vz::os::IniFile::Pair>& pairs) {
-  pairs = ini.readSectionPairs(section);
+/// The frame of a loader: the section's lines in their order, the i-th one
+/// (from 1) loaded into grid row i by `loadRow(i, line)`. False, nothing
+/// touched, for a section the check arrays cannot hold.
+template <typename LoadRow>
+bool loadSection(GridModel& grid, const TVORz_IniFile& ini, std::string_view section, LoadRow&& loadRow) {
+  const std::vector<vz::os::IniFile::Pair> pairs = ini.readSectionPairs(section);
   if (static_cast<int>(pairs.size()) > SECTION_MaxRows) {
     vz::os::logError("[" + std::string(section) + "]: строк " + std::to_string(pairs.size()) +
                      ", таблица вмещает не более " + std::to_string(SECTION_MaxRows));
@@ -74,12 +75,11 @@ bool beginLoad(GridModel& grid, const TVORz_IniFile& ini, std::string_view secti
   grid.beginUpdate();
   Grid_ClearRows_SetRowCount(grid, 1);
   ClearCheckGRIDsCellsArr_via_Grid(&grid);
-  return true;
-}
-
-void endLoad(GridModel& grid, bool empty) {
-  if (empty) grid.setRowCount(4);
+  int i = 0;
+  for (const auto& line : pairs) loadRow(++i, line);
+  if (pairs.empty()) grid.setRowCount(4);
   grid.endUpdate(true);
+  return true;
 }
 
 /// Row i of a loader: a new empty row at the end, with the comment mark.
@@ -193,11 +193,7 @@ std::string check_and_get_CellPLN(const std::string& sVal, std::int32_t iCol, st
 // ---- loaders ----------------------------------------------------------------------------------
 
 bool Load_SurfsPARAM_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
-  std::vector<vz::os::IniFile::Pair> pairs;
-  if (!beginLoad(grid, ini, SURFS_Section, pairs)) return false;
-  int i = 0;
-  for (const auto& entry : pairs) {
-    ++i;
+  return loadSection(grid, ini, SURFS_Section, [&](int i, const vz::os::IniFile::Pair& entry) {
     std::string key = entry.first;
     // Repeated keys: the first entry with the key gives the value.
     const std::string prepared = prepareCommaValue(ini.readString(SURFS_Section, key));
@@ -206,7 +202,7 @@ bool Load_SurfsPARAM_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
     if (commented) key = removeStars(key);
     if (IsEmptyIniRowValues(prepared, 1)) {
       grid.setCell(1, i, "");
-      continue;
+      return;
     }
     const auto fields = Split_Comma_Fields(key + "," + prepared);
     for (int j = 1; j < grid.colCount(); ++j) {
@@ -229,18 +225,12 @@ bool Load_SurfsPARAM_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
         if (dir < 0 || dir > 9) SetCheckGRIDsCellErrCode(3, 3, i, GRID_SURF);
       }
     }
-  }
-  endLoad(grid, pairs.empty());
-  return true;
+  });
 }
 
 bool Load_DimsPARAM_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
-  std::vector<vz::os::IniFile::Pair> pairs;
-  if (!beginLoad(grid, ini, DIMS_Section, pairs)) return false;
   const int table = GetGridIndViaTag(&grid);
-  int i = 0;
-  for (const auto& entry : pairs) {
-    ++i;
+  return loadSection(grid, ini, DIMS_Section, [&](int i, const vz::os::IniFile::Pair& entry) {
     const auto fields = Split_Comma_Fields(prepareCommaValue(ini.readString(DIMS_Section, entry.first)));
     newLoadedRow(grid, i, IsCommentStr(entry.first));
     for (int j = 1; j < grid.colCount(); ++j) {
@@ -248,18 +238,12 @@ bool Load_DimsPARAM_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
       grid.setCell(j, i, text);
       if (text.find('*') == std::string::npos) checkLoadedCell(text, table, j, i);
     }
-  }
-  endLoad(grid, pairs.empty());
-  return true;
+  });
 }
 
 bool Load_DimsPARAM_T_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
-  std::vector<vz::os::IniFile::Pair> pairs;
-  if (!beginLoad(grid, ini, DIMS_T_Section, pairs)) return false;
   const int table = GetGridIndViaTag(&grid);
-  int i = 0;
-  for (const auto& entry : pairs) {
-    ++i;
+  return loadSection(grid, ini, DIMS_T_Section, [&](int i, const vz::os::IniFile::Pair& entry) {
     const std::string prepared = prepareCommaValue(ini.readString(DIMS_T_Section, entry.first));
     const auto fields = Split_Comma_Fields(prepared);
     const bool commented = IsCommentStr(entry.first);
@@ -277,21 +261,15 @@ bool Load_DimsPARAM_T_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
       grid.setCell(c, i, text);
       if (!commented && text.find('*') == std::string::npos) checkLoadedCell(text, table, c, i);
     }
-  }
-  endLoad(grid, pairs.empty());
-  return true;
+  });
 }
 
 bool Load_TABLPLN_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
-  std::vector<vz::os::IniFile::Pair> pairs;
-  if (!beginLoad(grid, ini, PLN_Section, pairs)) return false;
-  int i = 0;
-  for (const auto& [key, rawValue] : pairs) {
-    ++i;
-    std::string value = rawValue;
+  return loadSection(grid, ini, PLN_Section, [&](int i, const vz::os::IniFile::Pair& entry) {
+    std::string value = entry.second;
     if (!value.empty() && value.front() == ':') value.erase(0, 1);
     else vz::os::ShowMessage_and_LOG("{ERR} ERROR PLNLINE! " + value);
-    newLoadedRow(grid, i, IsCommentStr(key));
+    newLoadedRow(grid, i, IsCommentStr(entry.first));
     std::vector<std::string> f;
     std::size_t pos = 0;
     while (pos < value.size()) {
@@ -311,9 +289,7 @@ bool Load_TABLPLN_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
     }
     put(28, 41);
     put(29, 42);
-  }
-  endLoad(grid, pairs.empty());
-  return true;
+  });
 }
 
 // ---- savers -------------------------------------------------------------------------------------
