@@ -3,39 +3,35 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/project_files.h"
 
+#include "workbench/model/tests/project_test_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace fs = std::filesystem;
 
 namespace vz::model {
 namespace {
 
-class ModelReadersTest : public ::testing::Test {
+class ModelReadersTest : public testing::ProjectDirTest {
  protected:
+  ModelReadersTest() : ProjectDirTest("vz_mread_test_") {}
   void SetUp() override {
-    Reset_VORz_Files_State();
+    ProjectDirTest::SetUp();
     clearAllCellChecks();
-    std::random_device rd;
-    m_root = fs::temp_directory_path() / ("vz_mread_test_" + std::to_string(rd()));
-    fs::create_directories(m_root);
   }
   void TearDown() override {
     clearAllCellChecks();
     MainDETALUnicSurfList.clear();
-    Reset_VORz_Files_State();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
+    ProjectDirTest::TearDown();
   }
   std::unique_ptr<TVORz_IniFile> project(const std::string& content) {
     const std::string f = (m_root / "p.VORz").string();
     std::ofstream(f, std::ios::binary) << "[COMMONDATA]\nCODEPAGE=UTF8\n" << content;
     return TVORz_IniFile::CreateForRead(f);
   }
-  fs::path m_root;
 };
 
 TEST_F(ModelReadersTest, SurfacesWithTheirMarks) {

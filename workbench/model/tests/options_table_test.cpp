@@ -4,45 +4,33 @@
 #include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 
+#include "workbench/model/tests/project_test_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace fs = std::filesystem;
 
 namespace vz::model {
 namespace {
 
-class OptionsTableTest : public ::testing::Test {
+class OptionsTableTest : public testing::ProjectDirTest {
  protected:
+  OptionsTableTest() : ProjectDirTest("vz_opt_test_") {}
   void SetUp() override {
-    Reset_VORz_Files_State();
+    ProjectDirTest::SetUp();
     Reset_Options_State();
-    std::random_device rd;
-    m_root = fs::temp_directory_path() / ("vz_opt_test_" + std::to_string(rd()));
-    fs::create_directories(m_root);
   }
   void TearDown() override {
     Reset_Options_State();
-    Reset_VORz_Files_State();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
-  }
-  std::string path(const std::string& name) const { return (m_root / name).string(); }
-  static void put(const std::string& name, const std::string& content) {
-    std::ofstream(name, std::ios::binary) << content;
-  }
-  static std::string slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    ProjectDirTest::TearDown();
   }
   static std::string value(const TvnvxOPTIONS& t, std::string_view section, std::string_view key) {
     return Get_Option_Record(section, key, t).Value;
   }
-  fs::path m_root;
 };
 
 TEST(OptionsTable, RowsAndStartValues) {

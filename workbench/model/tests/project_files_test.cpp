@@ -3,6 +3,8 @@
 #include "workbench/model/os/log.h"
 #include "workbench/model/vorz_ini_file.h"
 
+#include "workbench/model/tests/project_test_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -36,35 +37,9 @@ class EnvVar {
   std::optional<std::string> m_old;
 };
 
-class ProjectFilesTest : public ::testing::Test {
+class ProjectFilesTest : public testing::ProjectDirTest {
  protected:
-  void SetUp() override {
-    Reset_VORz_Files_State();
-    std::random_device rd;
-    m_root = fs::temp_directory_path() / ("vz_pf_test_" + std::to_string(rd()));
-    fs::create_directories(m_root);
-    m_dir = m_root.string() + "/";
-  }
-  void TearDown() override {
-    Reset_VORz_Files_State();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
-  }
-  static void put(const std::string& name, const std::string& content = "x") {
-    if (fs::path(name).has_parent_path()) fs::create_directories(fs::path(name).parent_path());
-    std::ofstream(name, std::ios::binary) << content;
-  }
-  static std::string slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::set<std::string> namesIn(const std::string& dir) const {
-    std::set<std::string> r;
-    for (const auto& e : fs::directory_iterator(dir)) r.insert(e.path().filename().string());
-    return r;
-  }
-  fs::path m_root;
-  std::string m_dir;  ///< m_root with a trailing "/"
+  ProjectFilesTest() : ProjectDirTest("vz_pf_test_") {}
 };
 
 TEST_F(ProjectFilesTest, KernelNamesReadNotInitBeforeAnyProject) {

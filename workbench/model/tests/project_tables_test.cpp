@@ -7,12 +7,13 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_state.h"
 
+#include "workbench/model/tests/project_test_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <regex>
 
 namespace fs = std::filesystem;
@@ -20,10 +21,11 @@ namespace fs = std::filesystem;
 namespace vz::model {
 namespace {
 
-class ProjectTablesTest : public ::testing::Test {
+class ProjectTablesTest : public testing::ProjectDirTest {
  protected:
+  ProjectTablesTest() : ProjectDirTest("vz_ptab_test_") {}
   void SetUp() override {
-    Reset_VORz_Files_State();
+    ProjectDirTest::SetUp();
     Reset_Options_State();
     Init_Options_At_Program_Start();
     clearAllCellChecks();
@@ -31,30 +33,15 @@ class ProjectTablesTest : public ::testing::Test {
       setupTableGrid(m_grids[i], i);
       TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
     }
-    std::random_device rd;
-    m_root = fs::temp_directory_path() / ("vz_ptab_test_" + std::to_string(rd()));
-    fs::create_directories(m_root);
   }
   void TearDown() override {
     TABLE_GRIDS = {};
     CURRENT_Grid = nullptr;
     clearAllCellChecks();
     Reset_Options_State();
-    Reset_VORz_Files_State();
     GridColWidthStore = Default_GridColWidthStore();
-    std::error_code ec;
-    fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(m_root, ec);
+    ProjectDirTest::TearDown();
   }
-  std::string path(const std::string& name) const { return (m_root / name).string(); }
-  static void put(const std::string& name, const std::string& content) {
-    std::ofstream(name, std::ios::binary) << content;
-  }
-  static std::string slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static std::string dataFile(const std::string& name) { return std::string(VZ_TEST_DATA_DIR) + "/" + name; }
   /// A copy of a fixture in the test folder.
   std::string fixture(const std::string& name) {
     const std::string p = path(name);
@@ -64,7 +51,6 @@ class ProjectTablesTest : public ::testing::Test {
   GridModel& grid(int i) { return m_grids[i]; }
 
   GridModel m_grids[GRID_COUNT];
-  fs::path m_root;
 };
 
 /// The fixture's text with the project name a save writes for `file`.

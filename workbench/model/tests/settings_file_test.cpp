@@ -4,12 +4,13 @@
 #include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 
+#include "workbench/model/tests/project_test_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace fs = std::filesystem;
 
@@ -28,27 +29,19 @@ class QuestionRecorder : public vz::os::BatchDialogPresenter {
   vz::os::TMsgDlgButtons buttons = 0;
 };
 
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public testing::ProjectDirTest {
  protected:
+  SettingsFileTest() : ProjectDirTest("vz_set_test_") {}
   void SetUp() override {
-    Reset_VORz_Files_State();
-    std::random_device rd;
-    m_root = fs::temp_directory_path() / ("vz_set_test_" + std::to_string(rd()));
-    fs::create_directories(m_root);
-    CURRENT_VORz_Files.ConfigDir = m_root.string() + "/";
+    ProjectDirTest::SetUp();
+    CURRENT_VORz_Files.ConfigDir = m_dir;
     m_file = m_root.string() + "/VORTENA-Z-util.cfg";
   }
   void TearDown() override {
     Close_Settings_IniFile();
-    Reset_VORz_Files_State();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
+    ProjectDirTest::TearDown();
   }
   void put(const std::string& content) { std::ofstream(m_file, std::ios::binary) << content; }
-  static std::string slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   /// Opens the settings file as the start-up does; returns the questions asked.
   std::vector<std::string> open() {
     QuestionRecorder rec;
@@ -57,7 +50,6 @@ class SettingsFileTest : public ::testing::Test {
     Open_Settings_IniFile();
     return rec.asked;
   }
-  fs::path m_root;
   std::string m_file;
 };
 

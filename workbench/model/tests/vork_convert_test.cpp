@@ -5,39 +5,22 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 
+#include "workbench/model/tests/project_test_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace fs = std::filesystem;
 
 namespace vz::model {
 namespace {
 
-class VorkConvertTest : public ::testing::Test {
+class VorkConvertTest : public testing::ProjectDirTest {
  protected:
-  void SetUp() override {
-    Reset_VORz_Files_State();
-    std::random_device rd;
-    m_root = fs::temp_directory_path() / ("vz_vork_test_" + std::to_string(rd()));
-    fs::create_directories(m_root);
-  }
-  void TearDown() override {
-    Reset_VORz_Files_State();
-    std::error_code ec;
-    fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(m_root, ec);
-  }
-  std::string path(const std::string& name) const { return (m_root / name).string(); }
-  static std::string slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static std::string dataFile(const std::string& name) { return std::string(VZ_TEST_DATA_DIR) + "/" + name; }
-  fs::path m_root;
+  VorkConvertTest() : ProjectDirTest("vz_vork_test_") {}
 };
 
 TEST_F(VorkConvertTest, OldProjectBecomesTheNewFormat) {

@@ -3,12 +3,13 @@
 #include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 
+#include "workbench/model/tests/project_test_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -16,34 +17,10 @@ namespace fs = std::filesystem;
 namespace vz::model {
 namespace {
 
-class VORzIniFileTest : public ::testing::Test {
+class VORzIniFileTest : public testing::ProjectDirTest {
  protected:
-  void SetUp() override {
-    Reset_VORz_Files_State();
-    std::random_device rd;
-    m_root = fs::temp_directory_path() / ("vz_vini_test_" + std::to_string(rd()));
-    fs::create_directories(m_root);
-    m_dir = m_root.string() + "/";
-  }
-  void TearDown() override {
-    Reset_VORz_Files_State();
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
-  }
-  static void put(const std::string& name, const std::string& content) {
-    std::ofstream(name, std::ios::binary) << content;
-  }
-  static std::string slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::set<std::string> names() const {
-    std::set<std::string> r;
-    for (const auto& e : fs::directory_iterator(m_root)) r.insert(e.path().filename().string());
-    return r;
-  }
-  fs::path m_root;
-  std::string m_dir;
+  VORzIniFileTest() : ProjectDirTest("vz_vini_test_") {}
+  std::set<std::string> names() const { return namesIn(m_dir); }
 };
 
 TEST(ProjectCodePage, TextsAndTheirCodePages) {
