@@ -7,12 +7,12 @@
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/run_tables.h"
+#include "kernel/frame/tests/run_fixture.h"
 #include "kernel/frame/text_lib.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -20,43 +20,25 @@ using namespace vz::kernel::frame;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_support::readAll;
+using test_support::writeAll;
 
-void writeAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-class ClosingPasses : public ::testing::Test {
+class ClosingPasses : public test_support::RunFixture {
  protected:
+  ClosingPasses() : RunFixture("closing") {}
   void SetUp() override {
-    char tmpl[] = "/tmp/vz_closing_XXXXXX";
-    dir = mkdtemp(tmpl);
-    clearOptions();
-    resetRunStartup();
-    clearErroutState();
-    clearRunTables();
+    RunFixture::SetUp();
     clearDispatchState();
     clearClosingStores();
     closingPassSeams = {};
     closingPassSeams.dimensionRecordFile = [this] { return &dim; };
-    WorkDir = dir.string() + "/";
     SetERROUTFile(std::string(VZ_SOURCE_DIR) + "/EXT", "ERRORS13.CNT");
-    PrintSinks sinks;
-    sinks.log = [this](std::string_view l) { log.emplace_back(l); };
-    sinks.message = [](std::string_view) {};
-    setPrintSinks(sinks);
   }
   void TearDown() override {
     dim.close();
     closingPassSeams = {};
     clearClosingStores();
-    clearErroutState();
-    resetRunStartup();
-    clearOptions();
-    fs::remove_all(dir);
+    RunFixture::TearDown();
   }
   /// The code of the message that stopped the pass ("" when none did).
   template <class F>
@@ -69,9 +51,7 @@ class ClosingPasses : public ::testing::Test {
     }
     return "";
   }
-  fs::path dir;
   KernelFile dim;
-  std::vector<std::string> log;
 };
 
 const std::string kRecord1 = R"((("NOP" . -1000)("DNAME" . "L")("NR" . 1)("KR" . 5)("MOD" . ACADTKR)))";

@@ -5,6 +5,7 @@
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
+#include "kernel/frame/tests/run_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,37 +15,14 @@
 namespace vz::kernel::frame {
 namespace {
 
-class ContourSeqTest : public ::testing::Test {
+class ContourSeqTest : public test_support::RunFixture {
  protected:
-  void SetUp() override {
-    // Messages go to the error files of a scratch work directory.
-    dir_ = std::filesystem::temp_directory_path() / ("vz_contour_seq_" + std::to_string(::getpid()) + "_" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    WorkDir = dir_.string() + "/";
-    clearOptions();
-    clearErroutState();
-    setPrintSinks({[this](std::string_view l) { log_.emplace_back(l); }, [](std::string_view) {}});
-  }
-  void TearDown() override {
-    closeErroutFiles();
-    clearErroutState();
-    setPrintSinks({});
-    WorkDir.clear();
-    std::filesystem::remove_all(dir_);
-  }
-  bool logHasMessage(std::string_view code) const {
-    for (const auto& l : log_)
-      if (l.rfind(" " + std::string(code), 0) == 0) return true;
-    return false;
-  }
+  ContourSeqTest() : RunFixture("contour_seq") {}
 
   static std::vector<int> surfaces() { return {surfUnicAsList.begin(), surfUnicAsList.begin() + surfUnicAsListSize}; }
   static std::vector<int> groups() {
     return {surfUnicAsListGroup.begin(), surfUnicAsListGroup.begin() + surfUnicAsListSize};
   }
-  std::filesystem::path dir_;
-  std::vector<std::string> log_;
   // Both steps, as the options reader takes a kept sequence.
   static std::string take(std::string text, int n) {
     ParseContourSeq(text);
@@ -105,7 +83,7 @@ TEST_F(ContourSeqTest, BadSequencesRaiseTpgrAndChangeNothing) {
   for (const char* bad : {"((1,2),3)", ")1(", "(1,2", "1,x,3", "1,2)"}) {
     std::string t = bad;
     ParseContourSeq(t);
-    log_.clear();
+    log.clear();
     EXPECT_THROW(MakeSurfAsList(t, 2), KernelStop) << bad;
     EXPECT_TRUE(logHasMessage("TPGR")) << bad;
     EXPECT_EQ(surfaces(), (std::vector<int>{1, 2})) << bad;

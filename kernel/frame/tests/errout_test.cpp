@@ -6,6 +6,7 @@
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/run_tables.h"
+#include "kernel/frame/tests/run_fixture.h"
 #include "kernel/frame/text_lib.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace vz::kernel::frame;
@@ -55,36 +55,16 @@ const char* const kFixture =
     "W109 Неизвестное поле [Q4].\n"
     "@\n";
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_support::readAll;
 
-class ErroutTest : public ::testing::Test {
+class ErroutTest : public test_support::RunFixture {
  protected:
+  ErroutTest() : RunFixture("errout") {}
   void SetUp() override {
-    char tmpl[] = "/tmp/vz_errout_XXXXXX";
-    dir = mkdtemp(tmpl);
-    clearOptions();
-    resetRunStartup();
-    clearErroutState();
-    clearRunTables();
-    WorkDir = dir.string() + "/";
+    RunFixture::SetUp();
     std::ofstream(dir / "ERRORS13.CNT", std::ios::binary) << u(kFixture);
     SetERROUTFile(dir.string(), "ERRORS13.CNT");
-    PrintSinks sinks;
-    sinks.log = [this](std::string_view l) { log.emplace_back(l); };
-    sinks.message = [this](std::string_view l) { msg.emplace_back(l); };
-    setPrintSinks(sinks);
     setPrintMsgMode(1);
-  }
-  void TearDown() override {
-    clearErroutState();
-    resetRunStartup();
-    clearOptions();
-    fs::remove_all(dir);
   }
   // The run stopped: the status HALT gave.
   int stopStatus(std::string_view code, const std::vector<ErrParam>& p = {}, int row = 0, int col = 0) {
@@ -104,8 +84,6 @@ class ErroutTest : public ::testing::Test {
     for (const char* l : lines) v.push_back(u(l));
     return v;
   }
-  fs::path dir;
-  std::vector<std::string> log, msg;
 };
 
 }  // namespace
@@ -114,7 +92,7 @@ TEST_F(ErroutTest, WarningIsWrittenWithItsParametersAndTheRunGoesOn) {
   ERROUT("W101", {ErrI(1, 5), ErrR(2, 1.5f), ErrC(3, "abc   ")});
   EXPECT_EQ(log, expectLog({" W101 Предупреждение 5 и 1.500.", "   Вторая строка abc.", "~"}));
   EXPECT_EQ(errFile(), u("W101 Предупреждение 5 и 1.500.\n  Вторая строка abc.\n"));
-  EXPECT_TRUE(msg.empty());
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ErroutTest, StoppingErrorWritesTheMachineRecordAndStops) {
@@ -125,16 +103,16 @@ TEST_F(ErroutTest, StoppingErrorWritesTheMachineRecordAndStops) {
   EXPECT_EQ(log[2], FreeLine().text(u("  Ошибка. Расчет прекращен.  ")).line());
   EXPECT_EQ(readAll(dir / "VORTENA.ERR"),
             u("K119 Не задана конечная поверхность размера.\n") + "\x1A\nK119\n  2\n 12\n  0\n");
-  ASSERT_EQ(msg.size(), 1u);
-  EXPECT_NE(msg[0].find(u("При выполнении расчета возникла ошибка: K119")), std::string::npos);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(u("При выполнении расчета возникла ошибка: K119")), std::string::npos);
 }
 
 TEST_F(ErroutTest, ECodeWritesItsFirstThreeLinesToTheMessageFile) {
   EXPECT_EQ(stopStatus("E999"), kStopStatus);
-  ASSERT_EQ(msg.size(), 4u);
-  EXPECT_NE(msg[0].find(u("E999 Внутренняя ошибка.")), std::string::npos);
-  EXPECT_NE(msg[2].find(u("Третья.")), std::string::npos);
-  EXPECT_NE(msg[3].find(u("возникла ошибка: E999")), std::string::npos);
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_NE(messages[0].find(u("E999 Внутренняя ошибка.")), std::string::npos);
+  EXPECT_NE(messages[2].find(u("Третья.")), std::string::npos);
+  EXPECT_NE(messages[3].find(u("возникла ошибка: E999")), std::string::npos);
 }
 
 TEST_F(ErroutTest, PrinwarnZeroDropsWarningsOnly) {
@@ -232,7 +210,7 @@ TEST_F(ErroutTest, StopSuppressionWritesErrorsAsWarnings) {
       FreeLine().text(u("В режиме \"Этапы обработки\" останов по ошибке связанности контура подавляется")).line();
   EXPECT_EQ(log, (std::vector<std::string>{" WK119", "~", notice}));
   EXPECT_EQ(readAll(dir / "VORTENA.ERR"), "WK119\n\x1A\nWK119\n  3\n  5\n  0\n");
-  EXPECT_TRUE(msg.empty());
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ErroutTest, ContinuationReplacesTheClosingLineOfTheReport) {

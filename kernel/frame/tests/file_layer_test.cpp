@@ -2,6 +2,7 @@
 
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
+#include "kernel/frame/tests/run_fixture.h"
 #include "kernel/frame/text_lib.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace vz::kernel::frame;
@@ -20,20 +20,12 @@ namespace {
 
 struct TempDir {
   fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/vz_file_layer_XXXXXX";
-    path = mkdtemp(tmpl);
-  }
+  TempDir() : path(test_support::makeScratchDir("file_layer")) {}
   ~TempDir() { fs::remove_all(path); }
   std::string str() const { return path.string() + "/"; }
 };
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_support::readAll;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/run_tables.h"
+#include "kernel/frame/tests/run_fixture.h"
 #include "kernel/frame/text_lib.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,12 +27,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_support::readAll;
 
 int countOf(const std::string& text, const std::string& what) {
   int n = 0;
@@ -160,34 +155,21 @@ struct FakeKernel {
   }
 };
 
-class DispatchTest : public ::testing::Test {
+class DispatchTest : public test_support::RunFixture {
  protected:
+  DispatchTest() : RunFixture("dispatch") {}
   void SetUp() override {
-    char tmpl[] = "/tmp/vz_dispatch_XXXXXX";
-    dir = mkdtemp(tmpl);
-    clearOptions();
-    resetRunStartup();
-    clearErroutState();
-    clearRunTables();
+    RunFixture::SetUp();
     clearDispatchState();
     clearFOUTFormats();
-    WorkDir = dir.string() + "/";
     SetERROUTFile(std::string(VZ_SOURCE_DIR) + "/EXT", "ERRORS13.CNT");
-    PrintSinks sinks;
-    sinks.log = [this](std::string_view l) { report.emplace_back(l); };
-    sinks.message = [this](std::string_view l) { messages.emplace_back(l); };
-    setPrintSinks(sinks);
     DirectionList = fake.dirs;
     FirstDirection = -1;
   }
   void TearDown() override {
-    setPrintSinks({});
-    clearErroutState();
-    resetRunStartup();
-    clearOptions();
+    RunFixture::TearDown();
     clearDispatchState();
     clearFOUTFormats();
-    fs::remove_all(dir);
   }
 
   void command(int c) {
@@ -205,10 +187,7 @@ class DispatchTest : public ::testing::Test {
   }
   std::string errFile() { return cp866ToUtf8(readAll(dir / "VORTENA.ERR")); }
 
-  fs::path dir;
   FakeKernel fake;
-  std::vector<std::string> report;
-  std::vector<std::string> messages;
 };
 
 // ---- expected call lists -------------------------------------------------

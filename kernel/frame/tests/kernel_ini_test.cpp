@@ -1,5 +1,7 @@
 #include "kernel/frame/kernel_ini.h"
 
+#include "kernel/frame/tests/run_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,11 +14,7 @@ namespace fs = std::filesystem;
 
 class KernelIniTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vz_kernel_ini_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = test_support::makeScratchDir("kernel_ini"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string write(const std::string& content) {

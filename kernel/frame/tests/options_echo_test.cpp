@@ -4,6 +4,7 @@
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
+#include "kernel/frame/tests/run_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,51 +18,34 @@ namespace {
 const std::string kYes = "  \x84\xA0";
 const std::string kNo = " \x8D\xA5\xE2";
 
-class OptionsEchoTest : public ::testing::Test {
+class OptionsEchoTest : public test_support::RunFixture {
  protected:
+  OptionsEchoTest() : RunFixture("options_echo") {}
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("vz_options_echo_" + std::to_string(::getpid()) + "_" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    WorkDir = dir_.string() + "/";
-    clearOptions();
-    clearErroutState();
+    RunFixture::SetUp();
     ASSERT_EQ(LoadFOUTFormats(VZ_TEST_DATA_DIR "/options_echo.fmt"), 0) << FOUTErrorText();
-    setPrintSinks({[this](std::string_view l) { log_.emplace_back(l); }, [](std::string_view) {}});
     DirectionsText = " [1,3]";
   }
   void TearDown() override {
-    closeErroutFiles();
-    clearErroutState();
-    setPrintSinks({});
+    RunFixture::TearDown();
     clearFOUTFormats();
-    WorkDir.clear();
-    std::filesystem::remove_all(dir_);
-  }
-  bool logHasMessage(std::string_view code) const {
-    for (const auto& l : log_)
-      if (l.rfind(" " + std::string(code), 0) == 0) return true;
-    return false;
   }
   // The report lines that are not message lines.
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
     bool inMessage = false;
-    for (const auto& l : log_) {
+    for (const auto& l : log) {
       if (l.rfind(" WP12", 0) == 0) inMessage = true;
       if (!inMessage) out.push_back(l);
       if (l == "~") inMessage = false;
     }
     return out;
   }
-
-  std::filesystem::path dir_;
-  std::vector<std::string> log_;
 };
 
 TEST_F(OptionsEchoTest, CalcOptionsOnlyWhenAsked) {
   PrintCalcOptions();
-  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(log.empty());
 }
 
 TEST_F(OptionsEchoTest, CalcParametersWithoutAndWithRunouts) {
@@ -72,20 +56,20 @@ TEST_F(OptionsEchoTest, CalcParametersWithoutAndWithRunouts) {
   Opt.PRINDAN = 1;
   PrintCalcOptions();
   const std::string directions = " [1,3]" + std::string(124, ' ');
-  ASSERT_EQ(log_.size(), 1u);
-  EXPECT_EQ(log_[0], " P11" + kNo + "|" + directions + "|OCT " + kYes + "|7 |10|  5" + kYes + " 0.50" + kNo + " 1.00" +
-                         kNo + kYes + kNo + kYes + kYes);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], " P11" + kNo + "|" + directions + "|OCT " + kYes + "|7 |10|  5" + kYes + " 0.50" + kNo + " 1.00" +
+                        kNo + kYes + kNo + kYes + kYes);
 
-  log_.clear();
+  log.clear();
   Opt.PRINBIEN = 1;
   Opt.DETAIL_3D_TYPE = 2;
   Opt.BIEN_DET_BASE = 4;
   Opt.BIEN_DET_VALUE = 0.25f;
   PrintCalcOptions();
-  ASSERT_EQ(log_.size(), 1u);
+  ASSERT_EQ(log.size(), 1u);
   const std::string flat = "(\xAF\xAB\xAE\xE1\xAA\xA0\xEF \xA4\xA5\xE2\xA0\xAB\xEC)";  // "(плоская деталь)"
-  EXPECT_EQ(log_[0].substr(0, 5 + flat.size() + 4), " P111" + flat + kYes);
-  EXPECT_NE(log_[0].find("|7 |10|    4 0.25 -777 1.00  5"), std::string::npos) << log_[0];
+  EXPECT_EQ(log[0].substr(0, 5 + flat.size() + 4), " P111" + flat + kYes);
+  EXPECT_NE(log[0].find("|7 |10|    4 0.25 -777 1.00  5"), std::string::npos) << log[0];
 }
 
 TEST_F(OptionsEchoTest, ProjectDataLineIsTrimmed) {
@@ -94,8 +78,8 @@ TEST_F(OptionsEchoTest, ProjectDataLineIsTrimmed) {
   Opt.WORKSHOP = "7";
   Opt.PROJECT_NAME = "Shaft";
   PrintCalcOptions();
-  ASSERT_EQ(log_.size(), 1u);
-  EXPECT_EQ(log_[0], " INFO VZ.01/7//Shaft");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], " INFO VZ.01/7//Shaft");
 }
 
 TEST_F(OptionsEchoTest, WithoutContoursOnlyTheSwitchLine) {
@@ -132,7 +116,7 @@ TEST_F(OptionsEchoTest, StagePlanWithoutBlankWarnsAndStillListsTheSettings) {
   EXPECT_EQ(l[3], " diff 3,2,1,1");
   EXPECT_EQ(l[4], " steps  4 30");
 
-  log_.clear();
+  log.clear();
   Opt.zagSURFACES = "1,2";
   PrintContourAndPlanOptions();
   EXPECT_FALSE(logHasMessage("WP12"));
@@ -159,7 +143,7 @@ TEST_F(OptionsEchoTest, NotesAndSketchAreOneRecordEach) {
   Opt.KULMANPRN = 1;
   Opt.KULMANPRNDUMP = "+\xC4+";
   PrintNotesAndSketch();
-  EXPECT_EQ(log_, (std::vector<std::string>{" NOTES:", " \r   Line one\r   Line two", " SKETCH:", " \r   +\xC4+"}));
+  EXPECT_EQ(log, (std::vector<std::string>{" NOTES:", " \r   Line one\r   Line two", " SKETCH:", " \r   +\xC4+"}));
 }
 
 }  // namespace

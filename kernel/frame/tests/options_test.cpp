@@ -5,6 +5,7 @@
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/halt.h"
 #include "kernel/frame/run_startup.h"
+#include "kernel/frame/tests/run_fixture.h"
 #include "kernel/frame/text_lib.h"
 
 #include <gtest/gtest.h>
@@ -18,25 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OptionsTest : public ::testing::Test {
+class OptionsTest : public test_support::RunFixture {
  protected:
+  OptionsTest() : RunFixture("options") {}
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vz_options_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    workDir_ = dir_.string() + "/";
-    WorkDir = workDir_;
-    clearOptions();
-    clearErroutState();
-    setPrintSinks({[this](std::string_view l) { log_.emplace_back(l); },
-                   [this](std::string_view l) { messages_.emplace_back(l); }});
-  }
-  void TearDown() override {
-    closeErroutFiles();
-    clearErroutState();
-    setPrintSinks({});
-    WorkDir.clear();
-    fs::remove_all(dir_);
+    RunFixture::SetUp();
+    workDir_ = WorkDir;
   }
 
   // Writes VORTENA.OPT with the two sections and reads it.
@@ -44,29 +32,19 @@ class OptionsTest : public ::testing::Test {
     std::string text = "[OPTIONS]\n" + options;
     if (withNovaril) text += "[NOVARIL-TM]\n" + novaril;
     writeRaw(text);
-    log_.clear();
+    log.clear();
     closeErroutFiles();
     clearErroutState();
     readProjectOptionsFrom(workDir_);
   }
-  void writeRaw(const std::string& text) { std::ofstream(dir_ / "VORTENA.OPT", std::ios::binary) << text; }
+  void writeRaw(const std::string& text) { std::ofstream(dir / "VORTENA.OPT", std::ios::binary) << text; }
   bool logHas(std::string_view text) const {
-    for (const auto& l : log_)
+    for (const auto& l : log)
       if (l.find(text) != std::string::npos) return true;
     return false;
   }
 
-  // A message in the report: its first line begins with its code.
-  bool logHasMessage(std::string_view code) const {
-    for (const auto& l : log_)
-      if (l.rfind(" " + std::string(code), 0) == 0) return true;
-    return false;
-  }
-
-  fs::path dir_;
   std::string workDir_;
-  std::vector<std::string> log_;
-  std::vector<std::string> messages_;
 };
 
 TEST_F(OptionsTest, EmptySectionsGiveEveryDefault) {
@@ -317,7 +295,7 @@ namespace {
 // An options file as the workbench writes it: both sections, every key in the
 // first column with "=" right after it, texts in code page 866, CR LF lines.
 TEST_F(OptionsTest, OptionsFileOfTheWorkbench) {
-  fs::copy_file(VZ_TEST_DATA_DIR "/workbench_VORTENA.OPT", dir_ / "VORTENA.OPT");
+  fs::copy_file(VZ_TEST_DATA_DIR "/workbench_VORTENA.OPT", dir / "VORTENA.OPT");
   readProjectOptionsFrom(workDir_);
   EXPECT_EQ(Opt.PROJECT_NAME, "\x82\xA0\xAB \xE1\xE2\xE3\xAF\xA5\xAD\xE7\xA0\xE2\xEB\xA9");  // "Вал ступенчатый"
   EXPECT_EQ(FreeGradeIndex, 12);

@@ -6,32 +6,26 @@
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_clock.h"
+#include "kernel/frame/tests/run_fixture.h"
 #include "kernel/frame/text_lib.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace vz::kernel::frame;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_support::readAll;
 
 // A program directory with its EXT folder and a work directory.
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vz_startup_XXXXXX";
-    root = mkdtemp(tmpl);
+    root = test_support::makeScratchDir("startup");
     fs::create_directories(root / "bin" / "EXT");
     fs::create_directories(root / "work");
     std::ofstream(root / "bin" / "EXT" / "ZUROZAD13.FMT") << "@LEVEL 7\nF0049#\n(1x,'start')\n";

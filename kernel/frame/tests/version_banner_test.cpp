@@ -2,6 +2,7 @@
 
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/options.h"
+#include "kernel/frame/tests/run_fixture.h"
 #include "kernel/frame/text_lib.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,7 @@ TEST(VersionBanner, ModuleTextsKeepTheirSpacing) {
 }
 
 TEST(VersionBanner, WrittenWithTheCatalogueFormats) {
-  char tmpl[] = "/tmp/vz_banner_XXXXXX";
-  const fs::path dir = mkdtemp(tmpl);
+  const fs::path dir = test_support::makeScratchDir("banner");
   const fs::path fmt = dir / "banner.fmt";
   std::ofstream(fmt, std::ios::binary) << "@LEVEL1\nF0008#\n(1x,'== ',A)\n@LEVEL5\nF3001#\n(1x,A)\nF3004#\n(3x,A)\n";
   clearFOUTFormats();
