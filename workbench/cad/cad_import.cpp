@@ -7,6 +7,7 @@
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_dialog.h"
 #include "workbench/model/options_table.h"
+#include "workbench/model/part_contour.h"
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/part_records.h"
 
@@ -24,23 +25,6 @@ namespace {
 constexpr std::int32_t ATTR_SOLID_SIDE = 257;  ///< a line the model marks as a side of a solid: taken like 0
 
 bool contains(const TIntArr& a, std::int32_t v) { return std::find(a.begin(), a.end(), v) != a.end(); }
-
-void insertSurfaceRow(GridModel& grid, int row, const TCTRline& l) {
-  grid.insertRow(row);
-  std::string title = "+";
-  title += std::to_string(row);
-  const std::string cells[10] = {title,
-                                 std::to_string(l.sID),
-                                 GetSURFliteralType(l.sType),
-                                 std::to_string(l.coordDir),
-                                 "",
-                                 "",
-                                 FloatToStrVOR(l.x1, "#.##"),
-                                 FloatToStrVOR(l.y1, "#.##"),
-                                 FloatToStrVOR(l.x2, "#.##"),
-                                 FloatToStrVOR(l.y2, "#.##")};
-  for (int c = 0; c < 10; ++c) grid.setCell(c, row, cells[c]);
-}
 
 std::string dimValue(const std::string& line, std::string_view key, std::int32_t dtype, std::int32_t znak) {
   std::string v = trimBlanks(ClearStartEndQuotes(fld(line, key)));

@@ -113,18 +113,7 @@ std::vector<std::string> Load_CTR_SurfLines_To_GSURF(int n) {
     if (contains(added, l.sID)) return;
     added.push_back(l.sID);
     ++r;
-    grid->insertRow(r);
-    const std::array<std::string, 10> cells = {std::string("+").append(std::to_string(r)),
-                                               std::to_string(l.sID),
-                                               GetSURFliteralType(l.sType),
-                                               std::to_string(l.coordDir),
-                                               "",
-                                               "",
-                                               FloatToStrVOR(l.x1, "#.##"),
-                                               FloatToStrVOR(l.y1, "#.##"),
-                                               FloatToStrVOR(l.x2, "#.##"),
-                                               FloatToStrVOR(l.y2, "#.##")};
-    for (int c = 0; c < static_cast<int>(cells.size()); ++c) grid->setCell(c, r, cells[static_cast<std::size_t>(c)]);
+    insertSurfaceRow(*grid, r, l);
   };
   for (int j = 0; j < n; ++j) {
     const TCTRline& l = SurfsCTR_ONE_oper_Data[static_cast<std::size_t>(j)];
@@ -157,6 +146,21 @@ std::vector<std::string> Load_CTR_SurfLines_To_GSURF(int n) {
   }
   os::ShowMessage_and_LOG(summary);
   return result;
+}
+
+void insertSurfaceRow(GridModel& grid, int row, const TCTRline& l) {
+  grid.insertRow(row);
+  const std::array<std::string, 10> cells = {std::string("+").append(std::to_string(row)),
+                                             std::to_string(l.sID),
+                                             GetSURFliteralType(l.sType),
+                                             std::to_string(l.coordDir),
+                                             "",
+                                             "",
+                                             FloatToStrVOR(l.x1, "#.##"),
+                                             FloatToStrVOR(l.y1, "#.##"),
+                                             FloatToStrVOR(l.x2, "#.##"),
+                                             FloatToStrVOR(l.y2, "#.##")};
+  for (int c = 0; c < static_cast<int>(cells.size()); ++c) grid.setCell(c, row, cells[static_cast<std::size_t>(c)]);
 }
 
 }  // namespace vz::model

@@ -10,6 +10,9 @@
 
 namespace vz::model {
 
+class GridModel;
+struct TCTRline;
+
 inline constexpr int PART_CTR_TOO_FEW_SURFS = -2;
 inline constexpr int PART_CTR_WRITE_ERROR = -65535;
 /// Surfaces one contour of the rebuild holds at most.
@@ -32,5 +35,10 @@ int Make_ZAG_DIM_File_via_GTKR(const std::string& fileName);
 /// Rebuilds the surfaces grid from lines 1..n of SurfsCTR_ONE_oper_Data and
 /// returns "k=" + contour text for every contour that received a surface.
 std::vector<std::string> Load_CTR_SurfLines_To_GSURF(int n);
+
+/// Inserts row `row` of the surfaces grid for a surface line: the title
+/// "+row", the surface's number, type and direction, two empty cells and the
+/// line's end points.
+void insertSurfaceRow(GridModel& grid, int row, const TCTRline& l);
 
 }  // namespace vz::model
