@@ -11,6 +11,7 @@
 #include "workbench/model/settings_file.h"
 #include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QAction>
 #include <QMenu>
@@ -40,16 +41,7 @@ QMenu* menu(QMenuBar* bar, const QString& title) {
 }  // namespace
 
 TEST(CadMenu, TheCommandsSitInTheirMenusAndTheImportNeedsACadProgram) {
-  vz::dialogs::testing::testApp();
-  const fs::path dir = fs::temp_directory_path() / ("vz_cad_menu_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "tmp");
-  ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-  ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
-  Reset_VORz_Files_State();
-  Init_VORz_Program_Folders(VZ_BIN_DIR);
-  Init_Options_At_Program_Start();
-  Open_Settings_IniFile();
+  const vz::shell::testing::ProgramFolder program("vz_cad_menu_");
   SetVORTENARegistryValueUTF8("CAD-system", "");
   vz::cad::Reset_CAD_Exchange_State();
   vz::cad::ui::Create_CAD_Forms();
@@ -79,8 +71,4 @@ TEST(CadMenu, TheCommandsSitInTheirMenusAndTheImportNeedsACadProgram) {
   }
   vz::cad::ui::Free_CAD_Forms();
   vz::cad::Reset_CAD_Exchange_State();
-  Close_Settings_IniFile();
-  Reset_VORz_Files_State();
-  ::unsetenv("TMPDIR");
-  fs::remove_all(dir);
 }

@@ -6,6 +6,7 @@
 #include "workbench/model/settings_file.h"
 #include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QAction>
 #include <QMenu>
@@ -95,15 +96,8 @@ TEST(Examples, EachPreparesAndRunsInTheModeOfItsCaption) {
 }
 
 TEST(Examples, TheMenuOpensEachAsACopyUnderANewTemporaryName) {
-  vz::dialogs::testing::testApp();
-  const fs::path dir = fs::temp_directory_path() / ("vz_examples_menu_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "tmp");
-  ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-  ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
-  Reset_VORz_Files_State();
-  Init_VORz_Program_Folders(VZ_BIN_DIR);
-  Open_Settings_IniFile();
+  using vz::shell::testing::ProgramFolder;
+  const ProgramFolder program("vz_examples_menu_", ProgramFolder::Options::Untouched);
   {
     vz::shell::ui::Tfrm_vorMain window;
     for (int tag = 0; tag < 10; ++tag) {
@@ -123,8 +117,4 @@ TEST(Examples, TheMenuOpensEachAsACopyUnderANewTemporaryName) {
     EXPECT_EQ(left, 1);
     EXPECT_TRUE(fs::exists(CURRENT_VORz_Files.ProjectFile));
   }
-  Close_Settings_IniFile();
-  Reset_VORz_Files_State();
-  ::unsetenv("TMPDIR");
-  fs::remove_all(dir);
 }

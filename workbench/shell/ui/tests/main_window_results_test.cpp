@@ -13,6 +13,7 @@
 #include "workbench/shell/dialogs/message_dialogs.h"
 #include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QAction>
 #include <QMenu>
@@ -38,18 +39,7 @@ struct Answering : vz::os::BatchDialogPresenter {
 class MainWindowResults : public ::testing::Test {
  protected:
   void SetUp() override {
-    vz::dialogs::testing::testApp();
-    m_dir = fs::temp_directory_path() / ("vz_main_results_" + std::to_string(::getpid()));
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir / "tmp");
-    ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
-    ::setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
-    Reset_VORz_Files_State();
-    Init_VORz_Program_Folders(VZ_BIN_DIR);
-    Init_Options_At_Program_Start();
-    Open_Settings_IniFile();
-    m_project = m_dir / "shaft.VORz";
-    fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA", m_project);
+    m_project = m_program.copyExampleProject();
     m_window = std::make_unique<Tfrm_vorMain>();
     ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
     m_window->openDocument = [this](const std::string& f) { m_opened.push_back(f); };
@@ -57,12 +47,10 @@ class MainWindowResults : public ::testing::Test {
   void TearDown() override {
     m_window.reset();
     vz::dialogs::Free_Dialogs_Container();
-    Close_Settings_IniFile();
-    Reset_VORz_Files_State();
-    ::unsetenv("TMPDIR");
-    fs::remove_all(m_dir);
   }
-  fs::path m_dir, m_project;
+  vz::shell::testing::ProgramFolder m_program{"vz_main_results_"};
+  const fs::path m_dir = m_program.dir();
+  fs::path m_project;
   std::unique_ptr<Tfrm_vorMain> m_window;
   std::vector<std::string> m_opened;
   vz::runs::testing::ScratchDir m_scratch;

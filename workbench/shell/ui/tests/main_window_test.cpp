@@ -17,6 +17,7 @@
 #include "workbench/shell/dialogs/qt_presenter.h"
 #include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 #include "workbench/shell/ui/grid_view.h"
+#include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -51,18 +52,7 @@ std::string readFile(const fs::path& p) {
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    vz::dialogs::testing::testApp();
-    m_dir = fs::temp_directory_path() / ("vz_main_window_" + std::to_string(::getpid()));
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir / "tmp");
-    ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
-    ::setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
-    Reset_VORz_Files_State();
-    Init_VORz_Program_Folders(VZ_BIN_DIR);
-    Init_Options_At_Program_Start();
-    Open_Settings_IniFile();
-    m_project = m_dir / "shaft.VORz";
-    fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA", m_project);
+    m_project = m_program.copyExampleProject();
     m_window = std::make_unique<Tfrm_vorMain>();
     ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
     ClearProjectModified();
@@ -73,10 +63,6 @@ class MainWindow : public ::testing::Test {
     m_window.reset();
     vz::dialogs::uninstallQtDialogPresenter();
     vz::dialogs::Free_Dialogs_Container();
-    Close_Settings_IniFile();
-    Reset_VORz_Files_State();
-    ::unsetenv("TMPDIR");
-    fs::remove_all(m_dir);
   }
   /// Types a text into a cell of a grid as a user does.
   void typeInto(int table, int col, int row, const char* text) {
@@ -94,7 +80,9 @@ class MainWindow : public ::testing::Test {
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
   }
-  fs::path m_dir, m_project;
+  vz::shell::testing::ProgramFolder m_program{"vz_main_window_"};
+  const fs::path m_dir = m_program.dir();
+  fs::path m_project;
   std::unique_ptr<Tfrm_vorMain> m_window;
 };
 

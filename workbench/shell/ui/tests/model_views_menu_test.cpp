@@ -14,6 +14,7 @@
 #include "workbench/model/settings_file.h"
 #include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,16 +30,7 @@ namespace fs = std::filesystem;
 using namespace vz::model;
 
 TEST(ModelViewsMenu, OpenSCADPartOfTheExampleFromItsTables) {
-  vz::dialogs::testing::testApp();
-  const fs::path dir = fs::temp_directory_path() / ("vz_model_views_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "tmp");
-  ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-  ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
-  Reset_VORz_Files_State();
-  Init_VORz_Program_Folders(VZ_BIN_DIR);
-  Init_Options_At_Program_Start();
-  Open_Settings_IniFile();
+  const vz::shell::testing::ProgramFolder program("vz_model_views_");
   std::vector<std::string> opened;
   vz::cad::openSCADDocumentOpener() = [&opened](const std::string& f) {
     opened.push_back(f);
@@ -46,8 +38,7 @@ TEST(ModelViewsMenu, OpenSCADPartOfTheExampleFromItsTables) {
   };
   {
     vz::shell::ui::Tfrm_vorMain window;
-    const fs::path project = dir / "shaft.VORz";
-    fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA", project);
+    const fs::path project = program.copyExampleProject();
     ASSERT_GE(window.Open_VORz_Project(project.string()), 0);
     vz::shell::ui::Add_Model_View_Commands(window);
     EXPECT_TRUE(static_cast<bool>(vz::shell::ui::mainWindowSeams().After_Kernod_Calc_Visualization));
@@ -83,8 +74,4 @@ TEST(ModelViewsMenu, OpenSCADPartOfTheExampleFromItsTables) {
   vz::model::setOpenSCADBuilder(nullptr);
   vz::cad::Clear_OpenSCAD_Contour_Lists();
   clearContourSeqState();
-  Close_Settings_IniFile();
-  Reset_VORz_Files_State();
-  ::unsetenv("TMPDIR");
-  fs::remove_all(dir);
 }

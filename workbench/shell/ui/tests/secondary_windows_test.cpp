@@ -24,6 +24,7 @@
 #include "workbench/shell/ui/notes_window.h"
 #include "workbench/shell/ui/support_mail_window.h"
 #include "workbench/shell/ui/table_variants_window.h"
+#include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -51,6 +52,7 @@ namespace fs = std::filesystem;
 using namespace vz::model;
 using namespace vz::shell::ui;
 using vz::shell::frm_TableVariants;
+using vz::shell::testing::ProgramFolder;
 
 namespace {
 
@@ -75,30 +77,13 @@ QString artefact(const char* name) {
 class SecondaryWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    vz::dialogs::testing::testApp();
-    m_dir = fs::temp_directory_path() / ("vz_secondary_" + std::to_string(::getpid()));
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir / "tmp");
-    ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
-    ::setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
-    Reset_VORz_Files_State();
-    Init_VORz_Program_Folders(VZ_BIN_DIR);
-    Reset_Options_State();
-    Init_Options_At_Program_Start();
-    Open_Settings_IniFile();
-    m_project = m_dir / "shaft.VORz";
-    fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA", m_project);
+    m_project = m_program.copyExampleProject();
     Create_Secondary_Windows();
     openWindow();
   }
   void TearDown() override {
     m_window.reset();
     Free_Secondary_Windows();
-    Close_Settings_IniFile();
-    Reset_VORz_Files_State();
-    Reset_Options_State();
-    ::unsetenv("TMPDIR");
-    fs::remove_all(m_dir);
   }
   void openWindow() {
     m_window.reset();
@@ -121,7 +106,9 @@ class SecondaryWindows : public ::testing::Test {
   std::string projectValue(const char* section, const char* key) {
     return vz::os::IniFile(m_project).readString(section, key);
   }
-  fs::path m_dir, m_project;
+  ProgramFolder m_program{"vz_secondary_", ProgramFolder::Options::StartedFresh};
+  const fs::path m_dir = m_program.dir();
+  fs::path m_project;
   std::unique_ptr<Tfrm_vorMain> m_window;
   Answers m_answers;
   vz::os::ScopedDialogPresenter m_scope{m_answers};
