@@ -2,6 +2,7 @@
 
 #include "workbench/model/part_records.h"
 #include "workbench/runs/ui/report_view.h"
+#include "workbench/runs/ui/tests/window_test_support.h"
 
 #include <QApplication>
 #include <QTextBlock>
@@ -46,12 +47,7 @@ TEST(ReportLines, ColoursBlocksSizesAndTheProductLine) {
 }
 
 TEST(ReportLines, ThePaneShowsTheColours) {
-  static int argc = 1;
-  static char name[] = "vz_runs_ui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-  (void)app;
+  vz::runs::testing::app();
   ReportView view;
   view.showLines({{"обычная", clDefault, clNone, 10}, {"ошибка", clRed, clYellow, 12}});
   ASSERT_EQ(view.document()->blockCount(), 2);

@@ -7,6 +7,7 @@
 #include "workbench/runs/ui/print_preview_window.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/result_docx_command.h"
+#include "workbench/runs/ui/tests/window_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,24 +27,11 @@
 namespace vz::runs::ui {
 namespace {
 
+using vz::runs::testing::app;
+using vz::runs::testing::artefact;
 using vz::runs::testing::RecordingPresenter;
 using vz::runs::testing::runPython;
 using vz::runs::testing::ScratchDir;
-
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "vz_runs_ui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
-
-QString artefact(const char* name) {
-  const auto dir = std::filesystem::path(VZ_BIN_DIR).parent_path() / "artefacts";
-  std::filesystem::create_directories(dir);
-  return QString::fromStdString((dir / name).string());
-}
 
 std::string readAll(const std::string& file) {
   std::ifstream in(file, std::ios::binary);

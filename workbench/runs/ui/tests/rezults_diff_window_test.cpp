@@ -1,6 +1,7 @@
 #include "workbench/runs/ui/rezults_diff_window.h"
 
 #include "workbench/runs/ui/rezults_diff_grid.h"
+#include "workbench/runs/ui/tests/window_test_support.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,20 +17,8 @@
 namespace vz::runs::ui {
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "vz_runs_ui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
-
-QString artefact(const char* name) {
-  const auto dir = std::filesystem::path(VZ_BIN_DIR).parent_path() / "artefacts";
-  std::filesystem::create_directories(dir);
-  return QString::fromStdString((dir / name).string());
-}
+using vz::runs::testing::app;
+using vz::runs::testing::artefact;
 
 std::vector<ReportLine> report(std::initializer_list<const char*> texts) {
   std::vector<ReportLine> out;
