@@ -4,6 +4,7 @@
 #include "workbench/model/os/codepage.h"
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/runs/kernel_input_files.h"
+#include "workbench/runs/tests/calc_mode_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,29 +16,8 @@ namespace {
 
 using namespace vz::model;
 
-struct CalcModeWindow : ::testing::Test {
-  GridModel ttr;
+struct CalcModeWindow : testing::CalcModeTables {
   Tfrm_calcmodeselect w;
-  void SetUp() override {
-    Reset_Options_State();
-    Init_Options_At_Program_Start();
-    Reset_Options_To_Defaults(vnvxOPTIONS);
-    setupTableGrid(ttr, GRID_TTR);
-    ttr.setRowCount(1);
-    Set_TKR_TTR_Grids(nullptr, &ttr);
-    for (const char* op : {"005", "", "010", "015"}) {
-      const int r = ttr.rowCount();
-      ttr.setRowCount(r + 1);
-      ttr.setCell(1, r, op);
-      ttr.setCell(4, r, "x");
-    }
-  }
-  void TearDown() override {
-    clearTtrOperations();
-    Reset_Options_State();
-    CALCMODE_Flags = 0;
-    GTTR_RowMarks.fill(0);
-  }
   /// Shows the window with the given ticks, then answers `result`.
   void run(int result, std::vector<bool> opers) {
     w.Execute_calcmodeselect([&](Tfrm_calcmodeselect& f) {
@@ -45,7 +25,6 @@ struct CalcModeWindow : ::testing::Test {
       return result;
     });
   }
-  std::vector<std::int32_t> marks() const { return {GTTR_RowMarks.begin(), GTTR_RowMarks.begin() + 4}; }
 };
 
 TEST_F(CalcModeWindow, ConfirmAppliesEscapeChangesNothing) {

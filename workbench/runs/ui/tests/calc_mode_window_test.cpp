@@ -9,6 +9,8 @@
 #include "workbench/model/os/dialog_service.h"
 #include "workbench/model/ui/options_controls.h"
 #include "workbench/runs/kernel_input_files.h"
+#include "workbench/runs/tests/calc_mode_test_support.h"
+#include "workbench/runs/ui/tests/window_test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,42 +29,20 @@ namespace vz::runs::ui {
 namespace {
 
 using namespace vz::model;
+using vz::runs::testing::app;
+using vz::runs::testing::artefact;
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "vz_runs_ui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
-
-struct CalcModeWindowOnScreen : ::testing::Test {
-  GridModel ttr;
+struct CalcModeWindowOnScreen : vz::runs::testing::CalcModeTables {
   Tfrm_calcmodeselect st;
   std::unique_ptr<CalcModeSelectWindow> w;
   void SetUp() override {
     app();
-    Reset_Options_State();
-    Init_Options_At_Program_Start();
-    Reset_Options_To_Defaults(vnvxOPTIONS);
-    setupTableGrid(ttr, GRID_TTR);
-    ttr.setRowCount(1);
-    Set_TKR_TTR_Grids(nullptr, &ttr);
-    for (const char* op : {"005", "", "010", "015"}) {
-      const int r = ttr.rowCount();
-      ttr.setRowCount(r + 1);
-      ttr.setCell(1, r, op);
-      ttr.setCell(4, r, "x");
-    }
+    CalcModeTables::SetUp();
     w = std::make_unique<CalcModeSelectWindow>(st);
   }
   void TearDown() override {
     w.reset();
-    clearTtrOperations();
-    Reset_Options_State();
-    CALCMODE_Flags = 0;
-    GTTR_RowMarks.fill(0);
+    CalcModeTables::TearDown();
   }
   /// Runs the window; `onScreen` acts on it once it is shown.
   void run(std::function<void()> onScreen) {
@@ -75,7 +55,6 @@ struct CalcModeWindowOnScreen : ::testing::Test {
   void tick(const std::vector<int>& opers) {
     for (int i : opers) w->cgSelectOpers->setChecked(i, true);
   }
-  std::vector<std::int32_t> marks() const { return {GTTR_RowMarks.begin(), GTTR_RowMarks.begin() + 4}; }
 };
 
 TEST_F(CalcModeWindowOnScreen, EscapeAndCloseChangeNothingConfirmApplies) {
@@ -122,9 +101,7 @@ TEST_F(CalcModeWindowOnScreen, ValueColumnsFollowTheirBoxesAndReachTheWriter) {
     EXPECT_EQ(w->sgSelectOpers->item(0, 0)->background().color(), QColor(0xC0, 0xC0, 0xC0));
     w->sgSelectOpers->item(1, 1)->setText(" 0.25");
     w->adjustSize();
-    const auto dir = std::filesystem::path(VZ_BIN_DIR).parent_path() / "artefacts";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(w->grab().save(QString::fromStdString((dir / "calc_mode_window.png").string())));
+    EXPECT_TRUE(w->grab().save(artefact("calc_mode_window.png")));
     w->bbSetCalcMode->click();
   });
   EXPECT_EQ(CALCMODE_Flags, CALCMODE_NOM + CALCMODE_ZMIN);
