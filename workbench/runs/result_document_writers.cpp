@@ -85,14 +85,7 @@ std::string docxTable(const DocPictureTable& t, std::vector<std::string>& mediaF
 
 std::string rtfEscape(std::string_view text) {
   std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t cp = 0;
-    const std::size_t len = decodeUtf8(text, i, cp);
-    if (len == 0) {
-      ++i;
-      continue;
-    }
-    i += len;
+  forEachCodePoint(text, [&out](char32_t cp) {
     if (cp == '\\' || cp == '{' || cp == '}') {
       out += '\\';
       out += static_cast<char>(cp);
@@ -101,7 +94,7 @@ std::string rtfEscape(std::string_view text) {
     } else {
       out += "\\u" + std::to_string(static_cast<std::int16_t>(cp > 0xFFFF ? '?' : cp)) + "?";
     }
-  }
+  });
   return out;
 }
 
@@ -302,18 +295,11 @@ bool Save_Result_Document(const ResultDocument& doc, const std::string& file, Do
     case DocSaveKind::UnicodeText: {
       const std::string text = resultDocumentText(doc, 80);
       std::string out = "\xFF\xFE";
-      for (std::size_t i = 0; i < text.size();) {
-        char32_t cp = 0;
-        const std::size_t len = decodeUtf8(text, i, cp);
-        if (len == 0) {
-          ++i;
-          continue;
-        }
-        i += len;
-        auto put = [&](char32_t u) {
-          out += static_cast<char>(u & 0xFF);
-          out += static_cast<char>((u >> 8) & 0xFF);
-        };
+      auto put = [&out](char32_t u) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>((u >> 8) & 0xFF);
+      };
+      forEachCodePoint(text, [&put](char32_t cp) {
         if (cp == '\n') put('\r');
         if (cp > 0xFFFF) {
           put(0xD800 + ((cp - 0x10000) >> 10));
@@ -321,7 +307,7 @@ bool Save_Result_Document(const ResultDocument& doc, const std::string& file, Do
         } else {
           put(cp);
         }
-      }
+      });
       return vz::os::writeFileAtomically(file, out, error);
     }
     case DocSaveKind::HtmlCss:

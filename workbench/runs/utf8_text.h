@@ -22,6 +22,21 @@ inline std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
   return len;
 }
 
+/// Calls `each` with every code point of `s`, passing over a byte that starts no valid sequence.
+template <class Each>
+void forEachCodePoint(std::string_view s, Each each) {
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp = 0;
+    const std::size_t len = decodeUtf8(s, i, cp);
+    if (len == 0) {
+      ++i;
+      continue;
+    }
+    i += len;
+    each(cp);
+  }
+}
+
 inline void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
