@@ -275,30 +275,10 @@ std::vector<std::string> Get_OperIDs_From_DIM_File(const std::string& file) {
 
 namespace {
 
-std::int32_t intOf(const std::string& line, std::string_view key) {
-  const std::string v = trimBlanks(fld(line, key));
-  return parseInt32(v).value_or(NOT_SET_INT);
-}
-
 TDimensionAndBienItemSet detailDimOf(const std::string& line) {
   TDimensionAndBienItemSet r;
-  r.NOP = intOf(line, "NOP");
-  r.DTYPE = intOf(line, "DTYPE");
-  r.NR = intOf(line, "NR");
-  r.KR = intOf(line, "KR");
-  r.DIR = intOf(line, "DIR");
-  r.ZNAK = intOf(line, "ZNAK");
-  r.SEQNO = intOf(line, "SEQNO");
-  r.IDTTRRAW = intOf(line, "IDTTRRAW");
-  r.GARANTGAUSS = intOf(line, "GARANTGAUSS");
-  r.GARANTMINMAX = intOf(line, "GARANTMINMAX");
-  r.DNAME = ClearStartEndQuotes(fld(line, "DNAME"));
-  r.NOM = ClearStartEndQuotes(fld(line, "NOM"));
-  r.BO = ClearStartEndQuotes(fld(line, "BO"));
-  r.HO = ClearStartEndQuotes(fld(line, "HO"));
-  r.IT = ClearStartEndQuotes(fld(line, "IT"));
-  r.ZMIN = ClearStartEndQuotes(fld(line, "ZMIN"));
-  r.DWGNAME = ClearStartEndQuotes(fld(line, "DWGNAME"));
+  readCommonDimKeys(line, r);
+  r.ZNAK = parseInt32(fld(line, "ZNAK")).value_or(NOT_SET_INT);
   const std::string m = trimBlanks(fld(line, "METRIX"));
   r.METRIX = m.empty() ? NOT_SET_REAL : static_cast<float>(parseReal(m).value_or(NOT_SET_REAL));
   return r;
@@ -318,9 +298,6 @@ void Load_DETAIL_TKR_Dims_From_DIM_File(const std::string& file, std::int32_t& c
     if (line.empty()) break;
     TDimensionAndBienItemSet r = detailDimOf(line);
     if (r.NOP != DRAWING_OPER || Is_BIEN_DimType(r.DTYPE) || r.DNAME.str().find('*') != std::string::npos) continue;
-    std::string nom = r.NOM.str();
-    std::erase(nom, ' ');
-    r.NOM = nom;
     if (count >= DETAIL_DIM_Capacity) {
       os::ShowMessage_and_LOG("{ERR} В файле размеров больше " + std::to_string(DETAIL_DIM_Capacity) +
                               " размеров чертежа: " + file);

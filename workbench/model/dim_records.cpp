@@ -173,6 +173,27 @@ std::string fld(std::string_view strList, std::string_view key) {
 
 std::string ClearStartEndQuotes(std::string_view s) { return withoutQuotes(trimBlanks(s)); }
 
+void readCommonDimKeys(std::string_view line, TDimensionAndBienItemSet& r) {
+  r.NOP = fldInt(line, "NOP", NOT_SET_INT);
+  r.DTYPE = fldInt(line, "DTYPE", NOT_SET_INT);
+  r.NR = fldInt(line, "NR", NOT_SET_INT);
+  r.KR = fldInt(line, "KR", NOT_SET_INT);
+  r.DIR = fldInt(line, "DIR", NOT_SET_INT);
+  r.SEQNO = fldInt(line, "SEQNO", NOT_SET_INT);
+  r.GARANTGAUSS = fldInt(line, "GARANTGAUSS", NOT_SET_INT);
+  r.GARANTMINMAX = fldInt(line, "GARANTMINMAX", NOT_SET_INT);
+  r.IDTTRRAW = fldInt(line, "IDTTRRAW", NOT_SET_INT);
+  r.DNAME = fldText(line, "DNAME");
+  std::string nom = fldText(line, "NOM");
+  nom.erase(std::remove(nom.begin(), nom.end(), ' '), nom.end());
+  r.NOM = nom;
+  r.BO = fldText(line, "BO");
+  r.HO = fldText(line, "HO");
+  r.IT = fldText(line, "IT");
+  r.ZMIN = fldText(line, "ZMIN");
+  r.DWGNAME = fldText(line, "DWGNAME");
+}
+
 std::string Get_FLD_Name_Via_TKR_Index(int TKRind) {
   static constexpr std::string_view keys[] = {"",        "NR",     "KR",      "NOM",      "BO",       "HO",
                                               "METRIX",  "DNAME",  "DWGNAME", "DIMTEXTX", "DIMTEXTY", "CAD-ID"};
@@ -278,30 +299,13 @@ int Load_ALL_Dims_and_Biens_From_DIM_File(const std::string& fileName, bool noTe
     const int idx = ++DIM_File_Set.count;
     auto& r = DIM_File_Set.at(idx);
     r = TDimensionAndBienItemSet{};
-    r.NOP = fldInt(line, "NOP", NOT_SET_INT);
-    r.DTYPE = fldInt(line, "DTYPE", NOT_SET_INT);
-    r.NR = fldInt(line, "NR", NOT_SET_INT);
-    r.KR = fldInt(line, "KR", NOT_SET_INT);
-    r.DIR = fldInt(line, "DIR", NOT_SET_INT);
-    r.SEQNO = fldInt(line, "SEQNO", NOT_SET_INT);
+    readCommonDimKeys(line, r);
     r.TMAR = fldInt(line, "TMAR", NOT_SET_INT);
-    r.GARANTGAUSS = fldInt(line, "GARANTGAUSS", NOT_SET_INT);
-    r.GARANTMINMAX = fldInt(line, "GARANTMINMAX", NOT_SET_INT);
-    r.IDTTRRAW = fldInt(line, "IDTTRRAW", NOT_SET_INT);
     r.BIENBASE = fldInt(line, "BIENBASE", 0);
     r.ZNAK = fldInt(line, "ZNAK", 0);
     r.METRIX = static_cast<float>(GetFloatFromStr(fld(line, "METRIX"), NOT_SET_REAL));
     r.BIENVALUE = fldText(line, "BIENVALUE");
-    r.DNAME = fldText(line, "DNAME");
-    std::string nom = fldText(line, "NOM");
-    nom.erase(std::remove(nom.begin(), nom.end(), ' '), nom.end());
-    r.NOM = nom;
-    r.BO = fldText(line, "BO");
-    r.HO = fldText(line, "HO");
-    r.IT = fldText(line, "IT");
-    r.ZMIN = fldText(line, "ZMIN");
     r.RARZ = fldText(line, "RARZ");
-    r.DWGNAME = fldText(line, "DWGNAME");
     if (r.NOP != DRAWING_OPER && DIM_File_First_Oper == NOT_SET_INT) DIM_File_First_Oper = r.NOP;
     if (!noTextPos) {
       r.DIMTEXTX = fldReal(line, "DIMTEXTX", NOT_SET_REAL);

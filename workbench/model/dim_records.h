@@ -54,6 +54,11 @@ std::string MakeFLDstringTKRLine_from_ONE_DIMS_for_ZAG_OPER(const TDimensionAndB
 std::string fld(std::string_view strList, std::string_view key);
 /// The trimmed text without any double quote.
 std::string ClearStartEndQuotes(std::string_view s);
+/// The keys of a dimension file line that every reader of it takes alike:
+/// operation, type, surfaces, direction, step, row, the kernel's two flags and
+/// the texts of name, nominal (without blanks), deviations, grade, allowance
+/// and CAD file. Each reader takes the other keys by its own rules.
+void readCommonDimKeys(std::string_view line, TDimensionAndBienItemSet& r);
 /// The keys of the drawing- and technology-table columns; empty for other columns.
 std::string Get_FLD_Name_Via_TKR_Index(int TKRind);
 std::string Get_FLD_Name_Via_TTR_Index_NORARZ(int TTRind);
