@@ -49,6 +49,55 @@ make_bin() {
   cp -r "$data/." "$tmp/bin/EXT/"
 }
 
+# HOME, the configuration folder and the temporary folder of the programs
+# in $tmp, so that a run reads and writes nothing of the user's; and the
+# project folder $tmp/p.
+private_home() {
+  export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/cfg" TMPDIR="$tmp/tmp"
+  mkdir -p "$HOME" "$TMPDIR" "$tmp/p"
+}
+
+# The set-up of a batch run: private_home and a program directory with the
+# workbench (the first argument) and the real kernel (the second).
+batch_start() {
+  private_home
+  make_bin "$1" vortena-z
+  cp "$2" "$tmp/bin/kernodLIN.exe"
+}
+
+# The project P.VORz of the folder (by default $tmp/p), prepared and
+# calculated by the workbench's batch mode with the given
+# --exec-kernod-silence value, from that folder; its output goes to
+# <prefix>stdout and <prefix>stderr (by default $tmp/). Sets status; the work
+# folder it leaves is VORz.tmp of the project's folder.
+batch_run() {
+  local silence=$1 folder=${2:-$tmp/p} out=${3:-$tmp/}
+  (cd "$folder" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$folder/P.VORz" --exec-kernod-silence="$silence" \
+    >"${out}stdout" 2>"${out}stderr" </dev/null)
+  status=$?
+}
+
+# The kernel of $tmp/bin with the given arguments, its output in $tmp/stdout
+# and $tmp/stderr. Sets status.
+run_kernel() {
+  "$tmp/bin/kernodLIN.exe" "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null
+  status=$?
+}
+
+# The work folder $tmp/work with a copy of the fixture folder $here/fixtures/<name>.
+work_from() { mkdir -p "$tmp/work"; cp -r "$here/fixtures/$1/." "$tmp/work/"; }
+
+# For a failed case: the last kernel messages of the message files given (by
+# default the batch run's), converted to UTF-8.
+show_kernel_messages() {
+  local file
+  echo "--- kernel messages:"
+  for file in "${@:-$tmp/p/\$VORTENA.REZ.err}"; do
+    [ -f "$file" ] && iconv -f cp866 -t utf-8 "$file" | tail -5
+  done
+  return 0
+}
+
 # Puts each KEY=VALUE given at the head of section [OPTIONS] of a kernel
 # options file, in place of the key's own line.
 put_kernel_options() {

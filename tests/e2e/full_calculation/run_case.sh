@@ -23,17 +23,12 @@ root=$5
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 e2e_start vz_full_calc_e2e
 normalise_rules=(-e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4} (.) [0-9]{2}:[0-9]{2}/@DATE@ \1 @TIME@/')
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/cfg" TMPDIR="$tmp/tmp"
-mkdir -p "$HOME" "$TMPDIR" "$tmp/p"
-make_bin "$exe" vortena-z
-cp "$kernel" "$tmp/bin/kernodLIN.exe"
+batch_start "$exe" "$kernel"
 chart_check="python3 $here/check_chart.py"
 
 # The project through the workbench's batch mode, calculation mode 0.
 prepare_and_run() {
-  (cd "$tmp/p" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1 \
-    >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
-  status=$?
+  batch_run 1
   expect_status 0
   work="$tmp/p/VORz.tmp"
 }
@@ -124,8 +119,7 @@ case "$case_name" in
 esac
 
 if [ "$failures" -ne 0 ]; then
-  echo "--- messages:"
-  for f in "$tmp/p/\$VORTENA.REZ.err" "$tmp"/*/REZ.TXT.err; do [ -f "$f" ] && iconv -f cp866 -t utf-8 "$f" | tail -5; done
+  show_kernel_messages "$tmp/p/\$VORTENA.REZ.err" "$tmp"/*/REZ.TXT.err
   exit 1
 fi
 echo "PASS [$case_name]"

@@ -19,26 +19,20 @@ make_kernel_bin() {
   make_bin "$exe" kernodLIN.exe
   [ -f "$tmp/bin/EXT/ZUROZAD13.FMT" ] || cp "$here/fixtures/ext_min/ZUROZAD13.FMT" "$tmp/bin/EXT/"
 }
-work_from() { mkdir -p "$tmp/work"; cp -r "$here/fixtures/$1/." "$tmp/work/"; }
-
-run() {
-  "$tmp/bin/kernodLIN.exe" "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null
-  status=$?
-}
 
 box=$'/\xda/,/\xd9/p'
 make_kernel_bin
 case "$case_name" in
   info_report_file)
     work_from work_basic
-    run "$tmp/work" rep.txt x /INFO
+    run_kernel "$tmp/work" rep.txt x /INFO
     expect_status 0
     expect_file "$tmp/work/rep.txt"
     expect_golden "$tmp/work/rep.txt.err" info_box.txt "$box"
     ;;
   info_standard_streams)
     work_from work_basic
-    run "$tmp/work" "" /INFO
+    run_kernel "$tmp/work" "" /INFO
     expect_status 0
     expect_golden "$tmp/stderr" info_box.txt "$box"
     expect_no_file "$tmp/work/rep.txt"
@@ -47,7 +41,7 @@ case "$case_name" in
     # A work directory without its drawing table: the run stops at the first
     # reader with the reader's error, reported in the report and the message file.
     work_from work_basic
-    run "$tmp/work" '$VORTENA.REZ'
+    run_kernel "$tmp/work" '$VORTENA.REZ'
     expect_status 243
     expect_text "$tmp/work/\$VORTENA.REZ" "E101 Ошибка чтения файла таблицы чертежа VORTENA.TKR."
     expect_text "$tmp/work/\$VORTENA.REZ" "  Ошибка. Расчет прекращен.  "
@@ -56,7 +50,7 @@ case "$case_name" in
   warnings_go_on)
     work_from work_warnings
     echo "old" >"$tmp/work/VORTENA.CTR"
-    run "$tmp/work" rep.txt
+    run_kernel "$tmp/work" rep.txt
     expect_status 243
     expect_no_file "$tmp/work/VORTENA.CTR"
     expect_text "$tmp/work/rep.txt" "WERR Включен режим продолжения расчета при ошибках"
@@ -71,7 +65,7 @@ case "$case_name" in
   stopping_message)
     work_from work_basic
     rm "$tmp/work/VORTENA.OPT"
-    run "$tmp/work" rep.txt
+    run_kernel "$tmp/work" rep.txt
     expect_status 243
     expect_text "$tmp/work/rep.txt" "E999 Внутренняя ошибка ядра"
     expect_text "$tmp/work/rep.txt" "  Ошибка. Расчет прекращен.  "
@@ -81,7 +75,7 @@ case "$case_name" in
   stop_standard_streams)
     work_from work_basic
     rm "$tmp/work/VORTENA.OPT"
-    run "$tmp/work"
+    run_kernel "$tmp/work"
     expect_status 243
     expect_text "$tmp/stdout" "E999 Внутренняя ошибка ядра"
     expect_text "$tmp/stdout" "  Ошибка. Расчет прекращен.  "
@@ -90,19 +84,19 @@ case "$case_name" in
     ;;
   work_directory_is_a_file)
     echo "not a directory" >"$tmp/work"
-    run "$tmp/work" rep.txt
+    run_kernel "$tmp/work" rep.txt
     expect_status 20
     expect_text "$tmp/stdout" "$tmp/work/rep.txt" utf8
     ;;
   missing_work_directory)
-    run "$tmp/nowhere" rep.txt
+    run_kernel "$tmp/nowhere" rep.txt
     expect_status 2
     expect_text "$tmp/stdout" "Ошибка открытия для чтения/записи внутреннего файла системы:" 1251
     expect_text "$tmp/stdout" "$tmp/nowhere/rep.txt" utf8
     ;;
   over_long_argument)
     work_from work_basic
-    run "$tmp/work/$(printf 'd%.0s' $(seq 1 300))" rep.txt
+    run_kernel "$tmp/work/$(printf 'd%.0s' $(seq 1 300))" rep.txt
     expect_status 243
     expect_text "$tmp/stdout" "длиннее 259 символов" utf8
     expect_no_file "$tmp/work/rep.txt"
@@ -110,7 +104,7 @@ case "$case_name" in
   missing_message_file)
     work_from work_basic
     rm "$tmp/bin/EXT/ERRORS13.CNT"
-    run "$tmp/work" rep.txt
+    run_kernel "$tmp/work" rep.txt
     expect_status 243
     expect_text "$tmp/stdout" "Сбой при загрузке файла описания ошибок: $tmp/bin/EXT/ERRORS13.CNT" utf8
     expect_text "$tmp/work/rep.txt" "Сбой при загрузке файла описания ошибок:"
@@ -118,7 +112,7 @@ case "$case_name" in
   missing_catalogue)
     work_from work_basic
     rm "$tmp/bin/EXT/ZUROZAD13.FMT"
-    run "$tmp/work" rep.txt
+    run_kernel "$tmp/work" rep.txt
     expect_status 243
     expect_text "$tmp/stdout" "LOAD FORMATS ERR:" utf8
     expect_text "$tmp/work/rep.txt" "  Ошибка. Расчет прекращен.  "
@@ -126,7 +120,7 @@ case "$case_name" in
   malformed_message_file)
     work_from work_warnings
     cp "$here/fixtures/ext_malformed/ERRORS13.CNT" "$tmp/bin/EXT/ERRORS13.CNT"
-    run "$tmp/work" rep.txt
+    run_kernel "$tmp/work" rep.txt
     expect_status 243
     expect_text "$tmp/work/rep.txt" "WERR : header of a damaged file"
     expect_text "$tmp/work/rep.txt" "E101 : header of a damaged file"

@@ -21,8 +21,7 @@ expect_dot_parses() {
 }
 
 make_bin "$exe" "$(basename "$exe")" "$bindir/EXT"
-mkdir -p "$tmp/work"
-cp -r "$here/fixtures/$case_name/." "$tmp/work/"
+work_from "$case_name"
 "$tmp/bin/$(basename "$exe")" "$tmp/work" '$VORTENA.REZ' >"$tmp/stdout" 2>&1 </dev/null
 status=$?
 

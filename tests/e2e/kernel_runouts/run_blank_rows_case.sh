@@ -22,22 +22,16 @@ kernel=$2
 here=$3
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 e2e_start vz_runouts_blank_e2e
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/cfg" TMPDIR="$tmp/tmp"
-mkdir -p "$HOME" "$TMPDIR" "$tmp/p"
-make_bin "$exe" vortena-z
-cp "$kernel" "$tmp/bin/kernodLIN.exe"
+batch_start "$exe" "$kernel"
 cp "$here/fixtures/turned_part_blank_rows.VORz" "$tmp/p/P.VORz"
 
-(cd "$tmp/p" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=1 \
-  >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
-status=$?
+batch_run 1
 expect_status 0
 work="$tmp/p/VORz.tmp"
 for f in VORTENA.OPT VORTENA.TKR VORTENA.TTR; do expect_file "$work/$f"; done
 
 put_kernel_options "$work/VORTENA.OPT" PRINBIEN=1 PRINEQV=1
-"$tmp/bin/kernodLIN.exe" "$work" REZ.TXT >"$tmp/kernel.stdout" 2>&1 </dev/null
-status=$?
+run_kernel "$work" REZ.TXT
 expect_status 0
 rez="$work/REZ.TXT"
 expect_file "$rez"

@@ -15,9 +15,8 @@ here=$3
 e2e_start vz_scheme_e2e
 
 make_bin "$bindir/kernodLIN.exe"
-mkdir -p "$tmp/work"
-cp -r "$here/fixtures/$case_name/." "$tmp/work/"
-"$tmp/bin/kernodLIN.exe" "$tmp/work" 'REZ.TXT' >"$tmp/stdout" 2>&1 </dev/null
+work_from "$case_name"
+run_kernel "$tmp/work" 'REZ.TXT'
 rez="$tmp/work/REZ.TXT"
 gv="$tmp/work/VORTENA.GV0"
 

@@ -21,9 +21,8 @@ table_of() {
 line_of_code() { LC_ALL=C grep -n "^ $1 " "$2" | head -1 | cut -d: -f1; }
 
 make_bin "$bindir/kernodLIN.exe"
-mkdir -p "$tmp/work"
-cp -r "$here/fixtures/$case_name/." "$tmp/work/"
-"$tmp/bin/kernodLIN.exe" "$tmp/work" 'REZ.TXT' >"$tmp/stdout" 2>&1 </dev/null
+work_from "$case_name"
+run_kernel "$tmp/work" 'REZ.TXT'
 rez="$tmp/work/REZ.TXT"
 err="$tmp/work/VORTENA.ERR"
 

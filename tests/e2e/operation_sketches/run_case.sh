@@ -24,24 +24,15 @@ case_name=example_shaft_sketches
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 e2e_start vz_operation_sketches_e2e
 golden_encoding=
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/cfg" TMPDIR="$tmp/tmp"
-mkdir -p "$HOME" "$TMPDIR" "$tmp/p"
-make_bin "$exe" vortena-z
-cp "$kernel" "$tmp/bin/kernodLIN.exe"
+batch_start "$exe" "$kernel"
 cp "$root/EXT/VORTENA.ETA" "$tmp/p/P.VORz"
 
-(cd "$tmp/p" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=3 \
-  >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
-status=$?
+batch_run 3
 expect_status 0
 work="$tmp/p/VORz.tmp"
 ctr="$work/VORTENA.CTR"
 dim="$work/VORTENA.DIM"
-report() {
-  echo "--- kernel messages:"
-  [ -f "$tmp/p/\$VORTENA.REZ.err" ] && iconv -f cp866 -t utf-8 "$tmp/p/\$VORTENA.REZ.err" | tail -5
-  exit 1
-}
+report() { show_kernel_messages; exit 1; }
 [ -f "$ctr" ] && [ -f "$dim" ] || { fail "no VORz.tmp/VORTENA.CTR or VORTENA.DIM"; report; }
 expect_file "$work/VORTENA-1.TMP"
 expect_golden "$ctr" example_shaft.VORTENA.CTR
@@ -92,8 +83,7 @@ fi
 # The kernel again with the text drawings on.
 sed -i -e 's/^\[OPTIONS\]$/[OPTIONS]\nPSEUDOGRAPHICS=1/' -e 's/^\[NOVARIL-TM\]$/[NOVARIL-TM]\nCONTOUR_DRAW=1/' \
   "$work/VORTENA.OPT"
-"$tmp/bin/kernodLIN.exe" "$work" "$work/sketches.REZ" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null
-status=$?
+run_kernel "$work" "$work/sketches.REZ"
 expect_status 0
 rez="$work/sketches.REZ"
 expect_text "$rez" " Эскиз ДЕТАЛИ"

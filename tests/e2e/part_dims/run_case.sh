@@ -17,16 +17,11 @@ case_name=example_shaft_dims
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 e2e_start vz_part_dims_e2e
 golden_encoding=
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/cfg" TMPDIR="$tmp/tmp"
-mkdir -p "$HOME" "$TMPDIR" "$tmp/p"
-make_bin "$exe" vortena-z
-cp "$kernel" "$tmp/bin/kernodLIN.exe"
+batch_start "$exe" "$kernel"
 cp "$root/EXT/VORTENA.ETA" "$tmp/p/P.VORz"
 grep -q '^DIM_MAKE=1' "$tmp/p/P.VORz" || { fail "the example does not ask for dimensions (DIM_MAKE=1)"; exit 1; }
 
-(cd "$tmp/p" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=2 \
-  >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
-status=$?
+batch_run 2
 expect_status 0
 work="$tmp/p/VORz.tmp"
 dim="$work/VORTENA.DIM"
@@ -58,8 +53,5 @@ else
     END { if (k != n) { print k " records for " n " drawing dimensions"; bad = 1 }; exit bad }' "$dim" ||
     fail "VORTENA.DIM records do not match the drawing dimensions"
 fi
-if [ "$failures" -ne 0 ]; then
-  echo "--- kernel messages:"; [ -f "$tmp/p/\$VORTENA.REZ.err" ] && iconv -f cp866 -t utf-8 "$tmp/p/\$VORTENA.REZ.err" | tail -5
-  exit 1
-fi
+[ "$failures" -eq 0 ] || { show_kernel_messages; exit 1; }
 echo "ok"

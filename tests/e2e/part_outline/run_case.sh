@@ -15,16 +15,11 @@ case_name=example_shaft
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 e2e_start vz_outline_e2e
 golden_encoding=
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/cfg" TMPDIR="$tmp/tmp"
-mkdir -p "$HOME" "$TMPDIR" "$tmp/p"
-make_bin "$exe" vortena-z
-cp "$kernel" "$tmp/bin/kernodLIN.exe"
+batch_start "$exe" "$kernel"
 sed -e 's/^CONTOUR_SEQ0=.*/CONTOUR_SEQ0=-6,1,2,3,4,5/' "$root/EXT/VORTENA.ETA" >"$tmp/p/P.VORz"
 grep -q '^CONTOUR_SEQ0=-6,1,2,3,4,5' "$tmp/p/P.VORz" || { fail "the example has no CONTOUR_SEQ0 key"; exit 1; }
 
-(cd "$tmp/p" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=2 \
-  >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
-status=$?
+batch_run 2
 expect_status 0
 ctr="$tmp/p/VORz.tmp/VORTENA.CTR"
 if [ ! -f "$ctr" ]; then
@@ -35,8 +30,5 @@ else
   awk 'NR == 1 { if (NF != 4) bad = 1; n = $4; next } { if (NF != 11) bad = 1; lines++ }
        END { exit (bad || lines != n) }' "$ctr" || fail "VORTENA.CTR lines do not read back as one block"
 fi
-if [ "$failures" -ne 0 ]; then
-  echo "--- kernel messages:"; [ -f "$tmp/p/\$VORTENA.REZ.err" ] && iconv -f cp866 -t utf-8 "$tmp/p/\$VORTENA.REZ.err" | tail -5
-  exit 1
-fi
+[ "$failures" -eq 0 ] || { show_kernel_messages; exit 1; }
 echo "ok"

@@ -15,15 +15,10 @@ case_name=example_shaft
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 e2e_start vz_stage_plan_e2e
 golden_encoding=
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/cfg" TMPDIR="$tmp/tmp"
-mkdir -p "$HOME" "$TMPDIR" "$tmp/p"
-make_bin "$exe" vortena-z
-cp "$kernel" "$tmp/bin/kernodLIN.exe"
+batch_start "$exe" "$kernel"
 cp "$root/EXT/VORTENA.ETA" "$tmp/p/P.VORz"
 
-(cd "$tmp/p" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=4 \
-  >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
-status=$?
+batch_run 4
 expect_status 0
 pln="$tmp/p/VORz.tmp/VORTENA.PLN"
 if [ ! -f "$pln" ]; then
@@ -34,8 +29,5 @@ else
   awk '{ if (length($0) != 420 || substr($0, 1, 10) != substr($0, 411, 10)) bad = 1; n++ }
        END { exit (bad || n != 6) }' "$pln" || fail "VORTENA.PLN lines are not the plan's 420-character rows"
 fi
-if [ "$failures" -ne 0 ]; then
-  echo "--- kernel messages:"; [ -f "$tmp/p/\$VORTENA.REZ.err" ] && iconv -f cp866 -t utf-8 "$tmp/p/\$VORTENA.REZ.err" | tail -5
-  exit 1
-fi
+[ "$failures" -eq 0 ] || { show_kernel_messages; exit 1; }
 echo "ok"

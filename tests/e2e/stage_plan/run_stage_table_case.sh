@@ -25,10 +25,7 @@ root=$4
 case_name=example_shaft_stage_table
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 e2e_start vz_stage_table_e2e
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/cfg" TMPDIR="$tmp/tmp"
-mkdir -p "$HOME" "$TMPDIR"
-make_bin "$exe" vortena-z
-cp "$kernel" "$tmp/bin/kernodLIN.exe"
+batch_start "$exe" "$kernel"
 
 # Field 1 (operation) and field 4 (base) of a technology line; a line the
 # end of the run marked as not computed starts with "*".
@@ -48,9 +45,7 @@ run_mode4() {
   local name=$1 project=$2 work=$tmp/$1
   mkdir -p "$work"
   cp "$project" "$work/P.VORz"
-  (cd "$work" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$work/P.VORz" --exec-kernod-silence=5 \
-    >"$tmp/$name.stdout" 2>"$tmp/$name.stderr" </dev/null)
-  status=$?
+  batch_run 5 "$work" "$tmp/$name."
 }
 
 run_project() {
@@ -107,7 +102,7 @@ expect_text "$tmp/unknown/VORz.tmp/VORTENA.ERR" "TPLP В плане этапов
 expect_no_file "$tmp/unknown/VORz.tmp/VORTENA.TTP"
 
 if [ "$failures" -ne 0 ]; then
-  for e in "$tmp"/*/\$VORTENA.REZ.err; do [ -f "$e" ] && iconv -f cp866 -t utf-8 "$e" | tail -5; done
+  show_kernel_messages "$tmp"/*/\$VORTENA.REZ.err
   exit 1
 fi
 echo "ok"

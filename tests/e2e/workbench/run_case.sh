@@ -18,8 +18,7 @@ e2e_start vz_wb_e2e
 text_encoding=utf8
 normalise_rules=(-e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}  [0-9]{2}:[0-9]{2}:[0-9]{2}/DD.MM.YYYY  hh:mm:ss/g')
 golden_encoding=
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/cfg" TMPDIR="$tmp/tmp"
-mkdir -p "$HOME" "$TMPDIR" "$tmp/p"
+private_home
 log="$tmp/cfg/vortena-z/VORTENA-Z-util.LOG"
 
 # A program directory: the workbench, its data folder and, as asked, the

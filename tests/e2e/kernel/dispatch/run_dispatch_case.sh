@@ -20,14 +20,8 @@ e2e_start vz_dispatch_e2e
 normalise_rules=(-e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}/DD.MM.YYYY/g' -e 's/[0-9]{2}:[0-9]{2}(:[0-9]{2})?/hh:mm/g')
 
 make_bin "$exe" kernodLIN.exe
-mkdir -p "$tmp/work"
 cp "$here/fixtures/ZUROZAD13.FMT" "$tmp/bin/EXT/ZUROZAD13.FMT"
 
-work_from() { cp -r "$here/fixtures/$1/." "$tmp/work/"; }
-run() {
-  "$tmp/bin/kernodLIN.exe" "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null
-  status=$?
-}
 # The run ended normally or through a stopping message (the steps of the
 # later libraries that this build does not hold yet stop it), never otherwise.
 expect_ordinary_end() { [ "$status" -eq 0 ] || [ "$status" -eq 243 ] || fail "exit status $status"; }
@@ -48,20 +42,20 @@ expect_report_head() {
 case "$case_name" in
   command_key_out_of_range)
     work_from cmd7
-    run "$tmp/work" rep.txt
+    run_kernel "$tmp/work" rep.txt
     expect_status 243
     expect_text "$tmp/work/VORTENA.ERR" "EOPT"
     ;;
   report_head_calculation_on_stages)
     work_from stages
-    run "$tmp/work" '$VORTENA.REZ'
+    run_kernel "$tmp/work" '$VORTENA.REZ'
     expect_ordinary_end
     expect_report_head "$tmp/work/\$VORTENA.REZ" stages.report_head.txt
     expect_drawing_read
     ;;
   report_head_calculation_with_runouts)
     work_from calc
-    run "$tmp/work" '$VORTENA.REZ'
+    run_kernel "$tmp/work" '$VORTENA.REZ'
     expect_ordinary_end
     expect_report_head "$tmp/work/\$VORTENA.REZ" calc.report_head.txt
     expect_drawing_read
