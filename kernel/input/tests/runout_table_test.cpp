@@ -41,6 +41,18 @@ class RunoutTable : public testing::DrawingTest {
     return {tkrRoot(1, "ЛВ", 1), tkrDim(1, 2, "ЛВ", 1, "50", 0, 0), tkrDim(1, 3, "ЛВ", 1, "80h11", 0, 0),
             tkrDim(2, 10, "ВАЛ", 1, "D40", 0, 0)};
   }
+  /// The stepped part with a runout of the shaft against face 3.
+  std::vector<std::string> partWithRunout() const {
+    auto rows = part();
+    rows.push_back(tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0));
+    return rows;
+  }
+  /// The report lines from here on go to `report`.
+  void collectReport() {
+    frame::PrintSinks sinks;
+    sinks.log = [this](std::string_view l) { report.emplace_back(l); };
+    frame::setPrintSinks(sinks);
+  }
   std::vector<std::string> report;
   std::vector<std::string> dimLines() {
     dimensionRecordFile().flush();
@@ -52,8 +64,7 @@ class RunoutTable : public testing::DrawingTest {
 };
 
 TEST_F(RunoutTable, SplitsRunoutsFromDimensionsAndWritesTheirRecords) {
-  auto rows = part();
-  rows.push_back(tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0));
+  auto rows = partWithRunout();
   rows.push_back(tkrDim(10, 2, "ЛВ", 1, "B D0.1", 0, 0));  // runout-marked dimension row, diameter letter
   writeTkr(rows);
   ROZUBien();
@@ -88,14 +99,10 @@ TEST_F(RunoutTable, SplitsRunoutsFromDimensionsAndWritesTheirRecords) {
 }
 
 TEST_F(RunoutTable, BaseChoiceNumbersAddedRunoutsAndTheirExport) {
-  auto rows = part();
-  rows.push_back(tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0));
-  writeTkr(rows);
+  writeTkr(partWithRunout());
   frame::Opt.EXPORTTABLES = 1;
   frame::Opt.PRINDAN = 1;
-  frame::PrintSinks sinks;
-  sinks.log = [this](std::string_view l) { report.emplace_back(l); };
-  frame::setPrintSinks(sinks);
+  collectReport();
   runoutBaseChoice.FFBien = [](int table) {
     EXPECT_EQ(table, 1);
     TkrDims& t = TKR_DIMS;
@@ -212,8 +219,7 @@ TEST_F(RunoutTable, RecordLimitAndMalformedRecord) {
 // Without the base choice of the dimension graphs the runout table cannot be
 // finished: the run stops naming the missing step, and no record is written.
 TEST_F(RunoutTable, AMissingBaseChoiceStopsTheRun) {
-  auto rows = part();
-  rows.push_back(tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0));
+  const auto rows = partWithRunout();
   bool choiceReached = false;
   for (const bool ringPairs : {false, true}) {
     SCOPED_TRACE(ringPairs ? "no base choice" : "no ring pairs");
@@ -232,14 +238,10 @@ TEST_F(RunoutTable, AMissingBaseChoiceStopsTheRun) {
 }
 
 TEST_F(RunoutTable, NumberLeftOutByTheBaseChoiceWritesNoRecord) {
-  auto rows = part();
-  rows.push_back(tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0));
-  writeTkr(rows);
+  writeTkr(partWithRunout());
   frame::Opt.DETAIL_3D_TYPE = 2;
   frame::Opt.PRINDAN = 1;
-  frame::PrintSinks sinks;
-  sinks.log = [this](std::string_view l) { report.emplace_back(l); };
-  frame::setPrintSinks(sinks);
+  collectReport();
   runoutBaseChoice.FFBien = [](int) { return 0; };  // numbers nothing
   ROZUBien();
   const auto k069 = messagesWith("K069");
@@ -250,9 +252,7 @@ TEST_F(RunoutTable, NumberLeftOutByTheBaseChoiceWritesNoRecord) {
 }
 
 TEST_F(RunoutTable, GuaranteeValuesCompleteTheRunoutRecordLeftOpen) {
-  auto rows = part();
-  rows.push_back(tkrDim(10, 3, "ТБ", 1, "0.02", 0, 0));
-  writeTkr(rows);
+  writeTkr(partWithRunout());
   ROZUBien();
   ASSERT_TRUE(dimensionRecordFile().isOpen());
   frame::clearClosingStores();
