@@ -18,6 +18,20 @@ normalise_rules=()
 text_encoding=866
 golden_encoding=CP866
 
+# Names the script's arguments: e2e_arguments <variable>... -- "$@" sets each
+# variable to the argument in its place; another count of arguments stops the
+# script with its usage.
+e2e_arguments() {
+  local names=() name
+  while [ "$1" != -- ]; do names+=("$1"); shift; done
+  shift
+  if [ "$#" -ne "${#names[@]}" ]; then
+    printf 'usage: %s' "$(basename "$0")"; printf ' <%s>' "${names[@]}"; echo
+    exit 2
+  fi
+  for name in "${names[@]}"; do printf -v "$name" '%s' "$1"; shift; done
+}
+
 # A temporary folder for the case ($tmp), removed when the script ends.
 e2e_start() {
   tmp=$(mktemp -d "/tmp/$1.XXXXXX")

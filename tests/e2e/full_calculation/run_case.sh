@@ -15,12 +15,8 @@
 #               the normal series (APROXNOM=1) no allowance falls below it.
 #   run_case.sh <case> <path of vortena-z> <path of kernodLIN.exe> <this folder> <source root>
 set -u
-case_name=$1
-exe=$2
-kernel=$3
-here=$4
-root=$5
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_arguments case_name exe kernel here root -- "$@"
 e2e_start vz_full_calc_e2e
 normalise_rules=(-e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4} (.) [0-9]{2}:[0-9]{2}/@DATE@ \1 @TIME@/')
 batch_start "$exe" "$kernel"

@@ -6,10 +6,8 @@
 # files are compared; VZ_BLESS=1 rewrites the golden files.
 #   run_case.sh <case> <path of kernodLIN.exe> <this folder>
 set -u
-case_name=$1
-exe=$2
-here=$3
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_arguments case_name exe here -- "$@"
 e2e_start vz_kernel_e2e
 normalise_rules=(-e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4} ?[0-9]{2}:[0-9]{2}:[0-9]{2}/DD.MM.YYYY hh:mm:ss/g'
   -e 's/\(g\+\+\) [^ ]+/(g++) VERSION/' -e 's/CMake [0-9][0-9.]*/CMake VERSION/' -e $'s/ +\xb3$/ \xb3/')

@@ -5,11 +5,8 @@
 # rewrites the golden files.
 #   run_drawing_case.sh <case> <driver> <program directory of the build> <this folder>
 set -u
-case_name=$1
-exe=$2
-bindir=$3
-here=$4
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_arguments case_name exe bindir here -- "$@"
 e2e_start vz_drawing_e2e
 
 # The DOT file parses: Graphviz lays it out and names every edge.

@@ -26,11 +26,8 @@
 # VZ_BLESS=1 rewrites the golden files.
 #   run_runouts_case.sh <case> <path of vortena-z> <path of kernodLIN.exe> <this folder>
 set -u
-case_name=$1
-exe=$2
-kernel=$3
-here=$4
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_arguments case_name exe kernel here -- "$@"
 e2e_start vz_runouts_e2e
 batch_start "$exe" "$kernel"
 project=turned_part

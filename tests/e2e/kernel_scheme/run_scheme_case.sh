@@ -8,10 +8,8 @@
 # VZ_BLESS=1 rewrites the golden files.
 #   run_scheme_case.sh <case> <program directory of the build> <this folder>
 set -u
-case_name=$1
-bindir=$2
-here=$3
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_arguments case_name bindir here -- "$@"
 e2e_start vz_scheme_e2e
 
 make_bin "$bindir/kernodLIN.exe"

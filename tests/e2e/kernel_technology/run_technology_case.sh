@@ -6,10 +6,8 @@
 # technology table and the messages. VZ_BLESS=1 rewrites the golden files.
 #   run_technology_case.sh <case> <program directory of the build> <this folder>
 set -u
-case_name=$1
-bindir=$2
-here=$3
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_arguments case_name bindir here -- "$@"
 e2e_start vz_technology_e2e
 
 # The printed technology table: its header and the lines that follow it.

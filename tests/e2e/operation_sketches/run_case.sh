@@ -15,13 +15,9 @@
 # the golden stays small); VZ_BLESS=1 rewrites them.
 #   run_case.sh <vortena-z> <kernodLIN.exe> <contour_blocks_read> <this folder> <source root>
 set -u
-exe=$1
-kernel=$2
-reader=$3
-here=$4
-root=$5
 case_name=example_shaft_sketches
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_arguments exe kernel reader here root -- "$@"
 e2e_start vz_operation_sketches_e2e
 golden_encoding=
 batch_start "$exe" "$kernel"

@@ -9,12 +9,9 @@
 # lines of one direction at the same place.
 #   run_case.sh <path of vortena-z> <path of kernodLIN.exe> <this folder> <source root>
 set -u
-exe=$1
-kernel=$2
-here=$3
-root=$4
 case_name=example_shaft_dims
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_arguments exe kernel here root -- "$@"
 e2e_start vz_part_dims_e2e
 golden_encoding=
 batch_start "$exe" "$kernel"

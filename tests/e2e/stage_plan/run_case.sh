@@ -7,12 +7,9 @@
 # file; VZ_BLESS=1 rewrites it.
 #   run_case.sh <path of vortena-z> <path of kernodLIN.exe> <this folder> <source root>
 set -u
-exe=$1
-kernel=$2
-here=$3
-root=$4
 case_name=example_shaft
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_arguments exe kernel here root -- "$@"
 e2e_start vz_stage_plan_e2e
 golden_encoding=
 batch_start "$exe" "$kernel"

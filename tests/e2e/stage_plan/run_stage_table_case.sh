@@ -18,12 +18,9 @@
 # leaves no table.
 #   run_stage_table_case.sh <path of vortena-z> <path of kernodLIN.exe> <this folder> <source root>
 set -u
-exe=$1
-kernel=$2
-here=$3
-root=$4
 case_name=example_shaft_stage_table
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_arguments exe kernel here root -- "$@"
 e2e_start vz_stage_table_e2e
 batch_start "$exe" "$kernel"
 

@@ -8,12 +8,8 @@
 # rewrites the golden files.
 #   run_case.sh <case> <path of vortena-z> <path of kernodLIN.exe> <this folder> <source root>
 set -u
-case_name=$1
-exe=$2
-kernel=$3
-here=$4
-root=$5
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_arguments case_name exe kernel here root -- "$@"
 e2e_start vz_wb_e2e
 text_encoding=utf8
 normalise_rules=(-e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}  [0-9]{2}:[0-9]{2}:[0-9]{2}/DD.MM.YYYY  hh:mm:ss/g')

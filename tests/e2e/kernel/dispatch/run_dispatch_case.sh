@@ -12,10 +12,8 @@
 # files.
 #   run_dispatch_case.sh <case> <path of kernodLIN.exe> <this folder>
 set -u
-case_name=$1
-exe=$2
-here=$3
 . "$(dirname "${BASH_SOURCE[0]}")/../../lib.sh"
+e2e_arguments case_name exe here -- "$@"
 e2e_start vz_dispatch_e2e
 normalise_rules=(-e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}/DD.MM.YYYY/g' -e 's/[0-9]{2}:[0-9]{2}(:[0-9]{2})?/hh:mm/g')
 
