@@ -17,8 +17,7 @@ struct OpenSCAD : OpenSCADEnv {
   // The drawing of a plain shaft: axis, left face, shaft, right face.
   std::string writeShaftDrawing() {
     const std::string f = (projectDir / "shaft.CTR").string();
-    writeText(f, ctrBlock(-1000, {ctrLine(6, 1, 4, 1, 0, 0, 120, 0, 1), ctrLine(1, 1, 1, 1, 0, 0, 0, 15),
-                                  ctrLine(2, 1, 7, 1, 0, 15, 120, 15, 1), ctrLine(3, 1, 6, 1, 120, 15, 120, 0)}));
+    writeText(f, ctrBlock(-1000, shaftDrawing()));
     return f;
   }
   const std::vector<std::string>& list1() const { return OpenSCAD_Model_Lists[0]; }

@@ -64,6 +64,14 @@ class OpenSCADEnv : public CadEnv {
   }
 };
 
+/// The drawing of a plain shaft (length 120, diameter 30): axis, left face,
+/// shaft, right face.
+inline std::vector<vz::model::TCTRline> shaftDrawing() {
+  using vz::model::testing::ctrLine;
+  return {ctrLine(6, 1, 4, 1, 0, 0, 120, 0, 1), ctrLine(1, 1, 1, 1, 0, 0, 0, 15),
+          ctrLine(2, 1, 7, 1, 0, 15, 120, 15, 1), ctrLine(3, 1, 6, 1, 120, 15, 120, 0)};
+}
+
 /// Lines of a text (a last line without its line end included).
 inline std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> out;

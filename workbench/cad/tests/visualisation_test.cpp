@@ -18,8 +18,7 @@ using vz::model::testing::ctrLine;
 
 namespace {
 
-const std::vector<TCTRline> kShaft = {ctrLine(6, 1, 4, 1, 0, 0, 120, 0, 1), ctrLine(1, 1, 1, 1, 0, 0, 0, 15),
-                                      ctrLine(2, 1, 7, 1, 0, 15, 120, 15, 1), ctrLine(3, 1, 6, 1, 120, 15, 120, 0)};
+const std::vector<TCTRline> kShaft = shaftDrawing();
 const std::vector<TCTRline> kPlate = {ctrLine(1, 1, 1, 1, 0, 0, 50, 0), ctrLine(2, 1, 6, 1, 50, 0, 50, 9),
                                       ctrLine(3, 1, 7, 1, 50, 9, 0, 9)};
 
