@@ -9,7 +9,6 @@ using namespace vz::cad;
 using namespace vz::cad::testing;
 using namespace vz::model;
 using vz::model::testing::ctrBlock;
-using vz::model::testing::ctrLine;
 
 namespace {
 
