@@ -23,13 +23,6 @@ class PlanFileTest : public PlanTest {
       arrPLAN(etDET).IT(r) = 7;
     }
   }
-  std::vector<std::string> fileLines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(readFile(kPlanFileName));
-    std::string l;
-    while (std::getline(in, l)) lines.push_back(l);
-    return lines;
-  }
   static std::string field(const std::string& line, int k) {
     return line.substr(static_cast<std::size_t>((k - 1) * kPlanFieldWidth), kPlanFieldWidth);
   }
@@ -62,7 +55,7 @@ class PlanFileTest : public PlanTest {
 TEST_F(PlanFileTest, WrittenLinesHoldFortyTwoFieldsOfTen) {
   fillPlan({3, 12, 15});
   writePLAN();
-  const auto lines = fileLines();
+  const auto lines = fileLines(kPlanFileName);
   ASSERT_EQ(lines.size(), 3u);
   for (const auto& l : lines) {
     ASSERT_EQ(l.size(), 420u);

@@ -1,33 +1,19 @@
 #pragma once
-// Shared set-up of the stage-plan tests: every kernel table cleared, the
-// shipped message texts and format catalogue, a work directory of the test's
-// own, and the report lines collected. Errors other than E codes do not stop
-// (errors switched off), so a routine goes on after them; E codes stop the
-// run with frame::KernelStop.
+// Shared set-up of the stage-plan tests: the kernel run of the test's own
+// with the contour and plan tables cleared as well, the drawing tables
+// connected, and surface directions the case gives.
 
 #include "kernel/contour/detail_dims.h"
 #include "kernel/contour/part_tables.h"
 #include "kernel/contour/surface_lookup.h"
-#include "kernel/frame/errout.h"
-#include "kernel/frame/format_catalogue.h"
-#include "kernel/frame/halt.h"
-#include "kernel/frame/options.h"
-#include "kernel/frame/run_startup.h"
-#include "kernel/frame/run_tables.h"
-#include "kernel/frame/text_lib.h"
+#include "kernel/contour/tests/kernel_run_fixture.h"
 #include "kernel/input/drawing_tables.h"
-#include "kernel/input/input_tables.h"
 #include "kernel/plan/plan_tables.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace vz::kernel::plan::testing {
@@ -37,21 +23,12 @@ inline constexpr int kFace = 1;   // "ЛВ"
 inline constexpr int kAxis = 4;   // "ОСЬ"
 inline constexpr int kShaft = 7;  // "ВАЛ"
 
-class PlanTest : public ::testing::Test {
+class PlanTest : public kernel::testing::KernelRunTest {
  protected:
+  PlanTest() : KernelRunTest("vz_plan_", clearOwnTables) {}
   void SetUp() override {
-    m_dir = std::filesystem::temp_directory_path() / ("vz_plan_" + std::to_string(::getpid()) + "_" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(m_dir);
-    clearAll();
-    frame::WorkDir = m_dir.string() + "/";
-    frame::SetERROUTFile(VZ_SOURCE_DIR "/EXT/", "ERRORS13.CNT");
-    ASSERT_EQ(frame::LoadFOUTFormats(std::string(VZ_SOURCE_DIR) + "/EXT/ZUROZAD13.FMT"), 0);
-    frame::PrintSinks sinks;
-    sinks.log = [this](std::string_view l) { log.emplace_back(l); };
-    sinks.message = [this](std::string_view l) { messageLines.emplace_back(l); };
-    frame::setPrintSinks(sinks);
-    frame::Opt.ERROROFF = 1;
+    KernelRunTest::SetUp();
+    if (HasFatalFailure()) return;
     contour::connectDrawingTables();
     contour::dirBySurfSource = [this](int s) {
       const auto it = dirOf.find(s);
@@ -60,17 +37,9 @@ class PlanTest : public ::testing::Test {
   }
   void TearDown() override {
     contour::dirBySurfSource = nullptr;
-    frame::closeErroutFiles();
-    frame::setPrintSinks({});
-    frame::resetRunStartup();
-    clearAll();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
+    KernelRunTest::TearDown();
   }
-  static void clearAll() {
-    frame::clearFrameTables();
-    frame::clearFOUTFormats();
-    input::clearInputTables();
+  static void clearOwnTables() {
     contour::clearContourTables();
     clearPlanTables();
   }
@@ -97,6 +66,12 @@ class PlanTest : public ::testing::Test {
     }
     contour::DETAILsurfITsize = r;
   }
+  /// The cell of a plan stage in a row: its surface, grade and allowance.
+  static void setCell(int stage, int row, int s, int it, float zmin) {
+    arrPLAN(stage).sID(row) = static_cast<std::int16_t>(s);
+    arrPLAN(stage).IT(row) = static_cast<std::int16_t>(it);
+    arrPLAN(stage).Zmin(row) = zmin;
+  }
   static void drawingPairs(const std::vector<std::pair<int, int>>& pairs) {
     input::DrawingDimPairCount = 0;
     for (const auto& [kh, kk] : pairs) input::DrawingDimPairs(++input::DrawingDimPairCount) = {kh, kk};
@@ -107,38 +82,7 @@ class PlanTest : public ::testing::Test {
     return v;
   }
 
-  /// The codes of the messages written to the report, in order.
-  std::vector<std::string> codes() const {
-    std::vector<std::string> c;
-    for (const std::string& l : log)
-      if (l.size() >= 5 && l[0] == ' ' && l[1] != ' ' && std::isupper(static_cast<unsigned char>(l[1])) &&
-          std::isalnum(static_cast<unsigned char>(l[4])) && (l.size() == 5 || l[5] == ' '))
-        c.push_back(l.substr(1, 4));
-    return c;
-  }
-  std::string report() const {
-    std::string all;
-    for (const std::string& l : log) all += frame::cp866ToUtf8(l) + "\n";
-    return all;
-  }
-  const std::filesystem::path& dir() const { return m_dir; }
-  std::string readFile(const std::string& name) const {
-    std::ifstream in(m_dir / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  void writeFile(const std::string& name, const std::string& text) const {
-    std::ofstream out(m_dir / name, std::ios::binary);
-    out << text;
-  }
-
-  std::vector<std::string> log;
-  std::vector<std::string> messageLines;
   std::map<int, int> dirOf;
-
- private:
-  std::filesystem::path m_dir;
 };
 
 }  // namespace vz::kernel::plan::testing

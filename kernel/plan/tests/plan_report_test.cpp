@@ -19,14 +19,9 @@ TEST_F(PlanReportTest, EmptyPlanIsTheFrameOfTheTable) {
 
 TEST_F(PlanReportTest, RowsShowEmptyCellsAndTheFinishedSurface) {
   planRows({12, 15});
-  arrPLAN(etZAG).sID(1) = 12;
-  arrPLAN(etZAG).IT(1) = 14;
-  arrPLAN(etM1).sID(1) = 12;
-  arrPLAN(etM1).IT(1) = 12;
-  arrPLAN(etM1).Zmin(1) = 1.5f;
-  arrPLAN(etM2).sID(1) = 12;
-  arrPLAN(etM2).IT(1) = 10;
-  arrPLAN(etM2).Zmin(1) = kEmptyAllowance;
+  setCell(etZAG, 1, 12, 14, 0.0f);
+  setCell(etM1, 1, 12, 12, 1.5f);
+  setCell(etM2, 1, 12, 10, kEmptyAllowance);
   arrPLAN(etDET).IT(1) = 7;
   arrPLAN(etDET).IT(2) = 9;
   PrintPLANtable();

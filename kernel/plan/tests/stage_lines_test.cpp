@@ -35,11 +35,6 @@ class StageLinesTest : public PlanTest {
     for (const auto& s : surfaces) ids.push_back(s.first);
     planRows(ids);
   }
-  static void cell(int stage, int row, int s, int it, float zmin) {
-    arrPLAN(stage).sID(row) = static_cast<std::int16_t>(s);
-    arrPLAN(stage).IT(row) = static_cast<std::int16_t>(it);
-    arrPLAN(stage).Zmin(row) = zmin;
-  }
   static void bases(int row, const std::vector<int>& b) {
     int k = 0;
     for (int s : b) TKTHbasesArr(row)(++k) = static_cast<std::int16_t>(s);
@@ -59,16 +54,13 @@ class StageLinesTest : public PlanTest {
       EXPECT_EQ(frame::openKernelFile(f, path, "w"), 0);
       EXPECT_TRUE(Add_lines_to_VORTENA_TTP(f, from, to, addBases, zag, forced, "test"));
     }
-    std::vector<std::string> out;
-    std::istringstream in(readFile("out.TTP"));
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
+    return fileLines("out.TTP");
   }
 };
 
 TEST_F(StageLinesTest, EveryExistingBaseVariantGivesALineAndTheSurfaceComesFirst) {
   part({{1, kFace}, {2, kShaft}, {3, kFace}, {4, kFace}});
-  cell(etM1, 2, 2, 12, 0.5f);
+  setCell(etM1, 2, 2, 12, 0.5f);
   bases(2, {1, 3, 4});
   exists({1, 3, 4});
   const std::vector<std::string> out = lines(etM1, etM1);
@@ -91,7 +83,7 @@ TEST_F(StageLinesTest, VariantLinesAreCutOnceWarnedPerCall) {
   part({{1, kFace}, {2, kFace}, {3, kFace}, {4, kFace}, {5, kFace}, {6, kFace}, {7, kFace}});
   Opt.maxOPTIM_VARIANTS = 2;
   for (int r : {6, 7}) {
-    cell(etM1, r, r, 12, 0.5f);
+    setCell(etM1, r, r, 12, 0.5f);
     bases(r, {1, 2, 3, 4, 5});
   }
   exists({1, 2, 3, 4, 5});
@@ -108,11 +100,11 @@ TEST_F(StageLinesTest, PartialHeatTreatmentWritesItsRowsAndRaisesTheNextAllowanc
   technologyET(etTO1).ZminOnly = 0.3f;
   for (int r = 1; r <= 3; ++r) {
     bases(r, {1});
-    cell(etM2, r, r, 10, 0.2f);
+    setCell(etM2, r, r, 10, 0.2f);
   }
   exists({1});
-  cell(etTO1, 2, 2, 0, 0.0f);
-  cell(etTO1, 3, 3, 0, 0.0f);
+  setCell(etTO1, 2, 2, 0, 0.0f);
+  setCell(etTO1, 3, 3, 0, 0.0f);
   const std::vector<std::string> out = lines(etTO1, etM2);
   ASSERT_EQ(out.size(), 5u);
   for (int i : {0, 1}) {
@@ -132,8 +124,8 @@ TEST_F(StageLinesTest, PartialHeatTreatmentWritesItsRowsAndRaisesTheNextAllowanc
 
 TEST_F(StageLinesTest, WholePartHeatTreatmentIsOneLineAndAnEmptyOneIsNoLine) {
   part({{1, kFace}, {2, kFace}});
-  cell(etTO2, 1, 1, 0, 0.0f);
-  cell(etTO2, 2, 2, 0, 0.0f);
+  setCell(etTO2, 1, 1, 0, 0.0f);
+  setCell(etTO2, 2, 2, 0, 0.0f);
   std::vector<std::string> out = lines(etTO1, etTO2);  // etTO1 holds nothing: no line, no message
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(trimmed(out[0], 1), "TO2");
@@ -147,8 +139,8 @@ TEST_F(StageLinesTest, AllowanceTextsOfPlatingAndEmptyCells) {
   bases(1, {2});
   bases(2, {1});
   exists({1, 2});
-  cell(etGLV, 1, 1, 8, 0.4f);
-  cell(etM4, 2, 2, 7, kEmptyAllowance);
+  setCell(etGLV, 1, 1, 8, 0.4f);
+  setCell(etM4, 2, 2, 7, kEmptyAllowance);
   const std::vector<std::string> out = lines(etM4, etGLV);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(trimmed(out[0], 11), "0.00");  // an empty allowance of a graded cell becomes 0
@@ -160,8 +152,8 @@ TEST_F(StageLinesTest, AllowanceTextsOfPlatingAndEmptyCells) {
 
 TEST_F(StageLinesTest, BlankLinesUseTheMainBaseAndAForcedNumberHasLeadingZeros) {
   part({{1, kFace}, {2, kFace}});
-  cell(etZAG, 1, 1, 14, 0.0f);
-  cell(etZAG, 2, 2, 14, 0.0f);
+  setCell(etZAG, 1, 1, 14, 0.0f);
+  setCell(etZAG, 2, 2, 14, 0.0f);
   bases(1, {2, 1});
   bases(2, {1, 2});
   exists({1, 2});
@@ -179,9 +171,9 @@ TEST_F(StageLinesTest, BlankLinesUseTheMainBaseAndAForcedNumberHasLeadingZeros) 
 
 TEST_F(StageLinesTest, SurfacesWithoutAnExistingBaseAreNamedWithTheirStage) {
   part({{1, kFace}, {2, kFace}, {3, kFace}, {4, kFace}});
-  cell(etM1, 2, 2, 12, 0.5f);  // its bases do not exist
-  cell(etM1, 3, 3, 12, 0.5f);  // no base variant at all
-  cell(etFin, 4, 4, 6, 0.0f);  // a stage without a short name
+  setCell(etM1, 2, 2, 12, 0.5f);  // its bases do not exist
+  setCell(etM1, 3, 3, 12, 0.5f);  // no base variant at all
+  setCell(etFin, 4, 4, 6, 0.0f);  // a stage without a short name
   bases(2, {3, 4});
   bases(4, {3});
   exists({1});
@@ -203,10 +195,10 @@ TEST_F(StageLinesTest, ContourSequenceOrdersTheLinesAndCarriesLayerSurfaces) {
   sequence({-6, 5, 1, 0});
   for (int r = 1; r <= 4; ++r) bases(r, {1});
   exists({1});
-  cell(etM1, 1, 1, 12, 0.5f);
-  cell(etM1, 2, 6, 12, 0.5f);
-  cell(etM1, 3, 205, 12, 0.5f);
-  cell(etM1, 4, 5, 12, 0.5f);
+  setCell(etM1, 1, 1, 12, 0.5f);
+  setCell(etM1, 2, 6, 12, 0.5f);
+  setCell(etM1, 3, 205, 12, 0.5f);
+  setCell(etM1, 4, 5, 12, 0.5f);
   const std::vector<std::string> out = lines(etM1, etM1);
   ASSERT_EQ(out.size(), 4u);
   // The axis entered negated in the mirrored contour, then 5 with its layer.
@@ -226,8 +218,8 @@ TEST_F(StageLinesTest, ASurfaceIsWrittenOnceInItsStage) {
   bases(2, {1, 3});
   bases(3, {1});
   exists({1, 3});
-  cell(etM1, 2, 2, 12, 0.5f);
-  cell(etM1, 3, 3, 12, 0.5f);
+  setCell(etM1, 2, 2, 12, 0.5f);
+  setCell(etM1, 3, 3, 12, 0.5f);
   const std::vector<std::string> out = lines(etM1, etM1);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(trimmed(out[0], 5), "2");
@@ -241,7 +233,7 @@ TEST_F(StageLinesTest, CellWithoutGradeWritesNoGrade) {
   part({{1, kFace}, {2, kFace}});
   bases(2, {1});
   exists({1});
-  cell(etM2, 2, 2, EMPTY_CELL, kEmptyAllowance);
+  setCell(etM2, 2, 2, EMPTY_CELL, kEmptyAllowance);
   const std::vector<std::string> out = lines(etM2, etM2);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(field(out[0], 10), "    ");
@@ -254,8 +246,8 @@ TEST_F(StageLinesTest, MachinedSurfacesBecomeBasesOfLaterStages) {
   bases(2, {1});
   bases(3, {2});
   exists({1});
-  cell(etM1, 2, 2, 12, 0.5f);
-  cell(etM2, 3, 3, 10, 0.2f);
+  setCell(etM1, 2, 2, 12, 0.5f);
+  setCell(etM2, 3, 3, 10, 0.2f);
   const std::vector<std::string> out = lines(etM1, etM2, true);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(trimmed(out[1], 5), "3");
@@ -265,7 +257,7 @@ TEST_F(StageLinesTest, MachinedSurfacesBecomeBasesOfLaterStages) {
 
 TEST_F(StageLinesTest, OperationNumbersFollowTheProfileAndPushTheNextStage) {
   part({{1, kFace}, {2, kFace}, {3, kFace}});
-  for (int r = 1; r <= 3; ++r) cell(etM1, r, r, 12, 0.5f);
+  for (int r = 1; r <= 3; ++r) setCell(etM1, r, r, 12, 0.5f);
   noper_Profile(2) = 30;
   noper_Profile(3) = 25;
   EXPECT_EQ(CalculateOperNumberViaProfile(etM1, 1), 5);
@@ -286,7 +278,7 @@ TEST_F(StageLinesTest, LastStageNumbersContinueFromTheLastGivenBase) {
   frame::StageLayoutTable = {0, 5, 55, 60, 110, 115, 120, 125, 175, 180, 185, 235, kUndefinedLayoutBase};
   loadOperationsLayout();
   EXPECT_EQ(ETOPERATIONSLAYOUT(etFin), 240);
-  for (int r = 1; r <= 2; ++r) cell(etFin, r, r, 6, 0.0f);
+  for (int r = 1; r <= 2; ++r) setCell(etFin, r, r, 6, 0.0f);
   noper_Profile(2) = 5;
   EXPECT_EQ(CalculateOperNumberViaProfile(etFin, 2), 245);  // no fourteenth base to reach
   EXPECT_EQ(ETOPERATIONSLAYOUT(etFin), 240);
@@ -294,8 +286,8 @@ TEST_F(StageLinesTest, LastStageNumbersContinueFromTheLastGivenBase) {
 
 TEST_F(StageLinesTest, GeneratedLinesReadBackAsTechnologyLines) {
   part({{1, kFace}, {2, kShaft}});
-  cell(etM1, 2, 2, 12, 0.5f);
-  cell(etTO1, 2, 2, 0, 0.0f);
+  setCell(etM1, 2, 2, 12, 0.5f);
+  setCell(etTO1, 2, 2, 0, 0.0f);
   bases(2, {1});
   exists({1});
   lines(etM1, etTO1);

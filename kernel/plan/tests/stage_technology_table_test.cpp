@@ -23,17 +23,6 @@ class StageTableTest : public PlanTest {
     for (int r : {1, 2}) setCell(etZAG, r, r, 14, 0.0f);
     for (int r : {2, 3}) setCell(etM1, r, r, 12, 0.5f);
   }
-  static void setCell(int stage, int r, int s, int it, float z) {
-    arrPLAN(stage).sID(r) = static_cast<std::int16_t>(s);
-    arrPLAN(stage).IT(r) = static_cast<std::int16_t>(it);
-    arrPLAN(stage).Zmin(r) = z;
-  }
-  std::vector<std::string> tableLines() const {
-    std::vector<std::string> out;
-    std::istringstream in(readFile(kStageTableFileName));
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-  }
   static std::string op(const std::string& line) { return line.substr(0, 10); }
   bool tableExists() const { return std::filesystem::exists(dir() / kStageTableFileName); }
   bool leftovers() const {
@@ -46,7 +35,7 @@ class StageTableTest : public PlanTest {
 TEST_F(StageTableTest, GeneratedTableHoldsTheBlankThenTheStages) {
   Opt.ETPADDZAGTURNING = 1;
   WriteZAGOT_part_and_make_VORTENA_TTP();
-  const std::vector<std::string> out = tableLines();
+  const std::vector<std::string> out = fileLines(kStageTableFileName);
   ASSERT_EQ(out.size(), 6u);
   EXPECT_EQ(op(out[0]), "   0      ");
   EXPECT_EQ(op(out[1]), "   0      ");
@@ -82,7 +71,7 @@ TEST_F(StageTableTest, BlankLinesOfTheTechnologyAreCopiedUnchanged) {
   writeFile("VORTENA.TTR", first + "\n" + second + "\n   5      later operation\n   0      after it\n");
   input::TTR_DIMS.NOP(1) = 0;
   Copy_ZAG_and_make_VORTENA_TTP("VORTENA.TTR");
-  const std::vector<std::string> out = tableLines();
+  const std::vector<std::string> out = fileLines(kStageTableFileName);
   ASSERT_EQ(out.size(), 4u);
   EXPECT_EQ(out[0], frame::fitWidth(first, kCopiedLineWidth));
   EXPECT_EQ(out[1], frame::fitWidth(second, kCopiedLineWidth));
@@ -94,7 +83,7 @@ TEST_F(StageTableTest, NoCopiedBlankLineGivesAGeneratedBlankPart) {
   writeFile("VORTENA.TTR", "   5      first line is a later operation\n");
   input::TTR_DIMS.NOP(1) = 0;
   Copy_ZAG_and_make_VORTENA_TTP("VORTENA.TTR");
-  const std::vector<std::string> out = tableLines();
+  const std::vector<std::string> out = fileLines(kStageTableFileName);
   ASSERT_EQ(out.size(), 4u);
   EXPECT_EQ(op(out[0]), "   0      ");
   EXPECT_EQ(out[0].size(), kTtpLineWidth);
@@ -107,7 +96,7 @@ TEST_F(StageTableTest, OnlyTheFirstFiveHundredLinesAreExamined) {
   writeFile("VORTENA.TTR", text);
   input::TTR_DIMS.NOP(1) = 0;
   Copy_ZAG_and_make_VORTENA_TTP("VORTENA.TTR");
-  EXPECT_EQ(tableLines().size(), static_cast<std::size_t>(kCopiedLineLimit) + 2);
+  EXPECT_EQ(fileLines(kStageTableFileName).size(), static_cast<std::size_t>(kCopiedLineLimit) + 2);
 }
 
 // A stop on the way leaves no table: neither a half-written one nor the

@@ -112,12 +112,8 @@ TEST_F(SynthesisTest, ConeSidePartnerTakesTheStage) {
   contour::ConeSideSurf(1) = 12;
   contour::ConeSideSurf(2) = 13;
   contour::ConeSideSurfSize = 2;
-  arrPLAN(etM2).sID(1) = 12;
-  arrPLAN(etM2).IT(1) = 11;
-  arrPLAN(etM2).Zmin(1) = 0.7f;
-  arrPLAN(etM3).sID(2) = 13;
-  arrPLAN(etM3).IT(2) = 9;
-  arrPLAN(etM3).Zmin(2) = 0.2f;
+  setCell(etM2, 1, 12, 11, 0.7f);
+  setCell(etM3, 2, 13, 9, 0.2f);
   CheckPLANviaConeside();
   EXPECT_EQ(cell(etM2, 2), Cell(9, 0.2f));
   EXPECT_EQ(cell(etM3, 2), kNone);

@@ -296,10 +296,7 @@ TEST_F(ClosingLinks, WorkPrintoutOfTheMatrix) {
   frame::openRunOutputs(path.string());
   TMNNN();
   frame::closeRunOutputs();
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string r = frame::cp866ToUtf8(ss.str());
+  const std::string r = frame::cp866ToUtf8(readFile("report.txt"));
   EXPECT_EQ(r.find("FOUT ERROR"), std::string::npos) << r;
   EXPECT_NE(r.find("Матрица уравнений размерных цепей (  2):"), std::string::npos) << r;
   EXPECT_NE(r.find("   1:     1     1    0.2000"), std::string::npos) << r;

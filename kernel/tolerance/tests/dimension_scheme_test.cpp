@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,12 +63,7 @@ class DimensionScheme : public ToleranceTest {
     for (int i = 1; i <= input::TTR_DIMS.NTTR; ++i) s.push_back({ETH(i), ETK(i)});
     return s;
   }
-  std::string graphFile(const std::string& name = "VORTENA.GV0") const {
-    std::ifstream in(frame::WorkDir + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return frame::cp866ToUtf8(ss.str());
-  }
+  std::string graphFile(const std::string& name = "VORTENA.GV0") const { return frame::cp866ToUtf8(readFile(name)); }
 };
 
 TEST(GraphFileTexts, NodesAndLabels) {

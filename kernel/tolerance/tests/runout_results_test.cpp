@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 namespace vz::kernel::tolerance {
 namespace {
@@ -47,12 +47,6 @@ class RunoutResults : public testing::ToleranceTest {
     kk.TKK(i) = to;
     kk.TTRk(i) = row;
     return i;
-  }
-  std::string readFile(const char* name) const {
-    std::ifstream in(dir() / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
   }
 };
 
