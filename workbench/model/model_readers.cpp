@@ -79,6 +79,42 @@ void keepDimRow(TDimensionAndBienItemsSetArr& result, DimRec& rec, int row, int 
   SetCheckRowsArr(static_cast<int>(result.size()), row, table);
 }
 
+/// False, with the message the project open gives, for a section longer than
+/// a table holds: such a table is refused whole, never read in part.
+bool sectionFits(std::string_view section, std::size_t lines) {
+  if (lines <= static_cast<std::size_t>(SECTION_MaxRows)) return true;
+  vz::os::logError("[" + std::string(section) + "]: строк " + std::to_string(lines) + ", таблица вмещает не более " +
+                   std::to_string(SECTION_MaxRows));
+  return false;
+}
+
+/// The frame of both dimension readers: the table's marks cleared, a section
+/// too long refused whole as one error, and every line not commented out
+/// handed to `readRow(i, row, value, rec)` (i from 0, row the grid row) with
+/// a fresh record; the record is kept when readRow returns true.
+template <typename ReadRow>
+TDimensionAndBienItemsSetArr readDimSection(const TVORz_IniFile& Ini, std::string_view section, int table,
+                                            std::int32_t& ErrCount, ReadRow&& readRow) {
+  TDimensionAndBienItemsSetArr result;
+  ClearCheckGRIDsCellsArr(table);
+  ErrCount = 0;
+  const auto pairs = Ini.readSectionPairs(section);
+  if (!sectionFits(section, pairs.size())) {
+    ErrCount = 1;
+    return result;
+  }
+  int i = -1;
+  for (const auto& [key, value] : pairs) {
+    ++i;
+    const int row = i + 1;
+    if (IsCommentStr(key)) continue;
+    DimRec rec;
+    Init_DimensionAndBienItemSet(rec);
+    if (readRow(i, row, value, rec)) keepDimRow(result, rec, row, table);
+  }
+  return result;
+}
+
 bool knownSurfType(std::int32_t t) {
   return t == SURF_LEFT || t == SURF_HOLE || t == SURF_AXIS || t == SURF_RIGHT || t == SURF_SHAFT || t == SURF_JOINT ||
          t == SURF_PLAIN;
@@ -94,15 +130,6 @@ std::string removeHashes(const std::string& s) {
   for (char c : s)
     if (c != '#') r += c;
   return r;
-}
-
-/// False, with the message the project open gives, for a section longer than
-/// a table holds: such a table is refused whole, never read in part.
-bool sectionFits(std::string_view section, std::size_t lines) {
-  if (lines <= static_cast<std::size_t>(SECTION_MaxRows)) return true;
-  vz::os::logError("[" + std::string(section) + "]: строк " + std::to_string(lines) + ", таблица вмещает не более " +
-                   std::to_string(SECTION_MaxRows));
-  return false;
 }
 
 }  // namespace
@@ -189,26 +216,12 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
 }
 
 TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz_IniFile& Ini, std::int32_t& ErrCount) {
-  TDimensionAndBienItemsSetArr result;
-  ClearCheckGRIDsCellsArr(GRID_TKR);
   TKR_Grid_Rows.clear();
-  ErrCount = 0;
-  const auto pairs = Ini.readSectionPairs(DIMS_Section);
-  if (!sectionFits(DIMS_Section, pairs.size())) {
-    ErrCount = 1;
-    return result;
-  }
-  int i = -1;
-  for (const auto& [key, value] : pairs) {
-    ++i;
-    const int row = i + 1;
-    if (IsCommentStr(key)) continue;
+  return readDimSection(Ini, DIMS_Section, GRID_TKR, ErrCount, [&](int i, int row, const std::string& value, DimRec& rec) {
     const std::string prepared = CP_read_From_Ini(Expand_QUOTA_QUOTA(value));
-    if (IsEmptyIniRowValues(prepared, 2)) continue;
+    if (IsEmptyIniRowValues(prepared, 2)) return false;
     // Rows whose nominal holds "@" are not dimensions of the drawing.
-    if (fieldAt(Split_Comma_Fields(value), 3).find('@') != std::string::npos) continue;
-    TDimensionAndBienItemSet rec;
-    Init_DimensionAndBienItemSet(rec);
+    if (fieldAt(Split_Comma_Fields(value), 3).find('@') != std::string::npos) return false;
     AddToIntArr(TKR_Grid_Rows, row);
     rec.NOP = DRAWING_OPER;
     rec.SEQNO = 0;
@@ -232,33 +245,18 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz
           break;
       }
     }
-    keepDimRow(result, rec, row, GRID_TKR);
-  }
-  return result;
+    return true;
+  });
 }
 
 TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVORz_IniFile& Ini,
                                                                        std::int32_t& ErrCount) {
-  TDimensionAndBienItemsSetArr result;
-  ClearCheckGRIDsCellsArr(GRID_TTR);
   TTR_Grid_Rows.clear();
   TTR_DimRowMap.clear();
-  ErrCount = 0;
-  const auto pairs = Ini.readSectionPairs(DIMS_T_Section);
-  if (!sectionFits(DIMS_T_Section, pairs.size())) {
-    ErrCount = 1;
-    return result;
-  }
-  int i = -1;
-  for (const auto& [key, value] : pairs) {
-    ++i;
-    const int row = i + 1;
-    if (IsCommentStr(key)) continue;
+  return readDimSection(Ini, DIMS_T_Section, GRID_TTR, ErrCount, [&](int, int row, const std::string& value, DimRec& rec) {
     // The blank in front keeps an empty operation as field 1.
     const std::string prepared = CP_read_From_Ini(" " + Expand_QUOTA_QUOTA(value));
-    if (IsEmptyIniRowValues(prepared, 2)) continue;
-    TDimensionAndBienItemSet rec;
-    Init_DimensionAndBienItemSet(rec);
+    if (IsEmptyIniRowValues(prepared, 2)) return false;
     AddToIntArr(TTR_Grid_Rows, row);
     AddToIntArr(TTR_DimRowMap, row);
     const auto f = Split_Comma_Fields(prepared);
@@ -303,9 +301,8 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVO
           break;
       }
     }
-    keepDimRow(result, rec, row, GRID_TTR);
-  }
-  return result;
+    return true;
+  });
 }
 
 }  // namespace vz::model
