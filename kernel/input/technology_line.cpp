@@ -418,6 +418,17 @@ void decodeNominal(LineValues& v) {
   }
 }
 
+// What both modes store of a line with an end surface at index n: its
+// operation, end surface, scaled allowances and row.
+void storeOperationAndAllowance(TtrDims& t, int n, const LineValues& v) {
+  t.NOP(n) = v.RNop;
+  t.NOPsub(n) = v.RdotNop;
+  t.TK(n) = v.KR;
+  t.Z(n) = ScaleAllowance(v.zMin, v.factor);
+  t.ZMAX(n) = ScaleAllowance(v.zSecond, v.factor);
+  t.TTR(n) = v.row;
+}
+
 // Optimisation mode: the dimension part of a line with an end surface, the
 // warning for a nominal on an operation line, and the slot's own entries.
 void storeOptimisationSlot(LineValues& v) {
@@ -425,12 +436,7 @@ void storeOptimisationSlot(LineValues& v) {
   TechReaderState& st = v.st;
   const int n = t.NTTR;
   if (v.hasEnd) {
-    t.NOP(n) = v.RNop;
-    t.NOPsub(n) = v.RdotNop;
-    t.TK(n) = v.KR;
-    t.Z(n) = ScaleAllowance(v.zMin, v.factor);
-    t.ZMAX(n) = ScaleAllowance(v.zSecond, v.factor);
-    t.TTR(n) = v.row;
+    storeOperationAndAllowance(t, n, v);
     if (n <= kTtrNomtCapacity) t.NOMT(n) = v.nominal;
     st.rememberedStart = v.NR;
   }
@@ -459,13 +465,8 @@ void storeOptimisationSlot(LineValues& v) {
 void storeDimension(LineValues& v) {
   TtrDims& t = TTR_DIMS;
   const int n = t.NTTR;
-  t.NOP(n) = v.RNop;
-  t.NOPsub(n) = v.RdotNop;
-  t.TK(n) = v.KR;
-  t.Z(n) = ScaleAllowance(v.zMin, v.factor);
-  t.ZMAX(n) = ScaleAllowance(v.zSecond, v.factor);
+  storeOperationAndAllowance(t, n, v);
   t.KT(n) = v.RKT;
-  t.TTR(n) = v.row;
   t.KPR(n) = v.factor;
   if (isRunout()) {
     t.TH(n) = v.BR;
