@@ -79,15 +79,6 @@ void keepDimRow(TDimensionAndBienItemsSetArr& result, DimRec& rec, int row, int 
   SetCheckRowsArr(static_cast<int>(result.size()), row, table);
 }
 
-/// False, with the message the project open gives, for a section longer than
-/// a table holds: such a table is refused whole, never read in part.
-bool sectionFits(std::string_view section, std::size_t lines) {
-  if (lines <= static_cast<std::size_t>(SECTION_MaxRows)) return true;
-  vz::os::logError("[" + std::string(section) + "]: строк " + std::to_string(lines) + ", таблица вмещает не более " +
-                   std::to_string(SECTION_MaxRows));
-  return false;
-}
-
 /// The frame of both dimension readers: the table's marks cleared, a section
 /// too long refused whole as one error, and every line not commented out
 /// handed to `readRow(i, row, value, rec)` (i from 0, row the grid row) with
@@ -99,7 +90,7 @@ TDimensionAndBienItemsSetArr readDimSection(const TVORz_IniFile& Ini, std::strin
   ClearCheckGRIDsCellsArr(table);
   ErrCount = 0;
   const auto pairs = Ini.readSectionPairs(section);
-  if (!sectionFits(section, pairs.size())) {
+  if (!sectionFitsTable(section, pairs.size())) {
     ErrCount = 1;
     return result;
   }
@@ -155,7 +146,7 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
   MainDETALUnicSurfList.clear();
   ClearCheckGRIDsCellsArr(GRID_SURF);
   const auto pairs = Ini.readSectionPairs(SURFS_Section);
-  if (!sectionFits(SURFS_Section, pairs.size())) return result;
+  if (!sectionFitsTable(SURFS_Section, pairs.size())) return result;
   int line = 0;
   for (const auto& [key, value] : pairs) {
     ++line;  // the grid row the line is shown in

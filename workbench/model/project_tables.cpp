@@ -66,11 +66,7 @@ std::string fieldAt(const std::vector<std::string>& f, std::size_t n) {
 template <typename LoadRow>
 bool loadSection(GridModel& grid, const TVORz_IniFile& ini, std::string_view section, LoadRow&& loadRow) {
   const std::vector<vz::os::IniFile::Pair> pairs = ini.readSectionPairs(section);
-  if (static_cast<int>(pairs.size()) > SECTION_MaxRows) {
-    vz::os::logError("[" + std::string(section) + "]: строк " + std::to_string(pairs.size()) +
-                     ", таблица вмещает не более " + std::to_string(SECTION_MaxRows));
-    return false;
-  }
+  if (!sectionFitsTable(section, pairs.size())) return false;
   CURRENT_Grid = &grid;
   grid.beginUpdate();
   Grid_ClearRows_SetRowCount(grid, 1);
@@ -145,6 +141,13 @@ std::vector<std::string> Split_Comma_Fields(std::string_view value) {
     pos = next + 1;
   }
   return fields;
+}
+
+bool sectionFitsTable(std::string_view section, std::size_t lines) {
+  if (lines <= static_cast<std::size_t>(SECTION_MaxRows)) return true;
+  vz::os::logError("[" + std::string(section) + "]: строк " + std::to_string(lines) + ", таблица вмещает не более " +
+                   std::to_string(SECTION_MaxRows));
+  return false;
 }
 
 std::string PadRight(std::string_view text, std::size_t n) {

@@ -170,6 +170,9 @@ class TProjectFileWrite {
 
 /// The fields of a prepared comma value: runs of characters that are not ",", trimmed.
 std::vector<std::string> Split_Comma_Fields(std::string_view value);
+/// False, with the message the project open gives, for a section of more
+/// lines than a table holds: such a table is refused whole, never read in part.
+bool sectionFitsTable(std::string_view section, std::size_t lines);
 /// Blanks appended up to n characters; longer texts stay whole.
 std::string PadRight(std::string_view text, std::size_t n);
 /// A key not used yet in `used` (compared as the INI file does): more "*"
