@@ -83,16 +83,20 @@ bool nominalOutOfRange(float v) { return v < kNominalLow || v > kNominalHigh; }
 // deviations of its own.
 void runoutPassDeviations(int i, int prevOperation, int prevBase) {
   auto& t = input::TTR_DIMS;
-  if (frame::DebugSwitch)
-    frame::writeDebugLine(frame::FreeLine()
-                              .text("0 NUBIEN  A6(I):")
-                              .int2(i)
-                              .real(A6(i))
-                              .int2(t.KT(i))
-                              .text(" BOZ(I) HOZ(I):")
-                              .real(t.BOZ(i))
-                              .real(t.HOZ(i))
-                              .line());
+  // The runout and its given deviations, before ("0") and after ("1") they are set.
+  const auto trace = [&](const char* stage) {
+    if (frame::DebugSwitch)
+      frame::writeDebugLine(frame::FreeLine()
+                                .text(std::string(stage) + " NUBIEN  A6(I):")
+                                .int2(i)
+                                .real(A6(i))
+                                .int2(t.KT(i))
+                                .text(" BOZ(I) HOZ(I):")
+                                .real(t.BOZ(i))
+                                .real(t.HOZ(i))
+                                .line());
+  };
+  trace("0");
   if (t.HOZ(i) >= kRunoutValueGiven) {
     A6(i) = t.BOZ(i);
   } else if (const int d = std::abs(t.TH(i) - t.TK(i)); d == 200 || d == 400) {
@@ -106,16 +110,7 @@ void runoutPassDeviations(int i, int prevOperation, int prevBase) {
     }
   }
   A7(i) = 0.0f;
-  if (frame::DebugSwitch)
-    frame::writeDebugLine(frame::FreeLine()
-                              .text("1 NUBIEN  A6(I):")
-                              .int2(i)
-                              .real(A6(i))
-                              .int2(t.KT(i))
-                              .text(" BOZ(I) HOZ(I):")
-                              .real(t.BOZ(i))
-                              .real(t.HOZ(i))
-                              .line());
+  trace("1");
 }
 
 // The deviations of a technological dimension from the grade tables.
