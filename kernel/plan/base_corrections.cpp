@@ -44,54 +44,55 @@ void moveCell(int from, int to, int r) {
   emptyCell(from, r);
 }
 
-}  // namespace
-
-void profile_PLAN_by_LeftAXEs() {
+/// Calls step(i, s, b, k, st) for every diameter s of plan row i that has a
+/// main base b, over its main stages st = etMainStages(k), k from 2 to 4, as
+/// long as step returns true.
+template <class Step>
+void forLaterMainStagesOfBasedDiameters(Step step) {
   const int rows = rowsOfPlan();
   for (int i = 1; i <= rows; ++i) {
     const int s = arrPLAN(etDET).sID(i);
     if (s == EMPTY_CELL || !input::IsDiamSurf(s)) continue;
     const int b = mainBaseOf(i);
     if (b == EMPTY_CELL) continue;
-    for (int k = 2; k <= 4; ++k) {
-      const int st = etMainStages[static_cast<std::size_t>(k - 1)];
-      if (stageRowOf(st, s) == 0 || firstMainStageOf(b, k) != 0) break;
-      const int rb = planRowOf(b);
-      if (rb == 0) {
-        ERROUT("ESYS", frame::internalErrorParams("redoVU, profile_PLAN_by_LeftAXEs: база не в плане", kLeftPlace));
-        continue;
-      }
-      int f = 0;
-      for (int stage = etZAG; stage <= etFin && f == 0; ++stage)
-        if (arrPLAN(stage).sID(rb) == b) f = stage;
-      if (f != 0 && f != st) moveCell(f, st, rb);
-      debugLine(frame::FreeLine().text("LeftAXEs:").int2(s).int2(b).int2(f).int2(st).line());
-    }
+    for (int k = 2; k <= 4; ++k)
+      if (!step(i, s, b, k, etMainStages[static_cast<std::size_t>(k - 1)])) break;
   }
 }
 
-void profile_PLAN_by_UpAXEs() {
-  const int rows = rowsOfPlan();
-  for (int i = 1; i <= rows; ++i) {
-    const int s = arrPLAN(etDET).sID(i);
-    if (s == EMPTY_CELL || !input::IsDiamSurf(s)) continue;
-    const int b = mainBaseOf(i);
-    if (b == EMPTY_CELL) continue;
-    for (int k = 2; k <= 4; ++k) {
-      const int st = etMainStages[static_cast<std::size_t>(k - 1)];
-      if (stageRowOf(st, s) == 0) break;
-      const int fb = firstMainStageOf(b, k);
-      if (fb != 0) {
-        // A base row below its surface in the stage where both begin stays
-        // where it is: the rows are kept aligned with their per-row lists.
-        if (fb == st && stageRowOf(fb, b) >= i)
-          debugLine(frame::FreeLine().text("UpAXEs below:").int2(s).int2(b).line());
-        break;
-      }
-      ERROUT("TBAS", {frame::ErrI(1, b)});
-      ERROUT("ESYS", frame::internalErrorParams("redoVU, profile_PLAN_by_UpAXEs: база не получена", kUpPlace));
+}  // namespace
+
+void profile_PLAN_by_LeftAXEs() {
+  forLaterMainStagesOfBasedDiameters([](int, int s, int b, int k, int st) {
+    if (stageRowOf(st, s) == 0 || firstMainStageOf(b, k) != 0) return false;
+    const int rb = planRowOf(b);
+    if (rb == 0) {
+      ERROUT("ESYS", frame::internalErrorParams("redoVU, profile_PLAN_by_LeftAXEs: база не в плане", kLeftPlace));
+      return true;
     }
-  }
+    int f = 0;
+    for (int stage = etZAG; stage <= etFin && f == 0; ++stage)
+      if (arrPLAN(stage).sID(rb) == b) f = stage;
+    if (f != 0 && f != st) moveCell(f, st, rb);
+    debugLine(frame::FreeLine().text("LeftAXEs:").int2(s).int2(b).int2(f).int2(st).line());
+    return true;
+  });
+}
+
+void profile_PLAN_by_UpAXEs() {
+  forLaterMainStagesOfBasedDiameters([](int i, int s, int b, int k, int st) {
+    if (stageRowOf(st, s) == 0) return false;
+    const int fb = firstMainStageOf(b, k);
+    if (fb != 0) {
+      // A base row below its surface in the stage where both begin stays
+      // where it is: the rows are kept aligned with their per-row lists.
+      if (fb == st && stageRowOf(fb, b) >= i) debugLine(frame::FreeLine().text("UpAXEs below:").int2(s).int2(b).line());
+      return false;
+    }
+    ERROUT("TBAS", {frame::ErrI(1, b)});
+    ERROUT("ESYS", frame::internalErrorParams("redoVU, profile_PLAN_by_UpAXEs: база не получена", kUpPlace));
+    return true;
+  });
 }
 
 void CheckPLANviaConeside() {
