@@ -45,6 +45,13 @@ void setCell(int stage, int row, int surf, int IT, float zmin) {
   debugLine(frame::FreeLine().text("get_etMchain cell:").int2(stage).int2(row).int2(surf).int2(IT).real(zmin).line());
 }
 
+// A surface's plan row and contour, the grades of the part and the blank, and
+// the blank's surface, as a stage chain is made for it.
+void traceSurface(std::string_view label, int surf, int surfindex, int ctr, int ITdet, int ITzag, int surfZAG) {
+  debugLine(
+      frame::FreeLine().text(label).int2(surf).int2(surfindex).int2(ctr).int2(ITdet).int2(ITzag).int2(surfZAG).line());
+}
+
 int stageAt(int k) { return etMreverse[static_cast<std::size_t>(k - 1)]; }
 int gradeStep(int m) { return PlanGradeSteps[static_cast<std::size_t>(m - 1)]; }
 
@@ -84,30 +91,14 @@ void et_ctr_etM_set(int surf, int surfindex, int ctr, int ITdet, int ITzag, int 
   for (int j = 1; j <= 4; ++j)
     if (arrPLAN(stageAt(j)).sID(surfindex) != EMPTY_CELL)
       row[static_cast<std::size_t>(j)] = static_cast<std::int16_t>(stageAt(j));
-  debugLine(frame::FreeLine()
-                .text("et_ctr_etM_set:")
-                .int2(surf)
-                .int2(surfindex)
-                .int2(ctr)
-                .int2(ITdet)
-                .int2(ITzag)
-                .int2(surfZAG)
-                .line());
+  traceSurface("et_ctr_etM_set:", surf, surfindex, ctr, ITdet, ITzag, surfZAG);
 }
 
 void get_etMchain(int surf, int surfindex, int ctr) {
   const int ITdet = arrPLAN(etDET).IT(surfindex);
   const int ITzag = arrPLAN(etZAG).IT(surfindex);
   const int surfZAG = arrPLAN(etZAG).sID(surfindex);
-  debugLine(frame::FreeLine()
-                .text("get_etMchain:")
-                .int2(surf)
-                .int2(surfindex)
-                .int2(ctr)
-                .int2(ITdet)
-                .int2(ITzag)
-                .int2(surfZAG)
-                .line());
+  traceSurface("get_etMchain:", surf, surfindex, ctr, ITdet, ITzag, surfZAG);
   if (input::IsItAXE(surf)) {
     if (surfZAG == EMPTY_CELL) setCell(etM2, surfindex, surf, ITdet, 0.0f);
     return;
