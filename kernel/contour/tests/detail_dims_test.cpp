@@ -69,6 +69,32 @@ class DetailDims : public ContourTest {
       saved.push_back(SaveDETAILCoord());
     }
   }
+  // A design coordinate: the surface and coordinate at a place of a
+  // direction slot's list.
+  struct Coord {
+    int slot, pos, surf;
+    float coord;
+  };
+  // The lists of direction slots 1 and 2, in their order.
+  static void expectDesignCoordinates(const std::vector<Coord>& golden) {
+    std::vector<Coord> got;
+    for (int slot = 1; slot <= 2; ++slot)
+      for (int pos = 1; pos <= surfListIKXY(slot); ++pos)
+        got.push_back({slot, pos, surfListXY[dirSlot(slot)](pos), surfCoordXY[dirSlot(slot)](pos)});
+    ASSERT_EQ(got.size(), golden.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].surf, golden[i].surf) << golden[i].slot << "/" << golden[i].pos;
+      EXPECT_FLOAT_EQ(got[i].coord, golden[i].coord) << "surface " << golden[i].surf;
+    }
+  }
+  // The part's outline from the tables read, its surfaces in the given sequence.
+  void makeOutline(const std::string& sequence) {
+    frame::Opt.CONTOUR_MAKE = 1;
+    frame::ContourSeqList[0] = sequence;
+    int draw = 0, dimDraw = 0;
+    MakeAllContoursOnDetail(draw, dimDraw);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+  }
   std::vector<bool> saved;
 };
 
@@ -79,16 +105,8 @@ TEST_F(DetailDims, SteppedShaftCoordinatesTablesAndSketch) {
   EXPECT_TRUE(messages.empty()) << messages.front();
   ASSERT_EQ(saved, (std::vector<bool>{true, true}));
   // The design coordinates: faces along the axis, radii across it.
-  struct Row {
-    int slot, pos, surf;
-    float coord;
-  };
-  const Row golden[] = {{1, 1, 2, 0.0f}, {1, 2, 6, 30.0f}, {1, 3, 4, 50.0f},
-                        {2, 1, 1, 0.0f}, {2, 2, 3, 10.0f}, {2, 3, 5, 6.0f}};
-  for (const Row& r : golden) {
-    EXPECT_EQ(surfListXY[dirSlot(r.slot)](r.pos), r.surf) << r.slot << "/" << r.pos;
-    EXPECT_FLOAT_EQ(surfCoordXY[dirSlot(r.slot)](r.pos), r.coord) << r.slot << "/" << r.pos;
-  }
+  ASSERT_NO_FATAL_FAILURE(expectDesignCoordinates(
+      {{1, 1, 2, 0.0f}, {1, 2, 6, 30.0f}, {1, 3, 4, 50.0f}, {2, 1, 1, 0.0f}, {2, 2, 3, 10.0f}, {2, 3, 5, 6.0f}}));
   EXPECT_EQ(surfListIKXY(1), 3);
   EXPECT_EQ(surfListIKXY(2), 3);
   EXPECT_FLOAT_EQ(MAXpointXY(1), 50.0f);
@@ -109,11 +127,7 @@ TEST_F(DetailDims, SteppedShaftCoordinatesTablesAndSketch) {
   EXPECT_EQ(DETdims(1).Znak, 1);
 
   // And the sketch of the part from these tables.
-  frame::Opt.CONTOUR_MAKE = 1;
-  frame::ContourSeqList[0] = "-1,2,3,6,5,4";
-  int draw = 0, dimDraw = 0;
-  MakeAllContoursOnDetail(draw, dimDraw);
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  makeOutline("-1,2,3,6,5,4");
   std::ifstream in(frame::WorkDir + kPartContourFileName);
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -132,30 +146,13 @@ TEST_F(DetailDims, ExampleShaftDesignCoordinates) {
   readAllDirections();
   EXPECT_TRUE(messages.empty()) << messages.front();
   ASSERT_EQ(saved, (std::vector<bool>{true, true}));
-  struct Row {
-    int slot, pos, surf;
-    float coord;
-  };
-  const Row golden[] = {{1, 1, 1, 0.0f}, {1, 2, 5, 120.0f}, {1, 3, 3, 40.0f},
-                        {2, 1, 6, 0.0f}, {2, 2, 2, 15.0f},  {2, 3, 4, 10.0f}};
-  std::vector<Row> got;
-  for (int slot = 1; slot <= 2; ++slot)
-    for (int pos = 1; pos <= surfListIKXY(slot); ++pos)
-      got.push_back({slot, pos, surfListXY[dirSlot(slot)](pos), surfCoordXY[dirSlot(slot)](pos)});
-  ASSERT_EQ(got.size(), std::size(golden));
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i].surf, golden[i].surf) << i;
-    EXPECT_FLOAT_EQ(got[i].coord, golden[i].coord) << "surface " << golden[i].surf;
-  }
+  ASSERT_NO_FATAL_FAILURE(expectDesignCoordinates(
+      {{1, 1, 1, 0.0f}, {1, 2, 5, 120.0f}, {1, 3, 3, 40.0f}, {2, 1, 6, 0.0f}, {2, 2, 2, 15.0f}, {2, 3, 4, 10.0f}}));
   EXPECT_EQ(DETAILsurfITsize, 7);
   EXPECT_EQ(DETdimsSize, 4);
 
   // Its outline: the axis, face 1, the two shafts with face 3 between them, face 5.
-  frame::Opt.CONTOUR_MAKE = 1;
-  frame::ContourSeqList[0] = "-6,1,2,3,4,5";
-  int draw = 0, dimDraw = 0;
-  MakeAllContoursOnDetail(draw, dimDraw);
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  makeOutline("-6,1,2,3,4,5");
   std::vector<surfItem> back(kContourReadBackCapacity);
   int count = 0;
   ReadItemPartContourFile(frame::WorkDir + kPartContourFileName, kPartDrawingOper, back, count);

@@ -28,12 +28,7 @@ class DimPlacement : public ContourTest {
   void SetUp() override {
     ContourTest::SetUp();
     input::clearInputTables();
-    definePart({{1, 2, 0.0f, kAxis},
-                {2, 1, 0.0f, kLeftFace},
-                {3, 2, 10.0f, kShaft},
-                {6, 1, 30.0f, kRightFace},
-                {5, 2, 6.0f, kShaft},
-                {4, 1, 50.0f, kRightFace}});
+    defineSteppedShaft();
     input::DIRlist(1) = 0;
     input::DIRlist(2) = 1;
     frame::Opt.DIM_TXT = kDefaultDimTxt;
