@@ -20,10 +20,7 @@ class ChainTexts : public testing::ToleranceTest {
     ToleranceTest::SetUp();
     techDims({{1, 2}, {2, 3}, {3, 4}});
     input::TTR_DIMS.KPR(2) = 2.0f;  // a diameter
-    auto& k = input::TKR_DIMS;
-    k.Ik = 1;
-    k.KH(1) = 5;
-    k.KK(1) = 9;
+    designDims({{5, 9}});
     graphs::IZ = 1;
     graphs::ZH(1) = 7;
     IKLIST(1) = {1, 4};

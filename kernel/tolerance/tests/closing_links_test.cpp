@@ -37,11 +37,8 @@ class ClosingLinks : public testing::ToleranceTest {
     std::vector<std::pair<int, int>> ends;
     for (int p = 1; p <= IT; ++p) ends.push_back({p, p + 1});
     techDims(ends);
-    auto& k = input::TKR_DIMS;
-    k.Ik = 1;
-    k.KH(1) = 5;
-    k.KK(1) = 9;
-    k.TKRROW(1) = 7;
+    designDims({{5, 9}});
+    input::TKR_DIMS.TKRROW(1) = 7;
     IKLIST(1) = {1, IT + 1};
     IKLISTCount = 1;
     for (int J = 2; J <= IT; ++J) IZLIST(J - 1) = {J, IT + 1 + (J - 1)};

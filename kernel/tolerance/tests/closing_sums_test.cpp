@@ -131,12 +131,7 @@ class SurfaceLists : public testing::ToleranceTest {
  protected:
   void SetUp() override {
     ToleranceTest::SetUp();
-    auto& k = input::TKR_DIMS;
-    k.Ik = 2;
-    k.KH(1) = 10;
-    k.KK(1) = 20;
-    k.KH(2) = 20;
-    k.KK(2) = 30;
+    designDims({{10, 20}, {20, 30}});
     auto& t = input::TTR_DIMS;
     t.NTTR = 4;
     const int nop[] = {5, 5, 5, 10};

@@ -25,12 +25,7 @@ class NominalRounding : public testing::ToleranceTest {
     auto& t = input::TTR_DIMS;
     t.TH(2) = 1;
     t.TK(2) = 3;
-    auto& k = input::TKR_DIMS;
-    k.Ik = 2;
-    k.KH(1) = 1;
-    k.KK(1) = 2;
-    k.KH(2) = 1;
-    k.KK(2) = 3;
+    designDims({{1, 2}, {1, 3}});
     IKLIST(1) = {1, 3};
     IKLIST(2) = {2, 4};
     IKLISTCount = 2;

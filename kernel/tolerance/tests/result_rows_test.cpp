@@ -162,11 +162,8 @@ class Guarantees : public ResultRows {
   void SetUp() override {
     ResultRows::SetUp();
     techDims({{0, 1}});
-    auto& k = input::TKR_DIMS;
-    k.Ik = 1;
-    k.KH(1) = 1;
-    k.KK(1) = 2;
-    k.Tcoff(1) = 1.0f;
+    designDims({{1, 2}});
+    input::TKR_DIMS.Tcoff(1) = 1.0f;
     IKLIST(1) = {1, 2};
     IKLISTCount = 1;
     TMR(1, 1) = 1;

@@ -221,10 +221,7 @@ TEST_F(RunoutResults, EquationLinesWithRunoutNotesAndTheConeTest) {
   frame::Opt.PRINBIEN = 2;
   input::TableDirection = 1;
   techDims({{1, 2}, {2, 3}, {3, 4}});
-  auto& k = input::TKR_DIMS;
-  k.Ik = 1;
-  k.KH(1) = 5;
-  k.KK(1) = 9;
+  designDims({{5, 9}});
   graphs::IZ = 2;
   graphs::ZH(1) = 7;
   graphs::ZK(1) = 8;
@@ -269,10 +266,7 @@ TEST_F(RunoutResults, EquationLinesWithRunoutNotesAndTheConeTest) {
 
 TEST_F(RunoutResults, RunoutPassNotesTheDroppedPairs) {
   techDims({{1, 2}, {2, 3}});
-  auto& k = input::TKR_DIMS;
-  k.Ik = 1;
-  k.KH(1) = 5;
-  k.KK(1) = 9;
+  designDims({{5, 9}});
   IKLIST(1) = {1, 3};
   IKLISTCount = 1;
   IZLIST(1) = {2, 4};

@@ -35,11 +35,9 @@ class TechDimTolerances : public testing::ToleranceTest {
     t.KT(2) = 12;
     t.NL(1) = -1;
     t.NL(2) = -1;
+    designDims({{1, 2}, {2, 3}});
     auto& k = input::TKR_DIMS;
-    k.Ik = 2;
     for (int d = 1; d <= 2; ++d) {
-      k.KH(d) = d;
-      k.KK(d) = d + 1;
       k.TKRROW(d) = d;
       k.Tcoff(d) = 1.0f;
     }

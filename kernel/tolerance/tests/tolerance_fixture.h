@@ -50,6 +50,16 @@ class ToleranceTest : public kernel::testing::KernelRunTest {
       t.KPR(p) = 1.0f;
     }
   }
+  /// Design dimensions 1..n of the drawing, dimension d between the
+  /// surfaces of its pair.
+  static void designDims(const std::vector<std::pair<int, int>>& ends) {
+    auto& k = input::TKR_DIMS;
+    k.Ik = static_cast<int>(ends.size());
+    for (int d = 1; d <= k.Ik; ++d) {
+      k.KH(d) = ends[static_cast<std::size_t>(d - 1)].first;
+      k.KK(d) = ends[static_cast<std::size_t>(d - 1)].second;
+    }
+  }
   /// Vertices 1..n with surface 10 v, all in stage 0.
   static void vertices(int n) {
     graphs::NV = n;
