@@ -21,8 +21,6 @@
 namespace vz::kernel::tolerance {
 namespace {
 
-std::string u(std::string_view s) { return frame::utf8To866(s); }
-
 class RunoutResults : public testing::ToleranceTest {
  protected:
   void SetUp() override {
