@@ -3,6 +3,7 @@
 #include "kernel/graphs/dimension_graphs.h"
 #include "kernel/graphs/surface_coords.h"
 #include "kernel/graphs/tests/graphs_fixture.h"
+#include "kernel/input/tests/example_shaft_drawing.h"
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/tolerance_lookup.h"
 
@@ -21,17 +22,7 @@ class EdgeWeights : public GraphsTest {
     int grade;
   };
   /// The shaft of the shipped example: 1-5 (120, 0/-0.2) and 1-3 (40, +-0.1).
-  static void drawing() {
-    input::TkrDims& d = input::TKR_DIMS;
-    d.Ik = 2;
-    d.KH(1) = 1, d.KK(1) = 5, d.P(1) = 120.0f, d.BO(1) = 0.0f, d.HO(1) = -0.2f;
-    d.KH(2) = 1, d.KK(2) = 3, d.P(2) = 40.0f, d.BO(2) = 0.1f, d.HO(2) = -0.1f;
-    input::IL = 2;
-    input::SurfList15(1) = 1;
-    input::SurfList15(2) = 3;
-    input::NSurf68 = 1;
-    input::SurfList68(1) = 5;
-  }
+  static void drawing() { input::testing::putExampleShaftDrawing(); }
   /// The lines as the technology reader keeps them in optimisation mode.
   static void technology(const std::vector<Line>& lines) {
     input::TtrDims& t = input::TTR_DIMS;

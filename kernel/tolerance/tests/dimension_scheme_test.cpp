@@ -4,6 +4,7 @@
 #include "kernel/input/control_card.h"
 #include "kernel/tolerance/graph_file.h"
 #include "kernel/tolerance/tests/tolerance_fixture.h"
+#include "kernel/input/tests/example_shaft_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +28,7 @@ class DimensionScheme : public ToleranceTest {
   };
   /// The shaft of the shipped example: surfaces 1 and 3 at the smaller end,
   /// 5 at the larger, drawing dimensions 1-5 (120) and 1-3 (40).
-  static void drawing() {
-    input::TkrDims& d = input::TKR_DIMS;
-    d.Ik = 2;
-    d.KH(1) = 1, d.KK(1) = 5, d.P(1) = 120.0f, d.BO(1) = 0.0f, d.HO(1) = -0.2f;
-    d.KH(2) = 1, d.KK(2) = 3, d.P(2) = 40.0f, d.BO(2) = 0.1f, d.HO(2) = -0.1f;
-    input::IL = 2;
-    input::SurfList15(1) = 1;
-    input::SurfList15(2) = 3;
-    input::NSurf68 = 1;
-    input::SurfList68(1) = 5;
-  }
+  static void drawing() { input::testing::putExampleShaftDrawing(); }
   static void technology(const std::vector<Dim>& dims) {
     input::TtrDims& t = input::TTR_DIMS;
     t.NTTR = static_cast<int>(dims.size());
