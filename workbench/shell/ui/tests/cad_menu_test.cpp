@@ -59,6 +59,12 @@ TEST(CadMenu, TheCommandsSitInTheirMenusAndTheImportNeedsACadProgram) {
     EXPECT_TRUE(config.contains("Настройка вызова CAD-системы"));
     EXPECT_TRUE(config.contains("Параметры графической раскладки протокола"));
     EXPECT_TRUE(config.contains("Конфигурация системного принтера"));
+    QMenu* configMenu = menu(window.menuBar(), "Конфигурация");
+    configMenu->popup(window.mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(configMenu->grab().toImage().save(
+        QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "menu_config.png").string())));
+    configMenu->hide();
     const QStringList project = titles(menu(window.menuBar(), "Проект")->actions());
     const int kompas = project.indexOf("Импорт модели детали или сборки из Компас 3D");
     ASSERT_GE(kompas, 0);
