@@ -39,8 +39,6 @@ void Store_Base_Bien_RzRa_Dialog(TBaseBienRzRaDialog& dlg, TvnvxEntbase_bien_rzr
   symbol.SetGeomParams(params);
 }
 
-char32_t Base_Bien_RzRa_NomKeyPress(char32_t key) { return shell::Filter_Float_UTF8KeyPress(key); }
-
 // ---- group dimensioning ------------------------------------------------------------
 
 namespace {

@@ -31,9 +31,6 @@ struct TBaseBienRzRaDialog {
 void Load_Base_Bien_RzRa_Dialog(TBaseBienRzRaDialog& dlg, const TvnvxEntbase_bien_rzra& symbol);
 /// The dialog's record back into the sign and the typed value into its label.
 void Store_Base_Bien_RzRa_Dialog(TBaseBienRzRaDialog& dlg, TvnvxEntbase_bien_rzra& symbol);
-/// The value field's key filter: "," "б" "ю" become ".", other keys than
-/// "-+.0123456789" and backspace are dropped (0).
-char32_t Base_Bien_RzRa_NomKeyPress(char32_t key);
 
 // ---- group dimensioning ------------------------------------------------------------
 

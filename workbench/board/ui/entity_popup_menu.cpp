@@ -16,7 +16,11 @@ KtmEntityPopupMenu::KtmEntityPopupMenu(TKtmWindow&, QWidget* parent) : QMenu(par
   m_items[3] = addAction(QString());
   setToolTipsVisible(true);
   SetItems(SetPopupItems_By_EntityKind(POPUP_HIDE_ALL));
+  // The board's commands decide the items; the menu shows what they decide.
+  KtmActions().Popup.SetItems = [this](const TPopupItems& items) { SetItems(items); };
 }
+
+KtmEntityPopupMenu::~KtmEntityPopupMenu() { KtmActions().Popup.SetItems = nullptr; }
 
 void KtmEntityPopupMenu::SetItems(const TPopupItems& items) {
   for (int i = 0; i < POPUP_ITEM_COUNT; ++i) m_items[i]->setVisible(items[i]);
@@ -29,25 +33,16 @@ bool KtmEntityPopupMenu::AdaptTo(TEntityLabel& label) {
   a.PopupFilterOn = true;
   if (Get_Entity_Kind_For_Popup(label.OwnerEntity()) < 0) return false;
   a.SetMenuItems_PopupMenu_KTM_via_EntityType(&label);
-  SetItems(a.PopupItems);
   return true;
 }
 
 void KtmEntityPopupMenu::OpenFor(TEntityLabel& label, QPoint globalPos) {
-  TKtmActions& a = KtmActions();
-  a.SetMenuItems_PopupMenu_KTM_via_EntityType(&label);
-  SetItems(a.PopupItems);
+  KtmActions().SetMenuItems_PopupMenu_KTM_via_EntityType(&label);
   exec(globalPos);
 }
 
-void KtmEntityPopupMenu::EntityEdit() {
-  KtmActions().ac_EntityEditExecute();
-  SetItems(KtmActions().PopupItems);
-}
+void KtmEntityPopupMenu::EntityEdit() { KtmActions().ac_EntityEditExecute(); }
 
-void KtmEntityPopupMenu::EntityErase() {
-  KtmActions().ac_EntityEraseExecute();
-  SetItems(KtmActions().PopupItems);
-}
+void KtmEntityPopupMenu::EntityErase() { KtmActions().ac_EntityEraseExecute(); }
 
 }  // namespace vz::board::ui

@@ -15,6 +15,7 @@ namespace vz::board::ui {
 class KtmEntityPopupMenu : public QMenu {
  public:
   KtmEntityPopupMenu(TKtmWindow& window, QWidget* parent);
+  ~KtmEntityPopupMenu() override;
 
   /// Adapts the items to the label's entity. A label of an unregistered
   /// class gives no entity: the items stay as they were and false comes back.

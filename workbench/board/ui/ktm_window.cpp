@@ -157,15 +157,10 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
   }
 
   m_palette = new Tfrm_objects_manage_tools(this);
-  // The commands are looked up at each press: the set of commands outlives no window, nor the reverse.
-  m_palette->Commands = {[] { KtmActions().ac_ToolBarExecute(); },   [] { KtmActions().ac_MakeSurfExecute(); },
-                         [] { KtmActions().ac_MakeDimExecute(); },   [] { KtmActions().ac_MakeDim_XTO_COATExecute(); },
-                         [] { KtmActions().ac_MakeBienExecute(); },  [] { KtmActions().ac_MakeTechBaseExecute(); },
-                         [] { KtmActions().ac_MakeRzRaExecute(); },  [] { KtmActions().ac_MakeDimsExecute(); }};
+  m_palette->Commands = Tfrm_objects_manage_tools::BoardCommands();
   m_params = new Tfrm_base_bien_rzra_edit(this);
   m_makeDims = new Tfrm_MakeDims(this);
   TKtmActions& actions = KtmActions();
-  actions.Popup.SetItems = [this](const TPopupItems& items) { m_popup->SetItems(items); };
   actions.Popup.OpenAtLabel = [this](TEntityLabel& l) {
     m_popup->exec(m_box->mapToGlobal(QPoint(l.Left() + 2 * l.Width(), l.Top() + 2 * l.Height())));
   };
@@ -220,7 +215,7 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
 Tfrm_KTM::~Tfrm_KTM() {
   TKtmActions& actions = KtmActions();
   if (actions.KTM_LinkedWindow == this) actions.LinkTo_KTM_Form(nullptr);
-  actions.Popup = {};
+  actions.Popup.OpenAtLabel = nullptr;
   actions.Dialogs.SymbolEdit = nullptr;
   actions.Dialogs.MakeDims = nullptr;
   actions.ToggleToolPalette = nullptr;

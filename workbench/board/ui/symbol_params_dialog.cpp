@@ -84,7 +84,7 @@ bool Tfrm_base_bien_rzra_edit::eventFilter(QObject* watched, QEvent* e) {
   // Editing and navigation keys and shortcuts type no character: they pass as they are.
   if (typed.size() != 1 || typed[0] < 0x20 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
     return false;
-  const char32_t c = Base_Bien_RzRa_NomKeyPress(typed[0]);
+  const char32_t c = shell::Filter_Float_UTF8KeyPress(typed[0]);
   if (c == typed[0]) return false;
   if (c != 0) m_nom->insert(QString::fromUcs4(&c, 1));
   return true;

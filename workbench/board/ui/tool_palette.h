@@ -21,12 +21,13 @@ class Tfrm_objects_manage_tools : public QWidget {
   struct TCommands {
     std::function<void()> ToolBar, MakeSurf, MakeDim, MakeDim_XTO_COAT, MakeBien, MakeTechBase, MakeRzRa, MakeDims;
   };
-  /// The board's own commands for every make button.
-  static TCommands CommandsOf(TKtmActions& a) {
-    return {[&a] { a.ac_ToolBarExecute(); },  [&a] { a.ac_MakeSurfExecute(); },
-            [&a] { a.ac_MakeDimExecute(); },  [&a] { a.ac_MakeDim_XTO_COATExecute(); },
-            [&a] { a.ac_MakeBienExecute(); }, [&a] { a.ac_MakeTechBaseExecute(); },
-            [&a] { a.ac_MakeRzRaExecute(); }, [&a] { a.ac_MakeDimsExecute(); }};
+  /// The board's own commands for every make button, looked up at each press
+  /// so that the palette holds no reference to the set of commands.
+  static TCommands BoardCommands() {
+    return {[] { KtmActions().ac_ToolBarExecute(); },        [] { KtmActions().ac_MakeSurfExecute(); },
+            [] { KtmActions().ac_MakeDimExecute(); },        [] { KtmActions().ac_MakeDim_XTO_COATExecute(); },
+            [] { KtmActions().ac_MakeBienExecute(); },       [] { KtmActions().ac_MakeTechBaseExecute(); },
+            [] { KtmActions().ac_MakeRzRaExecute(); },       [] { KtmActions().ac_MakeDimsExecute(); }};
   }
 
   explicit Tfrm_objects_manage_tools(QWidget* parent = nullptr);

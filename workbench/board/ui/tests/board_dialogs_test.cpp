@@ -220,7 +220,7 @@ TEST(ToolPalette, EachMakeButtonRunsItsCommand) {
   EXPECT_EQ(notices.shown, std::vector<std::string>{"Action4"});
 
   // Bound to the board's commands, the first button hides the palette it stands on.
-  palette.Commands = Tfrm_objects_manage_tools::CommandsOf(KtmActions());
+  palette.Commands = Tfrm_objects_manage_tools::BoardCommands();
   KtmActions().ToggleToolPalette = [&palette] { palette.Toggle(); };
   palette.show();
   palette.Button("tb_ToolBar")->click();
