@@ -56,14 +56,11 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
 
   KtmScrollBoxWidget* VORScrollBox() const { return m_box; }
   QListWidget* rgOpers() const { return m_opers; }
-  QLabel* statusLamp() const { return m_lamp; }
   QLabel* statusText() const { return m_statusText; }
   /// The popup of the entities' identifier labels.
   KtmEntityPopupMenu* PopupMenu_KTM() const { return m_popup; }
-  /// The tool palette and the two dialogs of the board's commands.
+  /// The tool palette of the board's commands.
   Tfrm_objects_manage_tools* ToolsPalette() const { return m_palette; }
-  Tfrm_base_bien_rzra_edit* SymbolParamsDialog() const { return m_params; }
-  Tfrm_MakeDims* MakeDimsDialog() const { return m_makeDims; }
   /// The palette button: placed beside the right toolbar on its first use, then toggled.
   void ac_ToolBarExecute();
   /// The main window's office command and the configuration window (set by their owners).
