@@ -7,8 +7,8 @@
 #include "workbench/model/body_contours.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/contour_passes.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/part_contour.h"
+#include "workbench/os/log.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // spreadsheet into which a sheet is merged.
 
 #include "fuzz/fuzz_support.h"
-#include "workbench/runs/biff8_workbook.h"
-#include "workbench/runs/ole_compound.h"
-#include "workbench/runs/rtf_text.h"
+#include "workbench/office/biff8_workbook.h"
+#include "workbench/office/ole_compound.h"
+#include "workbench/office/rtf_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // every caller uses, listed, written back to text and read again.
 
 #include "fuzz/fuzz_support.h"
-#include "workbench/model/os/ini_file.h"
+#include "workbench/os/ini_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,10 +6,10 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/model_preparation.h"
 
 #include <cstddef>

@@ -3,11 +3,11 @@
 
 #include "fuzz/fuzz_support.h"
 #include "workbench/model/grid_model.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/ttp_file.h"
 #include "workbench/model/ttr_operations.h"
+#include "workbench/os/log.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // into a new project file.
 
 #include "fuzz/fuzz_support.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/vork_convert.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/log.h"
 
 #include <cstddef>
 #include <cstdint>

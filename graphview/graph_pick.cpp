@@ -1,11 +1,11 @@
 #include "graphview/graph_pick.h"
 
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
-#include "workbench/model/os/os_helpers.h"
-#include "workbench/model/os/process.h"
 #include "workbench/model/service_files.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
+#include "workbench/os/os_helpers.h"
+#include "workbench/os/process.h"
 
 #include <filesystem>
 #include <fstream>

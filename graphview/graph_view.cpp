@@ -1,6 +1,6 @@
 #include "graphview/graph_view.h"
 
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "graphview/graph_pick.h"
 
-#include "workbench/model/os/log.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

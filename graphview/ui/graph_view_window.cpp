@@ -1,7 +1,7 @@
 #include "graphview/ui/graph_view_window.h"
 
 #include "graphview/ui/graph_saveas_dialog.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <QApplication>
 #include <QClipboard>

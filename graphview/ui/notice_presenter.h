@@ -4,7 +4,7 @@
 // A program that shows a message before its GUI starts hands in how to
 // start the application on demand.
 
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "tools/dotconv/heap_report.h"
 
-#include "workbench/model/os/os_helpers.h"
+#include "workbench/os/os_helpers.h"
 
 #include <fstream>
 #include <malloc.h>

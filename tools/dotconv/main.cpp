@@ -8,7 +8,7 @@
 #include "graphview/ui/notice_presenter.h"
 #include "tools/dotconv/dotconv_command.h"
 #include "tools/dotconv/heap_report.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

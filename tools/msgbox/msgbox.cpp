@@ -1,10 +1,10 @@
 #include "tools/msgbox/msgbox.h"
 
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/dialogs/icon_sizes.h"
+#include "workbench/dialogs/message_dialogs.h"
+#include "workbench/dialogs/qt_presenter.h"
 #include "workbench/model/part_records.h"
-#include "workbench/shell/dialogs/icon_sizes.h"
-#include "workbench/shell/dialogs/message_dialogs.h"
-#include "workbench/shell/dialogs/qt_presenter.h"
+#include "workbench/os/dialog_service.h"
 
 #include <QApplication>
 

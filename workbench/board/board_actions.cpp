@@ -7,7 +7,7 @@
 #include "workbench/board/surf_entity.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +23,7 @@ inline constexpr const char* SURF_EDIT_CLASS_NOTE = "3: ";
 
 std::unique_ptr<TKtmActions> g_actions;
 
-shell::TClassRef classIndex(const TEntityClass& c) { return GetEntityClassIndex(&c); }
+board::TClassRef classIndex(const TEntityClass& c) { return GetEntityClassIndex(&c); }
 
 void forgetGone(const TvnvxEntity* e) {
   if (g_actions) g_actions->ForgetEntity(e);
@@ -94,13 +94,13 @@ void TKtmActions::setItems(std::int32_t kind) {
 
 // ---- make commands ---------------------------------------------------------------------
 
-void TKtmActions::startSurfacePick(shell::TClassRef resultClass, std::int32_t argument, const char* prompt) {
+void TKtmActions::startSurfacePick(board::TClassRef resultClass, std::int32_t argument, const char* prompt) {
   if (IfBadOperFrame()) return;
-  shell::TEventProc* ep = shell::CURRENT_EventProc;
+  board::TEventProc* ep = board::CURRENT_EventProc;
   if (!ep) return;
   ep->Start_ED1_Select({classIndex(TvnvxEntSurf::ClassInfo)}, nullptr, argument);
   // The class to make is the board's own part of the pick; the label handler reads it.
-  shell::EventProc_Data.PickClass = resultClass;
+  board::EventProc_Data.PickClass = resultClass;
   KTM_LinkedWindow->Show_KTM_Status_Prompt(prompt, KTM_MADE_FOLLOW_UP);
 }
 
@@ -151,7 +151,7 @@ void TKtmActions::ac_MakeDimsExecute() {
   Reset_MakeDims(MakeDims, f.GetOperAlias());
   Fill_MakeDims_Surfaces(MakeDims, texts, directions);
   Set_MakeDims_Oper_Defaults(MakeDims, f.get_oper_Common_ZminValue(), f.get_oper_Common_ITValue());
-  MakeDims.AskDimParams = [this](shell::TDimEditState& s) {
+  MakeDims.AskDimParams = [this](tables::TDimEditState& s) {
     if (Dialogs.DimEdit) Dialogs.DimEdit(s);
   };
   if (!Dialogs.MakeDims || !Dialogs.MakeDims(MakeDims)) return;
@@ -176,14 +176,15 @@ void TKtmActions::ac_MakeDimsExecute() {
 
 void TKtmActions::ac_AnyEntitySelectExecute() {
   if (IfBadOperFrame()) return;
-  shell::TEventProc* ep = shell::CURRENT_EventProc;
+  board::TEventProc* ep = board::CURRENT_EventProc;
   if (!ep) return;
-  shell::TClassArr classes;
+  board::TClassArr classes;
   for (const TEntityClass* c : {&TvnvxEntSurf::ClassInfo, &TvnvxEntDim::ClassInfo, &TvnvxEntDimTMAR::ClassInfo,
                                 &TvnvxEntbase_bien_rzra::ClassInfo, &TvnvxEntTechBase::ClassInfo,
                                 &TvnvxEntBien::ClassInfo, &TvnvxEntRzRa::ClassInfo})
     classes.push_back(classIndex(*c));
-  ep->Start_ED1_Select(classes, [] { KtmActions().ac_PopupEntity_IDExecute_AfterPick(); }, 0);
+  ep->Start_ED1_Select(
+      classes, [] { KtmActions().ac_PopupEntity_IDExecute_AfterPick(); }, 0);
 }
 
 void TKtmActions::SetMenuItems_PopupMenu_KTM_via_EntityType(TEntityLabel* label) {
@@ -200,13 +201,13 @@ void TKtmActions::SetMenuItems_PopupMenu_KTM_via_EntityType(TEntityLabel* label)
 }
 
 void TKtmActions::ac_PopupEntity_IDExecute_AfterPick() {
-  auto* e = static_cast<TvnvxEntity*>(shell::EventProc_Data.PickedEntity);
+  auto* e = static_cast<TvnvxEntity*>(board::EventProc_Data.PickedEntity);
   if (!e) return;
   const std::int32_t kind = Get_Entity_Kind_For_Popup(*e);
   if (kind < 0) return;
   setItems(kind);
   PopupFilterOn = false;
-  if (shell::CURRENT_EventProc) shell::CURRENT_EventProc->Stop_Select(false);
+  if (board::CURRENT_EventProc) board::CURRENT_EventProc->Stop_Select(false);
   KTM_PopupEntity = e;
   if (Popup.OpenAtLabel && e->IDEdit) Popup.OpenAtLabel(*e->IDEdit);
 }
@@ -220,11 +221,11 @@ void TKtmActions::ac_EntityEditExecute() {
     os::ShowInfoMsg(SURF_EDIT_CLASS_NOTE + std::string(c->Name));
     model::TCTRline line;
     s->ToCTRline(line);
-    shell::TSurfEditState form;
-    shell::Set_SurfEdit_Controls_From_CTRline(form, line);
+    tables::TSurfEditState form;
+    tables::Set_SurfEdit_Controls_From_CTRline(form, line);
     if (Dialogs.SurfEdit && Dialogs.SurfEdit(form)) {
       model::TCTRline edited = line;
-      shell::Get_CTRline_From_SurfEdit_Controls(form, edited);
+      tables::Get_CTRline_From_SurfEdit_Controls(form, edited);
       // Two surfaces of one number would make every record naming it ambiguous.
       auto* f = dynamic_cast<TvnvxSurfs_and_DimsOperFrame*>(s->OwnerFrame);
       if (f && edited.sID != s->SurfID && f->FindSurfByID(edited.sID)) {
@@ -236,15 +237,15 @@ void TKtmActions::ac_EntityEditExecute() {
       }
     }
   } else if (c == &TvnvxEntDim::ClassInfo || c == &TvnvxEntDimTMAR::ClassInfo) {
-    TvnvxEntDim* d = c == &TvnvxEntDim::ClassInfo ? static_cast<TvnvxEntDim*>(e)
-                                                  : FindDimOfTMAR(static_cast<TvnvxEntDimTMAR*>(e));
+    TvnvxEntDim* d =
+        c == &TvnvxEntDim::ClassInfo ? static_cast<TvnvxEntDim*>(e) : FindDimOfTMAR(static_cast<TvnvxEntDimTMAR*>(e));
     if (d) {
       model::TDimensionAndBienItemSet rec;
       d->ToDimRecord(rec);
-      shell::TDimEditState form;
-      shell::Set_DimEdit_Controls_From_DimRecord(form, rec);
+      tables::TDimEditState form;
+      tables::Set_DimEdit_Controls_From_DimRecord(form, rec);
       if (Dialogs.DimEdit && Dialogs.DimEdit(form)) {
-        shell::Get_DimRecord_From_DimEdit_Controls(form, rec);
+        tables::Get_DimRecord_From_DimEdit_Controls(form, rec);
         d->FromDimRecord(rec);
         if (KTM_LinkedWindow) KTM_LinkedWindow->Refresh_DimParams_Strip();
       }

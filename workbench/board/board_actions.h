@@ -33,8 +33,8 @@ inline constexpr float MAKE_DIMS_METRIX = 20.0f;
 
 /// What the commands show modally; each returns false when the user cancels.
 struct TKtmDialogs {
-  std::function<bool(shell::TSurfEditState&)> SurfEdit;
-  std::function<bool(shell::TDimEditState&)> DimEdit;
+  std::function<bool(tables::TSurfEditState&)> SurfEdit;
+  std::function<bool(tables::TDimEditState&)> DimEdit;
   std::function<bool(TBaseBienRzRaDialog&)> SymbolEdit;
   /// Group dimensioning: true when it closes with "Перенести на эскиз".
   std::function<bool(TMakeDimsDialog&)> MakeDims;
@@ -97,7 +97,7 @@ class TKtmActions {
   void acPrinterSetupDialogExecute();
 
  private:
-  void startSurfacePick(shell::TClassRef resultClass, std::int32_t argument, const char* prompt);
+  void startSurfacePick(board::TClassRef resultClass, std::int32_t argument, const char* prompt);
   void setItems(std::int32_t kind);
 };
 

@@ -1,6 +1,7 @@
 #include "workbench/board/board_procedures.h"
 
 #include "workbench/board/board_actions.h"
+#include "workbench/board/board_pick_state.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/setups.h"
@@ -11,12 +12,11 @@
 #include "workbench/model/contour_files.h"
 #include "workbench/model/contour_passes.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/part_contour.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/table_models.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/runs/calculation_run.h"
-#include "workbench/shell/board_pick_state.h"
 
 #include <algorithm>
 
@@ -78,7 +78,7 @@ void Free_KTM(TKtmWindow* w) {
   }
   // The pick state goes with the board; the next board makes its own.
   if (BoardEventProc) {
-    if (shell::CURRENT_EventProc == BoardEventProc.get()) shell::CURRENT_EventProc = nullptr;
+    if (board::CURRENT_EventProc == BoardEventProc.get()) board::CURRENT_EventProc = nullptr;
     BoardEventProc.reset();
   }
 }
@@ -189,9 +189,9 @@ std::unique_ptr<TPictureList> Write_ALL_OperFrames_To_PNG_Files(TKtmWindow* w, c
 
 void Show_KTM_Form() {
   if (!frm_KTM) return;
-  shell::TEventProc::Set_Skip_Next_MouseUp(4);
+  board::TEventProc::Set_Skip_Next_MouseUp(4);
   frm_KTM->ShowWindow();
-  shell::TEventProc::Set_Skip_Next_MouseUp(-1);
+  board::TEventProc::Set_Skip_Next_MouseUp(-1);
 }
 
 bool Show_Outline_TKR_On_KTM() {

@@ -21,7 +21,7 @@ std::int32_t BoardFramesState = FRAMES_NONE;
 TKtmScrollBox* BoardScrollBox = nullptr;
 std::unique_ptr<TSnapshotImage> SnapshotImage;
 std::unique_ptr<TSelectionShape> SelectionShape;
-std::unique_ptr<shell::TEventProc> BoardEventProc;
+std::unique_ptr<board::TEventProc> BoardEventProc;
 TPopupMenu* EntityPopupMenu = nullptr;
 TPopupMenu* BoardPopupMenu = nullptr;
 float GlobalZoom = kDefaultZoom;
@@ -47,7 +47,7 @@ void resetEntityClassRegistry() {
 
 void DetachBoardScrollBox(TKtmScrollBox* box) {
   if (!box || BoardScrollBox != box) return;
-  if (shell::CURRENT_EventProc == BoardEventProc.get()) shell::CURRENT_EventProc = nullptr;
+  if (board::CURRENT_EventProc == BoardEventProc.get()) board::CURRENT_EventProc = nullptr;
   BoardEventProc.reset();
   SetCurrentFrame(nullptr, true);
   BoardScrollBox = nullptr;
@@ -63,7 +63,7 @@ void clearBoardState() {
   BoardFramesState = FRAMES_NONE;
   SnapshotImage.reset();
   SelectionShape.reset();
-  if (shell::CURRENT_EventProc == BoardEventProc.get()) shell::CURRENT_EventProc = nullptr;
+  if (board::CURRENT_EventProc == BoardEventProc.get()) board::CURRENT_EventProc = nullptr;
   BoardEventProc.reset();
   BoardScrollBox = nullptr;
   EntityPopupMenu = BoardPopupMenu = nullptr;

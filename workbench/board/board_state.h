@@ -25,8 +25,8 @@ extern std::int32_t BoardFramesState;
 extern TKtmScrollBox* BoardScrollBox;
 extern std::unique_ptr<TSnapshotImage> SnapshotImage;
 extern std::unique_ptr<TSelectionShape> SelectionShape;
-/// The board's pick state (shell::CURRENT_EventProc points to it while attached).
-extern std::unique_ptr<shell::TEventProc> BoardEventProc;
+/// The board's pick state (board::CURRENT_EventProc points to it while attached).
+extern std::unique_ptr<board::TEventProc> BoardEventProc;
 extern TPopupMenu* EntityPopupMenu;
 extern TPopupMenu* BoardPopupMenu;
 extern float GlobalZoom;

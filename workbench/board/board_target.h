@@ -7,8 +7,8 @@
 // plain label below keeps its geometry and nothing is drawn.
 
 #include "workbench/board/board_markers.h"
+#include "workbench/board/board_pick_state.h"
 #include "workbench/board/geom.h"
-#include "workbench/shell/board_pick_state.h"
 
 #include <functional>
 #include <memory>
@@ -79,18 +79,18 @@ class TPopupMenu {
 };
 
 class TEntityLabel;
-using TLabelMouseEvent = std::function<void(TEntityLabel&, shell::TMouseButton, shell::TShiftState, int, int)>;
-using TLabelMoveEvent = std::function<void(TEntityLabel&, shell::TShiftState, int, int)>;
+using TLabelMouseEvent = std::function<void(TEntityLabel&, board::TMouseButton, board::TShiftState, int, int)>;
+using TLabelMoveEvent = std::function<void(TEntityLabel&, board::TShiftState, int, int)>;
 using TLabelNotify = std::function<void(TEntityLabel&)>;
 
 /// The identifier label of an entity: a small read-only field placed over
 /// the board, owned by its entity.
-class TEntityLabel : public shell::TEntityEdit {
+class TEntityLabel : public board::TEntityEdit {
  public:
   explicit TEntityLabel(TvnvxEntity& owner) : m_owner(owner) {}
   TvnvxEntity& OwnerEntity() const { return m_owner; }
   void* Owner() const override;
-  shell::TClassRef OwnerClass() const override;
+  board::TClassRef OwnerClass() const override;
 
   virtual std::string Caption() const = 0;
   virtual void SetCaption(const std::string& text) = 0;
@@ -151,7 +151,7 @@ class TPlainEntityLabel : public TEntityLabel {
   std::string m_caption;
   TColor m_color = clWhite, m_fontColor = clBlack;
   bool m_visible = false;
-  int m_cursor = shell::crDefault;
+  int m_cursor = board::crDefault;
 };
 
 /// The picture that stands in for a frame while it is panned.
@@ -176,7 +176,7 @@ class TSelectionShape {
 };
 
 /// The scroll box all frames of the board draw on.
-class TKtmScrollBox : public shell::TBoardScrollBox {
+class TKtmScrollBox : public board::TBoardScrollBox {
  public:
   /// The current frame of the board (the toolkit keeps it in the box's tag).
   TvnvxEntityOperFrame* FrameTag = nullptr;
@@ -195,12 +195,12 @@ class TKtmScrollBox : public shell::TBoardScrollBox {
   virtual void Invalidate() = 0;
   /// The canvas drawn on outside a paint (none: nothing is drawn then).
   virtual TBoardCanvas* Canvas() = 0;
-  virtual std::unique_ptr<TEntityLabel> CreateLabel(TvnvxEntity& owner) = 0;
+  virtual std::unique_ptr<board::TEntityLabel> CreateLabel(board::TvnvxEntity& owner) = 0;
   virtual std::unique_ptr<TSnapshotImage> CreateSnapshotImage() = 0;
   virtual std::unique_ptr<TSelectionShape> CreateSelectionShape() = 0;
-  virtual shell::TBlinkTimer& BlinkTimer() = 0;
+  virtual board::TBlinkTimer& BlinkTimer() = 0;
 
-  std::function<void(shell::TShiftState shift, int delta, int x, int y)> OnMouseWheel;
+  std::function<void(board::TShiftState shift, int delta, int x, int y)> OnMouseWheel;
   std::function<void()> OnPaint;
   /// While set, the mouse events of the box go to the board's pick state.
   bool PickStateHooked = false;

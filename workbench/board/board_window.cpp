@@ -1,8 +1,8 @@
 #include "workbench/board/board_window.h"
 
 #include "workbench/board/board_state.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/ttr_operations.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 

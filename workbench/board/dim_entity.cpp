@@ -5,7 +5,7 @@
 #include "workbench/board/record_pairs.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/model/dim_names.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <cmath>
 #include <cstdio>
@@ -428,7 +428,7 @@ void MoveDimByMouse(TEntityLabel& edit) {
   auto& d = static_cast<TvnvxEntDim&>(owner);
   if (d.IsXTOorCOAT() || !d.OwnerFrame) return;
   TvnvxEntityOperFrame& f = *d.OwnerFrame;
-  const shell::TEventProcData& pd = shell::EventProc_Data;
+  const board::TEventProcData& pd = board::EventProc_Data;
   TPoint m[2] = {{pd.X, pd.Y}, {pd.UpX, pd.UpY}};
   if (f.IsMirrored()) MirrorX_Points(m, 1, static_cast<float>(f.GetMirrorAxis()));
   const TPointF a = ScreenToModelPoint(m[0], f.Scale, f.Origin), b = ScreenToModelPoint(m[1], f.Scale, f.Origin);
@@ -456,7 +456,7 @@ TvnvxEntDim* FindDimOfTMAR(const TvnvxEntDimTMAR* mark) {
   return nullptr;
 }
 
-void OnEntityIDDblClick(shell::TEntityEdit& sender) {
+void OnEntityIDDblClick(board::TEntityEdit& sender) {
   auto* edit = dynamic_cast<TEntityLabel*>(&sender);
   if (!edit) return;
   TvnvxEntity& e = edit->OwnerEntity();

@@ -107,7 +107,7 @@ void MoveDimByMouse(TEntityLabel& edit);
 /// The dimension of the mark's frame whose mark it is.
 TvnvxEntDim* FindDimOfTMAR(const TvnvxEntDimTMAR* mark);
 /// The double-click on a label: reported; a mark switches the end it is tied to.
-void OnEntityIDDblClick(shell::TEntityEdit& sender);
+void OnEntityIDDblClick(board::TEntityEdit& sender);
 /// A caption that fits the label: the label's width follows the text.
 void SetCaption_FitWidth_Centered(TEntityLabel& edit, const std::string& text);
 

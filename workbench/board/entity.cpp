@@ -35,14 +35,14 @@ std::int32_t RegisterEntityClass(TEntityClassRef c) {
 // ---- labels ----------------------------------------------------------------------
 
 void* TEntityLabel::Owner() const { return &m_owner; }
-shell::TClassRef TEntityLabel::OwnerClass() const { return GetEntityClassIndex(m_owner.EntityClassRef); }
+board::TClassRef TEntityLabel::OwnerClass() const { return GetEntityClassIndex(m_owner.EntityClassRef); }
 
 void TPlainEntityLabel::SetBounds(int left, int top, int width, int height) {
   m_left = left, m_top = top, m_width = width, m_height = height;
 }
 
 int TPlainEntityLabel::MeasureText(const std::string& text) const {
-  if (BoardCanvas) return BoardCanvas->TextWidth(text);
+  if (board::BoardCanvas) return board::BoardCanvas->TextWidth(text);
   // Characters, not bytes: the captions are UTF-8.
   const auto chars = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
   return static_cast<int>(chars) * LABEL_CHAR_WIDTH;

@@ -5,7 +5,7 @@
 #include "workbench/board/surf_entity.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 
@@ -140,17 +140,17 @@ bool bbMakeDimClick(TMakeDimsDialog& dlg) {
     os::ShowErrorMsg(MSG_MAKE_DIM_DOUBLE);
     return false;
   }
-  shell::TDimEditStrings v;
+  tables::TDimEditStrings v;
   v.type = MAKE_DIMS_DIM_TYPE;
   v.sNR = sNR;
   v.sKR = sKR;
   if (dlg.cbAskDimParams && dlg.AskDimParams) {
-    shell::TDimEditState editor;
-    shell::Set_DimEdit_Controls_From_Strings(editor, MAKE_DIMS_DIM_TYPE, "*", sNR, sKR, "*", "", "", dlg.edOperZmin,
-                                             dlg.edOperIT, "?", true);
+    tables::TDimEditState editor;
+    tables::Set_DimEdit_Controls_From_Strings(editor, MAKE_DIMS_DIM_TYPE, "*", sNR, sKR, "*", "", "", dlg.edOperZmin,
+                                              dlg.edOperIT, "?", true);
     dlg.AskDimParams(editor);
     // Whatever the editor closed with, its values are what the pair gets.
-    v = shell::Get_DimEdit_Controls_To_Strings(editor);
+    v = tables::Get_DimEdit_Controls_To_Strings(editor);
     // An editor closed without a type chosen leaves the pair linear, not of no type.
     if (v.type < 0) v.type = MAKE_DIMS_DIM_TYPE;
     if (v.sSeqNo.empty()) v.sSeqNo = std::to_string(dlg.LastIndex + 1);

@@ -7,7 +7,7 @@
 // into it; the board's actions fill it and read it back.
 
 #include "workbench/board/mark_entities.h"
-#include "workbench/shell/record_editors.h"
+#include "workbench/tables/record_editors.h"
 
 #include <array>
 #include <cstdint>
@@ -83,7 +83,7 @@ struct TMakeDimsDialog {
 
   /// Shows the dimension editor modally (ui); without it the pair is made
   /// from the dialog's own values as if the box were not ticked.
-  std::function<void(shell::TDimEditState&)> AskDimParams;
+  std::function<void(tables::TDimEditState&)> AskDimParams;
 };
 
 void Reset_MakeDims(TMakeDimsDialog& dlg, const std::string& alias);

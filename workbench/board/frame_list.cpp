@@ -42,13 +42,13 @@ void TvnvxEntityOperFramesKTM::AttachToScrollBox(TKtmScrollBox* scrollBox, TPopu
   SnapshotImage = scrollBox->CreateSnapshotImage();
   SelectionShape = scrollBox->CreateSelectionShape();
   if (SelectionShape) SetShapeStyle(*SelectionShape, kShapeColour, psDot, bsClear);
-  scrollBox->OnMouseWheel = [](shell::TShiftState shift, int delta, int x, int y) {
+  scrollBox->OnMouseWheel = [](board::TShiftState shift, int delta, int x, int y) {
     ScrollBox_MouseWheel(shift, delta, {x, y});
   };
   scrollBox->OnPaint = [] { ScrollBox_Paint(); };
-  if (shell::CURRENT_EventProc == BoardEventProc.get()) shell::CURRENT_EventProc = nullptr;
-  BoardEventProc = std::make_unique<shell::TEventProc>(*scrollBox, scrollBox->BlinkTimer());
-  shell::CURRENT_EventProc = BoardEventProc.get();
+  if (board::CURRENT_EventProc == BoardEventProc.get()) board::CURRENT_EventProc = nullptr;
+  BoardEventProc = std::make_unique<board::TEventProc>(*scrollBox, scrollBox->BlinkTimer());
+  board::CURRENT_EventProc = BoardEventProc.get();
   scrollBox->PickStateHooked = true;
   BoardEventProc->Set_Callbacks([](int tag) { Drag_Start(currentFrameOrNull(tag)); },
                                 [](int tag) { ScrollBox_MouseLeftButtonUp_CallBack(currentFrameOrNull(tag)); },

@@ -2,7 +2,7 @@
 
 #include "workbench/board/board_state.h"
 #include "workbench/board/geom.h"
-#include "workbench/model/os/log.h"
+#include "workbench/os/log.h"
 
 #include <cctype>
 

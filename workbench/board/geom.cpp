@@ -1,6 +1,6 @@
 #include "workbench/board/geom.h"
 
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "workbench/board/record_pairs.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/model/dim_records.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <cmath>
 #include <numbers>
@@ -71,7 +71,7 @@ void blinkSurface(TvnvxEntity& owner, std::int32_t id, const char* missingText) 
     os::AppMessageBox_and_LOG(missingText);
     return;
   }
-  if (shell::CURRENT_EventProc && s->IDEdit) shell::CURRENT_EventProc->Blink_Edit(s->IDEdit.get(), true, BLINK_COUNT);
+  if (board::CURRENT_EventProc && s->IDEdit) board::CURRENT_EventProc->Blink_Edit(s->IDEdit.get(), true, BLINK_COUNT);
 }
 
 }  // namespace
@@ -180,7 +180,7 @@ TvnvxEntBien::TvnvxEntBien(TvnvxEntSurf* baseSurf, TvnvxEntSurf* surf, const std
   BaseLabel->SetColor(baseSurf->IDEdit ? baseSurf->IDEdit->Color() : SURF_LABEL_COLOR);
   BaseLabel->SetVisible(IDEdit && IDEdit->IsVisible());
   BaseLabel->OnDblClick = click;
-  BaseLabel->OnMouseUp = [click](TEntityLabel& l, shell::TMouseButton, shell::TShiftState, int, int) { click(l); };
+  BaseLabel->OnMouseUp = [click](TEntityLabel& l, board::TMouseButton, board::TShiftState, int, int) { click(l); };
   ModelPoints.push_back(foot);
   ScreenPoints.push_back({UNSET_I, UNSET_I});
   CalcEntityModelBounds();

@@ -9,9 +9,9 @@
 #include "workbench/model/body_contours.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/ini_file.h"
 #include "workbench/model/project_files.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -242,9 +242,9 @@ TPoint TvnvxSurfs_and_DimsOperFramesKTM::GetBoardMaxBottomRight() const {
 }
 
 int TvnvxSurfs_and_DimsOperFramesKTM::StartSurfaceLineMaking() {
-  if (!DrawingFrame || !shell::CURRENT_EventProc) return 0;
-  shell::TIntPointsArr points;
-  shell::TIntArr ids;
+  if (!DrawingFrame || !board::CURRENT_EventProc) return 0;
+  board::TIntPointsArr points;
+  board::TIntArr ids;
   int n = 0;
   for (const auto& e : DrawingFrame->Entities) {
     if (e->EntityClassRef != &TvnvxEntSurf::ClassInfo || e->ScreenPoints.size() < 2) continue;
@@ -256,7 +256,7 @@ int TvnvxSurfs_and_DimsOperFramesKTM::StartSurfaceLineMaking() {
     }
     ++n;
   }
-  shell::CURRENT_EventProc->Start_Make_Line(kLinePenWidth, points, ids);
+  board::CURRENT_EventProc->Start_Make_Line(kLinePenWidth, points, ids);
   return n;
 }
 
@@ -268,7 +268,7 @@ void TvnvxSurfs_and_DimsOperFramesKTM::ExportFrameToOpenSCAD(const TvnvxSurfs_an
 }
 
 void BoardKeyPress(char key) {
-  if (key == 27 && shell::CURRENT_EventProc) shell::CURRENT_EventProc->Stop_Select(true);
+  if (key == 27 && board::CURRENT_EventProc) board::CURRENT_EventProc->Stop_Select(true);
 }
 
 // ---- new operation numbers ----------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "workbench/board/surf_coords.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/model/dim_names.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,7 @@ const TEntityClass* const kDomainClasses[] = {&TvnvxEntSurf::ClassInfo,     &Tvn
                                               &TvnvxEntTechBase::ClassInfo, &TvnvxEntBien::ClassInfo,
                                               &TvnvxEntRzRa::ClassInfo};
 
-shell::TEventProc* pickState() { return shell::CURRENT_EventProc; }
+board::TEventProc* pickState() { return board::CURRENT_EventProc; }
 
 bool isExactly(const TvnvxEntity* e, const TEntityClass& c) { return e && e->EntityClassRef == &c; }
 
@@ -53,9 +53,9 @@ bool refersTo(const TvnvxEntity& e, const TvnvxEntSurf* s) {
 
 // The entity the pick (and the popup menu) last took must not outlive itself.
 void forgetPicked(const TvnvxEntity* e) {
-  if (e && shell::EventProc_Data.PickedEntity == e) shell::EventProc_Data.PickedEntity = nullptr;
-  if (e && e->Companion && shell::EventProc_Data.PickedEntity == e->Companion)
-    shell::EventProc_Data.PickedEntity = nullptr;
+  if (e && board::EventProc_Data.PickedEntity == e) board::EventProc_Data.PickedEntity = nullptr;
+  if (e && e->Companion && board::EventProc_Data.PickedEntity == e->Companion)
+    board::EventProc_Data.PickedEntity = nullptr;
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ extern std::function<void()> KTM_ClearStatus;
 /// The window's follow-up text of the status line gets a tail (the window installs it).
 extern std::function<void(const std::string& tail)> KTM_AppendFollowUp;
 /// Run by the pick state after a mouse-up on an entity label of a part-model frame.
-void PartModel_LabelHandler(shell::TEntityEdit& edit);
+void PartModel_LabelHandler(board::TEntityEdit& edit);
 /// The board's release of the left button: a Ctrl-drag in line mode makes a
 /// surface between the two points (snapped to surface ends and linked to
 /// them); anything else ends a drag of the frame.

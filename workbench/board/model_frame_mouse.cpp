@@ -8,7 +8,7 @@
 #include "workbench/board/model_frame.h"
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/surf_entity.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,23 +32,23 @@ constexpr int kSnapGap = 3;
 constexpr int kSnapReach = 6;
 constexpr int kVerticalGap = 32;
 /// The pick data's class when no command set one (the registry's first class is never made).
-constexpr shell::TClassRef NO_PICK_CLASS = 0;
+constexpr board::TClassRef NO_PICK_CLASS = 0;
 
-bool isClass(shell::TClassRef c, const TEntityClass& cls) { return c == GetEntityClassIndex(&cls); }
+bool isClass(board::TClassRef c, const TEntityClass& cls) { return c == GetEntityClassIndex(&cls); }
 
-std::string captionOf(const shell::TEntityEdit* e) {
+std::string captionOf(const board::TEntityEdit* e) {
   const auto* l = dynamic_cast<const TEntityLabel*>(e);
   return l ? l->Caption() : std::string();
 }
 
-TvnvxEntSurf* surfaceOf(const shell::TEntityEdit* e) {
+TvnvxEntSurf* surfaceOf(const board::TEntityEdit* e) {
   const auto* l = dynamic_cast<const TEntityLabel*>(e);
   if (!l || l->OwnerEntity().EntityClassRef != &TvnvxEntSurf::ClassInfo) return nullptr;
   return static_cast<TvnvxEntSurf*>(&l->OwnerEntity());
 }
 
 void cursorToDefault() {
-  if (BoardScrollBox) BoardScrollBox->SetCursor(shell::crDefault);
+  if (BoardScrollBox) BoardScrollBox->SetCursor(board::crDefault);
 }
 
 void clearStatus() {
@@ -81,7 +81,7 @@ struct LineEnd {
   int end = 0;
 };
 
-LineEnd snappedEnd(shell::TEventProc& ep, TPoint p, bool snapped) {
+LineEnd snappedEnd(board::TEventProc& ep, TPoint p, bool snapped) {
   if (!snapped) return {p, 0, 0};
   // The snap points are the two ends of every surface in turn.
   return {p, ep.Get_Snap_Point_ID(), ep.SnapIndex % 2};
@@ -108,16 +108,16 @@ bool linkEnd(TvnvxSurfs_and_DimsOperFrame& f, const LineEnd& e, std::int32_t n, 
 }  // namespace
 
 void PartModel_MouseUp(TvnvxEntityOperFrame* frame) {
-  shell::TEventProc* ep = shell::CURRENT_EventProc;
-  shell::TEventProcData& d = shell::EventProc_Data;
+  board::TEventProc* ep = board::CURRENT_EventProc;
+  board::TEventProcData& d = board::EventProc_Data;
   auto* f = dynamic_cast<TvnvxSurfs_and_DimsOperFrame*>(frame);
-  if (!ep || !f || !(d.Shift & shell::ssCtrl) || d.Mode != shell::_em_Make_Line) {
+  if (!ep || !f || !(d.Shift & board::ssCtrl) || d.Mode != board::_em_Make_Line) {
     ScrollBox_MouseLeftButtonUp_CallBack(frame);
     return;
   }
   LineEnd a = snappedEnd(*ep, {d.X, d.Y}, ep->Snapped);
-  const shell::TIntPoint q = ep->Find_Snap_Point(d.UpX, d.UpY);
-  LineEnd b = q == shell::NO_POINT ? LineEnd{{d.UpX, d.UpY}, 0, 0} : snappedEnd(*ep, {q.x, q.y}, true);
+  const board::TIntPoint q = ep->Find_Snap_Point(d.UpX, d.UpY);
+  LineEnd b = q == board::NO_POINT ? LineEnd{{d.UpX, d.UpY}, 0, 0} : snappedEnd(*ep, {q.x, q.y}, true);
   if (f->IsMirrored()) {
     MirrorX_Points(std::span<TPoint>(&a.at, 1), 0, static_cast<float>(f->MirrorAxisX));
     MirrorX_Points(std::span<TPoint>(&b.at, 1), 0, static_cast<float>(f->MirrorAxisX));
@@ -139,8 +139,8 @@ void PartModel_MouseUp(TvnvxEntityOperFrame* frame) {
   ep->Reset_Keep_Previous_Mode();
 }
 
-void PartModel_LabelHandler(shell::TEntityEdit& sender) {
-  shell::TEventProcData& d = shell::EventProc_Data;
+void PartModel_LabelHandler(board::TEntityEdit& sender) {
+  board::TEventProcData& d = board::EventProc_Data;
   auto* edit = dynamic_cast<TEntityLabel*>(&sender);
   if (!edit) {
     os::AppMessageBox_and_LOG(MSG_BAD_IDID + captionOf(d.ED1) + " - " + captionOf(d.ED2));
@@ -162,14 +162,14 @@ void PartModel_LabelHandler(shell::TEntityEdit& sender) {
       if (k == 3) frame->AddXTO(s);
     }
     // One surface makes the sign: a later click must not make another on this one.
-    if (shell::CURRENT_EventProc) shell::CURRENT_EventProc->Stop_Select(true);
+    if (board::CURRENT_EventProc) board::CURRENT_EventProc->Stop_Select(true);
     clearStatus();
     return;
   }
   TvnvxEntity& owner = edit->OwnerEntity();
   if (owner.EntityClassRef == &TvnvxEntBien::ClassInfo) snapRunoutLabel(static_cast<TvnvxEntBien&>(owner), *edit);
   owner.EntityLabelMoved(*edit);
-  if (IsClassAllowed(d, GetEntityClassIndex(&TvnvxEntDimTMAR::ClassInfo)) && (d.Shift & shell::ssCtrl)) {
+  if (IsClassAllowed(d, GetEntityClassIndex(&TvnvxEntDimTMAR::ClassInfo)) && (d.Shift & board::ssCtrl)) {
     if (const auto* l = dynamic_cast<TEntityLabel*>(d.ED1);
         l && l->OwnerEntity().EntityClassRef == &TvnvxEntDimTMAR::ClassInfo) {
       auto& m = static_cast<TvnvxEntDimTMAR&>(l->OwnerEntity());
@@ -177,9 +177,9 @@ void PartModel_LabelHandler(shell::TEntityEdit& sender) {
     }
     return;
   }
-  if (d.Mode == shell::_em_ED2_select) {
+  if (d.Mode == board::_em_ED2_select) {
     if (KTM_ShowStatusPrompt) KTM_ShowStatusPrompt(PROMPT_SECOND_SURFACE);
-  } else if (d.Mode == shell::_em_ED_PostSelectAction) {
+  } else if (d.Mode == board::_em_ED_PostSelectAction) {
     cursorToDefault();
     clearStatus();
     TvnvxEntSurf* s1 = surfaceOf(d.ED1);
@@ -197,7 +197,7 @@ void PartModel_LabelHandler(shell::TEntityEdit& sender) {
       return;
     }
   }
-  if (d.Shift & shell::ssShift) {
+  if (d.Shift & board::ssShift) {
     if (IsClassAllowed(d, GetEntityClassIndex(&TvnvxEntSurf::ClassInfo)) &&
         owner.EntityClassRef == &TvnvxEntSurf::ClassInfo)
       static_cast<TvnvxEntSurf&>(owner).MoveSurfByMouse(*edit);
@@ -206,7 +206,7 @@ void PartModel_LabelHandler(shell::TEntityEdit& sender) {
   if (!hasPickClass && d.Action) {
     d.PickedEntity = d.ED1 ? d.ED1->Owner() : nullptr;
     // The action may end the pick, which empties the pick data it is kept in.
-    const shell::TPickAction action = d.Action;
+    const board::TPickAction action = d.Action;
     action();
   }
 }

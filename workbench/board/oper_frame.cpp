@@ -3,7 +3,7 @@
 #include "workbench/board/board_state.h"
 #include "workbench/board/line_entities.h"
 #include "workbench/board/symbol_entities.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +14,14 @@ namespace {
 
 constexpr float kBig = 2147483648.0f;
 
-shell::TEventProc* pickState() { return shell::CURRENT_EventProc; }
+board::TEventProc* pickState() { return board::CURRENT_EventProc; }
 
 // The pick state must not keep a label that is about to be freed.
 void forgetLabelInPickState(const TEntityLabel* label) {
-  shell::TEventProc* ep = pickState();
+  board::TEventProc* ep = pickState();
   if (!ep || !label) return;
   ep->Blink_Edit(nullptr, false, 0);
-  if (shell::EventProc_Data.ED1 == label || shell::EventProc_Data.ED2 == label) ep->Stop_Select(false);
+  if (board::EventProc_Data.ED1 == label || board::EventProc_Data.ED2 == label) ep->Stop_Select(false);
 }
 
 // The links between a master and its companion go before either is freed.
@@ -230,13 +230,13 @@ void TvnvxEntityOperFrame::LinkEntityClassEvents(const std::vector<TEntityClassR
     if (i == NOT_FOUND) continue;
     const auto k = static_cast<std::size_t>(i);
     sizeClassTables(k + 1);
-    ClassMouseDown[k] = [](TEntityLabel& l, shell::TMouseButton b, shell::TShiftState s, int x, int y) {
+    ClassMouseDown[k] = [](TEntityLabel& l, board::TMouseButton b, board::TShiftState s, int x, int y) {
       if (pickState()) pickState()->EntityEditMouseDown(l, b, s, x, y);
     };
-    ClassMouseMove[k] = [](TEntityLabel& l, shell::TShiftState s, int x, int y) {
+    ClassMouseMove[k] = [](TEntityLabel& l, board::TShiftState s, int x, int y) {
       if (pickState()) pickState()->EntityEditMouseMove(l, s, x, y);
     };
-    ClassMouseUp[k] = [](TEntityLabel& l, shell::TMouseButton b, shell::TShiftState s, int x, int y) {
+    ClassMouseUp[k] = [](TEntityLabel& l, board::TMouseButton b, board::TShiftState s, int x, int y) {
       if (pickState()) pickState()->EntityEditMouseUp(l, b, s, x, y);
     };
     ClassDblClick[k] = [](TEntityLabel& l) {
@@ -262,7 +262,7 @@ void TvnvxEntityOperFrame::LinkEntityEvents(TvnvxEntity& e) {
   if (!l.OnMouseMove) l.OnMouseMove = ClassMouseMove[k];
 }
 
-void EntityLabelMovedProc(shell::TEntityEdit& edit) {
+void EntityLabelMovedProc(board::TEntityEdit& edit) {
   if (auto* label = dynamic_cast<TEntityLabel*>(&edit)) label->OwnerEntity().EntityLabelMoved(*label);
 }
 

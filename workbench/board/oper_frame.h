@@ -18,7 +18,7 @@ namespace vz::board {
 /// The message of a label that cannot be placed on the screen.
 inline constexpr const char* MSG_BAD_BOUNDS = "{ERR} BAD BOUNDS!!!";
 /// A procedure run on a label after the pick state has handled it.
-using TLabelProc = std::function<void(shell::TEntityEdit&)>;
+using TLabelProc = std::function<void(board::TEntityEdit&)>;
 
 class TvnvxEntityOperFrame {
  public:
@@ -85,7 +85,7 @@ TvnvxEntityOperFrame* GetCurrentFrame();
 /// The board's paint handler: draws the current frame.
 void ScrollBox_Paint();
 /// Ctrl and the wheel zoom the current frame about the mouse point; true when handled.
-bool ScrollBox_MouseWheel(shell::TShiftState shift, int wheelDelta, TPoint mouse);
+bool ScrollBox_MouseWheel(board::TShiftState shift, int wheelDelta, TPoint mouse);
 /// The scale after one wheel step, or the present one when the step is refused.
 float WheelStepScale(float scale, int wheelDelta);
 
@@ -99,6 +99,6 @@ bool DrawFrameToBitmap(TvnvxEntityOperFrame& f, TBoardBitmap& bmp, const TRect& 
 
 /// The label procedure the frames give the pick state: the owner of a moved
 /// label takes the label's place.
-void EntityLabelMovedProc(shell::TEntityEdit& edit);
+void EntityLabelMovedProc(board::TEntityEdit& edit);
 
 }  // namespace vz::board

@@ -37,8 +37,8 @@ float WheelStepScale(float scale, int wheelDelta) {
   return (1 - step) * scale;
 }
 
-bool ScrollBox_MouseWheel(shell::TShiftState shift, int wheelDelta, TPoint mouse) {
-  if (!(shift & shell::ssCtrl)) return false;
+bool ScrollBox_MouseWheel(board::TShiftState shift, int wheelDelta, TPoint mouse) {
+  if (!(shift & board::ssCtrl)) return false;
   TvnvxEntityOperFrame* f = GetCurrentFrame();
   if (!f) return true;
   const float oldScale = wheelBaseScale(f->Scale);
@@ -75,7 +75,7 @@ void Drag_Start(TvnvxEntityOperFrame* f) {
   FrameDragActive = true;
   if (SnapshotImage) {
     if (SelectionShape) SnapshotImage->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    SnapshotImage->SetCursor(shell::crHandPoint);
+    SnapshotImage->SetCursor(board::crHandPoint);
     SnapshotImage->SetVisible(true);
   }
 }

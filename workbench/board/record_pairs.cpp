@@ -1,7 +1,7 @@
 #include "workbench/board/record_pairs.h"
 
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/log.h"
+#include "workbench/os/log.h"
 
 namespace vz::board {
 

@@ -3,7 +3,7 @@
 #include "workbench/board/board_state.h"
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/surf_entity.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <cmath>

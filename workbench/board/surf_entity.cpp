@@ -3,7 +3,7 @@
 #include "workbench/board/board_state.h"
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/surf_coords.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <cmath>
 #include <cstdio>
@@ -235,7 +235,7 @@ TvnvxEntSurf* FindSurfInFrame(const TvnvxEntityOperFrame* frame, std::int32_t id
 
 void TvnvxEntSurf::MoveSurfByMouse(TEntityLabel& edit) {
   if (edit.OwnerEntity().EntityClassRef != &ClassInfo) return;
-  const shell::TEventProcData& d = shell::EventProc_Data;
+  const board::TEventProcData& d = board::EventProc_Data;
   static_cast<TvnvxEntSurf&>(edit.OwnerEntity()).MoveSurfByScreenDrag({d.X, d.Y}, {d.UpX, d.UpY});
 }
 

@@ -2,7 +2,7 @@
 
 #include "workbench/board/board_state.h"
 #include "workbench/board/oper_frame.h"
-#include "workbench/shell/grid_routines.h"
+#include "workbench/tables/grid_routines.h"
 
 #include <cmath>
 
@@ -241,6 +241,6 @@ void TvnvxEntCanvasFreeLineSetID::SetGeomParams(const TGeomParamsList& list) {
     OwnerFrame->PlaceEntityIDEdit(IDEdit.get(), o.X + AppliedLabelOffset.X, o.Y + AppliedLabelOffset.Y);
 }
 
-void TvnvxEntCanvasFreeLineSetID::IDEditKeyPress(std::string& key) { shell::Filter_Float_UTF8KeyPress(key); }
+void TvnvxEntCanvasFreeLineSetID::IDEditKeyPress(std::string& key) { tables::Filter_Float_UTF8KeyPress(key); }
 
 }  // namespace vz::board

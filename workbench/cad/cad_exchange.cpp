@@ -9,8 +9,8 @@
 #include "workbench/model/contour_seq_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_files.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/runs/calculation_run.h"
 
 #include <filesystem>

@@ -7,8 +7,8 @@
 #include "workbench/cad/cad_startup.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_files.h"
+#include "workbench/os/dialog_service.h"
 
 #include <filesystem>
 

@@ -3,10 +3,10 @@
 #include "workbench/cad/cad_programs.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/service_files.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
 
 #include <algorithm>

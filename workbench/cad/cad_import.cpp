@@ -8,8 +8,8 @@
 #include "workbench/model/options_dialog.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_contour.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/part_records.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
 #include "workbench/cad/cad_programs.h"
 
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/desktop_link.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/ini_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/desktop_link.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
 
 #include <filesystem>
 

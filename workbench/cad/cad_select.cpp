@@ -2,8 +2,8 @@
 
 #include "workbench/cad/cad_files.h"
 #include "workbench/cad/cad_programs.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/os/dialog_service.h"
 
 namespace vz::cad {
 

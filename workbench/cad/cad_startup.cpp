@@ -3,12 +3,12 @@
 #include "workbench/cad/cad_files.h"
 #include "workbench/cad/cad_programs.h"
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/desktop_link.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
-#include "workbench/model/os/os_helpers.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/service_files.h"
+#include "workbench/os/desktop_link.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
+#include "workbench/os/os_helpers.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,10 +4,10 @@
 #include "workbench/model/contour_files.h"
 #include "workbench/model/contour_seq_state.h"
 #include "workbench/model/markers.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/ini_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/ttr_operations.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
 
 #include <filesystem>
 

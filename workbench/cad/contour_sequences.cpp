@@ -3,7 +3,7 @@
 #include "workbench/model/contour_files.h"
 #include "workbench/model/contour_geometry.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "workbench/cad/desktop_opener.h"
 
 #include "workbench/cad/cad_startup.h"
-#include "workbench/model/os/desktop_link.h"
-#include "workbench/model/os/ini_file.h"
-#include "workbench/model/os/log.h"
+#include "workbench/os/desktop_link.h"
+#include "workbench/os/ini_file.h"
+#include "workbench/os/log.h"
 
 #include <algorithm>
 #include <cstdlib>

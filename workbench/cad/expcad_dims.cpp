@@ -5,8 +5,8 @@
 #include "workbench/model/dim_records.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/markers.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/part_records.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -5,9 +5,9 @@
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/markers.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_state.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <filesystem>

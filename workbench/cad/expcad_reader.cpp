@@ -3,7 +3,7 @@
 #include "workbench/cad/expcad_dims.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/dim_records.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <filesystem>
 

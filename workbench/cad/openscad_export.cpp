@@ -7,8 +7,8 @@
 #include "workbench/cad/openscad_model.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/contour_seq_state.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_files.h"
+#include "workbench/os/dialog_service.h"
 
 #include <cctype>
 #include <ctime>

@@ -4,8 +4,8 @@
 #include "workbench/model/contour_seq_state.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/part_records.h"
+#include "workbench/os/dialog_service.h"
 
 #include <cctype>
 #include <cstdio>

@@ -10,10 +10,10 @@
 #include "workbench/model/contour_seq_state.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/markers.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttr_operations.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,10 +8,10 @@
 #include "workbench/model/contour_passes.h"
 #include "workbench/model/contour_seq_state.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/process.h"
 #include "workbench/model/part_contour.h"
 #include "workbench/model/project_files.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/process.h"
 
 #include <filesystem>
 

@@ -5,9 +5,9 @@
 #include "workbench/dimchain/chain_sketch.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/markers.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/service_files.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "workbench/dimchain/chain_errors.h"
 
-#include "workbench/model/os/codepage.h"
 #include "workbench/model/service_files.h"
+#include "workbench/os/codepage.h"
 
 #include <algorithm>
 #include <fstream>

@@ -5,9 +5,9 @@
 #include "workbench/dimchain/chain_search.h"
 #include "workbench/dimchain/tolerance_table.h"
 #include "workbench/model/contour_files.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/part_records.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "workbench/dimchain/chain_sketch.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/markers.h"
-#include "workbench/model/os/codepage.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/codepage.h"
 
 #include <algorithm>
 #include <cctype>

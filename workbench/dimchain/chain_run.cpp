@@ -7,13 +7,13 @@
 #include "workbench/dimchain/chain_sketch.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
-#include "workbench/model/os/process.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
+#include "workbench/os/process.h"
 
 #include <algorithm>
 #include <filesystem>

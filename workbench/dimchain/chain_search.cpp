@@ -5,7 +5,7 @@
 #include "workbench/dimchain/dim_graph.h"
 #include "workbench/dimchain/shortest_paths.h"
 #include "workbench/dimchain/tolerance_table.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "workbench/model/contour_files.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/service_files.h"
+#include "workbench/os/log.h"
 
 #include <algorithm>
 #include <cmath>

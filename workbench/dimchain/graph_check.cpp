@@ -2,7 +2,7 @@
 
 #include "workbench/dimchain/chain_markers.h"
 #include "workbench/dimchain/dim_graph.h"
-#include "workbench/model/os/log.h"
+#include "workbench/os/log.h"
 
 #include <algorithm>
 #include <string>

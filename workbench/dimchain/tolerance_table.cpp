@@ -1,7 +1,7 @@
 #include "workbench/dimchain/tolerance_table.h"
 
 #include "workbench/dimchain/chain_markers.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <cmath>
 

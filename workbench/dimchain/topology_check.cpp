@@ -8,9 +8,9 @@
 #include "workbench/model/markers.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/table_models.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <exception>
 #include <filesystem>

@@ -2,9 +2,9 @@
 
 #include "workbench/model/contour_seq_state.h"
 #include "workbench/model/dim_link_graphs.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/service_files.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "workbench/model/cell_checks.h"
 
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_state.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "workbench/model/dim_names.h"
 #include "workbench/model/dim_records.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/ini_file.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/service_files.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
+#include "workbench/os/log.h"
 
 #include <charconv>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "workbench/model/contour_seq_state.h"
 #include "workbench/model/dim_link_graphs.h"
 #include "workbench/model/dim_records.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/os_helpers.h"
 #include "workbench/model/table_models.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/os_helpers.h"
 
 #include <algorithm>
 #include <fstream>

@@ -4,10 +4,10 @@
 #include "workbench/model/contour_geometry.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/model_readers.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/os_helpers.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/os_helpers.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,9 +2,9 @@
 
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_names.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/table_models.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +20,8 @@ TSurfAndCTRdef CTR_Contours_Model;
 
 namespace {
 
-constexpr std::string_view kTextKeys[] = {"DNAME", "BO",      "CAD-ID",       "NOM",           "HO",
-                                          "DWGNAME", "IT",    "ZMIN",         "RARZ",          "UST_ID",
+constexpr std::string_view kTextKeys[] = {"DNAME",        "BO",           "CAD-ID",     "NOM",     "HO",
+                                          "DWGNAME",      "IT",           "ZMIN",       "RARZ",    "UST_ID",
                                           "UST_CAD_FILE", "UST_PEREHODS", "UST_MIRROR", "UST_RZRA"};
 
 std::string withoutQuotes(std::string_view s) {
@@ -195,17 +195,16 @@ void readCommonDimKeys(std::string_view line, TDimensionAndBienItemSet& r) {
 }
 
 std::string Get_FLD_Name_Via_TKR_Index(int TKRind) {
-  static constexpr std::string_view keys[] = {"",        "NR",     "KR",      "NOM",      "BO",       "HO",
-                                              "METRIX",  "DNAME",  "DWGNAME", "DIMTEXTX", "DIMTEXTY", "CAD-ID"};
+  static constexpr std::string_view keys[] = {"",       "NR",    "KR",      "NOM",      "BO",       "HO",
+                                              "METRIX", "DNAME", "DWGNAME", "DIMTEXTX", "DIMTEXTY", "CAD-ID"};
   if (TKRind < 0 || TKRind >= static_cast<int>(std::size(keys))) return {};
   return std::string(keys[TKRind]);
 }
 
 std::string Get_FLD_Name_Via_TTR_Index_NORARZ(int TTRind) {
   static constexpr std::string_view keys[] = {
-      "IDTTRRAW", "NOP",    "BIENBASE", "BIENVALUE", "NR",       "KR",       "NOM",
-      "BO",       "HO",     "IT",       "ZMIN",      "METRIX",   "DNAME",    "DWGNAME",
-      "DIMTEXTX", "DIMTEXTY", "CAD-ID", "TMARTEXTX", "TMARTEXTY"};
+      "IDTTRRAW", "NOP",    "BIENBASE", "BIENVALUE", "NR",       "KR",       "NOM",    "BO",        "HO",       "IT",
+      "ZMIN",     "METRIX", "DNAME",    "DWGNAME",   "DIMTEXTX", "DIMTEXTY", "CAD-ID", "TMARTEXTX", "TMARTEXTY"};
   if (TTRind < 0 || TTRind >= static_cast<int>(std::size(keys))) return {};
   return std::string(keys[TTRind]);
 }
@@ -471,8 +470,8 @@ void Set_Dims_DIR_Via_Surfs(TDimensionAndBienItemsSetArr& dims) {
   for (auto& d : dims) {
     const int d1 = Get_SurfDir_Via_SurfID(d.NR);
     const int d2 = Get_SurfDir_Via_SurfID(d.KR);
-    const std::string tail = std::to_string(d.NR) + ":" + std::to_string(d1) + "   " + std::to_string(d.KR) +
-                             ":" + std::to_string(d2);
+    const std::string tail =
+        std::to_string(d.NR) + ":" + std::to_string(d1) + "   " + std::to_string(d.KR) + ":" + std::to_string(d2);
     if (d1 == NOT_SET_INT || d2 == NOT_SET_INT) {
       os::ShowMessage_and_LOG("ERR1 dim DIRs:" + tail);
     } else if (d1 != d2) {

@@ -1,9 +1,9 @@
 #include "workbench/model/grid_pages.h"
 
 #include "workbench/model/cell_checks.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/ini_file.h"
-#include "workbench/model/os/log.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
+#include "workbench/os/log.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/os/log.h"
 
 #include <string>
 #include <vector>
@@ -60,16 +60,16 @@ void asReal(DimRec& rec, const std::string& field, int, int, int) {
 }
 
 /// The drawing's dimension table from its upper deviation on: one store a column.
-constexpr StoreField kDimsFromBO[] = {
-    asText<&DimRec::BO>,      asText<&DimRec::HO>,       asReal<&DimRec::METRIX>,   asText<&DimRec::TAG>,
-    asText<&DimRec::DWGNAME>, asReal<&DimRec::DIMTEXTX>, asReal<&DimRec::DIMTEXTY>, asText<&DimRec::CAD_ID>};
+constexpr StoreField kDimsFromBO[] = {asText<&DimRec::BO>,       asText<&DimRec::HO>,      asReal<&DimRec::METRIX>,
+                                      asText<&DimRec::TAG>,      asText<&DimRec::DWGNAME>, asReal<&DimRec::DIMTEXTX>,
+                                      asReal<&DimRec::DIMTEXTY>, asText<&DimRec::CAD_ID>};
 
 /// The operations' dimension table from its nominal on: one store a column.
-constexpr StoreField kDimsTFromNOM[] = {
-    asText<&DimRec::NOM>,       asText<&DimRec::BO>,       asText<&DimRec::HO>,       asText<&DimRec::IT>,
-    asText<&DimRec::ZMIN>,      asReal<&DimRec::METRIX>,   asText<&DimRec::TAG>,      asText<&DimRec::DWGNAME>,
-    asReal<&DimRec::DIMTEXTX>,  asReal<&DimRec::DIMTEXTY>, asText<&DimRec::CAD_ID>,   asReal<&DimRec::TMARTEXTX>,
-    asReal<&DimRec::TMARTEXTY>};
+constexpr StoreField kDimsTFromNOM[] = {asText<&DimRec::NOM>,      asText<&DimRec::BO>,      asText<&DimRec::HO>,
+                                        asText<&DimRec::IT>,       asText<&DimRec::ZMIN>,    asReal<&DimRec::METRIX>,
+                                        asText<&DimRec::TAG>,      asText<&DimRec::DWGNAME>, asReal<&DimRec::DIMTEXTX>,
+                                        asReal<&DimRec::DIMTEXTY>, asText<&DimRec::CAD_ID>,  asReal<&DimRec::TMARTEXTX>,
+                                        asReal<&DimRec::TMARTEXTY>};
 
 /// The end of every dimension row read: its grid row kept and checked.
 void keepDimRow(TDimensionAndBienItemsSetArr& result, DimRec& rec, int row, int table) {
@@ -208,92 +208,94 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
 
 TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz_IniFile& Ini, std::int32_t& ErrCount) {
   TKR_Grid_Rows.clear();
-  return readDimSection(Ini, DIMS_Section, GRID_TKR, ErrCount, [&](int i, int row, const std::string& value, DimRec& rec) {
-    const std::string prepared = CP_read_From_Ini(Expand_QUOTA_QUOTA(value));
-    if (IsEmptyIniRowValues(prepared, 2)) return false;
-    // Rows whose nominal holds "@" are not dimensions of the drawing.
-    if (fieldAt(Split_Comma_Fields(value), 3).find('@') != std::string::npos) return false;
-    AddToIntArr(TKR_Grid_Rows, row);
-    rec.NOP = DRAWING_OPER;
-    rec.SEQNO = 0;
-    rec.TMAR = i;
-    const auto f = Split_Comma_Fields(prepared);
-    for (int j = 1; j <= 11; ++j) {
-      const std::string field = fieldAt(f, static_cast<std::size_t>(j));
-      if (fieldFails(field, GRID_TKR, j, row)) ++ErrCount;
-      switch (j) {
-        case 1:
-          rec.NR = intOr(field, -300);
-          break;
-        case 2:
-          rec.KR = intOr(field, -200);
-          break;
-        case 3:
-          storeText(rec.NOM, removeHashes(field), GRID_TKR, 3, row);
-          break;
-        default:
-          kDimsFromBO[j - 4](rec, field, GRID_TKR, j, row);
-          break;
-      }
-    }
-    return true;
-  });
+  return readDimSection(Ini, DIMS_Section, GRID_TKR, ErrCount,
+                        [&](int i, int row, const std::string& value, DimRec& rec) {
+                          const std::string prepared = CP_read_From_Ini(Expand_QUOTA_QUOTA(value));
+                          if (IsEmptyIniRowValues(prepared, 2)) return false;
+                          // Rows whose nominal holds "@" are not dimensions of the drawing.
+                          if (fieldAt(Split_Comma_Fields(value), 3).find('@') != std::string::npos) return false;
+                          AddToIntArr(TKR_Grid_Rows, row);
+                          rec.NOP = DRAWING_OPER;
+                          rec.SEQNO = 0;
+                          rec.TMAR = i;
+                          const auto f = Split_Comma_Fields(prepared);
+                          for (int j = 1; j <= 11; ++j) {
+                            const std::string field = fieldAt(f, static_cast<std::size_t>(j));
+                            if (fieldFails(field, GRID_TKR, j, row)) ++ErrCount;
+                            switch (j) {
+                              case 1:
+                                rec.NR = intOr(field, -300);
+                                break;
+                              case 2:
+                                rec.KR = intOr(field, -200);
+                                break;
+                              case 3:
+                                storeText(rec.NOM, removeHashes(field), GRID_TKR, 3, row);
+                                break;
+                              default:
+                                kDimsFromBO[j - 4](rec, field, GRID_TKR, j, row);
+                                break;
+                            }
+                          }
+                          return true;
+                        });
 }
 
 TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVORz_IniFile& Ini,
                                                                        std::int32_t& ErrCount) {
   TTR_Grid_Rows.clear();
   TTR_DimRowMap.clear();
-  return readDimSection(Ini, DIMS_T_Section, GRID_TTR, ErrCount, [&](int, int row, const std::string& value, DimRec& rec) {
-    // The blank in front keeps an empty operation as field 1.
-    const std::string prepared = CP_read_From_Ini(" " + Expand_QUOTA_QUOTA(value));
-    if (IsEmptyIniRowValues(prepared, 2)) return false;
-    AddToIntArr(TTR_Grid_Rows, row);
-    AddToIntArr(TTR_DimRowMap, row);
-    const auto f = Split_Comma_Fields(prepared);
-    const std::string oper = fieldAt(f, 1);
-    rec.unusedText = oper;
-    rec.NOP = Get_OPER_NUMBER_From_STR(oper);
-    if (rec.NOP == NOT_SET_INT) {
-      SetCheckGRIDsCellErrCode(21, 1, row, GRID_TTR);
-      ++ErrCount;
-    }
-    rec.SEQNO = GetIntFromStr(fieldAt(f, 2), -200);
-    for (int n = 3; n <= 19; ++n) {
-      const std::string field = fieldAt(f, static_cast<std::size_t>(n));
-      const int col = n - 1;
-      if (fieldFails(field, GRID_TTR, col, row)) ++ErrCount;
-      switch (n) {
-        case 3:
-          rec.BIENBASE = GetIntFromStr(field, -200);
-          break;
-        case 4:
-          storeText(rec.BIENVALUE, field, GRID_TTR, col, row);
-          break;
-        case 5:
-          rec.NR = intOr(field, -200);
-          break;
-        case 6:
-          if (field.empty()) {
-            rec.KR = 0;
-          } else {
-            rec.KR = intOr(field, -200);
-            std::int32_t d1 = Get_Surf_Dir(rec.NR);
-            std::int32_t d2 = Get_Surf_Dir(rec.KR);
-            // A layer surface lies in the direction of its base surface.
-            if (d2 < 0) d2 = Get_Surf_Dir(layerBaseSurf(rec.KR));
-            if (d1 < 0) d1 = Get_Surf_Dir(layerBaseSurf(rec.NR));
-            if (d1 != d2 || d2 < 0) ++ErrCount;
-          }
-          rec.DIR = Get_Surf_Dir(rec.NR);
-          break;
-        default:
-          kDimsTFromNOM[n - 7](rec, field, GRID_TTR, col, row);
-          break;
-      }
-    }
-    return true;
-  });
+  return readDimSection(Ini, DIMS_T_Section, GRID_TTR, ErrCount,
+                        [&](int, int row, const std::string& value, DimRec& rec) {
+                          // The blank in front keeps an empty operation as field 1.
+                          const std::string prepared = CP_read_From_Ini(" " + Expand_QUOTA_QUOTA(value));
+                          if (IsEmptyIniRowValues(prepared, 2)) return false;
+                          AddToIntArr(TTR_Grid_Rows, row);
+                          AddToIntArr(TTR_DimRowMap, row);
+                          const auto f = Split_Comma_Fields(prepared);
+                          const std::string oper = fieldAt(f, 1);
+                          rec.unusedText = oper;
+                          rec.NOP = Get_OPER_NUMBER_From_STR(oper);
+                          if (rec.NOP == NOT_SET_INT) {
+                            SetCheckGRIDsCellErrCode(21, 1, row, GRID_TTR);
+                            ++ErrCount;
+                          }
+                          rec.SEQNO = GetIntFromStr(fieldAt(f, 2), -200);
+                          for (int n = 3; n <= 19; ++n) {
+                            const std::string field = fieldAt(f, static_cast<std::size_t>(n));
+                            const int col = n - 1;
+                            if (fieldFails(field, GRID_TTR, col, row)) ++ErrCount;
+                            switch (n) {
+                              case 3:
+                                rec.BIENBASE = GetIntFromStr(field, -200);
+                                break;
+                              case 4:
+                                storeText(rec.BIENVALUE, field, GRID_TTR, col, row);
+                                break;
+                              case 5:
+                                rec.NR = intOr(field, -200);
+                                break;
+                              case 6:
+                                if (field.empty()) {
+                                  rec.KR = 0;
+                                } else {
+                                  rec.KR = intOr(field, -200);
+                                  std::int32_t d1 = Get_Surf_Dir(rec.NR);
+                                  std::int32_t d2 = Get_Surf_Dir(rec.KR);
+                                  // A layer surface lies in the direction of its base surface.
+                                  if (d2 < 0) d2 = Get_Surf_Dir(layerBaseSurf(rec.KR));
+                                  if (d1 < 0) d1 = Get_Surf_Dir(layerBaseSurf(rec.NR));
+                                  if (d1 != d2 || d2 < 0) ++ErrCount;
+                                }
+                                rec.DIR = Get_Surf_Dir(rec.NR);
+                                break;
+                              default:
+                                kDimsTFromNOM[n - 7](rec, field, GRID_TTR, col, row);
+                                break;
+                            }
+                          }
+                          return true;
+                        });
 }
 
 }  // namespace vz::model

@@ -1,8 +1,8 @@
 #include "workbench/model/number_text.h"
 
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/ini_file.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "workbench/model/options_dialog.h"
 
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/codepage.h"
+#include "workbench/os/codepage.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "workbench/model/options_table.h"
 
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <algorithm>
 #include <charconv>

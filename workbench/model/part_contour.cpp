@@ -4,9 +4,9 @@
 #include "workbench/model/dim_records.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/grid_pages.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttr_operations.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <array>

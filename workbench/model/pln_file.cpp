@@ -2,11 +2,11 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_state.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
+#include "workbench/os/dialog_service.h"
 
 #include <charconv>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "workbench/model/project_files.h"
 
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/dialog_service.h"
 
 #include <cerrno>
 #include <cstdio>

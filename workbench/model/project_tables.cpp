@@ -3,10 +3,10 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "workbench/model/service_files.h"
 
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/os_helpers.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/os_helpers.h"
 
 #include <filesystem>
 

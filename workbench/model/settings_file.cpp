@@ -1,8 +1,8 @@
 #include "workbench/model/settings_file.h"
 
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <algorithm>
 #include <filesystem>

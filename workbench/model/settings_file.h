@@ -5,7 +5,7 @@
 // projects. The file is opened once at start and stays open for the run;
 // everything else reaches it through the routines below.
 
-#include "workbench/model/os/ini_file.h"
+#include "workbench/os/ini_file.h"
 
 #include <memory>
 #include <string>

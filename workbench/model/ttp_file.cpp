@@ -2,11 +2,11 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_state.h"
 #include "workbench/model/ttr_operations.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,8 +1,8 @@
 #include "workbench/model/ttr_operations.h"
 
 #include "workbench/model/model_readers.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/part_records.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <cstdlib>

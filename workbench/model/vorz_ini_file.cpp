@@ -1,10 +1,10 @@
 #include "workbench/model/vorz_ini_file.h"
 
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
-#include "workbench/model/os/os_helpers.h"
 #include "workbench/model/project_files.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
+#include "workbench/os/os_helpers.h"
 
 #include <filesystem>
 #include <sys/stat.h>

@@ -5,7 +5,7 @@
 // readers and writers pass their values through CP_read_From_Ini and
 // CP_write_to_Ini, which follow the code page of the open project.
 
-#include "workbench/model/os/ini_file.h"
+#include "workbench/os/ini_file.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "workbench/model/grid_pages.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/runs/kernel_input_files.h"
 
 #include <algorithm>

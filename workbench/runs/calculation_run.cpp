@@ -3,10 +3,6 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
-#include "workbench/model/os/process.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
@@ -15,6 +11,10 @@
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttp_file.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
+#include "workbench/os/process.h"
 #include "workbench/runs/model_preparation.h"
 
 #include <array>

@@ -2,10 +2,10 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_names.h"
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/service_files.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/runs/kernel_model.h"
 
 #include <fstream>

@@ -7,19 +7,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace vz::runs {
 
-/// The standard reflected CRC-32 of ZIP and zlib; 0 for no bytes.
-std::uint32_t CRC32_Of_Bytes(const unsigned char* bytes, std::size_t count);
 /// The hash of a line: without tabs and blanks (IgnoreBlanks), lower-cased
 /// letter by letter as UTF-8 (IgnoreCase), then CRC-32; an empty text gives 0.
 std::uint32_t Hash_Text_Line(std::string_view line, bool IgnoreCase, bool IgnoreBlanks);
-/// The UTF-8 text with every letter in lower case (invalid bytes kept).
-std::string utf8LowerCase(std::string_view text);
-
 /// Kind of an aligned row: equal, only in the second text, only in the
 /// first text, a first-text line replaced by a second-text line.
 enum TChangeKind : int { ckNone = 0, ckAdd = 1, ckDelete = 2, ckModify = 3 };

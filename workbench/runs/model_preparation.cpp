@@ -4,12 +4,12 @@
 #include "workbench/model/dim_names.h"
 #include "workbench/model/model_readers.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/kernel_input_files.h"
 
 #include <algorithm>

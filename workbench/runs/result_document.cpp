@@ -1,9 +1,9 @@
 #include "workbench/runs/result_document.h"
 
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
-#include "workbench/model/os/os_helpers.h"
-#include "workbench/runs/document_files.h"
+#include "workbench/office/document_files.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
+#include "workbench/os/os_helpers.h"
 #include "workbench/runs/rezults_page_layout.h"
 
 #include <cmath>
@@ -44,11 +44,11 @@ bool Get_PNG_Size(const std::string& file, std::int32_t& height, std::int32_t& w
 
 bool Load_RTF_Into_Document(ResultDocument& doc, const std::string& rtfFile) {
   std::string rtf;
-  if (!readWholeFile(rtfFile, rtf)) return false;
+  if (!office::readWholeFile(rtfFile, rtf)) return false;
   bool ok = false;
-  const std::vector<RichLine> lines = readRtf(rtf, &ok);
+  const std::vector<office::RichLine> lines = office::readRtf(rtf, &ok);
   if (!ok) return false;
-  for (const RichLine& l : lines) {
+  for (const office::RichLine& l : lines) {
     DocParagraph p;
     if (!l.text.empty()) {
       DocRun r;
@@ -117,7 +117,7 @@ std::string RVE_plato_FormCreate(ResultDocument& doc, const std::string& rtfFile
     if (n < columns) rows = 1;
     Insert_PNG_Table(doc, rows, columns, *PNG_SL, pageWidthPx - 100);
   }
-  if (docxFileName.empty()) docxFileName = withFileExtension(rtfFileName, ".docx");
+  if (docxFileName.empty()) docxFileName = office::withFileExtension(rtfFileName, ".docx");
   docxFileName = vz::os::CheckFileIsWriteAble_and_ifNot_GiveNewTmpFileName(docxFileName, "DOCx-файл уже открыт: ");
   if (docxFileName.empty() || !vz::os::IsFileWriteAble(docxFileName)) return {};
   std::string error;

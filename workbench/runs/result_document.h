@@ -4,7 +4,7 @@
 // sketches laid out by the page-layout text; saved as DOCX, RTF, text or
 // HTML. The results view window shows, edits and prints it.
 
-#include "workbench/runs/rtf_text.h"
+#include "workbench/office/rtf_text.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,9 +17,9 @@ namespace vz::runs {
 struct DocRun {
   std::string text;  ///< UTF-8
   std::string font = "Courier New";
-  int sizePt = RICH_DEFAULT_SIZE;
-  vz::model::TColor color = RICH_DEFAULT_COLOR;
-  vz::model::TColor background = RICH_NO_BACKGROUND;
+  int sizePt = office::RICH_DEFAULT_SIZE;
+  vz::model::TColor color = office::RICH_DEFAULT_COLOR;
+  vz::model::TColor background = office::RICH_NO_BACKGROUND;
   bool bold = false;
   bool italic = false;
 };

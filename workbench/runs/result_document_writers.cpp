@@ -1,10 +1,10 @@
 // The save formats of the results document: DOCX, RTF, text and HTML.
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/ini_file.h"
-#include "workbench/runs/document_files.h"
-#include "workbench/runs/docx_package.h"
+#include "workbench/office/document_files.h"
+#include "workbench/office/docx_package.h"
+#include "workbench/office/utf8_text.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/ini_file.h"
 #include "workbench/runs/result_document.h"
-#include "workbench/runs/utf8_text.h"
 
 #include <cstdio>
 #include <fstream>
@@ -22,18 +22,18 @@ std::string fileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string hexColor(vz::model::TColor c) { return docxColor(c); }
+std::string hexColor(vz::model::TColor c) { return office::docxColor(c); }
 
 std::string docxRun(const DocRun& r) {
-  std::string s = "<w:r><w:rPr><w:rFonts w:ascii=\"" + xmlEscape(r.font) + "\" w:hAnsi=\"" + xmlEscape(r.font) +
-                  "\" w:cs=\"" + xmlEscape(r.font) + "\"/>";
+  std::string s = "<w:r><w:rPr><w:rFonts w:ascii=\"" + office::xmlEscape(r.font) + "\" w:hAnsi=\"" +
+                  office::xmlEscape(r.font) + "\" w:cs=\"" + office::xmlEscape(r.font) + "\"/>";
   if (r.bold) s += "<w:b/>";
   if (r.italic) s += "<w:i/>";
-  if (r.color != RICH_DEFAULT_COLOR) s += "<w:color w:val=\"" + hexColor(r.color) + "\"/>";
+  if (r.color != office::RICH_DEFAULT_COLOR) s += "<w:color w:val=\"" + hexColor(r.color) + "\"/>";
   s += "<w:sz w:val=\"" + std::to_string(r.sizePt * 2) + "\"/>";
-  if (r.background != RICH_NO_BACKGROUND)
+  if (r.background != office::RICH_NO_BACKGROUND)
     s += "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"" + hexColor(r.background) + "\"/>";
-  return s + "</w:rPr><w:t xml:space=\"preserve\">" + xmlEscape(r.text) + "</w:t></w:r>";
+  return s + "</w:rPr><w:t xml:space=\"preserve\">" + office::xmlEscape(r.text) + "</w:t></w:r>";
 }
 
 std::string docxPicture(const DocPicture& p, std::size_t k) {
@@ -47,8 +47,8 @@ std::string docxPicture(const DocPicture& p, std::size_t k) {
          "\"/><a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData "
          "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic "
          "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:nvPicPr><pic:cNvPr id=\"" +
-         id + "\" name=\"" + xmlEscape(fileNameOf(p.file)) +
-         "\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" + docxMediaRelId(k) +
+         id + "\" name=\"" + office::xmlEscape(fileNameOf(p.file)) +
+         "\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" + office::docxMediaRelId(k) +
          "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext "
          "cx=\"" +
          cx + "\" cy=\"" + cy +
@@ -85,7 +85,7 @@ std::string docxTable(const DocPictureTable& t, std::vector<std::string>& mediaF
 
 std::string rtfEscape(std::string_view text) {
   std::string out;
-  forEachCodePoint(text, [&out](char32_t cp) {
+  office::forEachCodePoint(text, [&out](char32_t cp) {
     if (cp == '\\' || cp == '{' || cp == '}') {
       out += '\\';
       out += static_cast<char>(cp);
@@ -130,7 +130,7 @@ std::string base64(const std::string& in) {
 
 std::string cssColor(vz::model::TColor c) { return "#" + hexColor(c); }
 
-std::string htmlEscape(std::string_view s) { return xmlEscape(s); }
+std::string htmlEscape(std::string_view s) { return office::xmlEscape(s); }
 
 /// The lines of every paragraph, then one line per picture of the table.
 std::vector<std::string> textLines(const ResultDocument& doc) {
@@ -178,8 +178,8 @@ std::string resultDocumentRtf(const ResultDocument& doc) {
       body += "{\\f" + std::to_string(fontIndex(r.font)) + "\\fs" + std::to_string(r.sizePt * 2);
       if (r.bold) body += "\\b";
       if (r.italic) body += "\\i";
-      if (r.color != RICH_DEFAULT_COLOR) body += "\\cf" + std::to_string(colorIndex(r.color));
-      if (r.background != RICH_NO_BACKGROUND) body += "\\highlight" + std::to_string(colorIndex(r.background));
+      if (r.color != office::RICH_DEFAULT_COLOR) body += "\\cf" + std::to_string(colorIndex(r.color));
+      if (r.background != office::RICH_NO_BACKGROUND) body += "\\highlight" + std::to_string(colorIndex(r.background));
       body += " " + rtfEscape(r.text) + "}";
     }
     body += "\\par\n";
@@ -196,7 +196,7 @@ std::string resultDocumentRtf(const ResultDocument& doc) {
         const DocPicture& p = t.cells[static_cast<std::size_t>(r * t.columns + c)];
         std::string data;
         body += "\\pard\\intbl ";
-        if (!p.file.empty() && readWholeFile(p.file, data))
+        if (!p.file.empty() && office::readWholeFile(p.file, data))
           body += "{\\pict\\pngblip\\picwgoal" + std::to_string(p.widthPx * kTwipsPerPixel) + "\\pichgoal" +
                   std::to_string(p.heightPx * kTwipsPerPixel) + "\n" + hexBytes(data) + "}";
         body += "\\cell\n";
@@ -240,11 +240,11 @@ std::string resultDocumentHtml(const ResultDocument& doc, bool withCss) {
     h += withCss ? "<p>" : "<pre style=\"margin:0\">";
     for (const DocRun& r : p.runs) {
       std::string style = "font-family:'" + htmlEscape(r.font) + "';font-size:" + std::to_string(r.sizePt) + "pt";
-      if (r.color != RICH_DEFAULT_COLOR) style += ";color:" + cssColor(r.color);
-      if (r.background != RICH_NO_BACKGROUND) style += ";background:" + cssColor(r.background);
+      if (r.color != office::RICH_DEFAULT_COLOR) style += ";color:" + cssColor(r.color);
+      if (r.background != office::RICH_NO_BACKGROUND) style += ";background:" + cssColor(r.background);
       if (r.bold) style += ";font-weight:bold";
       if (withCss) h += "<span style=\"" + style + "\">" + htmlEscape(r.text) + "</span>";
-      else if (r.color != RICH_DEFAULT_COLOR)
+      else if (r.color != office::RICH_DEFAULT_COLOR)
         h += "<font color=\"" + cssColor(r.color) + "\">" + htmlEscape(r.text) + "</font>";
       else h += htmlEscape(r.text);
     }
@@ -259,7 +259,7 @@ std::string resultDocumentHtml(const ResultDocument& doc, bool withCss) {
         const DocPicture& p = t.cells[static_cast<std::size_t>(r * t.columns + c)];
         std::string data;
         h += "<td width=\"" + std::to_string(t.cellWidthPx) + "\">";
-        if (!p.file.empty() && readWholeFile(p.file, data))
+        if (!p.file.empty() && office::readWholeFile(p.file, data))
           h += "<img width=\"" + std::to_string(p.widthPx) + "\" height=\"" + std::to_string(p.heightPx) + "\" alt=\"" +
                htmlEscape(fileNameOf(p.file)) + "\" src=\"data:image/png;base64," + base64(data) + "\">";
         h += "</td>";
@@ -276,17 +276,17 @@ bool Save_Result_Document(const ResultDocument& doc, const std::string& file, Do
     case DocSaveKind::Docx: {
       std::vector<std::string> mediaFiles;
       const std::string body = resultDocumentDocxBody(doc, mediaFiles);
-      std::vector<DocxMedia> media;
+      std::vector<office::DocxMedia> media;
       for (std::size_t k = 0; k < mediaFiles.size(); ++k) {
-        DocxMedia m{"image" + std::to_string(k + 1) + ".png", {}};
-        if (!readWholeFile(mediaFiles[k], m.data)) {
+        office::DocxMedia m{"image" + std::to_string(k + 1) + ".png", {}};
+        if (!office::readWholeFile(mediaFiles[k], m.data)) {
           if (error) *error = "не удалось прочитать рисунок " + mediaFiles[k];
           return false;
         }
         media.push_back(std::move(m));
       }
-      DocxPage page{doc.pageWidthIn * 25.4, doc.pageHeightIn * 25.4, doc.marginIn * 25.4};
-      return writeDocxPackage(file, body, "", page, error, media);
+      office::DocxPage page{doc.pageWidthIn * 25.4, doc.pageHeightIn * 25.4, doc.marginIn * 25.4};
+      return office::writeDocxPackage(file, body, "", page, error, media);
     }
     case DocSaveKind::Rtf:
       return vz::os::writeFileAtomically(file, resultDocumentRtf(doc), error);
@@ -299,7 +299,7 @@ bool Save_Result_Document(const ResultDocument& doc, const std::string& file, Do
         out += static_cast<char>(u & 0xFF);
         out += static_cast<char>((u >> 8) & 0xFF);
       };
-      forEachCodePoint(text, [&put](char32_t cp) {
+      office::forEachCodePoint(text, [&put](char32_t cp) {
         if (cp == '\n') put('\r');
         if (cp > 0xFFFF) {
           put(0xD800 + ((cp - 0x10000) >> 10));

@@ -1,10 +1,10 @@
 #include "workbench/runs/result_documents.h"
 
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_files.h"
-#include "workbench/runs/odt_content.h"
-#include "workbench/runs/odt_document.h"
+#include "workbench/office/odt_content.h"
+#include "workbench/office/odt_document.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/runs/rezults_page_layout.h"
 
 namespace vz::runs {
@@ -26,7 +26,7 @@ bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std:
 std::int32_t Make_ODT_Rezult_File_From_RTF_and_PNGs(const std::string& rtfFile, const std::string& odtFile,
                                                     std::vector<std::string>* pictures) {
   const auto& files = vz::model::CURRENT_VORz_Files;
-  ODT_MinImageSize = 5;
+  office::ODT_MinImageSize = 5;
   std::vector<std::string> none;
   std::int32_t columns = 3;
   std::int32_t rows = 3;
@@ -39,10 +39,10 @@ std::int32_t Make_ODT_Rezult_File_From_RTF_and_PNGs(const std::string& rtfFile, 
   }
   const double aspect = GetPicturesAspectViaPageOrientation();
   const std::int32_t result =
-      Convert_RTF_and_PNGs_To_ODT(rtfFile, pictures ? *pictures : none, files.EXTDir + templateName, files.EXTDir, rows,
-                                  columns, aspect, files.WorkDir, odtFile);
-  if (result > 0 && !blank(ODT_Messages)) vz::os::ShowMessage_and_LOG(ODT_Messages);
-  if (result >= ODT_CODE_STOP) vz::os::ShowMessage_and_LOG("not saved");
+      office::Convert_RTF_and_PNGs_To_ODT(rtfFile, pictures ? *pictures : none, files.EXTDir + templateName,
+                                          files.EXTDir, rows, columns, aspect, files.WorkDir, odtFile);
+  if (result > 0 && !blank(office::ODT_Messages)) vz::os::ShowMessage_and_LOG(office::ODT_Messages);
+  if (result >= office::ODT_CODE_STOP) vz::os::ShowMessage_and_LOG("not saved");
   return result;
 }
 

@@ -1,8 +1,8 @@
 #include "workbench/runs/rezults_diff.h"
 
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_files.h"
-#include "workbench/runs/office_utils.h"
+#include "workbench/office/office_utils.h"
+#include "workbench/os/dialog_service.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -24,8 +24,8 @@ constexpr int kGridRowHeight = 18;
 }  // namespace
 
 TRezultsDiff::TRezultsDiff() : ResultGrid("ResultGrid", kGridColumns, 0, 0, 0) {
-  rmFile1.Lines = plainRichLines({"**"});
-  rmFile2.Lines = plainRichLines({"*"});
+  rmFile1.Lines = office::plainRichLines({"**"});
+  rmFile2.Lines = office::plainRichLines({"*"});
   // A comparison is as long as both texts together.
   ResultGrid.setCapacity(kGridColumns, 1 << 30);
   ResultGrid.setColWidth(0, kNumberColumnWidth);
@@ -113,13 +113,13 @@ void TRezultsDiff::mnuCompareClick() {
 
 void TRezultsDiff::Compare_RezultsDiff_Memos(const TRichMemo& current, const TRichMemo& saved) {
   // Copies first: either memo may be one of this comparison's own.
-  const std::vector<std::string> one = richLineTexts(current.Lines), two = richLineTexts(saved.Lines);
+  const std::vector<std::string> one = office::richLineTexts(current.Lines), two = richLineTexts(saved.Lines);
   Load_RezultsDiff_Side(one, 1);
   Load_RezultsDiff_Side(two, 2);
   mnuCompareClick();
 }
 
-void TRezultsDiff::RezultsDiff_LoadCurrentRezult_And_Compare(const std::vector<RichLine>& source) {
+void TRezultsDiff::RezultsDiff_LoadCurrentRezult_And_Compare(const std::vector<office::RichLine>& source) {
   rmFile1.Lines = source;
   Compare_RezultsDiff_Memos(rmFile1, rmFile2);
 }
@@ -132,7 +132,7 @@ void TRezultsDiff::Clear_RezultsDiff_Grid() {
   changed();
 }
 
-void TRezultsDiff::Set_Repository_Rezult(const std::vector<RichLine>& lines) {
+void TRezultsDiff::Set_Repository_Rezult(const std::vector<office::RichLine>& lines) {
   rmFile2.Lines = lines;
   rmFile2.Tag = REZULT_FROM_REPOSITORY_TAG;
   Compare_RezultsDiff_Memos(rmFile1, rmFile2);
@@ -197,7 +197,7 @@ void TRezultsDiff::RTFfileOpenAccept(const std::string& file) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   bool ok = false;
   TRichMemo loaded;
-  loaded.Lines = readRtf(text, &ok);
+  loaded.Lines = office::readRtf(text, &ok);
   if (!ok) vz::os::ShowMessage_and_LOG("ERROR RTFfileOpenAccept: " + file);
   Compare_RezultsDiff_Memos(rmFile1, loaded);
   m_lblFile2 = LBL_FILE2_FROM_RTF;
@@ -210,7 +210,7 @@ std::pair<std::string, std::string> TRezultsDiff::RTFfileSaveAsBeforeExecute() c
 }
 
 void TRezultsDiff::RTFfileSaveAsAccept(const std::string& file) {
-  if (!Save_Text_To_File(writeRtf(rmFile1.Lines), file, false))
+  if (!office::Save_Text_To_File(office::writeRtf(rmFile1.Lines), file, false))
     vz::os::ShowMessage_and_LOG("ERROR RTFfileSaveAsAccept: " + file);
 }
 

@@ -6,8 +6,8 @@
 // behaviour of the comparison window; the window itself only shows it.
 
 #include "workbench/model/grid_model.h"
+#include "workbench/office/rtf_text.h"
 #include "workbench/runs/line_diff.h"
-#include "workbench/runs/rtf_text.h"
 
 #include <array>
 #include <cstdint>
@@ -40,7 +40,7 @@ inline constexpr int REZULTS_DIFF_MAX_FONT = 16;
 
 /// A rich-text memo: the lines with their formatting, and a tag.
 struct TRichMemo {
-  std::vector<RichLine> Lines;
+  std::vector<office::RichLine> Lines;
   int Tag = 0;
 };
 
@@ -59,11 +59,11 @@ class TRezultsDiff {
   void mnuCompareClick();
   void Compare_RezultsDiff_Memos(const TRichMemo& current, const TRichMemo& saved);
   /// The current result changes: it becomes `rmFile1` and is compared.
-  void RezultsDiff_LoadCurrentRezult_And_Compare(const std::vector<RichLine>& source);
+  void RezultsDiff_LoadCurrentRezult_And_Compare(const std::vector<office::RichLine>& source);
   /// Empties every cell of the grid; the rows stay.
   void Clear_RezultsDiff_Grid();
   /// The saved result of the table repository becomes the saved side.
-  void Set_Repository_Rezult(const std::vector<RichLine>& lines);
+  void Set_Repository_Rezult(const std::vector<office::RichLine>& lines);
 
   // ---- what the grid and the status bar show ----
   /// Kind of the record of a grid row (equal beyond the records).

@@ -1,10 +1,10 @@
 #include "workbench/runs/rezults_diff_export.h"
 
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/os_helpers.h"
 #include "workbench/model/project_files.h"
-#include "workbench/runs/docx_package.h"
+#include "workbench/office/docx_package.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/os_helpers.h"
 
 #include <optional>
 
@@ -45,9 +45,9 @@ class Cols0Marks {
 };
 
 std::string tableStyle() {
-  const int spacing = mmToTwips(kTableSpacingMM);
+  const int spacing = office::mmToTwips(kTableSpacingMM);
   return std::string("<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"") + DOCX_TABLE_STYLE +
-         "\"><w:name w:val=\"Table Body Centered\"/><w:basedOn w:val=\"" + std::string(DOCX_TEXT_BODY_STYLE) +
+         "\"><w:name w:val=\"Table Body Centered\"/><w:basedOn w:val=\"" + std::string(office::DOCX_TEXT_BODY_STYLE) +
          "\"/><w:pPr><w:spacing w:before=\"" + std::to_string(spacing) + "\" w:after=\"" + std::to_string(spacing) +
          "\"/><w:jc w:val=\"left\"/></w:pPr><w:rPr><w:rFonts w:ascii=\"Courier New\" w:hAnsi=\"Courier New\" "
          "w:cs=\"Courier New\"/><w:sz w:val=\"" +
@@ -55,15 +55,15 @@ std::string tableStyle() {
 }
 
 std::string tableCell(std::string_view text, std::optional<vz::model::TColor> fill) {
-  std::string c = "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(mmToTwips(kColumnMM)) + "\" w:type=\"dxa\"/>";
-  if (fill) c += "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"" + docxColor(*fill) + "\"/>";
-  c += "</w:tcPr>" + docxParagraph(DOCX_TABLE_STYLE, text) + "</w:tc>";
+  std::string c = "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(office::mmToTwips(kColumnMM)) + "\" w:type=\"dxa\"/>";
+  if (fill) c += "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"" + office::docxColor(*fill) + "\"/>";
+  c += "</w:tcPr>" + office::docxParagraph(DOCX_TABLE_STYLE, text) + "</w:tc>";
   return c;
 }
 
 }  // namespace
 
-std::string sbXLSExportClick(TRezultsDiff& diff, const XlsFontSpec* font, PixelsPerMM ppmm,
+std::string sbXLSExportClick(TRezultsDiff& diff, const office::XlsFontSpec* font, office::PixelsPerMM ppmm,
                              const OpenDocumentFn& open) {
   std::string name =
       checkedName(vz::model::CURRENT_VORz_Files.ProjectBase + XLS_DIFF_FILE_TAIL, "XLS-файл уже открыт: ");
@@ -74,7 +74,7 @@ std::string sbXLSExportClick(TRezultsDiff& diff, const XlsFontSpec* font, Pixels
   bool written = false;
   {
     Cols0Marks marks(diff);
-    written = Export_RezultsDiff_Grid_To_XLS_Sheet(diff.ResultGrid, name, XLS_DIFF_SHEET, font, &error, ppmm);
+    written = office::Export_RezultsDiff_Grid_To_XLS_Sheet(diff.ResultGrid, name, XLS_DIFF_SHEET, font, &error, ppmm);
   }
   diff.ResultGrid.invalidate();
   if (!written) {
@@ -86,17 +86,17 @@ std::string sbXLSExportClick(TRezultsDiff& diff, const XlsFontSpec* font, Pixels
 }
 
 std::string rezultsDiffDocxBody(const TRezultsDiff& diff, const std::string& caption) {
-  std::string body = docxParagraph(DOCX_TEXT_BODY_STYLE, caption);
+  std::string body = office::docxParagraph(office::DOCX_TEXT_BODY_STYLE, caption);
   const vz::model::GridModel& g = diff.ResultGrid;
   // A table needs at least one row to be a valid document part.
   if (g.rowCount() == 0) return body;
   const std::string border =
-      "w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"" + docxColor(vz::model::clSilver) + "\"";
-  body += "<w:tbl><w:tblPr><w:tblW w:w=\"" + std::to_string(mmToTwips(kTableMM)) +
+      "w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"" + office::docxColor(vz::model::clSilver) + "\"";
+  body += "<w:tbl><w:tblPr><w:tblW w:w=\"" + std::to_string(office::mmToTwips(kTableMM)) +
           "\" w:type=\"dxa\"/><w:tblBorders><w:top w:val=\"nil\"/><w:left w:val=\"nil\"/><w:bottom w:val=\"nil\"/>"
           "<w:right w:val=\"nil\"/><w:insideH " +
           border + "/><w:insideV " + border + "/></w:tblBorders><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>";
-  for (int k = 0; k < 2; ++k) body += "<w:gridCol w:w=\"" + std::to_string(mmToTwips(kColumnMM)) + "\"/>";
+  for (int k = 0; k < 2; ++k) body += "<w:gridCol w:w=\"" + std::to_string(office::mmToTwips(kColumnMM)) + "\"/>";
   body += "</w:tblGrid>";
   for (int i = 0; i < g.rowCount(); ++i) {
     body += "<w:tr>";
@@ -126,7 +126,7 @@ std::string Make_RezultsDiff_DOCx(const TRezultsDiff& diff, const std::string& c
   const std::string name = checkedName(dir + DOCX_DIFF_FILE, "");
   if (name.empty()) return {};
   std::string error;
-  if (!writeDocxPackage(name, body, tableStyle(), {kPageWidthMM, kPageHeightMM, 10}, &error)) {
+  if (!office::writeDocxPackage(name, body, tableStyle(), {kPageWidthMM, kPageHeightMM, 10}, &error)) {
     vz::os::ShowErrCodeMsg_and_LOG("{ERR}Ошибка записи DOCX-файла сравнения: " + error, false);
     return {};
   }

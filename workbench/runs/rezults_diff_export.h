@@ -4,7 +4,7 @@
 // DOCX document in the temporary folder with both texts side by side in a
 // table whose rows carry the comparison colours.
 
-#include "workbench/runs/office_utils.h"
+#include "workbench/office/office_utils.h"
 #include "workbench/runs/rezults_diff.h"
 
 #include <functional>
@@ -25,7 +25,8 @@ inline constexpr std::size_t DOCX_EMPTY_CELL_BLANKS = 83;
 
 /// The spreadsheet button: asks, writes the workbook (Yes or Ignore) and
 /// opens it (Yes). The file written, empty when nothing was written.
-std::string sbXLSExportClick(TRezultsDiff& diff, const XlsFontSpec* font, PixelsPerMM ppmm, const OpenDocumentFn& open);
+std::string sbXLSExportClick(TRezultsDiff& diff, const office::XlsFontSpec* font, office::PixelsPerMM ppmm,
+                             const OpenDocumentFn& open);
 
 /// The DOCX button: builds, writes and opens the comparison document. The
 /// file written, empty when nothing was written.

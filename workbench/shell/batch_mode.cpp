@@ -2,11 +2,11 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/markers.h"
-#include "workbench/model/os/ini_file.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/vork_convert.h"
+#include "workbench/os/ini_file.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/model_preparation.h"
 
 #include <cerrno>

@@ -1,12 +1,12 @@
 // The batch step that writes the result document: the report of this run's
 // kernel call saved as RTF beside the project and turned, with the board's
 // pictures of this run, into the project's ODT document.
-#include "workbench/model/os/ini_file.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
-#include "workbench/runs/odt_content.h"
+#include "workbench/office/odt_content.h"
+#include "workbench/office/rtf_text.h"
+#include "workbench/os/ini_file.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/result_documents.h"
-#include "workbench/runs/rtf_text.h"
 #include "workbench/shell/batch_mode.h"
 
 #include <filesystem>
@@ -29,7 +29,7 @@ bool rtfHolds(const std::string& file, const std::vector<std::string>& lines) {
   std::ostringstream ss;
   ss << in.rdbuf();
   bool ok = false;
-  const std::vector<std::string> back = vz::runs::richLineTexts(vz::runs::readRtf(ss.str(), &ok));
+  const std::vector<std::string> back = vz::office::richLineTexts(vz::office::readRtf(ss.str(), &ok));
   return in.good() && ok && back == lines;
 }
 
@@ -44,7 +44,7 @@ bool TMain_Application::Write_ODT_Rezult_Silence_Mode() {
     return false;
   }
   std::string error;
-  const std::string rtf = vz::runs::writeRtf(vz::runs::plainRichLines(RezultMemo->Lines));
+  const std::string rtf = vz::office::writeRtf(vz::office::plainRichLines(RezultMemo->Lines));
   if (!vz::os::writeFileAtomically(files.RTFFile, rtf, &error) || !rtfHolds(files.RTFFile, RezultMemo->Lines)) {
     vz::os::logError("Не удалось сохранить протокол расчета в RTF: " + files.RTFFile + " " + error);
     return false;
@@ -52,7 +52,7 @@ bool TMain_Application::Write_ODT_Rezult_Silence_Mode() {
   const std::int32_t result =
       vz::runs::Make_ODT_Rezult_File_From_RTF_and_PNGs(files.RTFFile, files.ODTFile, PNGFileList.get());
   std::error_code ec;
-  if (result > vz::runs::ODT_LAST_GOOD_RESULT || !std::filesystem::exists(files.ODTFile, ec)) {
+  if (result > vz::office::ODT_LAST_GOOD_RESULT || !std::filesystem::exists(files.ODTFile, ec)) {
     vz::os::logError("Документ ODT не создан: " + files.ODTFile + " (код " + std::to_string(result) + ")");
     return false;
   }

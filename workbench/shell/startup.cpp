@@ -4,10 +4,10 @@
 #include "workbench/model/body_contours.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/shell/batch_mode.h"
 

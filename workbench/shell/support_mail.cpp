@@ -1,8 +1,8 @@
 #include "workbench/shell/support_mail.h"
 
 #include "workbench/model/number_text.h"
-#include "workbench/model/os/ini_file.h"
-#include "workbench/model/os/log.h"
+#include "workbench/os/ini_file.h"
+#include "workbench/os/log.h"
 #include "workbench/shell/project_notes.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "graphview/ui/graph_pick_window.h"
 
 #include "graphview/ui/graph_view_window.h"
-#include "workbench/model/os/process.h"
+#include "workbench/os/process.h"
 
 #include <QRadioButton>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "graphview/ui/graph_view_window.h"
 
 #include "graphview/ui/graph_saveas_dialog.h"
-#include "workbench/model/os/log.h"
+#include "workbench/os/log.h"
 
 #include <QApplication>
 #include <QClipboard>

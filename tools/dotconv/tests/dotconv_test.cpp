@@ -1,6 +1,6 @@
 #include "tools/dotconv/dotconv_command.h"
 #include "tools/dotconv/heap_report.h"
-#include "workbench/model/os/process.h"
+#include "workbench/os/process.h"
 
 #include <gtest/gtest.h>
 

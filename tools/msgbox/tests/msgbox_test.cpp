@@ -1,9 +1,9 @@
 #include "tools/msgbox/msgbox.h"
 
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/dialogs/message_dialogs.h"
+#include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/part_records.h"
-#include "workbench/shell/dialogs/message_dialogs.h"
-#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
+#include "workbench/os/dialog_service.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

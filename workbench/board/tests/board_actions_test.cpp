@@ -54,9 +54,9 @@ class BoardActions : public testing::BoardTest {
   }
   static void click(TvnvxEntity* e) {
     ASSERT_TRUE(e && e->IDEdit);
-    shell::TEventProc& ep = *shell::CURRENT_EventProc;
-    ep.EntityEditMouseDown(*e->IDEdit, shell::TMouseButton::mbLeft, 0, 1, 1);
-    ep.EntityEditMouseUp(*e->IDEdit, shell::TMouseButton::mbLeft, 0, 1, 1);
+    board::TEventProc& ep = *board::CURRENT_EventProc;
+    ep.EntityEditMouseDown(*e->IDEdit, board::TMouseButton::mbLeft, 0, 1, 1);
+    ep.EntityEditMouseUp(*e->IDEdit, board::TMouseButton::mbLeft, 0, 1, 1);
   }
   template <class T>
   std::vector<T*> all(const TvnvxSurfs_and_DimsOperFrame& f) const {
@@ -114,7 +114,7 @@ TEST_F(BoardActions, CommandsNeedAFrameAndSurfacesAreDrawnOnTheDrawingOnly) {
   w.SetOperIndex(0);
   act().ac_MakeSurfExecute();
   EXPECT_EQ(w.StatusText(), PROMPT_DRAW_SURFACE);
-  EXPECT_EQ(shell::EventProc_Data.Mode, shell::_em_Make_Line);
+  EXPECT_EQ(board::EventProc_Data.Mode, board::_em_Make_Line);
 
   w.KTM_CurrentFrame = nullptr;
   EXPECT_TRUE(act().IfBadOperFrame());
@@ -140,7 +140,7 @@ TEST_F(BoardActions, PopupAfterAPickOpensAtTheLabelAndEditsOrErasesItsEntity) {
   EXPECT_EQ(openedAt, dim->IDEdit.get());
   EXPECT_EQ(shown, (TPopupItems{true, true, false, false}));
   EXPECT_EQ(act().KTM_PopupEntity, dim);
-  EXPECT_EQ(shell::EventProc_Data.Mode, shell::_em_NONE_select) << "the pick ends as the popup opens";
+  EXPECT_EQ(board::EventProc_Data.Mode, board::_em_NONE_select) << "the pick ends as the popup opens";
   // The popup's own opening after the pick does not adapt it again, the next one does.
   EXPECT_FALSE(act().PopupFilterOn);
   act().SetMenuItems_PopupMenu_KTM_via_EntityType(s1->IDEdit.get());
@@ -149,7 +149,7 @@ TEST_F(BoardActions, PopupAfterAPickOpensAtTheLabelAndEditsOrErasesItsEntity) {
 
   // Edit: the dimension editor's values go into the dimension; Cancel changes nothing.
   bool accept = false;
-  act().Dialogs.DimEdit = [&](shell::TDimEditState& s) {
+  act().Dialogs.DimEdit = [&](tables::TDimEditState& s) {
     s.edDimNom = "42.5";
     s.edDimBO = "0.1";
     return accept;
@@ -172,7 +172,7 @@ TEST_F(BoardActions, EditingSurfacesAndSignsKeepsTheirDataSound) {
   TvnvxEntSurf* s2 = op->FindSurfByID(2);
   act().SetMenuItems_PopupMenu_KTM_via_EntityType(s2->IDEdit.get());
   std::string number = "3";
-  act().Dialogs.SurfEdit = [&](shell::TSurfEditState& s) {
+  act().Dialogs.SurfEdit = [&](tables::TSurfEditState& s) {
     s.edSurfID = number;
     return true;
   };
@@ -214,7 +214,7 @@ TEST_F(BoardActions, GroupDimensioningOffersSortedNumbersAndMakesTheTickedPairsW
   addSurf(*op, 0, 1, {20, 0}, {20, 15});
   act().MakeDims.edOperZmin = "0.35";  // typed at an earlier showing
   std::vector<std::string> offered;
-  act().Dialogs.DimEdit = [](shell::TDimEditState& s) {
+  act().Dialogs.DimEdit = [](tables::TDimEditState& s) {
     s.edDimID = "A1";
     s.edDimNom = "40";
     s.edDimBO = "0.1";

@@ -5,7 +5,7 @@
 
 #include "workbench/board/board_state.h"
 #include "workbench/board/board_target.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ class RecordingPresenter : public os::DialogPresenter {
   std::vector<std::string> shown;
 };
 
-class FakeTimer : public shell::TBlinkTimer {
+class FakeTimer : public board::TBlinkTimer {
  public:
   void SetInterval(int) override {}
   void SetEnabled(bool on) override { enabled = on; }
@@ -111,7 +111,7 @@ class FakeShape : public TSelectionShape {
 /// A scroll box of 800 x 600 pixels without a window; it draws on its canvas.
 class FakeScrollBox : public TKtmScrollBox {
  public:
-  ~FakeScrollBox() override { DetachBoardScrollBox(this); }
+  ~FakeScrollBox() override { board::DetachBoardScrollBox(this); }
   void SetCursor(int c) override { cursor = c; }
   void InvertLine(int, int, int, int) override {}
   int ClientWidth() const override { return width; }
@@ -123,12 +123,12 @@ class FakeScrollBox : public TKtmScrollBox {
   int LabelFontHeight() const override { return -15; }
   void Invalidate() override { ++invalidated; }
   TBoardCanvas* Canvas() override { return &canvas; }
-  std::unique_ptr<TEntityLabel> CreateLabel(TvnvxEntity& owner) override {
+  std::unique_ptr<board::TEntityLabel> CreateLabel(TvnvxEntity& owner) override {
     return std::make_unique<TPlainEntityLabel>(owner);
   }
   std::unique_ptr<TSnapshotImage> CreateSnapshotImage() override { return std::make_unique<FakeImage>(); }
   std::unique_ptr<TSelectionShape> CreateSelectionShape() override { return std::make_unique<FakeShape>(); }
-  shell::TBlinkTimer& BlinkTimer() override { return timer; }
+  board::TBlinkTimer& BlinkTimer() override { return timer; }
 
   int width = 800, height = 600, cursor = 0, invalidated = 0;
   RecordingCanvas canvas;
@@ -138,8 +138,8 @@ class FakeScrollBox : public TKtmScrollBox {
 /// Every test starts from the board's start state and a recording presenter.
 class BoardTest : public ::testing::Test {
  protected:
-  BoardTest() : m_scope(presenter) { clearBoardState(); }
-  ~BoardTest() override { clearBoardState(); }
+  BoardTest() : m_scope(presenter) { board::clearBoardState(); }
+  ~BoardTest() override { board::clearBoardState(); }
   RecordingPresenter presenter;
 
  private:

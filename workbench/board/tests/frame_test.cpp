@@ -40,7 +40,7 @@ TEST_F(Frames, AttachingFitsTheExtentAndHooksTheBox) {
   EXPECT_FLOAT_EQ(GlobalModelExtent.MaxY, 110);
   EXPECT_TRUE(box.OnPaint && box.OnMouseWheel);
   EXPECT_TRUE(box.PickStateHooked);
-  EXPECT_EQ(shell::CURRENT_EventProc, BoardEventProc.get());
+  EXPECT_EQ(board::CURRENT_EventProc, BoardEventProc.get());
   EXPECT_EQ(shape().colour, 0x00FF00u);
   EXPECT_EQ(shape().pen, psDot);
   EXPECT_FALSE(shape().enabled);
@@ -193,13 +193,13 @@ TEST_F(Frames, WheelZoomKeepsTheScalePositive) {
   f.Origin = {0, 0};
   const TPoint mouse{40, 30};
   const TPointF before = ScreenToModelPoint(mouse, f.Scale, f.Origin);
-  EXPECT_TRUE(ScrollBox_MouseWheel(shell::ssCtrl, -120, mouse));
+  EXPECT_TRUE(ScrollBox_MouseWheel(board::ssCtrl, -120, mouse));
   EXPECT_FLOAT_EQ(f.Scale, 2.2f);
   EXPECT_GT(box.invalidated, 0);
   const TPointF after = ScreenToModelPoint(mouse, f.Scale, f.Origin);
   EXPECT_NE(before.x, after.x);
   f.Scale = 0;
-  ScrollBox_MouseWheel(shell::ssCtrl, 120, mouse);
+  ScrollBox_MouseWheel(board::ssCtrl, 120, mouse);
   EXPECT_GT(f.Scale, 0.0f) << "a frame at scale 0 comes back to the wheel's minimum";
 }
 
@@ -213,7 +213,7 @@ TEST_F(Frames, PanningMovesTheSnapshotAndThenTheOrigin) {
   Drag_Start(&f);
   EXPECT_TRUE(FrameDragActive);
   EXPECT_TRUE(image().visible);
-  EXPECT_EQ(image().cursor, shell::crHandPoint);
+  EXPECT_EQ(image().cursor, board::crHandPoint);
   EXPECT_FALSE(e.Visible);
   EXPECT_FALSE(image().bitmap.canvas.lines.empty()) << "the snapshot shows the entities";
   EXPECT_EQ(image().bitmap.canvas.fills.size(), 1u);
@@ -226,7 +226,7 @@ TEST_F(Frames, PanningMovesTheSnapshotAndThenTheOrigin) {
   EXPECT_EQ(shape().bounds.Top, start.Top - 5) << "upwards is positive";
   EXPECT_EQ(image().bounds, shape().bounds);
   // A release with Ctrl held finishes the drag all the same.
-  shell::EventProc_Data.Shift = shell::ssCtrl;
+  board::EventProc_Data.Shift = board::ssCtrl;
   ScrollBox_MouseLeftButtonUp_CallBack(&f);
   EXPECT_FALSE(FrameDragActive);
   EXPECT_FALSE(image().visible);

@@ -118,7 +118,7 @@ TEST_F(ModelBoard, AFrameOfBackgroundSurfacesAloneWritesNothing) {
   auto board = build();
   ASSERT_TRUE(board);
   TvnvxSurfs_and_DimsOperFrame& f = *board->ModelFrame(4);
-  shell::EventProc_Data.PickedEntity = ofClass<TvnvxEntBien>(f)[0];
+  board::EventProc_Data.PickedEntity = ofClass<TvnvxEntBien>(f)[0];
   // Erasing its own surfaces takes the dimensions, runout and base standing on them.
   for (std::int32_t id : {1, 2}) {
     TvnvxEntSurf* s = nullptr;
@@ -133,7 +133,7 @@ TEST_F(ModelBoard, AFrameOfBackgroundSurfacesAloneWritesNothing) {
   }
   EXPECT_TRUE(ofClass<TvnvxEntDim>(f).empty());
   EXPECT_TRUE(ofClass<TvnvxEntDimTMAR>(f).empty());
-  EXPECT_EQ(shell::EventProc_Data.PickedEntity, nullptr) << "the picked runout went with its surface";
+  EXPECT_EQ(board::EventProc_Data.PickedEntity, nullptr) << "the picked runout went with its surface";
   EXPECT_TRUE(ofClass<TvnvxEntBien>(f).empty());
   EXPECT_EQ(f.TechBase, nullptr);
   const fs::path dir = scratchDir("board_background_only");

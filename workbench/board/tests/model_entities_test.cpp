@@ -184,12 +184,12 @@ TEST_F(ModelEntities, ACtrlDragFromASurfaceEndMakesASurfaceLinkedToIt) {
   ASSERT_EQ(board.StartSurfaceLineMaking(), 1);
   std::string followUp;
   KTM_AppendFollowUp = [&](const std::string& t) { followUp += t; };
-  shell::TEventProc& ep = *shell::CURRENT_EventProc;
+  board::TEventProc& ep = *board::CURRENT_EventProc;
   const TPoint end = s1->ScreenPoints[1];
   auto drag = [&](int dx) {
-    ep.ScrollBoxMouseDown(shell::TMouseButton::mbLeft, shell::ssCtrl, end.X, end.Y);
-    ep.ScrollBoxMouseMove(shell::ssCtrl | shell::ssLeft, end.X + dx, end.Y);
-    ep.ScrollBoxMouseUp(shell::TMouseButton::mbLeft, shell::ssCtrl, end.X + dx, end.Y);
+    ep.ScrollBoxMouseDown(board::TMouseButton::mbLeft, board::ssCtrl, end.X, end.Y);
+    ep.ScrollBoxMouseMove(board::ssCtrl | board::ssLeft, end.X + dx, end.Y);
+    ep.ScrollBoxMouseUp(board::TMouseButton::mbLeft, board::ssCtrl, end.X + dx, end.Y);
   };
   drag(4);
   EXPECT_EQ(ofClass().size(), 1u) << "five pixels or less make nothing";

@@ -16,25 +16,25 @@ namespace vz::board::ui {
 
 std::function<void(TEntityLabel&, QPoint)> EntityLabelPopup;
 
-shell::TMouseButton toMouseButton(Qt::MouseButton b) {
-  if (b == Qt::RightButton) return shell::TMouseButton::mbRight;
-  if (b == Qt::MiddleButton) return shell::TMouseButton::mbMiddle;
-  return shell::TMouseButton::mbLeft;
+board::TMouseButton toMouseButton(Qt::MouseButton b) {
+  if (b == Qt::RightButton) return board::TMouseButton::mbRight;
+  if (b == Qt::MiddleButton) return board::TMouseButton::mbMiddle;
+  return board::TMouseButton::mbLeft;
 }
 
-shell::TShiftState toShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons buttons) {
-  shell::TShiftState s = 0;
-  if (m & Qt::ShiftModifier) s |= shell::ssShift;
-  if (m & Qt::AltModifier) s |= shell::ssAlt;
-  if (m & Qt::ControlModifier) s |= shell::ssCtrl;
-  if (buttons & Qt::LeftButton) s |= shell::ssLeft;
-  if (buttons & Qt::RightButton) s |= shell::ssRight;
-  if (buttons & Qt::MiddleButton) s |= shell::ssMiddle;
+board::TShiftState toShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons buttons) {
+  board::TShiftState s = 0;
+  if (m & Qt::ShiftModifier) s |= board::ssShift;
+  if (m & Qt::AltModifier) s |= board::ssAlt;
+  if (m & Qt::ControlModifier) s |= board::ssCtrl;
+  if (buttons & Qt::LeftButton) s |= board::ssLeft;
+  if (buttons & Qt::RightButton) s |= board::ssRight;
+  if (buttons & Qt::MiddleButton) s |= board::ssMiddle;
   return s;
 }
 
 Qt::CursorShape toCursorShape(int cursor) {
-  return cursor == shell::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor;
+  return cursor == board::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor;
 }
 
 // ---- labels -----------------------------------------------------------------------
@@ -216,7 +216,7 @@ void BoardSelectionShape::SetStyle(TColor brushColor, TPenStyle pen, TBrushStyle
 
 BoardBlinkTimer::BoardBlinkTimer() {
   QObject::connect(&m_timer, &QTimer::timeout, [] {
-    if (shell::CURRENT_EventProc) shell::CURRENT_EventProc->BlinkTimerTick();
+    if (board::CURRENT_EventProc) board::CURRENT_EventProc->BlinkTimerTick();
   });
 }
 void BoardBlinkTimer::SetEnabled(bool on) {
@@ -233,12 +233,12 @@ KtmScrollBoxWidget::KtmScrollBoxWidget(QWidget* parent) : QWidget(parent) {
   p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
   if (const QScreen* s = QGuiApplication::primaryScreen()) {
-    ScreenHeightPixels = s->geometry().height();
-    ScreenSizeFactor = GetScreenFactor(100);
+    board::ScreenHeightPixels = s->geometry().height();
+    board::ScreenSizeFactor = board::GetScreenFactor(100);
   }
 }
 
-KtmScrollBoxWidget::~KtmScrollBoxWidget() { DetachBoardScrollBox(this); }
+KtmScrollBoxWidget::~KtmScrollBoxWidget() { board::DetachBoardScrollBox(this); }
 
 void KtmScrollBoxWidget::SetCursor(int cursor) {
   m_cursor = cursor;
@@ -275,7 +275,7 @@ int KtmScrollBoxWidget::LabelFontHeight() const {
   return QFontMetrics(probe.font()).height();
 }
 
-std::unique_ptr<TEntityLabel> KtmScrollBoxWidget::CreateLabel(TvnvxEntity& owner) {
+std::unique_ptr<TEntityLabel> KtmScrollBoxWidget::CreateLabel(board::TvnvxEntity& owner) {
   return std::make_unique<QtEntityLabel>(owner, this);
 }
 std::unique_ptr<TSnapshotImage> KtmScrollBoxWidget::CreateSnapshotImage() {
@@ -288,28 +288,28 @@ std::unique_ptr<TSelectionShape> KtmScrollBoxWidget::CreateSelectionShape() {
 void KtmScrollBoxWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QtBoardCanvas canvas(painter);
-  TBoardCanvas* previous = ExchangeBoardCanvas(&canvas);
+  board::TBoardCanvas* previous = board::ExchangeBoardCanvas(&canvas);
   if (OnPaint) OnPaint();
-  canvas.Pen = {clBlack, m_rubberWidth, psSolid, false};
+  canvas.Pen = {clBlack, m_rubberWidth, board::psSolid, false};
   for (const RubberLine& l : m_rubber) canvas.Line(l.x1, l.y1, l.x2, l.y2);
-  ExchangeBoardCanvas(previous);
+  board::ExchangeBoardCanvas(previous);
 }
 
 void KtmScrollBoxWidget::mousePressEvent(QMouseEvent* e) {
-  if (PickStateHooked && shell::CURRENT_EventProc)
-    shell::CURRENT_EventProc->ScrollBoxMouseDown(toMouseButton(e->button()), toShiftState(e->modifiers(), e->buttons()),
+  if (PickStateHooked && board::CURRENT_EventProc)
+    board::CURRENT_EventProc->ScrollBoxMouseDown(toMouseButton(e->button()), toShiftState(e->modifiers(), e->buttons()),
                                                  e->position().toPoint().x(), e->position().toPoint().y());
 }
 
 void KtmScrollBoxWidget::mouseMoveEvent(QMouseEvent* e) {
-  if (PickStateHooked && shell::CURRENT_EventProc)
-    shell::CURRENT_EventProc->ScrollBoxMouseMove(toShiftState(e->modifiers(), e->buttons()),
+  if (PickStateHooked && board::CURRENT_EventProc)
+    board::CURRENT_EventProc->ScrollBoxMouseMove(toShiftState(e->modifiers(), e->buttons()),
                                                  e->position().toPoint().x(), e->position().toPoint().y());
 }
 
 void KtmScrollBoxWidget::mouseReleaseEvent(QMouseEvent* e) {
-  if (PickStateHooked && shell::CURRENT_EventProc)
-    shell::CURRENT_EventProc->ScrollBoxMouseUp(toMouseButton(e->button()), toShiftState(e->modifiers(), e->buttons()),
+  if (PickStateHooked && board::CURRENT_EventProc)
+    board::CURRENT_EventProc->ScrollBoxMouseUp(toMouseButton(e->button()), toShiftState(e->modifiers(), e->buttons()),
                                                e->position().toPoint().x(), e->position().toPoint().y());
 }
 

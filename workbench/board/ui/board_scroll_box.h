@@ -55,7 +55,7 @@ class QtEntityLabel : public TEntityLabel {
   QPointer<BoardLabelEdit> m_edit;
   TColor m_color = clWhite, m_fontColor = clBlack;
   bool m_visible = false;
-  int m_cursor = shell::crDefault;
+  int m_cursor = board::crDefault;
 };
 
 class BoardSnapshotImage : public TSnapshotImage {
@@ -89,7 +89,7 @@ class BoardSelectionShape : public TSelectionShape {
   QPointer<Outline> m_widget;
 };
 
-class BoardBlinkTimer : public shell::TBlinkTimer {
+class BoardBlinkTimer : public board::TBlinkTimer {
  public:
   BoardBlinkTimer();
   void SetInterval(int ms) override { m_timer.setInterval(ms); }
@@ -119,10 +119,10 @@ class KtmScrollBoxWidget : public QWidget, public TKtmScrollBox {
   void Invalidate() override { update(); }
   /// Drawing happens in the paint handler only.
   TBoardCanvas* Canvas() override { return nullptr; }
-  std::unique_ptr<TEntityLabel> CreateLabel(TvnvxEntity& owner) override;
+  std::unique_ptr<board::TEntityLabel> CreateLabel(TvnvxEntity& owner) override;
   std::unique_ptr<TSnapshotImage> CreateSnapshotImage() override;
   std::unique_ptr<TSelectionShape> CreateSelectionShape() override;
-  shell::TBlinkTimer& BlinkTimer() override { return m_blinkTimer; }
+  board::TBlinkTimer& BlinkTimer() override { return m_blinkTimer; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -138,14 +138,14 @@ class KtmScrollBoxWidget : public QWidget, public TKtmScrollBox {
   };
   std::vector<RubberLine> m_rubber;
   int m_rubberWidth = 1;
-  int m_cursor = shell::crDefault;
+  int m_cursor = board::crDefault;
   QRect m_storedBounds{0, 0, 640, 480};
   BoardBlinkTimer m_blinkTimer;
 };
 
 /// The pick state's buttons and shift keys of a Qt mouse event.
-shell::TMouseButton toMouseButton(Qt::MouseButton b);
-shell::TShiftState toShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons buttons);
+board::TMouseButton toMouseButton(Qt::MouseButton b);
+board::TShiftState toShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons buttons);
 Qt::CursorShape toCursorShape(int cursor);
 
 }  // namespace vz::board::ui

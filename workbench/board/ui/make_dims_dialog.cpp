@@ -1,6 +1,6 @@
 #include "workbench/board/ui/make_dims_dialog.h"
 
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

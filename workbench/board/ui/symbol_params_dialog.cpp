@@ -1,7 +1,7 @@
 #include "workbench/board/ui/symbol_params_dialog.h"
 
 #include "workbench/board/ui/board_canvas_qt.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -84,7 +84,7 @@ bool Tfrm_base_bien_rzra_edit::eventFilter(QObject* watched, QEvent* e) {
   // Editing and navigation keys and shortcuts type no character: they pass as they are.
   if (typed.size() != 1 || typed[0] < 0x20 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
     return false;
-  const char32_t c = shell::Filter_Float_UTF8KeyPress(typed[0]);
+  const char32_t c = tables::Filter_Float_UTF8KeyPress(typed[0]);
   if (c == typed[0]) return false;
   if (c != 0) m_nom->insert(QString::fromUcs4(&c, 1));
   return true;

@@ -1,7 +1,7 @@
 #include "workbench/board/ui/tool_palette.h"
 
 #include "workbench/board/ui/board_canvas_qt.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <QHBoxLayout>
 #include <QShowEvent>

@@ -1,7 +1,7 @@
 #include "workbench/cad/cad_programs.h"
 
 #include "workbench/cad/tests/cad_test_env.h"
-#include "workbench/model/os/codepage.h"
+#include "workbench/os/codepage.h"
 
 using namespace vz::cad;
 using namespace vz::cad::testing;

@@ -7,11 +7,11 @@
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/cad_programs.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/model/tests/contour_test_util.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/model/contour_passes.h"
 #include "workbench/model/dim_link_graphs.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/tests/contour_test_util.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

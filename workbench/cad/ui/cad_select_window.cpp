@@ -3,7 +3,7 @@
 #include "workbench/cad/cad_programs.h"
 #include "workbench/cad/cad_select.h"
 #include "workbench/cad/cad_startup.h"
-#include "workbench/model/os/os_helpers.h"
+#include "workbench/os/os_helpers.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

@@ -3,7 +3,7 @@
 #include "workbench/dimchain/chain_errors.h"
 #include "workbench/dimchain/chain_search.h"
 #include "workbench/dimchain/tests/chain_test_util.h"
-#include "workbench/model/os/codepage.h"
+#include "workbench/os/codepage.h"
 
 using namespace vz::dimchain;
 using vz::dimchain::testing::ChainTest;

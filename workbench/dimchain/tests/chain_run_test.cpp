@@ -5,7 +5,7 @@
 #include "workbench/dimchain/chain_sketch.h"
 #include "workbench/dimchain/tests/chain_test_util.h"
 #include "workbench/model/contour_files.h"
-#include "workbench/model/os/codepage.h"
+#include "workbench/os/codepage.h"
 
 #include <cstdio>
 

@@ -2,8 +2,8 @@
 
 #include "workbench/model/contour_seq_state.h"
 #include "workbench/model/dim_link_graphs.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/tests/contour_test_util.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "workbench/model/cell_checks.h"
 
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_state.h"
+#include "workbench/os/dialog_service.h"
 
 #include <gtest/gtest.h>
 

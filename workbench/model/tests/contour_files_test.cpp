@@ -1,7 +1,7 @@
 #include "workbench/model/contour_files.h"
 
-#include "workbench/model/os/log.h"
 #include "workbench/model/tests/contour_test_util.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

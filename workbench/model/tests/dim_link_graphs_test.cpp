@@ -1,9 +1,9 @@
 #include "workbench/model/dim_link_graphs.h"
 
 #include "workbench/model/dim_records.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/tests/contour_test_util.h"
 #include "workbench/model/ttr_operations.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "workbench/model/dim_records.h"
 
-#include "workbench/model/os/log.h"
 #include "workbench/model/table_models.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "workbench/model/number_text.h"
 
-#include "workbench/model/os/ini_file.h"
-#include "workbench/model/os/log.h"
+#include "workbench/os/ini_file.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "workbench/model/options_dialog.h"
 
-#include "workbench/model/os/codepage.h"
+#include "workbench/os/codepage.h"
 
 #include <gtest/gtest.h>
 

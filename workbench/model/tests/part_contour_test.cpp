@@ -3,11 +3,11 @@
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_link_graphs.h"
 #include "workbench/model/grid_model.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/tests/contour_test_util.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 #include "workbench/model/project_files.h"
 
-#include "workbench/model/os/log.h"
-#include "workbench/model/vorz_ini_file.h"
-
 #include "workbench/model/tests/project_test_dir.h"
+#include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

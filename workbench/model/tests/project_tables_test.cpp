@@ -2,12 +2,11 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_state.h"
-
 #include "workbench/model/tests/project_test_dir.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

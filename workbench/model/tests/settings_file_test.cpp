@@ -1,10 +1,9 @@
 #include "workbench/model/settings_file.h"
 
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
-
 #include "workbench/model/tests/project_test_dir.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

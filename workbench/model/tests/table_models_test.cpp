@@ -2,8 +2,8 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

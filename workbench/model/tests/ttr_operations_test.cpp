@@ -1,7 +1,7 @@
 #include "workbench/model/ttr_operations.h"
 
 #include "workbench/model/model_readers.h"
-#include "workbench/model/os/log.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,10 @@
 #include "workbench/model/vork_convert.h"
 
 #include "workbench/model/cell_checks.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
-
 #include "workbench/model/tests/project_test_dir.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

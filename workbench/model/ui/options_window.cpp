@@ -1,10 +1,10 @@
 #include "workbench/model/ui/options_window.h"
 
 #include "workbench/model/options_dialog.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/part_contour.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/table_models.h"
+#include "workbench/os/dialog_service.h"
 
 #include <QApplication>
 #include <QButtonGroup>

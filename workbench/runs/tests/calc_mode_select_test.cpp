@@ -1,8 +1,8 @@
 #include "workbench/runs/calc_mode_select.h"
 
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/runs/kernel_input_files.h"
 #include "workbench/runs/tests/calc_mode_test_support.h"
 

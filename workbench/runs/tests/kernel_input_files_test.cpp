@@ -1,7 +1,7 @@
 #include "workbench/runs/kernel_input_files.h"
 
 #include "workbench/model/cell_checks.h"
-#include "workbench/model/os/log.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/kernel_model.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "workbench/runs/line_diff.h"
 
+#include "workbench/office/text_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -12,9 +14,9 @@ namespace {
 TEST(LineHash, CrcIsTheZipChecksum) {
   // The check value of the CRC-32 catalogue and zlib's crc32 of "hello".
   const std::string check = "123456789", hello = "hello";
-  EXPECT_EQ(CRC32_Of_Bytes(reinterpret_cast<const unsigned char*>(check.data()), check.size()), 0xCBF43926u);
-  EXPECT_EQ(CRC32_Of_Bytes(reinterpret_cast<const unsigned char*>(hello.data()), hello.size()), 0x3610A686u);
-  EXPECT_EQ(CRC32_Of_Bytes(nullptr, 0), 0u);
+  EXPECT_EQ(office::CRC32_Of_Bytes(reinterpret_cast<const unsigned char*>(check.data()), check.size()), 0xCBF43926u);
+  EXPECT_EQ(office::CRC32_Of_Bytes(reinterpret_cast<const unsigned char*>(hello.data()), hello.size()), 0x3610A686u);
+  EXPECT_EQ(office::CRC32_Of_Bytes(nullptr, 0), 0u);
 }
 
 TEST(LineHash, BlanksTabsAndLetterCaseDoNotCount) {

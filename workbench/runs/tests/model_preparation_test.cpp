@@ -1,11 +1,11 @@
 #include "workbench/runs/model_preparation.h"
 
 #include "workbench/model/cell_checks.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/kernel_input_files.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
-#include "workbench/runs/odt_document.h"
+#include "workbench/office/odt_document.h"
 
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
-#include "workbench/runs/odt_content.h"
+#include "workbench/office/odt_content.h"
+#include "workbench/office/rtf_text.h"
+#include "workbench/office/tests/office_test_support.h"
+#include "workbench/office/zip_archive.h"
 #include "workbench/runs/result_documents.h"
 #include "workbench/runs/rezults_page_layout.h"
-#include "workbench/runs/rtf_text.h"
-#include "workbench/runs/tests/office_test_support.h"
 #include "workbench/runs/tests/png_test_support.h"
-#include "workbench/runs/zip_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 namespace vz::runs {
 namespace {
 
-using testing::RecordingPresenter;
-using testing::runPython;
-using testing::ScratchDir;
 using testing::writeTestPng;
+using vz::office::testing::RecordingPresenter;
+using vz::office::testing::runPython;
+using vz::office::testing::ScratchDir;
 
 std::string pageStyles(const std::string& top = "2cm", const std::string& w = "21cm", const std::string& h = "29.7cm") {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles "
@@ -48,11 +48,12 @@ class OdtTest : public ::testing::Test {
     f.ProgramDir = VZ_BIN_DIR;
     f.EXTDir = std::string(VZ_SOURCE_DIR) + "/EXT/";
     f.WorkDir = dir.path("VORz.tmp/");
-    ODT_MinImageSize = 5;
+    office::ODT_MinImageSize = 5;
     Reset_PageAndPicturesLayout();
     for (const char* d : {"VORz.tmp", "w", "work"}) std::filesystem::create_directories(dir.path(d));
     rtf = dir.path("p.rtf");
-    std::ofstream(rtf, std::ios::binary) << writeRtf(plainRichLines({"Протокол расчета", "a  b   c", "x & y <z>"}));
+    std::ofstream(rtf, std::ios::binary) << office::writeRtf(
+        office::plainRichLines({"Протокол расчета", "a  b   c", "x & y <z>"}));
   }
   void TearDown() override {
     vz::model::CURRENT_VORz_Files = saved;
@@ -60,14 +61,14 @@ class OdtTest : public ::testing::Test {
   }
   /// A template with no other page than `styles`; without styles none.
   std::string makeTemplate(const std::string& styles, bool withStyles = true) {
-    std::vector<ZipEntry> e = {{"mimetype", "application/vnd.oasis.opendocument.text", true}};
-    e.push_back(
-        {"content.xml",
-         readZipEntry(vz::model::CURRENT_VORz_Files.EXTDir + "VORTENA_portrait.odt", "content.xml").value_or(""),
-         false});
+    std::vector<office::ZipEntry> e = {{"mimetype", "application/vnd.oasis.opendocument.text", true}};
+    e.push_back({"content.xml",
+                 office::readZipEntry(vz::model::CURRENT_VORz_Files.EXTDir + "VORTENA_portrait.odt", "content.xml")
+                     .value_or(""),
+                 false});
     if (withStyles) e.push_back({"styles.xml", styles, false});
     const std::string t = dir.path("t.odt");
-    EXPECT_TRUE(writeZipArchive(t, e));
+    EXPECT_TRUE(office::writeZipArchive(t, e));
     return t;
   }
   std::vector<std::string> pictures(int n, int w = 40, int h = 30) {
@@ -79,7 +80,7 @@ class OdtTest : public ::testing::Test {
     }
     return list;
   }
-  std::string content(const std::string& odt) { return readZipEntry(odt, "content.xml").value_or(""); }
+  std::string content(const std::string& odt) { return office::readZipEntry(odt, "content.xml").value_or(""); }
 
   ScratchDir dir;
   vz::model::TVORz_Files saved;
@@ -89,9 +90,9 @@ class OdtTest : public ::testing::Test {
 TEST_F(OdtTest, SixPicturesInTwoColumnsFillTheA4Page) {
   auto list = pictures(6);
   const std::string out = dir.path("p.odt");
-  const std::int32_t r = Convert_RTF_and_PNGs_To_ODT(
+  const std::int32_t r = office::Convert_RTF_and_PNGs_To_ODT(
       rtf, list, makeTemplate(pageStyles()), vz::model::CURRENT_VORz_Files.EXTDir, 3, 2, 0.75, dir.path("work"), out);
-  EXPECT_LT(r, ODT_CODE_STOP) << ODT_Messages;
+  EXPECT_LT(r, office::ODT_CODE_STOP) << office::ODT_Messages;
   const std::string c = content(out);
   EXPECT_NE(c.find("style:column-width=\"8.9cm\""), std::string::npos);
   EXPECT_NE(c.find("style:row-height=\"7.4cm\""), std::string::npos);
@@ -103,7 +104,7 @@ TEST_F(OdtTest, SixPicturesInTwoColumnsFillTheA4Page) {
   EXPECT_NE(c.find(">a<text:s text:c=\"2\"/>b<text:s text:c=\"3\"/>c</text:p>"), std::string::npos);
   EXPECT_NE(c.find(">x<text:s text:c=\"2\"/>and<text:s text:c=\"2\"/>y \"z\"</text:p>"), std::string::npos);
 
-  const std::vector<std::string> names = zipEntryNames(out);
+  const std::vector<std::string> names = office::zipEntryNames(out);
   const std::vector<std::string> expected = {"mimetype",         "content.xml",      "styles.xml",
                                              "settings.xml",     "meta.xml",         "META-INF/manifest.xml",
                                              "Pictures/op1.png", "Pictures/op2.png", "Pictures/op3.png",
@@ -122,41 +123,41 @@ TEST_F(OdtTest, SixPicturesInTwoColumnsFillTheA4Page) {
       "')\n"
       "from odf import draw\n"
       "print(i.filename, i.compress_type, z.read('mimetype').decode(), len(d.getElementsByType(draw.Frame)))\n";
-  EXPECT_EQ(runPython(dir, py), "mimetype 0 application/vnd.oasis.opendocument.text 6");
+  EXPECT_EQ(vz::office::testing::runPython(dir, py), "mimetype 0 application/vnd.oasis.opendocument.text 6");
   // The template's parts do not stay behind in the temporary folder.
   EXPECT_FALSE(std::filesystem::exists(dir.path("work/content.xml")));
   EXPECT_FALSE(std::filesystem::exists(dir.path("work/styles.xml")));
 }
 
 TEST_F(OdtTest, GridEdgeCases) {
-  detail::OdtPageGeometry page;
-  ASSERT_TRUE(detail::readOdtPageGeometry(pageStyles(), page));
+  office::detail::OdtPageGeometry page;
+  ASSERT_TRUE(office::detail::readOdtPageGeometry(pageStyles(), page));
   std::int32_t code = 0;
   // Five pictures in two columns: three table rows.
-  detail::OdtPictureGrid g = detail::layoutOdtPictures(page, 5, 3, 2, 0.75, code);
+  office::detail::OdtPictureGrid g = office::detail::layoutOdtPictures(page, 5, 3, 2, 0.75, code);
   EXPECT_EQ(g.tableRows, 3);
   EXPECT_EQ(code, 0);
   // Columns too narrow for the smallest width: fewer columns and a warning.
-  ODT_Messages.clear();
-  g = detail::layoutOdtPictures(page, 9, 1, 9, 0.75, code);
+  office::ODT_Messages.clear();
+  g = office::detail::layoutOdtPictures(page, 9, 1, 9, 0.75, code);
   EXPECT_EQ(g.columns, 4);  // round(17.8 / 5)
   EXPECT_DOUBLE_EQ(g.columnWidth, 4.45);
-  EXPECT_EQ(code, ODT_CODE_REPLACED);
-  EXPECT_NE(ODT_Messages.find("new Columns count :4"), std::string::npos);
+  EXPECT_EQ(code, office::ODT_CODE_REPLACED);
+  EXPECT_NE(office::ODT_Messages.find("new Columns count :4"), std::string::npos);
   // No pictures: one row per sheet.
   code = 0;
-  g = detail::layoutOdtPictures(page, 0, 3, 2, 0.75, code);
+  g = office::detail::layoutOdtPictures(page, 0, 3, 2, 0.75, code);
   EXPECT_EQ(g.rowsOnPage, 1);
   EXPECT_EQ(g.tableRows, 0);
   // Units come from the top margin.
-  ASSERT_TRUE(detail::readOdtPageGeometry(pageStyles("1.5cm"), page));
+  ASSERT_TRUE(office::detail::readOdtPageGeometry(pageStyles("1.5cm"), page));
   EXPECT_EQ(page.unit, "cm");
   EXPECT_DOUBLE_EQ(page.marginTop, 1.5);
-  ASSERT_TRUE(detail::readOdtPageGeometry(pageStyles("0.7874in"), page));
+  ASSERT_TRUE(office::detail::readOdtPageGeometry(pageStyles("0.7874in"), page));
   EXPECT_EQ(page.unit, "in");
   EXPECT_DOUBLE_EQ(page.marginTop, 0.7874);
-  EXPECT_FALSE(detail::readOdtPageGeometry(pageStyles("12345.678cm"), page));
-  EXPECT_FALSE(detail::readOdtPageGeometry(pageStyles("abcm"), page));
+  EXPECT_FALSE(office::detail::readOdtPageGeometry(pageStyles("12345.678cm"), page));
+  EXPECT_FALSE(office::detail::readOdtPageGeometry(pageStyles("abcm"), page));
 }
 
 TEST_F(OdtTest, CaptionsEscapedAndPictureNamesKeptApart) {
@@ -166,17 +167,18 @@ TEST_F(OdtTest, CaptionsEscapedAndPictureNamesKeptApart) {
   writeTestPng(b, 10, 10);
   std::vector<std::string> list = {"A<1> & \"B\"=" + a, "второй=" + b};
   const std::string out = dir.path("p.odt");
-  const std::int32_t r = Convert_RTF_and_PNGs_To_ODT(
+  const std::int32_t r = office::Convert_RTF_and_PNGs_To_ODT(
       rtf, list, makeTemplate(pageStyles()), vz::model::CURRENT_VORz_Files.EXTDir, 1, 2, 0.75, dir.path("w"), out);
-  EXPECT_LT(r, ODT_CODE_STOP) << ODT_Messages;
+  EXPECT_LT(r, office::ODT_CODE_STOP) << office::ODT_Messages;
   const std::string c = content(out);
   EXPECT_NE(c.find(">A&lt;1&gt; &amp; &quot;B&quot;</text:p>"), std::string::npos);
   EXPECT_NE(c.find("xlink:href=\"Pictures/op.png\""), std::string::npos);
   EXPECT_NE(c.find("xlink:href=\"Pictures/op_2.png\""), std::string::npos);
-  const std::string manifest = readZipEntry(out, "META-INF/manifest.xml").value_or("");
+  const std::string manifest = office::readZipEntry(out, "META-INF/manifest.xml").value_or("");
   EXPECT_NE(manifest.find("\"Pictures/op_2.png\" manifest:media-type=\"image/png\""), std::string::npos);
-  EXPECT_EQ(readZipEntry(out, "Pictures/op_2.png").value_or("").size(), std::filesystem::file_size(b));
-  EXPECT_EQ(runPython(dir, "import odf.opendocument as o\no.load('" + out + "')\nprint('ok')"), "ok");
+  EXPECT_EQ(office::readZipEntry(out, "Pictures/op_2.png").value_or("").size(), std::filesystem::file_size(b));
+  EXPECT_EQ(vz::office::testing::runPython(dir, "import odf.opendocument as o\no.load('" + out + "')\nprint('ok')"),
+            "ok");
 }
 
 TEST_F(OdtTest, FailuresAndFallbacks) {
@@ -184,48 +186,51 @@ TEST_F(OdtTest, FailuresAndFallbacks) {
   const std::string out = dir.path("p.odt");
   std::vector<std::string> none;
   // No RTF: nothing written.
-  EXPECT_EQ(Convert_RTF_and_PNGs_To_ODT(dir.path("no.rtf"), none, makeTemplate(pageStyles()), ext, 1, 1, 0.75,
-                                        dir.path("w"), out),
-            ODT_CODE_STOP);
+  EXPECT_EQ(office::Convert_RTF_and_PNGs_To_ODT(dir.path("no.rtf"), none, makeTemplate(pageStyles()), ext, 1, 1, 0.75,
+                                                dir.path("w"), out),
+            office::ODT_CODE_STOP);
   EXPECT_FALSE(std::filesystem::exists(out));
   // Not an RTF file.
   std::ofstream(dir.path("bad.rtf")) << "plain text";
-  EXPECT_EQ(Convert_RTF_and_PNGs_To_ODT(dir.path("bad.rtf"), none, makeTemplate(pageStyles()), ext, 1, 1, 0.75,
-                                        dir.path("w"), out),
-            ODT_CODE_UNREADABLE);
+  EXPECT_EQ(office::Convert_RTF_and_PNGs_To_ODT(dir.path("bad.rtf"), none, makeTemplate(pageStyles()), ext, 1, 1, 0.75,
+                                                dir.path("w"), out),
+            office::ODT_CODE_UNREADABLE);
   // Missing pictures: a document without a picture table, 1 + 1.
   std::vector<std::string> gone = {"a=" + dir.path("gone1.png"), "b=" + dir.path("gone2.png")};
-  EXPECT_EQ(Convert_RTF_and_PNGs_To_ODT(rtf, gone, makeTemplate(pageStyles()), ext, 1, 1, 0.75, dir.path("w"), out), 2);
+  EXPECT_EQ(
+      office::Convert_RTF_and_PNGs_To_ODT(rtf, gone, makeTemplate(pageStyles()), ext, 1, 1, 0.75, dir.path("w"), out),
+      2);
   EXPECT_TRUE(gone.empty());
-  EXPECT_EQ(count(ODT_Messages, "Image file is not exists, link will be deleted: "), 2);
+  EXPECT_EQ(count(office::ODT_Messages, "Image file is not exists, link will be deleted: "), 2);
   EXPECT_EQ(count(content(out), "<table:table "), 0);
   // A missing template: the program's default.odt, one warning.
   auto list = pictures(1);
-  EXPECT_EQ(Convert_RTF_and_PNGs_To_ODT(rtf, list, dir.path("none.odt"), ext, 1, 1, 0.75, dir.path("w"), out), 1);
-  EXPECT_EQ(count(ODT_Messages, "\n"), 1);
-  EXPECT_NE(ODT_Messages.find("try to use integrated template"), std::string::npos);
+  EXPECT_EQ(office::Convert_RTF_and_PNGs_To_ODT(rtf, list, dir.path("none.odt"), ext, 1, 1, 0.75, dir.path("w"), out),
+            1);
+  EXPECT_EQ(count(office::ODT_Messages, "\n"), 1);
+  EXPECT_NE(office::ODT_Messages.find("try to use integrated template"), std::string::npos);
   // A template without styles.xml: no document, the old one stays whole.
-  const auto before = readZipEntry(out, "content.xml");
+  const auto before = office::readZipEntry(out, "content.xml");
   const std::int32_t r =
-      Convert_RTF_and_PNGs_To_ODT(rtf, list, makeTemplate("", false), ext, 1, 1, 0.75, dir.path("w"), out);
-  EXPECT_GE(r, ODT_CODE_NOT_WRITTEN);
-  EXPECT_EQ(readZipEntry(out, "content.xml"), before);
+      office::Convert_RTF_and_PNGs_To_ODT(rtf, list, makeTemplate("", false), ext, 1, 1, 0.75, dir.path("w"), out);
+  EXPECT_GE(r, office::ODT_CODE_NOT_WRITTEN);
+  EXPECT_EQ(office::readZipEntry(out, "content.xml"), before);
   // An output folder that cannot be made: the temporary folder takes the file.
   std::ofstream(dir.path("file")) << "x";
-  const std::int32_t moved = Convert_RTF_and_PNGs_To_ODT(rtf, list, makeTemplate(pageStyles()), ext, 1, 1, 0.75,
-                                                         dir.path("w"), dir.path("file/sub/p.odt"));
-  EXPECT_EQ(moved, ODT_CODE_FALLBACK);
+  const std::int32_t moved = office::Convert_RTF_and_PNGs_To_ODT(rtf, list, makeTemplate(pageStyles()), ext, 1, 1, 0.75,
+                                                                 dir.path("w"), dir.path("file/sub/p.odt"));
+  EXPECT_EQ(moved, office::ODT_CODE_FALLBACK);
   EXPECT_TRUE(std::filesystem::exists(dir.path("w/p.odt")));
 }
 
 TEST_F(OdtTest, BatchDocumentTakesTheProjectLayout) {
-  RecordingPresenter shown;
+  vz::office::testing::RecordingPresenter shown;
   vz::os::ScopedDialogPresenter scope(shown);
   vz::model::Init_Options_At_Program_Start();
   vz::model::Set_Option_Value(vz::model::OPT_IND_PAGEANDPICTURESLAYOUT, "A3A32");
   auto list = pictures(7);
   const std::string out = dir.path("p.odt");
-  EXPECT_EQ(Make_ODT_Rezult_File_From_RTF_and_PNGs(rtf, out, &list), 0) << ODT_Messages;
+  EXPECT_EQ(Make_ODT_Rezult_File_From_RTF_and_PNGs(rtf, out, &list), 0) << office::ODT_Messages;
   vz::model::Set_Option_Value(vz::model::OPT_IND_PAGEANDPICTURESLAYOUT, "A4P11");
   EXPECT_TRUE(shown.texts.empty());
   // The landscape template: 29.7 × 21 cm, left 2, right 1 → 26.5 cm in 3 columns.
@@ -253,9 +258,10 @@ TEST_F(OdtTest, OfficeProgramConvertsTheDocumentWhereInstalled) {
   if (office.empty()) GTEST_SKIP() << "LibreOffice is not installed: the ODT is not converted to PDF";
   auto list = pictures(4);
   const std::string out = dir.path("p.odt");
-  ASSERT_LT(Convert_RTF_and_PNGs_To_ODT(rtf, list, vz::model::CURRENT_VORz_Files.EXTDir + "VORTENA_portrait.odt",
-                                        vz::model::CURRENT_VORz_Files.EXTDir, 2, 2, 0.75, dir.path("w"), out),
-            ODT_CODE_STOP);
+  ASSERT_LT(
+      office::Convert_RTF_and_PNGs_To_ODT(rtf, list, vz::model::CURRENT_VORz_Files.EXTDir + "VORTENA_portrait.odt",
+                                          vz::model::CURRENT_VORz_Files.EXTDir, 2, 2, 0.75, dir.path("w"), out),
+      office::ODT_CODE_STOP);
   const std::string cmd =
       office + " --headless --convert-to pdf --outdir '" + dir.path("pdf") + "' '" + out + "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);

@@ -1,10 +1,10 @@
 #include "workbench/runs/result_document.h"
 
-#include "workbench/model/os/codepage.h"
+#include "workbench/office/tests/office_test_support.h"
+#include "workbench/office/zip_archive.h"
+#include "workbench/os/codepage.h"
 #include "workbench/runs/rezults_page_layout.h"
-#include "workbench/runs/tests/office_test_support.h"
 #include "workbench/runs/tests/png_test_support.h"
-#include "workbench/runs/zip_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 namespace vz::runs {
 namespace {
 
-using testing::RecordingPresenter;
-using testing::runPython;
-using testing::ScratchDir;
 using testing::writeTestPng;
+using vz::office::testing::RecordingPresenter;
+using vz::office::testing::runPython;
+using vz::office::testing::ScratchDir;
 
 std::string readAll(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -30,10 +30,10 @@ class ResultDocumentTest : public ::testing::Test {
   void SetUp() override {
     Reset_PageAndPicturesLayout();
     rtf = dir.path("p.rtf");
-    std::vector<RichLine> lines = plainRichLines({"ПРОТОКОЛ РАСЧЕТА", "строка {2} \\ три"});
+    std::vector<office::RichLine> lines = office::plainRichLines({"ПРОТОКОЛ РАСЧЕТА", "строка {2} \\ три"});
     lines[0].color = 0x0000FF;
     lines[0].size = 12;
-    std::ofstream(rtf, std::ios::binary) << writeRtf(lines);
+    std::ofstream(rtf, std::ios::binary) << office::writeRtf(lines);
   }
   void TearDown() override { Reset_PageAndPicturesLayout(); }
   std::vector<std::string> pictures(int n, int w = 40, int h = 30) {
@@ -46,9 +46,10 @@ class ResultDocumentTest : public ::testing::Test {
   }
   /// Tables, rows, columns and pictures of a DOCX by python-docx.
   std::string docxShape(const std::string& file) {
-    return runPython(dir, "import docx\nd = docx.Document('" + file +
-                              "')\nt = d.tables\nprint(len(t), len(t[0].rows) if t else 0, len(t[0].columns) if t else "
-                              "0, len(d.inline_shapes), d.paragraphs[0].text)\n");
+    return vz::office::testing::runPython(
+        dir, "import docx\nd = docx.Document('" + file +
+                 "')\nt = d.tables\nprint(len(t), len(t[0].rows) if t else 0, len(t[0].columns) if t else "
+                 "0, len(d.inline_shapes), d.paragraphs[0].text)\n");
   }
 
   ScratchDir dir;
@@ -80,9 +81,10 @@ TEST_F(ResultDocumentTest, OneLandscapePictureAndNoPictures) {
   EXPECT_EQ(doc.pictures->cellWidthPx, 1587 - 100);
   EXPECT_EQ(doc.pictures->cellHeightPx, 1115);
   EXPECT_EQ(docxShape(dir.path("a.docx")), "1 1 1 1 ПРОТОКОЛ РАСЧЕТА");
-  EXPECT_EQ(runPython(dir, "import docx\ns = docx.Document('" + dir.path("a.docx") +
-                               "').sections[0]\nprint(round(s.page_width.mm), round(s.page_height.mm))"),
-            "420 297");
+  EXPECT_EQ(
+      vz::office::testing::runPython(dir, "import docx\ns = docx.Document('" + dir.path("a.docx") +
+                                              "').sections[0]\nprint(round(s.page_width.mm), round(s.page_height.mm))"),
+      "420 297");
 
   const std::vector<std::string> none;
   ASSERT_FALSE(RVE_plato_FormCreate(doc, rtf, dir.path("b.docx"), &none, "A4P11").empty());
@@ -119,7 +121,7 @@ TEST_F(ResultDocumentTest, OtherFormatsKeepTheTextAndThePictures) {
 
   ASSERT_TRUE(Save_Result_Document(doc, dir.path("x.rtf"), DocSaveKind::Rtf));
   bool ok = false;
-  const std::vector<RichLine> back = readRtf(readAll(dir.path("x.rtf")), &ok);
+  const std::vector<office::RichLine> back = office::readRtf(readAll(dir.path("x.rtf")), &ok);
   ASSERT_TRUE(ok);
   ASSERT_GE(back.size(), 2u);
   EXPECT_EQ(back[0].text, "ПРОТОКОЛ РАСЧЕТА");
@@ -136,16 +138,18 @@ TEST_F(ResultDocumentTest, OtherFormatsKeepTheTextAndThePictures) {
   EXPECT_EQ(vz::os::cp1251ToUtf8(text).rfind("ПРОТОКОЛ РАСЧЕТА\n", 0), 0u);
   EXPECT_NE(text.find(std::string(80, '-') + "\n[op1.png]\n"), std::string::npos);
   ASSERT_TRUE(Save_Result_Document(doc, dir.path("u.txt"), DocSaveKind::UnicodeText));
-  EXPECT_EQ(runPython(dir, "print(open('" + dir.path("u.txt") + "', encoding='utf-16').read().splitlines()[0])"),
+  EXPECT_EQ(vz::office::testing::runPython(
+                dir, "print(open('" + dir.path("u.txt") + "', encoding='utf-16').read().splitlines()[0])"),
             "ПРОТОКОЛ РАСЧЕТА");
   for (DocSaveKind kind : {DocSaveKind::HtmlCss, DocSaveKind::HtmlSimple}) {
     ASSERT_TRUE(Save_Result_Document(doc, dir.path("x.html"), kind));
-    EXPECT_EQ(runPython(dir,
-                        "import html.parser\nclass P(html.parser.HTMLParser):\n"
-                        "  n = 0\n  def handle_starttag(self, t, a):\n"
-                        "    if t == 'img' and dict(a)['src'].startswith('data:image/png;base64,'): P.n += 1\n"
-                        "p = P()\np.feed(open('" +
-                            dir.path("x.html") + "', encoding='utf-8').read())\nprint(P.n)"),
+    EXPECT_EQ(vz::office::testing::runPython(
+                  dir,
+                  "import html.parser\nclass P(html.parser.HTMLParser):\n"
+                  "  n = 0\n  def handle_starttag(self, t, a):\n"
+                  "    if t == 'img' and dict(a)['src'].startswith('data:image/png;base64,'): P.n += 1\n"
+                  "p = P()\np.feed(open('" +
+                      dir.path("x.html") + "', encoding='utf-8').read())\nprint(P.n)"),
               "3");
   }
   EXPECT_FALSE(Save_Result_Document(doc, dir.path("p.rtf") + "/x.rtf", DocSaveKind::Rtf));

@@ -1,8 +1,8 @@
 #include "workbench/runs/rezults_diff_export.h"
 
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_files.h"
-#include "workbench/runs/tests/office_test_support.h"
+#include "workbench/office/tests/office_test_support.h"
+#include "workbench/os/dialog_service.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 namespace vz::runs {
 namespace {
 
-using testing::RecordingPresenter;
-using testing::runPython;
-using testing::ScratchDir;
+using vz::office::testing::RecordingPresenter;
+using vz::office::testing::runPython;
+using vz::office::testing::ScratchDir;
 
 /// Sets an environment variable for a scope, or unsets it.
 class ScopedEnv {
@@ -36,9 +36,9 @@ class ScopedEnv {
   std::optional<std::string> m_old;
 };
 
-std::vector<RichLine> lines(std::initializer_list<const char*> texts) {
-  std::vector<RichLine> out;
-  for (const char* t : texts) out.push_back(RichLine{t});
+std::vector<office::RichLine> lines(std::initializer_list<const char*> texts) {
+  std::vector<office::RichLine> out;
+  for (const char* t : texts) out.push_back(office::RichLine{t});
   return out;
 }
 
@@ -79,10 +79,11 @@ TEST_F(DiffExport, SpreadsheetByAnswer) {
             "Таблица будет сохранена\nв каталоге проекта под именем:\n" +
                 xls);
   EXPECT_EQ(col0(), (std::vector<std::string>{"1", "2", "3", "4", ""}));
-  EXPECT_EQ(runPython(dir, "import xlrd\nb=xlrd.open_workbook('" + xls +
-                               "')\ns=b.sheet_by_index(0)\n"
-                               "s=b.sheet_by_index(b.nsheets-1)\n"
-                               "print(b.sheet_names(), s.cell(0,1).value, s.col_values(0), s.col_values(3))"),
+  EXPECT_EQ(vz::office::testing::runPython(
+                dir, "import xlrd\nb=xlrd.open_workbook('" + xls +
+                         "')\ns=b.sheet_by_index(0)\n"
+                         "s=b.sheet_by_index(b.nsheets-1)\n"
+                         "print(b.sheet_names(), s.cell(0,1).value, s.col_values(0), s.col_values(3))"),
             "['Сравнение результатов', 'Сравнение результатов1'] Current Calc ['', '*1*', ' 2 ', '+3+', ' 4 ', '-@-'] "
             "['Previos Calc', 'x', 'b', '', 'k', 'e']");
 }
@@ -97,13 +98,14 @@ TEST_F(DiffExport, AWriteErrorStillRestoresColumnZero) {
 }
 
 std::string docxSummary(const ScratchDir& dir, const std::string& file) {
-  return runPython(dir, "import docx\nd=docx.Document('" + file +
-                            "')\nt=d.tables[0]\ns=d.sections[0]\n"
-                            "print(d.paragraphs[0].text, '|', d.paragraphs[0].style.name, '|', len(t.rows),"
-                            " [c.text for c in t.rows[2].cells], len(t.rows[4].cells[0].text), round(s.page_width.mm),"
-                            " round(s.page_height.mm), t.rows[0].cells[0].paragraphs[0].style.name,"
-                            " t.rows[0].cells[0].paragraphs[0].style.font.size.pt,"
-                            " t.rows[0].cells[0]._tc.tcPr.xpath('./w:shd/@w:fill'))");
+  return vz::office::testing::runPython(
+      dir, "import docx\nd=docx.Document('" + file +
+               "')\nt=d.tables[0]\ns=d.sections[0]\n"
+               "print(d.paragraphs[0].text, '|', d.paragraphs[0].style.name, '|', len(t.rows),"
+               " [c.text for c in t.rows[2].cells], len(t.rows[4].cells[0].text), round(s.page_width.mm),"
+               " round(s.page_height.mm), t.rows[0].cells[0].paragraphs[0].style.name,"
+               " t.rows[0].cells[0].paragraphs[0].style.font.size.pt,"
+               " t.rows[0].cells[0]._tc.tcPr.xpath('./w:shd/@w:fill'))");
 }
 
 TEST_F(DiffExport, DocumentTableHasARowPerGridRow) {
@@ -131,9 +133,10 @@ TEST_F(DiffExport, WithoutRecordsTheDocumentHoldsEmptyRows) {
   d.RezultsDiff_LoadCurrentRezult_And_Compare(lines({"a", "b"}));
   ASSERT_EQ(d.Diff.Count(), 0);
   const std::string file = Make_RezultsDiff_DOCx(d, "Заголовок", open);
-  EXPECT_EQ(runPython(dir, "import docx\nd=docx.Document('" + file +
-                               "')\nt=d.tables[0]\n"
-                               "print(d.paragraphs[0].text, len(t.rows), [c.text for r in t.rows for c in r.cells])"),
+  EXPECT_EQ(vz::office::testing::runPython(
+                dir, "import docx\nd=docx.Document('" + file +
+                         "')\nt=d.tables[0]\n"
+                         "print(d.paragraphs[0].text, len(t.rows), [c.text for r in t.rows for c in r.cells])"),
             "Заголовок 2 ['', '', '', '']");
 }
 

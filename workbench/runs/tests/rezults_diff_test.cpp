@@ -1,7 +1,7 @@
 #include "workbench/runs/rezults_diff.h"
 
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/runs/tests/office_test_support.h"
+#include "workbench/office/tests/office_test_support.h"
+#include "workbench/os/dialog_service.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 namespace vz::runs {
 namespace {
 
-using testing::RecordingPresenter;
-using testing::ScratchDir;
+using vz::office::testing::RecordingPresenter;
+using vz::office::testing::ScratchDir;
 
 /// Records every message and answers questions with a set result.
 
-std::vector<RichLine> lines(std::initializer_list<const char*> texts) {
-  std::vector<RichLine> out;
-  for (const char* t : texts) out.push_back(RichLine{t});
+std::vector<office::RichLine> lines(std::initializer_list<const char*> texts) {
+  std::vector<office::RichLine> out;
+  for (const char* t : texts) out.push_back(office::RichLine{t});
   return out;
 }
 
@@ -35,7 +35,7 @@ struct RezultsDiffTest : ::testing::Test {
   void SetUp() override { RezultsDiff_FirstActivation = true; }
   void TearDown() override { RezultsDiff_FirstActivation = true; }
   /// The saved side, then the current result as a kernel run hands it over.
-  void compare(std::vector<RichLine> current, std::vector<RichLine> saved) {
+  void compare(std::vector<office::RichLine> current, std::vector<office::RichLine> saved) {
     d.rmFile2.Lines = std::move(saved);
     d.RezultsDiff_LoadCurrentRezult_And_Compare(current);
   }
@@ -55,7 +55,7 @@ TEST_F(RezultsDiffTest, ACurrentTextWithOneExtraMiddleLine) {
 
 TEST_F(RezultsDiffTest, CountsAndColoursByKind) {
   struct Case {
-    std::vector<RichLine> current, saved;
+    std::vector<office::RichLine> current, saved;
     const char* kinds;
     std::array<std::string, 4> panels;
   };
@@ -146,8 +146,8 @@ TEST_F(RezultsDiffTest, RepositoryResultIsTheSavedSide) {
 }
 
 TEST_F(RezultsDiffTest, RtfFilesOpenedAndSaved) {
-  ScratchDir dir;
-  d.RezultsDiff_LoadCurrentRezult_And_Compare({{"Итог", 0x0000FF, RICH_NO_BACKGROUND, 12}, {"b"}});
+  vz::office::testing::ScratchDir dir;
+  d.RezultsDiff_LoadCurrentRezult_And_Compare({{"Итог", 0x0000FF, office::RICH_NO_BACKGROUND, 12}, {"b"}});
   const std::string saved = dir.path("saved.rtf");
   d.RTFfileSaveAsAccept(saved);
   TRezultsDiff other;
@@ -189,9 +189,9 @@ TEST_F(RezultsDiffTest, ColumnZeroMarkedByKindAndRestored) {
 }
 
 TEST_F(RezultsDiffTest, EveryRowOfALongComparisonComesBack) {
-  std::vector<RichLine> text;
-  for (int i = 0; i < 70000; ++i) text.push_back(RichLine{"line " + std::to_string(i)});
-  std::vector<RichLine> other = text;
+  std::vector<office::RichLine> text;
+  for (int i = 0; i < 70000; ++i) text.push_back(office::RichLine{"line " + std::to_string(i)});
+  std::vector<office::RichLine> other = text;
   other[69990].text = "changed";
   compare(text, other);
   ASSERT_EQ(d.ResultGrid.rowCount(), 70000);

@@ -1,7 +1,7 @@
 #include "workbench/runs/ui/calc_mode_window.h"
 
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/ui/options_controls.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/runs/kernel_input_files.h"
 
 #include <QCheckBox>

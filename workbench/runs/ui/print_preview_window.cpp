@@ -1,6 +1,6 @@
 #include "workbench/runs/ui/print_preview_window.h"
 
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

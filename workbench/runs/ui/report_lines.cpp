@@ -1,8 +1,8 @@
 #include "workbench/runs/ui/report_lines.h"
 
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/codepage.h"
 #include "workbench/model/part_records.h"
+#include "workbench/os/codepage.h"
 #include "workbench/runs/calculation_run.h"
 
 #include <charconv>

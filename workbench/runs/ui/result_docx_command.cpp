@@ -1,13 +1,13 @@
 #include "workbench/runs/ui/result_docx_command.h"
 
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
-#include "workbench/runs/document_files.h"
-#include "workbench/runs/odt_content.h"
-#include "workbench/runs/office_utils.h"
+#include "workbench/office/document_files.h"
+#include "workbench/office/odt_content.h"
+#include "workbench/office/office_utils.h"
+#include "workbench/office/rtf_text.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/rezults_page_layout.h"
-#include "workbench/runs/rtf_text.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
 
@@ -43,13 +43,13 @@ void freeResultsView() {
 
 bool Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(const ReportView& rmRezults, int officeKind) {
   if (rmRezults.lines().empty()) return false;
-  const std::string rtfText = writeRtf(richLinesOf(rmRezults.lines()));
+  const std::string rtfText = office::writeRtf(richLinesOf(rmRezults.lines()));
   const std::string rtfFile = vz::model::CURRENT_VORz_Files.ProjectBase + ".rtf";
   std::unique_ptr<std::vector<std::string>> list;
   if (const BoardPicturesWriter& write = boardPicturesWriter()) list = write(vz::model::CURRENT_VORz_Files.ProjectBase);
   std::vector<std::string> paths;
   if (list)
-    for (const std::string& entry : *list) paths.push_back(picturePath(entry));
+    for (const std::string& entry : *list) paths.push_back(office::picturePath(entry));
   return detail::MakeVORTENA_Rezult_DOCx_FileWith_Or_WithOutDrawings(officeKind, rtfText, rtfFile, paths);
 }
 
@@ -60,7 +60,7 @@ bool MakeVORTENA_Rezult_DOCx_FileWith_Or_WithOutDrawings(int officeKind, const s
                                                          const std::vector<std::string>& pictures) {
   // The document is composed from this file: an older report left in it
   // must never become the results document.
-  if (!Save_Text_To_File(rtfText, rtfFile, true)) {
+  if (!office::Save_Text_To_File(rtfText, rtfFile, true)) {
     vz::os::ShowMessage_and_LOG("Не удалось сохранить протокол расчета: " + rtfFile);
     return false;
   }
@@ -70,7 +70,7 @@ bool MakeVORTENA_Rezult_DOCx_FileWith_Or_WithOutDrawings(int officeKind, const s
   if (officeKind == OFFICE_KIND_SYSTEM) {
     const std::string made = frm_Results_view->InitMode_Names_and_Prepare_RVplato(false, rtfFile, pictures, layout);
     freeResultsView();
-    const std::string docx = made.empty() ? withFileExtension(rtfFile, ".docx") : made;
+    const std::string docx = made.empty() ? office::withFileExtension(rtfFile, ".docx") : made;
     std::error_code ec;
     if (made.empty() || !std::filesystem::exists(docx, ec)) {
       vz::os::ShowMessage_and_LOG("_VorNvxSignature\n" + docx +

@@ -1,8 +1,8 @@
 #include "workbench/runs/ui/results_view_window.h"
 
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
-#include "workbench/runs/document_files.h"
+#include "workbench/office/document_files.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/ui/print_preview_window.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -96,7 +96,7 @@ std::string Tfrm_Results_view::InitMode_Names_and_Prepare_RVplato(
   sRezultRTFfileName = _RezultRTFfileName;
   slRezultPNGfiles = _RezultPNGfileNameList;
   sPNGLayOut = _PNGLayOut;
-  const std::string docx = withFileExtension(sRezultRTFfileName, ".docx");
+  const std::string docx = office::withFileExtension(sRezultRTFfileName, ".docx");
   setWindowTitle(QString::fromStdString(docx));
   const std::string result = RVE_plato_FormCreate(m_doc, sRezultRTFfileName, docx, &slRezultPNGfiles, sPNGLayOut);
   slRezultPNGfiles.clear();
@@ -131,8 +131,8 @@ void Tfrm_Results_view::showDocument() {
       f.setFontFamilies({QString::fromStdString(r.font)});
       f.setFontFixedPitch(true);
       f.setFontPointSize(r.sizePt);
-      if (r.color != RICH_DEFAULT_COLOR) f.setForeground(qColor(r.color));
-      if (r.background != RICH_NO_BACKGROUND) f.setBackground(qColor(r.background));
+      if (r.color != office::RICH_DEFAULT_COLOR) f.setForeground(qColor(r.color));
+      if (r.background != office::RICH_NO_BACKGROUND) f.setBackground(qColor(r.background));
       if (r.bold) f.setFontWeight(QFont::Bold);
       f.setFontItalic(r.italic);
       c.insertText(QString::fromStdString(r.text), f);

@@ -43,8 +43,8 @@ QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixma
 
 }  // namespace
 
-std::vector<RichLine> richLinesOf(const std::vector<ReportLine>& lines) {
-  std::vector<RichLine> out;
+std::vector<office::RichLine> richLinesOf(const std::vector<ReportLine>& lines) {
+  std::vector<office::RichLine> out;
   out.reserve(lines.size());
   for (const ReportLine& l : lines) out.push_back({l.text, l.color, l.background, l.size});
   return out;
@@ -236,9 +236,9 @@ void Tfrm_RezultsDiff::PreviousChanges1Click() {
 
 void Tfrm_RezultsDiff::sbXLSExportClick() {
   const QFont f = ResultGrid->font();
-  const XlsFontSpec font{f.family().toStdString(),
-                         static_cast<double>(f.pointSizeF() > 0 ? f.pointSizeF() : kGridFontPt)};
-  PixelsPerMM ppmm;
+  const office::XlsFontSpec font{f.family().toStdString(),
+                                 static_cast<double>(f.pointSizeF() > 0 ? f.pointSizeF() : kGridFontPt)};
+  office::PixelsPerMM ppmm;
   if (const QScreen* s = screen(); s && s->physicalDotsPerInchX() > 0)
     ppmm = {s->physicalDotsPerInchX() / 25.4, s->physicalDotsPerInchY() / 25.4};
   vz::runs::sbXLSExportClick(m_diff, &font, ppmm, openDocument);

@@ -21,7 +21,7 @@ class RezultsDiffStatusBar;
 class RezultsDiffTableModel;
 
 /// The report pane's lines as lines of rich text.
-std::vector<RichLine> richLinesOf(const std::vector<ReportLine>& lines);
+std::vector<office::RichLine> richLinesOf(const std::vector<ReportLine>& lines);
 
 class Tfrm_RezultsDiff : public QWidget {
  public:

@@ -3,11 +3,11 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 

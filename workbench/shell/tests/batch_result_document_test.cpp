@@ -1,10 +1,10 @@
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
-#include "workbench/runs/rtf_text.h"
-#include "workbench/runs/tests/office_test_support.h"
+#include "workbench/office/rtf_text.h"
+#include "workbench/office/tests/office_test_support.h"
+#include "workbench/office/zip_archive.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/tests/png_test_support.h"
-#include "workbench/runs/zip_archive.h"
 #include "workbench/shell/batch_mode.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 namespace fs = std::filesystem;
 using namespace vz::shell;
 using vz::model::CURRENT_VORz_Files;
-using vz::runs::testing::runPython;
-using vz::runs::testing::ScratchDir;
+using vz::office::testing::runPython;
+using vz::office::testing::ScratchDir;
 
 namespace {
 
@@ -66,9 +66,9 @@ TEST_F(BatchDocumentTest, ReportAndPicturesOfTheRunBecomeTheProjectsDocuments) {
   std::ifstream in(dir.path("p.rtf"), std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
-  EXPECT_EQ(vz::runs::richLineTexts(vz::runs::readRtf(ss.str())), report);
+  EXPECT_EQ(vz::office::richLineTexts(vz::office::readRtf(ss.str())), report);
   const std::string odt = dir.path("p.odt");
-  const std::string content = vz::runs::readZipEntry(odt, "content.xml").value_or("");
+  const std::string content = vz::office::readZipEntry(odt, "content.xml").value_or("");
   EXPECT_EQ(count(content, "<draw:frame "), 3);
   // The project's layout A4P11: one sketch per sheet.
   EXPECT_EQ(count(content, "<table:table "), 3);

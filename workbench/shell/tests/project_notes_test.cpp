@@ -1,7 +1,7 @@
 #include "workbench/shell/project_notes.h"
 
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/ini_file.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
 
 #include <gtest/gtest.h>
 

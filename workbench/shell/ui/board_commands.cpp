@@ -119,8 +119,8 @@ void Install_Board_Services() {
   // The state is read back whatever the editor closed with: group
   // dimensioning takes what was typed, the popup's edit only an accepted one.
   auto& dialogs = kb::KtmActions().Dialogs;
-  dialogs.SurfEdit = editOverBoard<Tfrm_SurfEdit, TSurfEditState>;
-  dialogs.DimEdit = editOverBoard<Tfrm_DimEdit, TDimEditState>;
+  dialogs.SurfEdit = editOverBoard<Tfrm_SurfEdit, tables::TSurfEditState>;
+  dialogs.DimEdit = editOverBoard<Tfrm_DimEdit, tables::TDimEditState>;
 }
 
 void Add_Board_Commands(Tfrm_vorMain& w) {

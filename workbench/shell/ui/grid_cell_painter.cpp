@@ -1,7 +1,7 @@
 #include "workbench/shell/ui/grid_cell_painter.h"
 
-#include "workbench/shell/grid_routines.h"
 #include "workbench/shell/ui/grid_view.h"
+#include "workbench/tables/grid_routines.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,8 +20,8 @@ void GridCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& optio
   vz::model::CellPaint cell = grid.paintCell(col, row);
   const QRect r = option.rect;
   const QFontMetrics fm(option.font);
-  const vz::shell::TRect rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-  const vz::shell::CellTextLayout layout = vz::shell::StringGrid_DrawCell_WrapHeader(
+  const vz::tables::TRect rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  const vz::tables::CellTextLayout layout = vz::tables::StringGrid_DrawCell_WrapHeader(
       grid, col, row, rect, cell, [&fm](std::string_view text, int width, bool wrap) {
         const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         return fm.boundingRect(QRect(0, 0, std::max(1, width), 10000), wrap ? Qt::TextWordWrap : 0, t).height();

@@ -1,6 +1,6 @@
 #include "workbench/shell/ui/grid_columns_dialog.h"
 
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,7 +13,7 @@
 
 namespace vz::shell::ui {
 
-Tfrm_grid_columns::Tfrm_grid_columns(vz::shell::TGridColumnsChoice& choice, QWidget* parent)
+Tfrm_grid_columns::Tfrm_grid_columns(vz::tables::TGridColumnsChoice& choice, QWidget* parent)
     : QDialog(parent), m_choice(choice) {
   setObjectName(QStringLiteral("frm_grid_columns"));
   setWindowTitle(QStringLiteral("Видимость колонок"));
@@ -66,11 +66,11 @@ void Tfrm_grid_columns::keyPressEvent(QKeyEvent* event) {
 }
 
 int showGridColumnsDialog(vz::model::GridModel& grid, QWidget* parent) {
-  vz::shell::TGridColumnsChoice choice;
+  vz::tables::TGridColumnsChoice choice;
   const QFontMetrics fm(QApplication::font());
   return choice.Execute_For_Grid(
       grid, [&fm](std::string_view t) { return fm.horizontalAdvance(QString::fromUtf8(t.data(), t.size())); },
-      [parent](vz::shell::TGridColumnsChoice& c) {
+      [parent](vz::tables::TGridColumnsChoice& c) {
         Tfrm_grid_columns dlg(c, parent);
         return dlg.exec();
       });

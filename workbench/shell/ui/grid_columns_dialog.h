@@ -3,7 +3,7 @@
 // column is visible); OK applies, Escape cancels.
 
 #include "workbench/model/grid_model.h"
-#include "workbench/shell/grid_routines.h"
+#include "workbench/tables/grid_routines.h"
 
 #include <QDialog>
 
@@ -16,7 +16,7 @@ namespace vz::shell::ui {
 
 class Tfrm_grid_columns : public QDialog {
  public:
-  explicit Tfrm_grid_columns(vz::shell::TGridColumnsChoice& choice, QWidget* parent = nullptr);
+  explicit Tfrm_grid_columns(vz::tables::TGridColumnsChoice& choice, QWidget* parent = nullptr);
   std::vector<QCheckBox*> boxes;
   QPushButton* bbOK = nullptr;
   QPushButton* sbHeader = nullptr;
@@ -26,7 +26,7 @@ class Tfrm_grid_columns : public QDialog {
 
  private:
   void takeTicks();
-  vz::shell::TGridColumnsChoice& m_choice;
+  vz::tables::TGridColumnsChoice& m_choice;
 };
 
 /// Opens the dialog for the grid (the table command "Видимость колонок").

@@ -1,6 +1,6 @@
 #include "workbench/shell/ui/help.h"
 
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/dialog_service.h"
 
 #include <QDesktopServices>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "workbench/shell/ui/icon_size_window.h"
 
-#include "workbench/shell/dialogs/glyphs.h"
-#include "workbench/shell/dialogs/icon_sizes.h"
+#include "workbench/dialogs/glyphs.h"
+#include "workbench/dialogs/icon_sizes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,18 +1,16 @@
 #include "workbench/shell/ui/main_window.h"
 
+#include "workbench/dialogs/icon_sizes.h"
+#include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dimchain/chain_run.h"
 #include "workbench/dimchain/topology_check.h"
 #include "workbench/model/grid_pages.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_state.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/ui/report_view.h"
-#include "workbench/shell/dialogs/icon_sizes.h"
-#include "workbench/shell/dialogs/message_dialogs.h"
-#include "workbench/shell/grid_routines.h"
-#include "workbench/shell/grid_undo_redo.h"
 #include "workbench/shell/ui/grid_columns_dialog.h"
 #include "workbench/shell/ui/grid_headers.h"
 #include "workbench/shell/ui/grid_hints.h"
@@ -20,6 +18,8 @@
 #include "workbench/shell/ui/help.h"
 #include "workbench/shell/ui/system_config.h"
 #include "workbench/shell/ui/version_info.h"
+#include "workbench/tables/grid_routines.h"
+#include "workbench/tables/grid_undo_redo.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -67,7 +67,7 @@ Tfrm_vorMain::Tfrm_vorMain() {
     fillGridHeaderRow(*m_models[t], t);
     TABLE_GRIDS[static_cast<std::size_t>(t)] = m_models[t].get();
   }
-  installGridUndoRedoService();
+  tables::installGridUndoRedoService();
   GRID_UndoAction = &m_undo;
   GRID_RedoAction = &m_redo;
   buildPages();
@@ -97,7 +97,7 @@ Tfrm_vorMain::~Tfrm_vorMain() {
   GRID_ColsVisibleDialog = nullptr;
   GRID_UndoAction = nullptr;
   GRID_RedoAction = nullptr;
-  for (int t = 0; t < GRID_COUNT; ++t) Free_GridUndoRedo_Slot(t);
+  for (int t = 0; t < GRID_COUNT; ++t) tables::Free_GridUndoRedo_Slot(t);
   TABLE_GRIDS = {};
   CURRENT_Grid = nullptr;
   if (frm_vorMain == this) frm_vorMain = nullptr;
@@ -131,7 +131,7 @@ void Tfrm_vorMain::pageChanged(int index) {
   if (!table) return;
   m_models[index]->setFixedRows(1);
   grids[index]->setFocus();
-  if (auto& slot = vz::shell::GRID_UNDO_SLOTS[static_cast<std::size_t>(index)]) {
+  if (auto& slot = vz::tables::GRID_UNDO_SLOTS[static_cast<std::size_t>(index)]) {
     slot->UpdateActions();
   } else {
     acUndo->setEnabled(false);
@@ -156,7 +156,7 @@ bool Tfrm_vorMain::eventFilter(QObject* watched, QEvent* event) {
     const bool oneCell = sel.Left == sel.Right && sel.Top == sel.Bottom;
     if (oneCell && key->matches(QKeySequence::Copy)) {
       ModifyGridSelectionExecute(1);
-      if (CURRENT_Grid == m_models[GRID_SURF].get()) vz::shell::Grid_CopyKey_RememberBlock(*CURRENT_Grid);
+      if (CURRENT_Grid == m_models[GRID_SURF].get()) vz::tables::Grid_CopyKey_RememberBlock(*CURRENT_Grid);
     } else if (!oneCell && key->key() == Qt::Key_Delete) {
       ModifyGridSelectionExecute(0);
       CURRENT_Grid->setSelection({sel.Right, sel.Bottom, sel.Right, sel.Bottom});

@@ -1,19 +1,19 @@
 // The main window's commands on results: the comparison of the current
 // result with a saved one, and the export of the four tables to a workbook.
 
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/os_helpers.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
-#include "workbench/runs/office_utils.h"
-#include "workbench/runs/rtf_text.h"
+#include "workbench/office/office_utils.h"
+#include "workbench/office/rtf_text.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/os_helpers.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
-#include "workbench/shell/table_variants.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/system_config.h"
 #include "workbench/shell/ui/table_variants_window.h"
+#include "workbench/tables/table_variants.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -41,7 +41,7 @@ constexpr const char* kXlsQuestion =
 void compareWithRepositoryRezult(const std::string& rtf) {
   vz::runs::TRezultsDiff& diff = frm_RezultsDiff ? frm_RezultsDiff->diff() : vz::runs::RezultsDiff();
   diff.rmFile2.Tag = 0;
-  const std::vector<vz::runs::RichLine> lines = vz::runs::readRtf(rtf);
+  const std::vector<vz::office::RichLine> lines = vz::office::readRtf(rtf);
   if (lines.empty()) diff.Compare_RezultsDiff_Memos(diff.rmFile1, vz::runs::TRichMemo{});
   else diff.Set_Repository_Rezult(lines);
 }
@@ -90,12 +90,12 @@ void Tfrm_vorMain::linkResultWindows() {
     frm_RezultsDiff = new vz::runs::ui::Tfrm_RezultsDiff();
     m_ownsRezultsDiff = true;
   }
-  frm_TableVariants().OnCompareRezults = compareWithRepositoryRezult;
+  tables::frm_TableVariants().OnCompareRezults = compareWithRepositoryRezult;
   if (frm_TableVariants_window) frm_TableVariants_window->OnToggleCompare = [] { Form_ToggleShow(frm_RezultsDiff); };
 }
 
 void Tfrm_vorMain::unlinkResultWindows() {
-  frm_TableVariants().OnCompareRezults = nullptr;
+  tables::frm_TableVariants().OnCompareRezults = nullptr;
   if (frm_TableVariants_window) frm_TableVariants_window->OnToggleCompare = nullptr;
   if (m_ownsRezultsDiff) {
     delete frm_RezultsDiff;
@@ -129,15 +129,15 @@ void Tfrm_vorMain::acExportToXLSExecute() {
   }
   const int answer = vz::os::AskQuestionDlg_and_LOG(kXlsQuestionCaption, kXlsQuestion + file);
   if (vz::os::IsNegativeModalResult(answer)) return;
-  vz::runs::PixelsPerMM ppmm;
+  vz::office::PixelsPerMM ppmm;
   if (const QScreen* s = screen(); s && s->physicalDotsPerInchX() > 0)
     ppmm = {s->physicalDotsPerInchX() / 25.4, s->physicalDotsPerInchY() / 25.4};
   for (int t = 0; t < vz::model::GRID_COUNT; ++t) {
     const vz::model::GridModel* grid = vz::model::TABLE_GRIDS[static_cast<std::size_t>(t)];
     if (!grid) continue;
     std::string error;
-    if (!vz::runs::Export_StringGrid_To_XLS_Sheet(*grid, file, pcMain->tabText(t).toStdString(), nullptr, &error,
-                                                  ppmm)) {
+    if (!vz::office::Export_StringGrid_To_XLS_Sheet(*grid, file, pcMain->tabText(t).toStdString(), nullptr, &error,
+                                                    ppmm)) {
       vz::os::ShowErrCodeMsg_and_LOG("{ERR}Ошибка экспорта таблиц в xls-файл: " + error, false);
       return;
     }

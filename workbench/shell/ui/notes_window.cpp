@@ -1,8 +1,8 @@
 #include "workbench/shell/ui/notes_window.h"
 
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/ui/options_window.h"
-#include "workbench/runs/rtf_text.h"
+#include "workbench/office/rtf_text.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/shell/project_notes.h"
 
 #include <QApplication>
@@ -218,7 +218,7 @@ void Tfrm_Notes_IMG_RTF::loadNotesFile(const QString& f) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   rmNotes->clear();
   bool ok = false;
-  const std::vector<std::string> lines = vz::runs::richLineTexts(vz::runs::readRtf(text, &ok));
+  const std::vector<std::string> lines = vz::office::richLineTexts(vz::office::readRtf(text, &ok));
   if (in.bad() || !ok) {
     notice("Ошибка загрузка содержимого файла: " + f.toStdString());
     return;

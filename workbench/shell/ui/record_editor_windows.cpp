@@ -83,7 +83,7 @@ Tfrm_SurfEdit::Tfrm_SurfEdit(QWidget* parent) : QDialog(parent) {
   connect(set, &QPushButton::clicked, this, [this] { done(6); });
 }
 
-void Tfrm_SurfEdit::showState(const TSurfEditState& st) {
+void Tfrm_SurfEdit::showState(const tables::TSurfEditState& st) {
   edSurfID->setText(q(st.edSurfID));
   choose(rgSurfType, st.rgSurfTypeIndex);
   rgSurfType->buttons().front()->parentWidget()->setEnabled(st.rgSurfTypeEnabled);
@@ -95,7 +95,7 @@ void Tfrm_SurfEdit::showState(const TSurfEditState& st) {
   edZmin->setText(q(st.edZmin));
 }
 
-void Tfrm_SurfEdit::readState(TSurfEditState& st) const {
+void Tfrm_SurfEdit::readState(tables::TSurfEditState& st) const {
   st.edSurfID = s(edSurfID);
   if (st.rgSurfTypeEnabled) st.rgSurfTypeIndex = rgSurfType->checkedId();
   if (st.rgSurfDirEnabled) st.rgSurfDirIndex = rgSurfDir->checkedId();
@@ -137,13 +137,13 @@ Tfrm_DimEdit::Tfrm_DimEdit(QWidget* parent) : QDialog(parent) {
   connect(rgDimType, &QButtonGroup::idClicked, this, [this](int id) {
     readState(state);
     state.rgDimTypeIndex = id;
-    rgDimTypeClick(state);
+    tables::rgDimTypeClick(state);
     edDimID->setText(q(state.edDimID));
   });
   edDimNom->setFocus();
 }
 
-void Tfrm_DimEdit::showState(const TDimEditState& st) {
+void Tfrm_DimEdit::showState(const tables::TDimEditState& st) {
   state = st;
   choose(rgDimType, st.rgDimTypeIndex);
   auto colour = [](QLineEdit* e, vz::model::TColor c) {
@@ -164,7 +164,7 @@ void Tfrm_DimEdit::showState(const TDimEditState& st) {
   edTmar->setText(q(st.edTmar));
 }
 
-void Tfrm_DimEdit::readState(TDimEditState& st) const {
+void Tfrm_DimEdit::readState(tables::TDimEditState& st) const {
   st.rgDimTypeIndex = rgDimType->checkedId();
   st.edDimID = s(edDimID);
   st.edSurfNR = s(edSurfNR);
@@ -181,7 +181,7 @@ void Tfrm_DimEdit::readState(TDimEditState& st) const {
 
 void Tfrm_DimEdit::bbSetParamsClick() {
   readState(state);
-  if (vz::shell::bbSetParamsClick(state)) done(6);
+  if (vz::tables::bbSetParamsClick(state)) done(6);
 }
 
 }  // namespace vz::shell::ui

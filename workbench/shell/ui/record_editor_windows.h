@@ -3,7 +3,7 @@
 // state (record_editors.h): the window shows the state, the user's edits go
 // back into it when the dialog is accepted.
 
-#include "workbench/shell/record_editors.h"
+#include "workbench/tables/record_editors.h"
 
 #include <QDialog>
 
@@ -16,9 +16,9 @@ class Tfrm_SurfEdit : public QDialog {
  public:
   explicit Tfrm_SurfEdit(QWidget* parent = nullptr);
   /// Shows the state in the controls.
-  void showState(const TSurfEditState& state);
+  void showState(const tables::TSurfEditState& state);
   /// The controls into the state (the kept type stays).
-  void readState(TSurfEditState& state) const;
+  void readState(tables::TSurfEditState& state) const;
 
   QLineEdit* edSurfID = nullptr;
   QButtonGroup* rgSurfType = nullptr;
@@ -29,12 +29,12 @@ class Tfrm_SurfEdit : public QDialog {
 class Tfrm_DimEdit : public QDialog {
  public:
   explicit Tfrm_DimEdit(QWidget* parent = nullptr);
-  void showState(const TDimEditState& state);
-  void readState(TDimEditState& state) const;
+  void showState(const tables::TDimEditState& state);
+  void readState(tables::TDimEditState& state) const;
   /// "Установить": accepted only with a type chosen.
   void bbSetParamsClick();
 
-  TDimEditState state;
+  tables::TDimEditState state;
   QButtonGroup* rgDimType = nullptr;
   QLineEdit *edDimID = nullptr, *edSurfNR = nullptr, *edSurfKR = nullptr, *edDimNom = nullptr, *edDimBO = nullptr,
             *edDimHO = nullptr, *edZmin = nullptr, *edIT = nullptr, *edRARZ = nullptr, *edSeqNo = nullptr,

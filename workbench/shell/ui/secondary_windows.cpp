@@ -4,21 +4,21 @@
 #include "workbench/shell/ui/secondary_windows.h"
 
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/ui/options_window.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/runs/calc_mode_select.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/ui/calc_mode_window.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/shell/project_notes.h"
 #include "workbench/shell/support_mail.h"
-#include "workbench/shell/table_variants.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/notes_window.h"
 #include "workbench/shell/ui/support_mail_window.h"
 #include "workbench/shell/ui/table_variants_window.h"
+#include "workbench/tables/table_variants.h"
 
 #include <QAction>
 #include <QMenu>
@@ -72,7 +72,7 @@ void Create_Secondary_Windows() {
   wireOptionsWindow(*frm_all_Options);
   Reset_Notes_At_Start();
   frm_Notes_IMG_RTF = new Tfrm_Notes_IMG_RTF();
-  frm_TableVariants_window = new Tfrm_TableVariants(frm_TableVariants());
+  frm_TableVariants_window = new Tfrm_TableVariants(tables::frm_TableVariants());
   vz::runs::ui::installCalcModeSelectWindow(nullptr);
   frm_SendEmail = new Tfrm_SendEmail();
   installSupportStatusBox();
@@ -130,13 +130,13 @@ void Tfrm_vorMain::unlinkSecondaryWindows() {
     frm_TableVariants_window->OnMainTableChanged = nullptr;
     frm_TableVariants_window->Link_TableVariants_To_Main(nullptr, nullptr, nullptr, nullptr);
   } else {
-    frm_TableVariants().Link_TableVariants_To_Main(nullptr, nullptr, nullptr);
+    tables::frm_TableVariants().Link_TableVariants_To_Main(nullptr, nullptr, nullptr);
   }
 }
 
 void Tfrm_vorMain::loadProjectCompanions(const std::string& file) {
   if (frm_all_Options) frm_all_Options->Notes_RTF_IMG_Load_FirstTime(file);
-  TTableVariants& repo = frm_TableVariants();
+  tables::TTableVariants& repo = tables::frm_TableVariants();
   repo.Load_Repository_From_Project(file);
   repo.Load_Repository_Rezult_From_Project(file);
   if (frm_TableVariants_window) frm_TableVariants_window->refreshAll();
@@ -144,7 +144,7 @@ void Tfrm_vorMain::loadProjectCompanions(const std::string& file) {
 }
 
 void Tfrm_vorMain::saveProjectCompanions(const std::string& file) {
-  const TTableVariants& repo = frm_TableVariants();
+  const tables::TTableVariants& repo = tables::frm_TableVariants();
   repo.Save_Repository_Tables_To_Project(file);
   repo.Save_Repository_Rezult_To_Project(file);
   vz::runs::frm_calcmodeselect().Save_calcmodeselect_Grid_To_Project(file);

@@ -1,7 +1,7 @@
 #include "workbench/shell/ui/splash.h"
 
-#include "workbench/model/os/process.h"
 #include "workbench/model/part_records.h"
+#include "workbench/os/process.h"
 
 #include <QApplication>
 #include <QLabel>

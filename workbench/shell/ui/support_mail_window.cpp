@@ -1,8 +1,8 @@
 #include "workbench/shell/ui/support_mail_window.h"
 
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/shell/support_mail.h"
 #include "workbench/shell/ui/main_window.h"
 

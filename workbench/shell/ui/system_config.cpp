@@ -1,8 +1,8 @@
 #include "workbench/shell/ui/system_config.h"
 
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/dialogs/icon_sizes.h"
 #include "workbench/model/settings_file.h"
-#include "workbench/shell/dialogs/icon_sizes.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/shell/ui/icon_size_window.h"
 
 #include <QButtonGroup>

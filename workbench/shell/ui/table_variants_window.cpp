@@ -1,8 +1,8 @@
 #include "workbench/shell/ui/table_variants_window.h"
 
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/ui/options_controls.h"
-#include "workbench/runs/rtf_text.h"
+#include "workbench/office/rtf_text.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/memo_fix_font.h"
@@ -55,7 +55,7 @@ void Form_ToggleShow(QWidget* form) {
 }
 
 std::string savedRezultRtf(const std::vector<std::string>& lines) {
-  return vz::runs::writeRtf(vz::runs::plainRichLines(lines));
+  return vz::office::writeRtf(vz::office::plainRichLines(lines));
 }
 
 std::vector<std::string> savedRezultLines(const std::string& rtf, bool* ok) {
@@ -63,10 +63,10 @@ std::vector<std::string> savedRezultLines(const std::string& rtf, bool* ok) {
     if (ok) *ok = true;
     return {};
   }
-  return vz::runs::richLineTexts(vz::runs::readRtf(rtf, ok));
+  return vz::office::richLineTexts(vz::office::readRtf(rtf, ok));
 }
 
-Tfrm_TableVariants::Tfrm_TableVariants(TTableVariants& repository, QWidget* parent)
+Tfrm_TableVariants::Tfrm_TableVariants(tables::TTableVariants& repository, QWidget* parent)
     : QDialog(parent), repo(repository) {
   setObjectName("frm_TableVariants");
   setWindowTitle("Сохраненные варианты таблиц (репозиторий) и результат расчета");
@@ -90,9 +90,9 @@ Tfrm_TableVariants::Tfrm_TableVariants(TTableVariants& repository, QWidget* pare
   auto* right = new QVBoxLayout;
   pcTables = new QTabWidget(this);
   pcTables->setObjectName("pcTables");
-  for (int t = 1; t <= REPOSIT_TABLES; ++t) {
+  for (int t = 1; t <= tables::REPOSIT_TABLES; ++t) {
     auto* split = new QSplitter(Qt::Vertical, pcTables);
-    for (int s = 1; s <= REPOSIT_SLOTS; ++s) {
+    for (int s = 1; s <= tables::REPOSIT_SLOTS; ++s) {
       vz::model::GridModel& g = repo.slotGrid(t, s);
       // The chosen slot is painted in the slot colour, the others in their table's.
       g.OnDrawCell = [this, t, s](vz::model::GridModel& grid, int col, int row, vz::model::CellPaint& p) {
@@ -102,13 +102,13 @@ Tfrm_TableVariants::Tfrm_TableVariants(TTableVariants& repository, QWidget* pare
       slotViews[static_cast<std::size_t>((t - 1) * 3 + s - 1)] = view;
       split->addWidget(view);
     }
-    pcTables->addTab(split, REPOSIT_PAGE_CAPTIONS[static_cast<std::size_t>(t - 1)]);
+    pcTables->addTab(split, tables::REPOSIT_PAGE_CAPTIONS[static_cast<std::size_t>(t - 1)]);
   }
   rmSavedRezult = new QTextEdit(pcTables);
   rmSavedRezult->setObjectName("rmSavedRezult");
   rmSavedRezult->setReadOnly(true);
   rmSavedRezult->setFontFamily("Monospace");
-  pcTables->addTab(rmSavedRezult, REPOSIT_PAGE_CAPTIONS[kRezultPage]);
+  pcTables->addTab(rmSavedRezult, tables::REPOSIT_PAGE_CAPTIONS[kRezultPage]);
   right->addWidget(pcTables, 1);
 
   pnlBottom = new QWidget(this);
@@ -138,13 +138,13 @@ Tfrm_TableVariants::Tfrm_TableVariants(TTableVariants& repository, QWidget* pare
     repo.rgSelectTablesSelectionChanged(pcTables->currentIndex(), item);
     slotChosen();
   });
-  QObject::connect(bbSwap, &QPushButton::clicked, this, [this] { slotAction(&TTableVariants::bbSwapClick); });
+  QObject::connect(bbSwap, &QPushButton::clicked, this, [this] { slotAction(&tables::TTableVariants::bbSwapClick); });
   QObject::connect(bbLoadFromTable, &QPushButton::clicked, this,
-                   [this] { slotAction(&TTableVariants::bbLoadFromTableClick); });
+                   [this] { slotAction(&tables::TTableVariants::bbLoadFromTableClick); });
   QObject::connect(bbUnloadToTable, &QPushButton::clicked, this,
-                   [this] { slotAction(&TTableVariants::bbUnloadToTableClick); });
+                   [this] { slotAction(&tables::TTableVariants::bbUnloadToTableClick); });
   QObject::connect(bbClearTempTable, &QPushButton::clicked, this,
-                   [this] { slotAction(&TTableVariants::bbClearTempTableClick); });
+                   [this] { slotAction(&tables::TTableVariants::bbClearTempTableClick); });
   QObject::connect(bbLoadRezult, &QPushButton::clicked, this, [this] { bbLoadRezultClick(); });
   QObject::connect(bbClearRezult, &QPushButton::clicked, this, [this] { bbClearRezultClick(); });
   QObject::connect(bbCompareRezults, &QPushButton::clicked, this, [this] {
@@ -162,8 +162,8 @@ Tfrm_TableVariants::Tfrm_TableVariants(TTableVariants& repository, QWidget* pare
 }
 
 Tfrm_TableVariants::~Tfrm_TableVariants() {
-  for (int t = 1; t <= REPOSIT_TABLES; ++t)
-    for (int s = 1; s <= REPOSIT_SLOTS; ++s) {
+  for (int t = 1; t <= tables::REPOSIT_TABLES; ++t)
+    for (int s = 1; s <= tables::REPOSIT_SLOTS; ++s) {
       repo.slotGrid(t, s).OnDrawCell = nullptr;
       repo.slotGrid(t, s).OnRepaint = nullptr;
     }
@@ -208,7 +208,7 @@ void Tfrm_TableVariants::slotChosen() {
   for (GridView* v : slotViews) v->viewport()->update();
 }
 
-void Tfrm_TableVariants::slotAction(bool (TTableVariants::*action)()) {
+void Tfrm_TableVariants::slotAction(bool (tables::TTableVariants::*action)()) {
   if (!(repo.*action)()) return;
   refreshAll();
   if (OnMainTableChanged) OnMainTableChanged();

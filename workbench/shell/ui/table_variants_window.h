@@ -3,7 +3,7 @@
 // (table_variants.h): three slots for each of the drawing, technology and
 // stage-plan tables, the saved calculation result and the repository notes.
 
-#include "workbench/shell/table_variants.h"
+#include "workbench/tables/table_variants.h"
 
 #include <QDialog>
 
@@ -38,7 +38,7 @@ std::vector<std::string> savedRezultLines(const std::string& rtf, bool* ok = nul
 
 class Tfrm_TableVariants : public QDialog {
  public:
-  explicit Tfrm_TableVariants(TTableVariants& repository, QWidget* parent = nullptr);
+  explicit Tfrm_TableVariants(tables::TTableVariants& repository, QWidget* parent = nullptr);
   /// The repository outlives the window: its grids forget the window's views.
   ~Tfrm_TableVariants() override;
 
@@ -58,7 +58,7 @@ class Tfrm_TableVariants : public QDialog {
   /// Called after a slot button changed a main table.
   std::function<void()> OnMainTableChanged;
 
-  TTableVariants& repo;
+  tables::TTableVariants& repo;
   QTabWidget* pcTables = nullptr;
   std::array<GridView*, 9> slotViews{};
   vz::model::ui::TRadioGroupBox* rgSelectTables = nullptr;
@@ -74,7 +74,7 @@ class Tfrm_TableVariants : public QDialog {
  private:
   void panels();
   void slotChosen();
-  void slotAction(bool (TTableVariants::*action)());
+  void slotAction(bool (tables::TTableVariants::*action)());
 };
 
 extern Tfrm_TableVariants* frm_TableVariants_window;

@@ -102,7 +102,7 @@ TEST_F(MakeDims, AddedPairsAreTickedBoxesMadeFromTheTypedValues) {
 
   // With the ask box ticked the dimension editor is asked, with the typed allowance.
   std::string asked;
-  state.AskDimParams = [&asked](shell::TDimEditState& editor) { asked = editor.edZmin; };
+  state.AskDimParams = [&asked](tables::TDimEditState& editor) { asked = editor.edZmin; };
   dlg.cbAskDimParams()->setChecked(true);
   dlg.edOperZmin()->setText("0.4");
   dlg.bbMakeDim()->click();

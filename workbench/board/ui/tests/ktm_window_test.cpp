@@ -21,10 +21,10 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QListWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest/QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -287,11 +287,10 @@ TEST_F(KtmWindow, DimensionLabelPopupErasesTheDimension) {
   EXPECT_EQ(frame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo).size(), dims.size() - 1);
 }
 
-
 TEST_F(KtmWindow, EditItemRunsTheDimensionEditorAndThePaletteFollowsTheWindow) {
   ASSERT_TRUE(build());
   auto* dim = static_cast<TvnvxEntDim*>(window->KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo).at(0));
-  KtmActions().Dialogs.DimEdit = [](shell::TDimEditState& s) {
+  KtmActions().Dialogs.DimEdit = [](tables::TDimEditState& s) {
     s.edDimNom = "55";
     return true;
   };

@@ -4,8 +4,8 @@
 
 #include "workbench/model/ui/options_window.h"
 
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/dialog_service.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
 
 #include <QAbstractButton>
 #include <QApplication>

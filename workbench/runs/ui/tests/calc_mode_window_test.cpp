@@ -5,9 +5,9 @@
 #include "workbench/runs/ui/calc_mode_window.h"
 
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/codepage.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/ui/options_controls.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/runs/kernel_input_files.h"
 #include "workbench/runs/tests/calc_mode_test_support.h"
 #include "workbench/runs/ui/tests/window_test_support.h"

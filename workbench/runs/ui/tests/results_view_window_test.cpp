@@ -1,8 +1,8 @@
 #include "workbench/runs/ui/results_view_window.h"
 
 #include "workbench/model/project_files.h"
+#include "workbench/office/tests/office_test_support.h"
 #include "workbench/runs/rezults_page_layout.h"
-#include "workbench/runs/tests/office_test_support.h"
 #include "workbench/runs/tests/png_test_support.h"
 #include "workbench/runs/ui/print_preview_window.h"
 #include "workbench/runs/ui/report_view.h"
@@ -27,11 +27,11 @@
 namespace vz::runs::ui {
 namespace {
 
+using vz::office::testing::RecordingPresenter;
+using vz::office::testing::runPython;
+using vz::office::testing::ScratchDir;
 using vz::runs::testing::app;
 using vz::runs::testing::artefact;
-using vz::runs::testing::RecordingPresenter;
-using vz::runs::testing::runPython;
-using vz::runs::testing::ScratchDir;
 
 std::string readAll(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -57,7 +57,7 @@ class ResultsViewTest : public ::testing::Test {
     rtf = dir.path("p.rtf");
     std::vector<std::string> lines;
     for (int i = 0; i < 120; ++i) lines.push_back("Строка протокола " + std::to_string(i));
-    std::ofstream(rtf, std::ios::binary) << writeRtf(plainRichLines(lines));
+    std::ofstream(rtf, std::ios::binary) << office::writeRtf(office::plainRichLines(lines));
     for (int i = 1; i <= 5; ++i) {
       png.push_back(dir.path("op" + std::to_string(i) + ".png"));
       vz::runs::testing::writeTestPng(png.back(), 120, 90);
@@ -83,9 +83,10 @@ TEST_F(ResultsViewTest, DocumentWithPicturesOpensAndPreviewsToPdf) {
   const std::string docx = w.InitMode_Names_and_Prepare_RVplato(true, rtf, png, "A4P21");
   ASSERT_EQ(docx, dir.path("p.docx"));
   EXPECT_EQ(w.windowTitle().toStdString(), docx);
-  EXPECT_EQ(runPython(dir, "import docx\nd = docx.Document('" + docx +
-                               "')\nprint(len(d.tables), len(d.tables[0].rows), len(d.inline_shapes))"),
-            "1 3 5");
+  EXPECT_EQ(
+      vz::office::testing::runPython(dir, "import docx\nd = docx.Document('" + docx +
+                                              "')\nprint(len(d.tables), len(d.tables[0].rows), len(d.inline_shapes))"),
+      "1 3 5");
   w.FormShow();
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.tbtnSaveAs->toolTip(), QStringLiteral("Сохранить/экспортировать документ в популярном формате."));
@@ -141,7 +142,7 @@ TEST_F(ResultsViewTest, SaveAsCarriesTheEditsIntoTheChosenFormat) {
   w.SaveAs();
   EXPECT_EQ(opened, dir.path("saved.rtf"));
   bool ok = false;
-  const auto back = readRtf(readAll(dir.path("saved.rtf")), &ok);
+  const auto back = office::readRtf(readAll(dir.path("saved.rtf")), &ok);
   ASSERT_TRUE(ok);
   EXPECT_EQ(back.at(0).text, "Правка: Строка протокола 0");
   EXPECT_EQ(back.at(119).text, "Строка протокола 119");
@@ -171,8 +172,8 @@ TEST_F(ResultsViewTest, ResultsDocumentCommand) {
   EXPECT_TRUE(Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(pane, OFFICE_KIND_SYSTEM));
   EXPECT_EQ(opened, std::vector<std::string>{dir.path("p.docx")});
   EXPECT_EQ(frm_Results_view, nullptr);
-  EXPECT_EQ(runPython(dir, "import docx\nd = docx.Document('" + dir.path("p.docx") +
-                               "')\nprint(len(d.tables), d.paragraphs[0].text.strip())"),
+  EXPECT_EQ(vz::office::testing::runPython(dir, "import docx\nd = docx.Document('" + dir.path("p.docx") +
+                                                    "')\nprint(len(d.tables), d.paragraphs[0].text.strip())"),
             "0 ИТОГ");
   // With the board's pictures in the program's own window.
   boardPicturesWriter() = [&](const std::string& stem) {
@@ -185,8 +186,8 @@ TEST_F(ResultsViewTest, ResultsDocumentCommand) {
   ASSERT_NE(frm_Results_view, nullptr);
   EXPECT_TRUE(frm_Results_view->isVisible());
   // The layout of the program's state, A4P11: one column, one row per picture.
-  EXPECT_EQ(runPython(dir, "import docx\nd = docx.Document('" + dir.path("p.docx") +
-                               "')\nprint(len(d.tables[0].rows), len(d.tables[0].columns))"),
+  EXPECT_EQ(vz::office::testing::runPython(dir, "import docx\nd = docx.Document('" + dir.path("p.docx") +
+                                                    "')\nprint(len(d.tables[0].rows), len(d.tables[0].columns))"),
             "5 1");
   // The report could not be saved: no document from an older file.
   boardPicturesWriter() = nullptr;

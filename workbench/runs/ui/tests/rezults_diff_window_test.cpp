@@ -42,7 +42,7 @@ struct DiffWindow : ::testing::Test {
 };
 
 TEST_F(DiffWindow, CurrentTextWithOneMoreMiddleLine) {
-  diff.rmFile2.Lines = plainRichLines(
+  diff.rmFile2.Lines = office::plainRichLines(
       {" Размер A1 = 10.00", " Размер A2 = 20.00", " Размер A3 = 30.00", " Размер A4 = 40.00", " Размер A5 = 50.00"});
   RezultsDiff_LoadCurrentRezult_And_Compare(
       &w, report({" Размер A1 = 10.00", " Размер A2 = 20.00", " РАЗМЕР A3 = 30.00", " Размер A3a = 35.00",
@@ -74,7 +74,7 @@ TEST_F(DiffWindow, CurrentTextWithOneMoreMiddleLine) {
   EXPECT_EQ(w.ResultGrid->currentIndex().row(), 3);
   EXPECT_TRUE(w.grab().save(artefact("rezults_diff_window.png")));
   // Every kind of row at once, for the eye.
-  diff.rmFile2.Lines = plainRichLines({"A1 = 10", "A2 = 20", "A3 = 30", "A4 = 40", "A6 = 60", "A7 = 70"});
+  diff.rmFile2.Lines = office::plainRichLines({"A1 = 10", "A2 = 20", "A3 = 30", "A4 = 40", "A6 = 60", "A7 = 70"});
   RezultsDiff_LoadCurrentRezult_And_Compare(
       &w, report({"A1 = 10", "A2 = 25", "A3 = 30", "A3a = 35", "A4 = 40", "A5 = 50"}));
   app().processEvents();
@@ -104,7 +104,7 @@ TEST_F(DiffWindow, TakingTheCurrentResultAsTheSavedOne) {
   w.sbLoadCurrentRezults->click();
   EXPECT_EQ(w.StatusBar1->panelText(0), " Равных: 2");
   EXPECT_EQ(w.lblFile2->text(), QString::fromUtf8(LBL_FILE2_CAPTION));
-  EXPECT_EQ(richLineTexts(diff.rmFile2.Lines), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(office::richLineTexts(diff.rmFile2.Lines), (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/ui/ktm_window.h"
-#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
+#include "workbench/dialogs/tests/dialogs_test_support.h"
 
 #include <QImage>
 

@@ -5,11 +5,11 @@
 
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/ui/cad_forms.h"
+#include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
-#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
+#include "workbench/os/log.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/tests/program_folder.h"
 

@@ -3,9 +3,9 @@
 
 #include "workbench/shell/ui/dialog_mode.h"
 
+#include "workbench/dialogs/message_dialogs.h"
+#include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/project_files.h"
-#include "workbench/shell/dialogs/message_dialogs.h"
-#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 #include "workbench/shell/startup.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/splash.h"

@@ -2,9 +2,9 @@
 // under a new temporary name, prepares for the kernel without an error, and
 // runs through the kernel in the mode its caption implies.
 
+#include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
-#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/tests/program_folder.h"
 

@@ -2,16 +2,16 @@
 // exported as sheets of the project's workbook, and the comparison fed by
 // every calculation and enabled after a good one.
 
+#include "workbench/dialogs/message_dialogs.h"
+#include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/settings_file.h"
-#include "workbench/runs/tests/office_test_support.h"
+#include "workbench/office/tests/office_test_support.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
-#include "workbench/shell/dialogs/message_dialogs.h"
-#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/tests/program_folder.h"
 
@@ -53,8 +53,8 @@ class MainWindowResults : public ::testing::Test {
   fs::path m_project;
   std::unique_ptr<Tfrm_vorMain> m_window;
   std::vector<std::string> m_opened;
-  vz::runs::testing::ScratchDir m_scratch;
-  std::string python(const std::string& program) { return vz::runs::testing::runPython(m_scratch, program); }
+  vz::office::testing::ScratchDir m_scratch;
+  std::string python(const std::string& program) { return vz::office::testing::runPython(m_scratch, program); }
   Answering m_presenter;
   vz::os::ScopedDialogPresenter m_scoped{m_presenter};
 };

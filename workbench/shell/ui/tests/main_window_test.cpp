@@ -4,18 +4,18 @@
 
 #include "workbench/shell/ui/main_window.h"
 
+#include "workbench/dialogs/message_dialogs.h"
+#include "workbench/dialogs/qt_presenter.h"
+#include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/log.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_state.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/ui/report_view.h"
-#include "workbench/shell/dialogs/message_dialogs.h"
-#include "workbench/shell/dialogs/qt_presenter.h"
-#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/tests/program_folder.h"
 

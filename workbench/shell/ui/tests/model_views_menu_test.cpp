@@ -6,13 +6,13 @@
 
 #include "workbench/cad/desktop_opener.h"
 #include "workbench/cad/openscad_model.h"
+#include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/body_contours.h"
 #include "workbench/model/contour_seq_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_state.h"
 #include "workbench/model/settings_file.h"
-#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/tests/program_folder.h"
 

@@ -3,10 +3,10 @@
 // settings file and the temporary files live there, and the folder, the
 // settings and the project state go when the test is done.
 
+#include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
-#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "workbench/shell/ui/record_editor_windows.h"
 
-#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
+#include "workbench/dialogs/tests/dialogs_test_support.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -24,7 +24,7 @@ QApplication& app() { return vz::dialogs::testing::testApp(); }
 
 TEST(RecordEditorWindows, ShowAndReadBackAndGrab) {
   app();
-  TDimEditState st;
+  tables::TDimEditState st;
   model::TDimensionAndBienItemSet d;
   model::Init_DimensionAndBienItemSet(d);
   d.NOP = model::DRAWING_OPER;
@@ -33,7 +33,7 @@ TEST(RecordEditorWindows, ShowAndReadBackAndGrab) {
   d.NR = 0;
   d.KR = 4;
   d.NOM = "12";
-  Set_DimEdit_Controls_From_DimRecord(st, d);
+  tables::Set_DimEdit_Controls_From_DimRecord(st, d);
   Tfrm_DimEdit dim;
   dim.showState(st);
   dim.rgDimType->button(1)->click();
@@ -41,19 +41,19 @@ TEST(RecordEditorWindows, ShowAndReadBackAndGrab) {
   dim.adjustSize();
   EXPECT_TRUE(dim.grab().save(artefact("dim_editor.png")));
 
-  TSurfEditState ss;
+  tables::TSurfEditState ss;
   model::TCTRline line;
   model::Init_CTRline(line);
   line.sID = 3;
   line.sType = 7;
   line.coordDir = 2;
-  Set_SurfEdit_Controls_From_CTRline(ss, line);
+  tables::Set_SurfEdit_Controls_From_CTRline(ss, line);
   Tfrm_SurfEdit surf;
   surf.showState(ss);
   surf.rgSurfType->button(3)->click();
   surf.readState(ss);
   model::TCTRline back;
-  Get_CTRline_From_SurfEdit_Controls(ss, back);
+  tables::Get_CTRline_From_SurfEdit_Controls(ss, back);
   EXPECT_EQ(back.sType, 2);
   EXPECT_EQ(back.coordDir, 2);
   surf.adjustSize();

@@ -6,25 +6,25 @@
 
 #include "workbench/shell/ui/secondary_windows.h"
 
+#include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/options_table.h"
-#include "workbench/model/os/dialog_service.h"
-#include "workbench/model/os/ini_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_state.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/model/ui/options_window.h"
-#include "workbench/runs/rtf_text.h"
+#include "workbench/office/rtf_text.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
 #include "workbench/runs/ui/report_view.h"
-#include "workbench/shell/dialogs/tests/dialogs_test_support.h"
 #include "workbench/shell/project_notes.h"
 #include "workbench/shell/support_mail.h"
-#include "workbench/shell/table_variants.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/notes_window.h"
 #include "workbench/shell/ui/support_mail_window.h"
 #include "workbench/shell/ui/table_variants_window.h"
 #include "workbench/shell/ui/tests/program_folder.h"
+#include "workbench/tables/table_variants.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -51,8 +51,8 @@
 namespace fs = std::filesystem;
 using namespace vz::model;
 using namespace vz::shell::ui;
-using vz::shell::frm_TableVariants;
 using vz::shell::testing::ProgramFolder;
+using vz::tables::frm_TableVariants;
 
 namespace {
 
@@ -157,7 +157,7 @@ TEST_F(SecondaryWindows, NotesPictureIsWrittenIntoTheProjectOnSaveAndComesBack) 
 
   // The notes text from an RTF file; a file that is no RTF is refused.
   const fs::path rtf = m_dir / "notes.rtf";
-  std::ofstream(rtf) << vz::runs::writeRtf(vz::runs::plainRichLines({"первая", "вторая"}));
+  std::ofstream(rtf) << vz::office::writeRtf(vz::office::plainRichLines({"первая", "вторая"}));
   notes.loadNotesFile(QString::fromStdString(rtf.string()));
   EXPECT_EQ(notes.rmNotes->toPlainText(), "первая\nвторая");
   std::ofstream(m_dir / "plain.rtf") << "no rtf";
@@ -207,7 +207,7 @@ TEST_F(SecondaryWindows, RepositorySlotsChangeTheMainTableAndSurviveSaveAndReope
   // A cleared result is gone from the file after the next save.
   repo.bbClearRezultClick();
   ASSERT_TRUE(m_window->acFileSaveExecute());
-  EXPECT_FALSE(vz::os::IniFile(m_project).valueExists(vz::shell::REPOSIT_SECTION, vz::shell::REPOSIT_KEY_REZULT));
+  EXPECT_FALSE(vz::os::IniFile(m_project).valueExists(vz::tables::REPOSIT_SECTION, vz::tables::REPOSIT_KEY_REZULT));
 }
 
 TEST_F(SecondaryWindows, SupportRequestWarnsWhenEmptyAndShowsTheOutcomeFromTheGuiThread) {

@@ -1,0 +1,354 @@
+#include "workbench/dialogs/message_dialogs.h"
+
+#include "workbench/dialogs/glyphs.h"
+#include "workbench/dialogs/icon_sizes.h"
+#include "workbench/dialogs/platform_boxes.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vz::dialogs {
+
+using vz::os::DialogButtonInfo;
+using vz::os::TMsgDlgButtons;
+using vz::os::TMsgDlgType;
+
+int DIALOGS_IconsSize = 30;
+int PopUp_RemainingMs = 0;
+bool PopUp_Frozen = false;
+std::string PopUp_SavedCaption;
+
+Tfrm_Dialogs_Container* frm_Dialogs_Container = nullptr;
+TLazMessageDialog* CURRENT_LazMessageDialog = nullptr;
+
+namespace {
+
+constexpr int kPictureTop = 16;
+constexpr int kPictureLeft = 10;
+constexpr int kPictureSize = 48;
+constexpr int kButtonSpacing = 5;
+constexpr int kButtonMinWidth = 75;
+constexpr int kTimerIntervalMs = 1000;
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+/// The shown text: a carriage return (the message box's "#") breaks the line
+/// as a line feed does.
+std::string withLineFeeds(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out.push_back('\n');
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+void centreDialog(QDialog& dlg) {
+  QWidget* anchor = QApplication::activeWindow();
+  if (anchor && anchor != &dlg && anchor->isVisible() && !qobject_cast<QDialog*>(anchor)) {
+    const QRect r = anchor->frameGeometry();
+    dlg.move(r.center() - QPoint(dlg.width() / 2, dlg.height() / 2));
+    return;
+  }
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect r = screen->availableGeometry();
+    dlg.move(r.center() - QPoint(dlg.width() / 2, dlg.height() / 2));
+  }
+}
+
+void freePreviousDialog() {
+  TLazMessageDialog* old = CURRENT_LazMessageDialog;
+  if (!old) return;
+  if (frm_Dialogs_Container && frm_Dialogs_Container->PopUpTimer->isActive()) old->done(old->result());
+  CURRENT_LazMessageDialog = nullptr;
+  old->hide();
+  old->deleteLater();
+}
+
+/// Step 7 of the build: the buttons of the set with their captions, glyphs
+/// and results; a click ends the count-down through the timer's handler.
+void addButtons(TLazMessageDialog& dlg, TMsgDlgButtons buttons, int seconds) {
+  const std::vector<DialogButtonInfo> row = vz::os::dialogButtonRow(buttons);
+  const bool understoodOnly = buttons == 0;
+  bool defaultSet = false;
+  for (const DialogButtonInfo& info : row) {
+    if (dlg.MsgButtonCount >= static_cast<int>(dlg.MsgButtons.size())) break;
+    QPushButton* b = dlg.MsgButtons[dlg.MsgButtonCount++];
+    const std::string caption = understoodOnly ? std::string(info.caption) + " " : vz::os::dialogButtonCaption(info);
+    b->setText(qs(caption));
+    b->setObjectName(QStringLiteral("MsgButton%1").arg(info.modalResult));
+    b->setProperty("modalResult", info.modalResult);
+    b->setIcon(frm_Dialogs_Container->glyphFor(info));
+    b->setIconSize(QSize(frm_Dialogs_Container->img_BitBtns_GetWidthForPPI(),
+                         frm_Dialogs_Container->img_BitBtns_GetWidthForPPI()));
+    // OK and Yes answer Enter; the custom button is neither default nor cancel.
+    if (!understoodOnly && !defaultSet && (info.button == vz::os::mbOK || info.button == vz::os::mbYes)) {
+      b->setDefault(true);
+      defaultSet = true;
+    }
+    const int result = info.modalResult;
+    const bool viaTimer = understoodOnly || seconds != 0;
+    QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, result, viaTimer] {
+      dlg.setResult(result);
+      if (viaTimer && frm_Dialogs_Container) frm_Dialogs_Container->PopUpTimerStopTimer();
+      else dlg.done(result);
+    });
+  }
+}
+
+}  // namespace
+
+// ---- the dialog ------------------------------------------------------------
+
+TLazMessageDialog::TLazMessageDialog() : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("LazMessageDialog"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  MsgImage = new QLabel(this);
+  MsgImage->setObjectName(QStringLiteral("MsgImage"));
+  MsgImage->setGeometry(kPictureLeft, kPictureTop, kPictureSize, kPictureSize);
+  MsgLabel = new QLabel(QStringLiteral("DialogMsgLabel"), this);
+  MsgLabel->setObjectName(QStringLiteral("MsgLabel"));
+  MsgLabel->setTextFormat(Qt::PlainText);
+  MsgLabel->move(0, kPictureTop);
+  const QFontMetrics fm(font());
+  const int glyphW = frm_Dialogs_Container ? frm_Dialogs_Container->img_BitBtns_GetWidthForPPI() : GLYPH_SIZE;
+  const int h = std::max(glyphW, fm.height()) + 6;
+  for (auto& b : MsgButtons) {
+    b = new QPushButton(this);
+    b->hide();
+    b->setAutoDefault(false);
+    b->setFixedHeight(h);
+    b->setMinimumWidth(kButtonMinWidth);
+  }
+  MsgImage->installEventFilter(this);
+  MsgLabel->installEventFilter(this);
+}
+
+void TLazMessageDialog::done(int r) {
+  // A dialog that has closed counts down no more.
+  if (frm_Dialogs_Container && CURRENT_LazMessageDialog == this) frm_Dialogs_Container->PopUpTimer->stop();
+  QDialog::done(r);
+}
+
+void TLazMessageDialog::reject() {
+  // Escape (and the window's close box) answer Cancel.
+  vz::os::LAST_DialogResult = vz::os::mrCancel;
+  done(vz::os::mrCancel);
+}
+
+bool TLazMessageDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && frm_Dialogs_Container)
+    frm_Dialogs_Container->DialogForm_Freeze_PopUpMode();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TLazMessageDialog::mousePressEvent(QMouseEvent* event) {
+  if (frm_Dialogs_Container) frm_Dialogs_Container->DialogForm_Freeze_PopUpMode();
+  QDialog::mousePressEvent(event);
+}
+
+// ---- the container -----------------------------------------------------------
+
+Tfrm_Dialogs_Container::Tfrm_Dialogs_Container() {
+  setObjectName(QStringLiteral("frm_Dialogs_Container"));
+  PopUpTimer = new QTimer(this);
+  PopUpTimer->setInterval(kTimerIntervalMs);
+  QObject::connect(PopUpTimer, &QTimer::timeout, this, [this] { PopUpTimerTimer(); });
+  // FormCreate: black-and-white glyphs, no caption override, no count-down.
+  Set_CURRENT_img_BitBtns_COLOR(false);
+  vz::os::DIALOGS_CaptionOverride.clear();
+  PopUp_RemainingMs = 0;
+  PopUp_Frozen = false;
+}
+
+Tfrm_Dialogs_Container::~Tfrm_Dialogs_Container() {
+  if (frm_Dialogs_Container == this) frm_Dialogs_Container = nullptr;
+}
+
+void Tfrm_Dialogs_Container::PopUpTimerTimer() {
+  if (PopUp_Frozen) return;
+  TLazMessageDialog* dlg = CURRENT_LazMessageDialog;
+  if (PopUp_RemainingMs <= 0) {
+    PopUpTimer->stop();
+    if (dlg) {
+      vz::os::LAST_DialogResult = dlg->result();
+      if (dlg->isVisible()) dlg->done(dlg->result());
+      if (vz::os::LAST_DialogResult == vz::os::mrNone) vz::os::LAST_DialogResult = vz::os::DEFAULT_DialogResult;
+    }
+    return;
+  }
+  PopUp_RemainingMs -= PopUpTimer->interval();
+  if (dlg) dlg->setWindowTitle(qs(PopUp_SavedCaption) + QStringLiteral("   (%1)").arg(PopUp_RemainingMs / 1000));
+}
+
+void Tfrm_Dialogs_Container::PopUpTimerStopTimer() { Close_PopUpDialog_Now(); }
+
+void Tfrm_Dialogs_Container::DialogForm_Freeze_PopUpMode() {
+  PopUp_Frozen = true;
+  if (CURRENT_LazMessageDialog) CURRENT_LazMessageDialog->setWindowTitle(qs(PopUp_SavedCaption));
+}
+
+void Tfrm_Dialogs_Container::Set_CURRENT_img_BitBtns_COLOR(bool color) { img_BitBtns_IsColor = color; }
+
+int Tfrm_Dialogs_Container::img_BitBtns_GetWidthForPPI() const { return CURRENT_IconsSize; }
+
+QPixmap Tfrm_Dialogs_Container::glyphFor(const DialogButtonInfo& button) const {
+  int external = -1;
+  if (button.button == vz::os::mbYes) external = vz::os::YesNoCancel_ImageIndexes[0];
+  else if (button.button == vz::os::mbNo) external = vz::os::YesNoCancel_ImageIndexes[1];
+  else if (button.button == vz::os::mbCancel) external = vz::os::YesNoCancel_ImageIndexes[2];
+  if (!img_BitBtns_EXTERNAL.empty() && external >= 0 && external < static_cast<int>(img_BitBtns_EXTERNAL.size()))
+    return img_BitBtns_EXTERNAL[external];
+  return buttonGlyph(button.glyph, img_BitBtns_IsColor, img_BitBtns_GetWidthForPPI());
+}
+
+Tfrm_Dialogs_Container* Create_Dialogs_Container() {
+  if (!frm_Dialogs_Container) frm_Dialogs_Container = new Tfrm_Dialogs_Container();
+  return frm_Dialogs_Container;
+}
+
+void Free_Dialogs_Container() {
+  delete CURRENT_LazMessageDialog;
+  CURRENT_LazMessageDialog = nullptr;
+  delete frm_Dialogs_Container;
+  frm_Dialogs_Container = nullptr;
+}
+
+void Close_PopUpDialog_Now() {
+  PopUp_RemainingMs = 0;
+  PopUp_Frozen = false;
+  if (frm_Dialogs_Container) frm_Dialogs_Container->PopUpTimerTimer();
+}
+
+// ---- text measures -----------------------------------------------------------
+
+std::string GetLongestLine_of_MSG(const QFontMetrics& metrics, std::string_view text, int& lines) {
+  lines = 1;
+  std::string widest;
+  int widestWidth = -1;
+  auto measure = [&](std::string_view line) {
+    const int w = metrics.horizontalAdvance(qs(line));
+    if (w > widestWidth) {
+      widestWidth = w;
+      widest = std::string(line);
+    }
+  };
+  std::string_view rest = text;
+  for (auto lf = rest.find('\n'); lf != std::string_view::npos; lf = rest.find('\n')) {
+    ++lines;
+    measure(rest.substr(0, lf));
+    std::size_t skip = lf + 1;
+    if (skip < rest.size() && rest[skip] == '\n') ++skip;  // two breaks count as one
+    rest.remove_prefix(skip);
+  }
+  // The last round takes the text after the last break as its line.
+  ++lines;
+  measure(rest);
+  return widest + "WW";
+}
+
+std::string GetNormalized_StringPad_via_40_60_100_length(std::string_view text) {
+  std::size_t target = text.size();
+  if (text.size() <= 40) target = 40;
+  else if (text.size() <= 60) target = 60;
+  else if (text.size() <= 100) target = 100;
+  std::string out(text);
+  out.resize(target, ' ');
+  return out;
+}
+
+// ---- build and show -------------------------------------------------------------
+
+int Show_LazMessageDialog(std::string_view caption, std::string_view text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                          int seconds) {
+  if (!frm_Dialogs_Container) return showPlatformDialog("NoSysAlert: " + std::string(caption), text, kind, buttons);
+
+  freePreviousDialog();
+  auto* dlg = new TLazMessageDialog();
+  CURRENT_LazMessageDialog = dlg;
+  QTimer* timer = frm_Dialogs_Container->PopUpTimer;
+  timer->stop();
+  PopUp_RemainingMs = std::abs(seconds) * 1000;
+  timer->setInterval(kTimerIntervalMs);
+
+  const std::string shown = withLineFeeds(text);
+  dlg->MsgLabel->setText(qs(shown));
+  std::string windowCaption = vz::os::dialogKindCaption(kind, QCoreApplication::applicationName().toStdString());
+  if (kind == TMsgDlgType::mtCustom) {
+    dlg->MsgImage->hide();
+    dlg->MsgImage->setFixedWidth(8);
+  } else {
+    QImage pic = dialogKindPicture(kind);
+    if (!frm_Dialogs_Container->img_BitBtns_IsColor) pic = greyScaled(pic);
+    dlg->MsgImage->setPixmap(QPixmap::fromImage(pic));
+  }
+  if (!caption.empty()) windowCaption = std::string(caption);
+  dlg->setWindowTitle(qs(windowCaption));
+  const QRect pic = dlg->MsgImage->geometry();
+  const int labelLeft = pic.left() + (kind == TMsgDlgType::mtCustom ? 8 : pic.width()) + 8;
+
+  addButtons(*dlg, buttons, seconds);
+
+  const QFontMetrics fm(dlg->font());
+  int x = pic.left();
+  for (int i = 0; i < dlg->MsgButtonCount; ++i) {
+    QPushButton* b = dlg->MsgButtons[i];
+    const int w =
+        std::max(kButtonMinWidth, fm.horizontalAdvance(b->text()) + b->iconSize().width() + 2 * DIALOGS_IconsSize + 10);
+    b->setGeometry(x, pic.top() + kPictureSize, w, b->height());
+    b->show();
+    x += w + kButtonSpacing;
+  }
+
+  int lines = 1;
+  const std::string longest = GetLongestLine_of_MSG(fm, shown, lines);
+  const QString padded = qs(GetNormalized_StringPad_via_40_60_100_length(longest));
+  const int labelWidth = fm.horizontalAdvance(padded);
+  const int lineHeight = fm.height();
+  const int textLines = lines - 1;
+  dlg->MsgLabel->setGeometry(labelLeft, pic.top(), labelWidth, std::max(kPictureSize, textLines * lineHeight));
+
+  int width = std::max({labelLeft + labelWidth, x, fm.horizontalAdvance(qs(windowCaption) + "WWW")}) + 10;
+  if (lines > 3)
+    for (int i = 0; i < dlg->MsgButtonCount; ++i)
+      dlg->MsgButtons[i]->move(dlg->MsgButtons[i]->x(), dlg->MsgButtons[i]->y() + (lines - 3) * lineHeight);
+  int height = 10;
+  if (dlg->MsgButtonCount > 0) {
+    QPushButton* first = dlg->MsgButtons[0];
+    height = first->y() + first->height() + 10;
+    const int d = width - x - first->width() / 3;
+    if (d > 10)
+      for (int i = 0; i < dlg->MsgButtonCount; ++i)
+        dlg->MsgButtons[i]->move(dlg->MsgButtons[i]->x() + d, dlg->MsgButtons[i]->y());
+  }
+  PopUp_SavedCaption = windowCaption;
+  height += DIALOGS_IconsSize / 2;
+  dlg->setFixedSize(width, height);
+  centreDialog(*dlg);
+
+  if (seconds != 0) timer->start();
+  if (seconds == 0) return dlg->exec();
+  PopUp_Frozen = false;
+  if (seconds > 0) {
+    dlg->exec();
+    return vz::os::LAST_DialogResult;
+  }
+  dlg->show();
+  return vz::os::DEFAULT_DialogResult;
+}
+
+}  // namespace vz::dialogs

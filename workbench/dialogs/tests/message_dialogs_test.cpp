@@ -1,0 +1,270 @@
+#include "workbench/dialogs/message_dialogs.h"
+
+#include "workbench/dialogs/icon_sizes.h"
+#include "workbench/dialogs/qt_presenter.h"
+#include "workbench/dialogs/tests/dialogs_test_support.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace vz::dialogs;
+using namespace vz::os;
+using vz::dialogs::testing::testApp;
+using vz::dialogs::testing::whenDialogShown;
+
+namespace {
+
+class MessageDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testApp();
+    Create_Dialogs_Container();
+    installQtDialogPresenter();
+    DIALOGS_Silenced = false;
+    DEFAULT_DialogResult = mrYes;
+    LAST_DialogResult = mrNone;
+    DIALOGS_IconsSize = CURRENT_IconsSize;
+  }
+  void TearDown() override {
+    uninstallQtDialogPresenter();
+    Free_Dialogs_Container();
+  }
+};
+
+std::vector<QPushButton*> shownButtons(TLazMessageDialog& dlg) {
+  std::vector<QPushButton*> out;
+  for (int i = 0; i < dlg.MsgButtonCount; ++i) out.push_back(dlg.MsgButtons[i]);
+  return out;
+}
+
+QPushButton* buttonWithResult(TLazMessageDialog& dlg, int result) {
+  for (auto* b : shownButtons(dlg))
+    if (b->property("modalResult").toInt() == result) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(MessageDialogs, PopUpWarningCountsDownInTheCaptionAndAnswersTheDefault) {
+  std::vector<QString> captions;
+  QTimer watch;
+  watch.setInterval(25);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (CURRENT_LazMessageDialog && CURRENT_LazMessageDialog->isVisible()) {
+      const QString t = CURRENT_LazMessageDialog->windowTitle();
+      if (captions.empty() || captions.back() != t) captions.push_back(t);
+    }
+  });
+  watch.start();
+  LogCapture log;
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(ShowWarningMsg_PopUp("Проверка обратного отсчета", 2), mrYes);
+  watch.stop();
+  EXPECT_GE(clock.elapsed(), 2500);
+  const std::vector<QString> expected = {"   Предупреждение", "   Предупреждение   (1)", "   Предупреждение   (0)"};
+  EXPECT_EQ(captions, expected);
+  EXPECT_TRUE(log.contains("Проверка обратного отсчета mrRes= 6"));
+}
+
+TEST_F(MessageDialogs, ButtonRowsAnswerTheirResults) {
+  struct Case {
+    TMsgDlgButtons buttons;
+    std::vector<std::string> captions;
+    int press;  // the modal result of the button pressed
+  };
+  const std::vector<Case> cases = {
+      {0, {"Понятно "}, mrOK},
+      {mbHelp, {"Да ", "Помощь "}, mrOK},
+      {mbYes | mbNo | mbCancel, {"Да ", "Нет ", "Отмена "}, mrNo},
+      {mbYes | mbNo | mbRetry, {"Да ", "Нет ", "Повтор "}, mrRetry},
+      {mbClose, {"Закрыть "}, mrClose},
+  };
+  for (const Case& c : cases) {
+    for (int seconds : {0, 5}) {
+      std::vector<std::string> seen;
+      whenDialogShown([&](TLazMessageDialog& dlg) {
+        for (auto* b : shownButtons(dlg)) seen.push_back(b->text().toStdString());
+        QPushButton* b = buttonWithResult(dlg, c.press);
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+      });
+      EXPECT_EQ(MessageDlg_and_LOG("Кнопки", TMsgDlgType::mtConfirmation, c.buttons, seconds), c.press)
+          << c.buttons << " " << seconds;
+      EXPECT_EQ(seen, c.captions);
+      EXPECT_EQ(LAST_DialogResult, c.press);
+    }
+  }
+}
+
+TEST_F(MessageDialogs, EscapeAnswersCancel) {
+  for (int seconds : {0, 5}) {
+    whenDialogShown([](TLazMessageDialog& dlg) { QTest::keyClick(&dlg, Qt::Key_Escape); });
+    EXPECT_EQ(ShowWarningMsg_PopUp("Без кнопки отмены", seconds), mrCancel) << seconds;
+    whenDialogShown([](TLazMessageDialog& dlg) { QTest::keyClick(&dlg, Qt::Key_Escape); });
+    EXPECT_EQ(AskYesNoCancelMsg_PopUp("С кнопкой отмены", seconds), mrCancel) << seconds;
+  }
+}
+
+TEST_F(MessageDialogs, CodedErrorShowsTheCodeLineOnlyWhenAsked) {
+  struct Case {
+    const char* text;
+    bool showCode;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"{E123}Файл не найден", true, "Файл не найден\nКод ошибки: 123"},
+      {"{E123}Файл не найден", false, "Файл не найден"},
+      {"{ERR} BAD BOUNDS!!!", true, "BAD BOUNDS!!!\nКод ошибки: 65535"},
+      {"Текст {E5}без кода", true, "Текст {E5}без кода"},
+  };
+  for (const Case& c : cases) {
+    QString label, caption;
+    std::vector<std::string> buttons;
+    whenDialogShown([&](TLazMessageDialog& dlg) {
+      label = dlg.MsgLabel->text();
+      caption = dlg.windowTitle();
+      for (auto* b : shownButtons(dlg)) buttons.push_back(b->text().toStdString());
+      QTest::mouseClick(dlg.MsgButtons[0], Qt::LeftButton);
+    });
+    DIALOGS_Silenced = true;  // the coded error is shown all the same
+    EXPECT_EQ(ShowErrCodeMsg_and_LOG(c.text, c.showCode), mrClose);
+    DIALOGS_Silenced = false;
+    EXPECT_EQ(label.toStdString(), c.shown);
+    EXPECT_EQ(caption.toStdString(), "   Ошибка");
+    EXPECT_EQ(buttons, std::vector<std::string>{"Закрыть "});
+  }
+}
+
+TEST_F(MessageDialogs, AClickIntoTheTextStopsTheCountDown) {
+  QString before, after;
+  whenDialogShown([&](TLazMessageDialog& dlg) {
+    QTimer::singleShot(1200, &dlg, [&] {
+      before = dlg.windowTitle();
+      QTest::mouseClick(dlg.MsgLabel, Qt::LeftButton);
+      after = dlg.windowTitle();
+      // Frozen: it would have closed after three seconds by itself.
+      QTimer::singleShot(2500, &dlg, [&] {
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.windowTitle(), "   Подтверждение");
+        QTest::mouseClick(buttonWithResult(dlg, mrNo), Qt::LeftButton);
+      });
+    });
+  });
+  EXPECT_EQ(AskYesNoCancelMsg_PopUp("Заморозка", 2), mrNo);
+  EXPECT_EQ(before, "   Подтверждение   (1)");
+  EXPECT_EQ(after, "   Подтверждение");
+}
+
+TEST_F(MessageDialogs, NegativeTimeAnswersAtOnceAndTheNextDialogClosesTheFirst) {
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(ShowWarningMsg_PopUp("Без ожидания", -3), mrYes);
+  EXPECT_LT(clock.elapsed(), 1000);
+  TLazMessageDialog* first = CURRENT_LazMessageDialog;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  QPointer<TLazMessageDialog> guard(first);
+  whenDialogShown([](TLazMessageDialog& dlg) { QTest::mouseClick(dlg.MsgButtons[0], Qt::LeftButton); });
+  EXPECT_EQ(ShowInfoMsg("Следующее"), mrOK);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(MessageDialogs, StoredLastErrorIsShownByItsKindOnce) {
+  EXPECT_EQ(Show_and_Clear_LASTERROR(), mrYes);
+  VNVX_SET_LASTERROR("Отложенный вопрос", TMsgDlgType::mtConfirmation);
+  std::vector<std::string> buttons;
+  whenDialogShown([&](TLazMessageDialog& dlg) {
+    for (auto* b : shownButtons(dlg)) buttons.push_back(b->text().toStdString());
+    QTest::mouseClick(buttonWithResult(dlg, mrRetry), Qt::LeftButton);
+  });
+  EXPECT_EQ(Show_and_Clear_LASTERROR(), mrRetry);
+  EXPECT_EQ(buttons, (std::vector<std::string>{"Да ", "Нет ", "Повтор "}));
+  EXPECT_EQ(Show_and_Clear_LASTERROR(), mrYes);
+}
+
+TEST_F(MessageDialogs, WithoutTheContainerThePlatformBoxStandsIn) {
+  Free_Dialogs_Container();
+  QString caption;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        caption = box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+          if (b->text() == "Нет ") b->click();
+      }
+  });
+  poll.start();
+  EXPECT_EQ(Show_LazMessageDialog("   Подтверждение", "Рано", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0), mrNo);
+  EXPECT_EQ(caption, "NoSysAlert:    Подтверждение");
+}
+
+TEST_F(MessageDialogs, IconSizeOutsideTheListIsReportedAndIgnored) {
+  struct Notices : BatchDialogPresenter {
+    std::vector<std::string> texts;
+    void showNotice(std::string_view, std::string_view t) override { texts.emplace_back(t); }
+  } notices;
+  ScopedDialogPresenter scoped(notices);
+  CURRENT_IconsSize = 20;
+  Set_EXTRNAL_IconsSize_to_VORTENA_System(30);
+  EXPECT_EQ(CURRENT_IconsSize, 20);
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"ERROR: Set_EXTRNAL_IconsSize_to_VORTENA_System:30"});
+  Set_EXTRNAL_IconsSize_to_VORTENA_System(0);
+  EXPECT_EQ(CURRENT_IconsSize, 20);
+  Set_EXTRNAL_IconsSize_to_VORTENA_System(24);
+  EXPECT_EQ(CURRENT_IconsSize, 24);
+  EXPECT_EQ(IndexOf_IconsSize(24), 2);
+  EXPECT_EQ(IndexOf_IconsSize(30), 0);
+  CURRENT_IconsSize = 20;
+}
+
+TEST(MessageDialogText, LongestLineAndPadding) {
+  testApp();
+  const QFontMetrics fm(QApplication::font());
+  int lines = 0;
+  EXPECT_EQ(GetLongestLine_of_MSG(fm, "a\nширокая строка\n\nb", lines), "широкая строкаWW");
+  EXPECT_EQ(lines, 4);  // one more than the three lines; the double break counts once
+  EXPECT_EQ(GetLongestLine_of_MSG(fm, "одна", lines), "однаWW");
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(GetNormalized_StringPad_via_40_60_100_length("ab").size(), 40u);
+  EXPECT_EQ(GetNormalized_StringPad_via_40_60_100_length(std::string(41, 'x')).size(), 60u);
+  EXPECT_EQ(GetNormalized_StringPad_via_40_60_100_length(std::string(61, 'x')).size(), 100u);
+  EXPECT_EQ(GetNormalized_StringPad_via_40_60_100_length(std::string(101, 'x')).size(), 101u);
+}
+
+TEST(BatchPresenter, NoDialogBlocksWithoutTheWindowPresenter) {
+  // Batch runs never install the window presenter: even with the container
+  // made, every routine logs and answers the default at once.
+  testApp();
+  Create_Dialogs_Container();
+  DEFAULT_DialogResult = mrYes;
+  LogCapture log;
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(ShowWarningMsg("Отладочное окно"), mrYes);
+  EXPECT_EQ(AskYesNoRetryMsg("Запись 5?"), mrYes);
+  EXPECT_EQ(ShowErrCodeMsg_and_LOG("{E7}Ошибка записи", true), mrYes);
+  EXPECT_EQ(AskQuestionDlg_and_LOG("Вопрос", "Продолжить?"), mrYes);
+  ShowMessage_and_LOG("Сообщение");
+  EXPECT_LT(clock.elapsed(), 500);
+  EXPECT_EQ(CURRENT_LazMessageDialog, nullptr);
+  EXPECT_TRUE(log.contains("Отладочное окно mrRes= 6"));
+  EXPECT_TRUE(log.contains("Ошибка записи\nКод ошибки: 7 mrRes= 6"));
+  EXPECT_TRUE(log.contains("Вопрос: Продолжить?"));
+  EXPECT_TRUE(log.contains("Сообщение"));
+  Free_Dialogs_Container();
+}

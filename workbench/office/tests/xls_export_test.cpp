@@ -1,0 +1,195 @@
+#include "workbench/office/biff8_workbook.h"
+#include "workbench/office/office_utils.h"
+#include "workbench/office/ole_compound.h"
+#include "workbench/office/tests/office_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace vz::office {
+namespace {
+
+using vz::model::GridModel;
+using vz::office::testing::runPython;
+using vz::office::testing::ScratchDir;
+
+std::string readFile(const std::string& f) {
+  std::ifstream in(f, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CompoundFile, StreamsComeBackWholeAndDamageIsReported) {
+  ScratchDir dir;
+  std::string big(9 << 20, '\0');  // more FAT sectors than the header lists
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 7919) >> 3);
+  const std::string small = "short stream";
+  const std::string file = writeCompoundFile({{"Workbook", small}, {"Big", big}});
+  auto s = readCompoundStream(file, "workbook");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->substr(0, small.size()), small);  // padded to the small-stream limit
+  EXPECT_EQ(s->size(), 4096u);
+  auto b = readCompoundStream(file, "Big");
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(*b == big);
+  // An independent reader of compound files: xlrd's own.
+  std::ofstream(dir.path("big.bin"), std::ios::binary) << file;
+  std::ofstream(dir.path("big.raw"), std::ios::binary) << big;
+  EXPECT_EQ(runPython(dir,
+                      "import xlrd.compdoc as c\n"
+                      "d=c.CompDoc(open('" +
+                          dir.path("big.bin") +
+                          "','rb').read(), logfile=open('/dev/null','w'))\n"
+                          "print(d.get_named_stream('Big') == open('" +
+                          dir.path("big.raw") + "','rb').read())\n"),
+            "True");
+  std::string error;
+  EXPECT_FALSE(readCompoundStream(file.substr(0, 3000), "Big", &error));
+  EXPECT_EQ(error, "составной документ поврежден");
+  EXPECT_FALSE(readCompoundStream("plain text, no container", "Workbook", &error));
+  EXPECT_EQ(error, "файл не является составным документом");
+  EXPECT_FALSE(readCompoundStream(file, "Book", &error));
+  // A header that claims more FAT sectors than the file holds.
+  std::string bad = file;
+  bad[44] = bad[45] = bad[46] = '\x7F';
+  EXPECT_FALSE(readCompoundStream(bad, "Big", &error));
+  EXPECT_EQ(error, "составной документ поврежден");
+}
+
+TEST(TextFile, OnlyTheFirstSymbolFontIsReplaced) {
+  ScratchDir dir;
+  const std::string file = dir.path("r.rtf");
+  ASSERT_TRUE(Save_Text_To_File("{\\f1 segoe ui symbol;}{\\f2 SEGOE UI SYMBOL;}", file, true));
+  EXPECT_EQ(readFile(file), "{\\f1 Courier New;}{\\f2 SEGOE UI SYMBOL;}");
+  ASSERT_TRUE(Save_Text_To_File("segoe ui symbol", file, false));
+  EXPECT_EQ(readFile(file), "segoe ui symbol");
+}
+
+/// A table grid: a header row and data rows of texts.
+void fillGrid(GridModel& g, const std::vector<std::vector<std::string>>& rows) {
+  g.setColCount(static_cast<int>(rows[0].size()));
+  g.setRowCount(static_cast<int>(rows.size()));
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c) g.setCell(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
+}
+
+struct XlsExport : ::testing::Test {
+  ScratchDir dir;
+  std::string file = dir.path("p.xls");
+  std::string py(const std::string& body) {
+    // Cells print as xlrd prints them, without their format index.
+    return runPython(dir, "import xlrd\nb=xlrd.open_workbook('" + file +
+                              "',formatting_info=True)\nxlrd.sheet.Cell.__repr__=lambda c: '%s:%r' % "
+                              "(xlrd.sheet.ctype_text[c.ctype], c.value)\n" +
+                              body);
+  }
+  void exportTable(const std::string& sheet, const std::vector<std::vector<std::string>>& rows) {
+    GridModel g;
+    fillGrid(g, rows);
+    g.setColWidth(0, 76);  // 20 mm at 96 dpi
+    g.setRowHeight(0, 38);
+    std::string error;
+    ASSERT_TRUE(Export_StringGrid_To_XLS_Sheet(g, file, sheet, nullptr, &error)) << error;
+  }
+};
+
+const std::vector<std::vector<std::string>> kSurfaces = {
+    {"Номер", "Тип", "Длина", "Прим.", "Доп."}, {"005", "12", "1.5", "-65535", " 7"}, {"", "  ", "текст", "2e3", "8 "}};
+
+TEST_F(XlsExport, FourTablesFourSheetsWithNumbersAndTexts) {
+  for (const char* name : {"Поверхности", "Чертеж", "Технология", "Этапы"}) exportTable(name, kSurfaces);
+  EXPECT_EQ(py("print(b.sheet_names(),b.sheet_by_index(0).cell(1,0))"),
+            "['Поверхности', 'Чертеж', 'Технология', 'Этапы'] number:5.0");
+  EXPECT_EQ(py("s=b.sheet_by_index(1)\nprint([repr(s.cell(r,c)) for r in range(1,3) for c in range(5)])"),
+            "['number:5.0', 'number:12.0', 'number:1.5', \"text:'-65535'\", 'number:7.0', \"blank:''\", "
+            "\"text:'  '\", \"text:'текст'\", 'number:2000.0', \"text:'8 '\"]");
+  // Header wrapped, data right-aligned, first row and column frozen,
+  // custom width and height in millimetres.
+  EXPECT_EQ(py("s=b.sheet_by_index(0)\nx=lambda r,c:b.xf_list[s.cell_xf_index(r,c)].alignment\n"
+               "print(x(0,1).text_wrapped, x(0,1).hor_align, x(1,1).hor_align, x(1,1).text_wrapped,"
+               " s.panes_are_frozen, s.horz_split_pos, s.vert_split_pos,"
+               " round(s.colinfo_map[0].width/256*1.94), round(s.rowinfo_map[0].height/1440*25.4))"),
+            "1 0 3 0 1 1 1 20 10");
+}
+
+TEST_F(XlsExport, ReexportMovesTheSheetToTheEndAndKeepsTheOthers) {
+  for (const char* name : {"Поверхности", "Чертеж", "Технология"}) exportTable(name, kSurfaces);
+  exportTable("Поверхности", {{"новый"}, {"7"}});
+  EXPECT_EQ(py("print(b.sheet_names(), b.sheet_by_index(2).cell(1,0), b.sheet_by_index(0).cell(2,2))"),
+            "['Чертеж', 'Технология', 'Поверхности'] number:7.0 text:'текст'");
+}
+
+TEST_F(XlsExport, AnOnlySheetOfTheSameNameGetsTheNewOneBesideIt) {
+  exportTable("Этапы", kSurfaces);
+  exportTable("Этапы", {{"второй"}});
+  EXPECT_EQ(py("print(b.sheet_names(), b.sheet_by_index(0).cell(0,0), b.sheet_by_index(1).cell(0,0))"),
+            "['Этапы', 'Этапы1'] text:'Номер' text:'второй'");
+  // With another sheet beside it, the sheet of that name is replaced.
+  exportTable("Этапы", {{"третий"}});
+  EXPECT_EQ(py("print(b.sheet_names(), b.sheet_by_index(1).cell(0,0))"), "['Этапы1', 'Этапы'] text:'третий'");
+}
+
+TEST_F(XlsExport, ManyLongStringsSurviveAMerge) {
+  // Far more shared text than one record holds: the strings run on over
+  // continuation records, are read back and written anew with the merge.
+  std::vector<std::vector<std::string>> rows = {{"Строка", "Текст"}};
+  for (int i = 0; i < 3000; ++i)
+    rows.push_back({std::to_string(i), "Поверхность номер " + std::to_string(i) + std::string(40, 'z') + "ЯЁ"});
+  exportTable("Длинные", rows);
+  exportTable("Второй", kSurfaces);
+  EXPECT_EQ(py("s=b.sheet_by_index(0)\nprint(s.nrows, s.cell(1,1).value[:19], s.cell(2999,1).value[-4:],"
+               " len(set(s.col_values(1))))"),
+            "3001 Поверхность номер 0 zzЯЁ 3001");
+  auto book = XlsWorkbook::fromFile(file);
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->sheetNames(), (std::vector<std::string>{"Длинные", "Второй"}));
+}
+
+TEST_F(XlsExport, AFileThatIsNoWorkbookIsLeftAlone) {
+  std::ofstream(file) << "not a workbook";
+  GridModel g;
+  fillGrid(g, kSurfaces);
+  std::string error;
+  EXPECT_FALSE(Export_StringGrid_To_XLS_Sheet(g, file, "Поверхности", nullptr, &error));
+  EXPECT_EQ(error, file + ": файл не является составным документом (нужна книга Excel 97-2003)");
+  EXPECT_EQ(readFile(file), "not a workbook");
+}
+
+TEST_F(XlsExport, ComparisonSheetHasTitlesAndColouredMarks) {
+  GridModel g("diff", 4, 0, 0, 0);
+  fillGrid(g, {{" 1 ", "a", "1", "a"}, {"*2*", "b", "2", "B2"}, {"+3+", "c", "", ""}, {"-@-", "", "3", "d"}});
+  const XlsFontSpec font{"Courier New", 8};
+  std::string error;
+  ASSERT_TRUE(Export_RezultsDiff_Grid_To_XLS_Sheet(g, file, "Сравнение результатов", &font, &error)) << error;
+  EXPECT_EQ(py("s=b.sheet_by_index(0)\nprint(s.cell(0,1), s.cell(0,3), s.cell(2,0), s.cell(2,2), s.nrows)"),
+            "text:'Current Calc' text:'Previos Calc' text:'*2*' number:2.0 5");
+  EXPECT_EQ(py("s=b.sheet_by_index(0)\n"
+               "def bg(r,c):\n x=b.xf_list[s.cell_xf_index(r,c)].background\n"
+               " return b.colour_map.get(x.pattern_colour_index) if x.fill_pattern else None\n"
+               "print([bg(r,0) for r in range(1,5)], bg(2,1), b.font_list[0].name, b.font_list[0].height,"
+               " b.xf_list[s.cell_xf_index(0,2)].alignment.text_wrapped, "
+               "b.xf_list[s.cell_xf_index(3,3)].alignment.hor_align)"),
+            "[None, (192, 220, 192), (166, 202, 240), (255, 255, 0)] None Courier New 160 1 3");
+}
+
+TEST_F(XlsExport, RowsPastTheFormatsLastAreLeftOut) {
+  GridModel g("diff", 4, 0, 0, 0);
+  g.setRowCount(70000);
+  for (int r = 0; r < g.rowCount(); ++r) g.setCell(0, r, std::to_string(r + 1));
+  std::string error;
+  ASSERT_TRUE(Export_RezultsDiff_Grid_To_XLS_Sheet(g, file, "Сравнение результатов", nullptr, &error)) << error;
+  EXPECT_EQ(py("s=b.sheet_by_index(0)\nprint(s.nrows, s.cell(65535,0))"), "65536 number:65535.0");
+}
+
+TEST_F(XlsExport, LibreOfficeOpensTheWorkbook) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
+  exportTable("Поверхности", kSurfaces);
+  exportTable("Чертеж", kSurfaces);
+  const std::string cmd = "cd '" + dir.dir() + "' && soffice --headless --convert-to csv p.xls >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_NE(readFile(dir.path("p.csv")).find("Номер"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vz::office

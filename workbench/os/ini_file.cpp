@@ -1,0 +1,372 @@
+#include "workbench/os/ini_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vz::os {
+
+namespace {
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && isBlank(s[b])) ++b;
+  while (e > b && isBlank(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  return true;
+}
+
+// A line break inside a name or value would split it into lines of another
+// meaning when the file is read back; such characters become blanks.
+std::string oneLine(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c == '\n' || c == '\r') c = ' ';
+  return r;
+}
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+bool readWholeFile(const std::filesystem::path& file, std::string& content, std::string& error) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "Не удалось открыть файл «" + file.string() + "» для чтения: " + errnoText(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = "«" + file.string() + "» не является обычным файлом";
+    return false;
+  }
+  content.clear();
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = "Ошибка чтения файла «" + file.string() + "»: " + errnoText(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    content.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+bool isExistingFileWritable(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return ::access(file.c_str(), W_OK) == 0;
+}
+
+bool writeFileAtomically(const std::filesystem::path& fileIn, std::string_view content, std::string* error) {
+  auto fail = [&](std::string text) {
+    if (error) *error = std::move(text);
+    return false;
+  };
+  std::error_code ec;
+  std::filesystem::path file = fileIn;
+  // Write through a link to the file it names, so the link stays a link.
+  if (std::filesystem::is_symlink(file, ec)) {
+    auto target = std::filesystem::weakly_canonical(file, ec);
+    if (!ec) file = target;
+  }
+  struct stat st {};
+  const bool exists = ::stat(file.c_str(), &st) == 0;
+  if (exists) {
+    if (!S_ISREG(st.st_mode)) return fail("«" + file.string() + "» не является обычным файлом");
+    if (!isExistingFileWritable(file)) return fail("Файл доступен только для чтения: " + file.string());
+  }
+  std::filesystem::path dir = file.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string base = file.filename().string();
+
+  std::filesystem::path tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 1000 && fd < 0; ++attempt) {
+    tmp = dir / ("." + base + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp");
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return fail("Не удалось создать временный файл в каталоге «" + dir.string() + "»: " + errnoText(errno));
+
+  auto abandon = [&](const std::string& what, int err) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return fail(what + " «" + file.string() + "»: " + errnoText(err));
+  };
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return abandon("Ошибка записи файла", errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (exists) {
+    ::fchmod(fd, st.st_mode & 07777);
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Only root may give a file away; others keep their own ownership.
+    }
+  }
+  if (::fsync(fd) != 0) return abandon("Ошибка записи файла", errno);
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return fail("Ошибка записи файла «" + file.string() + "»: " + errnoText(err));
+  }
+  if (::rename(tmp.c_str(), file.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return fail("Не удалось заменить файл «" + file.string() + "»: " + errnoText(err));
+  }
+  return true;
+}
+
+IniFile::IniFile(std::filesystem::path file, IniOptions options) : m_file(std::move(file)), m_options(options) {
+  std::error_code ec;
+  if (!std::filesystem::exists(m_file, ec)) return;
+  std::string content;
+  if (!readWholeFile(m_file, content, m_loadError)) return;
+  parse(content);
+}
+
+void IniFile::parse(const std::string& content) {
+  std::vector<std::string> physical;
+  size_t pos = 0;
+  if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+  while (pos <= content.size()) {
+    size_t nl = content.find('\n', pos);
+    if (nl == std::string::npos) nl = content.size();
+    std::string line = content.substr(pos, nl - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (nl < content.size() || !line.empty()) physical.push_back(std::move(line));
+    pos = nl + 1;
+  }
+
+  m_sections.clear();
+  m_sections.push_back(Section{"", false, {}});
+  for (size_t i = 0; i < physical.size(); ++i) {
+    std::string line = physical[i];
+    if (m_options.escapeLineFeeds) {
+      while (!line.empty() && line.back() == '\\' && i + 1 < physical.size()) {
+        line.pop_back();
+        line += '\n';
+        line += physical[++i];
+      }
+    }
+    const std::string t = trim(line);
+    if (t.empty()) continue;
+    if (t.front() == ';') {
+      if (!m_options.stripComments) m_sections.back().lines.push_back(Line{false, "", t});
+      continue;
+    }
+    if (t.front() == '[' && t.back() == ']') {
+      m_sections.push_back(Section{trim(std::string_view(t).substr(1, t.size() - 2)), true, {}});
+      continue;
+    }
+    const size_t eq = t.find('=');
+    if (eq == std::string::npos || (m_options.stripInvalid && !m_sections.back().hasHead)) {
+      if (!m_options.stripInvalid) m_sections.back().lines.push_back(Line{false, "", t});
+      continue;
+    }
+    Line pair{true, trim(std::string_view(t).substr(0, eq)), trim(std::string_view(t).substr(eq + 1))};
+    if (m_options.stripQuotes && pair.value.size() >= 2 && pair.value.front() == '"' && pair.value.back() == '"')
+      pair.value = pair.value.substr(1, pair.value.size() - 2);
+    m_sections.back().lines.push_back(std::move(pair));
+  }
+  if (m_sections.front().lines.empty()) m_sections.erase(m_sections.begin());
+}
+
+const IniFile::Section* IniFile::findSection(std::string_view name) const {
+  for (const Section& s : m_sections)
+    if (s.hasHead && sameName(s.name, name)) return &s;
+  return nullptr;
+}
+
+IniFile::Section* IniFile::findSection(std::string_view name) {
+  for (Section& s : m_sections)
+    if (s.hasHead && sameName(s.name, name)) return &s;
+  return nullptr;
+}
+
+const IniFile::Line* IniFile::findPair(const Section& s, std::string_view key) {
+  for (const Line& l : s.lines)
+    if (l.isPair && sameName(l.key, key)) return &l;
+  return nullptr;
+}
+
+bool IniFile::sectionExists(std::string_view section) const { return findSection(section) != nullptr; }
+
+bool IniFile::valueExists(std::string_view section, std::string_view key) const {
+  const Section* s = findSection(section);
+  return s && findPair(*s, key);
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+  const Section* s = findSection(section);
+  const Line* l = s ? findPair(*s, key) : nullptr;
+  return l ? l->value : std::string(defaultValue);
+}
+
+long long IniFile::readInteger(std::string_view section, std::string_view key, long long defaultValue) const {
+  const std::string v = trim(readString(section, key));
+  if (v.empty()) return defaultValue;
+  size_t i = (v[0] == '-' || v[0] == '+') ? 1 : 0;
+  if (i == v.size() || v.size() - i > 18) return defaultValue;
+  long long r = 0;
+  for (size_t k = i; k < v.size(); ++k) {
+    if (v[k] < '0' || v[k] > '9') return defaultValue;
+    r = r * 10 + (v[k] - '0');
+  }
+  return v[0] == '-' ? -r : r;
+}
+
+std::vector<std::string> IniFile::readSections() const {
+  std::vector<std::string> r;
+  for (const Section& s : m_sections)
+    if (s.hasHead) r.push_back(s.name);
+  return r;
+}
+
+std::vector<std::string> IniFile::readSection(std::string_view section) const {
+  std::vector<std::string> r;
+  if (const Section* s = findSection(section))
+    for (const Line& l : s->lines)
+      if (l.isPair) r.push_back(l.key);
+  return r;
+}
+
+std::vector<std::string> IniFile::readSectionValues(std::string_view section) const {
+  std::vector<std::string> r;
+  for (const Pair& p : readSectionPairs(section)) r.push_back(p.first + "=" + p.second);
+  return r;
+}
+
+int IniFile::sectionLineCount(std::string_view section) const {
+  int n = 0;
+  if (const Section* s = findSection(section))
+    for (const Line& l : s->lines)
+      if (l.isPair || l.value.empty() || l.value.front() != ';') ++n;
+  return n;
+}
+
+std::vector<IniFile::Pair> IniFile::readSectionPairs(std::string_view section) const {
+  std::vector<Pair> r;
+  if (const Section* s = findSection(section))
+    for (const Line& l : s->lines)
+      if (l.isPair) r.emplace_back(l.key, l.value);
+  return r;
+}
+
+bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string name = trim(oneLine(section));
+  const std::string k = trim(oneLine(key));
+  const std::string v = m_options.escapeLineFeeds ? std::string(value) : oneLine(value);
+  Section* s = findSection(name);
+  if (!s) {
+    m_sections.push_back(Section{name, true, {}});
+    s = &m_sections.back();
+  }
+  bool found = false;
+  for (Line& l : s->lines)
+    if (l.isPair && sameName(l.key, k)) {
+      l.value = v;
+      found = true;
+      break;
+    }
+  if (!found) s->lines.push_back(Line{true, k, v});
+  return changed();
+}
+
+bool IniFile::writeInteger(std::string_view section, std::string_view key, long long value) {
+  return writeString(section, key, std::to_string(value));
+}
+
+bool IniFile::deleteKey(std::string_view section, std::string_view key) {
+  Section* s = findSection(section);
+  if (!s) return true;
+  for (auto it = s->lines.begin(); it != s->lines.end(); ++it)
+    if (it->isPair && sameName(it->key, key)) {
+      s->lines.erase(it);
+      return changed();
+    }
+  return true;
+}
+
+bool IniFile::eraseSection(std::string_view section) {
+  for (auto it = m_sections.begin(); it != m_sections.end(); ++it)
+    if (it->hasHead && sameName(it->name, section)) {
+      m_sections.erase(it);
+      return changed();
+    }
+  return true;
+}
+
+std::string IniFile::text() const {
+  std::string out;
+  bool first = true;
+  for (const Section& s : m_sections) {
+    if (!first) out += '\n';
+    first = false;
+    if (s.hasHead) out += "[" + s.name + "]\n";
+    for (const Line& l : s.lines) {
+      std::string line = l.isPair ? l.key + "=" + l.value : l.value;
+      // A value ending with "\" would swallow the next line when read back;
+      // quoted, it keeps its backslash and loses only the quotes.
+      if (l.isPair && m_options.escapeLineFeeds && m_options.stripQuotes && !l.value.empty() && l.value.back() == '\\')
+        line = l.key + "=\"" + l.value + "\"";
+      if (m_options.escapeLineFeeds) {
+        std::string esc;
+        for (char c : line) {
+          if (c == '\r') continue;
+          if (c == '\n') esc += "\\\n";
+          else esc += c;
+        }
+        line = std::move(esc);
+      }
+      out += line;
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+bool IniFile::changed() {
+  if (!m_options.cacheUpdates) return updateFile();
+  m_pending = true;
+  return true;
+}
+
+bool IniFile::updateFile() {
+  std::string error;
+  if (!writeFileAtomically(m_file, text(), &error)) {
+    m_lastError = error;
+    return false;
+  }
+  m_lastError.clear();
+  m_pending = false;
+  return true;
+}
+
+}  // namespace vz::os

@@ -1,0 +1,211 @@
+#include "workbench/os/process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace vz::os {
+
+namespace {
+
+ProcessMessagesHook g_processMessages = nullptr;
+
+int statusFromWait(int status, bool* signaled) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) {
+    if (signaled) *signaled = true;
+    return 128 + WTERMSIG(status);
+  }
+  return -1;
+}
+
+void readAll(int fd, std::string& out) {
+  char buf[4096];
+  while (true) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      out.append(buf, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+}
+
+struct Spawned {
+  pid_t pid = -1;
+  int outFd = -1;
+  std::string error;
+};
+
+// The one place a child is started: posix_spawn with an argument vector.
+Spawned spawnChild(const std::string& executable, const std::vector<std::string>& args, bool pipeOut, bool stderrToOut,
+                   const std::string& workDir, bool newGroup) {
+  Spawned s;
+  if (executable.empty()) {
+    s.error = "Не задана программа для запуска";
+    return s;
+  }
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 2);
+  argv.push_back(const_cast<char*>(executable.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  int fds[2] = {-1, -1};
+  if (pipeOut && ::pipe2(fds, O_CLOEXEC) != 0) {
+    s.error = std::string("Не удалось создать канал вывода: ") + std::strerror(errno);
+    return s;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (pipeOut) {
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    if (stderrToOut) posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+  }
+  // The child gets standard input, output and error only: no log or project
+  // file of ours stays open in the kernel.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  short flags = 0;
+  if (newGroup) {
+    flags |= POSIX_SPAWN_SETPGROUP;
+    posix_spawnattr_setpgroup(&attr, 0);
+  }
+  posix_spawnattr_setflags(&attr, flags);
+
+  const bool search = executable.find('/') == std::string::npos;
+  pid_t pid = -1;
+  int rc = search ? ::posix_spawnp(&pid, executable.c_str(), &actions, &attr, argv.data(), environ)
+                  : ::posix_spawn(&pid, executable.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (pipeOut) ::close(fds[1]);
+  if (rc != 0) {
+    if (pipeOut) ::close(fds[0]);
+    s.error = "Не удалось запустить программу \"" + executable + "\": " + std::strerror(rc);
+    return s;
+  }
+  s.pid = pid;
+  s.outFd = pipeOut ? fds[0] : -1;
+  return s;
+}
+
+int waitChild(pid_t pid, bool* signaled) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return statusFromWait(status, signaled);
+}
+
+}  // namespace
+
+ProcessResult runProcess(const std::string& executable, const std::vector<std::string>& args,
+                         const RunOptions& options) {
+  ProcessResult r;
+  Spawned s = spawnChild(executable, args, options.captureOutput, options.stderrToOutput, options.workDir,
+                         options.newProcessGroup);
+  if (s.pid < 0) {
+    r.error = s.error;
+    return r;
+  }
+  r.started = true;
+  if (s.outFd >= 0) {
+    readAll(s.outFd, r.output);
+    ::close(s.outFd);
+  }
+  if (options.wait || options.captureOutput) {
+    r.exitStatus = waitChild(s.pid, &r.signaled);
+  } else {
+    // Not waited for: reap it in the background so it leaves no zombie.
+    std::thread([pid = s.pid] { waitChild(pid, nullptr); }).detach();
+  }
+  return r;
+}
+
+TProcessUTF8::~TProcessUTF8() {
+  if (m_outFd >= 0) ::close(m_outFd);
+  if (!m_finished && m_pid > 0) {
+    // A child the caller let go keeps running; reap it when it ends.
+    std::thread([pid = static_cast<pid_t>(m_pid)] { waitChild(pid, nullptr); }).detach();
+  }
+}
+
+bool TProcessUTF8::running() {
+  if (m_finished || m_pid <= 0) return false;
+  int status = 0;
+  pid_t r = ::waitpid(static_cast<pid_t>(m_pid), &status, WNOHANG);
+  if (r == 0) return true;
+  if (r == static_cast<pid_t>(m_pid)) {
+    m_exitStatus = statusFromWait(status, nullptr);
+    m_finished = true;
+  }
+  return false;
+}
+
+int TProcessUTF8::waitFor() {
+  if (m_outFd >= 0) {
+    readAll(m_outFd, m_output);
+    ::close(m_outFd);
+    m_outFd = -1;
+  }
+  if (!m_finished && m_pid > 0) {
+    m_exitStatus = waitChild(static_cast<pid_t>(m_pid), nullptr);
+    m_finished = true;
+  }
+  return m_exitStatus;
+}
+
+void TProcessUTF8::terminate() {
+  if (!m_finished && m_pid > 0) ::kill(static_cast<pid_t>(m_pid), SIGTERM);
+  waitFor();
+}
+
+std::unique_ptr<TProcessUTF8> startProcess(const std::string& executable, const std::vector<std::string>& args,
+                                           TProcessOptions options, std::string* error) {
+  const bool pipes = (options & poUsePipes) != 0;
+  Spawned s = spawnChild(executable, args, pipes, (options & poStderrToOutPut) != 0, std::string(),
+                         (options & poNewProcessGroup) != 0);
+  if (s.pid < 0) {
+    if (error) *error = s.error;
+    return nullptr;
+  }
+  std::unique_ptr<TProcessUTF8> p(new TProcessUTF8());
+  p->m_pid = s.pid;
+  p->m_outFd = s.outFd;
+  if (options & poWaitOnExit) p->waitFor();
+  return p;
+}
+
+std::unique_ptr<TProcessUTF8> Exec_ProcessUTF8(const std::string& executable, const std::vector<std::string>& params,
+                                               TProcessOptions options) {
+  return startProcess(executable, params, options | poStderrToOutPut);
+}
+
+std::unique_ptr<TProcessUTF8> Exec_ProcessUTF8_With_Args(const std::string& executable,
+                                                         const std::vector<std::string>& args, TProcessOptions options,
+                                                         TShowWindowOptions) {
+  return startProcess(executable, args, options);
+}
+
+void ProcessMessages_and_Sleep(int milliseconds) {
+  if (g_processMessages) g_processMessages();
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  if (g_processMessages) g_processMessages();
+}
+
+void setProcessMessagesHook(ProcessMessagesHook hook) { g_processMessages = hook; }
+
+}  // namespace vz::os

@@ -1,0 +1,192 @@
+#include "workbench/os/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using vz::os::IniFile;
+using vz::os::IniOptions;
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    m_dir = fs::temp_directory_path() / ("vz_ini_test_" + std::to_string(rd()));
+    fs::create_directories(m_dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_dir, ec);
+  }
+  fs::path put(const std::string& name, const std::string& content) {
+    fs::path p = m_dir / name;
+    std::ofstream(p, std::ios::binary) << content;
+    return p;
+  }
+  static std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(m_dir), {})); }
+  fs::path m_dir;
+};
+
+const std::string kSample =
+    "\xEF\xBB\xBF; head comment\r\n"
+    "[Main]\r\n"
+    "  Name =  \"  quoted value \"  \r\n"
+    "Plain= a = b \n"
+    "; inner comment\n"
+    "not a pair line\n"
+    "name=second one is hidden\n"
+    "\n"
+    "[Пустая]\n"
+    "[Other]\n"
+    "X=\"\n";
+
+}  // namespace
+
+TEST_F(IniFileTest, ReadingRulesTrimQuotesCaseAndFirstDuplicate) {
+  IniFile ini(put("a.ini", kSample));
+  EXPECT_TRUE(ini.loadError().empty());
+  EXPECT_EQ(ini.readSections(), (std::vector<std::string>{"Main", "Пустая", "Other"}));
+  EXPECT_EQ(ini.readString("MAIN", "NAME"), "  quoted value ");
+  EXPECT_EQ(ini.readString("main", "plain"), "a = b");
+  EXPECT_EQ(ini.readString("Other", "X"), "\"") << "a lone quote is not a pair of quotes";
+  EXPECT_EQ(ini.readString("Main", "absent", "def"), "def");
+  EXPECT_TRUE(ini.sectionExists("Пустая"));
+  EXPECT_FALSE(ini.valueExists("Пустая", "x"));
+  EXPECT_EQ(ini.readSection("Main"), (std::vector<std::string>{"Name", "Plain", "name"}));
+  EXPECT_EQ(ini.readSectionValues("Main"),
+            (std::vector<std::string>{"Name=  quoted value ", "Plain=a = b", "name=second one is hidden"}));
+
+  IniFile keepQuotes(m_dir / "a.ini", IniOptions{.stripQuotes = false});
+  EXPECT_EQ(keepQuotes.readString("Main", "Name"), "\"  quoted value \"");
+}
+
+TEST_F(IniFileTest, EveryWriteSavesTheWholeFileWithTheChosenLinesKept) {
+  const fs::path p = put("a.ini", kSample);
+  {
+    IniFile keepAll(p);
+    ASSERT_TRUE(keepAll.writeString("Main", "plain", "new"));
+    EXPECT_EQ(slurp(p),
+              "; head comment\n"
+              "\n"
+              "[Main]\n"
+              "Name=  quoted value \n"
+              "Plain=new\n"
+              "; inner comment\n"
+              "not a pair line\n"
+              "name=second one is hidden\n"
+              "\n"
+              "[Пустая]\n"
+              "\n"
+              "[Other]\n"
+              "X=\"\n");
+  }
+  IniFile stripped(p, IniOptions{.stripComments = true, .stripInvalid = true});
+  ASSERT_TRUE(stripped.writeString("Новая", "Ключ", "Значение"));
+  ASSERT_TRUE(stripped.eraseSection("other"));
+  ASSERT_TRUE(stripped.deleteKey("Main", "NAME"));
+  EXPECT_EQ(slurp(p),
+            "[Main]\n"
+            "Plain=new\n"
+            "name=second one is hidden\n"
+            "\n"
+            "[Пустая]\n"
+            "\n"
+            "[Новая]\n"
+            "Ключ=Значение\n");
+  EXPECT_EQ(entries(), 1u) << "no temporary file is left beside the file";
+}
+
+TEST_F(IniFileTest, MissingFileIsEmptyAndCreatedByTheFirstWrite) {
+  const fs::path p = m_dir / "new.ini";
+  IniFile ini(p);
+  EXPECT_TRUE(ini.loadError().empty());
+  EXPECT_TRUE(ini.readSections().empty());
+  EXPECT_FALSE(fs::exists(p));
+  ASSERT_TRUE(ini.writeInteger("S", "N", -42));
+  EXPECT_EQ(slurp(p), "[S]\nN=-42\n");
+  EXPECT_EQ(ini.readInteger("S", "N", 7), -42);
+  ini.writeString("S", "Bad", "12x");
+  EXPECT_EQ(ini.readInteger("S", "Bad", 7), 7);
+  EXPECT_EQ(ini.readInteger("S", "None", 7), 7);
+}
+
+TEST_F(IniFileTest, FileWithoutWriteBitsIsNotReplacedEvenForRoot) {
+  const fs::path p = put("ro.ini", "[S]\nK=old\n");
+  fs::permissions(p, fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_FALSE(vz::os::isExistingFileWritable(p));
+  IniFile ini(p);
+  EXPECT_FALSE(ini.writeString("S", "K", "new"));
+  EXPECT_NE(ini.lastError().find("только для чтения"), std::string::npos) << ini.lastError();
+  EXPECT_EQ(slurp(p), "[S]\nK=old\n");
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(IniFileTest, SaveKeepsModeBitsAndWritesThroughALink) {
+  const fs::path p = put("m.ini", "[S]\n");
+  fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(p, m_dir / "link.ini");
+  IniFile ini(m_dir / "link.ini");
+  ASSERT_TRUE(ini.writeString("S", "K", "v")) << ini.lastError();
+  EXPECT_TRUE(fs::is_symlink(m_dir / "link.ini"));
+  EXPECT_EQ(slurp(p), "[S]\nK=v\n");
+  EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(IniFileTest, FailedSaveIntoMissingFolderIsReportedNotThrown) {
+  IniFile ini(m_dir / "no" / "such" / "x.ini");
+  EXPECT_FALSE(ini.writeString("S", "K", "v"));
+  EXPECT_FALSE(ini.lastError().empty());
+  EXPECT_EQ(ini.readString("S", "K"), "v") << "the change stays in memory";
+}
+
+TEST_F(IniFileTest, LongValuesAreReadWholeAndLineBreaksCannotForgeKeys) {
+  const std::string longValue(100000, 'x');
+  const fs::path p = m_dir / "l.ini";
+  {
+    IniFile ini(p);
+    ASSERT_TRUE(ini.writeString("S", "Long", longValue));
+    ASSERT_TRUE(ini.writeString("S", "Evil", "a\n[S]\nLong=forged"));
+  }
+  IniFile back(p);
+  EXPECT_EQ(back.readString("S", "Long"), longValue);
+  EXPECT_EQ(back.readString("S", "Evil"), "a [S] Long=forged");
+  EXPECT_EQ(back.readSections().size(), 1u);
+}
+
+TEST_F(IniFileTest, EscapedLineFeedsRoundTrip) {
+  const fs::path p = m_dir / "e.ini";
+  const IniOptions opt{.escapeLineFeeds = true};
+  {
+    IniFile ini(p, opt);
+    ASSERT_TRUE(ini.writeString("S", "K", "one\ntwo"));
+  }
+  EXPECT_EQ(slurp(p), "[S]\nK=one\\\ntwo\n");
+  IniFile back(p, opt);
+  EXPECT_EQ(back.readString("S", "K"), "one\ntwo");
+
+  ASSERT_TRUE(back.writeString("S", "Dir", "C:\\gv\\"));
+  ASSERT_TRUE(back.writeString("S", "Next", "1"));
+  IniFile again(p, opt);
+  EXPECT_EQ(again.readString("S", "Dir"), "C:\\gv\\") << "a closing backslash does not join lines";
+  EXPECT_EQ(again.readString("S", "Next"), "1");
+}
+
+TEST_F(IniFileTest, UnreadablePathGivesEmptyContentAndAReason) {
+  fs::create_directories(m_dir / "dir.ini");
+  IniFile ini(m_dir / "dir.ini");
+  EXPECT_FALSE(ini.loadError().empty());
+  EXPECT_TRUE(ini.readSections().empty());
+  EXPECT_FALSE(ini.writeString("S", "K", "v"));
+}

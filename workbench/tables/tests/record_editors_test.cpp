@@ -1,0 +1,111 @@
+#include "workbench/tables/record_editors.h"
+
+#include "workbench/os/dialog_service.h"
+
+#include <gtest/gtest.h>
+
+using namespace vz::tables;
+using namespace vz::model;
+
+namespace {
+
+/// Records the notices shown, answers nothing.
+struct NoticeRecorder : vz::os::BatchDialogPresenter {
+  std::vector<std::string> notices;
+  void showNotice(std::string_view, std::string_view text) override { notices.emplace_back(text); }
+  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons, int) override {
+    notices.emplace_back(text);
+    return vz::os::mrOK;
+  }
+};
+
+}  // namespace
+
+TEST(SurfaceEditor, JointKeepsItsTypeAndDirectionMinusOneIsSilent) {
+  NoticeRecorder rec;
+  vz::os::ScopedDialogPresenter scope(rec);
+  TSurfEditState form;
+  form.rgSurfTypeIndex = 2;  // "Вал" chosen by an earlier surface
+  TCTRline line;
+  Init_CTRline(line);
+  line.sID = 12;
+  line.sType = 40;
+  line.coordDir = -1;
+  line.sZmin = 0.2f;
+  line.sIT = 11;
+  line.sNear1 = 3;
+  Set_SurfEdit_Controls_From_CTRline(form, line);
+  EXPECT_FALSE(form.rgSurfTypeEnabled);
+  EXPECT_FALSE(form.rgSurfDirEnabled);
+  ASSERT_EQ(rec.notices.size(), 1u);
+  EXPECT_NE(rec.notices[0].find("rgSetTypeIndexError"), std::string::npos);
+  EXPECT_EQ(form.edZmin, "0.20");
+
+  TCTRline back;
+  Get_CTRline_From_SurfEdit_Controls(form, back);
+  EXPECT_EQ(back.sType, 40) << "the joint is not replaced by the shaft chosen before";
+  EXPECT_EQ(back.coordDir, -1);
+  EXPECT_EQ(back.sID, 12);
+  EXPECT_EQ(back.sIT, 11);
+  EXPECT_EQ(back.sNear1, 3);
+  EXPECT_FLOAT_EQ(back.sZmin, 0.2f);
+
+  // Every listed code round-trips; direction 12 is refused with its message.
+  for (int code : SURF_EDIT_TYPES) {
+    line.sType = code;
+    line.coordDir = 12;
+    Set_SurfEdit_Controls_From_CTRline(form, line);
+    Get_CTRline_From_SurfEdit_Controls(form, back);
+    EXPECT_EQ(back.sType, code);
+  }
+  EXPECT_NE(rec.notices.back().find("rgSetDirIndexError"), std::string::npos);
+}
+
+TEST(DimensionEditor, DrawingNameFromTypeAndNominal) {
+  NoticeRecorder rec;
+  vz::os::ScopedDialogPresenter scope(rec);
+  TDimEditState form;
+  TDimensionAndBienItemSet d;
+  Init_DimensionAndBienItemSet(d);
+  d.NOP = DRAWING_OPER;
+  d.DTYPE = 4;
+  d.DNAME = "D25";
+  d.NR = 0;
+  d.KR = 5;
+  Set_DimEdit_Controls_From_DimRecord(form, d);
+  EXPECT_EQ(form.colorNR, DIM_EDIT_INVALID_COLOR);
+  EXPECT_EQ(form.colorKR, DIM_EDIT_VALID_COLOR);
+  form.edDimNom = "25";
+  TDimensionAndBienItemSet back;
+  Get_DimRecord_From_DimEdit_Controls(form, back);
+  EXPECT_EQ(back.DNAME.str(), "Ø25");
+  EXPECT_EQ(back.DTYPE, 4);
+
+  d.NOP = 10;  // the same dimension in an operation keeps the shown name
+  Set_DimEdit_Controls_From_DimRecord(form, d);
+  form.edDimNom = "25";
+  Get_DimRecord_From_DimEdit_Controls(form, back);
+  EXPECT_EQ(back.DNAME.str(), "D25");
+
+  d.DTYPE = 77;  // a runout has no item: accepting keeps the dialog open
+  Set_DimEdit_Controls_From_DimRecord(form, d);
+  EXPECT_EQ(form.rgDimTypeIndex, -1);
+  EXPECT_FALSE(bbSetParamsClick(form));
+  EXPECT_NE(rec.notices.back().find("Не выбран тип размера"), std::string::npos);
+
+  Set_DimEdit_Controls_From_Strings(form, 3, " L12 ", "-11111", "x", "12", "", "", "", "", "", false);
+  EXPECT_EQ(form.colorNR, DIM_EDIT_INVALID_COLOR);
+  EXPECT_EQ(form.colorKR, DIM_EDIT_INVALID_COLOR);
+  EXPECT_EQ(form.edDimID, "L12");
+  form.rgDimTypeIndex = 1;
+  rgDimTypeClick(form);
+  EXPECT_EQ(form.edDimID, "D12");
+  EXPECT_EQ(Get_DimEdit_Controls_To_Strings(form).type, 4);
+}
+
+TEST(DimensionEditor, RealNumberKeyFilter) {
+  std::u32string typed;
+  for (char32_t k : std::u32string(U"1,5бю-+a x9"))
+    if (char32_t r = Filter_Float_UTF8KeyPress(k)) typed += r;
+  EXPECT_EQ(typed, U"1.5..-+9");
+}
