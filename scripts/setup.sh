@@ -6,6 +6,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=${VZ_BUILD_DIR:-$root/build}
 
+# The tests also need the judges of the written documents (the office
+# program headless, poppler's PDF tools); the example run does not.
+lists=("$here/packages.txt")
+if [ "${VZ_WITH_TEST_PACKAGES:-0}" = 1 ]; then lists+=("$here/test-packages.txt"); fi
+
 missing=()
 while read -r pkg; do
   pkg=${pkg%%#*}; pkg=$(echo "$pkg" | xargs)
@@ -13,7 +18,7 @@ while read -r pkg; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$pkg")
   fi
-done < "$here/packages.txt"
+done < <(cat "${lists[@]}")
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"

@@ -4,6 +4,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=${VZ_BUILD_DIR:-$root/build}
-bash "$here/setup.sh"
+VZ_WITH_TEST_PACKAGES=1 bash "$here/setup.sh"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
