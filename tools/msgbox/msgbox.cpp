@@ -1,10 +1,12 @@
 #include "tools/msgbox/msgbox.h"
 
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/icon_sizes.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/model/part_records.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/os_state.h"
 
 #include <QApplication>
 
@@ -54,7 +56,7 @@ int showMsgBox(const MsgBoxParams& p) {
       result = vz::os::AskYesNoCancelMsg_PopUp(p.text, p.seconds);
       break;
   }
-  if (result == 0) result = vz::os::LAST_DialogResult;
+  if (result == 0) result = vz::os::osState().LAST_DialogResult;
   return result & 0xFF;
 }
 
@@ -66,7 +68,7 @@ int msgboxMain(int argc, char** argv) {
   std::unique_ptr<QApplication> app;
   if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vortena-msgbox"));
-  vz::dialogs::DIALOGS_IconsSize = vz::dialogs::CURRENT_IconsSize;
+  vz::dialogs::dialogsState().DIALOGS_IconsSize = vz::dialogs::dialogsState().CURRENT_IconsSize;
   vz::dialogs::Create_Dialogs_Container();
   vz::dialogs::installQtDialogPresenter();
   // The dialog runs its own modal loop; the application's loop is never entered.

@@ -3,6 +3,7 @@
 #include "workbench/dialogs/glyphs.h"
 #include "workbench/dialogs/icon_sizes.h"
 #include "workbench/dialogs/platform_boxes.h"
+#include "workbench/os/os_state.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -146,7 +147,7 @@ void TLazMessageDialog::done(int r) {
 
 void TLazMessageDialog::reject() {
   // Escape (and the window's close box) answer Cancel.
-  vz::os::LAST_DialogResult = vz::os::mrCancel;
+  vz::os::osState().LAST_DialogResult = vz::os::mrCancel;
   done(vz::os::mrCancel);
 }
 
@@ -170,7 +171,7 @@ Tfrm_Dialogs_Container::Tfrm_Dialogs_Container() {
   QObject::connect(PopUpTimer, &QTimer::timeout, this, [this] { PopUpTimerTimer(); });
   // FormCreate: black-and-white glyphs, no caption override, no count-down.
   Set_CURRENT_img_BitBtns_COLOR(false);
-  vz::os::DIALOGS_CaptionOverride.clear();
+  vz::os::osState().DIALOGS_CaptionOverride.clear();
   PopUp_RemainingMs = 0;
   PopUp_Frozen = false;
 }
@@ -185,9 +186,10 @@ void Tfrm_Dialogs_Container::PopUpTimerTimer() {
   if (PopUp_RemainingMs <= 0) {
     PopUpTimer->stop();
     if (dlg) {
-      vz::os::LAST_DialogResult = dlg->result();
+      vz::os::osState().LAST_DialogResult = dlg->result();
       if (dlg->isVisible()) dlg->done(dlg->result());
-      if (vz::os::LAST_DialogResult == vz::os::mrNone) vz::os::LAST_DialogResult = vz::os::DEFAULT_DialogResult;
+      if (vz::os::osState().LAST_DialogResult == vz::os::mrNone)
+        vz::os::osState().LAST_DialogResult = vz::os::osState().DEFAULT_DialogResult;
     }
     return;
   }
@@ -208,9 +210,9 @@ int Tfrm_Dialogs_Container::img_BitBtns_GetWidthForPPI() const { return CURRENT_
 
 QPixmap Tfrm_Dialogs_Container::glyphFor(const DialogButtonInfo& button) const {
   int external = -1;
-  if (button.button == vz::os::mbYes) external = vz::os::YesNoCancel_ImageIndexes[0];
-  else if (button.button == vz::os::mbNo) external = vz::os::YesNoCancel_ImageIndexes[1];
-  else if (button.button == vz::os::mbCancel) external = vz::os::YesNoCancel_ImageIndexes[2];
+  if (button.button == vz::os::mbYes) external = vz::os::osState().YesNoCancel_ImageIndexes[0];
+  else if (button.button == vz::os::mbNo) external = vz::os::osState().YesNoCancel_ImageIndexes[1];
+  else if (button.button == vz::os::mbCancel) external = vz::os::osState().YesNoCancel_ImageIndexes[2];
   if (!img_BitBtns_EXTERNAL.empty() && external >= 0 && external < static_cast<int>(img_BitBtns_EXTERNAL.size()))
     return img_BitBtns_EXTERNAL[external];
   return buttonGlyph(button.glyph, img_BitBtns_IsColor, img_BitBtns_GetWidthForPPI());
@@ -345,10 +347,10 @@ int Show_LazMessageDialog(std::string_view caption, std::string_view text, TMsgD
   PopUp_Frozen = false;
   if (seconds > 0) {
     dlg->exec();
-    return vz::os::LAST_DialogResult;
+    return vz::os::osState().LAST_DialogResult;
   }
   dlg->show();
-  return vz::os::DEFAULT_DialogResult;
+  return vz::os::osState().DEFAULT_DialogResult;
 }
 
 }  // namespace vz::dialogs

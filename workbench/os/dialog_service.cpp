@@ -1,30 +1,20 @@
 #include "workbench/os/dialog_service.h"
 
 #include "workbench/os/log.h"
+#include "workbench/os/os_state.h"
 
 #include <charconv>
 #include <cstdlib>
 
 namespace vz::os {
 
-int DEFAULT_DialogResult = mrYes;
-int LAST_DialogResult = mrNone;
-bool DIALOGS_Silenced = false;
-std::string DIALOGS_CaptionOverride;
-
-std::array<std::string, 3> YesNoCancel_Captions = {"Да", "Нет", "Отмена"};
-std::array<int, 3> YesNoCancel_ImageIndexes = {-5, -6, -3};
-
 namespace {
 
 constexpr std::array<std::string_view, 3> kYesNoCancelCaptions = {"Да", "Нет", "Отмена"};
 constexpr std::array<int, 3> kYesNoCancelImageIndexes = {-5, -6, -3};
 
+// Stateless: it answers from the state object, so one instance serves every state.
 BatchDialogPresenter g_batchPresenter;
-DialogPresenter* g_presenter = &g_batchPresenter;
-
-std::string g_lastErrorText;
-TMsgDlgType g_lastErrorKind = TMsgDlgType::mtError;
 
 constexpr int kNotANumberCode = -65535;
 
@@ -58,9 +48,9 @@ std::vector<DialogButtonInfo> dialogButtonRow(TMsgDlgButtons buttons) {
 
 std::string dialogButtonCaption(const DialogButtonInfo& button) {
   std::string caption(button.caption);
-  if (button.button == mbYes) caption = YesNoCancel_Captions[0];
-  else if (button.button == mbNo) caption = YesNoCancel_Captions[1];
-  else if (button.button == mbCancel) caption = YesNoCancel_Captions[2];
+  if (button.button == mbYes) caption = osState().YesNoCancel_Captions[0];
+  else if (button.button == mbNo) caption = osState().YesNoCancel_Captions[1];
+  else if (button.button == mbCancel) caption = osState().YesNoCancel_Captions[2];
   return caption + " ";
 }
 
@@ -82,15 +72,16 @@ std::string dialogKindCaption(TMsgDlgType kind, std::string_view applicationName
 
 void Set_YesNoCancel_Buttons_Captions_and_Images(const std::array<TYesNoCancelButton, 3>& table) {
   for (std::size_t i = 0; i < 3; ++i) {
-    YesNoCancel_Captions[i] = table[i].caption.empty() ? std::string(kYesNoCancelCaptions[i]) : table[i].caption;
-    YesNoCancel_ImageIndexes[i] = table[i].imageIndex < 0 ? kYesNoCancelImageIndexes[i] : table[i].imageIndex;
+    osState().YesNoCancel_Captions[i] =
+        table[i].caption.empty() ? std::string(kYesNoCancelCaptions[i]) : table[i].caption;
+    osState().YesNoCancel_ImageIndexes[i] = table[i].imageIndex < 0 ? kYesNoCancelImageIndexes[i] : table[i].imageIndex;
   }
 }
 
 bool IsNegativeModalResult(int value) { return value == mrNone || value == mrCancel || value == mrNo; }
 
-int Get_DefaultDialogResult() { return DEFAULT_DialogResult; }
-void Set_DefaultDialogResult(int value) { DEFAULT_DialogResult = value; }
+int Get_DefaultDialogResult() { return osState().DEFAULT_DialogResult; }
+void Set_DefaultDialogResult(int value) { osState().DEFAULT_DialogResult = value; }
 
 CodedMessage parseCodedMessage(std::string_view text) {
   CodedMessage m;
@@ -137,25 +128,28 @@ std::string formatMessageNoArgs(std::string_view text, bool* ok) {
 }
 
 int BatchDialogPresenter::showDialog(std::string_view, std::string_view, TMsgDlgType, TMsgDlgButtons, int) {
-  return DEFAULT_DialogResult;
+  return osState().DEFAULT_DialogResult;
 }
 int BatchDialogPresenter::askQuestion(std::string_view, std::string_view, TMsgDlgButtons) {
-  return DEFAULT_DialogResult;
+  return osState().DEFAULT_DialogResult;
 }
-int BatchDialogPresenter::messageBox(std::string_view, std::string_view, int) { return DEFAULT_DialogResult; }
+int BatchDialogPresenter::messageBox(std::string_view, std::string_view, int) { return osState().DEFAULT_DialogResult; }
 
-DialogPresenter& currentDialogPresenter() { return *g_presenter; }
+DialogPresenter& currentDialogPresenter() {
+  DialogPresenter* installed = osState().presenter;
+  return installed ? *installed : g_batchPresenter;
+}
 
 DialogPresenter* setDialogPresenter(DialogPresenter* presenter) {
-  DialogPresenter* previous = g_presenter == &g_batchPresenter ? nullptr : g_presenter;
-  g_presenter = presenter ? presenter : &g_batchPresenter;
+  DialogPresenter* previous = osState().presenter;
+  osState().presenter = presenter;
   return previous;
 }
 
 int MessageDlg_and_LOG(std::string_view text, TMsgDlgType kind, TMsgDlgButtons buttons, int seconds) {
-  if (DIALOGS_Silenced) return DEFAULT_DialogResult;
-  int r = currentDialogPresenter().showDialog(DIALOGS_CaptionOverride, text, kind, buttons, seconds);
-  LAST_DialogResult = r;
+  if (osState().DIALOGS_Silenced) return osState().DEFAULT_DialogResult;
+  int r = currentDialogPresenter().showDialog(osState().DIALOGS_CaptionOverride, text, kind, buttons, seconds);
+  osState().LAST_DialogResult = r;
   logLine(withResult(text, r));
   return r;
 }
@@ -181,7 +175,7 @@ void MessageBox_Caption_and_LOG_2(std::string_view caption, std::string_view tex
 
 int AskQuestionDlg_and_LOG(std::string_view caption, std::string_view text) {
   int r = currentDialogPresenter().askQuestion(caption, text, mbYes | mbNo | mbIgnore);
-  LAST_DialogResult = r;
+  osState().LAST_DialogResult = r;
   logLine(captionLine(caption, text));
   return r;
 }
@@ -216,15 +210,15 @@ int ShowErrCodeMsg_and_LOG(std::string_view text, bool showCode) {
 }
 
 int showFormattedErrCodeMsg(std::string_view t, bool formatOk, bool showCode) {
-  LAST_DialogResult = mrNone;
+  osState().LAST_DialogResult = mrNone;
   // A text that cannot be formatted is shown as the format error, without a code.
   CodedMessage m = formatOk ? parseCodedMessage(t) : CodedMessage{std::string(t), 0, false};
   const std::string shown = codedMessageShownText(m, showCode);
-  const bool silenced = DIALOGS_Silenced;
-  DIALOGS_Silenced = false;
+  const bool silenced = osState().DIALOGS_Silenced;
+  osState().DIALOGS_Silenced = false;
   int r = ShowErrorMsg(shown);
-  DIALOGS_Silenced = silenced;
-  LAST_DialogResult = r;
+  osState().DIALOGS_Silenced = silenced;
+  osState().LAST_DialogResult = r;
   logLine(withResult(m.text, r));
   return r;
 }
@@ -236,16 +230,16 @@ int ShowCriticalErrorMsg(std::string_view text) {
 }
 
 std::string VNVX_SET_LASTERROR(std::string_view text, TMsgDlgType kind) {
-  g_lastErrorText = std::string(text);
-  g_lastErrorKind = kind;
-  return g_lastErrorText;
+  osState().lastErrorText = std::string(text);
+  osState().lastErrorKind = kind;
+  return osState().lastErrorText;
 }
 
 int Show_and_Clear_LASTERROR() {
-  if (g_lastErrorText.empty()) return mrYes;
-  const std::string text = g_lastErrorText;
+  if (osState().lastErrorText.empty()) return mrYes;
+  const std::string text = osState().lastErrorText;
   int r = mrNone;
-  switch (g_lastErrorKind) {
+  switch (osState().lastErrorKind) {
     case TMsgDlgType::mtWarning:
       r = ShowWarningMsg(text);
       break;
@@ -262,8 +256,8 @@ int Show_and_Clear_LASTERROR() {
       r = AskYesNoMsg(text);
       break;
   }
-  g_lastErrorText.clear();
-  g_lastErrorKind = TMsgDlgType::mtError;
+  osState().lastErrorText.clear();
+  osState().lastErrorKind = TMsgDlgType::mtError;
   return r;
 }
 

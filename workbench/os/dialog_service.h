@@ -83,10 +83,6 @@ std::string dialogButtonCaption(const DialogButtonInfo& button);
 /// custom kind shows `applicationName`.
 std::string dialogKindCaption(TMsgDlgType kind, std::string_view applicationName = "");
 
-/// Captions and glyph indexes of the Yes, No and Cancel buttons (negative
-/// index: the built-in glyph). The glyph pictures themselves belong to the GUI.
-extern std::array<std::string, 3> YesNoCancel_Captions;
-extern std::array<int, 3> YesNoCancel_ImageIndexes;
 struct TYesNoCancelButton {
   std::string caption;  ///< empty: the built-in caption
   int imageIndex = -1;  ///< negative: the built-in index
@@ -96,15 +92,6 @@ void Set_YesNoCancel_Buttons_Captions_and_Images(const std::array<TYesNoCancelBu
 
 /// The auto-close time that all callers pass to the pop-up routines.
 inline constexpr int DEFAULT_PopUpSeconds = 2;
-
-/// What a silenced or self-closed dialog answers (starts as 6, Yes).
-extern int DEFAULT_DialogResult;
-/// The last modal result stored by the dialogs.
-extern int LAST_DialogResult;
-/// When true, own dialogs are not shown and answer DEFAULT_DialogResult.
-extern bool DIALOGS_Silenced;
-/// When not empty, the caption of every own dialog.
-extern std::string DIALOGS_CaptionOverride;
 
 int Get_DefaultDialogResult();
 void Set_DefaultDialogResult(int value);

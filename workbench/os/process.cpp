@@ -1,5 +1,7 @@
 #include "workbench/os/process.h"
 
+#include "workbench/os/os_state.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -15,8 +17,6 @@ extern char** environ;
 namespace vz::os {
 
 namespace {
-
-ProcessMessagesHook g_processMessages = nullptr;
 
 int statusFromWait(int status, bool* signaled) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -201,11 +201,11 @@ std::unique_ptr<TProcessUTF8> Exec_ProcessUTF8_With_Args(const std::string& exec
 }
 
 void ProcessMessages_and_Sleep(int milliseconds) {
-  if (g_processMessages) g_processMessages();
+  if (osState().processMessages) osState().processMessages();
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-  if (g_processMessages) g_processMessages();
+  if (osState().processMessages) osState().processMessages();
 }
 
-void setProcessMessagesHook(ProcessMessagesHook hook) { g_processMessages = hook; }
+void setProcessMessagesHook(ProcessMessagesHook hook) { osState().processMessages = hook; }
 
 }  // namespace vz::os

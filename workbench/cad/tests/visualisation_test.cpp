@@ -3,12 +3,14 @@
 // outside geometry program.
 
 #include "workbench/cad/visualisation.h"
+#include "workbench/model/model_state.h"
 
 #include "workbench/cad/contour_axis.h"
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/cad/tests/openscad_test_env.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/table_models.h"
+#include "workbench/os/os_state.h"
 
 using namespace vz::cad;
 using namespace vz::cad::testing;
@@ -39,8 +41,8 @@ struct Visualisation : OpenSCADEnv {
   }
   void TearDown() override {
     visualisationBoard() = {};
-    vz::os::DIALOGS_Silenced = false;
-    TABLE_GRIDS[GRID_SURF] = nullptr;
+    vz::os::osState().DIALOGS_Silenced = false;
+    modelState().TABLE_GRIDS[GRID_SURF] = nullptr;
     clearTableModels();
     OpenSCADEnv::TearDown();
   }
@@ -48,9 +50,9 @@ struct Visualisation : OpenSCADEnv {
   static void defaultOptions() {
     Reset_Options_State();
     Init_Options_At_Program_Start();
-    Reset_Options_To_Defaults(vnvxOPTIONS);
+    Reset_Options_To_Defaults(modelState().vnvxOPTIONS);
   }
-  const std::string& ctr() const { return KERNEL_WORK_FILES[kwfCTR]; }
+  const std::string& ctr() const { return modelState().KERNEL_WORK_FILES[kwfCTR]; }
   std::string xy() const { return ctr() + ".xy"; }
 
   // A board that builds from a linked copy of the kernel's contour, as the
@@ -62,7 +64,7 @@ struct Visualisation : OpenSCADEnv {
       events.push_back("board");
       if (boardFails) return false;
       writeText(xy(), readText(ctr()) + "\n");
-      return Load_CTR_Contours_Model(xy(), CONTOUR_SEQ_Texts, CTR_FILTER_REAL_ONLY, with3D) > 0;
+      return Load_CTR_Contours_Model(xy(), modelState().CONTOUR_SEQ_Texts, CTR_FILTER_REAL_ONLY, with3D) > 0;
     };
     b.Show_KTM_Form = [this] { events.push_back("show"); };
     b.KTM_ContourFileName = [this] { return xy(); };
@@ -75,15 +77,15 @@ struct Visualisation : OpenSCADEnv {
 TEST_F(Visualisation, OutlineShownAsBoardAndOpenSCADModel) {
   installBoard();
   kernelContour(kShaft);
-  Set_Option_Value(OPT_IND_OPENSCAD_SHOWAFTERCALC, "1");
+  Set_Option_Value(modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC, "1");
   After_Kernod_Calc_Visualization(1);
-  EXPECT_EQ(opened, std::vector<std::string>{KERNEL_WORK_FILES[kwf3DPrefix] + "Чертеж.scad"});
-  EXPECT_EQ(fs::path(opened.at(0)).parent_path(), fs::path(CURRENT_VORz_Files.WorkDir).parent_path());
+  EXPECT_EQ(opened, std::vector<std::string>{modelState().KERNEL_WORK_FILES[kwf3DPrefix] + "Чертеж.scad"});
+  EXPECT_EQ(fs::path(opened.at(0)).parent_path(), fs::path(modelState().CURRENT_VORz_Files.WorkDir).parent_path());
   EXPECT_NE(readText(opened[0]).find("module ModuleSolid_1_DET(){"), std::string::npos);
   EXPECT_EQ(events, (std::vector<std::string>{"board", "open", "show"})) << "the model before the board window";
   EXPECT_EQ(builds, (std::vector<std::pair<bool, bool>>{{true, true}}));
   EXPECT_EQ(readText(ctr()), readText(xy())) << "the kernel's file takes the board's linked coordinates";
-  EXPECT_EQ(MainAxe_ID, -6);
+  EXPECT_EQ(modelState().MainAxe_ID, -6);
 }
 
 TEST_F(Visualisation, WhatEachModeAndSwitchDoes) {
@@ -99,23 +101,23 @@ TEST_F(Visualisation, WhatEachModeAndSwitchDoes) {
       {"mode 0, defaults", 0, {}, &kShaft, {}, nullptr},
       {"mode 0 without coordinates",
        0,
-       {{OPT_IND_KTM_CALC0_DRAW, "1"}, {OPT_IND_GS_USESURFCOORDS, "0"}},
+       {{modelState().OPT_IND_KTM_CALC0_DRAW, "1"}, {modelState().OPT_IND_GS_USESURFCOORDS, "0"}},
        &kShaft,
        {},
        nullptr},
-      {"mode 0 drawn", 0, {{OPT_IND_KTM_CALC0_DRAW, "1"}}, &kShaft, {"board", "show"}, nullptr},
-      {"switch with a blank", 1, {{OPT_IND_OPENSCAD_SHOWAFTERCALC, " 1"}}, &kShaft, {"board", "show"}, nullptr},
+      {"mode 0 drawn", 0, {{modelState().OPT_IND_KTM_CALC0_DRAW, "1"}}, &kShaft, {"board", "show"}, nullptr},
+      {"switch with a blank", 1, {{modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC, " 1"}}, &kShaft, {"board", "show"}, nullptr},
       {"switch as a word",
        1,
-       {{OPT_IND_OPENSCAD_SHOWAFTERCALC, "true"}, {OPT_IND_KTM_SHOWAFTERCALC, "0"}},
+       {{modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC, "true"}, {modelState().OPT_IND_KTM_SHOWAFTERCALC, "0"}},
        &kShaft,
        {"board"},
        nullptr},
-      {"flat part", 1, {{OPT_IND_OPENSCAD_SHOWAFTERCALC, "1"}}, &kPlate, {"board", "show"}, nullptr},
-      {"stages only", 3, {{OPT_IND_OPENSCAD_SHOWAFTERCALC, "1"}}, &kShaft, {}, nullptr},
+      {"flat part", 1, {{modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC, "1"}}, &kPlate, {"board", "show"}, nullptr},
+      {"stages only", 3, {{modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC, "1"}}, &kShaft, {}, nullptr},
       {"sketches without the options file",
        2,
-       {{OPT_IND_OPENSCAD_SHOWAFTERCALC, "1"}},
+       {{modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC, "1"}},
        &kShaft,
        {"board"},
        "FileOPT Open Error: "},
@@ -123,32 +125,32 @@ TEST_F(Visualisation, WhatEachModeAndSwitchDoes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     defaultOptions();
-    Set_Option_Value(OPT_IND_CONTOUR_SEQ0, "6,1,2,3");
+    Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0, "6,1,2,3");
     for (const auto& [index, value] : c.options) Set_Option_Value(index, value);
     installBoard();
     kernelContour(*c.contour);
-    fs::remove(KERNEL_WORK_FILES[kwfOPT]);
+    fs::remove(modelState().KERNEL_WORK_FILES[kwfOPT]);
     events.clear();
     opened.clear();
     ask.texts.clear();
-    CONTOUR_SEQ_Texts.clear();
+    modelState().CONTOUR_SEQ_Texts.clear();
     After_Kernod_Calc_Visualization(c.mode);
     EXPECT_EQ(events, c.events);
     EXPECT_TRUE(opened.empty());
     if (c.message) EXPECT_TRUE(ask.saw(c.message));
     if (!c.message) EXPECT_EQ(ask.texts, std::vector<std::string>{}) << "nothing to tell the user";
-    if (c.mode != 2) EXPECT_EQ(CONTOUR_SEQ_Texts.at(0), "6,1,2,3") << "rebuilt from the options";
+    if (c.mode != 2) EXPECT_EQ(modelState().CONTOUR_SEQ_Texts.at(0), "6,1,2,3") << "rebuilt from the options";
   }
 }
 
 TEST_F(Visualisation, SketchesTakeTheSequencesOfTheKernelsOptions) {
   installBoard();
   kernelContour(kShaft);
-  Set_Option_Value(OPT_IND_OPENSCAD_SHOWAFTERCALC, "1");
-  Set_Option_Value(OPT_IND_CONTOUR_SEQ0, "6,1,2,3");
-  writeText(KERNEL_WORK_FILES[kwfOPT], "[NOVARIL-TM]\nCONTOUR_SEQ0=6,1,2\n");
+  Set_Option_Value(modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC, "1");
+  Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0, "6,1,2,3");
+  writeText(modelState().KERNEL_WORK_FILES[kwfOPT], "[NOVARIL-TM]\nCONTOUR_SEQ0=6,1,2\n");
   After_Kernod_Calc_Visualization(2);
-  EXPECT_EQ(CONTOUR_SEQ_Texts.at(0), "6,1,2");
+  EXPECT_EQ(modelState().CONTOUR_SEQ_Texts.at(0), "6,1,2");
   EXPECT_EQ(events, (std::vector<std::string>{"board", "show"})) << "no 3-D model in this mode";
 }
 
@@ -156,7 +158,7 @@ TEST_F(Visualisation, FailedBoardEndsTheOutline) {
   installBoard();
   boardFails = true;
   kernelContour(kShaft);
-  Set_Option_Value(OPT_IND_OPENSCAD_SHOWAFTERCALC, "1");
+  Set_Option_Value(modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC, "1");
   After_Kernod_Calc_Visualization(1);
   EXPECT_TRUE(ask.saw("BAD DETAIL-KTM Error!!!"));
   EXPECT_EQ(events, std::vector<std::string>{"board"});
@@ -185,8 +187,8 @@ TEST_F(Visualisation, ExampleShaftAfterARealKernelRunRenders) {
   ASSERT_EQ(std::system(cmd.c_str()), 0) << readText(run / "out.txt");
   ASSERT_TRUE(fs::exists(ctr()));
 
-  Set_Option_Value(OPT_IND_OPENSCAD_SHOWAFTERCALC, "1");
-  Set_Option_Value(OPT_IND_CONTOUR_SEQ0, "-6,1,2,3,4,5");
+  Set_Option_Value(modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC, "1");
+  Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0, "-6,1,2,3,4,5");
   After_Kernod_Calc_Visualization(1);
   ASSERT_EQ(opened, std::vector<std::string>{scadFile("Чертеж")});
   const fs::path stl = projectDir / "shaft.stl";
@@ -223,9 +225,9 @@ TEST_F(Visualisation, OutsideGeometryProgram) {
   // Nobody answering the question starts nothing.
   writeText(exe, "#!/bin/sh\ncp \"$1\" \"$1.CTR\"\necho scaled >> \"$1.CTR\"\n");
   fs::remove(program / "args");
-  vz::os::DIALOGS_Silenced = true;
+  vz::os::osState().DIALOGS_Silenced = true;
   Kernod_Vizualization_Vortena_GeomScale();
-  vz::os::DIALOGS_Silenced = false;
+  vz::os::osState().DIALOGS_Silenced = false;
   EXPECT_EQ(readText(ctr()), kernel);
   ask.answers = {vz::os::mrCancel};
   Kernod_Vizualization_Vortena_GeomScale();

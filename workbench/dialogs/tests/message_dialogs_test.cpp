@@ -5,6 +5,7 @@
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/os/os_state.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -31,9 +32,9 @@ class MessageDialogs : public ::testing::Test {
     testApp();
     Create_Dialogs_Container();
     installQtDialogPresenter();
-    DIALOGS_Silenced = false;
-    DEFAULT_DialogResult = mrYes;
-    LAST_DialogResult = mrNone;
+    osState().DIALOGS_Silenced = false;
+    osState().DEFAULT_DialogResult = mrYes;
+    osState().LAST_DialogResult = mrNone;
     DIALOGS_IconsSize = CURRENT_IconsSize;
   }
   void TearDown() override {
@@ -103,7 +104,7 @@ TEST_F(MessageDialogs, ButtonRowsAnswerTheirResults) {
       EXPECT_EQ(MessageDlg_and_LOG("Кнопки", TMsgDlgType::mtConfirmation, c.buttons, seconds), c.press)
           << c.buttons << " " << seconds;
       EXPECT_EQ(seen, c.captions);
-      EXPECT_EQ(LAST_DialogResult, c.press);
+      EXPECT_EQ(osState().LAST_DialogResult, c.press);
     }
   }
 }
@@ -138,9 +139,9 @@ TEST_F(MessageDialogs, CodedErrorShowsTheCodeLineOnlyWhenAsked) {
       for (auto* b : shownButtons(dlg)) buttons.push_back(b->text().toStdString());
       QTest::mouseClick(dlg.MsgButtons[0], Qt::LeftButton);
     });
-    DIALOGS_Silenced = true;  // the coded error is shown all the same
+    osState().DIALOGS_Silenced = true;  // the coded error is shown all the same
     EXPECT_EQ(ShowErrCodeMsg_and_LOG(c.text, c.showCode), mrClose);
-    DIALOGS_Silenced = false;
+    osState().DIALOGS_Silenced = false;
     EXPECT_EQ(label.toStdString(), c.shown);
     EXPECT_EQ(caption.toStdString(), "   Ошибка");
     EXPECT_EQ(buttons, std::vector<std::string>{"Закрыть "});
@@ -251,7 +252,7 @@ TEST(BatchPresenter, NoDialogBlocksWithoutTheWindowPresenter) {
   // made, every routine logs and answers the default at once.
   testApp();
   Create_Dialogs_Container();
-  DEFAULT_DialogResult = mrYes;
+  osState().DEFAULT_DialogResult = mrYes;
   LogCapture log;
   QElapsedTimer clock;
   clock.start();

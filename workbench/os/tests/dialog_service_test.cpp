@@ -1,6 +1,7 @@
 #include "workbench/os/dialog_service.h"
 
 #include "workbench/os/log.h"
+#include "workbench/os/os_state.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST(DialogService, ModalResults) {
 TEST(DialogService, BatchPresenterAnswersTheDefaultAndTheRoutinesLog) {
   LogCapture log;
   EXPECT_EQ(AskYesNoMsg("Сохранить?"), mrYes);
-  EXPECT_EQ(LAST_DialogResult, mrYes);
+  EXPECT_EQ(osState().LAST_DialogResult, mrYes);
   Set_DefaultDialogResult(mrNo);
   EXPECT_EQ(ShowWarningMsg_PopUp("Внимание", DEFAULT_PopUpSeconds), mrNo);
   Set_DefaultDialogResult(6);
@@ -111,11 +112,11 @@ TEST(DialogService, SilenceSkipsOwnDialogsButNotCodedErrors) {
   RecordingPresenter p;
   ScopedDialogPresenter scope(p);
   LogCapture log;
-  DIALOGS_Silenced = true;
+  osState().DIALOGS_Silenced = true;
   EXPECT_EQ(ShowInfoMsg("тихо"), 6);
   EXPECT_EQ(ShowErrCodeMsg_and_LOG("{E5}громко", false), mrNo);
-  EXPECT_TRUE(DIALOGS_Silenced) << "silence comes back after the coded message";
-  DIALOGS_Silenced = false;
+  EXPECT_TRUE(osState().DIALOGS_Silenced) << "silence comes back after the coded message";
+  osState().DIALOGS_Silenced = false;
   ASSERT_EQ(p.shown.size(), 1u);
   EXPECT_EQ(p.shown[0].text, "громко");
   EXPECT_FALSE(log.contains("тихо"));
@@ -156,10 +157,10 @@ TEST(DialogService, ButtonRowsAndCaptions) {
   EXPECT_EQ(names(mbClose | mbYes | mbCancel), "Да |Отмена |Закрыть |") << "fixed order";
   Set_YesNoCancel_Buttons_Captions_and_Images({{{"Сохранить", 0}, {"", -1}, {"Выйти", -1}}});
   EXPECT_EQ(names(mbYes | mbNo | mbCancel), "Сохранить |Нет |Выйти |");
-  EXPECT_EQ(YesNoCancel_ImageIndexes, (std::array<int, 3>{0, -6, -3}));
+  EXPECT_EQ(osState().YesNoCancel_ImageIndexes, (std::array<int, 3>{0, -6, -3}));
   Set_YesNoCancel_Buttons_Captions_and_Images({});
   EXPECT_EQ(names(mbYes | mbNo | mbCancel), "Да |Нет |Отмена |");
-  EXPECT_EQ(YesNoCancel_ImageIndexes, (std::array<int, 3>{-5, -6, -3}));
+  EXPECT_EQ(osState().YesNoCancel_ImageIndexes, (std::array<int, 3>{-5, -6, -3}));
   EXPECT_EQ(dialogKindCaption(TMsgDlgType::mtError), "   Ошибка");
   EXPECT_EQ(dialogKindCaption(TMsgDlgType::mtCustom, "VORTENA-Z"), "VORTENA-Z");
 }
