@@ -1,5 +1,6 @@
 #include "workbench/dialogs/icon_sizes.h"
 
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/os/dialog_service.h"
 
 #include <algorithm>
@@ -7,9 +8,7 @@
 
 namespace vz::dialogs {
 
-int CURRENT_IconsSize = 20;
-
-int Get_IconsSize() { return CURRENT_IconsSize; }
+int Get_IconsSize() { return dialogsState().CURRENT_IconsSize; }
 
 int IndexOf_IconsSize(int size) {
   auto it = std::find(ICONS_Sizes.begin(), ICONS_Sizes.end(), size);
@@ -23,7 +22,7 @@ void Set_EXTRNAL_IconsSize_to_VORTENA_System(int size) {
         "", "ERROR: Set_EXTRNAL_IconsSize_to_VORTENA_System:" + std::to_string(size));
     return;
   }
-  if (size != 0) CURRENT_IconsSize = size;
+  if (size != 0) dialogsState().CURRENT_IconsSize = size;
 }
 
 }  // namespace vz::dialogs

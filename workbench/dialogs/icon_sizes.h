@@ -6,8 +6,6 @@
 
 namespace vz::dialogs {
 
-/// Icon width in pixels used by every image list that asks for it.
-extern int CURRENT_IconsSize;
 /// The allowed sizes; index 0 (value 0) stands for "Auto".
 inline constexpr std::array<int, 6> ICONS_Sizes = {0, 20, 24, 32, 40, 48};
 /// The size used for "Auto".

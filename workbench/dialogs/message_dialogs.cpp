@@ -1,5 +1,6 @@
 #include "workbench/dialogs/message_dialogs.h"
 
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/glyphs.h"
 #include "workbench/dialogs/icon_sizes.h"
 #include "workbench/dialogs/platform_boxes.h"
@@ -22,14 +23,6 @@ namespace vz::dialogs {
 using vz::os::DialogButtonInfo;
 using vz::os::TMsgDlgButtons;
 using vz::os::TMsgDlgType;
-
-int DIALOGS_IconsSize = 30;
-int PopUp_RemainingMs = 0;
-bool PopUp_Frozen = false;
-std::string PopUp_SavedCaption;
-
-Tfrm_Dialogs_Container* frm_Dialogs_Container = nullptr;
-TLazMessageDialog* CURRENT_LazMessageDialog = nullptr;
 
 namespace {
 
@@ -72,10 +65,11 @@ void centreDialog(QDialog& dlg) {
 }
 
 void freePreviousDialog() {
-  TLazMessageDialog* old = CURRENT_LazMessageDialog;
+  TLazMessageDialog* old = dialogsState().CURRENT_LazMessageDialog;
   if (!old) return;
-  if (frm_Dialogs_Container && frm_Dialogs_Container->PopUpTimer->isActive()) old->done(old->result());
-  CURRENT_LazMessageDialog = nullptr;
+  if (dialogsState().frm_Dialogs_Container && dialogsState().frm_Dialogs_Container->PopUpTimer->isActive())
+    old->done(old->result());
+  dialogsState().CURRENT_LazMessageDialog = nullptr;
   old->hide();
   old->deleteLater();
 }
@@ -93,9 +87,9 @@ void addButtons(TLazMessageDialog& dlg, TMsgDlgButtons buttons, int seconds) {
     b->setText(qs(caption));
     b->setObjectName(QStringLiteral("MsgButton%1").arg(info.modalResult));
     b->setProperty("modalResult", info.modalResult);
-    b->setIcon(frm_Dialogs_Container->glyphFor(info));
-    b->setIconSize(QSize(frm_Dialogs_Container->img_BitBtns_GetWidthForPPI(),
-                         frm_Dialogs_Container->img_BitBtns_GetWidthForPPI()));
+    b->setIcon(dialogsState().frm_Dialogs_Container->glyphFor(info));
+    b->setIconSize(QSize(dialogsState().frm_Dialogs_Container->img_BitBtns_GetWidthForPPI(),
+                         dialogsState().frm_Dialogs_Container->img_BitBtns_GetWidthForPPI()));
     // OK and Yes answer Enter; the custom button is neither default nor cancel.
     if (!understoodOnly && !defaultSet && (info.button == vz::os::mbOK || info.button == vz::os::mbYes)) {
       b->setDefault(true);
@@ -105,7 +99,7 @@ void addButtons(TLazMessageDialog& dlg, TMsgDlgButtons buttons, int seconds) {
     const bool viaTimer = understoodOnly || seconds != 0;
     QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, result, viaTimer] {
       dlg.setResult(result);
-      if (viaTimer && frm_Dialogs_Container) frm_Dialogs_Container->PopUpTimerStopTimer();
+      if (viaTimer && dialogsState().frm_Dialogs_Container) dialogsState().frm_Dialogs_Container->PopUpTimerStopTimer();
       else dlg.done(result);
     });
   }
@@ -126,7 +120,9 @@ TLazMessageDialog::TLazMessageDialog() : QDialog(nullptr, Qt::Dialog | Qt::Windo
   MsgLabel->setTextFormat(Qt::PlainText);
   MsgLabel->move(0, kPictureTop);
   const QFontMetrics fm(font());
-  const int glyphW = frm_Dialogs_Container ? frm_Dialogs_Container->img_BitBtns_GetWidthForPPI() : GLYPH_SIZE;
+  const int glyphW = dialogsState().frm_Dialogs_Container
+                         ? dialogsState().frm_Dialogs_Container->img_BitBtns_GetWidthForPPI()
+                         : GLYPH_SIZE;
   const int h = std::max(glyphW, fm.height()) + 6;
   for (auto& b : MsgButtons) {
     b = new QPushButton(this);
@@ -141,7 +137,8 @@ TLazMessageDialog::TLazMessageDialog() : QDialog(nullptr, Qt::Dialog | Qt::Windo
 
 void TLazMessageDialog::done(int r) {
   // A dialog that has closed counts down no more.
-  if (frm_Dialogs_Container && CURRENT_LazMessageDialog == this) frm_Dialogs_Container->PopUpTimer->stop();
+  if (dialogsState().frm_Dialogs_Container && dialogsState().CURRENT_LazMessageDialog == this)
+    dialogsState().frm_Dialogs_Container->PopUpTimer->stop();
   QDialog::done(r);
 }
 
@@ -152,13 +149,13 @@ void TLazMessageDialog::reject() {
 }
 
 bool TLazMessageDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && frm_Dialogs_Container)
-    frm_Dialogs_Container->DialogForm_Freeze_PopUpMode();
+  if (event->type() == QEvent::MouseButtonPress && dialogsState().frm_Dialogs_Container)
+    dialogsState().frm_Dialogs_Container->DialogForm_Freeze_PopUpMode();
   return QDialog::eventFilter(watched, event);
 }
 
 void TLazMessageDialog::mousePressEvent(QMouseEvent* event) {
-  if (frm_Dialogs_Container) frm_Dialogs_Container->DialogForm_Freeze_PopUpMode();
+  if (dialogsState().frm_Dialogs_Container) dialogsState().frm_Dialogs_Container->DialogForm_Freeze_PopUpMode();
   QDialog::mousePressEvent(event);
 }
 
@@ -172,18 +169,18 @@ Tfrm_Dialogs_Container::Tfrm_Dialogs_Container() {
   // FormCreate: black-and-white glyphs, no caption override, no count-down.
   Set_CURRENT_img_BitBtns_COLOR(false);
   vz::os::osState().DIALOGS_CaptionOverride.clear();
-  PopUp_RemainingMs = 0;
-  PopUp_Frozen = false;
+  dialogsState().PopUp_RemainingMs = 0;
+  dialogsState().PopUp_Frozen = false;
 }
 
 Tfrm_Dialogs_Container::~Tfrm_Dialogs_Container() {
-  if (frm_Dialogs_Container == this) frm_Dialogs_Container = nullptr;
+  if (dialogsState().frm_Dialogs_Container == this) dialogsState().frm_Dialogs_Container = nullptr;
 }
 
 void Tfrm_Dialogs_Container::PopUpTimerTimer() {
-  if (PopUp_Frozen) return;
-  TLazMessageDialog* dlg = CURRENT_LazMessageDialog;
-  if (PopUp_RemainingMs <= 0) {
+  if (dialogsState().PopUp_Frozen) return;
+  TLazMessageDialog* dlg = dialogsState().CURRENT_LazMessageDialog;
+  if (dialogsState().PopUp_RemainingMs <= 0) {
     PopUpTimer->stop();
     if (dlg) {
       vz::os::osState().LAST_DialogResult = dlg->result();
@@ -193,20 +190,23 @@ void Tfrm_Dialogs_Container::PopUpTimerTimer() {
     }
     return;
   }
-  PopUp_RemainingMs -= PopUpTimer->interval();
-  if (dlg) dlg->setWindowTitle(qs(PopUp_SavedCaption) + QStringLiteral("   (%1)").arg(PopUp_RemainingMs / 1000));
+  dialogsState().PopUp_RemainingMs -= PopUpTimer->interval();
+  if (dlg)
+    dlg->setWindowTitle(qs(dialogsState().PopUp_SavedCaption) +
+                        QStringLiteral("   (%1)").arg(dialogsState().PopUp_RemainingMs / 1000));
 }
 
 void Tfrm_Dialogs_Container::PopUpTimerStopTimer() { Close_PopUpDialog_Now(); }
 
 void Tfrm_Dialogs_Container::DialogForm_Freeze_PopUpMode() {
-  PopUp_Frozen = true;
-  if (CURRENT_LazMessageDialog) CURRENT_LazMessageDialog->setWindowTitle(qs(PopUp_SavedCaption));
+  dialogsState().PopUp_Frozen = true;
+  if (dialogsState().CURRENT_LazMessageDialog)
+    dialogsState().CURRENT_LazMessageDialog->setWindowTitle(qs(dialogsState().PopUp_SavedCaption));
 }
 
 void Tfrm_Dialogs_Container::Set_CURRENT_img_BitBtns_COLOR(bool color) { img_BitBtns_IsColor = color; }
 
-int Tfrm_Dialogs_Container::img_BitBtns_GetWidthForPPI() const { return CURRENT_IconsSize; }
+int Tfrm_Dialogs_Container::img_BitBtns_GetWidthForPPI() const { return dialogsState().CURRENT_IconsSize; }
 
 QPixmap Tfrm_Dialogs_Container::glyphFor(const DialogButtonInfo& button) const {
   int external = -1;
@@ -219,21 +219,21 @@ QPixmap Tfrm_Dialogs_Container::glyphFor(const DialogButtonInfo& button) const {
 }
 
 Tfrm_Dialogs_Container* Create_Dialogs_Container() {
-  if (!frm_Dialogs_Container) frm_Dialogs_Container = new Tfrm_Dialogs_Container();
-  return frm_Dialogs_Container;
+  if (!dialogsState().frm_Dialogs_Container) dialogsState().frm_Dialogs_Container = new Tfrm_Dialogs_Container();
+  return dialogsState().frm_Dialogs_Container;
 }
 
 void Free_Dialogs_Container() {
-  delete CURRENT_LazMessageDialog;
-  CURRENT_LazMessageDialog = nullptr;
-  delete frm_Dialogs_Container;
-  frm_Dialogs_Container = nullptr;
+  delete dialogsState().CURRENT_LazMessageDialog;
+  dialogsState().CURRENT_LazMessageDialog = nullptr;
+  delete dialogsState().frm_Dialogs_Container;
+  dialogsState().frm_Dialogs_Container = nullptr;
 }
 
 void Close_PopUpDialog_Now() {
-  PopUp_RemainingMs = 0;
-  PopUp_Frozen = false;
-  if (frm_Dialogs_Container) frm_Dialogs_Container->PopUpTimerTimer();
+  dialogsState().PopUp_RemainingMs = 0;
+  dialogsState().PopUp_Frozen = false;
+  if (dialogsState().frm_Dialogs_Container) dialogsState().frm_Dialogs_Container->PopUpTimerTimer();
 }
 
 // ---- text measures -----------------------------------------------------------
@@ -277,14 +277,15 @@ std::string GetNormalized_StringPad_via_40_60_100_length(std::string_view text) 
 
 int Show_LazMessageDialog(std::string_view caption, std::string_view text, TMsgDlgType kind, TMsgDlgButtons buttons,
                           int seconds) {
-  if (!frm_Dialogs_Container) return showPlatformDialog("NoSysAlert: " + std::string(caption), text, kind, buttons);
+  if (!dialogsState().frm_Dialogs_Container)
+    return showPlatformDialog("NoSysAlert: " + std::string(caption), text, kind, buttons);
 
   freePreviousDialog();
   auto* dlg = new TLazMessageDialog();
-  CURRENT_LazMessageDialog = dlg;
-  QTimer* timer = frm_Dialogs_Container->PopUpTimer;
+  dialogsState().CURRENT_LazMessageDialog = dlg;
+  QTimer* timer = dialogsState().frm_Dialogs_Container->PopUpTimer;
   timer->stop();
-  PopUp_RemainingMs = std::abs(seconds) * 1000;
+  dialogsState().PopUp_RemainingMs = std::abs(seconds) * 1000;
   timer->setInterval(kTimerIntervalMs);
 
   const std::string shown = withLineFeeds(text);
@@ -295,7 +296,7 @@ int Show_LazMessageDialog(std::string_view caption, std::string_view text, TMsgD
     dlg->MsgImage->setFixedWidth(8);
   } else {
     QImage pic = dialogKindPicture(kind);
-    if (!frm_Dialogs_Container->img_BitBtns_IsColor) pic = greyScaled(pic);
+    if (!dialogsState().frm_Dialogs_Container->img_BitBtns_IsColor) pic = greyScaled(pic);
     dlg->MsgImage->setPixmap(QPixmap::fromImage(pic));
   }
   if (!caption.empty()) windowCaption = std::string(caption);
@@ -309,8 +310,8 @@ int Show_LazMessageDialog(std::string_view caption, std::string_view text, TMsgD
   int x = pic.left();
   for (int i = 0; i < dlg->MsgButtonCount; ++i) {
     QPushButton* b = dlg->MsgButtons[i];
-    const int w =
-        std::max(kButtonMinWidth, fm.horizontalAdvance(b->text()) + b->iconSize().width() + 2 * DIALOGS_IconsSize + 10);
+    const int w = std::max(kButtonMinWidth, fm.horizontalAdvance(b->text()) + b->iconSize().width() +
+                                                2 * dialogsState().DIALOGS_IconsSize + 10);
     b->setGeometry(x, pic.top() + kPictureSize, w, b->height());
     b->show();
     x += w + kButtonSpacing;
@@ -337,14 +338,14 @@ int Show_LazMessageDialog(std::string_view caption, std::string_view text, TMsgD
       for (int i = 0; i < dlg->MsgButtonCount; ++i)
         dlg->MsgButtons[i]->move(dlg->MsgButtons[i]->x() + d, dlg->MsgButtons[i]->y());
   }
-  PopUp_SavedCaption = windowCaption;
-  height += DIALOGS_IconsSize / 2;
+  dialogsState().PopUp_SavedCaption = windowCaption;
+  height += dialogsState().DIALOGS_IconsSize / 2;
   dlg->setFixedSize(width, height);
   centreDialog(*dlg);
 
   if (seconds != 0) timer->start();
   if (seconds == 0) return dlg->exec();
-  PopUp_Frozen = false;
+  dialogsState().PopUp_Frozen = false;
   if (seconds > 0) {
     dlg->exec();
     return vz::os::osState().LAST_DialogResult;

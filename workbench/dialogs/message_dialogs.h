@@ -22,15 +22,6 @@ class QTimer;
 
 namespace vz::dialogs {
 
-/// Glyph size used in button widths; start-up copies CURRENT_IconsSize into it.
-extern int DIALOGS_IconsSize;
-/// Milliseconds left before the shown dialog closes itself.
-extern int PopUp_RemainingMs;
-/// True after the user clicked into the dialog: the count-down stops.
-extern bool PopUp_Frozen;
-/// The dialog's caption without the count-down suffix.
-extern std::string PopUp_SavedCaption;
-
 /// One own dialog.
 class TLazMessageDialog : public QDialog {
  public:
@@ -67,11 +58,6 @@ class Tfrm_Dialogs_Container : public QWidget {
   /// The glyph of a button from the current list (or the external list).
   QPixmap glyphFor(const vz::os::DialogButtonInfo& button) const;
 };
-
-/// The container, created once by the program (nullptr before that).
-extern Tfrm_Dialogs_Container* frm_Dialogs_Container;
-/// The dialog built last; freed when the next one is built.
-extern TLazMessageDialog* CURRENT_LazMessageDialog;
 
 /// Creates the container when it does not exist yet (a QApplication must exist).
 Tfrm_Dialogs_Container* Create_Dialogs_Container();

@@ -2,18 +2,16 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/number_text.h"
-#include "workbench/model/project_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/tables/tables_state.h"
 
 #include <algorithm>
 
 namespace vz::tables {
 
 using model::GridModel;
-
-int CopyBlock_ExtraRows = 0;
-int CopyBlock_LeftCol = 0;
 
 namespace {
 
@@ -81,23 +79,23 @@ CellTextLayout StringGrid_DrawCell_WrapHeader(GridModel& grid, int col, int row,
 // ---- block copy and paste ------------------------------------------------------------------
 
 void Grid_CopyKey_RememberBlock(const GridModel& grid) {
-  CopyBlock_ExtraRows = grid.selection().Bottom - grid.selection().Top;
-  CopyBlock_LeftCol = grid.selection().Left;
+  tablesState().CopyBlock_ExtraRows = grid.selection().Bottom - grid.selection().Top;
+  tablesState().CopyBlock_LeftCol = grid.selection().Left;
 }
 
 void Grid_PasteKey_MakeRoom(GridModel& grid) {
   const int c = grid.col();
   const int r = grid.row();
   const int n = grid.rowCount();
-  if (c != CopyBlock_LeftCol && CopyBlock_ExtraRows == 0) return;
-  if (r + CopyBlock_ExtraRows + 1 <= n) return;
+  if (c != tablesState().CopyBlock_LeftCol && tablesState().CopyBlock_ExtraRows == 0) return;
+  if (r + tablesState().CopyBlock_ExtraRows + 1 <= n) return;
   const std::string caption = "Копировать/Вставить";
   const std::string text = "Скопированная область велика.\nДобавить строки таблицы для ее вставки?";
   const int answer = os::App_MessageBox(caption, text, kMessageBoxYesNo);
   os::logLine(caption + ": " + text + " mrRes= " + std::to_string(answer));
   if (answer != os::mrYes) return;
   bool added = false;
-  for (int i = 0; i <= CopyBlock_ExtraRows; ++i) {
+  for (int i = 0; i <= tablesState().CopyBlock_ExtraRows; ++i) {
     // The table's row limit holds here too; the paste then cuts what does not fit.
     if (!model::CanAddGridRow(grid) || !insertRowKeepingMarks(grid, r)) break;
     added = true;

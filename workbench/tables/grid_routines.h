@@ -54,10 +54,6 @@ CellTextLayout StringGrid_DrawCell_WrapHeader(model::GridModel& grid, int col, i
 
 // ---- block copy and paste -----------------------------------------------------------
 
-/// The height - 1 and the leftmost column of the block copied last (Ctrl+C).
-extern int CopyBlock_ExtraRows;
-extern int CopyBlock_LeftCol;
-
 /// On Ctrl+C: remembers the selection's height and left column.
 void Grid_CopyKey_RememberBlock(const model::GridModel& grid);
 /// On Ctrl+V, before the paste: when the copied block would reach below the

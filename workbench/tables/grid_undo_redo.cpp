@@ -1,16 +1,15 @@
 #include "workbench/tables/grid_undo_redo.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/tables/tables_state.h"
 
 #include <algorithm>
 
 namespace vz::tables {
 
 using model::GridModel;
-
-std::array<std::unique_ptr<TGridUndoRedo>, GRID_UNDO_SLOT_COUNT> GRID_UNDO_SLOTS;
-bool UndoRedo_GridsAlive = true;
 
 namespace {
 
@@ -32,7 +31,7 @@ TGridUndoRedo::TGridUndoRedo(GridModel& grid, int checkTable, model::GridAction*
 }
 
 TGridUndoRedo::~TGridUndoRedo() {
-  if (UndoRedo_GridsAlive) UnhookGridEvents();
+  if (tablesState().UndoRedo_GridsAlive) UnhookGridEvents();
 }
 
 void TGridUndoRedo::Reset() {
@@ -50,7 +49,7 @@ void TGridUndoRedo::TakeSnapshot() {
   for (int r = 0; r < m_grid->rowCount(); ++r) s.push_back(m_grid->rowCells(r));
   m_snapshots.push_back(std::move(s));
   m_position = static_cast<int>(m_snapshots.size()) - 1;
-  if (m_checkTable != -1) m_checkSnapshots.push_back(model::CheckGRIDsCellsArr[static_cast<std::size_t>(m_checkTable)]);
+  if (m_checkTable != -1) m_checkSnapshots.push_back(model::modelState().CheckGRIDsCellsArr[static_cast<std::size_t>(m_checkTable)]);
   UpdateActions();
 }
 
@@ -68,7 +67,7 @@ void TGridUndoRedo::RestoreSnapshot(int index) {
     for (int c = 0; c < static_cast<int>(cells.size()); ++c) m_grid->setCell(c, r, cells[static_cast<std::size_t>(c)]);
   }
   if (m_checkTable != -1)
-    model::CheckGRIDsCellsArr[static_cast<std::size_t>(m_checkTable)] =
+    model::modelState().CheckGRIDsCellsArr[static_cast<std::size_t>(m_checkTable)] =
         m_checkSnapshots[static_cast<std::size_t>(index)];
   m_grid->endUpdate(true);
   m_restoring = false;
@@ -144,17 +143,17 @@ TGridUndoRedo* Create_GridUndoRedo_Slot(int slot, GridModel& grid, model::GridAc
                                         model::GridAction* redoAction) {
   if (!validSlot(slot)) return nullptr;
   Free_GridUndoRedo_Slot(slot);
-  auto& s = GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)];
+  auto& s = tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)];
   s = std::make_unique<TGridUndoRedo>(grid, slot, undoAction, redoAction);
   return s.get();
 }
 
 int Check_GridUndoRedo_Slot(int slot) {
-  return validSlot(slot) && GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)] ? slot : -1;
+  return validSlot(slot) && tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)] ? slot : -1;
 }
 
 int Free_GridUndoRedo_Slot(int slot) {
-  if (validSlot(slot)) GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)].reset();
+  if (validSlot(slot)) tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)].reset();
   return slot;
 }
 
@@ -166,7 +165,7 @@ TGridUndoRedo* historyOf(GridModel& grid, const char* routine) {
     os::logError(std::string(routine) + ": у таблицы " + grid.name() + " нет истории изменений");
     return nullptr;
   }
-  return GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)].get();
+  return tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)].get();
 }
 
 }  // namespace
@@ -186,8 +185,8 @@ void UndoRedoGridSystem_ON(GridModel& grid) {
 }
 
 void Free_All_GridUndoRedo_Slots_At_Exit() {
-  UndoRedo_GridsAlive = false;
-  for (auto& s : GRID_UNDO_SLOTS) s.reset();
+  tablesState().UndoRedo_GridsAlive = false;
+  for (auto& s : tablesState().GRID_UNDO_SLOTS) s.reset();
 }
 
 // ---- the service the table commands use ----------------------------------------------------
@@ -202,10 +201,10 @@ class SlotUndoService : public model::GridUndoService {
   void freeSlot(int slot) override { Free_GridUndoRedo_Slot(slot); }
   bool hasSlot(int slot) const override { return Check_GridUndoRedo_Slot(slot) >= 0; }
   void undo(int slot) override {
-    if (hasSlot(slot)) GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)]->Undo();
+    if (hasSlot(slot)) tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)]->Undo();
   }
   void redo(int slot) override {
-    if (hasSlot(slot)) GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)]->Redo();
+    if (hasSlot(slot)) tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)]->Redo();
   }
   void suspend(GridModel& grid) override { UndoRedoGridSystem_OFF(grid); }
   void resume(GridModel& grid) override { UndoRedoGridSystem_ON(grid); }

@@ -81,12 +81,6 @@ class TGridUndoRedo {
 
 inline constexpr int GRID_UNDO_SLOT_COUNT = 5;
 
-/// The five history slots (0..3 the tables, 4 unused), empty at start.
-extern std::array<std::unique_ptr<TGridUndoRedo>, GRID_UNDO_SLOT_COUNT> GRID_UNDO_SLOTS;
-/// True while the program runs; false at its end, so that the histories freed
-/// then do not touch their grids any more.
-extern bool UndoRedo_GridsAlive;
-
 /// Replaces the slot's history by a new one for the grid; null (and nothing
 /// done) for a slot outside 0..4.
 TGridUndoRedo* Create_GridUndoRedo_Slot(int slot, model::GridModel& grid, model::GridAction* undoAction,

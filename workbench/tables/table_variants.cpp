@@ -2,10 +2,11 @@
 
 #include "workbench/model/grid_pages.h"
 #include "workbench/model/number_text.h"
-#include "workbench/model/project_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/tables/grid_undo_redo.h"
+#include "workbench/tables/tables_state.h"
 
 namespace vz::tables {
 
@@ -175,7 +176,7 @@ void TTableVariants::mainTableChanged(int t) {
   vz::model::SetProjectModified();
   GridModel* g = mainGrid(t);
   if (!g) return;
-  for (auto& slot : GRID_UNDO_SLOTS)
+  for (auto& slot : tablesState().GRID_UNDO_SLOTS)
     if (slot && slot->grid() == g) slot->TakeSnapshot();
 }
 

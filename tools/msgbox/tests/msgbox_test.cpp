@@ -1,5 +1,6 @@
 #include "tools/msgbox/msgbox.h"
 
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/part_records.h"
@@ -149,5 +150,5 @@ TEST(MsgBoxProgram, NegativeTimeEndsAtOnceWithYes) {
   EXPECT_EQ(runMain({"", "Сразу", "0", "-3"}), 6);
   EXPECT_LT(clock.elapsed(), 1000);
   // The program has ended: no dialog is left on the screen.
-  EXPECT_EQ(vz::dialogs::CURRENT_LazMessageDialog, nullptr);
+  EXPECT_EQ(vz::dialogs::dialogsState().CURRENT_LazMessageDialog, nullptr);
 }

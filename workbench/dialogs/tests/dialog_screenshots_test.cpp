@@ -1,6 +1,7 @@
 // Every dialog kind grabbed to a picture: the picture is not empty and its
 // Russian text is drawn with a font that has Cyrillic glyphs (not boxes).
 
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/icon_sizes.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
@@ -45,7 +46,7 @@ TEST(DialogScreenshots, EachKindIsDrawnWithCyrillicGlyphs) {
   vz::dialogs::testing::testApp();
   Create_Dialogs_Container();
   installQtDialogPresenter();
-  DIALOGS_IconsSize = CURRENT_IconsSize;
+  dialogsState().DIALOGS_IconsSize = dialogsState().CURRENT_IconsSize;
   struct Kind {
     TMsgDlgType kind;
     TMsgDlgButtons buttons;

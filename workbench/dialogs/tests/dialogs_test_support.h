@@ -2,6 +2,7 @@
 // Helpers of the window tests: one application object for the executable,
 // and actions run on the own dialog once it is on the screen.
 
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/message_dialogs.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ inline void whenDialogShown(std::function<void(TLazMessageDialog&)> action, int 
   auto* timer = new QTimer();
   timer->setInterval(pollMs);
   QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    TLazMessageDialog* dlg = CURRENT_LazMessageDialog;
+    TLazMessageDialog* dlg = dialogsState().CURRENT_LazMessageDialog;
     if (!dlg || !dlg->isVisible()) return;
     timer->stop();
     timer->deleteLater();

@@ -1,5 +1,6 @@
 #include "workbench/dialogs/message_dialogs.h"
 
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/icon_sizes.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
@@ -35,11 +36,12 @@ class MessageDialogs : public ::testing::Test {
     osState().DIALOGS_Silenced = false;
     osState().DEFAULT_DialogResult = mrYes;
     osState().LAST_DialogResult = mrNone;
-    DIALOGS_IconsSize = CURRENT_IconsSize;
+    dialogsState().DIALOGS_IconsSize = dialogsState().CURRENT_IconsSize;
   }
   void TearDown() override {
     uninstallQtDialogPresenter();
     Free_Dialogs_Container();
+    resetDialogsState();
   }
 };
 
@@ -62,8 +64,8 @@ TEST_F(MessageDialogs, PopUpWarningCountsDownInTheCaptionAndAnswersTheDefault) {
   QTimer watch;
   watch.setInterval(25);
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (CURRENT_LazMessageDialog && CURRENT_LazMessageDialog->isVisible()) {
-      const QString t = CURRENT_LazMessageDialog->windowTitle();
+    if (dialogsState().CURRENT_LazMessageDialog && dialogsState().CURRENT_LazMessageDialog->isVisible()) {
+      const QString t = dialogsState().CURRENT_LazMessageDialog->windowTitle();
       if (captions.empty() || captions.back() != t) captions.push_back(t);
     }
   });
@@ -173,7 +175,7 @@ TEST_F(MessageDialogs, NegativeTimeAnswersAtOnceAndTheNextDialogClosesTheFirst) 
   clock.start();
   EXPECT_EQ(ShowWarningMsg_PopUp("Без ожидания", -3), mrYes);
   EXPECT_LT(clock.elapsed(), 1000);
-  TLazMessageDialog* first = CURRENT_LazMessageDialog;
+  TLazMessageDialog* first = dialogsState().CURRENT_LazMessageDialog;
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->isVisible());
   QPointer<TLazMessageDialog> guard(first);
@@ -220,17 +222,16 @@ TEST_F(MessageDialogs, IconSizeOutsideTheListIsReportedAndIgnored) {
     void showNotice(std::string_view, std::string_view t) override { texts.emplace_back(t); }
   } notices;
   ScopedDialogPresenter scoped(notices);
-  CURRENT_IconsSize = 20;
+  dialogsState().CURRENT_IconsSize = 20;
   Set_EXTRNAL_IconsSize_to_VORTENA_System(30);
-  EXPECT_EQ(CURRENT_IconsSize, 20);
+  EXPECT_EQ(dialogsState().CURRENT_IconsSize, 20);
   EXPECT_EQ(notices.texts, std::vector<std::string>{"ERROR: Set_EXTRNAL_IconsSize_to_VORTENA_System:30"});
   Set_EXTRNAL_IconsSize_to_VORTENA_System(0);
-  EXPECT_EQ(CURRENT_IconsSize, 20);
+  EXPECT_EQ(dialogsState().CURRENT_IconsSize, 20);
   Set_EXTRNAL_IconsSize_to_VORTENA_System(24);
-  EXPECT_EQ(CURRENT_IconsSize, 24);
+  EXPECT_EQ(dialogsState().CURRENT_IconsSize, 24);
   EXPECT_EQ(IndexOf_IconsSize(24), 2);
   EXPECT_EQ(IndexOf_IconsSize(30), 0);
-  CURRENT_IconsSize = 20;
 }
 
 TEST(MessageDialogText, LongestLineAndPadding) {
@@ -262,7 +263,7 @@ TEST(BatchPresenter, NoDialogBlocksWithoutTheWindowPresenter) {
   EXPECT_EQ(AskQuestionDlg_and_LOG("Вопрос", "Продолжить?"), mrYes);
   ShowMessage_and_LOG("Сообщение");
   EXPECT_LT(clock.elapsed(), 500);
-  EXPECT_EQ(CURRENT_LazMessageDialog, nullptr);
+  EXPECT_EQ(dialogsState().CURRENT_LazMessageDialog, nullptr);
   EXPECT_TRUE(log.contains("Отладочное окно mrRes= 6"));
   EXPECT_TRUE(log.contains("Ошибка записи\nКод ошибки: 7 mrRes= 6"));
   EXPECT_TRUE(log.contains("Вопрос: Продолжить?"));

@@ -1,6 +1,7 @@
 #include "workbench/shell/ui/dialog_mode.h"
 
 #include "workbench/cad/ui/cad_forms.h"
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/icon_sizes.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
@@ -86,7 +87,7 @@ int runDialogMode(int argc, char** argv) {
   frm_SystemConfig = new Tfrm_SystemConfig();
   frm_ImageListManage = new Tfrm_ImageListManage();
   frm_registration_form = new Tfrm_registration_form();
-  vz::dialogs::DIALOGS_IconsSize = vz::dialogs::CURRENT_IconsSize;
+  vz::dialogs::dialogsState().DIALOGS_IconsSize = vz::dialogs::dialogsState().CURRENT_IconsSize;
 
   // The loop ends when the last window, the main window, has closed.
   frm_vorMain->show();

@@ -1,5 +1,6 @@
 #include "workbench/shell/ui/icon_size_window.h"
 
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/glyphs.h"
 #include "workbench/dialogs/icon_sizes.h"
 
@@ -21,7 +22,7 @@
 
 namespace vz::shell::ui {
 
-using vz::dialogs::CURRENT_IconsSize;
+using vz::dialogs::dialogsState;
 using vz::dialogs::ICONS_Sizes;
 
 int ICONS_Mode = 1;
@@ -42,7 +43,7 @@ void Apply_IconsSize_To_Form(QWidget* window) {
     QMenuBar* bar = mw->menuBar();
     bar->setVisible(bar->isVisible());
   }
-  const QSize size(CURRENT_IconsSize, CURRENT_IconsSize);
+  const QSize size(dialogsState().CURRENT_IconsSize, dialogsState().CURRENT_IconsSize);
   for (QToolBar* bar : window->findChildren<QToolBar*>())
     if (bar->metaObject() == &QToolBar::staticMetaObject) bar->setIconSize(size);
   for (QPushButton* button : window->findChildren<QPushButton*>())
@@ -92,11 +93,11 @@ Tfrm_ImageListManage::Tfrm_ImageListManage() {
   QObject::connect(RadioGroup1, &QButtonGroup::idClicked, this, [this](int id) { RadioGroup1Click(id); });
   QObject::connect(bbSetToVortena, &QPushButton::clicked, this, [this] { SetNewIconsSizeTo_VORTENA_System(); });
   // FormCreate: a size other than the default is applied at once.
-  if (CURRENT_IconsSize != 20) {
+  if (dialogsState().CURRENT_IconsSize != 20) {
     Apply_IconsSize_To_AllForms();
-    selectItem(vz::dialogs::IndexOf_IconsSize(CURRENT_IconsSize));
+    selectItem(vz::dialogs::IndexOf_IconsSize(dialogsState().CURRENT_IconsSize));
   } else {
-    selectItem(vz::dialogs::IndexOf_IconsSize(CURRENT_IconsSize));
+    selectItem(vz::dialogs::IndexOf_IconsSize(dialogsState().CURRENT_IconsSize));
   }
 }
 
@@ -108,24 +109,24 @@ void Tfrm_ImageListManage::selectItem(int item) {
 
 void Tfrm_ImageListManage::showEvent(QShowEvent* event) {
   ICONS_Accepted = false;
-  ICONS_SavedItemIndex = vz::dialogs::IndexOf_IconsSize(CURRENT_IconsSize);
+  ICONS_SavedItemIndex = vz::dialogs::IndexOf_IconsSize(dialogsState().CURRENT_IconsSize);
   stInfo->setText(QString::fromStdString(ICONS_InfoText));
   QDialog::showEvent(event);
 }
 
 int Tfrm_ImageListManage::ImageListGetWidthForPPI(int platformWidth) {
   ICONS_Closing = false;
-  const int width = ICONS_Mode == 1 ? CURRENT_IconsSize : platformWidth;
+  const int width = ICONS_Mode == 1 ? dialogsState().CURRENT_IconsSize : platformWidth;
   ICONS_InfoText = "Выходной размер:" + std::to_string(width);
   return width;
 }
 
 void Tfrm_ImageListManage::RadioGroup1Click(int item) {
   if (item <= 0) {
-    CURRENT_IconsSize = vz::dialogs::ICONS_DefaultSize;
+    dialogsState().CURRENT_IconsSize = vz::dialogs::ICONS_DefaultSize;
     ICONS_Mode = -1;
   } else {
-    CURRENT_IconsSize = ICONS_Sizes[item];
+    dialogsState().CURRENT_IconsSize = ICONS_Sizes[item];
     ICONS_Mode = 1;
   }
   Apply_IconsSize_To_Form(this);

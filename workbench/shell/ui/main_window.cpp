@@ -1,12 +1,13 @@
 #include "workbench/shell/ui/main_window.h"
 
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/icon_sizes.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dimchain/chain_run.h"
 #include "workbench/dimchain/topology_check.h"
 #include "workbench/model/grid_pages.h"
 #include "workbench/model/project_files.h"
-#include "workbench/model/project_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/os/log.h"
@@ -20,6 +21,7 @@
 #include "workbench/shell/ui/version_info.h"
 #include "workbench/tables/grid_routines.h"
 #include "workbench/tables/grid_undo_redo.h"
+#include "workbench/tables/tables_state.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -65,26 +67,26 @@ Tfrm_vorMain::Tfrm_vorMain() {
     setupTableGrid(*m_models[t], t);
     SetGridCheckEvents(*m_models[t]);
     fillGridHeaderRow(*m_models[t], t);
-    TABLE_GRIDS[static_cast<std::size_t>(t)] = m_models[t].get();
+    modelState().TABLE_GRIDS[static_cast<std::size_t>(t)] = m_models[t].get();
   }
   tables::installGridUndoRedoService();
-  GRID_UndoAction = &m_undo;
-  GRID_RedoAction = &m_redo;
+  modelState().GRID_UndoAction = &m_undo;
+  modelState().GRID_RedoAction = &m_redo;
   buildPages();
   buildMenus();
   linkResultWindows();
   m_undo.OnEnabledChanged = [this](bool on) { acUndo->setEnabled(on); };
   m_redo.OnEnabledChanged = [this](bool on) { acRedo->setEnabled(on); };
-  TABLE_PageSwitch = [this](int index) { pcMain->setCurrentIndex(index); };
-  MainForm_SetCaption = [this](const std::string& caption) { setWindowTitle(qs(caption)); };
-  GRID_ColsVisibleDialog = [this](GridModel& g) { showGridColumnsDialog(g, this); };
+  modelState().TABLE_PageSwitch = [this](int index) { pcMain->setCurrentIndex(index); };
+  modelState().MainForm_SetCaption = [this](const std::string& caption) { setWindowTitle(qs(caption)); };
+  modelState().GRID_ColsVisibleDialog = [this](GridModel& g) { showGridColumnsDialog(g, this); };
   for (GridView* g : grids) g->installEventFilter(this);
   gridsHint().Attach(grids[GRID_SURF], grids[GRID_TKR], grids[GRID_TTR], grids[GRID_PLN]);
-  Help_Init(Incl(CURRENT_VORz_Files.HelpDir) + HELP_FileName, pcMain);
+  Help_Init(Incl(modelState().CURRENT_VORz_Files.HelpDir) + HELP_FileName, pcMain);
   m_recent = readRecentProjects();
   rebuildRecentMenu();
   // FormCreate: the project the start-up named.
-  if (!CURRENT_VORz_Files.ProjectFile.empty()) Open_VORz_Project(CURRENT_VORz_Files.ProjectFile);
+  if (!modelState().CURRENT_VORz_Files.ProjectFile.empty()) Open_VORz_Project(modelState().CURRENT_VORz_Files.ProjectFile);
 }
 
 Tfrm_vorMain::~Tfrm_vorMain() {
@@ -92,14 +94,14 @@ Tfrm_vorMain::~Tfrm_vorMain() {
   writeRecentProjects(m_recent);
   unlinkSecondaryWindows();
   unlinkResultWindows();
-  MainForm_SetCaption = nullptr;
-  TABLE_PageSwitch = nullptr;
-  GRID_ColsVisibleDialog = nullptr;
-  GRID_UndoAction = nullptr;
-  GRID_RedoAction = nullptr;
+  modelState().MainForm_SetCaption = nullptr;
+  modelState().TABLE_PageSwitch = nullptr;
+  modelState().GRID_ColsVisibleDialog = nullptr;
+  modelState().GRID_UndoAction = nullptr;
+  modelState().GRID_RedoAction = nullptr;
   for (int t = 0; t < GRID_COUNT; ++t) tables::Free_GridUndoRedo_Slot(t);
-  TABLE_GRIDS = {};
-  CURRENT_Grid = nullptr;
+  modelState().TABLE_GRIDS = {};
+  modelState().CURRENT_Grid = nullptr;
   if (frm_vorMain == this) frm_vorMain = nullptr;
 }
 
@@ -126,12 +128,12 @@ void Tfrm_vorMain::buildPages() {
 void Tfrm_vorMain::pageChanged(int index) {
   // The table in front is the one the edit commands act on.
   const bool table = index >= 0 && index < GRID_COUNT;
-  CURRENT_Grid = table ? m_models[index].get() : nullptr;
+  modelState().CURRENT_Grid = table ? m_models[index].get() : nullptr;
   for (QAction* a : m_tableActions) a->setEnabled(table);
   if (!table) return;
   m_models[index]->setFixedRows(1);
   grids[index]->setFocus();
-  if (auto& slot = vz::tables::GRID_UNDO_SLOTS[static_cast<std::size_t>(index)]) {
+  if (auto& slot = vz::tables::tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(index)]) {
     slot->UpdateActions();
   } else {
     acUndo->setEnabled(false);
@@ -150,23 +152,23 @@ void Tfrm_vorMain::showEvent(QShowEvent* event) {
 }
 
 bool Tfrm_vorMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && pcMain->currentIndex() < GRID_COUNT && CURRENT_Grid) {
+  if (event->type() == QEvent::KeyPress && pcMain->currentIndex() < GRID_COUNT && modelState().CURRENT_Grid) {
     auto* key = static_cast<QKeyEvent*>(event);
-    const TGridRect sel = CURRENT_Grid->selection();
+    const TGridRect sel = modelState().CURRENT_Grid->selection();
     const bool oneCell = sel.Left == sel.Right && sel.Top == sel.Bottom;
     if (oneCell && key->matches(QKeySequence::Copy)) {
       ModifyGridSelectionExecute(1);
-      if (CURRENT_Grid == m_models[GRID_SURF].get()) vz::tables::Grid_CopyKey_RememberBlock(*CURRENT_Grid);
+      if (modelState().CURRENT_Grid == m_models[GRID_SURF].get()) vz::tables::Grid_CopyKey_RememberBlock(*modelState().CURRENT_Grid);
     } else if (!oneCell && key->key() == Qt::Key_Delete) {
       ModifyGridSelectionExecute(0);
-      CURRENT_Grid->setSelection({sel.Right, sel.Bottom, sel.Right, sel.Bottom});
+      modelState().CURRENT_Grid->setSelection({sel.Right, sel.Bottom, sel.Right, sel.Bottom});
     }
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
 void Tfrm_vorMain::ModifyGridSelectionExecute(int tag) {
-  GridModel* g = CURRENT_Grid;
+  GridModel* g = modelState().CURRENT_Grid;
   if (!g) return;
   ReValidateCurrentGridCell(*g);
   SetProjectModified();
@@ -197,7 +199,7 @@ void Tfrm_vorMain::buildMenus() {
   convert->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
   QObject::connect(convert, &QAction::triggered, this, [this] {
     const QString f =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Старый проект"), qs(CURRENT_VORz_Files.ProjectDir),
+        QFileDialog::getOpenFileName(this, QStringLiteral("Старый проект"), qs(modelState().CURRENT_VORz_Files.ProjectDir),
                                      QStringLiteral("Старый проект VORTENA-Новарил ТМ (*.VORk)"));
     if (!f.isEmpty()) acConvertVORkExecute(f.toStdString());
   });
@@ -206,7 +208,7 @@ void Tfrm_vorMain::buildMenus() {
   QObject::connect(acFileSave, &QAction::triggered, this, [this] { acFileSaveExecute(); });
   QObject::connect(project->addAction(QStringLiteral("Сохранить &как ...")), &QAction::triggered, this, [this] {
     const QString f =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить как"), qs(CURRENT_VORz_Files.ProjectDir),
+        QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить как"), qs(modelState().CURRENT_VORz_Files.ProjectDir),
                                      QStringLiteral("Проект VORTENA-Новарил ТМ (*.VORz)"));
     if (f.isEmpty()) return;
     std::string file = f.toStdString();
@@ -303,7 +305,7 @@ void Tfrm_vorMain::buildMenus() {
   });
   QObject::connect(info->addAction(QStringLiteral("Системная конфигурация")), &QAction::triggered, this, [] {
     if (frm_SystemConfig) frm_SystemConfig->exec();
-    vz::dialogs::DIALOGS_IconsSize = vz::dialogs::CURRENT_IconsSize;
+    vz::dialogs::dialogsState().DIALOGS_IconsSize = vz::dialogs::dialogsState().CURRENT_IconsSize;
   });
   QObject::connect(info->addAction(QStringLiteral("О системе \"VORTENA-Новарил ТМ\"")), &QAction::triggered, this,
                    [this] { minfo_AboutClick(); });

@@ -1,5 +1,6 @@
 #include "workbench/shell/ui/system_config.h"
 
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/icon_sizes.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/os/dialog_service.h"
@@ -79,7 +80,8 @@ Tfrm_SystemConfig::Tfrm_SystemConfig() {
 }
 
 void Tfrm_SystemConfig::refreshIconsSizeCaption() {
-  bbChangeIconsSize->setText(m_iconsCaption + QStringLiteral(": ") + QString::number(vz::dialogs::CURRENT_IconsSize));
+  bbChangeIconsSize->setText(m_iconsCaption + QStringLiteral(": ") +
+                             QString::number(vz::dialogs::dialogsState().CURRENT_IconsSize));
 }
 
 void Tfrm_SystemConfig::bbChangeIconsSizeClick() {
@@ -97,7 +99,7 @@ void Tfrm_SystemConfig::rgOfficeKindClick(int item) {
 }
 
 void Tfrm_SystemConfig::bbSaveSystemConfigClick() {
-  vz::model::SetVORTENARegistryValueUTF8(ICONSSIZE_Key, std::to_string(vz::dialogs::CURRENT_IconsSize));
+  vz::model::SetVORTENARegistryValueUTF8(ICONSSIZE_Key, std::to_string(vz::dialogs::dialogsState().CURRENT_IconsSize));
   vz::model::SetVORTENARegistryValueUTF8(OFFICESETTINGS_Key,
                                          OFFICE_SettingValues[static_cast<std::size_t>(Get_OfficeKind_Index())]);
 }

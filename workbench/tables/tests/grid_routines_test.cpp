@@ -1,10 +1,11 @@
 #include "workbench/tables/grid_routines.h"
 
 #include "workbench/model/cell_checks.h"
-#include "workbench/model/project_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 #include "workbench/tables/grid_undo_redo.h"
+#include "workbench/tables/tables_state.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,12 @@ class GridRoutines : public ::testing::Test {
   void SetUp() override {
     model::clearAllCellChecks();
     model::ClearProjectModified();
-    CopyBlock_ExtraRows = 0;
-    CopyBlock_LeftCol = 0;
+    resetTablesState();
   }
   void TearDown() override {
-    for (int s = 0; s < GRID_UNDO_SLOT_COUNT; ++s) Free_GridUndoRedo_Slot(s);
-    model::TABLE_GRIDS = {};
-    model::CURRENT_Grid = nullptr;
+    resetTablesState();
+    model::modelState().TABLE_GRIDS = {};
+    model::modelState().CURRENT_Grid = nullptr;
     model::clearAllCellChecks();
   }
   Recorder rec;
@@ -91,8 +91,8 @@ TEST_F(GridRoutines, PasteRoomIsAskedForAndAddedBelowTheCurrentRow) {
   for (int r = 1; r < 10; ++r) g.setCell(1, r, std::to_string(r));
   g.setSelection({1, 3, 2, 6});
   Grid_CopyKey_RememberBlock(g);
-  EXPECT_EQ(CopyBlock_ExtraRows, 3);
-  EXPECT_EQ(CopyBlock_LeftCol, 1);
+  EXPECT_EQ(tablesState().CopyBlock_ExtraRows, 3);
+  EXPECT_EQ(tablesState().CopyBlock_LeftCol, 1);
 
   g.setCurrent(1, 8);
   rec.answer = os::mrNo;
@@ -172,16 +172,16 @@ TEST_F(GridRoutines, PasteIntoATableIsCheckedOneUndoStepAndAModification) {
   GridModel surf;
   model::setupTableGrid(surf, model::GRID_SURF);
   model::SetGridCheckEvents(surf);
-  model::TABLE_GRIDS[0] = &surf;
-  model::CURRENT_Grid = &surf;
+  model::modelState().TABLE_GRIDS[0] = &surf;
+  model::modelState().CURRENT_Grid = &surf;
   installGridUndoRedoService();
   Create_GridUndoRedo_Slot(0, surf, nullptr, nullptr);
   surf.setCurrent(1, 1);
   Grid_PasteText(surf, "4200\tОСЬ\n12\tA\n");
   EXPECT_EQ(model::checkCode(model::GRID_SURF, 1, 1), -2);
   EXPECT_EQ(model::checkCode(model::GRID_SURF, 2, 1), 0);
-  EXPECT_TRUE(model::PROJECT_MODIFIED);
-  EXPECT_EQ(GRID_UNDO_SLOTS[0]->snapshotCount(), 2);
+  EXPECT_TRUE(model::modelState().PROJECT_MODIFIED);
+  EXPECT_EQ(tablesState().GRID_UNDO_SLOTS[0]->snapshotCount(), 2);
   model::Grid_Undo();
   EXPECT_EQ(surf.cell(1, 1), "");
   EXPECT_EQ(surf.cell(2, 2), "");
@@ -192,7 +192,7 @@ TEST_F(GridRoutines, PasteIntoATableIsCheckedOneUndoStepAndAModification) {
 TEST_F(GridRoutines, PasteRoomStopsAtTheRowLimit) {
   GridModel surf;
   model::setupTableGrid(surf, model::GRID_SURF);
-  model::TABLE_GRIDS[0] = &surf;
+  model::modelState().TABLE_GRIDS[0] = &surf;
   surf.setRowCount(1597);
   model::SetCheckGRIDsCellErrCode(-1, 2, 1596, model::GRID_SURF);
   surf.setSelection({1, 1, 1, 5});

@@ -1,8 +1,9 @@
 #include "workbench/tables/grid_undo_redo.h"
 
 #include "workbench/model/cell_checks.h"
-#include "workbench/model/project_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/tables/tables_state.h"
 
 #include <gtest/gtest.h>
 
@@ -30,24 +31,24 @@ class GridUndoRedoTest : public ::testing::Test {
       grids[i] = std::make_unique<GridModel>();
       model::setupTableGrid(*grids[i], i);
       model::SetGridCheckEvents(*grids[i]);
-      model::TABLE_GRIDS[static_cast<std::size_t>(i)] = grids[i].get();
+      model::modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = grids[i].get();
     }
-    model::GRID_UndoAction = &undoAction;
-    model::GRID_RedoAction = &redoAction;
-    model::CURRENT_Grid = &surf();
+    model::modelState().GRID_UndoAction = &undoAction;
+    model::modelState().GRID_RedoAction = &redoAction;
+    model::modelState().CURRENT_Grid = &surf();
     surf().setCell(1, 1, "5");
     model::Create_Grid_UndoRedo(surf());
   }
   void TearDown() override {
-    for (int s = 0; s < GRID_UNDO_SLOT_COUNT; ++s) Free_GridUndoRedo_Slot(s);
+    resetTablesState();
     model::setGridUndoService(nullptr);
-    model::TABLE_GRIDS = {};
-    model::CURRENT_Grid = nullptr;
-    model::GRID_UndoAction = model::GRID_RedoAction = nullptr;
+    model::modelState().TABLE_GRIDS = {};
+    model::modelState().CURRENT_Grid = nullptr;
+    model::modelState().GRID_UndoAction = model::modelState().GRID_RedoAction = nullptr;
     model::clearAllCellChecks();
   }
   GridModel& surf() { return *grids[model::GRID_SURF]; }
-  TGridUndoRedo& history() { return *GRID_UNDO_SLOTS[model::GRID_SURF]; }
+  TGridUndoRedo& history() { return *tablesState().GRID_UNDO_SLOTS[model::GRID_SURF]; }
 
   std::unique_ptr<GridModel> grids[model::GRID_COUNT];
   model::GridAction undoAction, redoAction;
@@ -214,7 +215,7 @@ TEST_F(GridUndoRedoTest, RestoreBringsRowsBackAndTheStagePlanKeepsItsColumns) {
   model::Create_Grid_UndoRedo(pln);
   pln.editCell(1, 1, "12");
   pln.setColCount(20);  // not recorded
-  model::CURRENT_Grid = &pln;
+  model::modelState().CURRENT_Grid = &pln;
   model::Grid_Undo();
   EXPECT_EQ(pln.colCount(), 20);
   EXPECT_EQ(pln.cell(1, 1), "");

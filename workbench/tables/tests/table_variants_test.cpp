@@ -1,9 +1,10 @@
 #include "workbench/tables/table_variants.h"
 
-#include "workbench/model/project_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/tables/grid_undo_redo.h"
+#include "workbench/tables/tables_state.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ struct Repository : ::testing::Test {
   }
   void TearDown() override {
     std::filesystem::remove_all(dir);
-    GRID_UNDO_SLOTS[model::GRID_TKR].reset();
+    resetTablesState();
     model::ClearProjectModified();
   }
 };
@@ -74,7 +75,7 @@ TEST_F(Repository, SlotButtonsNeedAChoiceAndSaveAndReopenRestoreEveryCell) {
   EXPECT_EQ(rep.slotColor(1, 2), REPOSIT_SLOT_COLOR);
   EXPECT_EQ(rep.slotColor(1, 1), model::clWindow);
   ASSERT_TRUE(rep.bbLoadFromTableClick());
-  EXPECT_FALSE(model::PROJECT_MODIFIED) << "copying into a slot leaves the project alone";
+  EXPECT_FALSE(model::modelState().PROJECT_MODIFIED) << "copying into a slot leaves the project alone";
   rep.pcTablesChange();
   EXPECT_FALSE(rep.SlotButtonsEnabled());
 
@@ -96,7 +97,7 @@ TEST_F(Repository, SlotButtonsNeedAChoiceAndSaveAndReopenRestoreEveryCell) {
 }
 
 TEST_F(Repository, UnloadAndSwapMarkTheProjectAndRecordUndo) {
-  GRID_UNDO_SLOTS[model::GRID_TKR] = std::make_unique<TGridUndoRedo>(tkr, -1, nullptr, nullptr);
+  tablesState().GRID_UNDO_SLOTS[model::GRID_TKR] = std::make_unique<TGridUndoRedo>(tkr, -1, nullptr, nullptr);
   rep.rgSelectTablesSelectionChanged(0, 0);
   ASSERT_TRUE(rep.bbLoadFromTableClick());
   tkr.setCell(1, 1, "changed");
@@ -104,11 +105,11 @@ TEST_F(Repository, UnloadAndSwapMarkTheProjectAndRecordUndo) {
   EXPECT_FALSE(rep.bbUnloadToTableClick());
   EXPECT_EQ(tkr.cell(1, 1), "changed");
   answer.result = os::mrYes;
-  const int before = GRID_UNDO_SLOTS[model::GRID_TKR]->snapshotCount();
+  const int before = tablesState().GRID_UNDO_SLOTS[model::GRID_TKR]->snapshotCount();
   ASSERT_TRUE(rep.bbUnloadToTableClick());
   EXPECT_EQ(tkr.cell(1, 1), "a b");
-  EXPECT_TRUE(model::PROJECT_MODIFIED);
-  EXPECT_EQ(GRID_UNDO_SLOTS[model::GRID_TKR]->snapshotCount(), before + 1);
+  EXPECT_TRUE(model::modelState().PROJECT_MODIFIED);
+  EXPECT_EQ(tablesState().GRID_UNDO_SLOTS[model::GRID_TKR]->snapshotCount(), before + 1);
 
   model::ClearProjectModified();
   tkr.setCell(1, 1, "third");
@@ -116,8 +117,8 @@ TEST_F(Repository, UnloadAndSwapMarkTheProjectAndRecordUndo) {
   ASSERT_TRUE(rep.bbSwapClick());
   EXPECT_EQ(tkr.cell(1, 1), "third") << "swapping twice restores both";
   EXPECT_EQ(rep.slotGrid(1, 1).cell(1, 1), "a b");
-  EXPECT_TRUE(model::PROJECT_MODIFIED);
-  EXPECT_EQ(GRID_UNDO_SLOTS[model::GRID_TKR]->snapshotCount(), before + 3);
+  EXPECT_TRUE(model::modelState().PROJECT_MODIFIED);
+  EXPECT_EQ(tablesState().GRID_UNDO_SLOTS[model::GRID_TKR]->snapshotCount(), before + 3);
   ASSERT_TRUE(rep.bbClearTempTableClick());
   EXPECT_EQ(rep.slotGrid(1, 1).cell(1, 1), "");
 }

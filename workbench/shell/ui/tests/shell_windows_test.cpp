@@ -1,3 +1,4 @@
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/icon_sizes.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/project_files.h"
@@ -24,7 +25,7 @@
 
 namespace fs = std::filesystem;
 using namespace vz::shell::ui;
-using vz::dialogs::CURRENT_IconsSize;
+using vz::dialogs::dialogsState;
 
 namespace {
 
@@ -78,13 +79,13 @@ TEST(SystemConfig, IconSizeFromTheSettings) {
     bool notice;
   };
   for (const Case& c : {Case{"30", 20, true}, Case{"24", 24, false}, Case{"0", 20, false}, Case{"", 20, false}}) {
-    CURRENT_IconsSize = 20;
+    dialogsState().CURRENT_IconsSize = 20;
     vz::model::SetVORTENARegistryValueUTF8(ICONSSIZE_Key, c.stored);
     vz::model::SetVORTENARegistryValueUTF8(OFFICESETTINGS_Key, "VORTENAINTERNAL");
     Notices notices;
     vz::os::ScopedDialogPresenter scoped(notices);
     Tfrm_SystemConfig window;
-    EXPECT_EQ(CURRENT_IconsSize, c.size) << c.stored;
+    EXPECT_EQ(dialogsState().CURRENT_IconsSize, c.size) << c.stored;
     EXPECT_EQ(window.bbChangeIconsSize->text().toStdString(), "Размер иконок: " + std::to_string(c.size));
     if (c.notice)
       EXPECT_EQ(notices.texts, std::vector<std::string>{"ERROR: Set_EXTRNAL_IconsSize_to_VORTENA_System:30"});
@@ -99,21 +100,21 @@ TEST(SystemConfig, IconSizeFromTheSettings) {
       savePicture(window, "system_config.png");
     }
   }
-  CURRENT_IconsSize = 20;
+  dialogsState().CURRENT_IconsSize = 20;
 }
 
 TEST(IconSizeWindow, ClosingWithoutApplyingKeepsTheClickedSizeButReturnsTheRadio) {
   vz::dialogs::testing::testApp();
-  CURRENT_IconsSize = 20;
+  dialogsState().CURRENT_IconsSize = 20;
   Tfrm_ImageListManage window;
   window.show();
   EXPECT_EQ(ICONS_SavedItemIndex, 1);
   window.RadioGroup1->button(4)->click();  // 40
-  EXPECT_EQ(CURRENT_IconsSize, 40);
+  EXPECT_EQ(dialogsState().CURRENT_IconsSize, 40);
   EXPECT_EQ(ICONS_InfoText, "Выходной размер:40");
   savePicture(window, "icon_sizes.png");
   window.close();
-  EXPECT_EQ(CURRENT_IconsSize, 40);
+  EXPECT_EQ(dialogsState().CURRENT_IconsSize, 40);
   EXPECT_EQ(window.selectedItem(), 1);
   EXPECT_FALSE(ICONS_Accepted);
   // "Auto" applied stores the default size.
@@ -121,9 +122,9 @@ TEST(IconSizeWindow, ClosingWithoutApplyingKeepsTheClickedSizeButReturnsTheRadio
   window.RadioGroup1->button(0)->click();
   window.bbSetToVortena->click();
   EXPECT_TRUE(ICONS_Accepted);
-  EXPECT_EQ(CURRENT_IconsSize, 20);
+  EXPECT_EQ(dialogsState().CURRENT_IconsSize, 20);
   EXPECT_EQ(window.selectedItem(), 0);
-  CURRENT_IconsSize = 20;
+  dialogsState().CURRENT_IconsSize = 20;
 }
 
 TEST(Splash, MinimumTimeFadeAndRecreation) {
