@@ -1,6 +1,7 @@
 #include "workbench/office/odt_content.h"
 
 #include "workbench/model/number_text.h"
+#include "workbench/office/office_state.h"
 #include "workbench/office/utf8_text.h"
 
 #include <charconv>
@@ -9,15 +10,10 @@
 
 namespace vz::office {
 
-std::string ODT_Messages;
-double ODT_MinImageSize = 0;
-std::string ODT_FontName = "Courier New";
-std::int32_t ODT_FontSize = 6;
-
 void AddODTMessage(std::int32_t kind, std::string_view text) {
   if (kind != ODT_MSG_WARNING && kind != ODT_MSG_ERROR) return;
-  ODT_Messages += '\n';
-  ODT_Messages += text;
+  officeState().ODT_Messages += '\n';
+  officeState().ODT_Messages += text;
 }
 
 std::string pictureCaption(std::string_view entry) {
@@ -129,12 +125,14 @@ OdtPictureGrid layoutOdtPictures(const OdtPageGeometry& page, std::int32_t pictu
   g.rowsOnPage = rowsOnPage;
   const double w = page.pageWidth - page.marginLeft - page.marginRight - 0.2;
   g.columnWidth = round2(w / g.columns);
-  if (g.columnWidth < ODT_MinImageSize) {
-    if (w < g.columns * ODT_MinImageSize)
-      g.columns = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::nearbyint(w / ODT_MinImageSize)));
+  if (g.columnWidth < officeState().ODT_MinImageSize) {
+    if (w < g.columns * officeState().ODT_MinImageSize)
+      g.columns =
+          std::max<std::int32_t>(1, static_cast<std::int32_t>(std::nearbyint(w / officeState().ODT_MinImageSize)));
     g.columnWidth = round2(w / g.columns);
-    AddODTMessage(ODT_MSG_WARNING, "Columns width can not be lower than " + FloatToStrVOR(ODT_MinImageSize) +
-                                       " cm, new width is " + FloatToStrVOR(g.columnWidth) +
+    AddODTMessage(ODT_MSG_WARNING, "Columns width can not be lower than " +
+                                       FloatToStrVOR(officeState().ODT_MinImageSize) + " cm, new width is " +
+                                       FloatToStrVOR(g.columnWidth) +
                                        " cm, new Columns count :" + std::to_string(g.columns));
     code += ODT_CODE_REPLACED;
   }
@@ -143,7 +141,8 @@ OdtPictureGrid layoutOdtPictures(const OdtPageGeometry& page, std::int32_t pictu
   if (g.rowsOnPage * g.frameHeight > heightFor(g.rowsOnPage)) {
     const double h = heightFor(g.rowsOnPage);
     const auto k = static_cast<std::int32_t>(std::nearbyint(h * aspect / g.columnWidth));
-    if (g.rowsOnPage * ODT_MinImageSize / aspect > h && k < g.rowsOnPage) g.rowsOnPage = std::max<std::int32_t>(1, k);
+    if (g.rowsOnPage * officeState().ODT_MinImageSize / aspect > h && k < g.rowsOnPage)
+      g.rowsOnPage = std::max<std::int32_t>(1, k);
     g.frameHeight = round2(heightFor(g.rowsOnPage) / g.rowsOnPage);
   }
   g.tableRows = (pictures + g.columns - 1) / g.columns;

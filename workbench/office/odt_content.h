@@ -11,14 +11,6 @@
 
 namespace vz::office {
 
-/// Warnings and errors of the current conversion, each after a line break.
-extern std::string ODT_Messages;
-/// Smallest width of a picture column, in the page unit.
-extern double ODT_MinImageSize;
-/// Font of the report paragraphs and its size in points.
-extern std::string ODT_FontName;
-extern std::int32_t ODT_FontSize;
-
 inline constexpr std::int32_t ODT_MSG_INFO = 1;
 inline constexpr std::int32_t ODT_MSG_WARNING = 2;
 inline constexpr std::int32_t ODT_MSG_ERROR = 3;

@@ -3,6 +3,7 @@
 #include "workbench/office/document_files.h"
 #include "workbench/office/docx_package.h"
 #include "workbench/office/odt_content.h"
+#include "workbench/office/office_state.h"
 
 #include <filesystem>
 #include <fstream>
@@ -111,12 +112,12 @@ std::vector<std::string> splitMarkup(std::vector<std::string> lines) {
 }
 
 std::string automaticStyles(const OdtPictureGrid& g, const std::string& unit) {
-  const std::string size = std::to_string(ODT_FontSize) + "pt";
+  const std::string size = std::to_string(officeState().ODT_FontSize) + "pt";
   std::string s;
   s += "<style:style style:name=\"VORTENATEXT\" style:parent-style-name=\"Обычный\" style:family=\"paragraph\">"
        "<style:paragraph-properties fo:margin-left=\"0in\" style:text-autospace=\"none\"/>"
        "<style:text-properties style:font-name=\"" +
-       xmlEscape(ODT_FontName) + "\" style:font-name-complex=\"" + xmlEscape(ODT_FontName) +
+       xmlEscape(officeState().ODT_FontName) + "\" style:font-name-complex=\"" + xmlEscape(officeState().ODT_FontName) +
        "\" fo:color=\"#000000\" fo:font-size=\"" + size + "\" style:font-size-asian=\"" + size +
        "\" style:font-size-complex=\"" + size + "\"/></style:style>";
   s += "<style:style style:name=\"Table1\" style:family=\"table\"><style:table-properties "
@@ -141,7 +142,7 @@ std::string automaticStyles(const OdtPictureGrid& g, const std::string& unit) {
 }
 
 std::string fontFace() {
-  const std::string f = xmlEscape(ODT_FontName);
+  const std::string f = xmlEscape(officeState().ODT_FontName);
   return "<style:font-face style:name=\"" + f + "\" svg:font-family=\"" + f +
          "\" style:font-family-generic=\"modern\" style:font-pitch=\"fixed\" svg:panose-1=\"2 7 3 9 2 2 5 2 4 4\"/>";
 }
@@ -223,13 +224,13 @@ void limitArguments(double& aspect, std::int32_t& columns, std::int32_t& rowsOnP
     AddODTMessage(ODT_MSG_INFO, "Aspect ratio out of range, set to 4/3");
     aspect = 4.0 / 3.0;
   }
-  if (ODT_MinImageSize <= 1) {
+  if (officeState().ODT_MinImageSize <= 1) {
     AddODTMessage(ODT_MSG_INFO, "Minimal ImageSize out of range, set to 1");
-    ODT_MinImageSize = 1;
+    officeState().ODT_MinImageSize = 1;
   }
-  if (ODT_MinImageSize >= 20) {
+  if (officeState().ODT_MinImageSize >= 20) {
     AddODTMessage(ODT_MSG_INFO, "Minimal ImageSize out of range, set to 20");
-    ODT_MinImageSize = 20;
+    officeState().ODT_MinImageSize = 20;
   }
   if (columns < 1) {
     AddODTMessage(ODT_MSG_WARNING, "Columns count can not be lower than 1, set to 1");

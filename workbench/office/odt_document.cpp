@@ -1,8 +1,10 @@
 #include "workbench/office/odt_document.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/office/document_files.h"
 #include "workbench/office/odt_content.h"
+#include "workbench/office/office_state.h"
 #include "workbench/office/rtf_text.h"
 #include "workbench/office/zip_archive.h"
 
@@ -132,8 +134,8 @@ std::int32_t Convert_RTF_and_PNGs_To_ODT(const std::string& rtfFile, std::vector
                                          std::string templateFile, std::string xmlTemplateDir, std::int32_t rowsOnPage,
                                          std::int32_t columns, double aspect, std::string tempDir,
                                          std::string outputFile) {
-  const std::string programDir = withSlash(vz::model::CURRENT_VORz_Files.ProgramDir);
-  ODT_Messages.clear();
+  const std::string programDir = withSlash(vz::model::modelState().CURRENT_VORz_Files.ProgramDir);
+  officeState().ODT_Messages.clear();
   Channel ch;
 
   if (!exists(rtfFile)) {
@@ -189,9 +191,10 @@ std::int32_t Convert_RTF_and_PNGs_To_ODT(const std::string& rtfFile, std::vector
     ch.add(ODT_MSG_ERROR, "Can not open to read RTF file : " + rtfFile, ODT_CODE_UNREADABLE);
     return ch.result;
   }
-  ODT_FontName = "Courier New";
-  ODT_FontSize = 6;
-  ch.add(ODT_MSG_INFO, "Font:  name: " + ODT_FontName + " size : " + std::to_string(ODT_FontSize), 0);
+  officeState().ODT_FontName = "Courier New";
+  officeState().ODT_FontSize = 6;
+  ch.add(ODT_MSG_INFO,
+         "Font:  name: " + officeState().ODT_FontName + " size : " + std::to_string(officeState().ODT_FontSize), 0);
 
   // Parts left by an earlier failed conversion must never reach this package.
   removePartFiles(tempDir, nullptr);

@@ -1,8 +1,10 @@
 #include "workbench/office/odt_document.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/office/odt_content.h"
+#include "workbench/office/office_state.h"
 #include "workbench/office/rtf_text.h"
 #include "workbench/office/tests/office_test_support.h"
 #include "workbench/office/zip_archive.h"
@@ -43,12 +45,13 @@ int count(const std::string& text, const std::string& what) {
 class OdtTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto& f = vz::model::CURRENT_VORz_Files;
+    auto& f = vz::model::modelState().CURRENT_VORz_Files;
     saved = f;
     f.ProgramDir = VZ_BIN_DIR;
     f.EXTDir = std::string(VZ_SOURCE_DIR) + "/EXT/";
     f.WorkDir = dir.path("VORz.tmp/");
-    office::ODT_MinImageSize = 5;
+    office::resetOfficeState();
+    office::officeState().ODT_MinImageSize = 5;
     Reset_PageAndPicturesLayout();
     for (const char* d : {"VORz.tmp", "w", "work"}) std::filesystem::create_directories(dir.path(d));
     rtf = dir.path("p.rtf");
@@ -56,16 +59,17 @@ class OdtTest : public ::testing::Test {
         office::plainRichLines({"Протокол расчета", "a  b   c", "x & y <z>"}));
   }
   void TearDown() override {
-    vz::model::CURRENT_VORz_Files = saved;
+    vz::model::modelState().CURRENT_VORz_Files = saved;
     Reset_PageAndPicturesLayout();
   }
   /// A template with no other page than `styles`; without styles none.
   std::string makeTemplate(const std::string& styles, bool withStyles = true) {
     std::vector<office::ZipEntry> e = {{"mimetype", "application/vnd.oasis.opendocument.text", true}};
-    e.push_back({"content.xml",
-                 office::readZipEntry(vz::model::CURRENT_VORz_Files.EXTDir + "VORTENA_portrait.odt", "content.xml")
-                     .value_or(""),
-                 false});
+    e.push_back(
+        {"content.xml",
+         office::readZipEntry(vz::model::modelState().CURRENT_VORz_Files.EXTDir + "VORTENA_portrait.odt", "content.xml")
+             .value_or(""),
+         false});
     if (withStyles) e.push_back({"styles.xml", styles, false});
     const std::string t = dir.path("t.odt");
     EXPECT_TRUE(office::writeZipArchive(t, e));
@@ -90,9 +94,10 @@ class OdtTest : public ::testing::Test {
 TEST_F(OdtTest, SixPicturesInTwoColumnsFillTheA4Page) {
   auto list = pictures(6);
   const std::string out = dir.path("p.odt");
-  const std::int32_t r = office::Convert_RTF_and_PNGs_To_ODT(
-      rtf, list, makeTemplate(pageStyles()), vz::model::CURRENT_VORz_Files.EXTDir, 3, 2, 0.75, dir.path("work"), out);
-  EXPECT_LT(r, office::ODT_CODE_STOP) << office::ODT_Messages;
+  const std::int32_t r = office::Convert_RTF_and_PNGs_To_ODT(rtf, list, makeTemplate(pageStyles()),
+                                                             vz::model::modelState().CURRENT_VORz_Files.EXTDir, 3, 2,
+                                                             0.75, dir.path("work"), out);
+  EXPECT_LT(r, office::ODT_CODE_STOP) << office::officeState().ODT_Messages;
   const std::string c = content(out);
   EXPECT_NE(c.find("style:column-width=\"8.9cm\""), std::string::npos);
   EXPECT_NE(c.find("style:row-height=\"7.4cm\""), std::string::npos);
@@ -138,12 +143,12 @@ TEST_F(OdtTest, GridEdgeCases) {
   EXPECT_EQ(g.tableRows, 3);
   EXPECT_EQ(code, 0);
   // Columns too narrow for the smallest width: fewer columns and a warning.
-  office::ODT_Messages.clear();
+  office::officeState().ODT_Messages.clear();
   g = office::detail::layoutOdtPictures(page, 9, 1, 9, 0.75, code);
   EXPECT_EQ(g.columns, 4);  // round(17.8 / 5)
   EXPECT_DOUBLE_EQ(g.columnWidth, 4.45);
   EXPECT_EQ(code, office::ODT_CODE_REPLACED);
-  EXPECT_NE(office::ODT_Messages.find("new Columns count :4"), std::string::npos);
+  EXPECT_NE(office::officeState().ODT_Messages.find("new Columns count :4"), std::string::npos);
   // No pictures: one row per sheet.
   code = 0;
   g = office::detail::layoutOdtPictures(page, 0, 3, 2, 0.75, code);
@@ -167,9 +172,10 @@ TEST_F(OdtTest, CaptionsEscapedAndPictureNamesKeptApart) {
   writeTestPng(b, 10, 10);
   std::vector<std::string> list = {"A<1> & \"B\"=" + a, "второй=" + b};
   const std::string out = dir.path("p.odt");
-  const std::int32_t r = office::Convert_RTF_and_PNGs_To_ODT(
-      rtf, list, makeTemplate(pageStyles()), vz::model::CURRENT_VORz_Files.EXTDir, 1, 2, 0.75, dir.path("w"), out);
-  EXPECT_LT(r, office::ODT_CODE_STOP) << office::ODT_Messages;
+  const std::int32_t r = office::Convert_RTF_and_PNGs_To_ODT(rtf, list, makeTemplate(pageStyles()),
+                                                             vz::model::modelState().CURRENT_VORz_Files.EXTDir, 1, 2,
+                                                             0.75, dir.path("w"), out);
+  EXPECT_LT(r, office::ODT_CODE_STOP) << office::officeState().ODT_Messages;
   const std::string c = content(out);
   EXPECT_NE(c.find(">A&lt;1&gt; &amp; &quot;B&quot;</text:p>"), std::string::npos);
   EXPECT_NE(c.find("xlink:href=\"Pictures/op.png\""), std::string::npos);
@@ -182,7 +188,7 @@ TEST_F(OdtTest, CaptionsEscapedAndPictureNamesKeptApart) {
 }
 
 TEST_F(OdtTest, FailuresAndFallbacks) {
-  const std::string ext = vz::model::CURRENT_VORz_Files.EXTDir;
+  const std::string ext = vz::model::modelState().CURRENT_VORz_Files.EXTDir;
   const std::string out = dir.path("p.odt");
   std::vector<std::string> none;
   // No RTF: nothing written.
@@ -201,14 +207,14 @@ TEST_F(OdtTest, FailuresAndFallbacks) {
       office::Convert_RTF_and_PNGs_To_ODT(rtf, gone, makeTemplate(pageStyles()), ext, 1, 1, 0.75, dir.path("w"), out),
       2);
   EXPECT_TRUE(gone.empty());
-  EXPECT_EQ(count(office::ODT_Messages, "Image file is not exists, link will be deleted: "), 2);
+  EXPECT_EQ(count(office::officeState().ODT_Messages, "Image file is not exists, link will be deleted: "), 2);
   EXPECT_EQ(count(content(out), "<table:table "), 0);
   // A missing template: the program's default.odt, one warning.
   auto list = pictures(1);
   EXPECT_EQ(office::Convert_RTF_and_PNGs_To_ODT(rtf, list, dir.path("none.odt"), ext, 1, 1, 0.75, dir.path("w"), out),
             1);
-  EXPECT_EQ(count(office::ODT_Messages, "\n"), 1);
-  EXPECT_NE(office::ODT_Messages.find("try to use integrated template"), std::string::npos);
+  EXPECT_EQ(count(office::officeState().ODT_Messages, "\n"), 1);
+  EXPECT_NE(office::officeState().ODT_Messages.find("try to use integrated template"), std::string::npos);
   // A template without styles.xml: no document, the old one stays whole.
   const auto before = office::readZipEntry(out, "content.xml");
   const std::int32_t r =
@@ -227,11 +233,11 @@ TEST_F(OdtTest, BatchDocumentTakesTheProjectLayout) {
   vz::office::testing::RecordingPresenter shown;
   vz::os::ScopedDialogPresenter scope(shown);
   vz::model::Init_Options_At_Program_Start();
-  vz::model::Set_Option_Value(vz::model::OPT_IND_PAGEANDPICTURESLAYOUT, "A3A32");
+  vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_PAGEANDPICTURESLAYOUT, "A3A32");
   auto list = pictures(7);
   const std::string out = dir.path("p.odt");
-  EXPECT_EQ(Make_ODT_Rezult_File_From_RTF_and_PNGs(rtf, out, &list), 0) << office::ODT_Messages;
-  vz::model::Set_Option_Value(vz::model::OPT_IND_PAGEANDPICTURESLAYOUT, "A4P11");
+  EXPECT_EQ(Make_ODT_Rezult_File_From_RTF_and_PNGs(rtf, out, &list), 0) << office::officeState().ODT_Messages;
+  vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_PAGEANDPICTURESLAYOUT, "A4P11");
   EXPECT_TRUE(shown.texts.empty());
   // The landscape template: 29.7 × 21 cm, left 2, right 1 → 26.5 cm in 3 columns.
   const std::string c = content(out);
@@ -258,10 +264,10 @@ TEST_F(OdtTest, OfficeProgramConvertsTheDocumentWhereInstalled) {
   if (office.empty()) GTEST_SKIP() << "LibreOffice is not installed: the ODT is not converted to PDF";
   auto list = pictures(4);
   const std::string out = dir.path("p.odt");
-  ASSERT_LT(
-      office::Convert_RTF_and_PNGs_To_ODT(rtf, list, vz::model::CURRENT_VORz_Files.EXTDir + "VORTENA_portrait.odt",
-                                          vz::model::CURRENT_VORz_Files.EXTDir, 2, 2, 0.75, dir.path("w"), out),
-      office::ODT_CODE_STOP);
+  ASSERT_LT(office::Convert_RTF_and_PNGs_To_ODT(
+                rtf, list, vz::model::modelState().CURRENT_VORz_Files.EXTDir + "VORTENA_portrait.odt",
+                vz::model::modelState().CURRENT_VORz_Files.EXTDir, 2, 2, 0.75, dir.path("w"), out),
+            office::ODT_CODE_STOP);
   const std::string cmd =
       office + " --headless --convert-to pdf --outdir '" + dir.path("pdf") + "' '" + out + "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
