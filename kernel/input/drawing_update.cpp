@@ -73,6 +73,114 @@ void writeUpdateRecord(std::ostream& out, const UpdateTexts& tx, float nominal, 
   line(out, "@@@");
 }
 
+/// The texts of a dimension by its 1-based table address (none outside the table).
+const UpdateTexts* textsAt(const std::vector<UpdateTexts>& texts, int address) {
+  if (address < 1 || address > static_cast<int>(texts.size())) return nullptr;
+  return &texts[static_cast<std::size_t>(address - 1)];
+}
+
+/// The first eight bytes of a source text, which name the drawing (blank without texts).
+std::string drawingField(const UpdateTexts* tx) {
+  return tx ? head(frame::fitWidth(tx->source, kDrawingNameWidth), kDrawingNameWidth)
+            : std::string(kDrawingNameWidth, ' ');
+}
+
+/// The code that names the check file: the first two bytes of the last
+/// non-blank source among the first five addresses.
+std::string drawingCode(const std::vector<UpdateTexts>& texts) {
+  std::string code;
+  for (int a = 1; a <= 5; ++a)
+    if (const UpdateTexts* t = textsAt(texts, a); t != nullptr && !frame::isBlank(t->source)) code = head(t->source, 2);
+  return code;
+}
+
+/// A dimension's values as the update writes them.
+struct ScaledValues {
+  float nominal = 0.0f, upper = 0.0f, lower = 0.0f;
+};
+
+bool differs(const ScaledValues& v, const CheckRecord& rec) {
+  return std::fabs(v.nominal - rec.nominal) >= kChanged || std::fabs(v.upper - rec.upper) >= kChanged ||
+         std::fabs(v.lower - rec.lower) >= kChanged;
+}
+
+/// Opens the update file of a drawing before its first record: a drawing
+/// already written in this run is appended to.
+void openUpdateFile(std::ofstream& out, const std::string& drawingName) {
+  DrawingUpdateContext& ctx = drawingUpdateContext;
+  const std::string path = ctx.drawingDir + drawingName + ".DAT";
+  bool again = false;
+  for (const std::string& w : ctx.writtenDrawings) again = again || w == drawingName;
+  std::error_code ec;
+  const bool append = again && std::filesystem::exists(path, ec);
+  out.open(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+  if (!again) ctx.writtenDrawings.push_back(drawingName);
+}
+
+/// One call of the update: the dimensions are taken drawing by drawing, in
+/// the order of each drawing's first dimension.
+struct UpdateRun {
+  const std::vector<UpdateDim>& dims;
+  const std::vector<UpdateTexts>& texts;
+  std::vector<CheckRecord> records;
+  std::int32_t keyComponent;
+  bool keyPerDimension;
+  std::vector<bool> done;
+
+  /// The key of a dimension in the check file.
+  std::int32_t keyOf(const UpdateDim& d) const {
+    return d.operation * 100000 + (keyPerDimension ? d.keyComponent : keyComponent) + d.second * 100;
+  }
+
+  /// The check record of a dimension: the one with its drawing, name and
+  /// key, or its drawing and name alone where the key is the first one's.
+  /// None (after the message) where the drawing has no such record.
+  const CheckRecord* checkRecord(const UpdateDim& d, const std::string& drawingName, const std::string& name) const {
+    const CheckRecord* rec = findRecord(records, drawingName, name, nullptr);
+    if (rec == nullptr) {
+      raiseDrawingMessage("W555", {ErrC(1, drawingName), ErrC(2, name)});
+      return nullptr;
+    }
+    const std::int32_t key = keyOf(d);
+    if (rec->key == key) return rec;
+    if (const CheckRecord* same = findRecord(records, drawingName, name, &key)) return same;
+    const std::int32_t op = rec->key / 100000;
+    raiseDrawingMessage("W550", {ErrC(1, d.designation), ErrI(2, d.operation), ErrI(3, d.second), ErrI(4, op),
+                                 ErrI(5, rec->key / 100 - 1000 * op)});
+    return nullptr;
+  }
+
+  /// Writes the record of one dimension when its values differ from its
+  /// check record (every dimension, without a check file).
+  void updateDimension(std::ofstream& out, const UpdateDim& d, const UpdateTexts& tx, const std::string& drawingName) {
+    ScaledValues v{d.nominal, d.upper, d.lower};
+    frame::ScaleNomBOHO(v.nominal, v.upper, v.lower, d.coefficient);
+    if (!records.empty()) {
+      const CheckRecord* rec = checkRecord(d, drawingName, trimmed(tx.name));
+      if (rec == nullptr || !differs(v, *rec)) return;
+    }
+    if (!out.is_open()) openUpdateFile(out, drawingName);
+    writeUpdateRecord(out, tx, v.nominal, v.upper, v.lower, d.coefficient);
+  }
+
+  /// The drawing of dimension g: every dimension from g on whose source
+  /// names it is taken (and done); its records go to one update file.
+  void updateDrawing(std::size_t g) {
+    const std::string drawing = drawingField(textsAt(texts, dims[g].address));
+    const std::string drawingName = trimmed(drawing);
+    const bool safe = isPlainFileName(drawingName);
+    if (!safe) raiseDrawingMessage("W556", {ErrC(1, drawingName)});
+    std::ofstream out;
+    for (std::size_t i = g; i < dims.size(); ++i) {
+      const UpdateTexts* tx = textsAt(texts, dims[i].address);
+      if (done[i] || drawingField(tx) != drawing) continue;
+      done[i] = true;
+      if (safe && tx != nullptr) updateDimension(out, dims[i], *tx, drawingName);
+    }
+    if (out.is_open()) out.close();
+  }
+};
+
 }  // namespace
 
 bool isPlainFileName(std::string_view name) {
@@ -113,83 +221,21 @@ std::vector<CheckRecord> readCheckFile(const std::string& path) {
 
 void UpdateDrawingDims(const std::vector<UpdateDim>& dims, const std::vector<UpdateTexts>& texts,
                        std::int32_t keyComponent, bool keyPerDimension) {
-  DrawingUpdateContext& ctx = drawingUpdateContext;
-  if (ctx.updateMode == 0) return;
-  auto textsAt = [&](int address) -> const UpdateTexts* {
-    if (address < 1 || address > static_cast<int>(texts.size())) return nullptr;
-    return &texts[static_cast<std::size_t>(address - 1)];
-  };
-  // The drawing code.
-  std::string code;
-  for (int a = 1; a <= 5; ++a)
-    if (const UpdateTexts* t = textsAt(a); t != nullptr && !frame::isBlank(t->source)) code = head(t->source, 2);
+  if (drawingUpdateContext.updateMode == 0) return;
+  const std::string code = drawingCode(texts);
   if (code.empty()) return;
   if (!isPlainFileName(code)) {
     raiseDrawingMessage("W556", {ErrC(1, code)});
     return;
   }
-  // The check records.
-  const std::vector<CheckRecord> records = readCheckFile(head(ctx.drawingDir + code + ".CHK", kCheckPathWidth));
-  // Drawing by drawing.
-  std::vector<bool> done(dims.size(), false);
-  for (std::size_t g = 0; g < dims.size(); ++g) {
-    if (done[g]) continue;
-    const UpdateTexts* first = textsAt(dims[g].address);
-    const std::string drawing = first ? head(frame::fitWidth(first->source, kDrawingNameWidth), kDrawingNameWidth)
-                                      : std::string(kDrawingNameWidth, ' ');
-    const std::string drawingName = trimmed(drawing);
-    const bool safe = isPlainFileName(drawingName);
-    if (!safe) raiseDrawingMessage("W556", {ErrC(1, drawingName)});
-    std::ofstream out;
-    for (std::size_t i = g; i < dims.size(); ++i) {
-      const UpdateTexts* tx = textsAt(dims[i].address);
-      const std::string own = tx ? head(frame::fitWidth(tx->source, kDrawingNameWidth), kDrawingNameWidth)
-                                 : std::string(kDrawingNameWidth, ' ');
-      if (done[i] || own != drawing) continue;
-      done[i] = true;
-      if (!safe || tx == nullptr) continue;
-      // The dimension against its check record.
-      const UpdateDim& d = dims[i];
-      float nominal = d.nominal, upper = d.upper, lower = d.lower;
-      frame::ScaleNomBOHO(nominal, upper, lower, d.coefficient);
-      const std::string name = trimmed(tx->name);
-      const CheckRecord* rec = findRecord(records, drawingName, name, nullptr);
-      bool changed = records.empty();
-      if (!records.empty()) {
-        if (rec == nullptr) {
-          raiseDrawingMessage("W555", {ErrC(1, drawingName), ErrC(2, name)});
-          continue;
-        }
-        const std::int32_t key =
-            d.operation * 100000 + (keyPerDimension ? d.keyComponent : keyComponent) + d.second * 100;
-        if (rec->key != key) {
-          const CheckRecord* same = findRecord(records, drawingName, name, &key);
-          if (same == nullptr) {
-            const std::int32_t op = rec->key / 100000;
-            raiseDrawingMessage("W550", {ErrC(1, d.designation), ErrI(2, d.operation), ErrI(3, d.second), ErrI(4, op),
-                                         ErrI(5, rec->key / 100 - 1000 * op)});
-            continue;
-          }
-          rec = same;
-        }
-        changed = std::fabs(nominal - rec->nominal) >= kChanged || std::fabs(upper - rec->upper) >= kChanged ||
-                  std::fabs(lower - rec->lower) >= kChanged;
-      }
-      if (!changed) continue;
-      // The update file of the drawing, opened before its first record.
-      if (!out.is_open()) {
-        const std::string path = ctx.drawingDir + drawingName + ".DAT";
-        bool again = false;
-        for (const std::string& w : ctx.writtenDrawings) again = again || w == drawingName;
-        std::error_code ec;
-        const bool append = again && std::filesystem::exists(path, ec);
-        out.open(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-        if (!again) ctx.writtenDrawings.push_back(drawingName);
-      }
-      writeUpdateRecord(out, *tx, nominal, upper, lower, d.coefficient);
-    }
-    if (out.is_open()) out.close();
-  }
+  UpdateRun run{dims,
+                texts,
+                readCheckFile(head(drawingUpdateContext.drawingDir + code + ".CHK", kCheckPathWidth)),
+                keyComponent,
+                keyPerDimension,
+                std::vector<bool>(dims.size(), false)};
+  for (std::size_t g = 0; g < dims.size(); ++g)
+    if (!run.done[g]) run.updateDrawing(g);
 }
 
 }  // namespace vz::kernel::input
