@@ -199,7 +199,7 @@ void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
 
 class ChainMessages : public SteppedShaft, public ::testing::WithParamInterface<MessageCase> {};
 
-TEST_P(ChainMessages, RaisesThePartsCodes) {
+TEST_P(ChainMessages, RaisesTheChainCodesOfTheSteppedShaft) {
   const MessageCase& c = GetParam();
   frame::Opt.DETAIL_3D_TYPE = c.detail3D;
   frame::CommandCode = c.command;
