@@ -70,10 +70,10 @@ void rozuKK(int& IKKK, int RNop, int RdotNop, int BR, std::string_view runoutTex
     return true;
   };
   if (refuseWhenFull()) return;
-  if (BR == 0 && NR == 0) raiseDrawingMessage("T661", {ErrI(1, RNop)}, row, TTR_COLS(12));
+  if (BR == 0 && NR == 0) raiseDrawingMessage("T661", {ErrI(1, RNop)}, row, TTR_COLS(kTtrFieldStart));
   if (runoutItem) {
     debugLine(frame::utf8To866("Задана погр. базирования в KK"));
-    if (BR == KR) raiseDrawingMessage("T658", {ErrI(1, RNop)}, row, TTR_COLS(3));
+    if (BR == KR) raiseDrawingMessage("T658", {ErrI(1, RNop)}, row, TTR_COLS(kTtrFieldEnd));
     const int i = ++k.IKK;
     IKKK = k.IKK;
     k.DrK(i) = 99;
@@ -85,7 +85,8 @@ void rozuKK(int& IKKK, int RNop, int RdotNop, int BR, std::string_view runoutTex
     float value = 0.0f, factor = 1.0f;
     const std::string text(frame::trimBoth(runoutText));
     if (DecodNom(text, factor, value) != 1 || value > kRunoutValueMax)
-      raiseDrawingMessage("T202", {ErrC(1, runoutText), ErrI(2, BR), ErrI(3, KR), ErrI(4, RNop)}, row, TTR_COLS(7));
+      raiseDrawingMessage("T202", {ErrC(1, runoutText), ErrI(2, BR), ErrI(3, KR), ErrI(4, RNop)}, row,
+                          TTR_COLS(kTtrFieldRunout));
     k.PK(i) = value;
     k.TcoffK(i) = factor;
   }
@@ -93,7 +94,7 @@ void rozuKK(int& IKKK, int RNop, int RdotNop, int BR, std::string_view runoutTex
     // The runout item of the line may have taken the last place.
     if (refuseWhenFull()) return;
     debugLine(frame::utf8To866("Задан размер в KK"));
-    if (NR == KR) raiseDrawingMessage("T659", {ErrI(1, RNop), ErrI(2, NR), ErrI(3, KR)}, row, TTR_COLS(3));
+    if (NR == KR) raiseDrawingMessage("T659", {ErrI(1, RNop), ErrI(2, NR), ErrI(3, KR)}, row, TTR_COLS(kTtrFieldEnd));
     const int i = ++k.IKK;
     IKKK = k.IKK;
     k.DrK(i) = Rdr;
@@ -110,7 +111,8 @@ void rozuKK(int& IKKK, int RNop, int RdotNop, int BR, std::string_view runoutTex
     if (row >= 1 && row <= kTtrColumnCapacity) KKOPERNUM(row) = countInOperation;
     float value = 0.0f, factor = 1.0f;
     if (DecodNom(frame::trimBoth(nominalText), factor, value) != 1)
-      raiseDrawingMessage("T201", {ErrC(1, nominalText), ErrI(2, NR), ErrI(3, KR), ErrI(4, RNop)}, row, TTR_COLS(11));
+      raiseDrawingMessage("T201", {ErrC(1, nominalText), ErrI(2, NR), ErrI(3, KR), ErrI(4, RNop)}, row,
+                          TTR_COLS(kTtrFieldNominal));
     k.PK(i) = value;
     k.TcoffK(i) = factor;
     k.BOK(i) = RBO;
@@ -118,7 +120,7 @@ void rozuKK(int& IKKK, int RNop, int RdotNop, int BR, std::string_view runoutTex
     const bool bad = std::fabs(RHO) > 61.0f || RBO <= RHO || std::fabs(RBO) > 61.0f;
     if (bad && (RBO != 0.0f || RHO != 0.0f))
       raiseDrawingMessage("T213", {ErrI(1, NR), ErrI(2, KR), ErrI(3, RNop), ErrR(4, RHO), ErrR(5, RBO)}, row,
-                          TTR_COLS(13));
+                          TTR_COLS(kTtrFieldDeviations));
     KkItemRecord& r = KK_ITEM_RECORDS(i);
     r.operation = RNop;
     r.direction = Rdr;

@@ -64,8 +64,8 @@ void orderBlank() {
   v.TH1 = allOf(TH1);
   v.TK1 = allOf(TK1);
   v.NRBIEN = allOf(t.NRBIEN);
-  v.startColumn = TTR_COLS(2);
-  v.endColumn = TTR_COLS(3);
+  v.startColumn = TTR_COLS(kTtrFieldBase);
+  v.endColumn = TTR_COLS(kTtrFieldEnd);
   int nz = 0;
   while (nz < t.NTTR && t.NOP(nz + 1) == t.NOP(1)) ++nz;
   std::vector<std::string> letters;

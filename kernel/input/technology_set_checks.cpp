@@ -40,7 +40,129 @@ bool isRunoutSurface(int s) {
   return false;
 }
 
-int startColumn() { return Opt.PRINBIEN == 1 ? TTR_COLS(2) : TTR_COLS(12); }
+int startColumn() { return Opt.PRINBIEN == 1 ? TTR_COLS(kTtrFieldBase) : TTR_COLS(kTtrFieldStart); }
+
+/// Debug: the rows and the ordered start and end surfaces of the dimensions.
+void dumpOrderedLists() {
+  const TtrDims& t = TTR_DIMS;
+  auto list = [&](const char* label, auto get) {
+    frame::FreeLine l;
+    l.text(label);
+    for (int i = 1; i <= t.NTTR; ++i) l.int2(get(i));
+    frame::writeDebugLine(l.line());
+  };
+  list("TTR(1:):", [&](int i) { return t.TTR(i); });
+  list("TH1(1:):", [&](int i) { return TH1(i); });
+  list("TK1(1:):", [&](int i) { return TK1(i); });
+  list("KH1(1:):", [&](int i) { return i <= kTkrColumnCapacity ? KH1(i) : 0; });
+  list("KK1(1:):", [&](int i) { return i <= kTkrColumnCapacity ? KK1(i) : 0; });
+}
+
+/// Debug: the dimensions with their allowances after the allowance check.
+void dumpAllowances() {
+  const TtrDims& t = TTR_DIMS;
+  frame::writeDebugLine("ztest    NOP(i)    TH(i)      TK(i)       Z(i)");
+  for (int i = 1; i <= t.NTTR; ++i) {
+    frame::FreeLine l;
+    l.int2(t.NOP(i));
+    l.int2(t.TH(i));
+    l.int2(t.TK(i));
+    l.real(t.Z(i));
+    frame::writeDebugLine(l.line());
+  }
+}
+
+/// Whether start surface s of dimension (or slot) i is obtained before it:
+/// the first start surface, or the end surface of an earlier dimension.
+bool obtainedBefore(int i, int s, bool opt) {
+  const TtrDims& t = TTR_DIMS;
+  const TtrOptLines& o = TTR_OPT_LINES;
+  bool fine = s == t.TH(1);
+  for (int j = 1; j < i && !fine; ++j) fine = (opt ? t.TK(o.OPT_NTTR(j)) : t.TK(j)) == s;
+  return fine;
+}
+
+/// The end surface of the first ordered dimension that starts at s; -1 for none.
+int orderedEndFrom(int s) {
+  const TtrDims& t = TTR_DIMS;
+  for (int m = 1; m <= t.NTTR && m <= kTkrColumnCapacity; ++m)
+    if (KH1(m) == s) return TK1(m);
+  return -1;
+}
+
+/// A start surface that a later operation takes without obtaining it: named
+/// by the start field, in runout mode by the base field.
+void reportUnobtainedStart(int s, int op, int r) {
+  int field = kTtrFieldStart;
+  if (Opt.PRINBIEN != 0) {
+    field = kTtrFieldBase;
+    if (Opt.DETAIL_3D_TYPE != 1)
+      raiseDrawingMessage("WFLT", {ErrI(1, s), ErrI(2, s), ErrI(3, orderedEndFrom(s))}, r, TTR_COLS(kTtrFieldBase));
+  }
+  raiseDrawingMessage("T149", {ErrI(1, s), ErrI(2, op)}, r, TTR_COLS(field));
+}
+
+/// Every start surface after the first is obtained before (by the slots in
+/// optimisation mode); those of the first operation need not be.
+void checkStartSurfaces() {
+  const TtrDims& t = TTR_DIMS;
+  const TtrOptLines& o = TTR_OPT_LINES;
+  const bool opt = Opt.OPTIMIZATION == 1;
+  const int n = opt ? o.NTTROPT : t.NTTR;
+  for (int i = 2; i <= n; ++i) {
+    const int s = opt ? o.OPT_NR(i) : t.TH(i);
+    if (obtainedBefore(i, s, opt)) continue;
+    const int op = opt ? o.OPT_NOP(i) : t.NOP(i);
+    const int r = opt ? o.OPT_LINE(i) : t.TTR(i);
+    if (opt && op != t.NOP(1)) raiseDrawingMessage("W169", {ErrI(1, op), ErrI(2, s)}, r, TTR_COLS(kTtrFieldEnd));
+    if (op > t.NOP(1)) reportUnobtainedStart(s, op, r);
+  }
+}
+
+/// A radial surface (outside runout mode): its allowance is a mark, not a value.
+bool isRadialSurface(int s) { return Opt.PRINBIEN != 1 && frame::IsInSet(s, SurfList45.fromOne(), NSurf45) > 0; }
+
+/// The first dimension takes no allowance: one given at a radial surface is
+/// reported once for every entry of that surface in the radial list.
+void checkFirstAllowance() {
+  TtrDims& t = TTR_DIMS;
+  if (Opt.PRINBIEN != 1 && t.Z(1) > 0.0f)
+    for (int j = 1; j <= NSurf45; ++j)
+      if (SurfList45(j) == t.TK(1))
+        raiseDrawingMessage("T140", {ErrI(1, t.TK(1)), ErrI(2, t.NOP(1))}, t.TTR(1), TTR_COLS(kTtrFieldAllowance));
+  t.Z(1) = 0.0f;
+}
+
+/// Dimension i has an allowance exactly when its end surface is machined
+/// again; a radial surface machined again gets the allowance mark.
+void checkAllowance(int i) {
+  TtrDims& t = TTR_DIMS;
+  const int column = TTR_COLS(kTtrFieldAllowance);
+  const bool radial = isRadialSurface(t.TK(i));
+  bool again = t.TK(i) == t.TH(1);
+  for (int j = 1; j < i && !again; ++j) again = t.TK(i) == t.TK(j);
+  const std::vector<frame::ErrParam> p = {ErrI(1, t.TK(i)), ErrI(2, t.NOP(i))};
+  if (again) {
+    ++t.NZ;
+    if (radial) {
+      if (t.Z(i) <= 0.0f) t.Z(i) = 1e-6f;
+      else raiseDrawingMessage("T140", p, t.TTR(i), column);
+    } else if (t.Z(i) < 1e-6f) {
+      raiseDrawingMessage("T145", p, t.TTR(i), column);
+    }
+  } else {
+    if (radial && t.Z(i) > 0.0f) raiseDrawingMessage("T140", p, t.TTR(i), column);
+    else t.Z(i) = 0.0f;
+  }
+}
+
+/// The allowances of all dimensions; NZ counts the surfaces machined again.
+void checkAllowances() {
+  TtrDims& t = TTR_DIMS;
+  t.NZ = 0;
+  if (t.NTTR >= 1) checkFirstAllowance();
+  for (int i = 2; i <= t.NTTR; ++i) checkAllowance(i);
+}
 
 }  // namespace
 
@@ -50,7 +172,7 @@ void TestKK_Surfs() {
   for (int i = 1; i <= k.IKK; ++i) {
     for (int side = 0; side < 2; ++side) {
       const int s = side == 0 ? k.THK(i) : k.TKK(i);
-      const int c = side == 0 ? startColumn() : TTR_COLS(3);
+      const int c = side == 0 ? startColumn() : TTR_COLS(kTtrFieldEnd);
       const std::vector<frame::ErrParam> p = {ErrI(1, s), ErrI(2, k.THK(i)), ErrI(3, k.TKK(i)), ErrI(4, k.NopK(i))};
       const int row = k.TTRk(i);
       bool toT142 = false;  // step 3
@@ -102,88 +224,10 @@ void TestKK_Surfs() {
 }
 
 void TestZ_TTR() {
-  TtrDims& t = TTR_DIMS;
-  const TtrOptLines& o = TTR_OPT_LINES;
-  if (debugOn()) {
-    auto list = [&](const char* label, auto get) {
-      frame::FreeLine l;
-      l.text(label);
-      for (int i = 1; i <= t.NTTR; ++i) l.int2(get(i));
-      frame::writeDebugLine(l.line());
-    };
-    list("TTR(1:):", [&](int i) { return t.TTR(i); });
-    list("TH1(1:):", [&](int i) { return TH1(i); });
-    list("TK1(1:):", [&](int i) { return TK1(i); });
-    list("KH1(1:):", [&](int i) { return i <= kTkrColumnCapacity ? KH1(i) : 0; });
-    list("KK1(1:):", [&](int i) { return i <= kTkrColumnCapacity ? KK1(i) : 0; });
-  }
-  // Start surfaces obtained before.
-  const bool opt = Opt.OPTIMIZATION == 1;
-  const int n = opt ? o.NTTROPT : t.NTTR;
-  for (int i = 2; i <= n; ++i) {
-    const int s = opt ? o.OPT_NR(i) : t.TH(i);
-    bool fine = s == t.TH(1);
-    for (int j = 1; j < i && !fine; ++j) fine = (opt ? t.TK(o.OPT_NTTR(j)) : t.TK(j)) == s;
-    if (fine) continue;
-    const int op = opt ? o.OPT_NOP(i) : t.NOP(i);
-    const int r = opt ? o.OPT_LINE(i) : t.TTR(i);
-    if (opt && op != t.NOP(1)) raiseDrawingMessage("W169", {ErrI(1, op), ErrI(2, s)}, r, TTR_COLS(3));
-    if (op > t.NOP(1)) {
-      int k = 12;
-      if (Opt.PRINBIEN != 0) {
-        k = 2;
-        if (Opt.DETAIL_3D_TYPE != 1) {
-          int other = -1;
-          for (int m = 1; m <= t.NTTR && m <= kTkrColumnCapacity; ++m)
-            if (KH1(m) == s) {
-              other = TK1(m);
-              break;
-            }
-          raiseDrawingMessage("WFLT", {ErrI(1, s), ErrI(2, s), ErrI(3, other)}, r, TTR_COLS(2));
-        }
-      }
-      raiseDrawingMessage("T149", {ErrI(1, s), ErrI(2, op)}, r, TTR_COLS(k));
-    }
-  }
-  // Allowances where a surface is machined again.
-  t.NZ = 0;
-  auto radialSurface = [&](int s) { return Opt.PRINBIEN != 1 && frame::IsInSet(s, SurfList45.fromOne(), NSurf45) > 0; };
-  if (t.NTTR >= 1) {
-    if (Opt.PRINBIEN != 1 && t.Z(1) > 0.0f)
-      for (int j = 1; j <= NSurf45; ++j)
-        if (SurfList45(j) == t.TK(1))
-          raiseDrawingMessage("T140", {ErrI(1, t.TK(1)), ErrI(2, t.NOP(1))}, t.TTR(1), TTR_COLS(5));
-    t.Z(1) = 0.0f;
-  }
-  for (int i = 2; i <= t.NTTR; ++i) {
-    const bool radial = radialSurface(t.TK(i));
-    bool again = t.TK(i) == t.TH(1);
-    for (int j = 1; j < i && !again; ++j) again = t.TK(i) == t.TK(j);
-    const std::vector<frame::ErrParam> p = {ErrI(1, t.TK(i)), ErrI(2, t.NOP(i))};
-    if (again) {
-      ++t.NZ;
-      if (radial) {
-        if (t.Z(i) <= 0.0f) t.Z(i) = 1e-6f;
-        else raiseDrawingMessage("T140", p, t.TTR(i), TTR_COLS(5));
-      } else if (t.Z(i) < 1e-6f) {
-        raiseDrawingMessage("T145", p, t.TTR(i), TTR_COLS(5));
-      }
-    } else {
-      if (radial && t.Z(i) > 0.0f) raiseDrawingMessage("T140", p, t.TTR(i), TTR_COLS(5));
-      else t.Z(i) = 0.0f;
-    }
-  }
-  if (debugOn()) {
-    frame::writeDebugLine("ztest    NOP(i)    TH(i)      TK(i)       Z(i)");
-    for (int i = 1; i <= t.NTTR; ++i) {
-      frame::FreeLine l;
-      l.int2(t.NOP(i));
-      l.int2(t.TH(i));
-      l.int2(t.TK(i));
-      l.real(t.Z(i));
-      frame::writeDebugLine(l.line());
-    }
-  }
+  if (debugOn()) dumpOrderedLists();
+  checkStartSurfaces();
+  checkAllowances();
+  if (debugOn()) dumpAllowances();
 }
 
 void TestK_InTech() {
@@ -192,7 +236,7 @@ void TestK_InTech() {
     for (int side = 0; side < 2; ++side) {
       const int s = side == 0 ? t.TH(i) : t.TK(i);
       if (side == 0 && s == 0) continue;
-      const int c = side == 0 ? startColumn() : TTR_COLS(3);
+      const int c = side == 0 ? startColumn() : TTR_COLS(kTtrFieldEnd);
       if (isRunoutSurface(s)) continue;
       if (debugOn()) {
         frame::FreeLine l;
@@ -214,7 +258,7 @@ void TestT_Links() {
     const int p = std::max(k - 1, 1);
     const int s = k == 1 ? t.TH(1) : t.TK(k - 1);
     if (isDrawingSurface(s)) continue;
-    const int c = (k == 1) ? startColumn() : TTR_COLS(3);
+    const int c = (k == 1) ? startColumn() : TTR_COLS(kTtrFieldEnd);
     raiseDrawingMessage("T141", {ErrI(1, s), ErrI(2, t.NOP(p)), ErrI(3, TableDirection)}, t.TTR(p), c);
   }
 }

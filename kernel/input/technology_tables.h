@@ -35,6 +35,15 @@ inline constexpr int kBienDimLineCapacity = 500;
 inline constexpr std::array<int, 14> kTtrCols = {0, 1, 2, 5, 6, 11, 10, 3, 9, 10, 11, 7, 4, 8};
 inline constexpr int TTR_COLS(int k) { return (k >= 1 && k <= 13) ? kTtrCols[static_cast<std::size_t>(k)] : 0; }
 
+// Fields k of TTR_COLS that the checks name.
+inline constexpr int kTtrFieldBase = 2;         ///< the runout base (the start surface in runout mode)
+inline constexpr int kTtrFieldEnd = 3;          ///< the end surface
+inline constexpr int kTtrFieldAllowance = 5;    ///< the minimal allowance
+inline constexpr int kTtrFieldRunout = 7;       ///< the runout value
+inline constexpr int kTtrFieldNominal = 11;     ///< the nominal
+inline constexpr int kTtrFieldStart = 12;       ///< the start surface
+inline constexpr int kTtrFieldDeviations = 13;  ///< the deviations
+
 // Columns named by the line checks.
 inline constexpr int kTtrColOperation = 1;
 inline constexpr int kTtrColBase = 2;
