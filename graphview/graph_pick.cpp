@@ -1,5 +1,6 @@
 #include "graphview/graph_pick.h"
 
+#include "graphview/graphview_state.h"
 #include "workbench/model/service_files.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
@@ -11,8 +12,6 @@
 #include <fstream>
 
 namespace vz::graphview {
-
-std::string GraphVizUtilPath;
 
 namespace fs = std::filesystem;
 
@@ -41,8 +40,9 @@ std::string runningProgramFolder() {
 }  // namespace
 
 std::string graphVizConfigHint(std::string_view base) {
-  if (GraphVizUtilPath.empty()) GraphVizUtilPath = std::string(GRAPHVIZ_UTIL_DEFAULT);
-  return std::string(base) + "\n" + GraphVizUtilPath;
+  std::string& path = graphviewState().GraphVizUtilPath;
+  if (path.empty()) path = std::string(GRAPHVIZ_UTIL_DEFAULT);
+  return std::string(base) + "\n" + path;
 }
 
 std::vector<GraphFileItem> listGraphFiles(const std::string& base) {

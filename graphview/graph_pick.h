@@ -34,8 +34,6 @@ inline constexpr std::string_view GRAPHVIZ_SETTING_KEY = "GraphViz";
 inline constexpr std::array<std::string_view, 9> GRAPH_PICK_FORMATS = {"pdf",  "svg", "tiff", "png", "jpg",
                                                                        "xdot", "bmp", "gif",  "vml"};
 
-/// The Graphviz tool path shown in the configuration hint (empty at start).
-extern std::string GraphVizUtilPath;
 /// The configuration button's hint: `base`, a line feed, the tool path
 /// ("/vortena_graphvizLIN.exe" when none is set).
 std::string graphVizConfigHint(std::string_view base);

@@ -1,5 +1,6 @@
 #include "graphview/graph_view.h"
 
+#include "graphview/graphview_state.h"
 #include "workbench/os/dialog_service.h"
 
 #include <filesystem>
@@ -7,10 +8,6 @@
 #include <sstream>
 
 namespace vz::graphview {
-
-std::string GV_DOT_FILE;
-std::string GV_EXPORT_FILE;
-std::string GV_EXPORT_FORMAT;
 
 namespace fs = std::filesystem;
 
@@ -63,8 +60,9 @@ void GraphVizualization::FormDestroy() {
 }
 
 std::string GraphVizualization::readDotFile(std::vector<std::string>& lines) {
-  std::ifstream in(GV_DOT_FILE, std::ios::binary);
-  if (!in) throw EGraphViewError("Не удаётся прочитать файл: \"" + GV_DOT_FILE + "\"");
+  const std::string& dotFile = graphviewState().GV_DOT_FILE;
+  std::ifstream in(dotFile, std::ios::binary);
+  if (!in) throw EGraphViewError("Не удаётся прочитать файл: \"" + dotFile + "\"");
   std::ostringstream text;
   text << in.rdbuf();
   std::string s = text.str();
@@ -81,13 +79,14 @@ void GraphVizualization::Draw_DOT_FILE() {
 
   IGVCntxGraph graph = m_context->GraphFromDOT(text);
   // A text Graphviz cannot read gives no graph: say so, never lay out null.
-  if (!graph->Handle()) throw EGraphViewError(dotUnreadableMessage(GV_DOT_FILE));
+  const auto& st = graphviewState();
+  if (!graph->Handle()) throw EGraphViewError(dotUnreadableMessage(st.GV_DOT_FILE));
   graph->Layout(m_context.get(), std::string(GRAPH_LAYOUT_ENGINE));
-  if (LastLayoutResult < 0) {
+  if (st.LastLayoutResult < 0) {
     graph->Close();
     throw EGraphViewError(std::string(GRAPHVIZ_MISSING_ERROR));
   }
-  if (!GV_EXPORT_FILE.empty()) graph->RenderToFile(GV_EXPORT_FORMAT, GV_EXPORT_FILE);
+  if (!st.GV_EXPORT_FILE.empty()) graph->RenderToFile(st.GV_EXPORT_FORMAT, st.GV_EXPORT_FILE);
 
   std::string bitmap{graph->Render("bmp")->View()};
   try {
@@ -112,7 +111,7 @@ bool GraphVizualization::Export_DOT_FILE_To_Format(const std::string& fileName, 
   if (!TGVContext::GraphvizLibsLoaded() || !m_context) return false;
   IGVCntxGraph graph = m_context->GraphFromDOT(text);
   if (!graph->Handle()) {
-    os::ShowMessage_and_LOG(dotUnreadableMessage(GV_DOT_FILE));
+    os::ShowMessage_and_LOG(dotUnreadableMessage(graphviewState().GV_DOT_FILE));
     return false;
   }
   std::error_code ec;

@@ -16,12 +16,6 @@
 
 namespace vz::graphview {
 
-/// The file to show, the file written at every drawing (empty: none) and
-/// its Graphviz output format. Set by whoever opens the view.
-extern std::string GV_DOT_FILE;
-extern std::string GV_EXPORT_FILE;
-extern std::string GV_EXPORT_FORMAT;
-
 /// The formats the export dialog offers and the converter accepts.
 inline constexpr std::array<std::string_view, 7> GV_FORMATS = {"bmp", "gif", "jpg", "pdf", "png", "svg", "tiff"};
 

@@ -6,21 +6,6 @@
 
 namespace vz::graphview {
 
-const std::vector<std::string> GRAPHVIZ_LIBS = {"/lib64/libcgraph.so.6.0.0", "/lib64/libgvc.so.6.0.0"};
-
-const char* const GRAPHVIZ_ENTRY_NAMES[GRAPHVIZ_ENTRY_COUNT] = {
-    "gvContext", "gvLayout",     "gvFreeContext", "gvFreeRenderData", "gvRenderData", "gvRenderFilename",
-    "gvRender",  "gvFreeLayout", "agmemread",     "agclose",          "agopen",       "agnode",
-    "agidnode",  "agsubnode",    "agfstnode",     "agnxtnode",        "aglstnode",    "agprvnode",
-    "agsubrep",  "agnodebefore", "agedge",        "agidedge",         "agsubedge",    "agfstin",
-    "agnxtin",   "agfstout",     "agnxtout",      "agfstedge",        "agnxtedge",    "agsubg",
-    "agidsubg",  "agfstsubg",    "agnxtsubg",     "agparent",         "agattr",       "agattrsym",
-    "agnxtattr", "agcopyattr",   "agget",         "agxget",           "agset",        "agxset",
-    "agsafeset", "agraphof",     "agroot",        "agcontains",       "agnameof",     "agrelabel_node",
-    "agdelete",  "agdelsubg",    "agdelnode",     "agdeledge",        "agobjkind",    "agnnodes",
-    "agnedges",  "agnsubg",      "agdegree",      "agcountuniqedges",
-};
-
 namespace {
 
 GraphvizSlots g_slots{};

@@ -27,7 +27,7 @@ using AgId = std::uint64_t;  ///< object id of cgraph
 /// quote; when a file is not at that path, the load asks the dynamic loader
 /// for the library's soname instead (Debian keeps them under a multiarch
 /// directory, not in /lib64).
-extern const std::vector<std::string> GRAPHVIZ_LIBS;
+inline const std::vector<std::string> GRAPHVIZ_LIBS = {"/lib64/libcgraph.so.6.0.0", "/lib64/libgvc.so.6.0.0"};
 
 /// The kind of a graph object as the wrappers name it.
 enum class TAgObjKind { agkGraph, agkNode, agkEdge, agkInEdge, agkOutEdge };
@@ -135,7 +135,18 @@ inline constexpr int GRAPHVIZ_ENTRY_COUNT = 58;
 static_assert(sizeof(GraphvizSlots) == GRAPHVIZ_ENTRY_COUNT * sizeof(void*));
 
 /// The entry-point names in binding order (the order of GraphvizSlots).
-extern const char* const GRAPHVIZ_ENTRY_NAMES[GRAPHVIZ_ENTRY_COUNT];
+inline constexpr const char* GRAPHVIZ_ENTRY_NAMES[GRAPHVIZ_ENTRY_COUNT] = {
+    "gvContext", "gvLayout",     "gvFreeContext", "gvFreeRenderData", "gvRenderData", "gvRenderFilename",
+    "gvRender",  "gvFreeLayout", "agmemread",     "agclose",          "agopen",       "agnode",
+    "agidnode",  "agsubnode",    "agfstnode",     "agnxtnode",        "aglstnode",    "agprvnode",
+    "agsubrep",  "agnodebefore", "agedge",        "agidedge",         "agsubedge",    "agfstin",
+    "agnxtin",   "agfstout",     "agnxtout",      "agfstedge",        "agnxtedge",    "agsubg",
+    "agidsubg",  "agfstsubg",    "agnxtsubg",     "agparent",         "agattr",       "agattrsym",
+    "agnxtattr", "agcopyattr",   "agget",         "agxget",           "agset",        "agxset",
+    "agsafeset", "agraphof",     "agroot",        "agcontains",       "agnameof",     "agrelabel_node",
+    "agdelete",  "agdelsubg",    "agdelnode",     "agdeledge",        "agobjkind",    "agnnodes",
+    "agnedges",  "agnsubg",      "agdegree",      "agcountuniqedges",
+};
 
 /// Opens the files of `names[0..lastIndex]` and binds the entry points; true
 /// when the binding is loaded afterwards (at least one file opened).

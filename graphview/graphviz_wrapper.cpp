@@ -1,13 +1,12 @@
 #include "graphview/graphviz_wrapper.h"
 
+#include "graphview/graphview_state.h"
+
 #include <algorithm>
 #include <charconv>
 #include <ios>
 
 namespace vz::graphview {
-
-const TGVFormatSettings GVFormatSettings{};
-int LastLayoutResult = 0;
 
 namespace {
 
@@ -202,8 +201,8 @@ int TGVCntxGraph::Layout(TGVContext* context, const std::string& engine) {
   m_context = context;
   // A graph the library could not read has no handle: Graphviz is never
   // handed a null graph, the layout simply fails.
-  LastLayoutResult = (m_handle && context) ? gvLayout(context->Handle(), GraphHandle(), engine) : -1;
-  return LastLayoutResult;
+  graphviewState().LastLayoutResult = (m_handle && context) ? gvLayout(context->Handle(), GraphHandle(), engine) : -1;
+  return graphviewState().LastLayoutResult;
 }
 int TGVCntxGraph::RenderToFile(const std::string& format, const std::string& fileName) {
   if (!m_context || !m_handle) return -1;

@@ -39,10 +39,7 @@ struct TGVFormatSettings {
   char decimalSeparator = '.';
   char thousandSeparator = '\0';
 };
-extern const TGVFormatSettings GVFormatSettings;
-
-/// The result of the most recent Layout of any graph.
-extern int LastLayoutResult;
+inline constexpr TGVFormatSettings GVFormatSettings{};
 
 /// Text that is not a number of the asked kind.
 class EConvertError : public std::runtime_error {

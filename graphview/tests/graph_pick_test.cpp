@@ -1,5 +1,6 @@
 #include "graphview/graph_pick.h"
 
+#include "graphview/graphview_state.h"
 #include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ TEST_F(GraphPickTest, PickConvertsRemovesTheStaleOutputAndStartsTheViewer) {
 }
 
 TEST(GraphPickHint, TheConfigHintNamesTheConverter) {
-  GraphVizUtilPath.clear();
+  graphviewState().GraphVizUtilPath.clear();
   EXPECT_EQ(graphVizConfigHint(GRAPHVIZ_CONFIG_HINT),
             "Настройка вызова утилит пакета GraphViz\n/vortena_graphvizLIN.exe");
 }

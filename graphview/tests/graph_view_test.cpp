@@ -1,5 +1,6 @@
 #include "graphview/graph_view.h"
 
+#include "graphview/graphview_state.h"
 #include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ class GraphViewTest : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("vz_gview_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    GV_DOT_FILE = GV_EXPORT_FILE = GV_EXPORT_FORMAT = "";
+    resetGraphviewState();
   }
   void TearDown() override {
     view.reset();
@@ -30,7 +31,7 @@ class GraphViewTest : public ::testing::Test {
     return p;
   }
   void open(const std::string& dot) {
-    GV_DOT_FILE = dot;
+    graphviewState().GV_DOT_FILE = dot;
     view = std::make_unique<GraphVizualization>();
     ASSERT_TRUE(view->FormCreate("/opt/prog", 1));
   }
@@ -40,12 +41,12 @@ class GraphViewTest : public ::testing::Test {
 
 TEST_F(GraphViewTest, DrawsCaptionPictureOutputFileAndLayout) {
   open(write("g.dot", "//Граф направления 1\ndigraph{a->b}\n"));
-  GV_EXPORT_FILE = (dir / "out.pdf").string();
-  GV_EXPORT_FORMAT = "pdf";
+  graphviewState().GV_EXPORT_FILE = (dir / "out.pdf").string();
+  graphviewState().GV_EXPORT_FORMAT = "pdf";
   view->Draw_DOT_FILE();
   EXPECT_EQ(view->caption(), "Граф направления 1");
-  EXPECT_TRUE(fs::file_size(GV_EXPORT_FILE) > 0);
-  std::ifstream pdf(GV_EXPORT_FILE, std::ios::binary);
+  EXPECT_TRUE(fs::file_size(graphviewState().GV_EXPORT_FILE) > 0);
+  std::ifstream pdf(graphviewState().GV_EXPORT_FILE, std::ios::binary);
   std::string head(4, '\0');
   pdf.read(head.data(), 4);
   EXPECT_EQ(head, "%PDF");
@@ -73,16 +74,17 @@ TEST_F(GraphViewTest, UnreadableDotTextIsReportedAndKeepsThePreviousPicture) {
   open(good);
   view->Draw_DOT_FILE();
   std::string picture = view->bitmap();
-  GV_DOT_FILE = write("bad.dot", "digraph{ a -> \n");
+  graphviewState().GV_DOT_FILE = write("bad.dot", "digraph{ a -> \n");
   try {
     view->Draw_DOT_FILE();
     FAIL() << "no error";
   } catch (const EGraphViewError& e) {
-    EXPECT_EQ(std::string(e.what()), "vnvx_GraphViz_View: DOT file cannot be read: \"" + GV_DOT_FILE + "\"");
+    EXPECT_EQ(std::string(e.what()),
+              "vnvx_GraphViz_View: DOT file cannot be read: \"" + graphviewState().GV_DOT_FILE + "\"");
   }
   EXPECT_EQ(view->bitmap(), picture);
   EXPECT_EQ(view->PlainGraph(), nullptr);
-  GV_DOT_FILE = (dir / "missing.dot").string();
+  graphviewState().GV_DOT_FILE = (dir / "missing.dot").string();
   EXPECT_THROW(view->Draw_DOT_FILE(), EGraphViewError);
 }
 
@@ -112,7 +114,7 @@ TEST(GraphViewCreate, FailedLoadsGiveOneMessageWithProgramAndLibraries) {
 }
 
 TEST_F(GraphViewTest, AGraphvizWithoutItsLayoutLibraryEndsTheDrawingWithThePackageMessage) {
-  GV_DOT_FILE = write("g.dot", "digraph{a->b}\n");
+  graphviewState().GV_DOT_FILE = write("g.dot", "digraph{a->b}\n");
   GraphVizualization cgraphOnly({GRAPHVIZ_LIBS[0], "/nonexistent/libnogvc.so.6.0.0"});
   ASSERT_TRUE(cgraphOnly.FormCreate("/opt/prog", 1));
   try {

@@ -1,5 +1,6 @@
 #include "graphview/graphviz_wrapper.h"
 
+#include "graphview/graphview_state.h"
 #include "graphview/plain_parser.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST_F(RealGraphvizTest, ReadsLaysOutRendersAPngAndAPlainLayout) {
   IGVCntxGraph g = ctx->GraphFromDOT("digraph{a->b}");
   ASSERT_NE(g->Handle(), nullptr);
   EXPECT_EQ(g->Layout(ctx.get(), "dot"), 0);
-  EXPECT_EQ(LastLayoutResult, 0);
+  EXPECT_EQ(graphviewState().LastLayoutResult, 0);
   EXPECT_EQ(g->Context(), ctx.get());
   std::string png = (dir / "out.png").string();
   EXPECT_EQ(g->RenderToFile("png", png), 0);

@@ -1,5 +1,6 @@
 #include "graphview/ui/graph_pick_window.h"
 
+#include "graphview/graphview_state.h"
 #include "workbench/model/settings_file.h"
 
 #include <QDesktopServices>
@@ -147,10 +148,11 @@ GraphPickChoice Tfrm_GraphViz::pick(const std::vector<GraphFileItem>& items) {
 }
 
 void Tfrm_GraphViz::sbConfigClick() {
-  std::string dir = GraphVizUtilPath.substr(0, GraphVizUtilPath.find_last_of('/') + 1);
+  const std::string& tool = graphviewState().GraphVizUtilPath;
+  std::string dir = tool.substr(0, tool.find_last_of('/') + 1);
   std::string file = openToolDialog()(this, "Выбор утилиты пакета GraphViz", dir);
   if (file.empty()) return;
-  GraphVizUtilPath = model::SetVORTENARegistryValueUTF8(GRAPHVIZ_SETTING_KEY, file);
+  graphviewState().GraphVizUtilPath = model::SetVORTENARegistryValueUTF8(GRAPHVIZ_SETTING_KEY, file);
   rebuildHint();
 }
 

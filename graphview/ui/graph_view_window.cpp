@@ -1,5 +1,6 @@
 #include "graphview/ui/graph_view_window.h"
 
+#include "graphview/graphview_state.h"
 #include "graphview/ui/graph_saveas_dialog.h"
 #include "workbench/os/dialog_service.h"
 
@@ -147,7 +148,7 @@ void Tfrm_GraphVizualization::sb_CopyClippboardClick() {
 }
 
 void Tfrm_GraphVizualization::sb_ExportSaveAsClick() {
-  m_saveAs->choice().seedFrom(GV_EXPORT_FILE);
+  m_saveAs->choice().seedFrom(graphviewState().GV_EXPORT_FILE);
   if (m_saveAs->exec() != QDialog::Accepted) return;
   Export_DOT_FILE_To_Format(m_saveAs->choice().ResultFileName, m_saveAs->choice().ResultFormat);
 }
@@ -163,9 +164,10 @@ void Tfrm_GraphVizualization::keyPressEvent(QKeyEvent* event) {
 Tfrm_GraphVizualization* openGraphView(const std::string& dotFile, const std::string& exportFile,
                                        const std::string& exportFormat) {
   static Tfrm_GraphVizualization* view = nullptr;
-  GV_DOT_FILE = dotFile;
-  GV_EXPORT_FILE = exportFile;
-  GV_EXPORT_FORMAT = exportFormat;
+  auto& st = graphviewState();
+  st.GV_DOT_FILE = dotFile;
+  st.GV_EXPORT_FILE = exportFile;
+  st.GV_EXPORT_FORMAT = exportFormat;
   if (!view) view = new Tfrm_GraphVizualization();
   view->show();
   return view;

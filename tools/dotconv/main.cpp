@@ -4,6 +4,7 @@
 // Exit status 0 when the window was closed; -13 (243) on any failure.
 
 #include "graphview/graph_view.h"
+#include "graphview/graphview_state.h"
 #include "graphview/ui/graph_view_window.h"
 #include "graphview/ui/notice_presenter.h"
 #include "tools/dotconv/dotconv_command.h"
@@ -93,9 +94,10 @@ int main(int argc, char** argv) {
     os::ShowMessage_and_LOG(command.message);
     return tools::dotconv::DOTCONV_FAILED;
   }
-  graphview::GV_EXPORT_FORMAT = command.format;
-  graphview::GV_DOT_FILE = command.dotFile;
-  graphview::GV_EXPORT_FILE = command.exportFile;
+  auto& st = graphview::graphviewState();
+  st.GV_EXPORT_FORMAT = command.format;
+  st.GV_DOT_FILE = command.dotFile;
+  st.GV_EXPORT_FILE = command.exportFile;
 
   // The graph is laid out and the output file written before the GUI
   // starts, so the file is complete as early as Graphviz can make it; the

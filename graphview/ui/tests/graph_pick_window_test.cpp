@@ -1,5 +1,6 @@
 #include "graphview/ui/graph_pick_window.h"
 
+#include "graphview/graphview_state.h"
 #include "graphview/ui/graph_view_window.h"
 #include "workbench/os/process.h"
 
@@ -57,7 +58,7 @@ class GraphPickWindowTest : public ::testing::Test {
 };
 
 TEST_F(GraphPickWindowTest, ListsTheGraphsSelectsTheFirstAndOffersTheFormats) {
-  GraphVizUtilPath.clear();
+  graphviewState().GraphVizUtilPath.clear();
   Tfrm_GraphViz window;
   EXPECT_EQ(window.windowTitle(), "Визуализация графов размерных связей");
   EXPECT_EQ(window.size(), QSize(932, 531));
@@ -138,8 +139,8 @@ TEST_F(GraphPickWindowTest, TheKernelsGraphOfTheExampleIsPickedConvertedAndDrawn
   EXPECT_NE(utf8.find("по направлению: 0"), std::string::npos);
 
   // The converted graph drawn in the view and exported to PNG.
-  GV_DOT_FILE = base + "0U";
-  GV_EXPORT_FILE.clear();
+  graphviewState().GV_DOT_FILE = base + "0U";
+  graphviewState().GV_EXPORT_FILE.clear();
   {
     Tfrm_GraphVizualization view;
     view.show();

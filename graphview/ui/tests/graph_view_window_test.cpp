@@ -1,5 +1,6 @@
 #include "graphview/ui/graph_view_window.h"
 
+#include "graphview/graphview_state.h"
 #include "graphview/ui/graph_saveas_dialog.h"
 #include "workbench/os/log.h"
 
@@ -24,10 +25,10 @@ class GraphViewWindowTest : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("vz_gvwin_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    GV_DOT_FILE = (dir / "graph.dot").string();
-    std::ofstream(GV_DOT_FILE) << "//Граф размерных связей\ndigraph{ a -> b; a -> c; c -> d }\n";
-    GV_EXPORT_FILE = (dir / "graph.pdf").string();
-    GV_EXPORT_FORMAT = "pdf";
+    graphviewState().GV_DOT_FILE = (dir / "graph.dot").string();
+    std::ofstream(graphviewState().GV_DOT_FILE) << "//Граф размерных связей\ndigraph{ a -> b; a -> c; c -> d }\n";
+    graphviewState().GV_EXPORT_FILE = (dir / "graph.pdf").string();
+    graphviewState().GV_EXPORT_FORMAT = "pdf";
   }
   void TearDown() override {
     setSaveFileDialog(nullptr);
@@ -41,7 +42,7 @@ TEST_F(GraphViewWindowTest, ShowDrawsPictureCaptionOutputAndFindsTheNodeUnderThe
   ASSERT_TRUE(view.created());
   view.show();
   EXPECT_EQ(view.windowTitle(), "Граф размерных связей");
-  EXPECT_TRUE(fs::file_size(GV_EXPORT_FILE) > 0);
+  EXPECT_TRUE(fs::file_size(graphviewState().GV_EXPORT_FILE) > 0);
   ASSERT_FALSE(view.picture().isNull());
   EXPECT_EQ(view.width(), view.picture().width() + 13);
   EXPECT_EQ(view.height(), view.picture().height() + 13);
