@@ -85,13 +85,8 @@ struct RowValues {
   int letter = 0;
 };
 
-// Steps 7 and 8 for one row taken: its checks, its values and its place in
-// one of the two tables.
-void takeRow(int r, int s1, int s2, int kind, bool runout, const DrawingRecord& rec, std::string designation,
-             int& nonAxis) {
-  TkrDims& t = TKR_DIMS;
-  BienTables& b = BIEN_TABLES;
-  // Checks.
+/// The surface checks of a row taken; the line data keep its surfaces.
+void checkRowSurfaces(int r, int s1, int s2) {
   if (std::abs(s2 - s1) > 200 && std::abs(s2 - s1) < 400)
     raiseDrawingMessage("K013", {ErrI(1, s1), ErrI(2, s2)}, r, kColEnd);
   if (Opt.NOVARILMODE != 0 && r <= kTkrLineDataLast) {
@@ -100,11 +95,12 @@ void takeRow(int r, int s1, int s2, int kind, bool runout, const DrawingRecord& 
   }
   if (s2 == 0) raiseDrawingMessage("K119", {}, r, kColEnd);
   if (s1 == s2) raiseDrawingMessage("K118", {ErrI(1, s1), ErrI(2, s2)}, r, kColEnd);
+}
 
-  // Values.
+/// The value of a row's designation: a nominal with its fit (or a range)
+/// for a dimension row, the runout value for a runout row.
+RowValues decodeRowValues(int r, int s1, int s2, bool runout, const std::string& designation) {
   RowValues v;
-  float BO = rec.upper, HO = rec.lower;
-  frame::LatinAToCyrillic(designation);
   if (!runout) {
     float upper = 0.0f, lower = 0.0f;
     if (DecodRange(designation, v.factor, v.value, upper, lower) == 1) {
@@ -117,53 +113,58 @@ void takeRow(int r, int s1, int s2, int kind, bool runout, const DrawingRecord& 
   } else if (DecodNom(designation, v.factor, v.value) != 1) {
     raiseDrawingMessage("K701", {ErrI(1, s2), ErrC(2, designation)}, r, kColDesignation);
   }
+  return v;
+}
+
+/// A coated surface: the value takes the sign of the layer, and a start
+/// surface of an outer coating is moved to the coating's numbers.
+void applyCoating(int r, int& s1, int s2, int kind, RowValues& v) {
   const int layer = Is_XTO_COATING(s1, s2, kind, r, v.value);
   if (layer != 0) v.value = layer > 0 ? std::fabs(v.value) : -std::fabs(v.value);
   if (std::abs(layer) == 200 && frame::IsInSet(s1, COATlist.fromOne(), COATCount) > 0) s1 += 400;
-  const bool halve = frame::EQreal(std::fabs(v.factor), 2.0f);
+}
 
-  if (runout) {
-    if (t.Ik >= kRunoutSpecCapacity) {
-      if (!g_saidSpecsFull) raiseDrawingMessage("K158", {ErrI(1, kRunoutSpecCapacity)}, r, 0);
-      g_saidSpecsFull = true;
-      return;
+/// The deviations of a row as given.
+struct RowDeviations {
+  float BO = 0.0f;
+  float HO = 0.0f;
+};
+
+/// A runout row into the runout table (none beyond its capacity, said once).
+void storeRunout(int r, int s1, int s2, int kind, RowValues v, RowDeviations dev, bool halve) {
+  TkrDims& t = TKR_DIMS;
+  if (t.Ik >= kRunoutSpecCapacity) {
+    if (!g_saidSpecsFull) raiseDrawingMessage("K158", {ErrI(1, kRunoutSpecCapacity)}, r, 0);
+    g_saidSpecsFull = true;
+    return;
+  }
+  const int k = ++t.Ik;
+  if (v.value > kRunoutValueMax || v.value < kRunoutValueMin)
+    raiseDrawingMessage(
+        "K121", {ErrI(1, s1), ErrI(2, s2), ErrR(3, v.value), ErrR(4, kRunoutValueMin), ErrR(5, kRunoutValueMax)}, r,
+        kColDesignation);
+  if (s1 == 0) raiseDrawingMessage("K117", {}, r, kColStart);
+  t.KH(k) = s1;
+  t.KK(k) = s2;
+  for (int q = 1; q < k; ++q)
+    if (t.KK(q) == s2) {
+      raiseDrawingMessage("K052", {ErrI(1, s2)}, r, kColEnd);
+      break;
     }
-    const int k = ++t.Ik;
-    if (v.value > kRunoutValueMax || v.value < kRunoutValueMin)
-      raiseDrawingMessage(
-          "K121", {ErrI(1, s1), ErrI(2, s2), ErrR(3, v.value), ErrR(4, kRunoutValueMin), ErrR(5, kRunoutValueMax)}, r,
-          kColDesignation);
-    if (s1 == 0) raiseDrawingMessage("K117", {}, r, kColStart);
-    t.KH(k) = s1;
-    t.KK(k) = s2;
-    for (int q = 1; q < k; ++q)
-      if (t.KK(q) == s2) {
-        raiseDrawingMessage("K052", {ErrI(1, s2)}, r, kColEnd);
-        break;
-      }
-    t.MZLS(k) = kind;
-    t.TKR(k) = r;
-    if (halve) frame::ScaleNomBOHO(v.value, BO, HO, 0.5f);
-    t.P(k) = v.value;
-    return;
-  }
+  t.MZLS(k) = kind;
+  t.TKR(k) = r;
+  if (halve) frame::ScaleNomBOHO(v.value, dev.BO, dev.HO, 0.5f);
+  t.P(k) = v.value;
+}
 
-  if (IL >= kRunoutDimCapacity) {
-    if (!g_saidDimsFull) raiseDrawingMessage("K159", {ErrI(1, kRunoutDimCapacity)}, r, 0);
-    g_saidDimsFull = true;
-    return;
-  }
-  const int l = ++IL;
-  b.LDIR(l) = rec.dir;
-  b.LH(l) = s1;
-  LK(l) = s2;
-  b.LROW(l) = r;
-  VL(l) = GetVLFlag(kind);
-  if (VL(l) != 0) ++nonAxis;
-  b.LP(l) = v.value;
-  if (std::fabs(v.value) < 0.01f && s1 != 0)
-    raiseDrawingMessage("K201", {ErrC(1, designation), ErrI(2, s1), ErrI(3, s2)}, r, kColDesignation);
-  if (v.grade > 0) b.KV(l) = v.grade;
+/// The grade of dimension l from its deviations: a fit given as well is
+/// reported and its deviations dropped; deviations out of range are
+/// reported; without deviations a nominal takes the free grade.
+void gradeFromDeviations(int l, int r, int s1, int s2, const std::string& designation, const RowValues& v,
+                         RowDeviations& dev) {
+  BienTables& b = BIEN_TABLES;
+  float& BO = dev.BO;
+  float& HO = dev.HO;
   if (std::fabs(BO) >= 1e-6f || std::fabs(HO) >= 1e-6f) {
     if (std::fabs(HO) <= 61.0f && HO < BO && std::fabs(BO) <= 61.0f) {
       if (v.grade > 0) {
@@ -188,11 +189,49 @@ void takeRow(int r, int s1, int s2, int kind, bool runout, const DrawingRecord& 
   } else {
     b.KV(l) = 0;
   }
+}
+
+/// A dimension row into the surface table (none beyond its capacity, said
+/// once); nonAxis counts the rows whose kind is not an axis.
+void storeDimension(int r, int s1, int s2, int kind, const DrawingRecord& rec, const std::string& designation,
+                    const RowValues& v, RowDeviations dev, bool halve, int& nonAxis) {
+  BienTables& b = BIEN_TABLES;
+  if (IL >= kRunoutDimCapacity) {
+    if (!g_saidDimsFull) raiseDrawingMessage("K159", {ErrI(1, kRunoutDimCapacity)}, r, 0);
+    g_saidDimsFull = true;
+    return;
+  }
+  const int l = ++IL;
+  b.LDIR(l) = rec.dir;
+  b.LH(l) = s1;
+  LK(l) = s2;
+  b.LROW(l) = r;
+  VL(l) = GetVLFlag(kind);
+  if (VL(l) != 0) ++nonAxis;
+  b.LP(l) = v.value;
+  if (std::fabs(v.value) < 0.01f && s1 != 0)
+    raiseDrawingMessage("K201", {ErrC(1, designation), ErrI(2, s1), ErrI(3, s2)}, r, kColDesignation);
+  if (v.grade > 0) b.KV(l) = v.grade;
+  gradeFromDeviations(l, r, s1, s2, designation, v, dev);
   if (halve) {
     float P = b.LP(l);
-    frame::ScaleNomBOHO(P, BO, HO, 0.5f);
+    frame::ScaleNomBOHO(P, dev.BO, dev.HO, 0.5f);
     b.LP(l) = P;
   }
+}
+
+// Steps 7 and 8 for one row taken: its checks, its values and its place in
+// one of the two tables.
+void takeRow(int r, int s1, int s2, int kind, bool runout, const DrawingRecord& rec, std::string designation,
+             int& nonAxis) {
+  checkRowSurfaces(r, s1, s2);
+  frame::LatinAToCyrillic(designation);
+  RowValues v = decodeRowValues(r, s1, s2, runout, designation);
+  applyCoating(r, s1, s2, kind, v);
+  const bool halve = frame::EQreal(std::fabs(v.factor), 2.0f);
+  const RowDeviations dev{rec.upper, rec.lower};
+  if (runout) storeRunout(r, s1, s2, kind, v, dev, halve);
+  else storeDimension(r, s1, s2, kind, rec, designation, v, dev, halve, nonAxis);
 }
 
 void axisTests() {
@@ -333,80 +372,97 @@ void TestBienSurfs() {
   }
 }
 
-void ROZUBien() {
-  TkrDims& t = TKR_DIMS;
-  clearPass();
-  TableDirection = frame::kRunoutPassDirection;
-  frame::KernelFile file;
-  if (frame::OpenOldRead(file, frame::WorkDir + kDrawingTableName) != 0) {
-    reportDrawingReadError(0, 0);
-    return;
+namespace {
+
+/// What the read of the table counts.
+struct RunoutRead {
+  int rows = 0;     ///< the rows read, the end of the table included
+  int runouts = 0;  ///< the runout rows taken
+  int nonAxis = 0;  ///< the dimension rows whose kind is not an axis
+};
+
+/// The texts of row r that the line data keep.
+void keepLineData(int r, const DrawingRecord& rec) {
+  if (r > kTkrLineDataLast) return;
+  TkrLineData& d = TKR_LINE_DATA(r);
+  d.PlacementText = frame::fitWidth(rec.placement, 10);
+  d.AuxText = frame::fitWidth(rec.aux, 10);
+  d.DrawingRef = std::string(frame::trimRight(rec.drawingRef));
+}
+
+/// One row of the table that holds something: a dimension row marked as
+/// runout is read as a runout row; a runout row needs two drawing surfaces,
+/// any other row must pass the direction filter.
+void takeRecord(int r, const DrawingRecord& rec, RunoutRead& read) {
+  const int s1 = rec.NR, s2 = rec.KR;
+  std::string designation = std::string(frame::trimRight(rec.designation));
+  std::string kindText = rec.kind;
+  std::string plain, markKind;
+  if (FindRunoutMark(rec.designation, plain, markKind)) {
+    if (IsBienMode() && (!isDrawingSurface(s1) || !isDrawingSurface(s2))) return;
+    designation = plain;
+    kindText = RunoutKindText(s1, s2);
   }
-  int r = 0, m = 0, nonAxis = 0;
-  // The records.
+  int kind = 0;
+  ffzls(kindText, s2, r, kind, kColKind);
+  const bool runout = IsBienKind(kind);
+  if (!runout) {
+    if (RunoutDirFilter(rec.dir)) return;
+  } else {
+    if (!isDrawingSurface(s1) || !isDrawingSurface(s2)) {
+      raiseDrawingMessage("WK00", {ErrI(1, s1), ErrI(2, s2), ErrI(3, frame::FirstDirection)}, r, kColEnd);
+      return;
+    }
+    const int m = ++read.runouts;
+    if (m <= kTkrColumnCapacity) TKR_DIMS.TKRROW(m) = r;
+  }
+  takeRow(r, s1, s2, kind, runout, rec, designation, read.nonAxis);
+}
+
+/// Reads the records of the table to its end. False when a record beyond
+/// the limit or one that does not fit the layout stopped the pass (after
+/// its message, the file closed).
+bool readRunoutRows(frame::KernelFile& file, RunoutRead& read) {
   while (true) {
-    ++r;
+    const int r = ++read.rows;
     if (r > kRunoutRecordLimit) {
       file.close();
       frame::printS(frame::utf8To866(" ACADBIEN:Переполнение массива kDWG(kDWGs) в п/п ROZUBien!"));
       raiseDrawingMessage("E999");
-      return;
+      return false;
     }
     DrawingRecord rec;
     int badColumn = 0;
     const RecordRead st = readDrawingRecord(file, 13, 7, 10, rec, badColumn);
-    if (st == RecordRead::End) break;
+    if (st == RecordRead::End) return true;
     if (st == RecordRead::Bad) {
       // A record that does not fit the table's layout: named by row and column.
       file.close();
       reportDrawingReadError(r, badColumn);
-      return;
+      return false;
     }
-    if (r <= kTkrLineDataLast) {
-      TkrLineData& d = TKR_LINE_DATA(r);
-      d.PlacementText = frame::fitWidth(rec.placement, 10);
-      d.AuxText = frame::fitWidth(rec.aux, 10);
-      d.DrawingRef = std::string(frame::trimRight(rec.drawingRef));
-    }
-    if (st == RecordRead::Blank) continue;  // a row of its own that holds nothing
-    int s1 = rec.NR, s2 = rec.KR;
-    std::string designation = std::string(frame::trimRight(rec.designation));
-    std::string kindText = rec.kind;
-    // A dimension row marked as runout.
-    std::string plain, markKind;
-    if (FindRunoutMark(rec.designation, plain, markKind)) {
-      if (IsBienMode() && (!isDrawingSurface(s1) || !isDrawingSurface(s2))) continue;
-      designation = plain;
-      kindText = RunoutKindText(s1, s2);
-    }
-    int kind = 0;
-    ffzls(kindText, s2, r, kind, kColKind);
-    // A runout row needs two drawing surfaces; any other row must pass the direction filter.
-    const bool runout = IsBienKind(kind);
-    if (!runout) {
-      if (RunoutDirFilter(rec.dir)) continue;
-    } else {
-      if (!isDrawingSurface(s1) || !isDrawingSurface(s2)) {
-        raiseDrawingMessage("WK00", {ErrI(1, s1), ErrI(2, s2), ErrI(3, frame::FirstDirection)}, r, kColEnd);
-        continue;
-      }
-      ++m;
-      if (m <= kTkrColumnCapacity) t.TKRROW(m) = r;
-    }
-    takeRow(r, s1, s2, kind, runout, rec, designation, nonAxis);
+    keepLineData(r, rec);
+    if (st != RecordRead::Blank) takeRecord(r, rec, read);  // a blank row holds nothing
   }
-  file.close();
+}
 
-  // End of the table.
-  if (r < 2) raiseDrawingMessage("K001");
+/// The checks at the end of the table: enough rows, surfaces and non-axis rows.
+void checkTableEnd(const RunoutRead& read) {
+  if (read.rows < 2) raiseDrawingMessage("K001");
   if (IL < 2) raiseDrawingMessage("K004", {ErrI(1, LK(1)), ErrI(2, BIEN_TABLES.LDIR(1))}, BIEN_TABLES.LROW(1), kColEnd);
-  if (nonAxis < 2) raiseDrawingMessage("K008");
+  if (read.nonAxis < 2) raiseDrawingMessage("K008");
   debugLine(FreeLine()
                 .text(frame::utf8To866("Биений Ik="))
-                .int2(t.Ik)
+                .int2(TKR_DIMS.Ik)
                 .text(frame::utf8To866("  Поверхностей IL="))
                 .int2(IL)
                 .line());
+}
+
+/// The runouts checked, their ring pairs and bases chosen and their grades
+/// completed; gives the count of runouts as read.
+int numberRunouts() {
+  TkrDims& t = TKR_DIMS;
   TestBienSurfs();
   // The ring pairs and the base choice belong to the dimension graphs: a build
   // without them stops here rather than number the runouts as read.
@@ -421,10 +477,12 @@ void ROZUBien() {
   if (!runoutBaseChoice.FFBien) frame::stopAtMissingService("FFBien");
   const int flag = runoutBaseChoice.FFBien(1);
   if (flag != 0) reportLines(1, 25, {});
-  if (Opt.PRINDAN != 0) reportTable(Kread);
-  if (Opt.EXPORTTABLES == 1) exportAddedRunouts(Kread);
+  return Kread;
+}
 
-  // The runout records, the file left open for the later writers.
+/// The runout records, the file left open for the later writers.
+void writeRunoutRecords() {
+  TkrDims& t = TKR_DIMS;
   frame::KernelFile& dim = dimensionRecordFile();
   if (!dim.isOpen()) frame::OpenWriteFile(dim, frame::WorkDir + "VORTENA.DIM");
   for (int j = 1; j <= t.Ik; ++j) {
@@ -432,6 +490,26 @@ void ROZUBien() {
     if (i < 1) continue;  // reported with the table: no record without its runout
     dim.writeLine(runoutRecordLine(i, j));
   }
+}
+
+}  // namespace
+
+void ROZUBien() {
+  clearPass();
+  TableDirection = frame::kRunoutPassDirection;
+  frame::KernelFile file;
+  if (frame::OpenOldRead(file, frame::WorkDir + kDrawingTableName) != 0) {
+    reportDrawingReadError(0, 0);
+    return;
+  }
+  RunoutRead read;
+  if (!readRunoutRows(file, read)) return;
+  file.close();
+  checkTableEnd(read);
+  const int Kread = numberRunouts();
+  if (Opt.PRINDAN != 0) reportTable(Kread);
+  if (Opt.EXPORTTABLES == 1) exportAddedRunouts(Kread);
+  writeRunoutRecords();
 }
 
 }  // namespace vz::kernel::input
