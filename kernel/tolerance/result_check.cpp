@@ -107,96 +107,160 @@ struct CheckState {
   std::vector<std::string> rangeText;
 };
 
-void checkEquation(int J, int IT, CheckState& st) {
-  const auto& k = input::TKR_DIMS;
+/// What the check of one equation works with.
+struct EquationCheck {
+  int J = 0;
+  int P = 0;      ///< position of the closing link
+  int local = 0;  ///< its index in the design-dimension or allowance table
   bool allowance = false;
-  const int P = GetTMR(J, allowance);
-  const int local = GetTMRLocalIndex(J);
-  const int endSurface = allowance ? graphs::ZK(local) : k.KK(local);
-  if (onConeSpec(endSurface)) return;
-  EqFreeCount(J) = 0;
-  CLOSEMARK(J) = 0;
-  Sums s = memberSums(J, IT);
+  Sums s;
+  Limits lim;
+  float Tp = 0.0f;  ///< the probable closing tolerance
+  float w = 0.0f;   ///< the runout share of the closing link
+  float g1 = 0.0f;  ///< the guaranteed share by the sum of tolerances
+  float g2 = 0.0f;  ///< the same by the probable tolerance (g1 for short chains)
+  bool shortChain() const { return s.n < frame::Opt.LGAUSS; }
+};
+
+/// The probable closing tolerance of equation J over the computed deviations.
+float probableTolerance(int J, int IT) {
   std::vector<float> up(static_cast<std::size_t>(IT)), low(static_cast<std::size_t>(IT));
   for (int I = 1; I <= IT; ++I) {
     up[static_cast<std::size_t>(I - 1)] = A11(I);
     low[static_cast<std::size_t>(I - 1)] = A12(I);
   }
-  const float Tp = ProbClosingTol(IT, J, up, low);
-  if (IT == 1) {
-    s.Lo = A5(P) + A7(P);
-    s.Hi = A5(P) + A6(P);
-  }
+  return ProbClosingTol(IT, J, up, low);
+}
+
+/// The limits of a design dimension as the drawing gives them.
+Limits designLimits(int P, int local) {
   Limits lim;
-  if (!allowance) {
-    lim.N = A5(P);
-    lim.U = A6(P);
-    lim.L = A7(P);
-    lim.R = std::fabs(k.Tcoff(local));
-  } else {
-    lim = allowanceLimits(J, P, s);
-  }
-  const float w = ZamBienViol(J);
-  const float g1 = GuaranteeShare(lim.N, lim.U, lim.L, s.S - s.Tsum / 2.0f - w / 2.0f, s.S + s.Tsum / 2.0f + w / 2.0f);
-  const float g2 = s.n < frame::Opt.LGAUSS
-                       ? g1
-                       : GuaranteeShare(lim.N, lim.U, lim.L, s.S - Tp / 2.0f - w / 2.0f, s.S + Tp / 2.0f + w / 2.0f);
-  const float LL = A5(P) + lim.L, UL = A5(P) + lim.U;
+  lim.N = A5(P);
+  lim.U = A6(P);
+  lim.L = A7(P);
+  lim.R = std::fabs(input::TKR_DIMS.Tcoff(local));
+  return lim;
+}
+
+/// The shares of the closing link's range that the sums guarantee.
+void guaranteedShares(EquationCheck& c) {
+  const Sums& s = c.s;
+  const Limits& lim = c.lim;
+  c.g1 = GuaranteeShare(lim.N, lim.U, lim.L, s.S - s.Tsum / 2.0f - c.w / 2.0f, s.S + s.Tsum / 2.0f + c.w / 2.0f);
+  c.g2 = c.shortChain()
+             ? c.g1
+             : GuaranteeShare(lim.N, lim.U, lim.L, s.S - c.Tp / 2.0f - c.w / 2.0f, s.S + c.Tp / 2.0f + c.w / 2.0f);
+}
+
+/// Whether the member sums leave the closing link's limits (an allowance
+/// also when its minimum lies above its lower limit).
+bool leavesLimits(const EquationCheck& c) {
+  const float LL = A5(c.P) + c.lim.L, UL = A5(c.P) + c.lim.U;
+  return c.s.Lo < LL - kDeltaR || c.s.Hi > UL + kDeltaR || (c.allowance && c.s.Lo > LL - kDeltaR);
+}
+
+/// The mark of a closing link out of its limits; a design dimension is
+/// marked closed.
+std::string violationMark(const EquationCheck& c) {
+  const float LL = A5(c.P) + c.lim.L;
   std::string mark(kMarkWidth, ' ');
-  if (s.Lo < LL - kDeltaR || s.Hi > UL + kDeltaR || (allowance && s.Lo > LL - kDeltaR)) {
-    const int code = allowance ? 'Z' : 'K';
-    if (!allowance) {
-      if (g2 < kGuaranteeLimit) mark = frame::fitWidth("??? k", kMarkWidth);
-      CLOSEMARK(J) = 1;
-    } else if (LL - kDeltaR - 0.005f > s.Lo + 0.03f) {
-      mark = frame::fitWidth(s.Hi * lim.R + lim.c < 0.0f ? "??? z-" : "?   z-", kMarkWidth);
-    } else if (s.Lo > LL + kDeltaR + 0.005f) {
-      mark = frame::fitWidth("?   z+", kMarkWidth);
-    }
-    if (frame::DebugSwitch)
-      frame::writeDebugLine(frame::formatLine(
-          "(1x,A,4F8.4)",
-          {frame::FmtValue::A("TotalPogr(J), DnMargin(J), UpMargin(J), DeltaR:"), frame::FmtValue::R(TotalPogr(J)),
-           frame::FmtValue::R(DnMargin(J)), frame::FmtValue::R(UpMargin(J)), frame::FmtValue::R(kDeltaR)}));
-    if (TotalPogr(J) < DnMargin(J) - kDeltaR || TotalPogr(J) > UpMargin(J) + kDeltaR || g1 < kGuaranteeLimit) {
-      if (s.Lo <= 0.0f) {
-        EqFreeCount(J) = code;
-      } else if (!allowance) {
-        if (s.n < frame::Opt.LGAUSS) {
-          EqFreeCount(J) = code;
-        } else {
-          EqFreeCount(J) = kProbabilisticFailure;
-          st.probabilisticFailure = true;
-        }
-      }
+  if (!c.allowance) {
+    if (c.g2 < kGuaranteeLimit) mark = frame::fitWidth("??? k", kMarkWidth);
+    CLOSEMARK(c.J) = 1;
+  } else if (LL - kDeltaR - 0.005f > c.s.Lo + 0.03f) {
+    mark = frame::fitWidth(c.s.Hi * c.lim.R + c.lim.c < 0.0f ? "??? z-" : "?   z-", kMarkWidth);
+  } else if (c.s.Lo > LL + kDeltaR + 0.005f) {
+    mark = frame::fitWidth("?   z+", kMarkWidth);
+  }
+  return mark;
+}
+
+/// The failure of a closing link out of its limits whose total error or
+/// guaranteed share fails too: its code, or the probabilistic failure of a
+/// long design chain.
+void recordFailure(const EquationCheck& c, CheckState& st) {
+  const int J = c.J;
+  if (frame::DebugSwitch)
+    frame::writeDebugLine(frame::formatLine(
+        "(1x,A,4F8.4)",
+        {frame::FmtValue::A("TotalPogr(J), DnMargin(J), UpMargin(J), DeltaR:"), frame::FmtValue::R(TotalPogr(J)),
+         frame::FmtValue::R(DnMargin(J)), frame::FmtValue::R(UpMargin(J)), frame::FmtValue::R(kDeltaR)}));
+  const bool fails =
+      TotalPogr(J) < DnMargin(J) - kDeltaR || TotalPogr(J) > UpMargin(J) + kDeltaR || c.g1 < kGuaranteeLimit;
+  if (!fails) return;
+  const int code = c.allowance ? 'Z' : 'K';
+  if (c.s.Lo <= 0.0f) {
+    EqFreeCount(J) = code;
+  } else if (!c.allowance) {
+    if (c.shortChain()) {
+      EqFreeCount(J) = code;
+    } else {
+      EqFreeCount(J) = kProbabilisticFailure;
+      st.probabilisticFailure = true;
     }
   }
-  const bool arithmetic = allowance || s.n < frame::Opt.LGAUSS;
-  const float minV = arithmetic ? s.Lo * lim.R - lim.c - w / 2.0f : (s.S - Tp / 2.0f) * lim.R - w / 2.0f;
-  const float maxV = arithmetic ? w / 2.0f + s.Hi * lim.R + lim.c : w / 2.0f + (s.S + Tp / 2.0f) * lim.R;
-  if (frame::Opt.PRINCONTR != 0 && frame::ResultPrintSwitch != 0) {
-    const std::string name = frame::fitWidth(GetCepMemberName(J), kNameWidth) + "   ";
-    const float reqMin = lim.R * (lim.N + lim.L), reqMax = lim.R * (lim.N + lim.U);
-    const bool noVariation = allowance && lim.upperBlank;
-    auto req = [&](float v) { return noVariation && v == 0.0f ? std::string(kNameWidth, ' ') : nomText(v); };
-    frame::FmtValues v{frame::FmtValue::A(name),
-                       frame::FmtValue::A(nomText(minV)),
-                       frame::FmtValue::A(nomText(maxV)),
-                       frame::FmtValue::A(req(reqMin)),
-                       frame::FmtValue::A(lim.upperBlank ? std::string(kNameWidth, ' ') : req(reqMax)),
-                       frame::FmtValue::A(mark)};
-    if (!allowance) {
-      v.push_back(frame::FmtValue::I(static_cast<std::int32_t>(std::lround(100.0f * std::max(g1, g2)))));
-      v.push_back(frame::FmtValue::I(static_cast<std::int32_t>(std::lround(100.0f * g1))));
-    }
-    for (const std::string& l : frame::FOUT_Records(5, 101, v)) frame::writeLogLine(frame::trimRight(l));
+}
+
+/// The row of the check printout: the closing link's range as computed
+/// and as required, its mark and (for a design dimension) its shares.
+void printCheckRow(const EquationCheck& c, const std::string& mark) {
+  const Sums& s = c.s;
+  const Limits& lim = c.lim;
+  const float w = c.w;
+  const bool arithmetic = c.allowance || c.shortChain();
+  const float minV = arithmetic ? s.Lo * lim.R - lim.c - w / 2.0f : (s.S - c.Tp / 2.0f) * lim.R - w / 2.0f;
+  const float maxV = arithmetic ? w / 2.0f + s.Hi * lim.R + lim.c : w / 2.0f + (s.S + c.Tp / 2.0f) * lim.R;
+  const std::string name = frame::fitWidth(GetCepMemberName(c.J), kNameWidth) + "   ";
+  const float reqMin = lim.R * (lim.N + lim.L), reqMax = lim.R * (lim.N + lim.U);
+  const bool noVariation = c.allowance && lim.upperBlank;
+  auto req = [&](float v) { return noVariation && v == 0.0f ? std::string(kNameWidth, ' ') : nomText(v); };
+  frame::FmtValues v{frame::FmtValue::A(name),
+                     frame::FmtValue::A(nomText(minV)),
+                     frame::FmtValue::A(nomText(maxV)),
+                     frame::FmtValue::A(req(reqMin)),
+                     frame::FmtValue::A(lim.upperBlank ? std::string(kNameWidth, ' ') : req(reqMax)),
+                     frame::FmtValue::A(mark)};
+  if (!c.allowance) {
+    v.push_back(frame::FmtValue::I(static_cast<std::int32_t>(std::lround(100.0f * std::max(c.g1, c.g2)))));
+    v.push_back(frame::FmtValue::I(static_cast<std::int32_t>(std::lround(100.0f * c.g1))));
   }
-  if (!allowance && s.n >= frame::Opt.LGAUSS) {
-    const std::string lo(frame::trimBoth(nomText(s.Lo * lim.R - lim.c - w / 2.0f)));
-    st.rangeText[static_cast<std::size_t>(J)] =
-        frame::fitWidth(lo + ".." + nomText(w / 2.0f + s.Hi * lim.R + lim.c), kRangeWidth);
+  for (const std::string& l : frame::FOUT_Records(5, 101, v)) frame::writeLogLine(frame::trimRight(l));
+}
+
+/// The computed range of a long design chain, for the W000 list.
+std::string rangeTextOf(const EquationCheck& c) {
+  const Sums& s = c.s;
+  const Limits& lim = c.lim;
+  const std::string lo(frame::trimBoth(nomText(s.Lo * lim.R - lim.c - c.w / 2.0f)));
+  return frame::fitWidth(lo + ".." + nomText(c.w / 2.0f + s.Hi * lim.R + lim.c), kRangeWidth);
+}
+
+void checkEquation(int J, int IT, CheckState& st) {
+  EquationCheck c;
+  c.J = J;
+  c.P = GetTMR(J, c.allowance);
+  c.local = GetTMRLocalIndex(J);
+  const int endSurface = c.allowance ? graphs::ZK(c.local) : input::TKR_DIMS.KK(c.local);
+  if (onConeSpec(endSurface)) return;
+  EqFreeCount(J) = 0;
+  CLOSEMARK(J) = 0;
+  c.s = memberSums(J, IT);
+  c.Tp = probableTolerance(J, IT);
+  if (IT == 1) {
+    c.s.Lo = A5(c.P) + A7(c.P);
+    c.s.Hi = A5(c.P) + A6(c.P);
   }
-  if (!allowance) guaranteeEntry(local, g1, g2);
+  c.lim = c.allowance ? allowanceLimits(J, c.P, c.s) : designLimits(c.P, c.local);
+  c.w = ZamBienViol(J);
+  guaranteedShares(c);
+  std::string mark(kMarkWidth, ' ');
+  if (leavesLimits(c)) {
+    mark = violationMark(c);
+    recordFailure(c, st);
+  }
+  if (frame::Opt.PRINCONTR != 0 && frame::ResultPrintSwitch != 0) printCheckRow(c, mark);
+  if (!c.allowance && !c.shortChain()) st.rangeText[static_cast<std::size_t>(J)] = rangeTextOf(c);
+  if (!c.allowance) guaranteeEntry(c.local, c.g1, c.g2);
 }
 
 }  // namespace
