@@ -54,7 +54,12 @@ int countAndCheckMembership() {
 }
 
 // The corner of record i with its successor.
-void cornerOf(int i, std::int16_t OPER, std::vector<float>& X, std::vector<float>& Y, float ext[4]) {
+/// The bounding box of the corners of a chain.
+struct Extent {
+  float minX = 9999.0f, minY = 9999.0f, maxX = -9999.0f, maxY = -9999.0f;
+};
+
+void cornerOf(int i, std::int16_t OPER, std::vector<float>& X, std::vector<float>& Y, Extent& ext) {
   const surfItem& r = surfSeq(i);
   // A surface outside the contours has no corner: its vertex is not set.
   if (inNotContourList(r.sID)) {
@@ -71,10 +76,10 @@ void cornerOf(int i, std::int16_t OPER, std::vector<float>& X, std::vector<float
     X[i] = Get_X_or_Y(t, 1);
   }
   if (X[i] <= kNotSetReal || Y[i] <= kNotSetReal) partOrOperMessage(OPER, "GR01", "GR21", s);
-  ext[0] = std::min(ext[0], X[i]);
-  ext[1] = std::min(ext[1], Y[i]);
-  ext[2] = std::max(ext[2], X[i]);
-  ext[3] = std::max(ext[3], Y[i]);
+  ext.minX = std::min(ext.minX, X[i]);
+  ext.minY = std::min(ext.minY, Y[i]);
+  ext.maxX = std::max(ext.maxX, X[i]);
+  ext.maxY = std::max(ext.maxY, Y[i]);
 }
 
 void mirrorAboutAxis(std::int16_t Contour_ID) {
@@ -104,12 +109,9 @@ void mirrorAboutAxis(std::int16_t Contour_ID) {
   surfSeqSize = 2 * n - 1;
 }
 
-}  // namespace
-
-void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16_t> surfSeq_sID, std::int16_t OPER) {
-  const int cmd = frame::CommandCode;
-  // Load: every record of the chain belongs to the contour and holds the
-  // surface at its place in the list, none after the list's last surface.
+// Load: every record of the chain belongs to the contour and holds the
+// surface at its place in the list, none after the list's last surface.
+void loadChain(std::int16_t Contour_ID, std::span<const std::int16_t> surfSeq_sID) {
   surfItem free;
   free.sID = 0;
   free.sContour_ID = Contour_ID;
@@ -121,48 +123,49 @@ void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16
     r.sID = surfSeq_sID[i - 1];
     surfSeq(static_cast<long>(i)) = r;
   }
-  // Count and membership.
-  const int c = countAndCheckMembership();
-  if (c < 0) {
-    surfSeqSize = 0;
-    chainTooLong(Contour_ID, kChainCapacity + 1L);
-    return;
-  }
-  surfSeqSize = c;
-  // Length.
-  if (c < 4) raiseMessage("GR08");
-  if (c < 2) return;  // nothing to chain: the records keep their surfaces, no segments
-  // Parity and mirror request.
+}
+
+/// How the chain of c records is to be closed and completed.
+struct ChainHead {
+  bool complex = false;  ///< an odd loop beside the axis listed first
+  bool mirror = false;   ///< the list asked for the mirror image (first surface negative)
+  bool axis = false;     ///< the first surface is an axis
+};
+
+// Parity, mirror request and the axis rules of the detail kind.
+ChainHead readChainHead(int c, std::int16_t OPER) {
+  ChainHead h;
   const bool chetFl = c % 2 == 0;
-  bool complexFl = false;
-  bool mirror = false;
   if (surfSeq(1).sID < 0) {
     surfSeq(1).sID = static_cast<std::int16_t>(-surfSeq(1).sID);
-    mirror = true;
+    h.mirror = true;
   }
   const int headSeq = surfSeq(1).sID;
-  // Axis rules.
-  bool axisFl = false;
   if (frame::Opt.DETAIL_3D_TYPE == 1) {
     if (!IsItAXE(headSeq)) {
       raiseMessage("GR27", {ErrI(1, headSeq)});
     } else {
-      axisFl = true;
-      complexFl = !chetFl;  // an odd loop beside the axis listed first
+      h.axis = true;
+      h.complex = !chetFl;
     }
   } else if (frame::Opt.DETAIL_3D_TYPE == 0) {
     if (IsItAXE(headSeq)) {
-      axisFl = true;
-    } else if (mirror) {
+      h.axis = true;
+    } else if (h.mirror) {
       raiseMessage("GR04", {ErrI(1, headSeq)});
-      mirror = false;
+      h.mirror = false;
     }
     if (!chetFl) {
       if (OPER == kPartDrawingOper) raiseMessage("GR05");
       else raiseMessage("GR25", {ErrI(1, OPER)});
     }
   }
-  // Kinds, directions and alternation.
+  return h;
+}
+
+// Kinds, directions and alternation: neighbours of one direction and a
+// second axis are reported in plan synthesis.
+void setKindsAndDirections(int c, std::int16_t OPER, int cmd) {
   int prevDir = -10;
   for (int i = 1; i <= c; ++i) {
     surfItem& r = surfSeq(i);
@@ -177,54 +180,60 @@ void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16
     if (i >= 2 && cmd == kPlanSynthesisCommand && IsAxeType(r.sType) && r.sID != mainAXE_or_FLATBOTTOM)
       partOrOperMessage(OPER, "GR06", "GR26", r.sID);
   }
-  // Plan synthesis needs only kinds and directions.
-  if (cmd == kPlanSynthesisCommand) return;
-  // Uniqueness.
-  {
-    std::vector<std::int16_t> ids(static_cast<std::size_t>(c));
-    for (int i = 1; i <= c; ++i) ids[static_cast<std::size_t>(i - 1)] = surfSeq(i).sID;
-    const int dup = frame::FirstDuplicateInSet(std::span<const std::int16_t>(ids), c);
-    if (dup > 0) raiseMessage("GR07", {ErrI(1, ids[static_cast<std::size_t>(dup - 1)])});
-  }
-  // Closing record and its successor.
+}
+
+// Uniqueness: the first surface listed twice is reported.
+void checkUniqueSurfaces(int c) {
+  std::vector<std::int16_t> ids(static_cast<std::size_t>(c));
+  for (int i = 1; i <= c; ++i) ids[static_cast<std::size_t>(i - 1)] = surfSeq(i).sID;
+  const int dup = frame::FirstDuplicateInSet(std::span<const std::int16_t>(ids), c);
+  if (dup > 0) raiseMessage("GR07", {ErrI(1, ids[static_cast<std::size_t>(dup - 1)])});
+}
+
+// The closing record and its successor after the c records (the two first
+// ones, swapped for a complex loop). False when they do not fit the chain.
+bool closeChain(std::int16_t Contour_ID, int c, bool complex) {
   if (c + 2 > kChainCapacity) {
     chainTooLong(Contour_ID, c + 2L);
     surfSeqSize = 0;
-    return;
+    return false;
   }
   surfSeqSize = c + 1;
-  if (!complexFl) {
+  if (!complex) {
     surfSeq(c + 1) = surfSeq(1);
     surfSeq(c + 2) = surfSeq(2);
   } else {
     surfSeq(c + 1) = surfSeq(2);
     surfSeq(c + 2) = surfSeq(1);
   }
-  // Two-surface contour: the segments of the part sketch.
-  if (c == 2) {
-    for (int i = 1; i <= 2; ++i) {
-      surfItem& r = surfSeq(i);
-      const int n = std::min(surfSeqDETAILSize, kChainCapacity);
-      for (int k = 1; k <= n; ++k) {
-        const surfItem& d = surfSeqDETAIL(k);
-        if (d.sID != r.sID) continue;
-        r.x1 = d.x1;
-        r.y1 = d.y1;
-        r.x2 = d.x2;
-        r.y2 = d.y2;
-        break;
-      }
+  return true;
+}
+
+// Two-surface contour: the segments of the part sketch.
+void takeSketchSegments() {
+  for (int i = 1; i <= 2; ++i) {
+    surfItem& r = surfSeq(i);
+    const int n = std::min(surfSeqDETAILSize, kChainCapacity);
+    for (int k = 1; k <= n; ++k) {
+      const surfItem& d = surfSeqDETAIL(k);
+      if (d.sID != r.sID) continue;
+      r.x1 = d.x1;
+      r.y1 = d.y1;
+      r.x2 = d.x2;
+      r.y2 = d.y2;
+      break;
     }
-    surfSeqSize = 2;
-    return;
   }
-  // Corners.
-  const int m = c + 1;
+  surfSeqSize = 2;
+}
+
+// The corners of records 1..m with their successors, and the segments of
+// records 2..m between them; gives the bounding box of the corners.
+Extent segmentsFromCorners(int m, std::int16_t OPER) {
   std::vector<float> X(static_cast<std::size_t>(m + 1), -1.0f);
   std::vector<float> Y(static_cast<std::size_t>(m + 1), -2.0f);
-  float ext[4] = {9999.0f, 9999.0f, -9999.0f, -9999.0f};  // min x, min y, max x, max y
+  Extent ext;
   for (int i = 1; i <= m; ++i) cornerOf(i, OPER, X, Y, ext);
-  // Segments.
   for (int i = 2; i <= m; ++i) {
     surfItem& r = surfSeq(i);
     r.x1 = X[static_cast<std::size_t>(i - 1)];
@@ -232,30 +241,62 @@ void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16
     r.x2 = X[static_cast<std::size_t>(i)];
     r.y2 = Y[static_cast<std::size_t>(i)];
   }
-  // Start of the chain.
-  if (!complexFl) {
+  return ext;
+}
+
+// Start of the chain: the closing record, or for a complex loop the axis
+// along the bounding box.
+void setChainStart(int m, bool complex, const Extent& ext) {
+  if (!complex) {
     surfSeq(1) = surfSeq(m);
-  } else {
-    surfSeq(2).x1 = surfSeq(m).x1;
-    surfSeq(2).y1 = surfSeq(m).y1;
-    surfItem& a = surfSeq(1);
-    if (a.CoordDir == 1) {
-      a.x1 = ext[0];
-      a.y1 = ext[1];
-      a.x2 = ext[0];
-      a.y2 = ext[3];
-    } else if (a.CoordDir == 2) {
-      a.x1 = ext[0];
-      a.y1 = ext[1];
-      a.x2 = ext[2];
-      a.y2 = ext[1];
-    }
+    return;
+  }
+  surfSeq(2).x1 = surfSeq(m).x1;
+  surfSeq(2).y1 = surfSeq(m).y1;
+  surfItem& a = surfSeq(1);
+  if (a.CoordDir == 1) {
+    a.x1 = ext.minX;
+    a.y1 = ext.minY;
+    a.x2 = ext.minX;
+    a.y2 = ext.maxY;
+  } else if (a.CoordDir == 2) {
+    a.x1 = ext.minX;
+    a.y1 = ext.minY;
+    a.x2 = ext.maxX;
+    a.y2 = ext.minY;
+  }
+}
+
+}  // namespace
+
+void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16_t> surfSeq_sID, std::int16_t OPER) {
+  const int cmd = frame::CommandCode;
+  loadChain(Contour_ID, surfSeq_sID);
+  const int c = countAndCheckMembership();
+  if (c < 0) {
+    surfSeqSize = 0;
+    chainTooLong(Contour_ID, kChainCapacity + 1L);
+    return;
   }
   surfSeqSize = c;
+  if (c < 4) raiseMessage("GR08");
+  if (c < 2) return;  // nothing to chain: the records keep their surfaces, no segments
+  const ChainHead head = readChainHead(c, OPER);
+  setKindsAndDirections(c, OPER, cmd);
+  if (cmd == kPlanSynthesisCommand) return;  // plan synthesis needs only kinds and directions
+  checkUniqueSurfaces(c);
+  if (!closeChain(Contour_ID, c, head.complex)) return;
+  if (c == 2) {
+    takeSketchSegments();
+    return;
+  }
+  const int m = c + 1;
+  setChainStart(m, head.complex, segmentsFromCorners(m, OPER));
+  surfSeqSize = c;
   // Extension of the faces to the axis.
-  if (frame::Opt.DETAIL_3D_TYPE == 1 && axisFl) extendFacesToAxis();
+  if (frame::Opt.DETAIL_3D_TYPE == 1 && head.axis) extendFacesToAxis();
   // Mirroring: needs the axis as record 1; without it the half contour stays as it is.
-  if (mirror && axisFl) mirrorAboutAxis(Contour_ID);
+  if (head.mirror && head.axis) mirrorAboutAxis(Contour_ID);
 }
 
 }  // namespace vz::kernel::contour
