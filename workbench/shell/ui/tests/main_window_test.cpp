@@ -296,9 +296,9 @@ TEST_F(MainWindow, ColumnDialogHidesAnUntickedColumnAndEscapeKeepsAll) {
 }
 
 TEST_F(MainWindow, AKernelMessageOfTheDrawingMarksAndSelectsItsCell) {
-  // The assembly chain has no machining: the kernel names a drawing row.
+  // An assembly chain without machining: the kernel names a drawing row.
   const fs::path chain = m_dir / "chain.VORz";
-  fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETK", chain);
+  fs::copy_file(fs::path(VZ_SOURCE_DIR) / "tests/e2e/examples/fixtures/chain_without_machining.VORz", chain);
   ASSERT_GE(m_window->Open_VORz_Project(chain.string()), 0);
   EXPECT_NE(m_window->acKernod_Execute(1), 0);
   const auto& err = vz::model::LAST_Kernod_Error;
