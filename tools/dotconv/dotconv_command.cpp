@@ -27,6 +27,22 @@ std::string dotConvUsage(std::string_view programName) {
   return u;
 }
 
+bool displayAvailable(std::string_view platform, std::string_view display, std::string_view waylandDisplay) {
+  if (platform.empty()) return !display.empty() || !waylandDisplay.empty();
+  auto draws = [&](std::string_view name) {
+    if (name == "xcb") return !display.empty();
+    if (name.rfind("wayland", 0) == 0) return !waylandDisplay.empty();
+    return !name.empty();
+  };
+  for (std::size_t start = 0; start <= platform.size();) {
+    const std::size_t end = std::min(platform.find(';', start), platform.size());
+    const std::string_view entry = platform.substr(start, end - start);
+    if (draws(entry.substr(0, entry.find(':')))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 DotConvCommand readDotConvCommand(const std::vector<std::string>& args, std::string_view programName) {
   DotConvCommand c;
   auto param = [&](std::size_t i) { return i < args.size() ? args[i] : std::string(); };

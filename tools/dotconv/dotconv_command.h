@@ -24,6 +24,13 @@ struct DotConvCommand {
 /// The usage text; `programName` is the program's file name without folder.
 std::string dotConvUsage(std::string_view programName);
 
+/// Whether the GUI has a screen: the platform Qt is told to use (the
+/// QT_QPA_PLATFORM value, a ";" list of tries, each with ":" options; empty
+/// for the default) finds its display. X needs DISPLAY, Wayland
+/// WAYLAND_DISPLAY; the others (offscreen, vnc ...) draw without one.
+/// Without a screen Qt could not even start and would abort the program.
+bool displayAvailable(std::string_view platform, std::string_view display, std::string_view waylandDisplay);
+
 /// Reads parameters 1 to 3 (`args` without the program path).
 DotConvCommand readDotConvCommand(const std::vector<std::string>& args, std::string_view programName);
 

@@ -1,0 +1,153 @@
+#include "tools/dotconv/dotconv_drawing.h"
+
+#include "graphview/graphview_state.h"
+#include "tools/dotconv/terminate_signal.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace vz::tools::dotconv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+/// The length of the well-formed sequence at `p` (0: none starts there).
+std::size_t sequenceLength(const unsigned char* p, std::size_t left) {
+  const unsigned char c = p[0];
+  if (c < 0x80) return 1;
+  // The second byte's range depends on the lead byte: it rules out overlong
+  // forms (E0, F0), the surrogates (ED) and code points past U+10FFFF (F4).
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (left < n || p[1] < lo || p[1] > hi) return 0;
+  for (std::size_t i = 2; i < n; ++i)
+    if (!continuation(p[i])) return 0;
+  return n;
+}
+
+bool fileWritten(const std::string& file) {
+  std::error_code ec;
+  return fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0 && !ec;
+}
+
+/// The file's bytes; none when it cannot be read (the drawing reports that).
+std::optional<std::string> readBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::optional<std::size_t> firstInvalidUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = sequenceLength(p + i, text.size() - i);
+    if (n == 0) return i;
+    i += n;
+  }
+  return std::nullopt;
+}
+
+std::string notUtf8Message(const std::string& file, std::size_t offset) {
+  return std::string(graphview::GRAPH_VIEW_MESSAGE_PREFIX) + "DOT-файл не в кодировке UTF-8 (байт " +
+         std::to_string(offset + 1) + "): \"" + file + "\"";
+}
+
+std::string outputNotWrittenMessage(const std::string& file) {
+  return std::string(graphview::GRAPH_VIEW_MESSAGE_PREFIX) + "Ошибка записи файла графа: \"" + file + "\"";
+}
+
+std::string noDisplayMessage() {
+  return std::string(graphview::GRAPH_VIEW_MESSAGE_PREFIX) + "нет дисплея: окно графа не может быть показано";
+}
+
+std::string partialOutputName(const std::string& target) { return target + "." + std::to_string(::getpid()) + ".part"; }
+
+void showConverterMessage(std::string_view text) {
+  // The line goes out before the box waits for its click: whoever started
+  // the converter reads it even when the box is never answered.
+  os::logLine(text);
+  os::currentDialogPresenter().showNotice("", text);
+}
+
+ConverterDrawing drawForConverter(graphview::GraphVizualization& view, const DotConvCommand& command) {
+  auto& st = graphview::graphviewState();
+  st.GV_EXPORT_FORMAT = command.format;
+  st.GV_DOT_FILE = command.dotFile;
+  st.GV_EXPORT_FILE = command.exportFile;
+  const bool wantsFile = !command.exportFile.empty();
+  ConverterDrawing r;
+  auto fail = [&r](std::string_view message) {
+    r.failed = true;
+    showConverterMessage(message);
+  };
+
+  // The input is UTF-8 by contract; Graphviz would draw any other code page
+  // as Latin-1 and only warn, so a file in another one is refused.
+  if (std::optional<std::string> bytes = readBytes(command.dotFile))
+    if (std::optional<std::size_t> bad = firstInvalidUtf8(*bytes)) fail(notUtf8Message(command.dotFile, *bad));
+
+  // The output is drawn beside its place and moved in only when whole, so a
+  // failed drawing leaves no file and an older file of that name stays.
+  const std::string partial = wantsFile ? partialOutputName(command.exportFile) : std::string();
+  if (!r.failed) {
+    if (wantsFile) {
+      st.GV_EXPORT_FILE = partial;
+      setPartialOutput(partial);
+    }
+    try {
+      view.Draw_DOT_FILE();
+      // A Graphviz without its render entry points lays out and gives no
+      // picture: the same missing package as a failed layout.
+      if (view.bitmap().empty()) fail(graphview::GRAPHVIZ_MISSING_ERROR);
+    } catch (const std::exception& e) {
+      fail(e.what());
+    }
+  }
+  if (wantsFile) {
+    if (!r.failed) {
+      // An unknown format word or a folder that cannot be written leaves
+      // nothing to move in.
+      std::error_code ec;
+      bool moved = false;
+      if (fileWritten(partial)) {
+        // The file is whole: from here a SIGTERM no longer undoes the run.
+        setEndAtOnce(false);
+        fs::rename(partial, command.exportFile, ec);
+        moved = !ec;
+      }
+      if (!moved) fail(outputNotWrittenMessage(command.exportFile));
+    }
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    setPartialOutput("");
+    st.GV_EXPORT_FILE = command.exportFile;
+  }
+  r.status = r.failed && wantsFile ? DOTCONV_FAILED : 0;
+  return r;
+}
+
+}  // namespace vz::tools::dotconv
