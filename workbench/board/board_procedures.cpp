@@ -17,6 +17,7 @@
 #include "workbench/model/table_models.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/calculation_run.h"
+#include "workbench/runs/runs_state.h"
 
 #include <algorithm>
 
@@ -103,7 +104,7 @@ bool Create_KTM_via_ProjectFiles(TKtmWindow* w, const std::string& stem, bool us
   Fill_KTM_OperList(w, -1);
   TvnvxSurfs_and_DimsOperFrame* first = w->KTM_Model->ModelFrame(0);
   w->KTM_CurrentFrame = first;
-  if (runs::LAST_Kernod_Calc_Number == DIMCHAIN_CALC) {
+  if (runs::runsState().LAST_Kernod_Calc_Number == DIMCHAIN_CALC) {
     first->SetSurfAltTexts([](std::int32_t id) { return dimchain::Get_Alias_DOT_SurfID(id); });
     first->ShowSurfAltCaptions(true);
   }

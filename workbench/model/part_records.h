@@ -91,6 +91,7 @@ struct TCTRline {
   TModelstring50 sRough = NOT_SET_TEXT;  ///< roughness text
   std::int32_t sIT = NOT_SET_INT;        ///< economic accuracy grade IT
   float sZmin = NOT_SET_REAL;            ///< minimal allowance Zmin
+  bool operator==(const TCTRline&) const = default;
 };
 using TCTRlinesArr = std::vector<TCTRline>;
 

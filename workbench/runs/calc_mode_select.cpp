@@ -1,18 +1,18 @@
 #include "workbench/runs/calc_mode_select.h"
 
 #include "workbench/model/grid_pages.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/kernel_input_files.h"
+#include "workbench/runs/runs_state.h"
 
 #include <algorithm>
 
 namespace vz::runs {
 
 using vz::model::GridModel;
-
-std::int32_t CALCMODE_Flags = 0;
 
 namespace {
 
@@ -47,15 +47,18 @@ void Tfrm_calcmodeselect::Execute_calcmodeselect(const std::function<int(Tfrm_ca
   const int result = showModal ? showModal(*this) : vz::os::mrCancel;
   FormClose();
   if (result != vz::os::mrYes) return;
-  vz::model::Set_GTTR_Rows_Mark_via_CheckGroup(cgSelectOpers, CALCMODE_Flags);
+  vz::model::Set_GTTR_Rows_Mark_via_CheckGroup(cgSelectOpers, runsState().CALCMODE_Flags);
   // The technology file's writer reads the marks kept here; the operation
   // scan clears its own copy each time it runs.
-  const auto& marks = vz::model::GTTR_Index.RowMarks;
-  for (std::size_t r = 1; r <= GTTR_RowMarks.size(); ++r) GTTR_RowMarks[r - 1] = r < marks.size() ? marks[r] : 0;
-  vz::model::Set_Option_Value(vz::model::OPT_IND_ERROROFF, cbErrorOff ? "1" : "0");
-  const bool any = CALCMODE_Flags != 0;
-  vz::model::Set_Option_Value(vz::model::OPT_IND_CALCMODEOPERS, any ? vz::os::utf8ToCp866(m_calcModeOpers) : "");
-  vz::model::Set_Option_Value(vz::model::OPT_IND_CALCMODEINFO, any ? vz::os::utf8ToCp866(m_calcModeInfo) : "");
+  const auto& marks = vz::model::modelState().GTTR_Index.RowMarks;
+  auto& kept = runsState().GTTR_RowMarks;
+  for (std::size_t r = 1; r <= kept.size(); ++r) kept[r - 1] = r < marks.size() ? marks[r] : 0;
+  vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_ERROROFF, cbErrorOff ? "1" : "0");
+  const bool any = runsState().CALCMODE_Flags != 0;
+  vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_CALCMODEOPERS,
+                              any ? vz::os::utf8ToCp866(m_calcModeOpers) : "");
+  vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_CALCMODEINFO,
+                              any ? vz::os::utf8ToCp866(m_calcModeInfo) : "");
 }
 
 void Tfrm_calcmodeselect::Reset_calcmodeselect_ForProject(const std::string& projectFile) {
@@ -122,14 +125,14 @@ void Tfrm_calcmodeselect::FormShow() {
 }
 
 void Tfrm_calcmodeselect::FormClose() {
-  CALCMODE_Flags = 0;
+  runsState().CALCMODE_Flags = 0;
   m_calcModeInfo.clear();
   const bool boxes[4] = {cbNomFree, cbTolFree, cbZminFree, cbITfree};
   const std::int32_t bits[4] = {CALCMODE_NOM, CALCMODE_TOL, CALCMODE_ZMIN, CALCMODE_IT};
   for (int i = 0; i < 4; ++i)
     if (boxes[i]) {
       m_calcModeInfo += std::string("<") + kModeCaptions[i] + ">";
-      CALCMODE_Flags += bits[i];
+      runsState().CALCMODE_Flags += bits[i];
     }
   m_calcModeOpers.clear();
   for (std::size_t k = 0; k < cgSelectOpers.Items.size(); ++k)

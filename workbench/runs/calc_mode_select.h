@@ -26,9 +26,6 @@ inline constexpr vz::model::TColor CALCMODE_EDITABLE_TITLE = 0xC0DCC0;
 inline constexpr vz::model::TColor CALCMODE_TICKED_ROW = 0xFFFFFF;
 inline constexpr vz::model::TColor CALCMODE_UNTICKED_ROW = 0xC0C0C0;
 
-/// The mode bits of the last closing of the window.
-extern std::int32_t CALCMODE_Flags;
-
 class Tfrm_calcmodeselect {
  public:
   Tfrm_calcmodeselect();

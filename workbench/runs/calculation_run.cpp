@@ -2,6 +2,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/pln_file.h"
@@ -16,6 +17,7 @@
 #include "workbench/os/log.h"
 #include "workbench/os/process.h"
 #include "workbench/runs/model_preparation.h"
+#include "workbench/runs/runs_state.h"
 
 #include <array>
 #include <cctype>
@@ -27,13 +29,9 @@ namespace fs = std::filesystem;
 
 namespace vz::runs {
 
-std::int32_t LAST_Kernod_Calc_Number = vz::model::NOT_FOUND;
-std::string LAST_Kernod_ExecMsg;
-
 namespace {
 
-using vz::model::CURRENT_VORz_Files;
-using vz::model::LAST_Kernod_Error;
+using vz::model::modelState;
 
 std::string trim(std::string_view s) {
   size_t b = 0, e = s.size();
@@ -104,7 +102,7 @@ std::string tableName(int table) {
 }
 
 std::string optionValue(std::string_view section, std::string_view key) {
-  const std::int32_t i = vz::model::Get_Option_Index(section, key, vz::model::vnvxOPTIONS);
+  const std::int32_t i = vz::model::Get_Option_Index(section, key, vz::model::modelState().vnvxOPTIONS);
   return i < 0 ? std::string() : vz::model::Option_Value(i);
 }
 
@@ -159,10 +157,10 @@ int Load_REZ_File_To_RichMemo(TRezultMemo& memo, const std::string& reportFile, 
 // ---- the kernel's error file ----------------------------------------------------------
 
 void Clear_LAST_Kernod_Error() {
-  LAST_Kernod_Error = vz::model::TVORz_Error{};
-  LAST_Kernod_Error.Table = vz::model::GRID_TKR;
-  LAST_Kernod_Error.Row = 1;
-  LAST_Kernod_Error.Col = 1;
+  modelState().LAST_Kernod_Error = vz::model::TVORz_Error{};
+  modelState().LAST_Kernod_Error.Table = vz::model::GRID_TKR;
+  modelState().LAST_Kernod_Error.Row = 1;
+  modelState().LAST_Kernod_Error.Col = 1;
 }
 
 int kernelItemToColumn(int table, int item) {
@@ -204,46 +202,46 @@ int Read_VORTENA_ERR_File(const std::string& file) {
 
   std::string block;
   for (size_t i = s; i < m; ++i) block += trim(CP_read_From_Kernod_ERROUT(lines[i])) + "\n";
-  LAST_Kernod_Error.Msg = block;
-  LAST_Kernod_Error.MsgCopy = block;
-  LAST_Kernod_Error.TableTag = code;
+  modelState().LAST_Kernod_Error.Msg = block;
+  modelState().LAST_Kernod_Error.MsgCopy = block;
+  modelState().LAST_Kernod_Error.TableTag = code;
 
   int column = k + 1 < lines.size() ? intOf(lines[k + 1], 0) : 0;
   int row = k + 2 < lines.size() ? intOf(lines[k + 2], 0) : 0;
   const char letter = code[0];
   if (letter == 'K') {
-    LAST_Kernod_Error.Table = GRID_TKR;
+    modelState().LAST_Kernod_Error.Table = GRID_TKR;
     // Entry 0 of the drawing table's row map holds the number of root lines
     // written in front of the dimension lines.
-    const int j = row - CheckRowsArr[GRID_TKR][0];
+    const int j = row - modelState().CheckRowsArr[GRID_TKR][0];
     if (j > 0) {
-      if (j < CHECK_ROWMAP_SIZE) row = CheckRowsArr[GRID_TKR][j];
+      if (j < CHECK_ROWMAP_SIZE) row = modelState().CheckRowsArr[GRID_TKR][j];
       column = kernelItemToColumn(GRID_TKR, column);
-      if (static_cast<size_t>(j) <= TKR_Dims_Model.size()) {
-        LAST_Kernod_Error.CADFile = TKR_Dims_Model[j - 1].DWGNAME.str();
-        LAST_Kernod_Error.CADId = TKR_Dims_Model[j - 1].CAD_ID.str();
+      if (static_cast<size_t>(j) <= modelState().TKR_Dims_Model.size()) {
+        modelState().LAST_Kernod_Error.CADFile = modelState().TKR_Dims_Model[j - 1].DWGNAME.str();
+        modelState().LAST_Kernod_Error.CADId = modelState().TKR_Dims_Model[j - 1].CAD_ID.str();
       }
     }
   } else if (letter == 'R' || letter == 'T' || letter == 'W') {
-    LAST_Kernod_Error.Table = GRID_TTR;
+    modelState().LAST_Kernod_Error.Table = GRID_TTR;
     const int record = row;
-    row = record >= 1 && record < CHECK_ROWMAP_SIZE ? CheckRowsArr[GRID_TTR][record] : 0;
+    row = record >= 1 && record < CHECK_ROWMAP_SIZE ? modelState().CheckRowsArr[GRID_TTR][record] : 0;
     column = kernelItemToColumn(GRID_TTR, column);
-    if (row >= 1 && static_cast<size_t>(record) <= TTR_Dims_Model.size()) {
-      LAST_Kernod_Error.CADFile = TTR_Dims_Model[record - 1].DWGNAME.str();
-      LAST_Kernod_Error.CADId = TTR_Dims_Model[record - 1].CAD_ID.str();
+    if (row >= 1 && static_cast<size_t>(record) <= modelState().TTR_Dims_Model.size()) {
+      modelState().LAST_Kernod_Error.CADFile = modelState().TTR_Dims_Model[record - 1].DWGNAME.str();
+      modelState().LAST_Kernod_Error.CADId = modelState().TTR_Dims_Model[record - 1].CAD_ID.str();
     }
   } else {
-    LAST_Kernod_Error.Table = GRID_TKR;
+    modelState().LAST_Kernod_Error.Table = GRID_TKR;
   }
-  LAST_Kernod_Error.Col = column;
-  LAST_Kernod_Error.Row = row;
-  LAST_Kernod_Error.TagNumber = Get_RezKeyWord_Code(code.substr(0, 1));
+  modelState().LAST_Kernod_Error.Col = column;
+  modelState().LAST_Kernod_Error.Row = row;
+  modelState().LAST_Kernod_Error.TagNumber = Get_RezKeyWord_Code(code.substr(0, 1));
   return 1;
 }
 
 std::string describeKernelErrorAddress() {
-  const auto& e = LAST_Kernod_Error;
+  const auto& e = modelState().LAST_Kernod_Error;
   if (e.Row <= 0) return "без адреса ячейки таблицы";
   return tableName(e.Table) + ", строка " + std::to_string(e.Row) + ", колонка " + std::to_string(e.Col);
 }
@@ -272,15 +270,15 @@ std::string get_ERR_MSG_str(std::string_view ERR_MSG) {
 bool Write_CAD_Err_File(const std::string& fileName) {
   std::ofstream f;
   if (!vz::model::Rewrite_ServiceFile(f, fileName)) return false;
-  f << detail::get_CAD_FILE_str(LAST_Kernod_Error.CADFile) << '\n'
-    << detail::get_CAD_ID_str(LAST_Kernod_Error.CADId) << '\n'
-    << detail::get_ERR_MSG_str(LAST_Kernod_Error.MsgCopy) << '\n';
+  f << detail::get_CAD_FILE_str(modelState().LAST_Kernod_Error.CADFile) << '\n'
+    << detail::get_CAD_ID_str(modelState().LAST_Kernod_Error.CADId) << '\n'
+    << detail::get_ERR_MSG_str(modelState().LAST_Kernod_Error.MsgCopy) << '\n';
   f.close();
   return !f.fail();
 }
 
 void postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(const std::string& errText) {
-  if (!Write_CAD_Err_File(CURRENT_VORz_Files.CADErrFile))
+  if (!Write_CAD_Err_File(modelState().CURRENT_VORz_Files.CADErrFile))
     vz::os::ShowErrCodeMsg_and_LOG("{ERR} postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File: " + errText,
                                    true);
 }
@@ -291,17 +289,19 @@ std::vector<std::string> kernelArguments(int mode) {
   // Both as full paths: the kernel is started without a working directory
   // of its own, and a full path says in the log where its files went.
   std::error_code ec;
-  std::string work = CURRENT_VORz_Files.WorkDir;
+  std::string work = modelState().CURRENT_VORz_Files.WorkDir;
   if (!work.empty()) work = fs::absolute(work, ec).lexically_normal().string();
   if (!work.empty() && work.back() == '/') work.pop_back();
-  std::string report = CURRENT_VORz_Files.ReportFile;
+  std::string report = modelState().CURRENT_VORz_Files.ReportFile;
   if (!report.empty()) report = fs::absolute(report, ec).lexically_normal().string();
   std::vector<std::string> args = {work, report};
   if (mode == -1) args.push_back("/INFO");
   return args;
 }
 
-std::string kernelExecutable() { return vz::model::Incl(CURRENT_VORz_Files.ProgramDir) + std::string(KERNEL_EXE_NAME); }
+std::string kernelExecutable() {
+  return vz::model::Incl(modelState().CURRENT_VORz_Files.ProgramDir) + std::string(KERNEL_EXE_NAME);
+}
 
 std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
   const std::string exe = kernelExecutable();
@@ -318,30 +318,31 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
 }
 
 std::string GET_EXEC_ERRMSG(std::int32_t exec_err, std::string_view ErrMsg) {
+  std::string& msg = runsState().LAST_Kernod_ExecMsg;
   switch (exec_err) {
     case -169:
-      LAST_Kernod_ExecMsg = "err_LOAD_AND_PPREPARE_KERNOD_MODEL";
+      msg = "err_LOAD_AND_PPREPARE_KERNOD_MODEL";
       break;
     case -13:
-      LAST_Kernod_ExecMsg = "err_EXEC_KERNOD";
+      msg = "err_EXEC_KERNOD";
       break;
     case -1:
-      LAST_Kernod_ExecMsg = std::string(1, EXEC_MSG_MARK) + std::string(ErrMsg);
+      msg = std::string(1, EXEC_MSG_MARK) + std::string(ErrMsg);
       break;
     case 1:
-      LAST_Kernod_ExecMsg = "err_CRITICAL_EXEC_KERNOD: 1";
+      msg = "err_CRITICAL_EXEC_KERNOD: 1";
       break;
     default:
-      LAST_Kernod_ExecMsg = "err_???????_EXEC_KERNOD";
+      msg = "err_???????_EXEC_KERNOD";
       break;
   }
-  return LAST_Kernod_ExecMsg;
+  return msg;
 }
 
 // ---- the result files of the last calculation -------------------------------------------
 
 std::string get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(std::int32_t iCalc) {
-  if (iCalc == vz::model::NOT_FOUND) iCalc = LAST_Kernod_Calc_Number;
+  if (iCalc == vz::model::NOT_FOUND) iCalc = runsState().LAST_Kernod_Calc_Number;
   switch (iCalc) {
     case 0:
       return ".LTR";
@@ -363,11 +364,10 @@ std::string get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(std::int
 }
 
 std::string getCTRorLTRmodelFileName(bool ETAPS_mode) {
-  using vz::model::KERNEL_WORK_FILES;
   const bool contours = optionValue("NOVARIL-TM", "CONTOUR_MAKE") != "0";
-  const std::string& ctr = KERNEL_WORK_FILES[vz::model::kwfCTR];
-  const std::string& ltr = KERNEL_WORK_FILES[vz::model::kwfLTR];
-  switch (LAST_Kernod_Calc_Number) {
+  const std::string& ctr = modelState().KERNEL_WORK_FILES[vz::model::kwfCTR];
+  const std::string& ltr = modelState().KERNEL_WORK_FILES[vz::model::kwfLTR];
+  switch (runsState().LAST_Kernod_Calc_Number) {
     case 0:
     case 101:
       return ltr;
@@ -379,20 +379,20 @@ std::string getCTRorLTRmodelFileName(bool ETAPS_mode) {
     case 4:
       return contours ? ctr : ltr;
     case 5:
-      return ETAPS_mode ? KERNEL_WORK_FILES[vz::model::kwfETR] : (contours ? ctr : ltr);
+      return ETAPS_mode ? modelState().KERNEL_WORK_FILES[vz::model::kwfETR] : (contours ? ctr : ltr);
     case 204:
       vz::os::ShowMessage_and_LOG("getCTRorLTRmodelFileName: LAST_Kernod_Calc_Number FileName: " +
-                                  std::to_string(LAST_Kernod_Calc_Number));
+                                  std::to_string(runsState().LAST_Kernod_Calc_Number));
       return {};
     default:
       vz::os::ShowCriticalErrorMsg("NOT DEF LAST_Kernod_Calc_Number FileName: " +
-                                   std::to_string(LAST_Kernod_Calc_Number));
+                                   std::to_string(runsState().LAST_Kernod_Calc_Number));
       return {};
   }
 }
 
 std::string getDIMmodelFileName(bool DIM_mode_only) {
-  return vz::model::KERNEL_WORK_FILES[DIM_mode_only ? vz::model::kwfDIM : vz::model::kwfKDM];
+  return vz::model::modelState().KERNEL_WORK_FILES[DIM_mode_only ? vz::model::kwfDIM : vz::model::kwfKDM];
 }
 
 // ---- the calculation command ----------------------------------------------------------
@@ -414,7 +414,8 @@ CalculationServices& calculationServices() {
 }
 
 void Write_Calc_Mode_To_Options(std::int32_t mode) {
-  const std::int32_t i = vz::model::Get_Option_Index("NOVARIL-TM", "NOVARIL-TM_cmd", vz::model::vnvxOPTIONS);
+  const std::int32_t i =
+      vz::model::Get_Option_Index("NOVARIL-TM", "NOVARIL-TM_cmd", vz::model::modelState().vnvxOPTIONS);
   if (i >= 0) vz::model::Set_Option_Value(i, std::to_string(mode));
 }
 
@@ -439,7 +440,7 @@ std::string Check_Calc_Base_Options_From_vnvxOpt(std::int32_t iCalc) {
 }
 
 std::string UnLoad_GRIDS_and_Options_and_Make_Temp_VORz_File(std::string VORz_File) {
-  if (VORz_File.empty()) VORz_File = vz::model::Incl(CURRENT_VORz_Files.WorkDir) + "$VORTENA.TMP";
+  if (VORz_File.empty()) VORz_File = vz::model::Incl(modelState().CURRENT_VORz_Files.WorkDir) + "$VORTENA.TMP";
   const fs::path dir = fs::path(VORz_File).parent_path();
   std::error_code ec;
   if (!dir.empty() && !fs::is_directory(dir, ec) && !fs::create_directories(dir, ec))
@@ -461,7 +462,7 @@ std::int32_t Prepare_Kernod_Model_From_Temp_Project(const std::string& projectFi
     vz::os::logError("Подготовка исходных данных ядра в этой сборке не подключена: " + file);
     return -1;
   }
-  return s.prepareModel(file, LAST_Kernod_Calc_Number == 1);
+  return s.prepareModel(file, runsState().LAST_Kernod_Calc_Number == 1);
 }
 
 std::string DIM_FRAME_CALC_EXECUTE(TRezultMemo& rmRezults, std::int32_t iCalc) {
@@ -472,7 +473,7 @@ std::string DIM_FRAME_CALC_EXECUTE(TRezultMemo& rmRezults, std::int32_t iCalc) {
   const std::int32_t status = SILENCE_EXEC_KERNOD(iCalc);
   if (status != 0) err = GET_EXEC_ERRMSG(-13) + " code: " + std::to_string(status);
   rmRezults.Clear();
-  Load_REZ_File_To_RichMemo(rmRezults, CURRENT_VORz_Files.ReportFile, 0);
+  Load_REZ_File_To_RichMemo(rmRezults, modelState().CURRENT_VORz_Files.ReportFile, 0);
   return err;
 }
 
@@ -481,11 +482,11 @@ namespace {
 // A, B and D: an error without a kernel address, reported and written for the CAD side.
 void reportUnaddressed(TRezultMemo& rm, const std::string& text, const std::string& shown, const std::string& cadFile,
                        const std::string& cadId, int row, int col) {
-  LAST_Kernod_Error.MsgCopy = text;
-  LAST_Kernod_Error.CADFile = cadFile;
-  LAST_Kernod_Error.CADId = cadId;
-  LAST_Kernod_Error.Row = row;
-  LAST_Kernod_Error.Col = col;
+  modelState().LAST_Kernod_Error.MsgCopy = text;
+  modelState().LAST_Kernod_Error.CADFile = cadFile;
+  modelState().LAST_Kernod_Error.CADId = cadId;
+  modelState().LAST_Kernod_Error.Row = row;
+  modelState().LAST_Kernod_Error.Col = col;
   rm.Lines.push_back(text);
   postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(text);
   vz::os::ShowErrCodeMsg_and_LOG(shown, true);
@@ -495,7 +496,7 @@ void reportUnaddressed(TRezultMemo& rm, const std::string& text, const std::stri
 
 std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
   using namespace vz::model;
-  LAST_Kernod_Calc_Number = mode;
+  runsState().LAST_Kernod_Calc_Number = mode;
   ClearCheckGRIDsCellsArr(GRID_SURF);
   ClearCheckGRIDsCellsArr(GRID_TKR);
   ClearCheckGRIDsCellsArr(GRID_TTR);
@@ -506,26 +507,29 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
 
   vz::os::ShowErrCodeMsg_and_LOG("{ERR}  " + err, true);
   if (err.find(EXEC_MSG_MARK) != std::string::npos) {
-    const std::string text = LAST_Kernod_ExecMsg.substr(1);
+    const std::string text = runsState().LAST_Kernod_ExecMsg.substr(1);
     reportUnaddressed(rmRezults, text, text, "NUL", "NUL", 0, 0);
-  } else if (LAST_CheckGRIDs_ErrTable == NOT_FOUND) {
-    const int rc = Read_VORTENA_ERR_File(CURRENT_VORz_Files.KernelErrFile);
-    if (rc < 0 || LAST_Kernod_Error.Table < 0) {
-      reportUnaddressed(rmRezults, LAST_Kernod_ExecMsg, "{ERR} " + LAST_Kernod_ExecMsg, "NUL", "NUL", 0, 0);
+  } else if (modelState().LAST_CheckGRIDs_ErrTable == NOT_FOUND) {
+    const int rc = Read_VORTENA_ERR_File(modelState().CURRENT_VORz_Files.KernelErrFile);
+    if (rc < 0 || modelState().LAST_Kernod_Error.Table < 0) {
+      const std::string& msg = runsState().LAST_Kernod_ExecMsg;
+      reportUnaddressed(rmRezults, msg, "{ERR} " + msg, "NUL", "NUL", 0, 0);
     } else {
       // C: the kernel named a cell; mark it so the table shows it.
-      SetCheckGRIDsCellErrCode(13, LAST_Kernod_Error.Col, LAST_Kernod_Error.Row, LAST_Kernod_Error.Table);
-      if (GridModel* g = GetGridViaInd(LAST_Kernod_Error.Table)) {
-        CURRENT_Grid = g;
-        if (LAST_Kernod_Error.Row >= 1 && LAST_Kernod_Error.Row < g->rowCount()) g->setRow(LAST_Kernod_Error.Row);
+      SetCheckGRIDsCellErrCode(13, modelState().LAST_Kernod_Error.Col, modelState().LAST_Kernod_Error.Row,
+                               modelState().LAST_Kernod_Error.Table);
+      if (GridModel* g = GetGridViaInd(modelState().LAST_Kernod_Error.Table)) {
+        modelState().CURRENT_Grid = g;
+        if (modelState().LAST_Kernod_Error.Row >= 1 && modelState().LAST_Kernod_Error.Row < g->rowCount())
+          g->setRow(modelState().LAST_Kernod_Error.Row);
       }
     }
   } else {
-    const int table = LAST_CheckGRIDs_ErrTable;
+    const int table = modelState().LAST_CheckGRIDs_ErrTable;
     GridModel* g = GetGridViaInd(table);
     int row = 0;
     if (g) {
-      CURRENT_Grid = g;
+      modelState().CURRENT_Grid = g;
       row = GetFirstErrRow_From_CheckGRIDsCellsArr(g);
       if (row > 0 && row < g->rowCount()) g->setRow(row);
     }
@@ -537,7 +541,7 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
     } else {
       const int col = CAD_COLUMNS[table];
       const std::string cadId = g && row >= 0 && row < g->rowCount() && col < g->colCount() ? g->cell(col, row) : "";
-      std::string base = CURRENT_VORz_Files.ProjectBase;
+      std::string base = modelState().CURRENT_VORz_Files.ProjectBase;
       reportUnaddressed(rmRezults, text, text, base, cadId, row, col);
     }
   }

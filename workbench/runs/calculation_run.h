@@ -21,12 +21,6 @@
 
 namespace vz::runs {
 
-/// The mode of the last calculation: 0..4 the five calculation commands,
-/// 6 the topology check, 7 the design dimension chains; -65535 before any.
-extern std::int32_t LAST_Kernod_Calc_Number;
-/// The text GET_EXEC_ERRMSG built last.
-extern std::string LAST_Kernod_ExecMsg;
-
 inline constexpr std::string_view KERNEL_EXE_NAME = "kernodLIN.exe";
 inline constexpr int KERNOD_NOT_STARTED = -13;  ///< SILENCE_EXEC_KERNOD: the process did not start
 inline constexpr int KERNOD_EXECUTE_FAILED = -65535;

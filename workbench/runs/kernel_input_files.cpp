@@ -2,20 +2,19 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_names.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/service_files.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/kernel_model.h"
+#include "workbench/runs/runs_state.h"
 
 #include <fstream>
 
 namespace vz::runs {
 
 using namespace vz::model;
-
-std::array<std::int32_t, GTTR_RowMarksCount> GTTR_RowMarks{};
-TCalcModeOperValues CalcModeOperValues;
 
 namespace {
 
@@ -94,7 +93,7 @@ float drawingDeviation(const std::string& s) {
 
 std::int32_t rowMark(std::int32_t row) {
   if (row < 1 || row > GTTR_RowMarksCount) return 0;
-  return GTTR_RowMarks[static_cast<std::size_t>(row - 1)];
+  return runsState().GTTR_RowMarks[static_cast<std::size_t>(row - 1)];
 }
 
 std::string callOr(const std::function<std::string(const std::string&)>& f, const std::string& arg) {
@@ -126,7 +125,7 @@ int Write_KERNOD_TKR_File(const std::string& fileName, const std::vector<std::in
     writeLine(out, Make_KERNOD_TKR_RootLine(root));
   }
   SetCheckRowsArr(0, static_cast<int>(roots.size()), GRID_TKR);
-  for (const auto& d : TKR_Dims_Model) {
+  for (const auto& d : modelState().TKR_Dims_Model) {
     const bool runout = Is_BIEN_Nom(d.NOM.str());
     std::string literal;
     std::int32_t dir = -1;
@@ -174,7 +173,7 @@ int Write_KERNOD_TKR_File(const std::string& fileName, const std::vector<std::in
 int Write_KERNOD_TTR_File(const std::string& fileName) {
   std::ofstream out;
   if (!Rewrite_ServiceFile(out, fileName)) return KERNOD_FILE_ERROR;
-  for (const auto& d : TTR_Dims_Model) {
+  for (const auto& d : modelState().TTR_Dims_Model) {
     const std::int32_t mark = rowMark(d.IDTTRRAW);
     const std::string operText = d.unusedText.str();
     std::string nom = d.NOM.str();
@@ -185,13 +184,13 @@ int Write_KERNOD_TTR_File(const std::string& fileName) {
     // A row without a grade field keeps the not-set text, which is wider than
     // the grade column: it goes to the kernel as no grade.
     std::string grade = isSetText(d.IT.str()) ? d.IT.str() : std::string();
-    if (mark & ROWMARK_IT) grade = callOr(CalcModeOperValues.Grade, operText);
+    if (mark & ROWMARK_IT) grade = callOr(runsState().CalcModeOperValues.Grade, operText);
     std::string zmin = d.ZMIN.str();
     if (mark & ROWMARK_ZMIN) {
       if (Is_Axis_Surf(d.KR)) {
         zmin.clear();
       } else {
-        zmin = callOr(CalcModeOperValues.Zmin, operText);
+        zmin = callOr(runsState().CalcModeOperValues.Zmin, operText);
         if (zmin.empty()) zmin = "0.0001";
       }
     }

@@ -13,6 +13,7 @@
 // marked (code 13) and the user is told which value does not fit.
 
 #include "workbench/model/part_records.h"
+#include "workbench/os/state_slot.h"
 
 #include <array>
 #include <cstdint>
@@ -37,15 +38,14 @@ inline constexpr std::int32_t ROWMARK_DEV_FREE = 2;
 inline constexpr std::int32_t ROWMARK_ZMIN = 4;
 inline constexpr std::int32_t ROWMARK_IT = 8;
 inline constexpr int GTTR_RowMarksCount = 1600;
-extern std::array<std::int32_t, GTTR_RowMarksCount> GTTR_RowMarks;
 
 /// What the calculation-mode window gives for an operation text (its grade
 /// and minimal allowance); empty functions give empty texts.
 struct TCalcModeOperValues {
-  std::function<std::string(const std::string& operText)> Grade;
-  std::function<std::string(const std::string& operText)> Zmin;
+  os::Hook<std::string(const std::string& operText)> Grade;
+  os::Hook<std::string(const std::string& operText)> Zmin;
+  bool operator==(const TCalcModeOperValues&) const = default;
 };
-extern TCalcModeOperValues CalcModeOperValues;
 
 /// One root line of the drawing table.
 std::string Make_KERNOD_TKR_RootLine(std::int32_t root);

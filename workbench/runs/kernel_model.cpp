@@ -1,15 +1,15 @@
 #include "workbench/runs/kernel_model.h"
 
-namespace vz::runs {
+#include "workbench/model/model_state.h"
+#include "workbench/runs/runs_state.h"
 
-model::TCTRlinesArr SURFS_Model;
-TTKR_DimRoots TKR_DimRoots;
+namespace vz::runs {
 
 namespace {
 const model::TCTRline* findSurf(std::int32_t surfID) {
   const auto i = model::Find_MainDETALUnicSurf_Index(surfID);
-  if (i < 0 || static_cast<std::size_t>(i) >= model::MainDETALUnicSurfList.size()) return nullptr;
-  return &model::MainDETALUnicSurfList[static_cast<std::size_t>(i)];
+  if (i < 0 || static_cast<std::size_t>(i) >= model::modelState().MainDETALUnicSurfList.size()) return nullptr;
+  return &model::modelState().MainDETALUnicSurfList[static_cast<std::size_t>(i)];
 }
 
 bool isRunoutBody(std::int32_t type) {
@@ -32,13 +32,13 @@ std::string Get_MainDETALUnicSurfList_BienLiteralType(std::int32_t surfNR, std::
 }
 
 void Clear_Kernod_Model() {
-  SURFS_Model.clear();
-  model::MainDETALUnicSurfList.clear();
-  TKR_DimRoots.clear();
-  model::TKR_Grid_Rows.clear();
-  model::TTR_Grid_Rows.clear();
-  model::TKR_Dims_Model.clear();
-  model::TTR_Dims_Model.clear();
+  runsState().SURFS_Model.clear();
+  model::modelState().MainDETALUnicSurfList.clear();
+  runsState().TKR_DimRoots.clear();
+  model::modelState().TKR_Grid_Rows.clear();
+  model::modelState().TTR_Grid_Rows.clear();
+  model::modelState().TKR_Dims_Model.clear();
+  model::modelState().TTR_Dims_Model.clear();
 }
 
 }  // namespace vz::runs

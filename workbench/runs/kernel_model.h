@@ -16,12 +16,6 @@ namespace vz::runs {
 
 using TTKR_DimRoots = std::vector<std::int32_t>;
 
-/// The surfaces of the part in section order (the look-ups by number go
-/// through model::MainDETALUnicSurfList, which the surfaces reader fills with
-/// the same records; model::Get_Surf_Dir and model::Get_Surf_Type read it).
-extern model::TCTRlinesArr SURFS_Model;
-/// One root surface per direction that has drawing dimensions, ascending.
-extern TTKR_DimRoots TKR_DimRoots;
 // The dimension arrays are model::TKR_Dims_Model and model::TTR_Dims_Model,
 // their section lines model::TKR_Grid_Rows and model::TTR_Grid_Rows.
 

@@ -3,6 +3,7 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/model_readers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
@@ -11,6 +12,7 @@
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/kernel_input_files.h"
+#include "workbench/runs/runs_state.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -104,7 +106,7 @@ std::int32_t TTR_Dims_Graph_Check(const TIntArr& NRs, const TIntArr& KRs, const 
 void DimsTKR_Check_And_HorizSort(TTKR_DimRoots& Roots, std::int32_t& ErrKind) {
   ErrKind = _gerr_NO_;
   Roots.clear();
-  auto& dims = TKR_Dims_Model;
+  auto& dims = modelState().TKR_Dims_Model;
   for (int g = 0; g < kDirections; ++g) {
     Collected c;
     for (std::size_t i = 0; i < dims.size(); ++i) {
@@ -185,12 +187,12 @@ namespace {
 bool loadPlanArray(const TVORz_IniFile& ini) {
   Clear_PLN_Array();
   if (ini.readSectionPairs(PLN_Section).empty()) return true;
-  GridModel* const current = CURRENT_Grid;
+  GridModel* const current = modelState().CURRENT_Grid;
   GridModel grid;
   setupTableGrid(grid, GRID_PLN);
   const bool loaded = Load_TABLPLN_To_Grid(grid, ini);
   if (loaded) Load_GPLN_Grid_To_PLN_Array(grid);
-  CURRENT_Grid = current;
+  modelState().CURRENT_Grid = current;
   return loaded;
 }
 
@@ -204,36 +206,37 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   ini = Open_VORz_IniFile_For_Read(fileName);
   if (!ini) return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT);
 
-  SURFS_Model = Read_SurfsPARAM_To_TCTRlinesArr(*ini);
-  if (SURFS_Model.empty()) return fail(ini, "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName, PREP_NO_SURFACES);
+  runsState().SURFS_Model = Read_SurfsPARAM_To_TCTRlinesArr(*ini);
+  if (runsState().SURFS_Model.empty())
+    return fail(ini, "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName, PREP_NO_SURFACES);
 
   std::int32_t errCount = 0;
-  TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);
+  modelState().TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);
   if (errCount != 0) return fail(ini, "{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + fileName, PREP_TKR_CELLS);
 
   std::int32_t errKind = 0;
-  DimsTKR_Check_And_HorizSort(TKR_DimRoots, errKind);
+  DimsTKR_Check_And_HorizSort(runsState().TKR_DimRoots, errKind);
   if (errKind != 0)
     return fail(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK);
 
   if (!DrawingOnly) {
-    TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
+    modelState().TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
     if (errCount != 0) return fail(ini, "{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK);
-    if (DimsTTR_Blank_Check_And_Sort(TTR_Dims_Model) < 0)
+    if (DimsTTR_Blank_Check_And_Sort(modelState().TTR_Dims_Model) < 0)
       return fail(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TTR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK);
   }
 
-  if (Load_Options_From_Ini(*ini, vnvxOPTIONS) <= 0)
+  if (Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS) <= 0)
     return fail(ini, "{ERR}OPEN OPTIONS: " + fileName, PREP_NO_OPTIONS);
 
   if (!loadPlanArray(*ini)) return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_TABLE);
   Close_VORz_IniFile(ini);
-  Write_Options_To_Ini_File(KERNEL_WORK_FILES[kwfOPT], vnvxOPTIONS);
+  Write_Options_To_Ini_File(modelState().KERNEL_WORK_FILES[kwfOPT], modelState().vnvxOPTIONS);
 
-  const int tkr = Write_KERNOD_TKR_File(KERNEL_WORK_FILES[kwfTKR], TKR_DimRoots);
+  const int tkr = Write_KERNOD_TKR_File(modelState().KERNEL_WORK_FILES[kwfTKR], runsState().TKR_DimRoots);
   if (tkr != 0) return tkr;
-  const int ttr = Write_KERNOD_TTR_File(KERNEL_WORK_FILES[kwfTTR]);
-  Write_KERNOD_PLN_File(KERNEL_WORK_FILES[kwfPLN]);
+  const int ttr = Write_KERNOD_TTR_File(modelState().KERNEL_WORK_FILES[kwfTTR]);
+  Write_KERNOD_PLN_File(modelState().KERNEL_WORK_FILES[kwfPLN]);
   return ttr;
 }
 

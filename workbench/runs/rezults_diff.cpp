@@ -1,8 +1,10 @@
 #include "workbench/runs/rezults_diff.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/office/office_utils.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/runs/runs_state.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,8 +14,6 @@
 namespace vz::runs {
 
 using vz::model::TColor;
-
-bool RezultsDiff_FirstActivation = true;
 
 namespace {
 
@@ -176,9 +176,9 @@ int TRezultsDiff::wheelFontSize(int size, int wheelDelta) {
 }
 
 void TRezultsDiff::FormActivate() {
-  if (!RezultsDiff_FirstActivation || rmFile2.Tag == REZULT_FROM_REPOSITORY_TAG) return;
+  if (!runsState().RezultsDiff_FirstActivation || rmFile2.Tag == REZULT_FROM_REPOSITORY_TAG) return;
   sbLoadCurrentRezultsClick();
-  RezultsDiff_FirstActivation = false;
+  runsState().RezultsDiff_FirstActivation = false;
 }
 
 void TRezultsDiff::sbLoadCurrentRezultsClick() {
@@ -205,7 +205,7 @@ void TRezultsDiff::RTFfileOpenAccept(const std::string& file) {
 }
 
 std::pair<std::string, std::string> TRezultsDiff::RTFfileSaveAsBeforeExecute() const {
-  const auto& f = vz::model::CURRENT_VORz_Files;
+  const auto& f = vz::model::modelState().CURRENT_VORz_Files;
   return {f.ProjectDir, std::filesystem::path(f.ProjectFile).stem().string() + ".rtf"};
 }
 

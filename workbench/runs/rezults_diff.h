@@ -26,9 +26,6 @@ inline constexpr std::array<vz::model::TColor, 4> RezultsDiff_Colors = {vz::mode
                                                                         0xFCFFDF};
 /// The colour of a text cell of a row of that kind.
 vz::model::TColor kindColor(TChangeKind kind);
-/// True until the current result has been taken as the saved one when the
-/// window was activated.
-extern bool RezultsDiff_FirstActivation;
 
 inline constexpr const char* REZULTS_DIFF_CAPTION = "Сравнение результатов расчета (текущих и сохраненных)";
 inline constexpr const char* LBL_FILE1_CAPTION = "  Результаты текущего расчета";

@@ -1,5 +1,6 @@
 #include "workbench/runs/rezults_diff_export.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
 #include "workbench/office/docx_package.h"
@@ -66,7 +67,7 @@ std::string tableCell(std::string_view text, std::optional<vz::model::TColor> fi
 std::string sbXLSExportClick(TRezultsDiff& diff, const office::XlsFontSpec* font, office::PixelsPerMM ppmm,
                              const OpenDocumentFn& open) {
   std::string name =
-      checkedName(vz::model::CURRENT_VORz_Files.ProjectBase + XLS_DIFF_FILE_TAIL, "XLS-файл уже открыт: ");
+      checkedName(vz::model::modelState().CURRENT_VORz_Files.ProjectBase + XLS_DIFF_FILE_TAIL, "XLS-файл уже открыт: ");
   if (name.empty()) return {};
   const int answer = vz::os::AskQuestionDlg_and_LOG(kQuestionCaption, kQuestionText + name);
   if (vz::os::IsNegativeModalResult(answer)) return {};

@@ -8,6 +8,7 @@
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/model_preparation.h"
+#include "workbench/runs/runs_state.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -208,7 +209,7 @@ bool TMain_Application::Batch_Convert_VORk_To_VORz(const std::string& oldFile) {
 
 bool TMain_Application::Batch_Load_And_Prepare_Model(const std::string& projectFile) {
   auto& s = batchServices();
-  return s.loadAndPrepare && s.loadAndPrepare(projectFile, vz::runs::LAST_Kernod_Calc_Number == 1) == 0;
+  return s.loadAndPrepare && s.loadAndPrepare(projectFile, vz::runs::runsState().LAST_Kernod_Calc_Number == 1) == 0;
 }
 
 bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
@@ -355,7 +356,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     // As when a project is opened: the work files of earlier runs (their
     // error files above all) must not stand beside this run's result.
     vz::model::Clear_VORz_TMP_WorkFiles();
-    vz::runs::LAST_Kernod_Calc_Number = calcModeFromOption();
+    vz::runs::runsState().LAST_Kernod_Calc_Number = calcModeFromOption();
     if (!Batch_Load_And_Prepare_Model(projectFile)) {
       logLine("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + projectFile);
       BatchExitCode = BATCH_LOAD_PREPARE;
@@ -370,8 +371,8 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   if (BatchExitCode != 0) return BatchExitCode;
   if (HasOption(OPT_EXEC_KERNOD)) {
     logLine("_EXEC_KERNOD_SILENCE_MODE_: " + CURRENT_VORz_Files.ProjectDir);
-    vz::runs::LAST_Kernod_Calc_Number = calcModeFromOption();
-    if (!Exec_Kernod_Silence_Mode(vz::runs::LAST_Kernod_Calc_Number)) BatchExitCode = BATCH_EXEC_KERNOD;
+    vz::runs::runsState().LAST_Kernod_Calc_Number = calcModeFromOption();
+    if (!Exec_Kernod_Silence_Mode(vz::runs::runsState().LAST_Kernod_Calc_Number)) BatchExitCode = BATCH_EXEC_KERNOD;
     result = -1;
   }
 

@@ -9,6 +9,7 @@
 #include "workbench/model/settings_file.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
+#include "workbench/runs/runs_state.h"
 #include "workbench/shell/batch_mode.h"
 
 #include <cstdio>
@@ -45,7 +46,7 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
   // The contour passes build the contour sequences through the CAD exchange,
   // and the contour model asks which calculation ran last.
   vz::cad::Install_Contour_Seq_Routines();
-  vz::model::LastKernodCalcNumberQuery = [] { return vz::runs::LAST_Kernod_Calc_Number; };
+  vz::model::LastKernodCalcNumberQuery = [] { return vz::runs::runsState().LAST_Kernod_Calc_Number; };
 
   CURRENT_VORz_Files.LogFile = logFileName(CURRENT_VORz_Files.ConfigDir);
   vz::os::logOpen(CURRENT_VORz_Files.LogFile);

@@ -1,9 +1,11 @@
 #include "workbench/runs/calc_mode_select.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/kernel_input_files.h"
+#include "workbench/runs/runs_state.h"
 #include "workbench/runs/tests/calc_mode_test_support.h"
 
 #include <gtest/gtest.h>
@@ -31,28 +33,28 @@ TEST_F(CalcModeWindow, ConfirmAppliesEscapeChangesNothing) {
   w.cbNomFree = true;
   run(vz::os::mrYes, {true, true, false});
   EXPECT_EQ(w.cgSelectOpers.Items, (std::vector<std::string>{"005", "010", "015"}));
-  EXPECT_EQ(CALCMODE_Flags, 1);
-  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEINFO), vz::os::utf8ToCp866("<Номиналы>"));
-  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEOPERS), " 005 010");
+  EXPECT_EQ(runsState().CALCMODE_Flags, 1);
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CALCMODEINFO), vz::os::utf8ToCp866("<Номиналы>"));
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CALCMODEOPERS), " 005 010");
   EXPECT_EQ(marks(), (std::vector<std::int32_t>{1, 1, 1, 0}));
-  EXPECT_EQ(Option_Value(OPT_IND_ERROROFF), "0");
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_ERROROFF), "0");
 
   // Esc after ticking more: the options and marks of the confirmation stay.
   w.cbErrorOff = true;
   w.cbITfree = true;
   run(vz::os::mrCancel, {true, true, true});
-  EXPECT_EQ(Option_Value(OPT_IND_ERROROFF), "0");
-  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEINFO), vz::os::utf8ToCp866("<Номиналы>"));
-  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEOPERS), " 005 010");
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_ERROROFF), "0");
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CALCMODEINFO), vz::os::utf8ToCp866("<Номиналы>"));
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CALCMODEOPERS), " 005 010");
   EXPECT_EQ(marks(), (std::vector<std::int32_t>{1, 1, 1, 0}));
 
   // Confirming with no mode box clears the marks and both texts; ERROROFF follows its box.
   w.cbNomFree = w.cbITfree = false;
   run(vz::os::mrYes, {true, true, true});
-  EXPECT_EQ(CALCMODE_Flags, 0);
-  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEOPERS), "");
-  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEINFO), "");
-  EXPECT_EQ(Option_Value(OPT_IND_ERROROFF), "1");
+  EXPECT_EQ(runsState().CALCMODE_Flags, 0);
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CALCMODEOPERS), "");
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CALCMODEINFO), "");
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_ERROROFF), "1");
   EXPECT_EQ(marks(), (std::vector<std::int32_t>{0, 0, 0, 0}));
 }
 

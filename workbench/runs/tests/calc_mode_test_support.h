@@ -6,10 +6,12 @@
 
 #include "workbench/model/grid_model.h"
 #include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/ttr_operations.h"
 #include "workbench/runs/calc_mode_select.h"
 #include "workbench/runs/kernel_input_files.h"
+#include "workbench/runs/runs_state.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,7 @@ struct CalcModeTables : ::testing::Test {
     using namespace vz::model;
     Reset_Options_State();
     Init_Options_At_Program_Start();
-    Reset_Options_To_Defaults(vnvxOPTIONS);
+    Reset_Options_To_Defaults(modelState().vnvxOPTIONS);
     setupTableGrid(ttr, GRID_TTR);
     ttr.setRowCount(1);
     Set_TKR_TTR_Grids(nullptr, &ttr);
@@ -38,11 +40,13 @@ struct CalcModeTables : ::testing::Test {
   void TearDown() override {
     vz::model::clearTtrOperations();
     vz::model::Reset_Options_State();
-    CALCMODE_Flags = 0;
-    GTTR_RowMarks.fill(0);
+    resetRunsState();
   }
   /// The marks the four rows got.
-  std::vector<std::int32_t> marks() const { return {GTTR_RowMarks.begin(), GTTR_RowMarks.begin() + 4}; }
+  std::vector<std::int32_t> marks() const {
+    const auto& kept = runsState().GTTR_RowMarks;
+    return {kept.begin(), kept.begin() + 4};
+  }
 };
 
 }  // namespace vz::runs::testing

@@ -1,11 +1,13 @@
 #include "workbench/runs/calculation_run.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/log.h"
+#include "workbench/runs/runs_state.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +19,7 @@
 
 namespace fs = std::filesystem;
 using namespace vz::runs;
-using vz::model::CURRENT_VORz_Files;
-using vz::model::LAST_Kernod_Error;
+using vz::model::modelState;
 
 namespace {
 
@@ -48,8 +49,8 @@ class CalculationRunTest : public ::testing::Test {
     vz::model::clearAllCellChecks();
     vz::model::Init_VORz_Program_Folders((m_dir / "bin").string());
     vz::model::Set_VORz_ProjectFileNames((m_dir / "P.VORz").string());
-    vz::model::TKR_Dims_Model.clear();
-    vz::model::TTR_Dims_Model.clear();
+    vz::model::modelState().TKR_Dims_Model.clear();
+    vz::model::modelState().TTR_Dims_Model.clear();
   }
   void TearDown() override {
     vz::model::Reset_VORz_Files_State();
@@ -73,10 +74,10 @@ class CalculationRunTest : public ::testing::Test {
 
 TEST_F(CalculationRunTest, KernelArgumentsDropOneTrailingSeparatorAndAskInfoOnlyForModeMinusOne) {
   const std::string work = (m_dir / "VORz.tmp").string();
-  EXPECT_EQ(CURRENT_VORz_Files.WorkDir, work + "/");
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.WorkDir, work + "/");
   EXPECT_EQ(kernelArguments(0), (std::vector<std::string>{work, (m_dir / "$VORTENA.REZ").string()}));
   EXPECT_EQ(kernelArguments(-1), (std::vector<std::string>{work, (m_dir / "$VORTENA.REZ").string(), "/INFO"}));
-  CURRENT_VORz_Files.WorkDir = "/w/no-separator";
+  modelState().CURRENT_VORz_Files.WorkDir = "/w/no-separator";
   EXPECT_EQ(kernelArguments(2)[0], "/w/no-separator");
   EXPECT_EQ(kernelExecutable(), (m_dir / "bin" / "kernodLIN.exe").string());
 }
@@ -102,84 +103,84 @@ TEST_F(CalculationRunTest, ExecMessagesByCode) {
   EXPECT_EQ(GET_EXEC_ERRMSG(1), "err_CRITICAL_EXEC_KERNOD: 1");
   EXPECT_EQ(GET_EXEC_ERRMSG(7), "err_???????_EXEC_KERNOD");
   EXPECT_EQ(GET_EXEC_ERRMSG(-1, "Not check CONTOUR_MAKE"), "\xFFNot check CONTOUR_MAKE");
-  EXPECT_EQ(LAST_Kernod_ExecMsg, "\xFFNot check CONTOUR_MAKE");
+  EXPECT_EQ(runsState().LAST_Kernod_ExecMsg, "\xFFNot check CONTOUR_MAKE");
 }
 
 TEST_F(CalculationRunTest, OutlineModesNeedContourMaking) {
   vz::model::Init_Options_At_Program_Start();
-  vz::model::Reset_Options_To_Defaults(vz::model::vnvxOPTIONS);
+  vz::model::Reset_Options_To_Defaults(vz::model::modelState().vnvxOPTIONS);
   EXPECT_EQ(Check_Calc_Base_Options_From_vnvxOpt(1), "\xFFNot check CONTOUR_MAKE");
   EXPECT_EQ(Check_Calc_Base_Options_From_vnvxOpt(0), "");
-  const int i = vz::model::Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", vz::model::vnvxOPTIONS);
+  const int i = vz::model::Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", vz::model::modelState().vnvxOPTIONS);
   vz::model::Set_Option_Value(i, "1");
   EXPECT_EQ(Check_Calc_Base_Options_From_vnvxOpt(2), "");
   EXPECT_EQ(Check_Calc_Base_Options_From_vnvxOpt(5), "UnKnown OPTIONS ERROR");
   Write_Calc_Mode_To_Options(3);
-  EXPECT_EQ(
-      vz::model::Option_Value(vz::model::Get_Option_Index("NOVARIL-TM", "NOVARIL-TM_cmd", vz::model::vnvxOPTIONS)),
-      "3");
+  EXPECT_EQ(vz::model::Option_Value(
+                vz::model::Get_Option_Index("NOVARIL-TM", "NOVARIL-TM_cmd", vz::model::modelState().vnvxOPTIONS)),
+            "3");
 }
 
 TEST_F(CalculationRunTest, ErrorFileOfADrawingMessageNamesTheCellOfTheRecord) {
   // Two root lines in front of the dimensions; the first dimension came from table row 7.
-  vz::model::CheckRowsArr[vz::model::GRID_TKR][0] = 2;
-  vz::model::CheckRowsArr[vz::model::GRID_TKR][1] = 7;
+  vz::model::modelState().CheckRowsArr[vz::model::GRID_TKR][0] = 2;
+  vz::model::modelState().CheckRowsArr[vz::model::GRID_TKR][1] = 7;
   vz::model::TDimensionAndBienItemSet rec;
   rec.DWGNAME = "вал.dwg";
   rec.CAD_ID = "A1";
-  vz::model::TKR_Dims_Model = {rec};
+  vz::model::modelState().TKR_Dims_Model = {rec};
   const fs::path err = m_dir / "VORTENA.ERR";
   writeFile(err,
             vz::os::utf8ToCp866(" Предисловие\n K012 Неверный номинал\n  продолжение\n\x1A\nK012\n  5\n  3\n  0\n"));
   ASSERT_EQ(Read_VORTENA_ERR_File(err.string()), 1);
-  EXPECT_EQ(LAST_Kernod_Error.Table, vz::model::GRID_TKR);
-  EXPECT_EQ(LAST_Kernod_Error.Row, 7);
-  EXPECT_EQ(LAST_Kernod_Error.Col, 3);
-  EXPECT_EQ(LAST_Kernod_Error.MsgCopy, "K012 Неверный номинал\nпродолжение\n");
-  EXPECT_EQ(LAST_Kernod_Error.TableTag, "K012");
-  EXPECT_EQ(LAST_Kernod_Error.TagNumber, 1003);
-  EXPECT_EQ(LAST_Kernod_Error.CADFile, "вал.dwg");
-  EXPECT_EQ(LAST_Kernod_Error.CADId, "A1");
+  EXPECT_EQ(modelState().LAST_Kernod_Error.Table, vz::model::GRID_TKR);
+  EXPECT_EQ(modelState().LAST_Kernod_Error.Row, 7);
+  EXPECT_EQ(modelState().LAST_Kernod_Error.Col, 3);
+  EXPECT_EQ(modelState().LAST_Kernod_Error.MsgCopy, "K012 Неверный номинал\nпродолжение\n");
+  EXPECT_EQ(modelState().LAST_Kernod_Error.TableTag, "K012");
+  EXPECT_EQ(modelState().LAST_Kernod_Error.TagNumber, 1003);
+  EXPECT_EQ(modelState().LAST_Kernod_Error.CADFile, "вал.dwg");
+  EXPECT_EQ(modelState().LAST_Kernod_Error.CADId, "A1");
   EXPECT_EQ(describeKernelErrorAddress(), "таблица чертежных размеров, строка 7, колонка 3");
 }
 
 TEST_F(CalculationRunTest, ErrorFileOfATechnologyMessageTakesTheFirstTechnologicalRecord) {
-  vz::model::CheckRowsArr[vz::model::GRID_TTR][1] = 4;
+  vz::model::modelState().CheckRowsArr[vz::model::GRID_TTR][1] = 4;
   vz::model::TDimensionAndBienItemSet rec;
   rec.DWGNAME = "op010.dwg";
   rec.CAD_ID = "T7";
-  vz::model::TTR_Dims_Model = {rec};
+  vz::model::modelState().TTR_Dims_Model = {rec};
   const fs::path err = m_dir / "VORTENA.ERR";
   writeFile(err, " T301 Мал припуск\n\x1A\nT301\n 10\n  1\n  0\n");
   ASSERT_EQ(Read_VORTENA_ERR_File(err.string()), 1);
-  EXPECT_EQ(LAST_Kernod_Error.Table, vz::model::GRID_TTR);
-  EXPECT_EQ(LAST_Kernod_Error.Row, 4);
-  EXPECT_EQ(LAST_Kernod_Error.Col, 9);
-  EXPECT_EQ(LAST_Kernod_Error.CADFile, "op010.dwg");
-  EXPECT_EQ(LAST_Kernod_Error.CADId, "T7");
+  EXPECT_EQ(modelState().LAST_Kernod_Error.Table, vz::model::GRID_TTR);
+  EXPECT_EQ(modelState().LAST_Kernod_Error.Row, 4);
+  EXPECT_EQ(modelState().LAST_Kernod_Error.Col, 9);
+  EXPECT_EQ(modelState().LAST_Kernod_Error.CADFile, "op010.dwg");
+  EXPECT_EQ(modelState().LAST_Kernod_Error.CADId, "T7");
 }
 
 TEST_F(CalculationRunTest, ErrorFileWithoutMachineRecordOrMissing) {
   EXPECT_EQ(Read_VORTENA_ERR_File((m_dir / "none.ERR").string()), -1);
   writeFile(m_dir / "VORTENA.ERR", " W001 Предупреждение\n");
   EXPECT_EQ(Read_VORTENA_ERR_File((m_dir / "VORTENA.ERR").string()), 0);
-  EXPECT_EQ(LAST_Kernod_Error.Table, vz::model::GRID_TKR);
-  EXPECT_EQ(LAST_Kernod_Error.Row, 1);
-  EXPECT_EQ(LAST_Kernod_Error.Col, 1);
+  EXPECT_EQ(modelState().LAST_Kernod_Error.Table, vz::model::GRID_TKR);
+  EXPECT_EQ(modelState().LAST_Kernod_Error.Row, 1);
+  EXPECT_EQ(modelState().LAST_Kernod_Error.Col, 1);
 }
 
 TEST_F(CalculationRunTest, CadErrorFileHasThreeLinesInCodePage1251UnderOneName) {
   Clear_LAST_Kernod_Error();
-  LAST_Kernod_Error.CADFile = "деталь.dwg";
-  LAST_Kernod_Error.CADId = "NUL";
-  LAST_Kernod_Error.MsgCopy = "строка 1\r\nстрока 2\rконец\nLF";
+  modelState().LAST_Kernod_Error.CADFile = "деталь.dwg";
+  modelState().LAST_Kernod_Error.CADId = "NUL";
+  modelState().LAST_Kernod_Error.MsgCopy = "строка 1\r\nстрока 2\rконец\nLF";
   postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File("x");
   // The name the work-directory clean-up removes as well.
-  EXPECT_EQ(CURRENT_VORz_Files.CADErrFile, CURRENT_VORz_Files.WorkDir + "VORTENA.err_CAD");
-  EXPECT_EQ(readFile(CURRENT_VORz_Files.CADErrFile),
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.CADErrFile, modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.err_CAD");
+  EXPECT_EQ(readFile(modelState().CURRENT_VORz_Files.CADErrFile),
             vz::os::utf8ToCp1251("CAD-FILE=деталь.dwg\nCAD-ID=NUL\nERR-MSG=строка 1 строка 2 конец\nLF\n"));
   vz::model::Clear_VORz_TMP_WorkFiles();
-  EXPECT_FALSE(fs::exists(CURRENT_VORz_Files.CADErrFile));
+  EXPECT_FALSE(fs::exists(modelState().CURRENT_VORz_Files.CADErrFile));
 }
 
 TEST_F(CalculationRunTest, ReportIsReadFromCodePage866WithoutItsControlLines) {
@@ -209,22 +210,23 @@ TEST_F(CalculationRunTest, ReportKeywordsAtFirstOrSecondPosition) {
 
 TEST_F(CalculationRunTest, OutlineWithoutContourMakingRunsNoKernelAndWritesTheCadErrorFile) {
   vz::model::Init_Options_At_Program_Start();
-  vz::model::Reset_Options_To_Defaults(vz::model::vnvxOPTIONS);
+  vz::model::Reset_Options_To_Defaults(vz::model::modelState().vnvxOPTIONS);
   fakeKernel(0);
   TRezultMemo memo;
   EXPECT_EQ(Kernod_Execute(1, memo), KERNOD_EXECUTE_FAILED);
   EXPECT_FALSE(fs::exists(m_dir / "args.txt"));
   EXPECT_EQ(memo.Lines, (std::vector<std::string>{"Not check CONTOUR_MAKE"}));
-  EXPECT_EQ(readFile(CURRENT_VORz_Files.CADErrFile), "CAD-FILE=NUL\nCAD-ID=NUL\nERR-MSG=Not check CONTOUR_MAKE\n");
-  EXPECT_EQ(LAST_Kernod_Calc_Number, 1);
-  EXPECT_EQ(
-      vz::model::Option_Value(vz::model::Get_Option_Index("NOVARIL-TM", "NOVARIL-TM_cmd", vz::model::vnvxOPTIONS)),
-      "1");
+  EXPECT_EQ(readFile(modelState().CURRENT_VORz_Files.CADErrFile),
+            "CAD-FILE=NUL\nCAD-ID=NUL\nERR-MSG=Not check CONTOUR_MAKE\n");
+  EXPECT_EQ(runsState().LAST_Kernod_Calc_Number, 1);
+  EXPECT_EQ(vz::model::Option_Value(
+                vz::model::Get_Option_Index("NOVARIL-TM", "NOVARIL-TM_cmd", vz::model::modelState().vnvxOPTIONS)),
+            "1");
 }
 
 TEST_F(CalculationRunTest, KernelStopMarksTheCellTheErrorFileNames) {
   vz::model::Init_Options_At_Program_Start();
-  vz::model::Reset_Options_To_Defaults(vz::model::vnvxOPTIONS);
+  vz::model::Reset_Options_To_Defaults(vz::model::modelState().vnvxOPTIONS);
   auto& services = calculationServices();
   const CalculationServices saved = services;
   std::string copied;
@@ -234,8 +236,8 @@ TEST_F(CalculationRunTest, KernelStopMarksTheCellTheErrorFileNames) {
   };
   services.prepareModel = [](const std::string&, bool drawingOnly) {
     // The preparation maps the first technological record to table row 2.
-    vz::model::CheckRowsArr[vz::model::GRID_TTR][1] = 2;
-    vz::model::TTR_Dims_Model.assign(1, vz::model::TDimensionAndBienItemSet{});
+    vz::model::modelState().CheckRowsArr[vz::model::GRID_TTR][1] = 2;
+    vz::model::modelState().TTR_Dims_Model.assign(1, vz::model::TDimensionAndBienItemSet{});
     return drawingOnly ? 1 : 0;
   };
   const fs::path k = m_dir / "bin" / "kernodLIN.exe";
@@ -245,8 +247,8 @@ TEST_F(CalculationRunTest, KernelStopMarksTheCellTheErrorFileNames) {
   fs::permissions(k, fs::perms::owner_all);
   TRezultMemo memo;
   EXPECT_EQ(Kernod_Execute(0, memo), KERNOD_EXECUTE_FAILED);
-  EXPECT_EQ(copied, CURRENT_VORz_Files.WorkDir + "$VORTENA.TMP");
-  EXPECT_EQ(LAST_Kernod_ExecMsg, "err_EXEC_KERNOD");
+  EXPECT_EQ(copied, modelState().CURRENT_VORz_Files.WorkDir + "$VORTENA.TMP");
+  EXPECT_EQ(runsState().LAST_Kernod_ExecMsg, "err_EXEC_KERNOD");
   // Item 8 of a technological record is table column 7.
   EXPECT_EQ(vz::model::checkCode(vz::model::GRID_TTR, 7, 2), 13);
   ASSERT_EQ(memo.Lines.size(), 1u);  // the report was loaded all the same
@@ -255,18 +257,19 @@ TEST_F(CalculationRunTest, KernelStopMarksTheCellTheErrorFileNames) {
 
 TEST_F(CalculationRunTest, ResultFilesOfTheLastCalculation) {
   vz::model::Init_Options_At_Program_Start();
-  vz::model::Reset_Options_To_Defaults(vz::model::vnvxOPTIONS);
-  const std::string stem = CURRENT_VORz_Files.WorkDir + "VORTENA";
-  LAST_Kernod_Calc_Number = 3;
+  vz::model::Reset_Options_To_Defaults(vz::model::modelState().vnvxOPTIONS);
+  const std::string stem = modelState().CURRENT_VORz_Files.WorkDir + "VORTENA";
+  runsState().LAST_Kernod_Calc_Number = 3;
   EXPECT_EQ(getCTRorLTRmodelFileName(), stem + ".LTR");  // CONTOUR_MAKE "0"
-  vz::model::Set_Option_Value(vz::model::Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", vz::model::vnvxOPTIONS), "1");
+  vz::model::Set_Option_Value(
+      vz::model::Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", vz::model::modelState().vnvxOPTIONS), "1");
   EXPECT_EQ(getCTRorLTRmodelFileName(), stem + ".CTR");
-  LAST_Kernod_Calc_Number = 5;
+  runsState().LAST_Kernod_Calc_Number = 5;
   EXPECT_EQ(getCTRorLTRmodelFileName(true), stem + ".ETR");
   EXPECT_EQ(get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(), ".NON");
   EXPECT_EQ(get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(3), ".ETR");
   EXPECT_EQ(get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(0), ".LTR");
-  LAST_Kernod_Calc_Number = 102;
+  runsState().LAST_Kernod_Calc_Number = 102;
   EXPECT_EQ(getCTRorLTRmodelFileName(), "");
   EXPECT_EQ(getDIMmodelFileName(), stem + ".DIM");
   EXPECT_EQ(getDIMmodelFileName(false), stem + ".KDM");
@@ -275,13 +278,13 @@ TEST_F(CalculationRunTest, ResultFilesOfTheLastCalculation) {
 TEST_F(CalculationRunTest, KernelMessageWithoutATableRecordHasNoCellAddress) {
   writeFile(m_dir / "VORTENA.ERR", " E999 Внутренняя ошибка\n\x1A\nE999\n  0\n  0\n  0\n");
   ASSERT_EQ(Read_VORTENA_ERR_File((m_dir / "VORTENA.ERR").string()), 1);
-  EXPECT_EQ(LAST_Kernod_Error.Row, 0);
+  EXPECT_EQ(modelState().LAST_Kernod_Error.Row, 0);
   EXPECT_EQ(describeKernelErrorAddress(), "без адреса ячейки таблицы");
 }
 
 TEST_F(CalculationRunTest, ImportsAfterARunByMode) {
   vz::model::Init_Options_At_Program_Start();
-  vz::model::Reset_Options_To_Defaults(vz::model::vnvxOPTIONS);
+  vz::model::Reset_Options_To_Defaults(vz::model::modelState().vnvxOPTIONS);
   auto& services = calculationServices();
   const CalculationServices saved = services;
   std::vector<std::string> calls;
@@ -299,9 +302,9 @@ TEST_F(CalculationRunTest, ImportsAfterARunByMode) {
   EXPECT_EQ(After_Kernod_Execute_PostQuestion(4), -1);
   EXPECT_EQ(After_Kernod_Execute_PostQuestion(5), 0);
   EXPECT_EQ(After_Kernod_Execute_PostQuestion(9), 0);
-  vz::model::Set_Option_Value(vz::model::Get_Option_Index("NOVARIL-TM", "GS_USESURFCOORDS", vz::model::vnvxOPTIONS),
-                              "0");
+  vz::model::Set_Option_Value(
+      vz::model::Get_Option_Index("NOVARIL-TM", "GS_USESURFCOORDS", vz::model::modelState().vnvxOPTIONS), "0");
   EXPECT_EQ(After_Kernod_Execute_PostQuestion(1), 0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"dim " + CURRENT_VORz_Files.WorkDir + "VORTENA.DIM", "pln"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"dim " + modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.DIM", "pln"}));
   services = saved;
 }

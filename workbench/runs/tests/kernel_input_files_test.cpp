@@ -1,8 +1,10 @@
 #include "workbench/runs/kernel_input_files.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/kernel_model.h"
+#include "workbench/runs/runs_state.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +32,7 @@ struct KernelFiles : ::testing::Test {
     std::filesystem::create_directories(dir);
     Clear_Kernod_Model();
     clearAllCellChecks();
-    GTTR_RowMarks.fill(0);
-    CalcModeOperValues = {};
+    resetRunsState();
     addSurf(3, 0, SURF_LEFT);
     addSurf(12, 0, SURF_SHAFT);
     addSurf(2, 0, SURF_HOLE);
@@ -48,8 +49,8 @@ struct KernelFiles : ::testing::Test {
     s.sID = id;
     s.coordDir = dirn;
     s.sType = type;
-    SURFS_Model.push_back(s);
-    MainDETALUnicSurfList.push_back(s);
+    runsState().SURFS_Model.push_back(s);
+    modelState().MainDETALUnicSurfList.push_back(s);
   }
   static TDimensionAndBienItemSet dim(int nr, int kr, std::string nom, int row) {
     TDimensionAndBienItemSet d;
@@ -75,7 +76,7 @@ struct KernelFiles : ::testing::Test {
 }  // namespace
 
 TEST_F(KernelFiles, WorkedDrawingLineIn866) {
-  TKR_Dims_Model.push_back(dim(3, 12, "50", 1));
+  modelState().TKR_Dims_Model.push_back(dim(3, 12, "50", 1));
   ASSERT_EQ(Write_KERNOD_TKR_File(file("VORTENA.TKR"), {3}), 0);
   const std::string bytes = readBytes(file("VORTENA.TKR"));
   const std::string root = "       3\x8b\x82   0\n";
@@ -87,19 +88,19 @@ TEST_F(KernelFiles, WorkedDrawingLineIn866) {
   EXPECT_EQ(bytes, root + line + "\n");
   // The kernel's contract test reads this very line.
   EXPECT_EQ(readBytes(VZ_SOURCE_DIR "/kernel/input/tests/data/input_contract/worked.TKR"), line + "\n");
-  EXPECT_EQ(CheckRowsArr[GRID_TKR][0], 1);
+  EXPECT_EQ(modelState().CheckRowsArr[GRID_TKR][0], 1);
 }
 
 TEST_F(KernelFiles, RunoutLayerAndDirectionRules) {
   auto runout = dim(2, 6, "Б0.05", 1);
   auto layer = dim(3, 203, "0.2", 2);  // a treatment layer of 3: literal and direction of 3
-  TKR_Dims_Model = {runout, layer};
+  modelState().TKR_Dims_Model = {runout, layer};
   ASSERT_EQ(Write_KERNOD_TKR_File(file("a.TKR"), {}), 0);
   const std::string bytes = readBytes(file("a.TKR"));
   EXPECT_EQ(bytes.substr(8, 6), "\x90\x81  -1");
   EXPECT_EQ(bytes.substr(145 + 8, 6), "\x8b\x82   0");
 
-  TKR_Dims_Model = {dim(3, 12, "50", 1), dim(3, 5, "20", 4), dim(3, 12, "7", 5)};
+  modelState().TKR_Dims_Model = {dim(3, 12, "50", 1), dim(3, 5, "20", 4), dim(3, 12, "7", 5)};
   EXPECT_EQ(Write_KERNOD_TKR_File(file("b.TKR"), {}), KERNOD_DIR_ERROR);
   EXPECT_EQ(checkCode(GRID_TKR, 1, 4), 11);
   EXPECT_EQ(checkCode(GRID_TKR, 2, 4), 11);
@@ -108,7 +109,7 @@ TEST_F(KernelFiles, RunoutLayerAndDirectionRules) {
 
 TEST_F(KernelFiles, TooWideValueRefusesTheRun) {
   vz::os::LogCapture log;
-  TKR_Dims_Model = {dim(3, 12, std::string(31, '1'), 7)};
+  modelState().TKR_Dims_Model = {dim(3, 12, std::string(31, '1'), 7)};
   EXPECT_EQ(Write_KERNOD_TKR_File(file("c.TKR"), {}), KERNOD_WIDTH_ERROR);
   EXPECT_EQ(checkCode(GRID_TKR, 3, 7), 13);
   EXPECT_TRUE(log.contains("не помещается в поле таблицы размеров чертежа (строка 7, столбец 3: не более 30 знаков)"));
@@ -119,9 +120,9 @@ TEST_F(KernelFiles, TooWideValueRefusesTheRun) {
   t.NOP = 10;
   t.SEQNO = 0;
   t.BIENBASE = 0;
-  TTR_Dims_Model = {t};
+  modelState().TTR_Dims_Model = {t};
   EXPECT_EQ(Write_KERNOD_TTR_File(file("c.TTR")), 0);
-  GTTR_RowMarks[2] = ROWMARK_NOM_FREE;
+  runsState().GTTR_RowMarks[2] = ROWMARK_NOM_FREE;
   EXPECT_EQ(Write_KERNOD_TTR_File(file("c.TTR")), KERNOD_WIDTH_ERROR);
   EXPECT_EQ(checkCode(GRID_TTR, 6, 3), 13);
 }
@@ -148,10 +149,12 @@ TEST_F(KernelFiles, TechnologicalLines) {
   c.NOP = 0;
   c.SEQNO = 0;
   c.IDTTRRAW = 3;
-  TTR_Dims_Model = {a, b, c};
-  GTTR_RowMarks[1] = ROWMARK_DEV_FREE | ROWMARK_ZMIN | ROWMARK_IT;
-  GTTR_RowMarks[2] = ROWMARK_ZMIN;
-  CalcModeOperValues.Grade = [](const std::string& op) { return op == "10.2" ? std::string("14") : std::string(); };
+  modelState().TTR_Dims_Model = {a, b, c};
+  runsState().GTTR_RowMarks[1] = ROWMARK_DEV_FREE | ROWMARK_ZMIN | ROWMARK_IT;
+  runsState().GTTR_RowMarks[2] = ROWMARK_ZMIN;
+  runsState().CalcModeOperValues.Grade = [](const std::string& op) {
+    return op == "10.2" ? std::string("14") : std::string();
+  };
   ASSERT_EQ(Write_KERNOD_TTR_File(file("VORTENA.TTR")), 0);
   const std::string bytes = readBytes(file("VORTENA.TTR"));
   auto pad = [](std::string v, std::size_t w) { return v + std::string(w - v.size(), ' '); };
@@ -178,9 +181,9 @@ TEST_F(KernelFiles, EmptyModelWritesEmptyTables) {
 TEST_F(KernelFiles, UnknownRootMarked) {
   GridModel grid;
   setupTableGrid(grid, GRID_SURF);
-  CURRENT_Grid = &grid;
+  modelState().CURRENT_Grid = &grid;
   ASSERT_EQ(Write_KERNOD_TKR_File(file("r.TKR"), {99}), 0);
-  CURRENT_Grid = nullptr;
+  modelState().CURRENT_Grid = nullptr;
   EXPECT_EQ(readBytes(file("r.TKR")), "      99??? -11111\n");
   EXPECT_EQ(checkCode(GRID_SURF, 1, 1), 12);
 }

@@ -1,12 +1,14 @@
 #include "workbench/runs/model_preparation.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/kernel_input_files.h"
+#include "workbench/runs/runs_state.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +43,7 @@ struct Preparation : ::testing::Test {
     Clear_Kernod_Model();
     clearAllCellChecks();
     Clear_PLN_Array();
-    GTTR_RowMarks.fill(0);
+    resetRunsState();
   }
   void TearDown() override {
     Clear_Kernod_Model();
@@ -87,16 +89,16 @@ TEST_F(Preparation, ExampleProjectGivesTheGoldenKernelTables) {
   // The preparation reads the stage plan itself: a batch run has no table
   // grid that a save of the project would have copied into the plan array.
   ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), 0);
-  ASSERT_EQ(PLN_COUNT, 5);
-  EXPECT_EQ(TKR_DimRoots, (TTKR_DimRoots{1, 6}));
-  EXPECT_TRUE(fs::exists(KERNEL_WORK_FILES[kwfOPT]));
-  compareWithGolden(KERNEL_WORK_FILES[kwfTKR], "VORTENA.TKR");
-  compareWithGolden(KERNEL_WORK_FILES[kwfTTR], "VORTENA.TTR");
-  compareWithGolden(KERNEL_WORK_FILES[kwfPLN], "VORTENA.PLN");
+  ASSERT_EQ(modelState().PLN_COUNT, 5);
+  EXPECT_EQ(runsState().TKR_DimRoots, (TTKR_DimRoots{1, 6}));
+  EXPECT_TRUE(fs::exists(modelState().KERNEL_WORK_FILES[kwfOPT]));
+  compareWithGolden(modelState().KERNEL_WORK_FILES[kwfTKR], "VORTENA.TKR");
+  compareWithGolden(modelState().KERNEL_WORK_FILES[kwfTTR], "VORTENA.TTR");
+  compareWithGolden(modelState().KERNEL_WORK_FILES[kwfPLN], "VORTENA.PLN");
   // The kernel's contract test reads copies of these tables.
   const fs::path kernelData = fs::path(VZ_SOURCE_DIR) / "kernel/input/tests/data/input_contract";
-  EXPECT_EQ(readBytes(kernelData / "example.TKR"), readBytes(KERNEL_WORK_FILES[kwfTKR]));
-  EXPECT_EQ(readBytes(kernelData / "example.TTR"), readBytes(KERNEL_WORK_FILES[kwfTTR]));
+  EXPECT_EQ(readBytes(kernelData / "example.TKR"), readBytes(modelState().KERNEL_WORK_FILES[kwfTKR]));
+  EXPECT_EQ(readBytes(kernelData / "example.TTR"), readBytes(modelState().KERNEL_WORK_FILES[kwfTTR]));
 }
 
 // The plan of a project without plan rows is empty, whatever plan the array
@@ -104,7 +106,7 @@ TEST_F(Preparation, ExampleProjectGivesTheGoldenKernelTables) {
 TEST_F(Preparation, ProjectWithoutPlanRowsGivesAnEmptyPlanFile) {
   const std::string file = project("project.VORz");
   loadPlan(file);
-  ASSERT_EQ(PLN_COUNT, 5);
+  ASSERT_EQ(modelState().PLN_COUNT, 5);
   std::string text = readBytes(file);
   const std::size_t section = text.find("[TABLPLN]");
   ASSERT_NE(section, std::string::npos);
@@ -113,8 +115,8 @@ TEST_F(Preparation, ProjectWithoutPlanRowsGivesAnEmptyPlanFile) {
   text.replace(section, next - section, "[TABLPLN]");
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
   ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), 0);
-  EXPECT_EQ(PLN_COUNT, 0);
-  EXPECT_EQ(readBytes(KERNEL_WORK_FILES[kwfPLN]), "");
+  EXPECT_EQ(modelState().PLN_COUNT, 0);
+  EXPECT_EQ(readBytes(modelState().KERNEL_WORK_FILES[kwfPLN]), "");
 }
 
 TEST_F(Preparation, DimensionCycleMarksItsCells) {
@@ -122,22 +124,22 @@ TEST_F(Preparation, DimensionCycleMarksItsCells) {
   vz::os::LogCapture log;
   EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), PREP_DIM_CHECK);
   EXPECT_TRUE(log.contains("{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + file));
-  EXPECT_TRUE(TKR_DimRoots.empty());
+  EXPECT_TRUE(runsState().TKR_DimRoots.empty());
   // Lines 1, 2 and 5 of the section (comment lines are not counted) hold 1-5, 1-3 and 3-5.
   for (int row : {1, 2, 5})
     for (int col : {1, 2}) EXPECT_EQ(checkCode(GRID_TKR, col, row), GRID_CODE_CYCLE) << row << "/" << col;
   EXPECT_EQ(checkCode(GRID_TKR, 1, 3), 0);
-  EXPECT_FALSE(fs::exists(KERNEL_WORK_FILES[kwfTKR]));
+  EXPECT_FALSE(fs::exists(modelState().KERNEL_WORK_FILES[kwfTKR]));
 }
 
 TEST_F(Preparation, EmptyModelWritesEmptyTables) {
   const std::string file = project("empty.VORz");
   ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), 0);
-  EXPECT_TRUE(TKR_Dims_Model.empty());
-  EXPECT_TRUE(TKR_DimRoots.empty());
-  ASSERT_TRUE(fs::exists(KERNEL_WORK_FILES[kwfTKR]));
-  EXPECT_EQ(fs::file_size(KERNEL_WORK_FILES[kwfTKR]), 0u);
-  EXPECT_EQ(fs::file_size(KERNEL_WORK_FILES[kwfTTR]), 0u);
+  EXPECT_TRUE(modelState().TKR_Dims_Model.empty());
+  EXPECT_TRUE(runsState().TKR_DimRoots.empty());
+  ASSERT_TRUE(fs::exists(modelState().KERNEL_WORK_FILES[kwfTKR]));
+  EXPECT_EQ(fs::file_size(modelState().KERNEL_WORK_FILES[kwfTKR]), 0u);
+  EXPECT_EQ(fs::file_size(modelState().KERNEL_WORK_FILES[kwfTTR]), 0u);
 }
 
 TEST_F(Preparation, MissingProjectAndDrawingOnly) {
@@ -145,10 +147,10 @@ TEST_F(Preparation, MissingProjectAndDrawingOnly) {
   EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL((dir / "none.VORz").string(), false), PREP_NO_PROJECT);
   EXPECT_TRUE(log.contains("{ERR}OPEN VORz-FILE ERROR: "));
   const std::string file = project("project.VORz");
-  TTR_Dims_Model.clear();
+  modelState().TTR_Dims_Model.clear();
   ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, true), 0);
-  EXPECT_TRUE(TTR_Dims_Model.empty());  // not read with the drawing only
-  EXPECT_EQ(fs::file_size(KERNEL_WORK_FILES[kwfTTR]), 0u);
+  EXPECT_TRUE(modelState().TTR_Dims_Model.empty());  // not read with the drawing only
+  EXPECT_EQ(fs::file_size(modelState().KERNEL_WORK_FILES[kwfTTR]), 0u);
 }
 
 TEST_F(Preparation, CommentedSurfacesTable) {
@@ -208,7 +210,7 @@ TEST_F(Preparation, TableOverItsCapacityIsRefusedWholeAndNamed) {
 }
 
 TEST_F(Preparation, OpeningNeverWritesTheProject) {
-  CURRENT_VORz_Files.TemplateFile = std::string(VZ_SOURCE_DIR) + "/EXT/VORTENA_VORz-u.INI";
+  modelState().CURRENT_VORz_Files.TemplateFile = std::string(VZ_SOURCE_DIR) + "/EXT/VORTENA_VORz-u.INI";
   std::string older = readBytes(kData / "project.VORz");
   older.replace(older.find("COLUMNSSTYLE=VORTENA-Z-u\n"), 25, "; the user's own remark\n");
   std::string holes = older;
@@ -244,7 +246,7 @@ TEST(DrawingTreeSort, ReversedNominalsAndDirections) {
     s.sID = id;
     s.coordDir = dir;
     s.sType = SURF_LEFT;
-    MainDETALUnicSurfList.push_back(s);
+    modelState().MainDETALUnicSurfList.push_back(s);
   }
   auto dim = [](int nr, int kr, const char* nom, int row) {
     TDimensionAndBienItemSet d;
@@ -257,26 +259,26 @@ TEST(DrawingTreeSort, ReversedNominalsAndDirections) {
   };
   // 1 starts the most dimensions and is the root; 2-3, 4-5 and 6-3 are turned
   // round; 5-205 (a layer of 5, not in the surfaces) counts for direction 0.
-  TKR_Dims_Model = {dim(1, 5, "10", 1),    dim(2, 3, "+0.5", 2), dim(4, 5, "-0.5", 3), dim(1, 3, "20", 4),
-                    dim(5, 205, "0.1", 5), dim(6, 3, "12", 6),   dim(7, 7, "Б0.1", 7)};
+  modelState().TKR_Dims_Model = {dim(1, 5, "10", 1),    dim(2, 3, "+0.5", 2), dim(4, 5, "-0.5", 3), dim(1, 3, "20", 4),
+                                 dim(5, 205, "0.1", 5), dim(6, 3, "12", 6),   dim(7, 7, "Б0.1", 7)};
   TTKR_DimRoots roots;
   std::int32_t kind = -1;
   DimsTKR_Check_And_HorizSort(roots, kind);
   EXPECT_EQ(kind, 0);
   EXPECT_EQ(roots, (TTKR_DimRoots{1}));
-  EXPECT_EQ(TKR_Dims_Model[1].NR, 3);
-  EXPECT_EQ(TKR_Dims_Model[1].KR, 2);
-  EXPECT_EQ(TKR_Dims_Model[1].NOM, "-0.5");
-  EXPECT_EQ(TKR_Dims_Model[1].ZNAK, -1);
-  EXPECT_EQ(TKR_Dims_Model[2].NOM, "0.5");
-  EXPECT_EQ(TKR_Dims_Model[5].NOM, "-12");
-  EXPECT_EQ(TKR_Dims_Model[0].NOM, "10");
-  EXPECT_EQ(TKR_Dims_Model[0].ZNAK, 1);
-  EXPECT_EQ(TKR_Dims_Model[4].ZNAK, 1);
-  EXPECT_EQ(TKR_Dims_Model[6].ZNAK, -11111);  // a runout takes no part
+  EXPECT_EQ(modelState().TKR_Dims_Model[1].NR, 3);
+  EXPECT_EQ(modelState().TKR_Dims_Model[1].KR, 2);
+  EXPECT_EQ(modelState().TKR_Dims_Model[1].NOM, "-0.5");
+  EXPECT_EQ(modelState().TKR_Dims_Model[1].ZNAK, -1);
+  EXPECT_EQ(modelState().TKR_Dims_Model[2].NOM, "0.5");
+  EXPECT_EQ(modelState().TKR_Dims_Model[5].NOM, "-12");
+  EXPECT_EQ(modelState().TKR_Dims_Model[0].NOM, "10");
+  EXPECT_EQ(modelState().TKR_Dims_Model[0].ZNAK, 1);
+  EXPECT_EQ(modelState().TKR_Dims_Model[4].ZNAK, 1);
+  EXPECT_EQ(modelState().TKR_Dims_Model[6].ZNAK, -11111);  // a runout takes no part
 
   // Surfaces of different directions that are no layer partners.
-  TKR_Dims_Model = {dim(1, 5, "12", 1), dim(5, 7, "20", 6)};
+  modelState().TKR_Dims_Model = {dim(1, 5, "12", 1), dim(5, 7, "20", 6)};
   DimsTKR_Check_And_HorizSort(roots, kind);
   EXPECT_EQ(kind, _gerr_Diff_dir_);
   EXPECT_EQ(checkCode(GRID_TKR, 1, 6), 11);

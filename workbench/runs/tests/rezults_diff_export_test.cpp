@@ -1,5 +1,6 @@
 #include "workbench/runs/rezults_diff_export.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/office/tests/office_test_support.h"
 #include "workbench/os/dialog_service.h"
@@ -51,12 +52,12 @@ struct DiffExport : ::testing::Test {
   OpenDocumentFn open = [this](const std::string& f) { opened.push_back(f); };
   std::string xls = dir.path("proj_Сравнение.xls");
   void SetUp() override {
-    vz::model::CURRENT_VORz_Files.ProjectBase = dir.path("proj");
+    vz::model::modelState().CURRENT_VORz_Files.ProjectBase = dir.path("proj");
     // Rows: changed, equal, only current, equal, only saved.
     d.rmFile2.Lines = lines({"x", "b", "k", "e"});
     d.RezultsDiff_LoadCurrentRezult_And_Compare(lines({"a", "b", "c", "k"}));
   }
-  void TearDown() override { vz::model::CURRENT_VORz_Files.ProjectBase.clear(); }
+  void TearDown() override { vz::model::modelState().CURRENT_VORz_Files.ProjectBase.clear(); }
   std::vector<std::string> col0() const {
     std::vector<std::string> c;
     for (int r = 0; r < d.ResultGrid.rowCount(); ++r) c.push_back(d.ResultGrid.cell(0, r));

@@ -2,6 +2,7 @@
 
 #include "workbench/office/tests/office_test_support.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/runs/runs_state.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,8 @@ struct RezultsDiffTest : ::testing::Test {
   TRezultsDiff d;
   RecordingPresenter presenter;
   vz::os::ScopedDialogPresenter scoped{presenter};
-  void SetUp() override { RezultsDiff_FirstActivation = true; }
-  void TearDown() override { RezultsDiff_FirstActivation = true; }
+  void SetUp() override { resetRunsState(); }
+  void TearDown() override { resetRunsState(); }
   /// The saved side, then the current result as a kernel run hands it over.
   void compare(std::vector<office::RichLine> current, std::vector<office::RichLine> saved) {
     d.rmFile2.Lines = std::move(saved);
@@ -125,11 +126,11 @@ TEST_F(RezultsDiffTest, FirstActivationTakesTheCurrentResultUnlessTheRepositoryG
   d.rmFile2.Tag = REZULT_FROM_REPOSITORY_TAG;
   d.FormActivate();
   EXPECT_EQ(kinds(d), "*-");  // still against the memo's initial "*"
-  EXPECT_TRUE(RezultsDiff_FirstActivation);
+  EXPECT_TRUE(runsState().RezultsDiff_FirstActivation);
   d.rmFile2.Tag = 0;
   d.FormActivate();
   EXPECT_EQ(kinds(d), "==");
-  EXPECT_FALSE(RezultsDiff_FirstActivation);
+  EXPECT_FALSE(runsState().RezultsDiff_FirstActivation);
   d.RezultsDiff_LoadCurrentRezult_And_Compare(lines({"a", "c"}));
   d.FormActivate();
   EXPECT_EQ(kinds(d), "=*");

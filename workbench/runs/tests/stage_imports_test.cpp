@@ -4,9 +4,9 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
-#include "workbench/model/project_state.h"
 #include "workbench/runs/calculation_run.h"
 
 #include <gtest/gtest.h>
@@ -21,29 +21,30 @@ TEST(StageImports, PlanAndTechnologyByStagesAfterTheRun) {
   const fs::path dir = fs::temp_directory_path() / "vz_runs_stage_imports";
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const std::string savedPln = KERNEL_WORK_FILES[kwfPLN], savedTtp = KERNEL_WORK_FILES[kwfTTP];
-  KERNEL_WORK_FILES[kwfPLN] = (dir / "VORTENA.PLN").string();
-  KERNEL_WORK_FILES[kwfTTP] = (dir / "VORTENA.TTP").string();
+  const std::string savedPln = modelState().KERNEL_WORK_FILES[kwfPLN],
+                    savedTtp = modelState().KERNEL_WORK_FILES[kwfTTP];
+  modelState().KERNEL_WORK_FILES[kwfPLN] = (dir / "VORTENA.PLN").string();
+  modelState().KERNEL_WORK_FILES[kwfTTP] = (dir / "VORTENA.TTP").string();
   GridModel pln, ttr;
   setupTableGrid(pln, GRID_PLN);
   setupTableGrid(ttr, GRID_TTR);
-  TABLE_GRIDS[GRID_PLN] = &pln;
-  TABLE_GRIDS[GRID_TTR] = &ttr;
+  modelState().TABLE_GRIDS[GRID_PLN] = &pln;
+  modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
 
   EXPECT_EQ(vz::runs::After_Kernod_Execute_PostQuestion(3), PLN_LOAD_NO_FILE);
-  fs::copy_file(data / "kernel_plan.PLN", KERNEL_WORK_FILES[kwfPLN]);
-  fs::copy_file(data / "kernel_stages.TTP", KERNEL_WORK_FILES[kwfTTP]);
+  fs::copy_file(data / "kernel_plan.PLN", modelState().KERNEL_WORK_FILES[kwfPLN]);
+  fs::copy_file(data / "kernel_stages.TTP", modelState().KERNEL_WORK_FILES[kwfTTP]);
   EXPECT_EQ(vz::runs::After_Kernod_Execute_PostQuestion(3), 0);
   EXPECT_EQ(pln.rowCount(), 3);
   ClearProjectModified();
   EXPECT_EQ(vz::runs::After_Kernod_Execute_PostQuestion(4), 0);
   EXPECT_EQ(ttr.cell(12, 1), "Т0301");
-  EXPECT_TRUE(PROJECT_MODIFIED) << "the loaded technology is a change to save";
+  EXPECT_TRUE(modelState().PROJECT_MODIFIED) << "the loaded technology is a change to save";
 
-  TABLE_GRIDS[GRID_PLN] = TABLE_GRIDS[GRID_TTR] = nullptr;
-  CURRENT_Grid = nullptr;
-  KERNEL_WORK_FILES[kwfPLN] = savedPln;
-  KERNEL_WORK_FILES[kwfTTP] = savedTtp;
+  modelState().TABLE_GRIDS[GRID_PLN] = modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
+  modelState().CURRENT_Grid = nullptr;
+  modelState().KERNEL_WORK_FILES[kwfPLN] = savedPln;
+  modelState().KERNEL_WORK_FILES[kwfTTP] = savedTtp;
   clearAllCellChecks();
   ClearProjectModified();
   fs::remove_all(dir);

@@ -3,6 +3,8 @@
 #include "workbench/model/ui/options_controls.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/kernel_input_files.h"
+#include "workbench/runs/runs_state.h"
+#include "workbench/runs/ui/runs_ui_state.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -17,8 +19,6 @@
 #include <QVBoxLayout>
 
 namespace vz::runs::ui {
-
-CalcModeSelectWindow* frm_calcmodeselect_window = nullptr;
 
 namespace {
 
@@ -198,21 +198,22 @@ void CalcModeSelectWindow::paintGrid() {
 }
 
 void installCalcModeSelectWindow(QWidget* parent) {
-  if (!frm_calcmodeselect_window) frm_calcmodeselect_window = new CalcModeSelectWindow(frm_calcmodeselect(), parent);
+  auto& window = runsUiState().frm_calcmodeselect_window;
+  if (!window) window = new CalcModeSelectWindow(frm_calcmodeselect(), parent);
   // The technology file's writer asks the window for the values of the
   // operations whose rows it marked.
-  CalcModeOperValues.Zmin = [](const std::string& oper) {
+  runsState().CalcModeOperValues.Zmin = [](const std::string& oper) {
     return frm_calcmodeselect().Get_ZminFree_calcmodeselect(oper);
   };
-  CalcModeOperValues.Grade = [](const std::string& oper) {
+  runsState().CalcModeOperValues.Grade = [](const std::string& oper) {
     return frm_calcmodeselect().Get_ITfree_calcmodeselect(oper);
   };
 }
 
 void uninstallCalcModeSelectWindow() {
-  CalcModeOperValues = {};
-  delete frm_calcmodeselect_window;
-  frm_calcmodeselect_window = nullptr;
+  runsState().CalcModeOperValues = {};
+  delete runsUiState().frm_calcmodeselect_window;
+  runsUiState().frm_calcmodeselect_window = nullptr;
 }
 
 }  // namespace vz::runs::ui

@@ -45,8 +45,6 @@ class CalcModeSelectWindow : public QDialog {
   bool m_syncing = false;
 };
 
-/// The one window of the run (none until installed).
-extern CalcModeSelectWindow* frm_calcmodeselect_window;
 /// Makes the window and lets the technology file's writer ask it for the
 /// per-operation values; `uninstall` frees it again.
 void installCalcModeSelectWindow(QWidget* parent);

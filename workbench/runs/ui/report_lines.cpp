@@ -1,5 +1,6 @@
 #include "workbench/runs/ui/report_lines.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
 #include "workbench/os/codepage.h"
@@ -82,8 +83,9 @@ std::vector<ReportLine> Load_REZ_File_To_ReportLines(const std::string& reportFi
 }
 
 std::vector<ReportLine> Load_REZ_File_To_ReportLines(const std::string& reportFile, int baseSize, bool* ok) {
-  return Load_REZ_File_To_ReportLines(reportFile, baseSize, optionInteger(vz::model::OPT_IND_CANVASDECVALUE, 0),
-                                      optionInteger(vz::model::OPT_IND_GRCHEMEDECVALUE, 1), ok);
+  return Load_REZ_File_To_ReportLines(reportFile, baseSize,
+                                      optionInteger(vz::model::modelState().OPT_IND_CANVASDECVALUE, 0),
+                                      optionInteger(vz::model::modelState().OPT_IND_GRCHEMEDECVALUE, 1), ok);
 }
 
 std::vector<ReportLine> plainReportLines(const std::vector<std::string>& lines, int baseSize) {

@@ -1,5 +1,6 @@
 #include "workbench/runs/ui/result_docx_command.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/office/document_files.h"
 #include "workbench/office/odt_content.h"
@@ -10,6 +11,7 @@
 #include "workbench/runs/rezults_page_layout.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
+#include "workbench/runs/ui/runs_ui_state.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -17,8 +19,6 @@
 #include <filesystem>
 
 namespace vz::runs::ui {
-
-Tfrm_Results_view* frm_Results_view = nullptr;
 
 BoardPicturesWriter& boardPicturesWriter() {
   static BoardPicturesWriter w;
@@ -35,8 +35,8 @@ std::function<bool(const std::string& file)>& docxDocumentOpener() {
 namespace {
 
 void freeResultsView() {
-  delete frm_Results_view;
-  frm_Results_view = nullptr;
+  delete runsUiState().frm_Results_view;
+  runsUiState().frm_Results_view = nullptr;
 }
 
 }  // namespace
@@ -44,9 +44,10 @@ void freeResultsView() {
 bool Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(const ReportView& rmRezults, int officeKind) {
   if (rmRezults.lines().empty()) return false;
   const std::string rtfText = office::writeRtf(richLinesOf(rmRezults.lines()));
-  const std::string rtfFile = vz::model::CURRENT_VORz_Files.ProjectBase + ".rtf";
+  const std::string rtfFile = vz::model::modelState().CURRENT_VORz_Files.ProjectBase + ".rtf";
   std::unique_ptr<std::vector<std::string>> list;
-  if (const BoardPicturesWriter& write = boardPicturesWriter()) list = write(vz::model::CURRENT_VORz_Files.ProjectBase);
+  if (const BoardPicturesWriter& write = boardPicturesWriter())
+    list = write(vz::model::modelState().CURRENT_VORz_Files.ProjectBase);
   std::vector<std::string> paths;
   if (list)
     for (const std::string& entry : *list) paths.push_back(office::picturePath(entry));
@@ -65,10 +66,10 @@ bool MakeVORTENA_Rezult_DOCx_FileWith_Or_WithOutDrawings(int officeKind, const s
     return false;
   }
   freeResultsView();
-  frm_Results_view = new Tfrm_Results_view();
+  Tfrm_Results_view* view = runsUiState().frm_Results_view = new Tfrm_Results_view();
   const std::string layout = GetPageAndPicturesLayOutStr();
   if (officeKind == OFFICE_KIND_SYSTEM) {
-    const std::string made = frm_Results_view->InitMode_Names_and_Prepare_RVplato(false, rtfFile, pictures, layout);
+    const std::string made = view->InitMode_Names_and_Prepare_RVplato(false, rtfFile, pictures, layout);
     freeResultsView();
     const std::string docx = made.empty() ? office::withFileExtension(rtfFile, ".docx") : made;
     std::error_code ec;
@@ -81,9 +82,9 @@ bool MakeVORTENA_Rezult_DOCx_FileWith_Or_WithOutDrawings(int officeKind, const s
     return true;
   }
   if (officeKind == OFFICE_KIND_INTERNAL) {
-    const std::string made = frm_Results_view->InitMode_Names_and_Prepare_RVplato(true, rtfFile, pictures, layout);
+    const std::string made = view->InitMode_Names_and_Prepare_RVplato(true, rtfFile, pictures, layout);
     if (made.empty()) return false;
-    frm_Results_view->FormShow();
+    view->FormShow();
   }
   return true;
 }

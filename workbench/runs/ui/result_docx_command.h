@@ -26,9 +26,6 @@ BoardPicturesWriter& boardPicturesWriter();
 /// Opens a written DOCX in the desktop's default application (tests replace it).
 std::function<bool(const std::string& file)>& docxDocumentOpener();
 
-/// The one results view window (none until a document is made).
-extern Tfrm_Results_view* frm_Results_view;
-
 /// False when the pane is empty, its RTF cannot be saved or no DOCX was made.
 bool Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(const ReportView& rmRezults, int officeKind);
 

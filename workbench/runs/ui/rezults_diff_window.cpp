@@ -1,6 +1,7 @@
 #include "workbench/runs/ui/rezults_diff_window.h"
 
 #include "workbench/runs/ui/rezults_diff_grid.h"
+#include "workbench/runs/ui/runs_ui_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +21,6 @@
 #include <QWheelEvent>
 
 namespace vz::runs::ui {
-
-Tfrm_RezultsDiff* frm_RezultsDiff = nullptr;
 
 namespace {
 
@@ -70,7 +69,7 @@ Tfrm_RezultsDiff::Tfrm_RezultsDiff(TRezultsDiff& diff, QWidget* parent) : QWidge
 
 Tfrm_RezultsDiff::~Tfrm_RezultsDiff() {
   m_diff.OnChanged = nullptr;
-  if (frm_RezultsDiff == this) frm_RezultsDiff = nullptr;
+  if (runsUiState().frm_RezultsDiff == this) runsUiState().frm_RezultsDiff = nullptr;
 }
 
 void Tfrm_RezultsDiff::buildControls() {

@@ -70,9 +70,6 @@ class Tfrm_RezultsDiff : public QWidget {
   QWidget* m_topPanel = nullptr;
 };
 
-/// The one comparison window of the run (none until the main window makes it).
-extern Tfrm_RezultsDiff* frm_RezultsDiff;
-
 /// The results pane's report becomes the current result and is compared.
 void RezultsDiff_LoadCurrentRezult_And_Compare(Tfrm_RezultsDiff* window, const std::vector<ReportLine>& source);
 

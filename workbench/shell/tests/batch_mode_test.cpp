@@ -8,6 +8,7 @@
 #include "workbench/model/project_tables.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/log.h"
+#include "workbench/runs/runs_state.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,7 @@ TEST_F(BatchModeTest, StepsRunInTheirFixedOrderWhateverTheCommandLine) {
     EXPECT_EQ(run(params, &code), -1);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(m_calls, (std::vector<std::string>{"prepare " + p("P.VORz") + " all", "exec 2"}));
-    EXPECT_EQ(vz::runs::LAST_Kernod_Calc_Number, 2);
+    EXPECT_EQ(vz::runs::runsState().LAST_Kernod_Calc_Number, 2);
   }
 }
 

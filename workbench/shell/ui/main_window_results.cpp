@@ -10,6 +10,7 @@
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
+#include "workbench/runs/ui/runs_ui_state.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/system_config.h"
 #include "workbench/shell/ui/table_variants_window.h"
@@ -27,7 +28,7 @@
 
 namespace vz::shell::ui {
 
-using vz::runs::ui::frm_RezultsDiff;
+using vz::runs::ui::runsUiState;
 
 namespace {
 
@@ -39,7 +40,8 @@ constexpr const char* kXlsQuestion =
 /// The saved result of the repository becomes the saved side of the
 /// comparison; an emptied one is compared as an empty side.
 void compareWithRepositoryRezult(const std::string& rtf) {
-  vz::runs::TRezultsDiff& diff = frm_RezultsDiff ? frm_RezultsDiff->diff() : vz::runs::RezultsDiff();
+  vz::runs::TRezultsDiff& diff =
+      runsUiState().frm_RezultsDiff ? runsUiState().frm_RezultsDiff->diff() : vz::runs::RezultsDiff();
   diff.rmFile2.Tag = 0;
   const std::vector<vz::office::RichLine> lines = vz::office::readRtf(rtf);
   if (lines.empty()) diff.Compare_RezultsDiff_Memos(diff.rmFile1, vz::runs::TRichMemo{});
@@ -86,37 +88,38 @@ void Tfrm_vorMain::buildResultActions(QMenu* calc, QToolBar* bar) {
 }
 
 void Tfrm_vorMain::linkResultWindows() {
-  if (!frm_RezultsDiff) {
-    frm_RezultsDiff = new vz::runs::ui::Tfrm_RezultsDiff();
+  if (!runsUiState().frm_RezultsDiff) {
+    runsUiState().frm_RezultsDiff = new vz::runs::ui::Tfrm_RezultsDiff();
     m_ownsRezultsDiff = true;
   }
   tables::frm_TableVariants().OnCompareRezults = compareWithRepositoryRezult;
-  if (frm_TableVariants_window) frm_TableVariants_window->OnToggleCompare = [] { Form_ToggleShow(frm_RezultsDiff); };
+  if (frm_TableVariants_window)
+    frm_TableVariants_window->OnToggleCompare = [] { Form_ToggleShow(runsUiState().frm_RezultsDiff); };
 }
 
 void Tfrm_vorMain::unlinkResultWindows() {
   tables::frm_TableVariants().OnCompareRezults = nullptr;
   if (frm_TableVariants_window) frm_TableVariants_window->OnToggleCompare = nullptr;
   if (m_ownsRezultsDiff) {
-    delete frm_RezultsDiff;
-    frm_RezultsDiff = nullptr;
+    delete runsUiState().frm_RezultsDiff;
+    runsUiState().frm_RezultsDiff = nullptr;
     m_ownsRezultsDiff = false;
   }
 }
 
 void Tfrm_vorMain::compareCurrentRezult() {
-  vz::runs::ui::RezultsDiff_LoadCurrentRezult_And_Compare(frm_RezultsDiff, rmRezults->lines());
+  vz::runs::ui::RezultsDiff_LoadCurrentRezult_And_Compare(runsUiState().frm_RezultsDiff, rmRezults->lines());
 }
 
 void Tfrm_vorMain::acCompareRezultsExecute(bool fromToolButton) {
-  if (!frm_RezultsDiff) return;
+  if (!runsUiState().frm_RezultsDiff) return;
   if (fromToolButton) {
-    Form_ToggleShow(frm_RezultsDiff);
+    Form_ToggleShow(runsUiState().frm_RezultsDiff);
     return;
   }
-  frm_RezultsDiff->showNormal();
-  frm_RezultsDiff->raise();
-  frm_RezultsDiff->activateWindow();
+  runsUiState().frm_RezultsDiff->showNormal();
+  runsUiState().frm_RezultsDiff->raise();
+  runsUiState().frm_RezultsDiff->activateWindow();
 }
 
 void Tfrm_vorMain::acExportToXLSExecute() {

@@ -11,6 +11,7 @@
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/ui/calc_mode_window.h"
 #include "workbench/runs/ui/report_view.h"
+#include "workbench/runs/ui/runs_ui_state.h"
 #include "workbench/shell/project_notes.h"
 #include "workbench/shell/support_mail.h"
 #include "workbench/shell/ui/grid_view.h"
@@ -115,7 +116,8 @@ void Tfrm_vorMain::buildSecondaryWindowActions(QMenu* calc, QMenu* info, QAction
 void Tfrm_vorMain::linkSecondaryWindows() {
   if (frm_all_Options)
     frm_all_Options->OnCalcModeClick = [] {
-      if (vz::runs::ui::frm_calcmodeselect_window) vz::runs::ui::frm_calcmodeselect_window->Execute_calcmodeselect();
+      if (vz::runs::ui::runsUiState().frm_calcmodeselect_window)
+        vz::runs::ui::runsUiState().frm_calcmodeselect_window->Execute_calcmodeselect();
     };
   if (frm_TableVariants_window) {
     frm_TableVariants_window->Link_TableVariants_To_Main(m_models[vz::model::GRID_TKR].get(),

@@ -4,11 +4,13 @@
 
 #include "workbench/runs/ui/calc_mode_window.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/ui/options_controls.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/kernel_input_files.h"
+#include "workbench/runs/runs_state.h"
 #include "workbench/runs/tests/calc_mode_test_support.h"
 #include "workbench/runs/ui/tests/window_test_support.h"
 
@@ -65,9 +67,9 @@ TEST_F(CalcModeWindowOnScreen, EscapeAndCloseChangeNothingConfirmApplies) {
     w->cbErrorOff->setChecked(true);
     w->bbSetCalcMode->click();
   });
-  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEINFO), vz::os::utf8ToCp866("<Номиналы>"));
-  EXPECT_EQ(Option_Value(OPT_IND_CALCMODEOPERS), " 005 010");
-  EXPECT_EQ(Option_Value(OPT_IND_ERROROFF), "1");
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CALCMODEINFO), vz::os::utf8ToCp866("<Номиналы>"));
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CALCMODEOPERS), " 005 010");
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_ERROROFF), "1");
   EXPECT_EQ(marks(), (std::vector<std::int32_t>{1, 1, 1, 0}));
 
   // Escape after changing every tick, and closing the window, keep all of it.
@@ -80,9 +82,9 @@ TEST_F(CalcModeWindowOnScreen, EscapeAndCloseChangeNothingConfirmApplies) {
       how();
     });
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(Option_Value(OPT_IND_CALCMODEINFO), vz::os::utf8ToCp866("<Номиналы>"));
-    EXPECT_EQ(Option_Value(OPT_IND_CALCMODEOPERS), " 005 010");
-    EXPECT_EQ(Option_Value(OPT_IND_ERROROFF), "1");
+    EXPECT_EQ(Option_Value(modelState().OPT_IND_CALCMODEINFO), vz::os::utf8ToCp866("<Номиналы>"));
+    EXPECT_EQ(Option_Value(modelState().OPT_IND_CALCMODEOPERS), " 005 010");
+    EXPECT_EQ(Option_Value(modelState().OPT_IND_ERROROFF), "1");
     EXPECT_EQ(marks(), (std::vector<std::int32_t>{1, 1, 1, 0}));
   }
 }
@@ -104,11 +106,11 @@ TEST_F(CalcModeWindowOnScreen, ValueColumnsFollowTheirBoxesAndReachTheWriter) {
     EXPECT_TRUE(w->grab().save(artefact("calc_mode_window.png")));
     w->bbSetCalcMode->click();
   });
-  EXPECT_EQ(CALCMODE_Flags, CALCMODE_NOM + CALCMODE_ZMIN);
+  EXPECT_EQ(runsState().CALCMODE_Flags, CALCMODE_NOM + CALCMODE_ZMIN);
   EXPECT_EQ(st.Get_ZminFree_calcmodeselect("010"), "0.25");
   EXPECT_EQ(marks(), (std::vector<std::int32_t>{0, 0, 5, 0}));
   uninstallCalcModeSelectWindow();
-  EXPECT_FALSE(CalcModeOperValues.Zmin);
+  EXPECT_FALSE(runsState().CalcModeOperValues.Zmin);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "workbench/runs/ui/results_view_window.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/office/tests/office_test_support.h"
 #include "workbench/runs/rezults_page_layout.h"
@@ -7,6 +8,7 @@
 #include "workbench/runs/ui/print_preview_window.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/result_docx_command.h"
+#include "workbench/runs/ui/runs_ui_state.h"
 #include "workbench/runs/ui/tests/window_test_support.h"
 
 #include <QApplication>
@@ -52,8 +54,8 @@ class ResultsViewTest : public ::testing::Test {
   void SetUp() override {
     app();
     Reset_PageAndPicturesLayout();
-    saved = vz::model::CURRENT_VORz_Files;
-    vz::model::CURRENT_VORz_Files.ProjectBase = dir.path("p");
+    saved = vz::model::modelState().CURRENT_VORz_Files;
+    vz::model::modelState().CURRENT_VORz_Files.ProjectBase = dir.path("p");
     rtf = dir.path("p.rtf");
     std::vector<std::string> lines;
     for (int i = 0; i < 120; ++i) lines.push_back("Строка протокола " + std::to_string(i));
@@ -64,10 +66,10 @@ class ResultsViewTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    delete frm_Results_view;
-    frm_Results_view = nullptr;
+    delete runsUiState().frm_Results_view;
+    resetRunsUiState();
     boardPicturesWriter() = nullptr;
-    vz::model::CURRENT_VORz_Files = saved;
+    vz::model::modelState().CURRENT_VORz_Files = saved;
     Reset_PageAndPicturesLayout();
   }
   ScratchDir dir;
@@ -171,7 +173,7 @@ TEST_F(ResultsViewTest, ResultsDocumentCommand) {
   std::filesystem::remove(dir.path("p.docx"));
   EXPECT_TRUE(Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(pane, OFFICE_KIND_SYSTEM));
   EXPECT_EQ(opened, std::vector<std::string>{dir.path("p.docx")});
-  EXPECT_EQ(frm_Results_view, nullptr);
+  EXPECT_EQ(runsUiState().frm_Results_view, nullptr);
   EXPECT_EQ(vz::office::testing::runPython(dir, "import docx\nd = docx.Document('" + dir.path("p.docx") +
                                                     "')\nprint(len(d.tables), d.paragraphs[0].text.strip())"),
             "0 ИТОГ");
@@ -183,15 +185,15 @@ TEST_F(ResultsViewTest, ResultsDocumentCommand) {
     return list;
   };
   EXPECT_TRUE(Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(pane, OFFICE_KIND_INTERNAL));
-  ASSERT_NE(frm_Results_view, nullptr);
-  EXPECT_TRUE(frm_Results_view->isVisible());
+  ASSERT_NE(runsUiState().frm_Results_view, nullptr);
+  EXPECT_TRUE(runsUiState().frm_Results_view->isVisible());
   // The layout of the program's state, A4P11: one column, one row per picture.
   EXPECT_EQ(vz::office::testing::runPython(dir, "import docx\nd = docx.Document('" + dir.path("p.docx") +
                                                     "')\nprint(len(d.tables[0].rows), len(d.tables[0].columns))"),
             "5 1");
   // The report could not be saved: no document from an older file.
   boardPicturesWriter() = nullptr;
-  vz::model::CURRENT_VORz_Files.ProjectBase = dir.path("p.rtf/q");
+  vz::model::modelState().CURRENT_VORz_Files.ProjectBase = dir.path("p.rtf/q");
   EXPECT_FALSE(Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(pane, OFFICE_KIND_SYSTEM));
 }
 

@@ -1,5 +1,6 @@
 #include "workbench/runs/ui/rezults_diff_window.h"
 
+#include "workbench/runs/runs_state.h"
 #include "workbench/runs/ui/rezults_diff_grid.h"
 #include "workbench/runs/ui/tests/window_test_support.h"
 
@@ -36,8 +37,8 @@ struct DiffWindow : ::testing::Test {
   Tfrm_RezultsDiff w{diff};
   // Showing the window activates it, and a first activation would take
   // the current result as the saved one.
-  void SetUp() override { RezultsDiff_FirstActivation = false; }
-  void TearDown() override { RezultsDiff_FirstActivation = true; }
+  void SetUp() override { runsState().RezultsDiff_FirstActivation = false; }
+  void TearDown() override { resetRunsState(); }
   QString cell(int r, int c) const { return w.ResultGrid->model()->index(r, c).data().toString(); }
 };
 

@@ -12,6 +12,7 @@
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
+#include "workbench/runs/ui/runs_ui_state.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/tests/program_folder.h"
 
@@ -88,15 +89,15 @@ TEST_F(MainWindowResults, EveryCalculationIsComparedAndAGoodOneEnablesTheCompari
   ASSERT_NE(calc, nullptr);
   EXPECT_TRUE(calc->actions().contains(m_window->acCompareRezults));
   EXPECT_FALSE(m_window->acCompareRezults->isEnabled());
-  ASSERT_NE(vz::runs::ui::frm_RezultsDiff, nullptr);
+  ASSERT_NE(vz::runs::ui::runsUiState().frm_RezultsDiff, nullptr);
   m_window->acKernod_Execute(1);
-  const auto& diff = vz::runs::ui::frm_RezultsDiff->diff();
+  const auto& diff = vz::runs::ui::runsUiState().frm_RezultsDiff->diff();
   ASSERT_GT(m_window->rmRezults->lines().size(), 5u);
   EXPECT_EQ(diff.Lines1.size(), m_window->rmRezults->lines().size());
   EXPECT_EQ(diff.Lines1.front(), m_window->rmRezults->lines().front().text);
   EXPECT_TRUE(m_window->acCompareRezults->isEnabled());
   m_window->acCompareRezultsExecute(false);
-  EXPECT_TRUE(vz::runs::ui::frm_RezultsDiff->isVisible());
+  EXPECT_TRUE(vz::runs::ui::runsUiState().frm_RezultsDiff->isVisible());
   ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
   EXPECT_FALSE(m_window->acCompareRezults->isEnabled());
 }

@@ -1,0 +1,46 @@
+#pragma once
+// The process-wide state of the calculation runs in one object (see
+// os/state_slot.h): the kernel's model of the part, the operation marks and
+// values of the calculation-mode window, the mode and message of the last
+// calculation, the first activation of the results comparison.
+
+#include "workbench/os/state_slot.h"
+#include "workbench/runs/calc_mode_select.h"
+#include "workbench/runs/calculation_run.h"
+#include "workbench/runs/kernel_input_files.h"
+#include "workbench/runs/kernel_model.h"
+#include "workbench/runs/rezults_diff.h"
+
+namespace vz::runs {
+
+struct RunsState {
+  /// The marks of the technology table's rows (ROWMARK_* bits) the technology file's writer reads.
+  std::array<std::int32_t, GTTR_RowMarksCount> GTTR_RowMarks{};
+  TCalcModeOperValues CalcModeOperValues;
+  /// The mode bits of the last closing of the window.
+  std::int32_t CALCMODE_Flags = 0;
+  /// The mode of the last calculation: 0..4 the five calculation commands,
+  /// 6 the topology check, 7 the design dimension chains; -65535 before any.
+  std::int32_t LAST_Kernod_Calc_Number = vz::model::NOT_FOUND;
+  /// The text GET_EXEC_ERRMSG built last.
+  std::string LAST_Kernod_ExecMsg;
+  /// True until the current result has been taken as the saved one when the
+  /// window was activated.
+  bool RezultsDiff_FirstActivation = true;
+  /// The surfaces of the part in section order (the look-ups by number go
+  /// through model::MainDETALUnicSurfList, which the surfaces reader fills with
+  /// the same records; model::Get_Surf_Dir and model::Get_Surf_Type read it).
+  model::TCTRlinesArr SURFS_Model;
+  /// One root surface per direction that has drawing dimensions, ascending.
+  TTKR_DimRoots TKR_DimRoots;
+
+  bool operator==(const RunsState&) const = default;
+};
+
+RunsState& runsState();
+/// Back to a freshly constructed object.
+void resetRunsState();
+/// The program hands its own object; nullptr goes back to the library's own.
+void installRunsState(RunsState* s);
+
+}  // namespace vz::runs
