@@ -3,25 +3,24 @@
 #include "workbench/cad/cad_files.h"
 #include "workbench/cad/cad_programs.h"
 #include "workbench/cad/cad_startup.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/expcad_dims.h"
 #include "workbench/cad/expcad_import.h"
 #include "workbench/model/contour_files.h"
-#include "workbench/model/contour_seq_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/calculation_run.h"
+#include "workbench/runs/runs_state.h"
 
 #include <filesystem>
 
 namespace vz::cad {
 
 namespace fs = std::filesystem;
-using vz::model::CURRENT_VORz_Files;
-
-TCADexecForm CADexec;
-TemplateDialog CADexec_TemplateDialog;
+using vz::model::modelState;
 
 namespace {
 
@@ -40,26 +39,27 @@ int ask(const std::string& text) { return vz::os::AskQuestionDlg_and_LOG(CAD_Dia
 
 std::string option(std::int32_t index) { return vz::model::Option_Value(index); }
 
-const TCADdef& currentDef() { return CAD_DEFS[CURRENT_CAD]; }
+const TCADdef& currentDef() { return cadState().CAD_DEFS[cadState().CURRENT_CAD]; }
 
 bool fileExists(const std::string& f) {
   std::error_code ec;
   return !f.empty() && fs::exists(f, ec);
 }
 
-int selectedEntry() { return CADexec.OperIndex + 1; }
+int selectedEntry() { return cadState().CADexec.OperIndex + 1; }
 
 /// The 3-D rule: a main axis, and not the entry of all operations.
 bool threeDPossible() {
-  const int n = static_cast<int>(CADexec.OperItems.size());
-  const bool ok = vz::model::Is_MainAxe_Defined() && !(n > 1 && CADexec.OperIndex == n - 1);
-  CADexec.ModeEnabled[CADexec_3DMode] = ok;
+  const int n = static_cast<int>(cadState().CADexec.OperItems.size());
+  const bool ok = vz::model::Is_MainAxe_Defined() && !(n > 1 && cadState().CADexec.OperIndex == n - 1);
+  cadState().CADexec.ModeEnabled[CADexec_3DMode] = ok;
   return ok;
 }
 
 /// The entry of a root CAD file when no model files exist (board road).
 void openRootFileWithoutModel() {
-  const std::string root = fs::path(CURRENT_VORz_Files.ProjectFile).replace_extension(CAD_FILE_EXT).string();
+  const std::string root =
+      fs::path(modelState().CURRENT_VORz_Files.ProjectFile).replace_extension(cadState().CAD_FILE_EXT).string();
   const bool have = fileExists(root);
   const std::string question =
       std::string(NO_MODEL_FILES_TEXT) +
@@ -74,15 +74,6 @@ void openRootFileWithoutModel() {
 
 CadOpenSCADSeams& openSCADSeams() { return g_seams; }
 
-void clearCadExchangeState() { CADexec = TCADexecForm{}; }
-
-void Reset_CAD_Exchange_State() {
-  clearCadProgramsState();
-  clearCadFilesState();
-  clearCadExchangeState();
-  clearExpCadImportState();
-}
-
 void Install_CAD_Exchange_Routines() {
   vz::runs::calculationServices().replaceTTRFromDIM = [](const std::string& dimFile) {
     return Replace_GTTR_From_expCAD_File(dimFile);
@@ -91,23 +82,23 @@ void Install_CAD_Exchange_Routines() {
 
 void Set_CADexec_Caption_and_Image() {
   // The picture of the CAD program is never loaded; only the caption follows the selection.
-  CADexec.BExportToCADCaption = "Загрузка в " + currentDef().CADBRANDNAME;
+  cadState().CADexec.BExportToCADCaption = "Загрузка в " + currentDef().CADBRANDNAME;
 }
 
 unsigned Fill_CADexec_Operations(bool fromModel) {
-  CADexec.OperItems.clear();
-  CADexec.OperItemEnabled.clear();
-  CADexec.OperIndex = -1;
+  cadState().CADexec.OperItems.clear();
+  cadState().CADexec.OperItemEnabled.clear();
+  cadState().CADexec.OperIndex = -1;
   if (!Make_CAD_Oper_List(fromModel)) return 0;
-  for (int i = 1; i <= CAD_OPER_LIST.Count && i <= CAD_OPER_LIST_Capacity; ++i) {
-    CADexec.OperItems.push_back(CAD_OPER_LIST.Items[i].AliasName);
-    CADexec.OperItemEnabled.push_back(true);
+  for (int i = 1; i <= cadState().CAD_OPER_LIST.Count && i <= CAD_OPER_LIST_Capacity; ++i) {
+    cadState().CADexec.OperItems.push_back(cadState().CAD_OPER_LIST.Items[i].AliasName);
+    cadState().CADexec.OperItemEnabled.push_back(true);
   }
-  return static_cast<unsigned>(CAD_OPER_LIST.Count);
+  return static_cast<unsigned>(cadState().CAD_OPER_LIST.Count);
 }
 
 int Start_CAD_Exchange(int mode, int operIndex) {
-  if (CURRENT_CAD == emptyCAD) {
+  if (cadState().CURRENT_CAD == emptyCAD) {
     const bool possible = g_seams.Check_OpenSCAD_Model_Possible && g_seams.Check_OpenSCAD_Model_Possible();
     if (!possible) {
       codedMessage(std::string(NO_CAD_TEXT));
@@ -119,9 +110,9 @@ int Start_CAD_Exchange(int mode, int operIndex) {
   switch (mode) {
     case -1:
       if (Fill_CADexec_Operations(true) > 0) {
-        const int last = vz::runs::LAST_Kernod_Calc_Number;
+        const int last = vz::runs::runsState().LAST_Kernod_Calc_Number;
         if (last == 1 || last == 2) {
-          CTR_MODEL_EXISTS = Is_CTR_Model_File_Exists();
+          cadState().CTR_MODEL_EXISTS = Is_CTR_Model_File_Exists();
           Refresh_CADexec_Form(-1);
           return 0;
         }
@@ -153,8 +144,8 @@ int Start_CAD_Exchange(int mode, int operIndex) {
 }
 
 void Refresh_CADexec_Form(int operIndex) {
-  TCADexecForm& w = CADexec;
-  w.BExportToCAD.Enabled = CURRENT_CAD != emptyCAD;
+  TCADexecForm& w = cadState().CADexec;
+  w.BExportToCAD.Enabled = cadState().CURRENT_CAD != emptyCAD;
   if (operIndex == -1) {
     for (auto* c : {&w.lbDWGnameState, &w.lbDWGfileInfoState, &w.lbDWTfileState}) c->Enabled = false;
     w.lbDWGname.clear();
@@ -177,7 +168,7 @@ void Refresh_CADexec_Form(int operIndex) {
   w.lbDWGnameState.Enabled = exists;
   w.lbDWGfileInfoState.Enabled = exists;
   w.lbDWTfileState.Enabled = w.UseProjectDWT;
-  w.lbDWTfile = option(vz::model::OPT_IND_PROJECTDWTFILE);
+  w.lbDWTfile = option(vz::model::modelState().OPT_IND_PROJECTDWTFILE);
   w.sbDWTselect = {w.UseProjectDWT, w.UseProjectDWT};
   w.spDWTcopyToOper = {!vz::model::trimBlanks(w.lbDWTfile).empty(), w.sbDWTselect.Enabled};
   const std::string file = getCADfileName(entry);
@@ -187,16 +178,16 @@ void Refresh_CADexec_Form(int operIndex) {
 }
 
 void CADexec_RGOperationsSelectionChanged() {
-  TCADexecForm& w = CADexec;
+  TCADexecForm& w = cadState().CADexec;
   const bool exists = Get_CADfile_Exists(selectedEntry());
   for (int i = 0; i < CADexec_ModeCount; ++i)
     w.ModeEnabled[i] = exists ? i <= 5 : (i == 0 || i == 1 || i == 4 || i == 5);
   w.bb3DopenSCADload.Enabled = threeDPossible();
-  if (!CTR_MODEL_EXISTS) {
+  if (!cadState().CTR_MODEL_EXISTS) {
     w.ModeEnabled[0] = w.ModeEnabled[1] = w.ModeEnabled[5] = false;
     w.bb3DopenSCADload.Enabled = false;
   }
-  if (DIM_MODEL_EXISTS) {
+  if (cadState().DIM_MODEL_EXISTS) {
     w.CbUseProjectDWT.Enabled = true;
   } else {
     w.ModeEnabled[0] = w.ModeEnabled[2] = w.ModeEnabled[3] = false;
@@ -205,61 +196,64 @@ void CADexec_RGOperationsSelectionChanged() {
   }
 }
 
-void CADexec_RGOperationsClick() { Refresh_CADexec_Form(CADexec.OperIndex); }
+void CADexec_RGOperationsClick() { Refresh_CADexec_Form(cadState().CADexec.OperIndex); }
 
-void CADexec_RGExportModeClick() { CADexec.bb3DopenSCADload.Enabled = threeDPossible(); }
+void CADexec_RGExportModeClick() { cadState().CADexec.bb3DopenSCADload.Enabled = threeDPossible(); }
 
 void CADexec_FormShow() {
-  const std::string name = fs::path(CURRENT_VORz_Files.ProjectFile).stem().string();
+  const std::string name = fs::path(modelState().CURRENT_VORz_Files.ProjectFile).stem().string();
   if (name.size() >= CADexec_LongProjectName)
     codedMessage(
         "Длина имени файла VORx-проекта превышает 45 символов.\nЭто может исказить передачу модели между "
         "CAD-системой и Новарил ТМ:\n" +
         name);
   Set_CADexec_Caption_and_Image();
-  const std::string stored = option(vz::model::OPT_IND_MAXDWGBACKUP);
-  const std::string def = vz::model::GetOptionDefValue("NOVARIL-TM", "MAXDWGBACKUP", vz::model::vnvxOPTIONS);
-  CADexec.MaxDWGbak = vz::model::GetIntFromStr(stored, vz::model::GetIntFromStr(def, 0));
+  const std::string stored = option(vz::model::modelState().OPT_IND_MAXDWGBACKUP);
+  const std::string def =
+      vz::model::GetOptionDefValue("NOVARIL-TM", "MAXDWGBACKUP", vz::model::modelState().vnvxOPTIONS);
+  cadState().CADexec.MaxDWGbak = vz::model::GetIntFromStr(stored, vz::model::GetIntFromStr(def, 0));
 }
 
 void CADexec_CbUseProjectDWTClick(bool checked) {
-  CADexec.UseProjectDWT = checked;
-  Refresh_CADexec_Form(CADexec.OperIndex);
-  vz::model::Set_Option_Value(vz::model::OPT_IND_USEPROJECTDWT, checked ? "1" : "0");
+  cadState().CADexec.UseProjectDWT = checked;
+  Refresh_CADexec_Form(cadState().CADexec.OperIndex);
+  vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_USEPROJECTDWT, checked ? "1" : "0");
 }
 
 void CADexec_sbDWTselectClick() {
-  if (!CADexec_TemplateDialog) return;
-  const std::string file = vz::model::trimBlanks(CADexec_TemplateDialog(currentDef().CADDWTEXT));
+  if (!cadState().CADexec_TemplateDialog) return;
+  const std::string file = vz::model::trimBlanks(cadState().CADexec_TemplateDialog(currentDef().CADDWTEXT));
   if (file.empty()) return;
-  CADexec.lbDWTfile = file;
-  vz::model::Set_Option_Value(vz::model::OPT_IND_PROJECTDWTFILE, file);
-  CADexec.spDWTcopyToOper.Enabled = true;
+  cadState().CADexec.lbDWTfile = file;
+  vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_PROJECTDWTFILE, file);
+  cadState().CADexec.spDWTcopyToOper.Enabled = true;
 }
 
 void CADexec_spDWTcopyToOperClick() {
   const int entry = selectedEntry();
   const std::string file = getCADfileName(entry);
-  const std::string alias = entry >= 1 && entry <= CAD_OPER_LIST.Count ? CAD_OPER_LIST.Items[entry].AliasName : "";
+  const std::string alias =
+      entry >= 1 && entry <= cadState().CAD_OPER_LIST.Count ? cadState().CAD_OPER_LIST.Items[entry].AliasName : "";
   const std::string head =
       Get_CADfile_Exists(entry)
           ? "Будет проведено копирование шаблона проекта с перезаписью существующего CAD-файл проекта:\n"
           : "Будет проведено копирование шаблона проекта с созданием нового CAD-файл проекта:\n";
   if (ask(head + alias + "->" + file) == vz::os::mrYes && !file.empty())
-    copyCadTemplate(option(vz::model::OPT_IND_PROJECTDWTFILE), file);
-  const int keep = CADexec.OperIndex;
+    copyCadTemplate(option(vz::model::modelState().OPT_IND_PROJECTDWTFILE), file);
+  const int keep = cadState().CADexec.OperIndex;
   Fill_CADexec_Operations(true);
-  CADexec.OperIndex = keep < static_cast<int>(CADexec.OperItems.size()) ? keep : -1;
+  cadState().CADexec.OperIndex = keep < static_cast<int>(cadState().CADexec.OperItems.size()) ? keep : -1;
 }
 
 void CADexec_lbDWTfileDblClick() {
-  const std::string file = vz::model::trimBlanks(CADexec.lbDWTfile);
+  const std::string file = vz::model::trimBlanks(cadState().CADexec.lbDWTfile);
   if (ask("Будет проведена загрузка шаблона проекта в CAD-систему:\n" + file) == vz::os::mrYes)
     Export_Model_To_CAD(file);
 }
 
 void CADexec_lbDWGnameDblClick() {
-  const std::string file = CURRENT_VORz_Files.ProjectDir + vz::model::trimBlanks(CADexec.lbDWGname);
+  const std::string file =
+      modelState().CURRENT_VORz_Files.ProjectDir + vz::model::trimBlanks(cadState().CADexec.lbDWGname);
   if (ask("Будет проведено удаление существующего CAD-файл проекта:\n" + file) != vz::os::mrYes) return;
   std::error_code ec;
   if (!fs::remove(file, ec) || ec) {
@@ -268,9 +262,9 @@ void CADexec_lbDWGnameDblClick() {
         "Не удалось удалить существующий CAD-файл проекта. Возможно он удерживается сторонним приложением:\n" + file);
     return;
   }
-  const int keep = CADexec.OperIndex;
+  const int keep = cadState().CADexec.OperIndex;
   Fill_CADexec_Operations(true);
-  CADexec.OperIndex = keep < static_cast<int>(CADexec.OperItems.size()) ? keep : -1;
+  cadState().CADexec.OperIndex = keep < static_cast<int>(cadState().CADexec.OperItems.size()) ? keep : -1;
 }
 
 void CADexec_BExportToCADClick() { Export_Model_To_CAD(""); }
@@ -279,9 +273,10 @@ void CADexec_BClearModelClick() { vz::model::Clear_VORz_TMP_WorkFiles(); }
 
 void CADexec_bb3DopenSCADloadClick() {
   if (g_seams.Load_CONTOUR_SEQs_From_OPT_File) g_seams.Load_CONTOUR_SEQs_From_OPT_File();
-  const int i = CADexec.OperIndex;
-  if (i < 0 || i >= static_cast<int>(CADexec.OperItems.size())) return;
-  if (g_seams.Export_OpenSCAD_Model_and_Open) g_seams.Export_OpenSCAD_Model_and_Open(i, CADexec.OperItems[i]);
+  const int i = cadState().CADexec.OperIndex;
+  if (i < 0 || i >= static_cast<int>(cadState().CADexec.OperItems.size())) return;
+  if (g_seams.Export_OpenSCAD_Model_and_Open)
+    g_seams.Export_OpenSCAD_Model_and_Open(i, cadState().CADexec.OperItems[i]);
   else vz::os::ShowMessage_and_LOG("{ERR} Модель OpenSCAD в этой сборке не строится.");
 }
 
@@ -290,10 +285,10 @@ bool Prepare_CAD_Exchange_From_Main_Menu() {
     vz::os::AppMessageBox_and_LOG("{ERR} mcad_importClick");
     return false;
   }
-  CADexec.Caption = "Вызов CAD-системы " + currentDef().CADBRANDNAME + " с " + "Новарил ТМ";
-  CADexec.BClearModel.Visible = false;
-  CADexec.SE_maxDWGbak.Visible = false;
-  CADexec.Lb_maxDWGbak.Visible = false;
+  cadState().CADexec.Caption = "Вызов CAD-системы " + currentDef().CADBRANDNAME + " с " + "Новарил ТМ";
+  cadState().CADexec.BClearModel.Visible = false;
+  cadState().CADexec.SE_maxDWGbak.Visible = false;
+  cadState().CADexec.Lb_maxDWGbak.Visible = false;
   return true;
 }
 

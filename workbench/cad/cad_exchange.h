@@ -6,6 +6,8 @@
 // controls are kept here as plain state and its handlers run here; the Qt
 // window only shows the state and passes the user's clicks on.
 
+#include "workbench/os/state_slot.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -17,6 +19,7 @@ namespace vz::cad {
 struct TControlState {
   bool Enabled = true;
   bool Visible = true;
+  bool operator==(const TControlState&) const = default;
 };
 
 inline constexpr int CADexec_ModeCount = 7;
@@ -49,8 +52,8 @@ struct TCADexecForm {
   TControlState BExportToCAD;
   std::string BExportToCADCaption = "Загрузить в CAD";
   TControlState BClearModel, bb3DopenSCADload;
+  bool operator==(const TCADexecForm&) const = default;
 };
-extern TCADexecForm CADexec;
 
 /// What the OpenSCAD model of the part supplies to the window (installed by
 /// the OpenSCAD export; without it no 3-D model is possible).
@@ -62,14 +65,8 @@ struct CadOpenSCADSeams {
 CadOpenSCADSeams& openSCADSeams();
 
 /// The template file dialog of the window: the chosen file, empty when cancelled.
-using TemplateDialog = std::function<std::string(const std::string& filter)>;
-extern TemplateDialog CADexec_TemplateDialog;
+using TemplateDialog = os::Hook<std::string(const std::string& filter)>;
 
-/// Back to the start state of the window (tests).
-void clearCadExchangeState();
-/// Every table of the CAD exchange back to its start state: programs,
-/// operation list, window, import window (start-up and tests).
-void Reset_CAD_Exchange_State();
 /// Makes the load of a computed technology read the kernel's dimension file
 /// through the CAD exchange's reader (called once at start-up).
 void Install_CAD_Exchange_Routines();

@@ -5,7 +5,9 @@
 #include "workbench/cad/cad_files.h"
 #include "workbench/cad/cad_programs.h"
 #include "workbench/cad/cad_startup.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/model/contour_files.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/dialog_service.h"
@@ -15,7 +17,7 @@
 namespace vz::cad {
 
 namespace fs = std::filesystem;
-using vz::model::CURRENT_VORz_Files;
+using vz::model::modelState;
 
 namespace {
 
@@ -26,8 +28,9 @@ std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 std::string askBatchExport(int entry) {
   std::string list;
   for (int i = 1; i < entry; ++i) {
-    const TnvxOperationInfo& e = CAD_OPER_LIST.Items[i];
-    if (CURRENT_CAD != KompasCAD && !e.CADfileExists && !copyCadTemplate(ownCadTemplate(), e.CADfile)) return "";
+    const TnvxOperationInfo& e = cadState().CAD_OPER_LIST.Items[i];
+    if (cadState().CURRENT_CAD != KompasCAD && !e.CADfileExists && !copyCadTemplate(ownCadTemplate(), e.CADfile))
+      return "";
     if (i >= 2) list += "\n" + e.CADfile;
   }
   const int answer = vz::os::AskQuestionDlg_and_LOG(
@@ -41,15 +44,16 @@ std::string askBatchExport(int entry) {
 }  // namespace
 
 std::string AskUserMakeBackUpAndCopyDWT(int exportMode, const std::string& oper) {
-  const int entry = CADexec.OperIndex + 1;
+  const int entry = cadState().CADexec.OperIndex + 1;
   const std::string file = getCADfileName(entry);
   if (oper == OPER_AllOpers) return askBatchExport(entry);
   switch (Prepare_Existing_CAD_File(entry, exportMode)) {
     case DWGisAbsent:
     case DWGisDWT: {
       std::string templ = ownCadTemplate();
-      const std::string project = vz::model::Option_Value(vz::model::OPT_IND_PROJECTDWTFILE);
-      if (vz::model::Option_Value(vz::model::OPT_IND_USEPROJECTDWT) == "1" && !project.empty()) templ = project;
+      const std::string project = vz::model::Option_Value(vz::model::modelState().OPT_IND_PROJECTDWTFILE);
+      if (vz::model::Option_Value(vz::model::modelState().OPT_IND_USEPROJECTDWT) == "1" && !project.empty())
+        templ = project;
       return copyCadTemplate(templ, file) ? file : "";
     }
     case DWGisOriginal:
@@ -64,20 +68,21 @@ void Export_Model_To_CAD(const std::string& fileName) {
   int oper = -1;
   std::string file = fileName;
   if (file.empty()) {
-    mode = CADexec.ModeIndex;
-    if (mode < 0 || mode >= CADexec_ModeCount || !CADexec.ModeEnabled[mode]) return;
-    oper = CADexec.OperIndex + 1;
-    if (oper >= 1 && oper <= CAD_OPER_LIST.Count) {
-      CAD_MAX_BACKUPS = CADexec.MaxDWGbak;
-      vz::model::Set_Option_Value(vz::model::OPT_IND_MAXDWGBACKUP, std::to_string(CADexec.MaxDWGbak));
-      file = AskUserMakeBackUpAndCopyDWT(mode, CAD_OPER_LIST.Items[oper].Oper);
+    mode = cadState().CADexec.ModeIndex;
+    if (mode < 0 || mode >= CADexec_ModeCount || !cadState().CADexec.ModeEnabled[mode]) return;
+    oper = cadState().CADexec.OperIndex + 1;
+    if (oper >= 1 && oper <= cadState().CAD_OPER_LIST.Count) {
+      cadState().CAD_MAX_BACKUPS = cadState().CADexec.MaxDWGbak;
+      vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_MAXDWGBACKUP,
+                                  std::to_string(cadState().CADexec.MaxDWGbak));
+      file = AskUserMakeBackUpAndCopyDWT(mode, cadState().CAD_OPER_LIST.Items[oper].Oper);
     } else {
-      file = CURRENT_VORz_Files.ProjectFile;
+      file = modelState().CURRENT_VORz_Files.ProjectFile;
     }
     if (file.empty()) return;
   }
-  const TCADdef& d = CAD_DEFS[CURRENT_CAD];
-  if (CURRENT_CAD != KompasCAD) {
+  const TCADdef& d = cadState().CAD_DEFS[cadState().CURRENT_CAD];
+  if (cadState().CURRENT_CAD != KompasCAD) {
     if (MakeStartUpSCRfile().empty()) return;
     const std::string act = MakeACTstring(oper, mode);
     if (act.empty()) return;
@@ -87,11 +92,11 @@ void Export_Model_To_CAD(const std::string& fileName) {
     if (CopyLISPstartupFile(std::string(CAD_LoadModeText), act, file).empty()) return;
   }
   std::vector<std::string> params;
-  if (CURRENT_CAD == KompasCAD) {
-    params.push_back(inQuotes(CURRENT_VORz_Files.ProjectDir));
+  if (cadState().CURRENT_CAD == KompasCAD) {
+    params.push_back(inQuotes(modelState().CURRENT_VORz_Files.ProjectDir));
   } else {
     params.push_back(d.CADLOADKEY);
-    params.push_back(inQuotes(CURRENT_VORz_Files.ProjectDir + d.CADSCRIPTFILE));
+    params.push_back(inQuotes(modelState().CURRENT_VORz_Files.ProjectDir + d.CADSCRIPTFILE));
   }
   if (Exec_CAD_System(file, params) == 0)
     vz::os::MessageBox_Caption_and_LOG(CAD_DialogCaption, "Выполняется загрузка CAD-системы " + d.CADBRANDNAME);

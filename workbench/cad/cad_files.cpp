@@ -1,7 +1,9 @@
 #include "workbench/cad/cad_files.h"
 
 #include "workbench/cad/cad_programs.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/model/contour_files.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/service_files.h"
@@ -19,12 +21,7 @@
 namespace vz::cad {
 
 namespace fs = std::filesystem;
-using vz::model::CURRENT_VORz_Files;
-
-TnvxOperationInfoList CAD_OPER_LIST;
-std::int32_t CAD_MAX_BACKUPS = 0;
-bool CTR_MODEL_EXISTS = false;
-bool DIM_MODEL_EXISTS = false;
+using vz::model::modelState;
 
 namespace {
 
@@ -94,16 +91,10 @@ void rotateBackups(const std::vector<std::string>& existing) {
 
 }  // namespace
 
-void clearCadFilesState() {
-  Clear_CAD_Oper_List();
-  CAD_MAX_BACKUPS = 0;
-  CTR_MODEL_EXISTS = false;
-  DIM_MODEL_EXISTS = false;
-}
-
 void Clear_CAD_Oper_List() {
-  for (int i = 1; i <= CAD_OPER_LIST.Count && i <= CAD_OPER_LIST_Capacity; ++i) CAD_OPER_LIST.Items[i] = {};
-  CAD_OPER_LIST.Count = 0;
+  for (int i = 1; i <= cadState().CAD_OPER_LIST.Count && i <= CAD_OPER_LIST_Capacity; ++i)
+    cadState().CAD_OPER_LIST.Items[i] = {};
+  cadState().CAD_OPER_LIST.Count = 0;
 }
 
 std::string getOperationAliasCosmeticName(const std::string& sOper) {
@@ -116,8 +107,8 @@ std::string getOperationAliasCosmeticName(const std::string& sOper) {
 }
 
 std::string getCADfileNameByOperNativeName(const std::string& sOper) {
-  const std::string& project = CURRENT_VORz_Files.ProjectBase;
-  if (sOper == OPER_Drawing) return project + CAD_FILE_EXT;
+  const std::string& project = modelState().CURRENT_VORz_Files.ProjectBase;
+  if (sOper == OPER_Drawing) return project + cadState().CAD_FILE_EXT;
   const auto n = vz::model::parseInt32(vz::model::trimBlanks(sOper));
   if (!n || *n < -9999 || *n > 9999) {
     // Four digits name the file: a longer number would take the file of the
@@ -131,21 +122,21 @@ std::string getCADfileNameByOperNativeName(const std::string& sOper) {
   std::string text = "0000" + digits;
   text = text.substr(text.size() - 4);
   if (*n < 0) text += "K";
-  return project + "_" + text + CAD_FILE_EXT;
+  return project + "_" + text + cadState().CAD_FILE_EXT;
 }
 
 std::string retOperFromCADfileName(const std::string& MainProjectFileRoot, const std::string& DWGfileName) {
   const std::string name = fileNameOf(DWGfileName);
   std::string tail = name.size() > MainProjectFileRoot.size() ? name.substr(MainProjectFileRoot.size()) : "";
-  if (vz::model::upperLatin(tail) == vz::model::upperLatin(CAD_FILE_EXT)) return std::string(OPER_Drawing);
+  if (vz::model::upperLatin(tail) == vz::model::upperLatin(cadState().CAD_FILE_EXT)) return std::string(OPER_Drawing);
   if (!tail.empty() && tail[0] == '_') tail.erase(0, 1);
   auto numberBefore = [&](std::size_t p) { return vz::model::parseInt32(tail.substr(0, p)); };
-  std::size_t p = findNoCase(tail, CAD_FILE_EXT_K);
+  std::size_t p = findNoCase(tail, cadState().CAD_FILE_EXT_K);
   if (p != std::string::npos) {
     const auto n = numberBefore(p);
     return n ? "-" + std::to_string(*n) : "";
   }
-  p = findNoCase(tail, CAD_FILE_EXT);
+  p = findNoCase(tail, cadState().CAD_FILE_EXT);
   if (p != std::string::npos) {
     const auto n = numberBefore(p);
     return n ? std::to_string(*n) : "";
@@ -165,7 +156,7 @@ std::string getOperFromVORxProjectName(const std::string& fName) {
 
 std::vector<std::string> Find_Project_CAD_Files(const std::string& project) {
   std::vector<std::string> result;
-  if (exists(project + CAD_FILE_EXT)) result.push_back(project + CAD_FILE_EXT);
+  if (exists(project + cadState().CAD_FILE_EXT)) result.push_back(project + cadState().CAD_FILE_EXT);
   const fs::path root(project);
   const std::string prefix = root.filename().string() + "_";
   std::vector<std::string> operFiles;
@@ -174,7 +165,7 @@ std::vector<std::string> Find_Project_CAD_Files(const std::string& project) {
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
-    if (name.rfind(prefix, 0) == 0 && endsWithNoCase(name, CAD_FILE_EXT))
+    if (name.rfind(prefix, 0) == 0 && endsWithNoCase(name, cadState().CAD_FILE_EXT))
       operFiles.push_back((root.has_parent_path() ? root.parent_path() / name : fs::path(name)).string());
   }
   std::sort(operFiles.begin(), operFiles.end());
@@ -184,8 +175,8 @@ std::vector<std::string> Find_Project_CAD_Files(const std::string& project) {
 
 void Add_CAD_Oper_Entry(const std::string& oper, int index) {
   if (index < 1 || index > CAD_OPER_LIST_Capacity) return;
-  CAD_OPER_LIST.Count = index;
-  TnvxOperationInfo& e = CAD_OPER_LIST.Items[index];
+  cadState().CAD_OPER_LIST.Count = index;
+  TnvxOperationInfo& e = cadState().CAD_OPER_LIST.Items[index];
   e.Oper = oper;
   e.AliasName = getOperationAliasCosmeticName(oper);
   e.CADfile = getCADfileNameByOperNativeName(oper);
@@ -193,18 +184,18 @@ void Add_CAD_Oper_Entry(const std::string& oper, int index) {
 }
 
 void Add_All_Opers_Entry_and_LIST_File(const std::string& oper) {
-  if (CAD_OPER_LIST.Count <= 1 || CAD_OPER_LIST.Count >= CAD_OPER_LIST_Capacity) return;
-  const int all = ++CAD_OPER_LIST.Count;
-  TnvxOperationInfo& e = CAD_OPER_LIST.Items[all];
+  if (cadState().CAD_OPER_LIST.Count <= 1 || cadState().CAD_OPER_LIST.Count >= CAD_OPER_LIST_Capacity) return;
+  const int all = ++cadState().CAD_OPER_LIST.Count;
+  TnvxOperationInfo& e = cadState().CAD_OPER_LIST.Items[all];
   e.Oper = oper;
   e.AliasName = "Все опер.";
-  e.CADfile = CAD_OPER_LIST.Items[1].CADfile + "LIST";
+  e.CADfile = cadState().CAD_OPER_LIST.Items[1].CADfile + "LIST";
   e.CADfileExists = false;
   std::ofstream f;
   if (!vz::model::Rewrite_ServiceFile(f, e.CADfile)) return;
   // The system code page of this platform is UTF-8: the paths go as they are.
   for (int i = 2; i < all; ++i) {
-    const TnvxOperationInfo& op = CAD_OPER_LIST.Items[i];
+    const TnvxOperationInfo& op = cadState().CAD_OPER_LIST.Items[i];
     if (op.CADfileExists) e.CADfileExists = true;
     f << '"' << getOperFromVORxProjectName(op.CADfile) << "\" \"" << op.CADfile << "\"\n";
   }
@@ -213,12 +204,12 @@ void Add_All_Opers_Entry_and_LIST_File(const std::string& oper) {
 bool Make_CAD_Oper_List(bool fromModel) {
   Clear_CAD_Oper_List();
   if (fromModel) {
-    CTR_MODEL_EXISTS = Is_CTR_Model_File_Exists();
-    DIM_MODEL_EXISTS = Is_DIM_Model_File_Exists();
-    if (!CTR_MODEL_EXISTS && !DIM_MODEL_EXISTS) return false;
+    cadState().CTR_MODEL_EXISTS = Is_CTR_Model_File_Exists();
+    cadState().DIM_MODEL_EXISTS = Is_DIM_Model_File_Exists();
+    if (!cadState().CTR_MODEL_EXISTS && !cadState().DIM_MODEL_EXISTS) return false;
     const std::vector<std::string> ids =
-        DIM_MODEL_EXISTS ? vz::model::Get_OperIDs_From_DIM_File(vz::runs::getDIMmodelFileName(true))
-                         : vz::model::Get_OperIDs_From_CTR_File(vz::runs::getCTRorLTRmodelFileName(false));
+        cadState().DIM_MODEL_EXISTS ? vz::model::Get_OperIDs_From_DIM_File(vz::runs::getDIMmodelFileName(true))
+                                    : vz::model::Get_OperIDs_From_CTR_File(vz::runs::getCTRorLTRmodelFileName(false));
     // One place stays free for the entry of all operations.
     const int n = std::min<int>(static_cast<int>(ids.size()), CAD_OPER_LIST_Capacity - 1);
     if (static_cast<int>(ids.size()) > n)
@@ -228,9 +219,9 @@ bool Make_CAD_Oper_List(bool fromModel) {
     Add_All_Opers_Entry_and_LIST_File(std::string(OPER_AllOpers));
     return true;
   }
-  const std::string& project = CURRENT_VORz_Files.ProjectBase;
+  const std::string& project = modelState().CURRENT_VORz_Files.ProjectBase;
   std::vector<std::string> files = Find_Project_CAD_Files(project);
-  if (files.empty()) files.push_back(project + CAD_FILE_EXT);
+  if (files.empty()) files.push_back(project + cadState().CAD_FILE_EXT);
   const std::string root = fs::path(project).filename().string();
   const int n = std::min<int>(static_cast<int>(files.size()), CAD_OPER_LIST_Capacity);
   for (int k = 1; k <= n; ++k) {
@@ -238,30 +229,30 @@ bool Make_CAD_Oper_List(bool fromModel) {
     if (!op.empty()) {
       Add_CAD_Oper_Entry(op, k);
     } else {
-      CAD_OPER_LIST.Count = k;
-      CAD_OPER_LIST.Items[k] = {};
+      cadState().CAD_OPER_LIST.Count = k;
+      cadState().CAD_OPER_LIST.Items[k] = {};
       vz::os::ShowErrCodeMsg_and_LOG_2(std::string(BAD_CAD_FILE_NAME) + files[k - 1], true);
     }
   }
-  CTR_MODEL_EXISTS = false;
-  DIM_MODEL_EXISTS = false;
+  cadState().CTR_MODEL_EXISTS = false;
+  cadState().DIM_MODEL_EXISTS = false;
   return true;
 }
 
 std::string getCADfileName(int index) {
-  return index >= 1 && index <= CAD_OPER_LIST.Count ? CAD_OPER_LIST.Items[index].CADfile : "";
+  return index >= 1 && index <= cadState().CAD_OPER_LIST.Count ? cadState().CAD_OPER_LIST.Items[index].CADfile : "";
 }
 
 bool Get_CADfile_Exists(int index) {
-  return index >= 1 && index <= CAD_OPER_LIST.Count && CAD_OPER_LIST.Items[index].CADfileExists;
+  return index >= 1 && index <= cadState().CAD_OPER_LIST.Count && cadState().CAD_OPER_LIST.Items[index].CADfileExists;
 }
 
 bool Get_CAD_Backup_Name(const std::string& CADfile, std::string& bakName) {
-  if (CAD_MAX_BACKUPS < 1) return false;
-  const std::string base = fs::path(CADfile).replace_extension(CAD_FILE_EXT + ".BAK").string();
+  if (cadState().CAD_MAX_BACKUPS < 1) return false;
+  const std::string base = fs::path(CADfile).replace_extension(cadState().CAD_FILE_EXT + ".BAK").string();
   std::string prev = base;
   std::vector<std::string> existing;
-  for (int j = 1; j <= CAD_MAX_BACKUPS; ++j) {
+  for (int j = 1; j <= cadState().CAD_MAX_BACKUPS; ++j) {
     bakName = base + twoDigits(j);
     if (!exists(bakName)) {
       if (sizeOf(prev) != sizeOf(CADfile)) return true;
@@ -319,10 +310,12 @@ std::string GetFileDateTimeSizeStr(const std::string& FileName, const std::strin
   return "  size " + size + "  modified " + when + " (" + GetStrWithBlank(size) + " байт)";
 }
 
-std::string ownCadTemplate() { return CURRENT_VORz_Files.CADFilesDir + CAD_DEFS[CURRENT_CAD].CADDWT; }
+std::string ownCadTemplate() {
+  return modelState().CURRENT_VORz_Files.CADFilesDir + cadState().CAD_DEFS[cadState().CURRENT_CAD].CADDWT;
+}
 
 bool copyCadTemplate(const std::string& templ, const std::string& file) {
-  const std::string target = fs::path(file).replace_extension(CAD_FILE_EXT).string();
+  const std::string target = fs::path(file).replace_extension(cadState().CAD_FILE_EXT).string();
   if (vz::model::copyFileOver(templ, target)) return true;
   vz::os::ShowErrCodeMsg_and_LOG_2(std::string(TEMPLATE_COPY_ERROR) + templ + " -> " + target + "\n", true);
   return false;

@@ -23,31 +23,23 @@ struct TnvxOperationInfo {
   std::string AliasName;  ///< display name
   std::string CADfile;    ///< full path of the entry's CAD file
   bool CADfileExists = false;
+  bool operator==(const TnvxOperationInfo&) const = default;
 };
 
 inline constexpr int CAD_OPER_LIST_Capacity = 100;
 struct TnvxOperationInfoList {
   std::int32_t Count = 0;                                           ///< index of the last entry set
   std::array<TnvxOperationInfo, CAD_OPER_LIST_Capacity + 1> Items;  ///< entries 1..100 (0 unused)
+  bool operator==(const TnvxOperationInfoList&) const = default;
 };
-extern TnvxOperationInfoList CAD_OPER_LIST;
 
-/// Backup copies kept per CAD file (0: none).
-extern std::int32_t CAD_MAX_BACKUPS;
 inline constexpr int CAD_MAX_BACKUPS_Limit = 7;
 
 enum TCAD_dwg_prepare : int { DWGisAbsent = 0, DWGisOriginal, DWGisDWT, DWGisUserAbort, DWGisErrorBackup };
 
-/// Whether the kernel's contour and dimension model files existed when the
-/// list was last built from the model.
-extern bool CTR_MODEL_EXISTS;
-extern bool DIM_MODEL_EXISTS;
-
 inline constexpr std::string_view CAD_DialogCaption = "«VORTENA-Новарил ТМ»";
 inline constexpr std::string_view FILE_NotFound = " (не найден)!";
 
-/// Back to the start state (tests).
-void clearCadFilesState();
 void Clear_CAD_Oper_List();
 
 bool Make_CAD_Oper_List(bool fromModel);

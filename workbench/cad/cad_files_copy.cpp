@@ -2,7 +2,9 @@
 
 #include "workbench/cad/cad_files.h"
 #include "workbench/cad/cad_programs.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/model/contour_files.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/os/dialog_service.h"
@@ -21,7 +23,7 @@ std::string baseOf(const std::string& project) { return fs::path(project).replac
 
 /// An operation file: "_" + four digits (+ "K") + the CAD extension.
 bool isOperationFile(const std::string& name, const std::string& root) {
-  if (name.size() < root.size() + 5 + CAD_FILE_EXT.size() || name[root.size()] != '_') return false;
+  if (name.size() < root.size() + 5 + cadState().CAD_FILE_EXT.size() || name[root.size()] != '_') return false;
   const std::string digits = name.substr(root.size() + 1, 4);
   return std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); });
 }
@@ -42,10 +44,10 @@ std::vector<TCADcopyItem> Collect_CAD_Files_For_New_Project(const std::string& o
   const std::string root = stemOf(oldProject);
   for (const std::string& f : Find_Project_CAD_Files(baseOf(oldProject))) {
     const std::string name = fs::path(f).filename().string();
-    if (name == root + CAD_FILE_EXT || isOperationFile(name, root)) items.push_back({f, true, false});
+    if (name == root + cadState().CAD_FILE_EXT || isOperationFile(name, root)) items.push_back({f, true, false});
   }
-  const std::string templ = vz::model::Option_Value(vz::model::OPT_IND_PROJECTDWTFILE);
-  if (vz::model::Option_Value(vz::model::OPT_IND_USEPROJECTDWT) == "1" && !templ.empty() && templ != "0" &&
+  const std::string templ = vz::model::Option_Value(vz::model::modelState().OPT_IND_PROJECTDWTFILE);
+  if (vz::model::Option_Value(vz::model::modelState().OPT_IND_USEPROJECTDWT) == "1" && !templ.empty() && templ != "0" &&
       fs::path(templ).parent_path() != fs::path(newProject).parent_path())
     items.push_back({"<" + templ + ">", true, true});
   return items;

@@ -4,6 +4,7 @@
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_dialog.h"
 #include "workbench/model/options_table.h"
@@ -55,8 +56,8 @@ std::string storedSequence(int n, const std::string& text, bool on, const std::s
 /// The found contours become the project's contour sequences; false when
 /// contours are not built for the project.
 bool setContourSequences(const std::vector<std::string>& contours) {
-  if (!contours.empty()) Set_Option_Value(OPT_IND_CONTOUR_MAKE, "1");
-  if (Option_Value(OPT_IND_CONTOUR_MAKE) != "1") return false;
+  if (!contours.empty()) Set_Option_Value(modelState().OPT_IND_CONTOUR_MAKE, "1");
+  if (Option_Value(modelState().OPT_IND_CONTOUR_MAKE) != "1") return false;
   std::array<std::string, 5> texts;
   std::array<bool, 5> on{};
   for (const auto& entry : contours) {
@@ -69,12 +70,14 @@ bool setContourSequences(const std::vector<std::string>& contours) {
     texts[k - 1] = GetValue(entry);
     on[k - 1] = true;
   }
-  const std::int32_t indexes[5] = {OPT_IND_CONTOUR_SEQ0, OPT_IND_CONTOUR_SEQ1, OPT_IND_CONTOUR_SEQ2,
-                                   OPT_IND_CONTOUR_SEQ3, OPT_IND_CONTOUR_SEQ4};
+  const std::int32_t indexes[5] = {modelState().OPT_IND_CONTOUR_SEQ0, modelState().OPT_IND_CONTOUR_SEQ1,
+                                   modelState().OPT_IND_CONTOUR_SEQ2, modelState().OPT_IND_CONTOUR_SEQ3,
+                                   modelState().OPT_IND_CONTOUR_SEQ4};
   for (int i = 0; i < 5; ++i)
     Set_Option_Value(indexes[i], storedSequence(i, texts[i], on[i], Option_Value(indexes[i])));
   // An open options window shows what the table now holds.
-  if (TOptionsForm* form = Get_Options_GUI_Form()) Load_Project_Options_To_GUI_Form("NOVARIL-TM", *form, vnvxOPTIONS);
+  if (TOptionsForm* form = Get_Options_GUI_Form())
+    Load_Project_Options_To_GUI_Form("NOVARIL-TM", *form, modelState().vnvxOPTIONS);
   return true;
 }
 
@@ -84,9 +87,9 @@ std::vector<std::string> Get_Contours_From_SURF_Grid(GridModel& grid, int count)
   std::array<TIntArr, IMPORT_3D_MaxContours> contours;
   Grid_Reset_One_EmptyRow(grid);
   int row = 0;
-  const int n = std::min<int>(count, static_cast<int>(SurfsCTR_ONE_oper_Data.size()));
+  const int n = std::min<int>(count, static_cast<int>(modelState().SurfsCTR_ONE_oper_Data.size()));
   for (int i = 0; i < n; ++i) {
-    const TCTRline& l = SurfsCTR_ONE_oper_Data[static_cast<std::size_t>(i)];
+    const TCTRline& l = modelState().SurfsCTR_ONE_oper_Data[static_cast<std::size_t>(i)];
     if ((l.sAttr >= 2 && l.sAttr != ATTR_SOLID_SIDE) || l.sOwner >= 1) continue;
     bool getsRow = true;
     if (l.sContour >= 1 && l.sContour <= IMPORT_3D_MaxContours) {
@@ -133,8 +136,8 @@ bool acLoad3DKompasDETAILAccept(const std::string& contourFile) {
     vz::os::ShowMessage_and_LOG("ERROR Read_CTR_DETAIL_PORTION_to_SurfsCTR_ONE_oper_Data");
     return false;
   }
-  GridModel* surfaces = TABLE_GRIDS[GRID_SURF];
-  GridModel* drawing = TABLE_GRIDS[GRID_TKR];
+  GridModel* surfaces = modelState().TABLE_GRIDS[GRID_SURF];
+  GridModel* drawing = modelState().TABLE_GRIDS[GRID_TKR];
   if (!surfaces || !drawing) return false;
   const std::vector<std::string> contours = Get_Contours_From_SURF_Grid(*surfaces, count);
   if (fs::path(contourFile).extension() != ".CTR") {

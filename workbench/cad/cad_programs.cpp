@@ -1,5 +1,7 @@
 #include "workbench/cad/cad_programs.h"
 
+#include "workbench/cad/cad_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
@@ -13,7 +15,7 @@
 namespace vz::cad {
 
 namespace fs = std::filesystem;
-using vz::model::CURRENT_VORz_Files;
+using vz::model::modelState;
 
 namespace {
 
@@ -42,8 +44,6 @@ constexpr CadDefRow BUILTIN_ROWS[CAD_DEFS_Count] = {
     {"???", 0.0, "emptyCAD.EXE", "***", "", ".CAD", "emptyCAD.CAD", ".CAD|*.CAD;*.CAD", "", "", ""},
 };
 
-std::optional<bool> g_mustDefinedChecked;
-
 std::string upperName(std::string_view path) { return vz::model::upperLatin(fs::path(path).stem().string()); }
 
 bool fileExists(const std::string& path) {
@@ -51,13 +51,15 @@ bool fileExists(const std::string& path) {
   return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-std::string programFile(std::string_view name) { return CURRENT_VORz_Files.ProgramDir + std::string(name); }
+std::string programFile(std::string_view name) {
+  return modelState().CURRENT_VORz_Files.ProgramDir + std::string(name);
+}
 
 /// Reads the fourteen keys of the definition file into row `row`.
 void readDefinitionFile(const std::string& file, TsetOfCAD row) {
   vz::os::IniFile ini(file);
   auto value = [&](std::string_view key) { return ini.readString(CAD_DefinitionSection, key, ""); };
-  TCADdef& d = CAD_DEFS[row];
+  TCADdef& d = cadState().CAD_DEFS[row];
   d.ID = row;
   d.CADBRANDNAME = vz::os::cp866ToUtf8(value("CADBRANDNAME"));
   d.CADVER = vz::model::GetFloatFromStr(value("CADVER"), 0);
@@ -76,15 +78,6 @@ void readDefinitionFile(const std::string& file, TsetOfCAD row) {
 }
 
 }  // namespace
-
-std::array<TCADdef, CAD_DEFS_Count> CAD_DEFS = builtinCadDefs();
-TCADdef KOMPAS_BUILTIN_DEF = builtinCadDefs()[KompasCAD];
-TsetOfCAD CURRENT_CAD = emptyCAD;
-std::string CAD_FILE_EXT = ".CAD";
-std::string CAD_FILE_EXT_K = "K.CAD";
-std::string CAD_FILE_MASK = "_????.CAD";
-std::string CAD_FILE_MASK_K = "_????K.CAD";
-std::string OPENSCAD_LAUNCHER = std::string(OPENSCAD_LAUNCHER_Default);
 
 std::array<TCADdef, CAD_DEFS_Count> builtinCadDefs() {
   std::array<TCADdef, CAD_DEFS_Count> defs;
@@ -107,50 +100,43 @@ std::array<TCADdef, CAD_DEFS_Count> builtinCadDefs() {
   return defs;
 }
 
-void clearCadProgramsState() {
-  CAD_DEFS = builtinCadDefs();
-  KOMPAS_BUILTIN_DEF = CAD_DEFS[KompasCAD];
-  CURRENT_CAD = emptyCAD;
-  Set_CAD_File_Extensions(emptyCAD);
-  OPENSCAD_LAUNCHER = std::string(OPENSCAD_LAUNCHER_Default);
-  g_mustDefinedChecked.reset();
-}
-
 bool CADselect_MustDefined_Checked() {
-  if (!g_mustDefinedChecked) return vz::model::GetVORTENARegistryValueUTF8(SETTING_CADmustDefined) == "1";
-  return *g_mustDefinedChecked;
+  const std::optional<bool>& checked = cadState().CADselect_MustDefined;
+  if (!checked) return vz::model::GetVORTENARegistryValueUTF8(SETTING_CADmustDefined) == "1";
+  return *checked;
 }
 
 void Set_CADselect_MustDefined_Checked(bool checked) {
-  g_mustDefinedChecked = checked;
+  cadState().CADselect_MustDefined = checked;
   vz::model::SetVORTENARegistryValueUTF8(SETTING_CADmustDefined, checked ? "1" : "0");
 }
 
 void Set_CAD_File_Extensions(TsetOfCAD row) {
+  auto& st = cadState();
   switch (row) {
     case AutoCAD:
     case BricsCAD:
     case nanoCAD:
     case GstarCAD:
     case ZWCAD:
-      CAD_FILE_EXT = ".dwg";
+      st.CAD_FILE_EXT = ".dwg";
       break;
     case KompasCAD:
-      CAD_FILE_EXT = CAD_DEFS[KompasCAD].CADEXT;
+      st.CAD_FILE_EXT = st.CAD_DEFS[KompasCAD].CADEXT;
       break;
     default:
-      CAD_FILE_EXT = ".CAD";
+      st.CAD_FILE_EXT = ".CAD";
   }
-  CAD_FILE_EXT_K = "K" + CAD_FILE_EXT;
-  CAD_FILE_MASK = "_????" + CAD_FILE_EXT;
-  CAD_FILE_MASK_K = "_????K" + CAD_FILE_EXT;
+  st.CAD_FILE_EXT_K = "K" + st.CAD_FILE_EXT;
+  st.CAD_FILE_MASK = "_????" + st.CAD_FILE_EXT;
+  st.CAD_FILE_MASK_K = "_????K" + st.CAD_FILE_EXT;
 }
 
 TsetOfCAD GetCADindexByExeName(const std::string& path) {
   const std::string name = upperName(path);
   TsetOfCAD result = emptyCAD;
   for (int row = AutoCAD; row <= ZWCAD; ++row) {
-    const std::string key = upperName(CAD_DEFS[row].CADEXEFILE);
+    const std::string key = upperName(cadState().CAD_DEFS[row].CADEXEFILE);
     if (!key.empty() && name.find(key) != std::string::npos) {
       result = static_cast<TsetOfCAD>(row);
       break;
@@ -162,28 +148,28 @@ TsetOfCAD GetCADindexByExeName(const std::string& path) {
 }
 
 TKompasKind Load_KOMPAS_or_External_CADdef(TsetOfCAD row) {
-  const std::string defFile = CURRENT_VORz_Files.EXTDir + std::string(CAD_DefinitionFileName);
+  const std::string defFile = modelState().CURRENT_VORz_Files.EXTDir + std::string(CAD_DefinitionFileName);
   if (fileExists(defFile)) {
     readDefinitionFile(defFile, row);
     Set_CAD_File_Extensions(row);
     return extcadKOMPAS;
   }
-  const std::string kompas = programFile(KOMPAS_BUILTIN_DEF.CADEXEFILE);
+  const std::string kompas = programFile(cadState().KOMPAS_BUILTIN_DEF.CADEXEFILE);
   if (fileExists(kompas)) {
-    CAD_DEFS[row] = KOMPAS_BUILTIN_DEF;
-    CAD_DEFS[row].CADFULLEXEFILE = kompas;
+    cadState().CAD_DEFS[row] = cadState().KOMPAS_BUILTIN_DEF;
+    cadState().CAD_DEFS[row].CADFULLEXEFILE = kompas;
     return pureKOMPAS;
   }
-  vz::os::ShowCriticalErrorMsg("NO KOMPAS EXISITS!!! " + programFile(CAD_DEFS[row].CADEXEFILE));
-  CURRENT_CAD = emptyCAD;
+  vz::os::ShowCriticalErrorMsg("NO KOMPAS EXISITS!!! " + programFile(cadState().CAD_DEFS[row].CADEXEFILE));
+  cadState().CURRENT_CAD = emptyCAD;
   return emptyKOMPAS;
 }
 
 void Set_CAD_System_Link(const std::string& exe, const std::string& link, const std::string& linkWorkDir,
                          const std::string& linkParams) {
   vz::model::SetVORTENARegistryValueUTF8(SETTING_CADsystem, link.empty() ? exe : link);
-  CURRENT_CAD = GetCADindexByExeName(exe);
-  TCADdef& d = CAD_DEFS[CURRENT_CAD];
+  cadState().CURRENT_CAD = GetCADindexByExeName(exe);
+  TCADdef& d = cadState().CAD_DEFS[cadState().CURRENT_CAD];
   d.CADFULLEXEFILE = exe;
   d.CADLNK = link;
   d.CADLNKWORKDIR = linkWorkDir;
@@ -197,31 +183,32 @@ TsetOfCAD Set_CAD_System_From_File(const std::string& path) {
   // The link routine selects the row of the program itself; selecting it
   // here as well would only repeat the definition-file step and its message.
   Set_CAD_System_Link(exe, "", "", "");
-  return CURRENT_CAD;
+  return cadState().CURRENT_CAD;
 }
 
 void Reset_CAD_System() {
   vz::model::SetVORTENARegistryValueUTF8(SETTING_CADsystem, "");
-  CURRENT_CAD = emptyCAD;
+  cadState().CURRENT_CAD = emptyCAD;
   Set_CAD_File_Extensions(emptyCAD);
 }
 
 void Restore_CAD_and_OpenSCAD_Links() {
   const std::string stored = vz::model::GetVORTENARegistryValueUTF8(SETTING_CADsystem);
   if (fileExists(stored)) {
-    CURRENT_CAD = Set_CAD_System_From_File(stored);
+    cadState().CURRENT_CAD = Set_CAD_System_From_File(stored);
   } else {
     if (vz::model::GetVORTENARegistryValueUTF8(SETTING_CADmustDefined) == "1")
       vz::os::ShowCriticalErrorMsg("NO CAD EXISTS!!! " + stored);
     vz::model::SetVORTENARegistryValueUTF8(SETTING_CADsystem, "");
-    CURRENT_CAD = emptyCAD;
+    cadState().CURRENT_CAD = emptyCAD;
   }
   const std::string openscad = vz::model::GetVORTENARegistryValueUTF8(SETTING_OpenSCAD);
   if (!openscad.empty()) {
     // The selection window stores the full path it was given; only a path
     // relative to the program folder is completed here.
-    OPENSCAD_LAUNCHER = fs::path(openscad).is_absolute() ? openscad : programFile(openscad);
-    if (!fileExists(OPENSCAD_LAUNCHER)) vz::os::ShowCriticalErrorMsg("NO OPENSCAD EXISTS!!! " + OPENSCAD_LAUNCHER);
+    cadState().OPENSCAD_LAUNCHER = fs::path(openscad).is_absolute() ? openscad : programFile(openscad);
+    if (!fileExists(cadState().OPENSCAD_LAUNCHER))
+      vz::os::ShowCriticalErrorMsg("NO OPENSCAD EXISTS!!! " + cadState().OPENSCAD_LAUNCHER);
   }
 }
 

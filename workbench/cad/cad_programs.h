@@ -30,6 +30,7 @@ struct TCADdef {
   std::string CADPARAM;        ///< fixed start parameter
   std::string CADLOADKEY;      ///< switch before the start-up script
   std::string CADSCRIPTFILE;   ///< start-up script handed to the program
+  bool operator==(const TCADdef&) const = default;
 };
 
 enum TsetOfCAD : int { AutoCAD = 0, BricsCAD, nanoCAD, GstarCAD, KompasCAD, ZWCAD, emptyCAD };
@@ -37,20 +38,7 @@ inline constexpr int CAD_DEFS_Count = 7;
 
 enum TKompasKind : int { pureKOMPAS = 0, extcadKOMPAS = 1, emptyKOMPAS = 2 };
 
-/// The definitions in use; row 4 may be replaced from "VORTENA.CAD".
-extern std::array<TCADdef, CAD_DEFS_Count> CAD_DEFS;
-/// Row 4 as built in, to restore it.
-extern TCADdef KOMPAS_BUILTIN_DEF;
-extern TsetOfCAD CURRENT_CAD;
-
-extern std::string CAD_FILE_EXT;     ///< extension of the project's CAD files
-extern std::string CAD_FILE_EXT_K;   ///< "K" + CAD_FILE_EXT (control operations)
-extern std::string CAD_FILE_MASK;    ///< "_????" + CAD_FILE_EXT
-extern std::string CAD_FILE_MASK_K;  ///< "_????K" + CAD_FILE_EXT
-
 inline constexpr std::string_view OPENSCAD_LAUNCHER_Default = "openSCAD/openSCAD.sh";
-/// The OpenSCAD launcher file (below the program folder unless absolute).
-extern std::string OPENSCAD_LAUNCHER;
 
 inline constexpr std::string_view CAD_DefinitionFileName = "VORTENA.CAD";
 inline constexpr std::string_view CAD_DefinitionSection = "CAD";
@@ -62,9 +50,6 @@ inline constexpr int OpenSCAD_FN_Default = 72;
 
 /// The built-in table, all seven rows.
 std::array<TCADdef, CAD_DEFS_Count> builtinCadDefs();
-/// Back to the start state: built-in rows, no selection, the extensions of
-/// no CAD program, the default launcher (start-up and tests).
-void clearCadProgramsState();
 
 /// The selection window's check box "warn when no CAD program is defined".
 /// Until the window sets it, it follows the setting.

@@ -2,27 +2,28 @@
 
 #include "workbench/cad/cad_files.h"
 #include "workbench/cad/cad_programs.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/os/dialog_service.h"
 
 namespace vz::cad {
 
 TCADselectView Update_CADselect_Form() {
-  const TCADdef& d = CAD_DEFS[CURRENT_CAD];
+  const TCADdef& d = cadState().CAD_DEFS[cadState().CURRENT_CAD];
   TCADselectView v;
   v.FileName = d.CADLNK.empty() ? d.CADFULLEXEFILE : d.CADLNK;
   v.BrandName = d.CADBRANDNAME;
-  v.ImageCleared = CURRENT_CAD == emptyCAD;
-  v.TestEnabled = v.ResetEnabled = CURRENT_CAD != emptyCAD;
+  v.ImageCleared = cadState().CURRENT_CAD == emptyCAD;
+  v.TestEnabled = v.ResetEnabled = cadState().CURRENT_CAD != emptyCAD;
   return v;
 }
 
 void Select_KOMPAS_CAD() {
   const TKompasKind k = Load_KOMPAS_or_External_CADdef(KompasCAD);
   if (k == emptyKOMPAS) return;
-  Set_CAD_System_Link(CAD_DEFS[KompasCAD].CADFULLEXEFILE, "", "", "");
-  CURRENT_CAD = KompasCAD;
-  const std::string brand = CAD_DEFS[KompasCAD].CADBRANDNAME;
+  Set_CAD_System_Link(cadState().CAD_DEFS[KompasCAD].CADFULLEXEFILE, "", "", "");
+  cadState().CURRENT_CAD = KompasCAD;
+  const std::string brand = cadState().CAD_DEFS[KompasCAD].CADBRANDNAME;
   vz::os::MessageBox_Caption_and_LOG("VORTENA", k == pureKOMPAS ? "Установлена связь с CAD-системой: " + brand
                                                                 : "Определение задано внешним файлом VORTENA.CAD\n"
                                                                   "Установлена связь с CAD-системой: " +
@@ -30,7 +31,7 @@ void Select_KOMPAS_CAD() {
 }
 
 bool Ask_And_Reset_CAD_System() {
-  const std::string brand = CAD_DEFS[CURRENT_CAD].CADBRANDNAME;
+  const std::string brand = cadState().CAD_DEFS[cadState().CURRENT_CAD].CADBRANDNAME;
   if (vz::os::AskQuestionDlg_and_LOG(
           CAD_DialogCaption, "Вы действительно хотите сбросить связь\nс CAD-системой " + brand + "?") != vz::os::mrYes)
     return false;
@@ -40,7 +41,7 @@ bool Ask_And_Reset_CAD_System() {
 }
 
 void Set_OpenSCAD_Launcher(const std::string& path) {
-  OPENSCAD_LAUNCHER = path;
+  cadState().OPENSCAD_LAUNCHER = path;
   vz::model::SetVORTENARegistryValueUTF8(SETTING_OpenSCAD, path);
   vz::os::MessageBox_Caption_and_LOG(CAD_DialogCaption,
                                      "Установлена связь со следующей версией системы OpenSCAD:\n" + path);

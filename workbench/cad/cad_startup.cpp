@@ -2,6 +2,8 @@
 
 #include "workbench/cad/cad_files.h"
 #include "workbench/cad/cad_programs.h"
+#include "workbench/cad/cad_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/service_files.h"
@@ -26,9 +28,7 @@ extern char** environ;
 namespace vz::cad {
 
 namespace fs = std::filesystem;
-using vz::model::CURRENT_VORz_Files;
-
-std::string WINE_Program = "/usr/bin/wine";
+using vz::model::modelState;
 
 namespace {
 
@@ -56,7 +56,7 @@ std::optional<std::string> lispPath(const std::string& path) {
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
-std::string projectFolder() { return CURRENT_VORz_Files.ProjectDir; }
+std::string projectFolder() { return modelState().CURRENT_VORz_Files.ProjectDir; }
 
 }  // namespace
 
@@ -102,7 +102,8 @@ std::string MakeStartUpSCRfile() {
 std::string MakeACTstring(int iOper, int exportMode) {
   std::string oper(OPER_Drawing);
   if (iOper >= 1) {
-    oper = iOper <= CAD_OPER_LIST.Count ? vz::model::trimBlanks(CAD_OPER_LIST.Items[iOper].Oper) : "";
+    oper = iOper <= cadState().CAD_OPER_LIST.Count ? vz::model::trimBlanks(cadState().CAD_OPER_LIST.Items[iOper].Oper)
+                                                   : "";
     // The operation is pasted into LISP code: only a number may stand there.
     const auto n = vz::model::parseInt32(oper);
     if (!n) {
@@ -132,8 +133,8 @@ int Compose_File_From_Texts_and_File(const std::string& head, const std::string&
 
 std::string CopyLISPstartupFile(const std::string& LoadMode, const std::string& actstr,
                                 const std::string& CADfileName) {
-  if (CURRENT_CAD == emptyCAD) return "";
-  const auto& f = CURRENT_VORz_Files;
+  if (cadState().CURRENT_CAD == emptyCAD) return "";
+  const auto& f = modelState().CURRENT_VORz_Files;
   const std::pair<std::string_view, std::string> vars[] = {{"VOR_TARGET", f.ProjectFile},
                                                            {"VOR_ROOTNAME", f.ProjectBase},
                                                            {"VOR_tmp", f.WorkDir},
@@ -150,7 +151,8 @@ std::string CopyLISPstartupFile(const std::string& LoadMode, const std::string& 
   block += "(setenv \"VOR_INTEGRATIONMODE\" \"1\")";
   // The system code page of this platform is UTF-8: the block goes as it is.
   const std::string head = LoadMode + "(setenv \"VORTENA\" \"" + *program + "\")\n" + block;
-  const std::string loader = CURRENT_VORz_Files.CADFilesDir + CAD_DEFS[CURRENT_CAD].CADNVXLOADER;
+  const std::string loader =
+      modelState().CURRENT_VORz_Files.CADFilesDir + cadState().CAD_DEFS[cadState().CURRENT_CAD].CADNVXLOADER;
   const std::string target = projectFolder() + std::string(CAD_LispFileName);
   if (Compose_File_From_Texts_and_File(head, actstr, loader, target) != 0) {
     vz::os::ShowErrCodeMsg_and_LOG_2(std::string(LISP_COPY_ERROR) + loader, true);
@@ -160,20 +162,20 @@ std::string CopyLISPstartupFile(const std::string& LoadMode, const std::string& 
 }
 
 CadCommandLine Make_CAD_Command_Line(const std::string& CADfileName, const std::vector<std::string>& params) {
-  const TCADdef& d = CAD_DEFS[CURRENT_CAD];
+  const TCADdef& d = cadState().CAD_DEFS[cadState().CURRENT_CAD];
   CadCommandLine cmd;
   cmd.program = d.CADFULLEXEFILE;
   if (vz::os::Get_winEXE_linELF_winLNK_linDESKTOP_Kind(d.CADFULLEXEFILE) ==
       vz::os::TwinEXE_linEXP_winLNK_linLNK::winEXE_) {
     std::error_code ec;
-    if (!fs::exists(WINE_Program, ec)) {
+    if (!fs::exists(cadState().WINE_Program, ec)) {
       vz::os::ShowErrCodeMsg_and_LOG_2("CAD-система " + d.CADBRANDNAME +
                                            " - программа Windows, а программа запуска программ Windows не найдена: " +
-                                           WINE_Program + "\nУстановите wine. Файл: " + d.CADFULLEXEFILE,
+                                           cadState().WINE_Program + "\nУстановите wine. Файл: " + d.CADFULLEXEFILE,
                                        true);
       return {};
     }
-    cmd.program = WINE_Program;
+    cmd.program = cadState().WINE_Program;
     cmd.args.push_back(d.CADFULLEXEFILE);
   }
   const std::string linkParams = vz::model::trimBlanks(d.CADLNKPARAMS);
@@ -181,15 +183,15 @@ CadCommandLine Make_CAD_Command_Line(const std::string& CADfileName, const std::
   if (!d.CADPARAM.empty()) cmd.args.push_back(d.CADPARAM);
   if (!CADfileName.empty()) cmd.args.push_back(inQuotes(CADfileName));
   cmd.args.insert(cmd.args.end(), params.begin(), params.end());
-  if (CURRENT_CAD == KompasCAD) {
-    cmd.args.push_back(inQuotes(fs::path(CURRENT_VORz_Files.ProjectFile).filename().string()));
+  if (cadState().CURRENT_CAD == KompasCAD) {
+    cmd.args.push_back(inQuotes(fs::path(modelState().CURRENT_VORz_Files.ProjectFile).filename().string()));
     cmd.args.push_back(inQuotes(getOperFromVORxProjectName(CADfileName)));
   }
   return cmd;
 }
 
 int Exec_CAD_System(const std::string& CADfileName, const std::vector<std::string>& params) {
-  const TCADdef& d = CAD_DEFS[CURRENT_CAD];
+  const TCADdef& d = cadState().CAD_DEFS[cadState().CURRENT_CAD];
   if (!d.CADLNK.empty()) vz::os::ShowCriticalErrorMsg("ERR USING OPENSCAD-LNK!!!");
   const CadCommandLine cmd = Make_CAD_Command_Line(CADfileName, params);
   if (cmd.program.empty()) return -1;

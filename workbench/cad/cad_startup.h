@@ -20,9 +20,6 @@ inline constexpr std::string_view CAD_ScriptFileName = "$NVX.SCR";
 inline constexpr std::string_view CAD_LispFileName = "$NVX.LSP";
 inline constexpr std::string_view CAD_LoadModeText = "(setq $VORx-LoadMode T)";
 
-/// The program that runs Windows executables ("/usr/bin/wine"; tests point it elsewhere).
-extern std::string WINE_Program;
-
 /// The text as the inside of a LISP string: backslash, double quote, line
 /// feed, carriage return and tab escaped. Other control characters cannot
 /// be written into the files: nothing then.

@@ -2,8 +2,8 @@
 
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/model/contour_files.h"
-#include "workbench/model/contour_seq_state.h"
 #include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/ttr_operations.h"
 #include "workbench/os/dialog_service.h"
@@ -41,8 +41,8 @@ void scanLine(AxisScan& s, const TCTRline& l, std::int32_t lineNo) {
     s.axisFound = true;
     s.axis = l;
     s.axisContour = l.sContour;
-    MainAxe_ID = l.sID;
-    MainAxe_Horizontal = Is_Segment_Mostly_Horizontal(l.x1, l.y1, l.x2, l.y2);
+    modelState().MainAxe_ID = l.sID;
+    modelState().MainAxe_Horizontal = Is_Segment_Mostly_Horizontal(l.x1, l.y1, l.x2, l.y2);
     return;
   }
   s.last = l;
@@ -53,7 +53,7 @@ void scanLine(AxisScan& s, const TCTRline& l, std::int32_t lineNo) {
 }  // namespace
 
 std::int32_t Load_MainAxe_From_CTR_File(const std::string& fileName) {
-  MainAxe_ID = NOT_SET_INT;
+  modelState().MainAxe_ID = NOT_SET_INT;
   AxisScan scan;
   try {
     CtrFileReader in(fileName);
@@ -63,17 +63,17 @@ std::int32_t Load_MainAxe_From_CTR_File(const std::string& fileName) {
     if (h.operationID != DRAWING_OPER)
       os::MessageBox_Caption_and_LOG_2(kCaption, std::string(kNotPartBlock) + std::to_string(h.operationID));
     for (std::int32_t i = 1; i <= h.segSize; ++i) {
-      Read_CTR_LTR_ETR_SurfLine(in, CTR_SurfLine_Buffer);
-      scanLine(scan, CTR_SurfLine_Buffer, i);
+      Read_CTR_LTR_ETR_SurfLine(in, modelState().CTR_SurfLine_Buffer);
+      scanLine(scan, modelState().CTR_SurfLine_Buffer, i);
     }
   } catch (const ContourReadError& e) {
     // A file that cannot be read tells nothing about the axis.
-    MainAxe_ID = NOT_SET_INT;
+    modelState().MainAxe_ID = NOT_SET_INT;
     os::ShowMessage_and_LOG("{ERR} " + std::string(kCaption) + " " + fileName + ": " + e.what());
     return MAIN_AXE_NOT_FOUND;
   }
-  if (scan.axisFound && scan.lastFound) MainAxe_ID *= Lines_Parallel_Sign(scan.axis, scan.last);
-  if (MainAxe_ID != NOT_SET_INT) return MainAxe_ID;
+  if (scan.axisFound && scan.lastFound) modelState().MainAxe_ID *= Lines_Parallel_Sign(scan.axis, scan.last);
+  if (modelState().MainAxe_ID != NOT_SET_INT) return modelState().MainAxe_ID;
   if (scan.bottom != NOT_SET_INT) return MAIN_AXE_FLAT;
   os::ShowWarningMsg_PopUp(std::string(kNoAxis) + std::to_string(scan.firstSurf), os::DEFAULT_PopUpSeconds);
   return MAIN_AXE_NOT_FOUND;
@@ -94,10 +94,10 @@ std::optional<std::vector<std::string>> Read_CONTOUR_SEQs_From_Ini_File(const st
 }
 
 bool Load_CONTOUR_SEQs_From_OPT_File(const std::string& fileName) {
-  CONTOUR_SEQ_Texts.clear();
-  auto texts = Read_CONTOUR_SEQs_From_Ini_File(fileName.empty() ? KERNEL_WORK_FILES[kwfOPT] : fileName);
+  modelState().CONTOUR_SEQ_Texts.clear();
+  auto texts = Read_CONTOUR_SEQs_From_Ini_File(fileName.empty() ? modelState().KERNEL_WORK_FILES[kwfOPT] : fileName);
   if (!texts) return false;
-  CONTOUR_SEQ_Texts = std::move(*texts);
+  modelState().CONTOUR_SEQ_Texts = std::move(*texts);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "workbench/model/contour_files.h"
 #include "workbench/model/contour_geometry.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/os/dialog_service.h"
 
@@ -90,7 +91,7 @@ namespace detail {
 
 std::string Add_ALL_Contours_and_Surfs(const std::string& text, int ia) {
   if (ia < 0 || ia >= CONTOUR_SEQ_Count) return {};
-  auto& set = CONTOUR_SEQ_Surfs[static_cast<std::size_t>(ia)];
+  auto& set = modelState().CONTOUR_SEQ_Surfs[static_cast<std::size_t>(ia)];
   set.clear();
   if (text.empty() || text.substr(0, 3).find("**") != std::string::npos) return {};
   TIntArr numbers = parseSurfaceList(text);
@@ -100,7 +101,7 @@ std::string Add_ALL_Contours_and_Surfs(const std::string& text, int ia) {
 }
 
 void Generate_ALL_OPRES_CONTOUR_SEQs(TIntArr& operIDs, const std::string& contourFile) {
-  CONTOUR_SEQs.clear();
+  modelState().CONTOUR_SEQs.clear();
   CtrFileReader in(contourFile);
   if (!in.isOpen()) {
     os::ShowMessage_and_LOG("{ERR} Файл контура не открывается: " + contourFile);
@@ -110,11 +111,11 @@ void Generate_ALL_OPRES_CONTOUR_SEQs(TIntArr& operIDs, const std::string& contou
     TCTRheader h;
     while (in.readHeader(h)) {
       operIDs.push_back(h.operationID);
-      CONTOUR_SEQs.push_back(TONE_OPER_CONTOUR_SEQs{h.operationID, {}, {}});
-      BlockSequences block(CONTOUR_SEQs.back());
+      modelState().CONTOUR_SEQs.push_back(TONE_OPER_CONTOUR_SEQs{h.operationID, {}, {}});
+      BlockSequences block(modelState().CONTOUR_SEQs.back());
       for (std::int32_t i = 0; i < h.segSize; ++i) {
-        Read_CTR_LTR_ETR_SurfLine(in, CTR_SurfLine_Buffer);
-        block.take(CTR_SurfLine_Buffer);
+        Read_CTR_LTR_ETR_SurfLine(in, modelState().CTR_SurfLine_Buffer);
+        block.take(modelState().CTR_SurfLine_Buffer);
       }
       block.finish();
     }
@@ -128,24 +129,25 @@ void Generate_ALL_OPRES_CONTOUR_SEQs(TIntArr& operIDs, const std::string& contou
 std::vector<std::string> Read_CONTOUR_SEQs_From_Options() {
   Clear_CONTOUR_SEQ_Surfs();
   std::vector<std::string> texts;
-  const std::int32_t first = OPT_IND_CONTOUR_SEQ0;
+  const std::int32_t first = modelState().OPT_IND_CONTOUR_SEQ0;
   for (int k = 0; k < CONTOUR_SEQ_Count; ++k)
     texts.push_back(first < 0 ? std::string() : detail::Add_ALL_Contours_and_Surfs(Option_Value(first + k), k));
   return texts;
 }
 
 std::vector<std::string> Remake_CONTOUR_SEQs_List() {
-  CONTOUR_SEQ_Texts.clear();
-  CONTOUR_SEQ_Texts = Read_CONTOUR_SEQs_From_Options();
-  return CONTOUR_SEQ_Texts;
+  modelState().CONTOUR_SEQ_Texts.clear();
+  modelState().CONTOUR_SEQ_Texts = Read_CONTOUR_SEQs_From_Options();
+  return modelState().CONTOUR_SEQ_Texts;
 }
 
 bool Any_CONTOUR_SEQ_Defined() {
-  return std::any_of(CONTOUR_SEQ_Surfs.begin(), CONTOUR_SEQ_Surfs.end(), [](const TIntArr& s) { return !s.empty(); });
+  return std::any_of(modelState().CONTOUR_SEQ_Surfs.begin(), modelState().CONTOUR_SEQ_Surfs.end(),
+                     [](const TIntArr& s) { return !s.empty(); });
 }
 
 void Clear_CONTOUR_SEQ_Surfs() {
-  for (auto& s : CONTOUR_SEQ_Surfs) s.clear();
+  for (auto& s : modelState().CONTOUR_SEQ_Surfs) s.clear();
 }
 
 bool Is_Axis_Surf_Type(std::int32_t t) { return t == SURF_AXIS; }
@@ -164,6 +166,8 @@ int Lines_Parallel_Sign(const TCTRline& a, const TCTRline& b) {
   return LinesAreParallel({a.x1, a.y1}, {a.x2, a.y2}, {b.x1, b.y1}, {b.x2, b.y2}) ? 1 : -1;
 }
 
-void Install_Contour_Seq_Routines() { GenerateAllOperContourSeqs = detail::Generate_ALL_OPRES_CONTOUR_SEQs; }
+void Install_Contour_Seq_Routines() {
+  modelState().GenerateAllOperContourSeqs = detail::Generate_ALL_OPRES_CONTOUR_SEQs;
+}
 
 }  // namespace vz::cad

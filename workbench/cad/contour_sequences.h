@@ -6,7 +6,7 @@
 // last lines cross, so it can be closed). The state itself lives in
 // workbench/model/contour_seq_state.h, where the contour passes read it.
 
-#include "workbench/model/contour_seq_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/part_records.h"
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "workbench/model/dim_records.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/part_records.h"
 #include "workbench/os/dialog_service.h"
 
@@ -174,7 +175,7 @@ void Load_TKR_Dims_From_expCAD_To_GridValues(TGridValues& rows, const std::strin
 std::int32_t Replace_GTTR_From_expCAD_File(const std::string& fileName) {
   TGridValues rows;
   Load_All_Opers_Dims_From_expCAD_To_GridValues(rows, fileName, TTR_Column_List(), true);
-  GridModel* grid = TABLE_GRIDS[GRID_TTR];
+  GridModel* grid = modelState().TABLE_GRIDS[GRID_TTR];
   if (rows.empty() || !grid) {
     vz::os::ShowMessage_and_LOG("NO IMPORT TTR DATA!!!");
     return -1;

@@ -1,12 +1,13 @@
 #include "workbench/cad/expcad_import.h"
 
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/expcad_dims.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
-#include "workbench/model/project_state.h"
 #include "workbench/os/dialog_service.h"
 
 #include <algorithm>
@@ -17,9 +18,6 @@ namespace vz::cad {
 namespace fs = std::filesystem;
 using namespace vz::model;
 
-TexpCADImportForm frm_load_expCAD_file;
-ImportWindowShow expCAD_ShowModal;
-
 namespace {
 
 bool exists(const std::string& f) {
@@ -28,7 +26,7 @@ bool exists(const std::string& f) {
 }
 
 std::string exchangeFile() {
-  std::string f = CURRENT_VORz_Files.WorkDir;
+  std::string f = modelState().CURRENT_VORz_Files.WorkDir;
   f.append(EXPCAD_FileName);
   return f;
 }
@@ -58,7 +56,10 @@ std::vector<std::string> operationsOf(const std::string& file) {
   return list;
 }
 
-int showModal() { return expCAD_ShowModal ? expCAD_ShowModal() : vz::os::mrCancel; }
+int showModal() {
+  const ImportWindowShow& show = cadState().expCAD_ShowModal;
+  return show ? show() : vz::os::mrCancel;
+}
 
 void revalidate(TexpCADImportForm& w) {
   if (w.Grid) ReValidateCurrentGridCell(*w.Grid);
@@ -66,8 +67,8 @@ void revalidate(TexpCADImportForm& w) {
 
 /// The operation and parameter choice of the window, then the partial load.
 void loadParamsViaDialog(const std::vector<int>* fixedColumns, std::string_view noDataText) {
-  TexpCADImportForm& w = frm_load_expCAD_file;
-  if (Fill_expCAD_Opers_CheckGroup(w, TABLE_GRIDS[GRID_TTR], exchangeFile()) < 1) {
+  TexpCADImportForm& w = cadState().frm_load_expCAD_file;
+  if (Fill_expCAD_Opers_CheckGroup(w, modelState().TABLE_GRIDS[GRID_TTR], exchangeFile()) < 1) {
     vz::os::ShowMessage_and_LOG(noDataText);
     return;
   }
@@ -83,17 +84,18 @@ void loadParamsViaDialog(const std::vector<int>* fixedColumns, std::string_view 
 }
 
 void loadAllDirect(const std::string& file) {
-  TexpCADImportForm& w = frm_load_expCAD_file;
-  const std::vector<std::string> names = Get_expCAD_Opers_List(w, TABLE_GRIDS[GRID_TTR], file);
+  TexpCADImportForm& w = cadState().frm_load_expCAD_file;
+  const std::vector<std::string> names = Get_expCAD_Opers_List(w, modelState().TABLE_GRIDS[GRID_TTR], file);
   Apply_expCAD_Opers_To_GTTR(w, names);
 }
 
 }  // namespace
 
-void clearExpCadImportState() {
-  frm_load_expCAD_file = TexpCADImportForm{};
-  frm_load_expCAD_file.Opers = {{std::string(EXPCAD_AllOpersItem)}, {false}};
-  frm_load_expCAD_file.Params = paramGroups();
+TexpCADImportForm freshExpCadImportForm() {
+  TexpCADImportForm w;
+  w.Opers = {{std::string(EXPCAD_AllOpersItem)}, {false}};
+  w.Params = paramGroups();
+  return w;
 }
 
 int Fill_expCAD_Opers_CheckGroup(TexpCADImportForm& w, GridModel* grid, const std::string& file) {
@@ -218,8 +220,8 @@ void Remove_Opers_From_expCAD_File(TexpCADImportForm& w, const std::vector<std::
 }
 
 void acImport_AllDimsVia_expCADfile_and_OperSelectDialog_to_GTTR_Execute() {
-  TexpCADImportForm& w = frm_load_expCAD_file;
-  if (Fill_expCAD_Opers_CheckGroup(w, TABLE_GRIDS[GRID_TTR], exchangeFile()) < 1) {
+  TexpCADImportForm& w = cadState().frm_load_expCAD_file;
+  if (Fill_expCAD_Opers_CheckGroup(w, modelState().TABLE_GRIDS[GRID_TTR], exchangeFile()) < 1) {
     vz::os::ShowMessage_and_LOG("NO IMPORT DATA!!!");
     return;
   }
@@ -238,12 +240,14 @@ void acLoad_DimMetrixFrom_expCADfile_to_Grid_Execute() {
 
 void acLoad_AllDims_DirectFrom_expCADfile_to_GTTR_Execute() { loadAllDirect(exchangeFile()); }
 void acLoad_AllDims_Via_OperList_To_Grid_Execute() { loadAllDirect(exchangeFile()); }
-void acLoad_AllDims_DirectFrom_kernodDIMfile_to_GTTR_Execute() { loadAllDirect(KERNEL_WORK_FILES[kwfDIM]); }
+void acLoad_AllDims_DirectFrom_kernodDIMfile_to_GTTR_Execute() {
+  loadAllDirect(modelState().KERNEL_WORK_FILES[kwfDIM]);
+}
 
 void ac_HARDload_from_expCAD_to_TKRExecute() {
   TGridValues rows;
   Load_TKR_Dims_From_expCAD_To_GridValues(rows, exchangeFile(), TKR_Column_List());
-  GridModel* grid = TABLE_GRIDS[GRID_TKR];
+  GridModel* grid = modelState().TABLE_GRIDS[GRID_TKR];
   if (rows.empty() || !grid) {
     vz::os::ShowMessage_and_LOG("NO IMPORT TKR DATA!!!");
     return;
@@ -252,6 +256,6 @@ void ac_HARDload_from_expCAD_to_TKRExecute() {
   Clear_GridValues(rows);
 }
 
-void ac_HARDload_from_expCAD_to_TTRExecute() { Replace_GTTR_From_expCAD_File(KERNEL_WORK_FILES[kwfDIM]); }
+void ac_HARDload_from_expCAD_to_TTRExecute() { Replace_GTTR_From_expCAD_File(modelState().KERNEL_WORK_FILES[kwfDIM]); }
 
 }  // namespace vz::cad

@@ -7,6 +7,7 @@
 
 #include "workbench/model/grid_model.h"
 #include "workbench/model/ttr_operations.h"
+#include "workbench/os/state_slot.h"
 
 #include <array>
 #include <functional>
@@ -40,16 +41,16 @@ struct TexpCADImportForm {
   model::TCheckGroupItems Params;  ///< the parameter groups
   std::string FileName;
   model::GridModel* Grid = nullptr;
+  bool operator==(const TexpCADImportForm&) const = default;
 };
-extern TexpCADImportForm frm_load_expCAD_file;
 
 /// Shows the window modally; the modal result (6 "Загрузить"). Installed by
 /// the Qt window; without it the window answers 2 (closed).
-using ImportWindowShow = std::function<int()>;
-extern ImportWindowShow expCAD_ShowModal;
+using ImportWindowShow = os::Hook<int()>;
 
-/// Back to the start state: the parameter groups, no operations.
-void clearExpCadImportState();
+/// The start state of the window: the parameter groups, only the "all
+/// operations" item.
+TexpCADImportForm freshExpCadImportForm();
 
 int Fill_expCAD_Opers_CheckGroup(TexpCADImportForm& w, model::GridModel* grid, const std::string& file);
 std::vector<std::string> Get_expCAD_Opers_List(TexpCADImportForm& w, model::GridModel* grid, const std::string& file);

@@ -2,11 +2,12 @@
 
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/cad_programs.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/contour_axis.h"
 #include "workbench/cad/desktop_opener.h"
 #include "workbench/cad/openscad_model.h"
 #include "workbench/model/contour_files.h"
-#include "workbench/model/contour_seq_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/dialog_service.h"
 
@@ -60,17 +61,18 @@ std::string nowText() {
 std::string MakeOpenSCADfile(int n, int fn, const std::string& fileName, bool transparent) {
   if (n < 1 || n > OpenSCAD_ListCount) return {};
   std::string body;
-  for (std::string line : OpenSCAD_Model_Lists[static_cast<std::size_t>(n - 1)]) {
+  for (std::string line : cadState().OpenSCAD_Model_Lists[static_cast<std::size_t>(n - 1)]) {
     if (transparent) {
       line = replaceFirstNoCase(line, "difference", "union");
       line = replaceFirst(line, "translate([dX1,dY1,0])", "#translate([dX1,dY1,0])");
     }
     body += "\n" + line;
   }
-  const std::string text =
-      OpenSCAD_Model_Header + "\n" + "//Имя файла проекта:" + model::CURRENT_VORz_Files.ProjectFile + "\n" +
-      "//Дата/время генерации модели:" + nowText() + "\n" + "$fn=" + std::to_string(fn) +
-      ";// число фрагментов (точность сглаживания)\n" + "$Z=0.1;// Визуальная толщина припуска\n" + body;
+  const std::string text = cadState().OpenSCAD_Model_Header + "\n" +
+                           "//Имя файла проекта:" + model::modelState().CURRENT_VORz_Files.ProjectFile + "\n" +
+                           "//Дата/время генерации модели:" + nowText() + "\n" + "$fn=" + std::to_string(fn) +
+                           ";// число фрагментов (точность сглаживания)\n" + "$Z=0.1;// Визуальная толщина припуска\n" +
+                           body;
   // Written whole beside the target and renamed, so a failed write leaves
   // no half model for OpenSCAD to open.
   if (!model::writeContourFileWhole(fileName, text)) return {};
@@ -93,12 +95,13 @@ void Export_OpenSCAD_Model_and_Open(int index, const std::string& sketch) {
   const int mode = Ask_OpenSCAD_Modelling_Mode("[" + sketch + "]: " + std::string(kExportQuestion));
   if (mode == os::mrCancel) return;
   const bool transparent = mode != os::mrYes;
-  OpenSCAD_Model_Header = std::string(OpenSCAD_HeaderLine) + "\n// Эскиз: " + sketch;
-  if (index < 0 || index >= OpenSCAD_ListCount || OpenSCAD_Model_Lists[static_cast<std::size_t>(index)].empty()) {
+  cadState().OpenSCAD_Model_Header = std::string(OpenSCAD_HeaderLine) + "\n// Эскиз: " + sketch;
+  if (index < 0 || index >= OpenSCAD_ListCount ||
+      cadState().OpenSCAD_Model_Lists[static_cast<std::size_t>(index)].empty()) {
     os::ShowErrCodeMsg_and_LOG("{ERR} Not Make OpenSCAD file", true);
     return;
   }
-  const std::string file = model::KERNEL_WORK_FILES[model::kwf3DPrefix] + sketch + ".scad";
+  const std::string file = model::modelState().KERNEL_WORK_FILES[model::kwf3DPrefix] + sketch + ".scad";
   MakeOpenSCADfile(index + 1, Get_OpenSCAD_FN_Setting(), file, transparent);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
@@ -115,7 +118,7 @@ bool Check_OpenSCAD_Model_Possible() {
     os::ShowWarningMsg_PopUp(kFlatPart, os::DEFAULT_PopUpSeconds);
     return false;
   }
-  if (OpenSCAD_Model_Lists[0].size() <= 1) {
+  if (cadState().OpenSCAD_Model_Lists[0].size() <= 1) {
     os::ShowWarningMsg_PopUp(kNoContour, os::DEFAULT_PopUpSeconds);
     return false;
   }

@@ -1,8 +1,9 @@
 #include "workbench/cad/openscad_model.h"
 
+#include "workbench/cad/cad_state.h"
 #include "workbench/model/body_contours.h"
-#include "workbench/model/contour_seq_state.h"
 #include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/part_records.h"
 #include "workbench/os/dialog_service.h"
@@ -13,11 +14,6 @@
 
 namespace vz::cad {
 
-std::array<std::vector<std::string>, OpenSCAD_ListCount> OpenSCAD_Model_Lists;
-std::array<std::array<std::int32_t, OpenSCAD_ContourCount>, OpenSCAD_ListCount> OpenSCAD_Contour_Signs{};
-std::array<std::array<std::int32_t, 2>, OpenSCAD_ListCount> OpenSCAD_Points_Range{};
-std::string OpenSCAD_Model_Header;
-
 namespace {
 
 constexpr std::string_view kMachining = "MACHINING";
@@ -26,7 +22,7 @@ constexpr std::string_view kPatternNote = "//@Начальный угол и К�
 
 bool validList(int n) { return n >= 1 && n <= OpenSCAD_ListCount; }
 bool validContour(int k) { return k >= 1 && k <= OpenSCAD_ContourCount; }
-std::vector<std::string>& list(int n) { return OpenSCAD_Model_Lists[static_cast<std::size_t>(n - 1)]; }
+std::vector<std::string>& list(int n) { return cadState().OpenSCAD_Model_Lists[static_cast<std::size_t>(n - 1)]; }
 std::string_view colour(int k) { return OpenSCAD_Contour_Colors[static_cast<std::size_t>(k - 1)]; }
 
 std::string fixed73(float v) {
@@ -80,9 +76,9 @@ std::string shiftedPoint(const std::string& line, const BandRule& r) {
 }  // namespace
 
 void Clear_OpenSCAD_Contour_Lists() {
-  for (auto& l : OpenSCAD_Model_Lists) l.clear();
-  for (auto& s : OpenSCAD_Contour_Signs) s.fill(0);
-  for (auto& r : OpenSCAD_Points_Range) r.fill(0);
+  for (auto& l : cadState().OpenSCAD_Model_Lists) l.clear();
+  for (auto& s : cadState().OpenSCAD_Contour_Signs) s.fill(0);
+  for (auto& r : cadState().OpenSCAD_Points_Range) r.fill(0);
 }
 
 void Reset_OpenSCAD_Model() { Clear_OpenSCAD_Contour_Lists(); }
@@ -100,8 +96,9 @@ void Begin_OpenSCAD_Solid_Module(int n, int k, std::int32_t oper, bool direction
   if (!validList(n) || !validContour(k)) return;
   Add_OpenSCAD_Contour_Line(n, "module " + getSolidModuleName(k, oper) + "{\ncolor(\"" + std::string(colour(k)) +
                                    "\") rotate_extrude()  polygon(points=[");
-  OpenSCAD_Contour_Signs[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k - 1)] = direction ? -k : k;
-  OpenSCAD_Points_Range[static_cast<std::size_t>(n - 1)][0] = static_cast<std::int32_t>(list(n).size());
+  cadState().OpenSCAD_Contour_Signs[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k - 1)] =
+      direction ? -k : k;
+  cadState().OpenSCAD_Points_Range[static_cast<std::size_t>(n - 1)][0] = static_cast<std::int32_t>(list(n).size());
 }
 
 void Add_OpenSCAD_Contour_Point(int n, const std::string& comment, std::int32_t surfType, bool machined, bool direction,
@@ -147,7 +144,7 @@ std::string _getCoordStringModify(int n, int i, std::int32_t t) {
 
 void End_OpenSCAD_Solid_Module(int n, int k, const std::string& closing) {
   if (!validList(n)) return;
-  auto& range = OpenSCAD_Points_Range[static_cast<std::size_t>(n - 1)];
+  auto& range = cadState().OpenSCAD_Points_Range[static_cast<std::size_t>(n - 1)];
   range[1] = static_cast<std::int32_t>(list(n).size()) - 1;
   Add_OpenSCAD_Contour_Line(n, "]);");
   if (k == 1) {
@@ -197,13 +194,14 @@ void Add_OpenSCAD_Contours_Difference(int n, std::int32_t oper, const std::vecto
       Add_OpenSCAD_Contour_Line(n, GetAngleAndNumberVars(t, j + 1));
     }
   }
-  const bool along = model::MainAxe_Horizontal;
+  const bool along = model::modelState().MainAxe_Horizontal;
   const std::string body = along ? "(a=[ 0,90,0])" : "(a=[90, 0,180])";
   const std::string copy = along ? "(a=[ang,0,0]) " : "(a=[0,ang,0]) ";
   Add_OpenSCAD_Contour_Line(n,
                             "difference(){\n translate([dX1,dY1,0]) rotate" + body + getSolidModuleName(1, oper) + ";");
   for (int k = 2; k <= OpenSCAD_ContourCount; ++k) {
-    const std::int32_t s = OpenSCAD_Contour_Signs[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k - 1)];
+    const std::int32_t s =
+        cadState().OpenSCAD_Contour_Signs[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k - 1)];
     if (s == 0) continue;
     const std::string K = std::to_string(std::abs(s));
     const std::string turn = s < 0 ? "[0,90,0]" : "[-90,0,0]";

@@ -24,15 +24,6 @@ inline constexpr int OpenSCAD_DefaultFN = 72;    ///< "$fn" without a usable set
 inline constexpr std::array<std::string_view, 10> OpenSCAD_Contour_Colors = {
     "LightGrey", "Yellow", "LimeGreen", "DarkRed", "DarkBlue", "DarkGrey", "LightYellow", "Lime", "Red", "Blue"};
 
-/// Lists 1..100 (entry n - 1); a line may hold line breaks of its own.
-extern std::array<std::vector<std::string>, OpenSCAD_ListCount> OpenSCAD_Model_Lists;
-/// Per list and contour: 0 no module, k opened without the direction flag, -k with it.
-extern std::array<std::array<std::int32_t, OpenSCAD_ContourCount>, OpenSCAD_ListCount> OpenSCAD_Contour_Signs;
-/// Per list: the first and the last point line (from 0) of the module opened last.
-extern std::array<std::array<std::int32_t, 2>, OpenSCAD_ListCount> OpenSCAD_Points_Range;
-/// The text that heads the next ".scad" file.
-extern std::string OpenSCAD_Model_Header;
-
 // ---- building (n: list 1..100, k: contour 1..5; others are ignored) ----
 
 void Clear_OpenSCAD_Contour_Lists();

@@ -7,9 +7,9 @@
 #include "workbench/model/body_contours.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/contour_geometry.h"
-#include "workbench/model/contour_seq_state.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttr_operations.h"
@@ -63,7 +63,7 @@ void OutlineWriter::write(int k, std::int32_t id, const TSegment& seg) {
   const std::int32_t attr = written(id) ? 0 : (IsSurfID_1000_or_2000(id) ? CTR_ATTR_REAL_CONE : CTR_ATTR_REAL);
   if (attr != 0) m_written.push_back(id);
   const int p = Get_SurfIndex_Via_SurfID(id);
-  const auto& m = DETAIL_SURF_GRID_Model;
+  const auto& m = modelState().DETAIL_SURF_GRID_Model;
   const std::int32_t type = p == NOT_SET_INT ? NOT_SET_INT : m.SurfTypes[static_cast<std::size_t>(p - 1)];
   const std::int32_t dir = p == NOT_SET_INT ? NOT_SET_INT : m.SurfDirs[static_cast<std::size_t>(p - 1)];
   TCTRline line;
@@ -134,12 +134,12 @@ void OutlineWriter::contour(int k, const TIntArr& seq, bool horizontal) {
 }  // namespace
 
 void Make_DETAIL_CONTOUR_SEQs_From_Options(TIntArr& defined) {
-  CONTOUR_SEQs.assign(1, TONE_OPER_CONTOUR_SEQs{DRAWING_OPER, {}, {}});
+  modelState().CONTOUR_SEQs.assign(1, TONE_OPER_CONTOUR_SEQs{DRAWING_OPER, {}, {}});
   defined.clear();
   Read_CONTOUR_SEQs_From_Options();
-  auto& rec = CONTOUR_SEQs.front();
+  auto& rec = modelState().CONTOUR_SEQs.front();
   for (int i = 0; i < CONTOUR_SEQ_Count; ++i) {
-    const TIntArr& s = CONTOUR_SEQ_Surfs[static_cast<std::size_t>(i)];
+    const TIntArr& s = modelState().CONTOUR_SEQ_Surfs[static_cast<std::size_t>(i)];
     if (s.empty()) continue;
     const TSegment f = Get_SurfLine_Via_SurfID(std::abs(s.front()));
     const TSegment l = Get_SurfLine_Via_SurfID(std::abs(s.back()));
@@ -160,18 +160,19 @@ std::int32_t openSCAD_3D_Selta_TKR(const std::string& fileName) {
   if (Load_GSURF_To_DETAIL_SURF_GRID_Model() < 0) return 0;
   TIntArr defined;
   Make_DETAIL_CONTOUR_SEQs_From_Options(defined);
-  const auto& rec = CONTOUR_SEQs.front();
+  const auto& rec = modelState().CONTOUR_SEQs.front();
   const TIntArr& main = rec.Seq[0];
   if (main.empty()) return 0;
   const int p = Get_SurfIndex_Via_SurfID(std::abs(main.front()));
-  if (p == NOT_SET_INT || !Is_Axis_Surf_Type(DETAIL_SURF_GRID_Model.SurfTypes[static_cast<std::size_t>(p - 1)]))
+  if (p == NOT_SET_INT ||
+      !Is_Axis_Surf_Type(modelState().DETAIL_SURF_GRID_Model.SurfTypes[static_cast<std::size_t>(p - 1)]))
     return 0;
   OutlineWriter out;
   for (int k = 1; k <= CONTOUR_SEQ_Count; ++k)
     if (const TIntArr& s = rec.Seq[static_cast<std::size_t>(k - 1)]; !s.empty())
       out.contour(k, s, rec.Horizontal[static_cast<std::size_t>(k - 1)]);
   auto& lines = out.lines();
-  const auto& m = DETAIL_SURF_GRID_Model;
+  const auto& m = modelState().DETAIL_SURF_GRID_Model;
   lines.insert(lines.begin(),
                make_CTR_LTR_ETR_file_operHeader(m.MaxX, m.MaxY, DRAWING_OPER, static_cast<std::int32_t>(lines.size())));
   ShowMessage_Title_and_StringList(&lines, kTitle);
@@ -187,7 +188,7 @@ void Make_OpenSCAD_Model_From_SURF_Grid() {
     os::ShowMessage_and_LOG("SURFGRID is not able! Contours not found!");
     return;
   }
-  const std::string file = KERNEL_WORK_FILES[kwfCTR] + ".GridEXP";
+  const std::string file = modelState().KERNEL_WORK_FILES[kwfCTR] + ".GridEXP";
   if (openSCAD_3D_Selta_TKR(file) < 1) {
     os::ShowMessage_and_LOG("SURFGRID is not able to openSCAD! No Axe found!");
     return;
@@ -195,7 +196,7 @@ void Make_OpenSCAD_Model_From_SURF_Grid() {
   // The outline begins with the part's axis: take it from there, so that the
   // model is built without an earlier calculation having found the axis.
   Load_MainAxe_From_CTR_File(file);
-  if (Load_CTR_Contours_Model(file, CONTOUR_SEQ_Texts, CTR_FILTER_REAL_ONLY, true) > 2)
+  if (Load_CTR_Contours_Model(file, modelState().CONTOUR_SEQ_Texts, CTR_FILTER_REAL_ONLY, true) > 2)
     Export_OpenSCAD_Model_and_Open(0, OpenSCAD_DrawingSketch);
 }
 

@@ -6,7 +6,7 @@
 #include "workbench/model/body_contours.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/contour_passes.h"
-#include "workbench/model/contour_seq_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_contour.h"
 #include "workbench/model/project_files.h"
@@ -40,13 +40,13 @@ bool sameFile(const std::string& a, const std::string& b) {
 bool buildBoard(bool preprocessed, bool with3D) {
   auto& b = visualisationBoard();
   if (b.Make_KTM_From_Kernel_WorkFiles) return b.Make_KTM_From_Kernel_WorkFiles(preprocessed, with3D);
-  return Load_CTR_Contours_Model(KERNEL_WORK_FILES[kwfCTR], CONTOUR_SEQ_Texts, CTR_FILTER_REAL_ONLY, with3D) !=
-         CTR_MODEL_LOAD_ERROR;
+  return Load_CTR_Contours_Model(modelState().KERNEL_WORK_FILES[kwfCTR], modelState().CONTOUR_SEQ_Texts,
+                                 CTR_FILTER_REAL_ONLY, with3D) != CTR_MODEL_LOAD_ERROR;
 }
 
 std::string boardContourFile() {
   auto& b = visualisationBoard();
-  return b.KTM_ContourFileName ? b.KTM_ContourFileName() : KERNEL_WORK_FILES[kwfCTR];
+  return b.KTM_ContourFileName ? b.KTM_ContourFileName() : modelState().KERNEL_WORK_FILES[kwfCTR];
 }
 
 void showBoard() {
@@ -54,8 +54,8 @@ void showBoard() {
 }
 
 void outlineVisualisation() {
-  const bool coords = switchOn(OPT_IND_GS_USESURFCOORDS);
-  const std::string& ctr = KERNEL_WORK_FILES[kwfCTR];
+  const bool coords = switchOn(modelState().OPT_IND_GS_USESURFCOORDS);
+  const std::string& ctr = modelState().KERNEL_WORK_FILES[kwfCTR];
   bool body = true;
   if (coords) {
     const std::int32_t axis = Load_MainAxe_From_CTR_File(ctr);
@@ -84,17 +84,18 @@ void outlineVisualisation() {
       return;
     }
   }
-  if (body && switchOn(OPT_IND_OPENSCAD_SHOWAFTERCALC)) Export_OpenSCAD_Model_and_Open(0, OpenSCAD_DrawingSketch);
-  if (switchOn(OPT_IND_KTM_SHOWAFTERCALC)) showBoard();
+  if (body && switchOn(modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC))
+    Export_OpenSCAD_Model_and_Open(0, OpenSCAD_DrawingSketch);
+  if (switchOn(modelState().OPT_IND_KTM_SHOWAFTERCALC)) showBoard();
 }
 
 void sketchesVisualisation() {
-  if (!buildBoard(switchOn(OPT_IND_GS_USESURFCOORDS), true)) showError("{ERR} BAD TECH-KTM Error!!!");
-  if (switchOn(OPT_IND_OPENSCAD_SHOWAFTERCALC) && !Load_CONTOUR_SEQs_From_OPT_File()) {
-    showError("{ERR} FileOPT Open Error: " + KERNEL_WORK_FILES[kwfOPT]);
+  if (!buildBoard(switchOn(modelState().OPT_IND_GS_USESURFCOORDS), true)) showError("{ERR} BAD TECH-KTM Error!!!");
+  if (switchOn(modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC) && !Load_CONTOUR_SEQs_From_OPT_File()) {
+    showError("{ERR} FileOPT Open Error: " + modelState().KERNEL_WORK_FILES[kwfOPT]);
     return;
   }
-  if (switchOn(OPT_IND_KTM_SHOWAFTERCALC)) showBoard();
+  if (switchOn(modelState().OPT_IND_KTM_SHOWAFTERCALC)) showBoard();
 }
 
 // Nobody answering must not start the program over the kernel's contour:
@@ -115,10 +116,11 @@ TVisualisationBoard& visualisationBoard() {
 }
 
 void After_Kernod_Calc_Visualization(std::int32_t mode) {
-  CONTOUR_SEQ_Texts = Remake_CONTOUR_SEQs_List();
+  modelState().CONTOUR_SEQ_Texts = Remake_CONTOUR_SEQs_List();
   switch (mode) {
     case calcDimensions:
-      if (switchOn(OPT_IND_KTM_CALC0_DRAW) && switchOn(OPT_IND_GS_USESURFCOORDS) && buildBoard(true, false))
+      if (switchOn(modelState().OPT_IND_KTM_CALC0_DRAW) && switchOn(modelState().OPT_IND_GS_USESURFCOORDS) &&
+          buildBoard(true, false))
         showBoard();
       break;
     case calcOutline:
@@ -133,7 +135,7 @@ void After_Kernod_Calc_Visualization(std::int32_t mode) {
 }
 
 std::string Run_GeomScale_Program(const std::string& contourFile) {
-  const std::string program = CURRENT_VORz_Files.ProgramDir + GeomScale_ProgramName;
+  const std::string program = modelState().CURRENT_VORz_Files.ProgramDir + GeomScale_ProgramName;
   const std::string result = contourFile + ".CTR";
   std::error_code ec;
   if (!fs::is_regular_file(program, ec)) {
@@ -162,14 +164,14 @@ std::string Run_GeomScale_Program(const std::string& contourFile) {
 
 void Kernod_Vizualization_Vortena_GeomScale() {
   if (!askGeomScale()) return;
-  const std::string& ctr = KERNEL_WORK_FILES[kwfCTR];
+  const std::string& ctr = modelState().KERNEL_WORK_FILES[kwfCTR];
   const std::string result = Run_GeomScale_Program(ctr);
   if (result.empty()) return;
   if (!copyFileOver(result, ctr)) os::ShowMessage_and_LOG(kGeomScaleError);
 }
 
 void Improve_Contour_Proportions() {
-  if (Make_CTR_File_via_GSURF(KERNEL_WORK_FILES[kwfCTR]) < 0) return;
+  if (Make_CTR_File_via_GSURF(modelState().KERNEL_WORK_FILES[kwfCTR]) < 0) return;
   Kernod_Vizualization_Vortena_GeomScale();
 }
 

@@ -75,6 +75,7 @@ void Clear_GridValues(TGridValues& rows);
 struct TCheckGroupItems {
   std::vector<std::string> Items;
   std::vector<bool> Checked;
+  bool operator==(const TCheckGroupItems&) const = default;
 };
 void Set_GTTR_Rows_Mark_via_CheckGroup(const TCheckGroupItems& group, std::int32_t markValue);
 void Fill_CheckGroup_With_GTTR_Opers(TCheckGroupItems& group);

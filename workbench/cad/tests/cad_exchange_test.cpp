@@ -1,20 +1,21 @@
 #include "workbench/cad/cad_exchange.h"
 
 #include "workbench/cad/cad_files.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/tests/cad_test_env.h"
-#include "workbench/model/contour_seq_state.h"
+#include "workbench/model/model_state.h"
+#include "workbench/runs/runs_state.h"
 
 using namespace vz::cad;
 using namespace vz::cad::testing;
-using vz::model::CURRENT_VORz_Files;
-using vz::model::KERNEL_WORK_FILES;
+using vz::model::modelState;
 
 namespace {
 
 std::vector<int> enabledModes() {
   std::vector<int> m;
   for (int i = 0; i < CADexec_ModeCount; ++i)
-    if (CADexec.ModeEnabled[i]) m.push_back(i);
+    if (cadState().CADexec.ModeEnabled[i]) m.push_back(i);
   return m;
 }
 
@@ -37,21 +38,21 @@ TEST_F(CadExchange, WithoutAProgramOrA3DModelNothingIsShown) {
 
 TEST_F(CadExchange, WithOnlyA3DModelTheWindowOpensInThe3DLayout) {
   openSCADSeams().Check_OpenSCAD_Model_Possible = [] { return true; };
-  vz::runs::LAST_Kernod_Calc_Number = 2;
-  vz::model::MainAxe_ID = 1;
-  writeText(KERNEL_WORK_FILES[vz::model::kwfDIM], dimLine(-1000) + dimLine(5));
-  writeText(KERNEL_WORK_FILES[vz::model::kwfCTR], "x");
+  vz::runs::runsState().LAST_Kernod_Calc_Number = 2;
+  vz::model::modelState().MainAxe_ID = 1;
+  writeText(modelState().KERNEL_WORK_FILES[vz::model::kwfDIM], dimLine(-1000) + dimLine(5));
+  writeText(modelState().KERNEL_WORK_FILES[vz::model::kwfCTR], "x");
   EXPECT_EQ(Start_CAD_Exchange(1, 0), 0);
   EXPECT_TRUE(dialogs.saw("Будет доступно только 3D-моделирование в openSCAD"));
-  EXPECT_EQ(CADexec.OperItems, (std::vector<std::string>{"Чертеж", "Оп. 5", "Все опер."}));
-  EXPECT_FALSE(CADexec.OperItemEnabled.back());
-  EXPECT_EQ(CADexec.ModeIndex, CADexec_3DMode);
-  EXPECT_FALSE(CADexec.RGExportMode.Enabled);
-  EXPECT_FALSE(CADexec.BExportToCAD.Enabled);
-  EXPECT_TRUE(CADexec.bb3DopenSCADload.Enabled);
-  EXPECT_FALSE(CADexec.sbDWTselect.Visible);
+  EXPECT_EQ(cadState().CADexec.OperItems, (std::vector<std::string>{"Чертеж", "Оп. 5", "Все опер."}));
+  EXPECT_FALSE(cadState().CADexec.OperItemEnabled.back());
+  EXPECT_EQ(cadState().CADexec.ModeIndex, CADexec_3DMode);
+  EXPECT_FALSE(cadState().CADexec.RGExportMode.Enabled);
+  EXPECT_FALSE(cadState().CADexec.BExportToCAD.Enabled);
+  EXPECT_TRUE(cadState().CADexec.bb3DopenSCADload.Enabled);
+  EXPECT_FALSE(cadState().CADexec.sbDWTselect.Visible);
   openSCADSeams() = {};
-  vz::model::MainAxe_ID = -11111;
+  vz::model::modelState().MainAxe_ID = -11111;
 }
 
 TEST_F(CadExchange, TheBoardRoadWithoutModelFilesOpensTheRootFileButNotTheWindow) {
@@ -67,36 +68,36 @@ TEST_F(CadExchange, TheBoardRoadWithoutModelFilesOpensTheRootFileButNotTheWindow
 
 TEST_F(CadExchange, ExportModesFollowTheFilesOfTheSelectedEntry) {
   selectRecorder();
-  writeText(KERNEL_WORK_FILES[vz::model::kwfDIM], dimLine(-1000) + dimLine(5));
-  vz::runs::LAST_Kernod_Calc_Number = 0;
-  writeText(KERNEL_WORK_FILES[vz::model::kwfLTR], "x");
+  writeText(modelState().KERNEL_WORK_FILES[vz::model::kwfDIM], dimLine(-1000) + dimLine(5));
+  vz::runs::runsState().LAST_Kernod_Calc_Number = 0;
+  writeText(modelState().KERNEL_WORK_FILES[vz::model::kwfLTR], "x");
   ASSERT_EQ(Start_CAD_Exchange(1, 1), 0);
-  EXPECT_EQ(CADexec.OperIndex, 1);
+  EXPECT_EQ(cadState().CADexec.OperIndex, 1);
   CADexec_RGOperationsSelectionChanged();
   EXPECT_EQ(enabledModes(), (std::vector<int>{0, 1, 4})) << "no CAD file yet; no axis: no 3-D view";
   writeText(p("shaft_0005.dwg"), "x");
   Fill_CADexec_Operations(true);
-  CADexec.OperIndex = 1;
+  cadState().CADexec.OperIndex = 1;
   CADexec_RGOperationsSelectionChanged();
   EXPECT_EQ(enabledModes(), (std::vector<int>{0, 1, 2, 3, 4}));
-  EXPECT_TRUE(CADexec.CbUseProjectDWT.Enabled);
+  EXPECT_TRUE(cadState().CADexec.CbUseProjectDWT.Enabled);
 
   // The main-menu road lists the project's CAD files: no model flags, only mode 4.
   ASSERT_TRUE(Prepare_CAD_Exchange_From_Main_Menu());
-  EXPECT_EQ(CADexec.Caption, "Вызов CAD-системы AutoCAD с Новарил ТМ");
-  EXPECT_FALSE(CADexec.SE_maxDWGbak.Visible);
-  CADexec.OperIndex = 0;
+  EXPECT_EQ(cadState().CADexec.Caption, "Вызов CAD-системы AutoCAD с Новарил ТМ");
+  EXPECT_FALSE(cadState().CADexec.SE_maxDWGbak.Visible);
+  cadState().CADexec.OperIndex = 0;
   CADexec_RGOperationsSelectionChanged();
   EXPECT_EQ(enabledModes(), (std::vector<int>{4}));
 }
 
 TEST_F(CadExchange, ExportingAllOperationsMakesTheMissingFilesFirstAndNoStartsNothing) {
   selectRecorder();
-  writeText(KERNEL_WORK_FILES[vz::model::kwfDIM], dimLine(-1000) + dimLine(5) + dimLine(10));
+  writeText(modelState().KERNEL_WORK_FILES[vz::model::kwfDIM], dimLine(-1000) + dimLine(5) + dimLine(10));
   writeText(p("shaft_0010.dwg"), "mine");
   ASSERT_EQ(Fill_CADexec_Operations(true), 4u);
-  CADexec.OperIndex = 3;
-  CADexec.ModeIndex = 4;
+  cadState().CADexec.OperIndex = 3;
+  cadState().CADexec.ModeIndex = 4;
   dialogs.answers = {vz::os::mrNo};
   Export_Model_To_CAD("");
   EXPECT_EQ(readText(p("shaft.dwg")), "template");
@@ -106,7 +107,7 @@ TEST_F(CadExchange, ExportingAllOperationsMakesTheMissingFilesFirstAndNoStartsNo
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(fs::exists(program / "record")) << "answering No starts nothing";
 
-  CADexec.ModeEnabled[4] = false;
+  cadState().CADexec.ModeEnabled[4] = false;
   dialogs.texts.clear();
   Export_Model_To_CAD("");
   EXPECT_TRUE(dialogs.texts.empty()) << "a disabled mode exports nothing";

@@ -1,17 +1,19 @@
 #include "workbench/cad/cad_files.h"
 
 #include "workbench/cad/cad_files_copy.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/tests/cad_test_env.h"
+#include "workbench/model/model_state.h"
+#include "workbench/runs/runs_state.h"
 
 using namespace vz::cad;
 using namespace vz::cad::testing;
-using vz::model::CURRENT_VORz_Files;
-using vz::model::KERNEL_WORK_FILES;
+using vz::model::modelState;
 
 struct CadFiles : CadEnv {
   void SetUp() override {
     CadEnv::SetUp();
-    CURRENT_CAD = AutoCAD;
+    cadState().CURRENT_CAD = AutoCAD;
     Set_CAD_File_Extensions(AutoCAD);
   }
   std::string p(const std::string& name) const { return (projectDir / name).string(); }
@@ -49,16 +51,16 @@ TEST_F(CadFiles, NamesOfTheOperationFilesAndTheirReverse) {
 }
 
 TEST_F(CadFiles, TheListFromTheModelNamesEveryOperationAndWritesTheListFile) {
-  vz::runs::LAST_Kernod_Calc_Number = 2;
-  writeText(KERNEL_WORK_FILES[vz::model::kwfDIM],
+  vz::runs::runsState().LAST_Kernod_Calc_Number = 2;
+  writeText(modelState().KERNEL_WORK_FILES[vz::model::kwfDIM],
             dimLine(-1000) + dimLine(-1000) + dimLine(0) + dimLine(5) + dimLine(-5));
   writeText(p("shaft_0005K.dwg"), "x");
   ASSERT_TRUE(Make_CAD_Oper_List(true));
-  ASSERT_EQ(CAD_OPER_LIST.Count, 5);
+  ASSERT_EQ(cadState().CAD_OPER_LIST.Count, 5);
   const char* alias[] = {"", "Чертеж", "Заготовка", "Оп. 5", "Оп. 5K", "Все опер."};
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(CAD_OPER_LIST.Items[i].AliasName, alias[i]);
-  EXPECT_TRUE(DIM_MODEL_EXISTS);
-  EXPECT_FALSE(CTR_MODEL_EXISTS);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(cadState().CAD_OPER_LIST.Items[i].AliasName, alias[i]);
+  EXPECT_TRUE(cadState().DIM_MODEL_EXISTS);
+  EXPECT_FALSE(cadState().CTR_MODEL_EXISTS);
   EXPECT_TRUE(Get_CADfile_Exists(4));
   EXPECT_TRUE(Get_CADfile_Exists(5)) << "the entry of all operations exists when one of its files does";
   EXPECT_EQ(getCADfileName(5), p("shaft.dwgLIST"));
@@ -66,13 +68,13 @@ TEST_F(CadFiles, TheListFromTheModelNamesEveryOperationAndWritesTheListFile) {
                                               p("shaft_0005.dwg") + "\"\n\"-0005\" \"" + p("shaft_0005K.dwg") + "\"\n");
 
   fs::remove(p("shaft.dwgLIST"));
-  writeText(KERNEL_WORK_FILES[vz::model::kwfDIM], dimLine(5) + dimLine(5));
+  writeText(modelState().KERNEL_WORK_FILES[vz::model::kwfDIM], dimLine(5) + dimLine(5));
   ASSERT_TRUE(Make_CAD_Oper_List(true));
-  EXPECT_EQ(CAD_OPER_LIST.Count, 1) << "one operation: no entry of all operations";
+  EXPECT_EQ(cadState().CAD_OPER_LIST.Count, 1) << "one operation: no entry of all operations";
   EXPECT_FALSE(fs::exists(p("shaft_0005.dwgLIST")));
-  fs::remove(KERNEL_WORK_FILES[vz::model::kwfDIM]);
+  fs::remove(modelState().KERNEL_WORK_FILES[vz::model::kwfDIM]);
   EXPECT_FALSE(Make_CAD_Oper_List(true));
-  EXPECT_EQ(CAD_OPER_LIST.Count, 0);
+  EXPECT_EQ(cadState().CAD_OPER_LIST.Count, 0);
 }
 
 TEST_F(CadFiles, TheListFromTheProjectsCadFilesKeepsAPlaceForAStrayName) {
@@ -81,12 +83,12 @@ TEST_F(CadFiles, TheListFromTheProjectsCadFilesKeepsAPlaceForAStrayName) {
   writeText(p("shaft_old.dwg"), "b");
   writeText(p("other_0001.dwg"), "c");
   ASSERT_TRUE(Make_CAD_Oper_List(false));
-  ASSERT_EQ(CAD_OPER_LIST.Count, 3);
-  EXPECT_EQ(CAD_OPER_LIST.Items[1].Oper, "-1000");
-  EXPECT_EQ(CAD_OPER_LIST.Items[2].Oper, "10");
-  EXPECT_EQ(CAD_OPER_LIST.Items[3].Oper, "") << "shaft_old.dwg names no operation";
+  ASSERT_EQ(cadState().CAD_OPER_LIST.Count, 3);
+  EXPECT_EQ(cadState().CAD_OPER_LIST.Items[1].Oper, "-1000");
+  EXPECT_EQ(cadState().CAD_OPER_LIST.Items[2].Oper, "10");
+  EXPECT_EQ(cadState().CAD_OPER_LIST.Items[3].Oper, "") << "shaft_old.dwg names no operation";
   EXPECT_TRUE(dialogs.saw("По имени CAD-файла не удалось определить тип модели"));
-  EXPECT_FALSE(DIM_MODEL_EXISTS);
+  EXPECT_FALSE(cadState().DIM_MODEL_EXISTS);
 }
 
 TEST_F(CadFiles, BackupsRotateWhenAllNumbersAreTakenAndAnUnchangedFileGetsNoCopy) {
@@ -94,19 +96,19 @@ TEST_F(CadFiles, BackupsRotateWhenAllNumbersAreTakenAndAnUnchangedFileGetsNoCopy
   writeText(f, "current drawing");
   writeText(f + ".BAK01", "oldest");
   writeText(f + ".BAK02", "newer");
-  CAD_MAX_BACKUPS = 2;
+  cadState().CAD_MAX_BACKUPS = 2;
   std::string bak;
   ASSERT_TRUE(Get_CAD_Backup_Name(f, bak));
   EXPECT_EQ(bak, f + ".BAK02");
   EXPECT_EQ(readText(f + ".BAK01"), "newer") << "01 deleted, 02 moved down";
   EXPECT_FALSE(fs::exists(f + ".BAK02"));
 
-  CAD_MAX_BACKUPS = 3;
+  cadState().CAD_MAX_BACKUPS = 3;
   fs::remove(f + ".BAK01");
   writeText(f + ".BAK01", "same size here!");  // as long as the file
   EXPECT_FALSE(Get_CAD_Backup_Name(f, bak));
   EXPECT_EQ(bak, f + ".BAK01");
-  CAD_MAX_BACKUPS = 0;
+  cadState().CAD_MAX_BACKUPS = 0;
   bak = "kept";
   EXPECT_FALSE(Get_CAD_Backup_Name(f, bak));
   EXPECT_EQ(bak, "kept");
@@ -116,7 +118,7 @@ TEST_F(CadFiles, AnExistingFileIsBackedUpAndTheAnswerDecides) {
   const std::string f = p("shaft.dwg");
   writeText(f, "drawing");
   Add_CAD_Oper_Entry("-1000", 1);
-  CAD_MAX_BACKUPS = 1;
+  cadState().CAD_MAX_BACKUPS = 1;
   EXPECT_EQ(Prepare_Existing_CAD_File(1, 3), DWGisOriginal) << "mode 3 asks nothing";
   EXPECT_TRUE(dialogs.texts.empty());
   EXPECT_EQ(readText(f + ".BAK01"), "drawing");
@@ -143,8 +145,8 @@ TEST_F(CadFiles, SavingUnderANewNameCarriesTheCadFilesAlong) {
   const fs::path templ = root / "t" / "mine.dwt";
   fs::create_directories(templ.parent_path());
   writeText(templ, "t");
-  vz::model::Set_Option_Value(vz::model::OPT_IND_USEPROJECTDWT, "1");
-  vz::model::Set_Option_Value(vz::model::OPT_IND_PROJECTDWTFILE, templ.string());
+  vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_USEPROJECTDWT, "1");
+  vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_PROJECTDWTFILE, templ.string());
   auto items = Collect_CAD_Files_For_New_Project(projectFile.string(), (newDir / "Vala.VORz").string());
   ASSERT_EQ(items.size(), 3u) << "shaft_old.dwg names no operation";
   EXPECT_EQ(items[0].File, p("shaft.dwg"));

@@ -3,6 +3,7 @@
 #include "workbench/cad/tests/cad_test_env.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 
 using namespace vz::cad;
 using namespace vz::cad::testing;
@@ -31,21 +32,21 @@ struct CadImport : CadEnv {
   GridModel gtkr{"GTKR", 12, 2};
   void SetUp() override {
     CadEnv::SetUp();
-    TABLE_GRIDS[GRID_SURF] = &gsurf;
-    TABLE_GRIDS[GRID_TKR] = &gtkr;
+    modelState().TABLE_GRIDS[GRID_SURF] = &gsurf;
+    modelState().TABLE_GRIDS[GRID_TKR] = &gtkr;
   }
   void TearDown() override {
-    TABLE_GRIDS[GRID_SURF] = nullptr;
-    TABLE_GRIDS[GRID_TKR] = nullptr;
+    modelState().TABLE_GRIDS[GRID_SURF] = nullptr;
+    modelState().TABLE_GRIDS[GRID_TKR] = nullptr;
     clearContourFileState();
     CadEnv::TearDown();
   }
 };
 
 TEST_F(CadImport, SurfacesAndContoursOfTheDrawingBlock) {
-  SurfsCTR_ONE_oper_Data = {surf(1, 1), surf(2, 1, 257),  surf(3, 1, 2),   surf(4, 4), surf(4, 4),
-                            surf(2, 4), surf(5, 1, 0, 1), surf(6, -11111), surf(7, 9)};
-  const auto list = Get_Contours_From_SURF_Grid(gsurf, static_cast<int>(SurfsCTR_ONE_oper_Data.size()));
+  modelState().SurfsCTR_ONE_oper_Data = {surf(1, 1), surf(2, 1, 257),  surf(3, 1, 2),   surf(4, 4), surf(4, 4),
+                                         surf(2, 4), surf(5, 1, 0, 1), surf(6, -11111), surf(7, 9)};
+  const auto list = Get_Contours_From_SURF_Grid(gsurf, static_cast<int>(modelState().SurfsCTR_ONE_oper_Data.size()));
   EXPECT_EQ(list, (std::vector<std::string>{"1=1,2", "4=4,2"}));
   // Attribute 2 and an owned line give no row; the repeated 4 and the 2 of
   // contour 1 none either; the line without a contour and the one of
@@ -55,7 +56,7 @@ TEST_F(CadImport, SurfacesAndContoursOfTheDrawingBlock) {
   EXPECT_EQ(gsurf.cell(8, 1), "20.5");
   EXPECT_EQ(gsurf.cell(4, 1), "");
 
-  SurfsCTR_ONE_oper_Data.clear();
+  modelState().SurfsCTR_ONE_oper_Data.clear();
   EXPECT_TRUE(Get_Contours_From_SURF_Grid(gsurf, 0).empty());
   EXPECT_EQ(gsurf.rowCount(), 2) << "an empty model leaves one empty row";
 }
@@ -72,10 +73,10 @@ TEST_F(CadImport, TheCommandFillsTheTablesAndTheContourSequencesAndLeavesTheDimF
   writeText(projectDir / "part.DIM", dims);
   ASSERT_TRUE(acLoad3DKompasDETAILAccept(ctr.string()));
   EXPECT_EQ(surfaceColumn(gsurf), (std::vector<std::string>{"1", "2", "3", ""}));
-  EXPECT_EQ(Option_Value(OPT_IND_CONTOUR_MAKE), "1");
-  EXPECT_EQ(Option_Value(OPT_IND_CONTOUR_SEQ0), "1,2");
-  EXPECT_EQ(Option_Value(OPT_IND_CONTOUR_SEQ1), "3@-1 ");
-  EXPECT_EQ(Option_Value(OPT_IND_CONTOUR_SEQ2), "**@-1 ");
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CONTOUR_MAKE), "1");
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CONTOUR_SEQ0), "1,2");
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CONTOUR_SEQ1), "3@-1 ");
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CONTOUR_SEQ2), "**@-1 ");
   EXPECT_EQ(gtkr.cell(3, 1), "-b30");
   EXPECT_EQ(gtkr.cell(3, 2), "-12") << "a nominal with its minus gets no second one";
   EXPECT_EQ(gtkr.cell(0, 1), "*") << "a commented name comments the row";

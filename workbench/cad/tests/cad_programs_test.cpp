@@ -1,5 +1,6 @@
 #include "workbench/cad/cad_programs.h"
 
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/tests/cad_test_env.h"
 #include "workbench/os/codepage.h"
 
@@ -19,14 +20,14 @@ TEST_F(CadPrograms, TheProgramsNameSelectsItsRowAndTheFileExtension) {
                {"/x/ncad.exe", nanoCAD, ".dwg"},   {"/x/gcad.exe", GstarCAD, ".dwg"}, {"/x/zwcad.exe", ZWCAD, ".dwg"}};
   for (const auto& c : cases) {
     EXPECT_EQ(GetCADindexByExeName(c.file), c.row) << c.file;
-    EXPECT_EQ(CAD_FILE_EXT, c.ext);
-    EXPECT_EQ(CAD_FILE_MASK_K, std::string("_????K") + c.ext);
+    EXPECT_EQ(cadState().CAD_FILE_EXT, c.ext);
+    EXPECT_EQ(cadState().CAD_FILE_MASK_K, std::string("_????K") + c.ext);
   }
   EXPECT_TRUE(dialogs.texts.empty());
   // nanoCAD.exe holds no row's key (nanoCAD's is NCAD), and neither the
   // definition file nor the KOMPAS program is there.
   EXPECT_EQ(GetCADindexByExeName("/x/nanoCAD.exe"), emptyCAD);
-  EXPECT_EQ(CAD_FILE_EXT, ".CAD");
+  EXPECT_EQ(cadState().CAD_FILE_EXT, ".CAD");
   EXPECT_TRUE(dialogs.saw("NO KOMPAS EXISITS!!! " + (program / "COMPAS.EXE").string()));
 }
 
@@ -35,39 +36,39 @@ TEST_F(CadPrograms, TheDefinitionFileReplacesTheKompasRowAndTheBuiltInRowComesBa
             "[CAD]\nCADBRANDNAME=" + vz::os::utf8ToCp866("МойCAD") +
                 "\nCADVER=3.5\nCADEXEFILE=mycad.bin\nCADFULLEXEFILE=/opt/mycad/mycad.bin\nCADEXT=.MYD\n");
   EXPECT_EQ(Set_CAD_System_From_File("/opt/x/nanoCAD.exe"), KompasCAD);
-  const TCADdef& d = CAD_DEFS[KompasCAD];
+  const TCADdef& d = cadState().CAD_DEFS[KompasCAD];
   EXPECT_EQ(d.CADBRANDNAME, "МойCAD");
   EXPECT_DOUBLE_EQ(d.CADVER, 3.5);
   EXPECT_EQ(d.CADEXEFILE, "MYCAD.BIN");
   EXPECT_EQ(d.CADLOADKEY, "") << "a missing key is empty";
-  EXPECT_EQ(CAD_FILE_EXT, ".MYD");
+  EXPECT_EQ(cadState().CAD_FILE_EXT, ".MYD");
   EXPECT_EQ(Load_KOMPAS_or_External_CADdef(KompasCAD), extcadKOMPAS);
 
   fs::remove(program / "EXT" / "VORTENA.CAD");
   writeText(program / "COMPAS.EXE", "k");
   EXPECT_EQ(Load_KOMPAS_or_External_CADdef(KompasCAD), pureKOMPAS);
-  EXPECT_EQ(CAD_DEFS[KompasCAD].CADBRANDNAME, "КОМПАС");
-  EXPECT_EQ(CAD_DEFS[KompasCAD].CADFULLEXEFILE, (program / "COMPAS.EXE").string());
+  EXPECT_EQ(cadState().CAD_DEFS[KompasCAD].CADBRANDNAME, "КОМПАС");
+  EXPECT_EQ(cadState().CAD_DEFS[KompasCAD].CADFULLEXEFILE, (program / "COMPAS.EXE").string());
   EXPECT_EQ(GetCADindexByExeName("/y/COMPAS.EXE"), KompasCAD);
-  EXPECT_EQ(CAD_FILE_EXT, ".FRW");
+  EXPECT_EQ(cadState().CAD_FILE_EXT, ".FRW");
 }
 
 TEST_F(CadPrograms, StartUpRestoresTheProgramAndTheOpenSCADLauncher) {
   Restore_CAD_and_OpenSCAD_Links();
-  EXPECT_EQ(CURRENT_CAD, emptyCAD) << "a fresh settings file";
+  EXPECT_EQ(cadState().CURRENT_CAD, emptyCAD) << "a fresh settings file";
   EXPECT_TRUE(dialogs.texts.empty());
-  EXPECT_EQ(OPENSCAD_LAUNCHER, "openSCAD/openSCAD.sh");
+  EXPECT_EQ(cadState().OPENSCAD_LAUNCHER, "openSCAD/openSCAD.sh");
 
   const fs::path zw = makeRecorder("zwcad");
   SetVORTENARegistryValueUTF8("CAD-system", zw.string());
   Restore_CAD_and_OpenSCAD_Links();
-  EXPECT_EQ(CURRENT_CAD, ZWCAD);
-  EXPECT_EQ(CAD_DEFS[ZWCAD].CADFULLEXEFILE, zw.string());
+  EXPECT_EQ(cadState().CURRENT_CAD, ZWCAD);
+  EXPECT_EQ(cadState().CAD_DEFS[ZWCAD].CADFULLEXEFILE, zw.string());
 
   fs::remove(zw);
   SetVORTENARegistryValueUTF8("CAD-system_MUST_DEFINED", "1");
   Restore_CAD_and_OpenSCAD_Links();
-  EXPECT_EQ(CURRENT_CAD, emptyCAD);
+  EXPECT_EQ(cadState().CURRENT_CAD, emptyCAD);
   EXPECT_TRUE(dialogs.saw("NO CAD EXISTS!!! " + zw.string()));
   EXPECT_EQ(GetVORTENARegistryValueUTF8("CAD-system"), "");
 
@@ -78,12 +79,12 @@ TEST_F(CadPrograms, StartUpRestoresTheProgramAndTheOpenSCADLauncher) {
   SetVORTENARegistryValueUTF8("OpenSCAD", launcher.string());
   dialogs.texts.clear();
   Restore_CAD_and_OpenSCAD_Links();
-  EXPECT_EQ(OPENSCAD_LAUNCHER, launcher.string());
+  EXPECT_EQ(cadState().OPENSCAD_LAUNCHER, launcher.string());
   EXPECT_TRUE(dialogs.texts.empty());
   SetVORTENARegistryValueUTF8("OpenSCAD", "openSCAD/openSCAD.sh");
   Restore_CAD_and_OpenSCAD_Links();
-  EXPECT_EQ(OPENSCAD_LAUNCHER, (program / "openSCAD" / "openSCAD.sh").string());
-  EXPECT_TRUE(dialogs.saw("NO OPENSCAD EXISTS!!! " + OPENSCAD_LAUNCHER));
+  EXPECT_EQ(cadState().OPENSCAD_LAUNCHER, (program / "openSCAD" / "openSCAD.sh").string());
+  EXPECT_TRUE(dialogs.saw("NO OPENSCAD EXISTS!!! " + cadState().OPENSCAD_LAUNCHER));
 }
 
 TEST_F(CadPrograms, ADesktopLinkNamesTheProgramAndTheWarningBoxIsStored) {
@@ -91,13 +92,13 @@ TEST_F(CadPrograms, ADesktopLinkNamesTheProgramAndTheWarningBoxIsStored) {
   writeText(link, "[Desktop Entry]\nName=ZW\nExec=/opt/zw/ZWCAD.EXE\n");
   Set_CADselect_MustDefined_Checked(true);
   EXPECT_EQ(Set_CAD_System_From_File(link.string()), ZWCAD);
-  EXPECT_EQ(CAD_DEFS[ZWCAD].CADFULLEXEFILE, "/opt/zw/ZWCAD.EXE");
+  EXPECT_EQ(cadState().CAD_DEFS[ZWCAD].CADFULLEXEFILE, "/opt/zw/ZWCAD.EXE");
   EXPECT_EQ(GetVORTENARegistryValueUTF8("CAD-system"), "/opt/zw/ZWCAD.EXE");
   EXPECT_EQ(GetVORTENARegistryValueUTF8("CAD-system_MUST_DEFINED"), "1");
   Reset_CAD_System();
-  EXPECT_EQ(CURRENT_CAD, emptyCAD);
+  EXPECT_EQ(cadState().CURRENT_CAD, emptyCAD);
   EXPECT_EQ(GetVORTENARegistryValueUTF8("CAD-system"), "");
-  EXPECT_EQ(CAD_FILE_EXT, ".CAD");
+  EXPECT_EQ(cadState().CAD_FILE_EXT, ".CAD");
   EXPECT_EQ(Get_OpenSCAD_FN_Setting(), 72);
   SetVORTENARegistryValueUTF8("OPENSCAD_FN", "120");
   EXPECT_EQ(Get_OpenSCAD_FN_Setting(), 120);

@@ -1,11 +1,13 @@
 #include "workbench/cad/cad_startup.h"
 
 #include "workbench/cad/cad_files.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/tests/cad_test_env.h"
+#include "workbench/model/model_state.h"
 
 using namespace vz::cad;
 using namespace vz::cad::testing;
-using vz::model::CURRENT_VORz_Files;
+using vz::model::modelState;
 
 namespace {
 
@@ -41,19 +43,19 @@ using CadStartup = CadEnv;
 TEST_F(CadStartup, ExportOfTheDrawingStartsTheProgramWithItsArgumentsAndStartUpFiles) {
   const fs::path standIn = makeRecorder("acad");
   ASSERT_EQ(Set_CAD_System_From_File(standIn.string()), AutoCAD);
-  EXPECT_EQ(CAD_FILE_EXT, ".dwg");
-  const std::string dwg = CURRENT_VORz_Files.ProjectBase + ".dwg";
+  EXPECT_EQ(cadState().CAD_FILE_EXT, ".dwg");
+  const std::string dwg = modelState().CURRENT_VORz_Files.ProjectBase + ".dwg";
   Export_Model_To_CAD(dwg);
 
   const std::string record = waitRecord();
   ASSERT_FALSE(record.empty()) << "the stand-in was not started";
-  const std::string folder = CURRENT_VORz_Files.ProjectDir;
+  const std::string folder = modelState().CURRENT_VORz_Files.ProjectDir;
   EXPECT_EQ(recordedArgs(record),
             (std::vector<std::string>{"/nologo", "\"" + dwg + "\"", "/b", "\"" + folder + "$NVX.SCR\""}));
   const std::string lsp = record.substr(record.find("===LSP===\n") + 10);
   const auto l = lines(lsp);
   ASSERT_GE(l.size(), 9u);
-  EXPECT_EQ(l[0], "(setq $VORx-LoadMode T)(setenv \"VORTENA\" \"" + CURRENT_VORz_Files.ProgramDir + "\")");
+  EXPECT_EQ(l[0], "(setq $VORx-LoadMode T)(setenv \"VORTENA\" \"" + modelState().CURRENT_VORz_Files.ProgramDir + "\")");
   EXPECT_EQ(l[1], "(setenv \"VOR_TARGET\" \"" + projectFile.string() + "\")");
   EXPECT_EQ(l[4], "(setenv \"VOR_DWGNAME\" \"" + dwg + "\")");
   EXPECT_EQ(l[5], "(setenv \"VOR_OS\" \"Linux 64-bit\")");
@@ -71,7 +73,7 @@ TEST_F(CadStartup, WindowsProgramsRunThroughWineAndOnlyWhenWineIsThere) {
   writeWindowsExe(exe);
   ASSERT_EQ(Set_CAD_System_From_File(exe.string()), AutoCAD) << "acadlt.exe belongs to the AutoCAD row";
   const fs::path wine = makeRecorder("wine");
-  WINE_Program = wine.string();
+  cadState().WINE_Program = wine.string();
   const std::vector<std::string> params = {"/b", "\"/p/$NVX.SCR\""};
   const CadCommandLine cmd = Make_CAD_Command_Line("/p/shaft.dwg", params);
   EXPECT_EQ(cmd.program, wine.string());
@@ -79,10 +81,10 @@ TEST_F(CadStartup, WindowsProgramsRunThroughWineAndOnlyWhenWineIsThere) {
   ASSERT_EQ(Exec_CAD_System("/p/shaft.dwg", params), 0);
   EXPECT_EQ(recordedArgs(waitRecord()), cmd.args);
 
-  WINE_Program = (root / "no-wine").string();
+  cadState().WINE_Program = (root / "no-wine").string();
   EXPECT_EQ(Exec_CAD_System("/p/shaft.dwg", params), -1);
   EXPECT_TRUE(dialogs.saw("Установите wine"));
-  WINE_Program = "/usr/bin/wine";
+  cadState().WINE_Program = "/usr/bin/wine";
 }
 
 TEST_F(CadStartup, AQuoteInAFolderNameStaysInsideTheLispStrings) {
@@ -91,7 +93,7 @@ TEST_F(CadStartup, AQuoteInAFolderNameStaysInsideTheLispStrings) {
   fs::create_directories(evil);
   writeText(evil / "shaft.VORz", "[OPTIONS]\n");
   vz::model::Set_VORz_ProjectFileNames((evil / "shaft.VORz").string());
-  CURRENT_CAD = AutoCAD;
+  cadState().CURRENT_CAD = AutoCAD;
   const std::string lspFile = CopyLISPstartupFile("(setq $VORx-LoadMode T)", MakeACTstring(0, 4), "x.dwg");
   ASSERT_FALSE(lspFile.empty());
   const std::string text = readText(lspFile);
@@ -113,13 +115,13 @@ TEST_F(CadStartup, AQuoteInAFolderNameStaysInsideTheLispStrings) {
 }
 
 TEST_F(CadStartup, TheActionLineTakesOnlyAnIntegerOperation) {
-  CAD_OPER_LIST.Count = 3;
-  CAD_OPER_LIST.Items[3].Oper = "5";
+  cadState().CAD_OPER_LIST.Count = 3;
+  cadState().CAD_OPER_LIST.Items[3].Oper = "5";
   EXPECT_EQ(MakeACTstring(3, 2),
             "(setvar \"CMDECHO\" 0)(setq $nvxUnderScript T)(nvxSCR_MODE 2 5)(setq $nvxUnderScript NIL)"
             "(princ \"\\nend of NVX-script\")(prin1)");
   EXPECT_EQ(MakeACTstring(0, 4), kActionTail);
-  CAD_OPER_LIST.Items[2].Oper = "5)(command \"x\"";
+  cadState().CAD_OPER_LIST.Items[2].Oper = "5)(command \"x\"";
   EXPECT_EQ(MakeACTstring(2, 1), "");
   EXPECT_TRUE(dialogs.saw("не является целым числом"));
 }
@@ -127,11 +129,11 @@ TEST_F(CadStartup, TheActionLineTakesOnlyAnIntegerOperation) {
 TEST_F(CadStartup, NothingIsWrittenWithoutAProgramOrWithoutTheLoader) {
   EXPECT_EQ(CopyLISPstartupFile("(setq $VORx-LoadMode T)", "(x)", "a.dwg"), "");
   EXPECT_FALSE(fs::exists(projectDir / "$NVX.LSP"));
-  CURRENT_CAD = AutoCAD;
+  cadState().CURRENT_CAD = AutoCAD;
   fs::remove(program / "nvx" / "VOR-NVX-Loader.LSP");
   EXPECT_EQ(CopyLISPstartupFile("(setq $VORx-LoadMode T)", "(x)", "a.dwg"), "");
   EXPECT_FALSE(fs::exists(projectDir / "$NVX.LSP"));
-  EXPECT_TRUE(dialogs.saw("Ошибка копирования стартового ЛИСП-файла:\n" + CURRENT_VORz_Files.CADFilesDir +
+  EXPECT_TRUE(dialogs.saw("Ошибка копирования стартового ЛИСП-файла:\n" + modelState().CURRENT_VORz_Files.CADFilesDir +
                           "VOR-NVX-Loader.LSP"));
 }
 

@@ -6,6 +6,8 @@
 
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/cad_programs.h"
+#include "workbench/cad/cad_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
@@ -13,6 +15,7 @@
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
+#include "workbench/runs/runs_state.h"
 
 #include <gtest/gtest.h>
 
@@ -81,18 +84,18 @@ class CadEnv : public ::testing::Test {
     writeText(projectFile, "[OPTIONS]\n");
     vz::model::Reset_VORz_Files_State();
     vz::model::Init_VORz_Program_Folders(program.string());
-    vz::model::CURRENT_VORz_Files.ConfigDir = (root / "cfg").string() + "/";
+    vz::model::modelState().CURRENT_VORz_Files.ConfigDir = (root / "cfg").string() + "/";
     vz::model::Init_Options_At_Program_Start();
     vz::model::Open_Settings_IniFile();
     vz::model::Set_VORz_ProjectFileNames(projectFile.string());
-    Reset_CAD_Exchange_State();
+    resetCadState();
     writeText(program / "nvx" / "VOR-NVX-Loader.LSP", "(defun nvxSCR_MODE (m o) (princ m))\n");
     dialogs.texts.clear();
   }
   void TearDown() override {
     vz::model::Close_Settings_IniFile();
-    Reset_CAD_Exchange_State();
-    vz::runs::LAST_Kernod_Calc_Number = -65535;
+    resetCadState();
+    vz::runs::resetRunsState();
     vz::model::Reset_VORz_Files_State();
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -1,6 +1,7 @@
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/model/contour_passes.h"
 #include "workbench/model/dim_link_graphs.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/tests/contour_test_util.h"
 #include "workbench/os/log.h"
@@ -18,7 +19,7 @@ struct Linking : ::testing::Test {
   std::string xy = src + ".xy";
   void SetUp() override { vz::cad::Install_Contour_Seq_Routines(); }
   void TearDown() override {
-    GenerateAllOperContourSeqs = nullptr;
+    modelState().GenerateAllOperContourSeqs = nullptr;
     clearContourSeqState();
     clearTableModels();
     Clear_ID_Segment_List();
@@ -27,7 +28,7 @@ struct Linking : ::testing::Test {
     float mx = 0, my = 0;
     std::int32_t n = 0;
     EXPECT_TRUE(Read_CTR_DETAIL_PORTION_to_SurfsCTR_ONE_oper_Data(xy, mx, my, n));
-    return SurfsCTR_ONE_oper_Data;
+    return modelState().SurfsCTR_ONE_oper_Data;
   }
 };
 
@@ -63,8 +64,8 @@ TEST_F(Linking, OpenContourWritesItsFirstLineUnjoined) {
   writeText(src, ctrBlock(-1000, {ctrLine(1, 1, 4, 1, 0, 0, 40, 0), ctrLine(2, 1, 6, 1, 50, 12, 50, 3),
                                   ctrLine(3, 1, 7, 1, 48, 10, 5, 10)}));
   ASSERT_TRUE(Link_CONTOUR_SEQs_SurfLines_in_CTR_File(src, xy, false));
-  ASSERT_EQ(CONTOUR_SEQs.size(), 1u);
-  EXPECT_EQ(CONTOUR_SEQs[0].Seq[0], (TIntArr{1, 2, 3}));
+  ASSERT_EQ(modelState().CONTOUR_SEQs.size(), 1u);
+  EXPECT_EQ(modelState().CONTOUR_SEQs[0].Seq[0], (TIntArr{1, 2, 3}));
   const auto l = linked();
   ASSERT_EQ(l.size(), 3u);
   expectSegment(l[0], 1, 0, 0, 40, 0);
@@ -93,7 +94,7 @@ TEST_F(Linking, ParallelNeighboursAndTheThousandRanges) {
 }
 
 TEST_F(Linking, TableCoordinatesRecordTheSegmentsAsRead) {
-  auto& m = DETAIL_SURF_GRID_Model;
+  auto& m = modelState().DETAIL_SURF_GRID_Model;
   m.Count = 2;
   m.SurfIDs[0] = 1, m.X1[0] = 0, m.Y1[0] = 0, m.X2[0] = 0, m.Y2[0] = 20;
   m.SurfIDs[1] = 2, m.X1[1] = 30, m.Y1[1] = 20, m.X2[1] = 0, m.Y2[1] = 20;  // runs the other way
@@ -113,9 +114,9 @@ TEST_F(Linking, TableCoordinatesRecordTheSegmentsAsRead) {
 
 TEST_F(Linking, FewerLinesThanTheSequenceIsRefused) {
   writeText(src, ctrBlock(-1000, {ctrLine(1, 1, 4, 1, 0, 0, 40, 0), ctrLine(2, 1, 6, 1, 50, 12, 50, 3)}));
-  GenerateAllOperContourSeqs = [](TIntArr& ids, const std::string& f) {
+  modelState().GenerateAllOperContourSeqs = [](TIntArr& ids, const std::string& f) {
     vz::cad::detail::Generate_ALL_OPRES_CONTOUR_SEQs(ids, f);
-    CONTOUR_SEQs[0].Seq[0].push_back(3);
+    modelState().CONTOUR_SEQs[0].Seq[0].push_back(3);
   };
   vz::os::LogCapture log;
   EXPECT_FALSE(Link_CONTOUR_SEQs_SurfLines_in_CTR_File(src, xy, false));

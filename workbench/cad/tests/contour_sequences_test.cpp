@@ -1,6 +1,7 @@
 #include "workbench/cad/contour_sequences.h"
 
 #include "workbench/model/contour_files.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/tests/contour_test_util.h"
 #include "workbench/os/log.h"
@@ -41,7 +42,7 @@ TEST_F(Sequences, TextsParsedIntoSurfaceSets) {
     SCOPED_TRACE(c.text);
     const std::string r = vz::cad::detail::Add_ALL_Contours_and_Surfs(c.text, 2);
     EXPECT_EQ(r, c.defined ? std::string(c.text) : std::string());
-    EXPECT_EQ(CONTOUR_SEQ_Surfs[2], c.set);
+    EXPECT_EQ(modelState().CONTOUR_SEQ_Surfs[2], c.set);
     EXPECT_EQ(Any_CONTOUR_SEQ_Defined(), c.defined);
   }
 }
@@ -49,12 +50,12 @@ TEST_F(Sequences, TextsParsedIntoSurfaceSets) {
 TEST_F(Sequences, RebuiltFromTheOptions) {
   Reset_Options_State();
   Init_Options_At_Program_Start();
-  Set_Option_Value(OPT_IND_CONTOUR_SEQ0, "-6,1,2,3,4,5");
-  Set_Option_Value(OPT_IND_CONTOUR_SEQ0 + 3, "7,8 @4 45");
+  Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0, "-6,1,2,3,4,5");
+  Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0 + 3, "7,8 @4 45");
   const auto texts = Remake_CONTOUR_SEQs_List();
   EXPECT_EQ(texts, (std::vector<std::string>{"-6,1,2,3,4,5", "", "", "7,8 @4 45", ""}));
-  EXPECT_EQ(CONTOUR_SEQ_Texts, texts);
-  EXPECT_EQ(CONTOUR_SEQ_Surfs[3], (TIntArr{7, 8}));
+  EXPECT_EQ(modelState().CONTOUR_SEQ_Texts, texts);
+  EXPECT_EQ(modelState().CONTOUR_SEQ_Surfs[3], (TIntArr{7, 8}));
   Reset_Options_State();
 }
 
@@ -74,13 +75,13 @@ TEST_F(Sequences, BlockSequencesWithTheirSigns) {
   vz::os::LogCapture log;
   vz::cad::detail::Generate_ALL_OPRES_CONTOUR_SEQs(ids, f);
   EXPECT_EQ(ids, (TIntArr{99, -1000, 5}));
-  ASSERT_EQ(CONTOUR_SEQs.size(), 2u);
-  const auto& part = CONTOUR_SEQs[0];
+  ASSERT_EQ(modelState().CONTOUR_SEQs.size(), 2u);
+  const auto& part = modelState().CONTOUR_SEQs[0];
   EXPECT_EQ(part.Oper, -1000);
   EXPECT_EQ(part.Seq[0], (TIntArr{6, 2, 3, 1, 6})) << "closed again by the axis: parallel first and last";
   EXPECT_TRUE(part.Horizontal[0]);
   EXPECT_EQ(part.Seq[1], (TIntArr{4, 7}));
-  EXPECT_EQ(CONTOUR_SEQs[1].Seq[0], (TIntArr{3})) << "one line is parallel to itself";
+  EXPECT_EQ(modelState().CONTOUR_SEQs[1].Seq[0], (TIntArr{3})) << "one line is parallel to itself";
   EXPECT_TRUE(log.contains("Не найдена ОСЬ или НИЗ(ЛВ)."));
 }
 
@@ -91,8 +92,8 @@ TEST_F(Sequences, FirstSurfaceNegativeWhenContourEndsAcross) {
                                 ctrLine(3, 1, 7, 1, 50, 10, 0, 10), ctrLine(1, 1, 1, 1, 0, 10, 0, 0)}));
   TIntArr ids;
   vz::cad::detail::Generate_ALL_OPRES_CONTOUR_SEQs(ids, f);
-  ASSERT_EQ(CONTOUR_SEQs.size(), 1u);
-  EXPECT_EQ(CONTOUR_SEQs[0].Seq[0], (TIntArr{-6, 2, 3, 1}));
+  ASSERT_EQ(modelState().CONTOUR_SEQs.size(), 1u);
+  EXPECT_EQ(modelState().CONTOUR_SEQs[0].Seq[0], (TIntArr{-6, 2, 3, 1}));
   EXPECT_FALSE(Is_Segment_Mostly_Horizontal(0, 0, 1, 1));
   EXPECT_TRUE(Is_Contour_Base_Surf_Type(1, 1));
   EXPECT_FALSE(Is_Contour_Base_Surf_Type(1, 2));

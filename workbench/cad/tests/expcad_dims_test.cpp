@@ -1,8 +1,10 @@
 #include "workbench/cad/expcad_dims.h"
 
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/expcad_import.h"
 #include "workbench/cad/tests/cad_test_env.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 
 using namespace vz::cad;
 using namespace vz::cad::testing;
@@ -35,8 +37,8 @@ struct ExpCadDims : CadEnv {
   std::string exchange, dim;
   void SetUp() override {
     CadEnv::SetUp();
-    exchange = CURRENT_VORz_Files.WorkDir + "VORTENA.expCAD";
-    dim = KERNEL_WORK_FILES[kwfDIM];
+    exchange = modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.expCAD";
+    dim = modelState().KERNEL_WORK_FILES[kwfDIM];
   }
 };
 
@@ -67,7 +69,7 @@ TEST_F(ExpCadDims, ReadingAnOperationTakesItsLinesOutOfTheExchangeFileOnly) {
 
 TEST_F(ExpCadDims, TheKernelsDimensionFileFillsTheTechnologyTableAndStaysAsItIs) {
   GridModel ttr("GTTR", 19, 2);
-  TABLE_GRIDS[GRID_TTR] = &ttr;
+  modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
   writeText(dim, exchangeText());
   EXPECT_EQ(Replace_GTTR_From_expCAD_File(dim), 5);
   EXPECT_EQ(readText(dim), exchangeText());
@@ -79,7 +81,7 @@ TEST_F(ExpCadDims, TheKernelsDimensionFileFillsTheTechnologyTableAndStaysAsItIs)
   writeText(dim, line(-1000, "(\"DTYPE\" . 3 )"));
   EXPECT_EQ(Replace_GTTR_From_expCAD_File(dim), -1);
   EXPECT_TRUE(dialogs.saw("NO IMPORT TTR DATA!!!"));
-  TABLE_GRIDS[GRID_TTR] = nullptr;
+  modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
 }
 
 TEST_F(ExpCadDims, DrawingLinesGiveTheirCellTexts) {
@@ -114,7 +116,7 @@ TEST_F(ExpCadDims, DrawingLinesGiveTheirCellTexts) {
 
 TEST_F(ExpCadDims, TheImportWindowListsTheOperationsAsTextAndLoadsTheTickedOnes) {
   writeText(exchange, exchangeText());
-  TexpCADImportForm& w = frm_load_expCAD_file;
+  TexpCADImportForm& w = cadState().frm_load_expCAD_file;
   GridModel ttr("GTTR", 19, 2);
   EXPECT_EQ(Fill_expCAD_Opers_CheckGroup(w, &ttr, exchange), 3);
   EXPECT_EQ(w.Opers.Items, (std::vector<std::string>{"Все операции", "10", "15", "5"}))
@@ -139,10 +141,10 @@ TEST_F(ExpCadDims, ApplyingOperationsReplacesTheirRowsAndEmptiesTheExchangeFile)
   ttr.setCell(12, 1, "old5");
   ttr.setCell(1, 2, "10");
   ttr.setCell(12, 2, "old10");
-  TABLE_GRIDS[GRID_TTR] = &ttr;
+  modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
   Set_TKR_TTR_Grids(nullptr, &ttr);
   writeText(exchange, line(-1000, "(\"DTYPE\" . 3 )") + line(10, "(\"DTYPE\" . 3 )(\"DNAME\" . \"N10\" )"));
-  TexpCADImportForm& w = frm_load_expCAD_file;
+  TexpCADImportForm& w = cadState().frm_load_expCAD_file;
   Get_expCAD_Opers_List(w, &ttr, exchange);
   Apply_expCAD_Opers_To_GTTR(w, {"10"});
   std::vector<std::string> names;
@@ -153,5 +155,5 @@ TEST_F(ExpCadDims, ApplyingOperationsReplacesTheirRowsAndEmptiesTheExchangeFile)
   EXPECT_EQ(readText(exchange), line(-1000, "(\"DTYPE\" . 3 )")) << "the drawing line stays";
   Set_TKR_TTR_Grids(nullptr, nullptr);
   clearTtrOperations();
-  TABLE_GRIDS[GRID_TTR] = nullptr;
+  modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
 }

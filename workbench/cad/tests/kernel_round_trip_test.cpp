@@ -7,6 +7,7 @@
 #include "kernel/frame/run_startup.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/part_contour.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/table_models.h"
@@ -50,19 +51,19 @@ TEST(KernelRoundTrip, KernelContourReadByTheWorkbench) {
     SCOPED_TRACE(i + 1);
     const auto& v = numbers[i + 1];
     ASSERT_EQ(v.size(), 11u);
-    const auto& l = SurfsCTR_ONE_oper_Data[i];
+    const auto& l = modelState().SurfsCTR_ONE_oper_Data[i];
     const std::int32_t ints[] = {l.sID, l.coordDir, l.sContour, l.sType, l.sAttr, l.sOwner, l.sExtAxe};
     for (int k = 0; k < 7; ++k) EXPECT_EQ(ints[k], static_cast<std::int32_t>(v[static_cast<std::size_t>(k)]));
     const float reals[] = {l.x1, l.y1, l.x2, l.y2};
     for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(reals[k], static_cast<float>(v[static_cast<std::size_t>(7 + k)]));
   }
-  EXPECT_EQ(SurfsCTR_ONE_oper_Data[0].sID, 6) << "the example's axis opens the main contour";
+  EXPECT_EQ(modelState().SurfsCTR_ONE_oper_Data[0].sID, 6) << "the example's axis opens the main contour";
 }
 
 TEST(KernelRoundTrip, WorkbenchContourReadByTheKernel) {
   GridModel grid;
   setupTableGrid(grid, GRID_SURF);
-  TABLE_GRIDS[GRID_SURF] = &grid;
+  modelState().TABLE_GRIDS[GRID_SURF] = &grid;
   auto ini = Open_VORz_IniFile_For_Read((kSource / "EXT" / "VORTENA.ETA").string());
   ASSERT_TRUE(ini);
   ASSERT_TRUE(Load_SurfsPARAM_To_Grid(grid, *ini));
@@ -70,7 +71,7 @@ TEST(KernelRoundTrip, WorkbenchContourReadByTheKernel) {
   const std::string f = (dir / "W.CTR").string();
   const int n = Make_CTR_File_via_GSURF(f);
   ASSERT_GE(n, 2);
-  const auto& m = DETAIL_SURF_GRID_Model;
+  const auto& m = modelState().DETAIL_SURF_GRID_Model;
 
   namespace kc = vz::kernel::contour;
   const std::string savedWorkDir = vz::kernel::frame::WorkDir;
@@ -92,7 +93,7 @@ TEST(KernelRoundTrip, WorkbenchContourReadByTheKernel) {
     EXPECT_FLOAT_EQ(out[p].x1, m.X1[p]);
     EXPECT_FLOAT_EQ(out[p].y2, m.Y2[p]);
   }
-  TABLE_GRIDS[GRID_SURF] = nullptr;
-  CURRENT_Grid = nullptr;
+  modelState().TABLE_GRIDS[GRID_SURF] = nullptr;
+  modelState().CURRENT_Grid = nullptr;
   clearTableModels();
 }

@@ -2,8 +2,10 @@
 // its heading, the transparent mode, the allowance bands and the patterns
 // of the sub-contours.
 
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/contour_axis.h"
 #include "workbench/cad/tests/openscad_test_env.h"
+#include "workbench/model/model_state.h"
 
 using namespace vz::cad;
 using namespace vz::cad::testing;
@@ -19,7 +21,7 @@ struct OpenSCAD : OpenSCADEnv {
     writeText(f, ctrBlock(-1000, shaftDrawing()));
     return f;
   }
-  const std::vector<std::string>& list1() const { return OpenSCAD_Model_Lists[0]; }
+  const std::vector<std::string>& list1() const { return cadState().OpenSCAD_Model_Lists[0]; }
 };
 
 }  // namespace
@@ -61,7 +63,7 @@ TEST_F(OpenSCAD, PointOffsetAndModuleTexts) {
   EXPECT_FALSE(Comment_Last_OpenSCAD_Contour_Line(3, " x"));
   Add_OpenSCAD_Contour_Line(3, "[1,2],");
   EXPECT_TRUE(Comment_Last_OpenSCAD_Contour_Line(3, " вторая сторона конуса(-)"));
-  EXPECT_EQ(OpenSCAD_Model_Lists[2].back(), "//[1,2], вторая сторона конуса(-)");
+  EXPECT_EQ(cadState().OpenSCAD_Model_Lists[2].back(), "//[1,2], вторая сторона конуса(-)");
 }
 
 TEST_F(OpenSCAD, DrawingOfAShaftWrittenInOrder) {
@@ -117,10 +119,10 @@ TEST_F(OpenSCAD, EmptyModelAndFlatPartWriteNothing) {
   EXPECT_FALSE(fs::exists(scadFile("Эскиз")));
   EXPECT_TRUE(opened.empty());
 
-  MainAxe_ID = NOT_SET_INT;
+  modelState().MainAxe_ID = NOT_SET_INT;
   EXPECT_FALSE(Check_OpenSCAD_Model_Possible());
   EXPECT_TRUE(ask.saw("Данная ДЕТАЛЬ определена, как ПЛОСКАЯ."));
-  MainAxe_ID = 6;
+  modelState().MainAxe_ID = 6;
   Add_OpenSCAD_Contour_Line(1, "dX1=0;dY1=0;");
   EXPECT_FALSE(Check_OpenSCAD_Model_Possible());
   EXPECT_TRUE(ask.saw("В режиме визуализации  <Селта> модель рассматривается без контура."));
@@ -159,9 +161,9 @@ TEST_F(OpenSCAD, MachinedSurfacesOfTheMainContourGetBands) {
 }
 
 TEST_F(OpenSCAD, SubContoursRepeatedAroundTheAxis) {
-  MainAxe_Horizontal = true;
+  modelState().MainAxe_Horizontal = true;
   // Contour 2 was opened with the direction flag, contour 4 without it.
-  OpenSCAD_Contour_Signs[0] = {1, -2, 0, 4, 0};
+  cadState().OpenSCAD_Contour_Signs[0] = {1, -2, 0, 4, 0};
   const std::vector<std::string> texts = {"6,1,2", "7,8 @6 30", "*9,10 @2 0", "", "11,12 @3 0"};
   Add_OpenSCAD_Contours_Difference(1, 10, &texts);
   const std::vector<std::string> expected = {

@@ -8,8 +8,8 @@
 #include "workbench/cad/openscad_model.h"
 #include "workbench/cad/tests/cad_test_env.h"
 #include "workbench/model/body_contours.h"
-#include "workbench/model/contour_seq_state.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/vorz_ini_file.h"
 
@@ -60,7 +60,7 @@ class OpenSCADEnv : public CadEnv {
 
   /// The model file of a sketch in the work folder.
   std::string scadFile(const std::string& sketch) const {
-    return vz::model::KERNEL_WORK_FILES[vz::model::kwf3DPrefix] + sketch + ".scad";
+    return vz::model::modelState().KERNEL_WORK_FILES[vz::model::kwf3DPrefix] + sketch + ".scad";
   }
 };
 
@@ -88,7 +88,7 @@ inline std::vector<std::string> linesOf(const std::string& text) {
 /// The surfaces table of the example shaft (length 120, largest diameter 30).
 inline bool loadExampleSurfaces(vz::model::GridModel& grid) {
   vz::model::setupTableGrid(grid, vz::model::GRID_SURF);
-  vz::model::TABLE_GRIDS[vz::model::GRID_SURF] = &grid;
+  vz::model::modelState().TABLE_GRIDS[vz::model::GRID_SURF] = &grid;
   auto ini = vz::model::Open_VORz_IniFile_For_Read((fs::path(VZ_SOURCE_DIR) / "EXT" / "VORTENA.ETA").string());
   return ini && vz::model::Load_SurfsPARAM_To_Grid(grid, *ini);
 }

@@ -7,6 +7,7 @@
 #include "workbench/cad/contour_axis.h"
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/cad/tests/openscad_test_env.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/table_models.h"
 
@@ -29,7 +30,7 @@ struct Outline : OpenSCADEnv {
     Init_Options_At_Program_Start();
   }
   void TearDown() override {
-    TABLE_GRIDS[GRID_SURF] = nullptr;
+    modelState().TABLE_GRIDS[GRID_SURF] = nullptr;
     clearTableModels();
     OpenSCADEnv::TearDown();
   }
@@ -83,18 +84,18 @@ TEST_F(Outline, MainAxisOfTheFirstBlock) {
   EXPECT_EQ(Load_MainAxe_From_CTR_File(
                 file("v.CTR", ctrBlock(-1000, {ctrLine(6, 1, 4, 1, 0, 0, 0, 80), ctrLine(1, 1, 1, 1, 0, 0, 20, 0)}))),
             -6);
-  EXPECT_FALSE(MainAxe_Horizontal) << "an axis along Y";
+  EXPECT_FALSE(modelState().MainAxe_Horizontal) << "an axis along Y";
 }
 
 TEST_F(Outline, SequencesOfAKernelOptionsFile) {
   const std::string opt =
       file("K.OPT", "[NOVARIL-TM]\nCONTOUR_SEQ0=6,1,2,3 @6 30\nCONTOUR_SEQ2=**4,5\nCONTOUR_SEQ3=7,8\n");
   ASSERT_TRUE(Load_CONTOUR_SEQs_From_OPT_File(opt));
-  EXPECT_EQ(CONTOUR_SEQ_Texts, (std::vector<std::string>{"6,1,2,3 @6 30", "", "", "7,8", ""}));
-  EXPECT_EQ(CONTOUR_SEQ_Surfs[0], (TIntArr{6, 1, 2, 3}));
+  EXPECT_EQ(modelState().CONTOUR_SEQ_Texts, (std::vector<std::string>{"6,1,2,3 @6 30", "", "", "7,8", ""}));
+  EXPECT_EQ(modelState().CONTOUR_SEQ_Surfs[0], (TIntArr{6, 1, 2, 3}));
   EXPECT_TRUE(ask.saw("OPT"));
   EXPECT_FALSE(Load_CONTOUR_SEQs_From_OPT_File((projectDir / "none.OPT").string()));
-  EXPECT_TRUE(CONTOUR_SEQ_Texts.empty());
+  EXPECT_TRUE(modelState().CONTOUR_SEQ_Texts.empty());
   EXPECT_FALSE(Any_CONTOUR_SEQ_Defined());
 }
 
@@ -109,11 +110,11 @@ TEST_F(Outline, SegmentOrientation) {
 
 TEST_F(Outline, ExampleShaftFromItsSurfacesTable) {
   ASSERT_TRUE(loadExampleSurfaces(gsurf));
-  Set_Option_Value(OPT_IND_CONTOUR_SEQ0, "6,1,2,3,4,5");
+  Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0, "6,1,2,3,4,5");
   const std::string f = (projectDir / "o.CTR").string();
   ASSERT_EQ(openSCAD_3D_Selta_TKR(f), 7) << "six surfaces and the header";
-  ASSERT_EQ(CONTOUR_SEQs.size(), 1u);
-  EXPECT_EQ(CONTOUR_SEQs[0].Seq[0], (TIntArr{-6, 1, 2, 3, 4, 5})) << "the right face crosses the axis";
+  ASSERT_EQ(modelState().CONTOUR_SEQs.size(), 1u);
+  EXPECT_EQ(modelState().CONTOUR_SEQs[0].Seq[0], (TIntArr{-6, 1, 2, 3, 4, 5})) << "the right face crosses the axis";
   const auto n = numbersOfLines(readText(f));
   ASSERT_EQ(n.size(), 7u);
   EXPECT_EQ(n[0][2], -1000);
@@ -128,7 +129,7 @@ TEST_F(Outline, ExampleShaftFromItsSurfacesTable) {
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(n[i + 1], expected[i]) << "line " << i + 1;
 
   // A second sequence over the same surfaces writes them again with attribute 0.
-  Set_Option_Value(OPT_IND_CONTOUR_SEQ0 + 1, "6,5,4");
+  Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0 + 1, "6,5,4");
   ASSERT_EQ(openSCAD_3D_Selta_TKR(f), 10);
   const auto m = numbersOfLines(readText(f));
   for (std::size_t i = 7; i < 10; ++i) {
@@ -138,7 +139,7 @@ TEST_F(Outline, ExampleShaftFromItsSurfacesTable) {
   EXPECT_EQ(m[8][7], 0) << "the shared surface starts at the axis end";
   EXPECT_EQ(m[8][10], 10) << "and ends on the line of the next one";
 
-  Set_Option_Value(OPT_IND_CONTOUR_SEQ0, "1,2,3");
+  Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0, "1,2,3");
   EXPECT_EQ(openSCAD_3D_Selta_TKR(f), 0) << "a main sequence must begin with the axis";
 }
 
@@ -148,11 +149,11 @@ TEST_F(Outline, CommandShowsTheDrawingInOpenSCAD) {
   EXPECT_TRUE(ask.saw("SURFGRID is not able! Contours not found!"));
   EXPECT_TRUE(opened.empty());
 
-  Set_Option_Value(OPT_IND_CONTOUR_SEQ0, "6,1,2,3,4,5");
-  MainAxe_ID = NOT_SET_INT;  // no calculation has read an axis yet
+  Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0, "6,1,2,3,4,5");
+  modelState().MainAxe_ID = NOT_SET_INT;  // no calculation has read an axis yet
   Make_OpenSCAD_Model_From_SURF_Grid();
   ASSERT_EQ(opened, std::vector<std::string>{scadFile("Чертеж")});
-  EXPECT_TRUE(fs::exists(KERNEL_WORK_FILES[kwfCTR] + ".GridEXP"));
+  EXPECT_TRUE(fs::exists(modelState().KERNEL_WORK_FILES[kwfCTR] + ".GridEXP"));
 
   const fs::path stl = projectDir / "outline.stl";
   ASSERT_EQ(renderStl(opened[0], stl, projectDir / "openscad.log"), 0) << readText(projectDir / "openscad.log");
@@ -184,8 +185,8 @@ TEST_F(Outline, ZeroLengthConeLinkAndAContourClosedOnItsSecondSurface) {
     grid.setCell(3, r + 1, rows[r].dir);
     for (int k = 0; k < 4; ++k) grid.setCell(6 + k, r + 1, rows[r].c[k]);
   }
-  TABLE_GRIDS[GRID_SURF] = &grid;
-  Set_Option_Value(OPT_IND_CONTOUR_SEQ0, "6,1,2,1002,3002,2002,5");
+  modelState().TABLE_GRIDS[GRID_SURF] = &grid;
+  Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0, "6,1,2,1002,3002,2002,5");
   const std::string f = (projectDir / "z.CTR").string();
   ASSERT_EQ(openSCAD_3D_Selta_TKR(f), 8);
   EXPECT_FALSE(ask.saw("pLink")) << "the zero-length link takes its neighbours' points";
@@ -198,9 +199,9 @@ TEST_F(Outline, ZeroLengthConeLinkAndAContourClosedOnItsSecondSurface) {
   EXPECT_EQ(pick(7), (std::vector<double>{5, 1, 60, 15, 60, 0})) << "closed on the axis";
 
   // A last surface parallel to the first closes on the second one.
-  Set_Option_Value(OPT_IND_CONTOUR_SEQ0, "6,1,2");
+  Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0, "6,1,2");
   ASSERT_EQ(openSCAD_3D_Selta_TKR(f), 4);
   const auto m = numbersOfLines(readText(f));
-  EXPECT_EQ(CONTOUR_SEQs[0].Seq[0].front(), 6);
+  EXPECT_EQ(modelState().CONTOUR_SEQs[0].Seq[0].front(), 6);
   EXPECT_EQ((std::vector<double>{m[3][7], m[3][8], m[3][9], m[3][10]}), (std::vector<double>{0, 20, 0, 20}));
 }

@@ -3,11 +3,11 @@
 // outside geometry program.
 
 #include "workbench/cad/visualisation.h"
-#include "workbench/model/model_state.h"
 
 #include "workbench/cad/contour_axis.h"
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/cad/tests/openscad_test_env.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/table_models.h"
 #include "workbench/os/os_state.h"
@@ -106,7 +106,12 @@ TEST_F(Visualisation, WhatEachModeAndSwitchDoes) {
        {},
        nullptr},
       {"mode 0 drawn", 0, {{modelState().OPT_IND_KTM_CALC0_DRAW, "1"}}, &kShaft, {"board", "show"}, nullptr},
-      {"switch with a blank", 1, {{modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC, " 1"}}, &kShaft, {"board", "show"}, nullptr},
+      {"switch with a blank",
+       1,
+       {{modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC, " 1"}},
+       &kShaft,
+       {"board", "show"},
+       nullptr},
       {"switch as a word",
        1,
        {{modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC, "true"}, {modelState().OPT_IND_KTM_SHOWAFTERCALC, "0"}},

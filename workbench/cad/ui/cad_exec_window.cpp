@@ -1,6 +1,7 @@
 #include "workbench/cad/ui/cad_exec_window.h"
 
 #include "workbench/cad/cad_exchange.h"
+#include "workbench/cad/cad_state.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -107,7 +108,7 @@ Tfrm_CADexec::Tfrm_CADexec(QWidget* parent) : QDialog(parent) {
   lbDWGname->installEventFilter(this);
   lbDWTfile->installEventFilter(this);
 
-  CADexec_TemplateDialog = [this](const std::string& filter) {
+  cadState().CADexec_TemplateDialog = [this](const std::string& filter) {
     // The filter is "extension|masks": the dialog shows the masks.
     const std::string masks = filter.substr(filter.find('|') == std::string::npos ? 0 : filter.find('|') + 1);
     return QFileDialog::getOpenFileName(this, "Открыть существующий DWT-файл шаблона", QString(),
@@ -117,13 +118,13 @@ Tfrm_CADexec::Tfrm_CADexec(QWidget* parent) : QDialog(parent) {
 
   connect(&RGOperations->buttons(), &QButtonGroup::idClicked, this, [this](int i) {
     if (m_showing) return;
-    CADexec.OperIndex = i;
+    cadState().CADexec.OperIndex = i;
     run(&CADexec_RGOperationsClick);
     run(&CADexec_RGOperationsSelectionChanged);
   });
   connect(&RGExportMode->buttons(), &QButtonGroup::idClicked, this, [this](int i) {
     if (m_showing) return;
-    CADexec.ModeIndex = i;
+    cadState().CADexec.ModeIndex = i;
     run(&CADexec_RGExportModeClick);
   });
   connect(CbUseProjectDWT, &QCheckBox::clicked, this, [this](bool on) {
@@ -131,7 +132,7 @@ Tfrm_CADexec::Tfrm_CADexec(QWidget* parent) : QDialog(parent) {
     showState();
   });
   connect(SE_maxDWGbak, &QSpinBox::valueChanged, this, [this](int n) {
-    if (!m_showing) CADexec.MaxDWGbak = n;
+    if (!m_showing) cadState().CADexec.MaxDWGbak = n;
   });
   connect(sbDWTselect, &QToolButton::clicked, this, [this] { run(&CADexec_sbDWTselectClick); });
   connect(spDWTcopyToOper, &QToolButton::clicked, this, [this] { run(&CADexec_spDWTcopyToOperClick); });
@@ -155,7 +156,7 @@ void Tfrm_CADexec::run(void (*handler)()) {
 
 void Tfrm_CADexec::showState() {
   m_showing = true;
-  const TCADexecForm& s = CADexec;
+  const TCADexecForm& s = cadState().CADexec;
   setWindowTitle(qs(s.Caption));
   std::vector<std::string> items = s.OperItems;
   if (RGOperations->count() != static_cast<int>(items.size())) RGOperations->setItems(items);

@@ -2,63 +2,73 @@
 
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/cad_programs.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/expcad_import.h"
 #include "workbench/cad/ui/cad_exec_window.h"
 #include "workbench/cad/ui/cad_select_window.h"
+#include "workbench/cad/ui/cad_ui_state.h"
 #include "workbench/cad/ui/expcad_import_window.h"
 #include "workbench/model/number_text.h"
 
 namespace vz::cad::ui {
 
-Tfrm_CADselect* frm_CADselect = nullptr;
-Tfrm_CADexec* frm_CADexec = nullptr;
-Tfrm_load_expCAD_file* frm_load_expCAD_file_window = nullptr;
-
 void Create_CAD_Forms() {
+  auto& ui = cadUiState();
   vz::model::Restore_Program_FormatSettings();
   Install_CAD_Exchange_Routines();
-  frm_CADselect = new Tfrm_CADselect();
+  ui.frm_CADselect = new Tfrm_CADselect();
   Restore_CAD_and_OpenSCAD_Links();
-  frm_CADselect->Update_CADselect_Form();
-  frm_CADexec = new Tfrm_CADexec();
-  clearExpCadImportState();
-  frm_load_expCAD_file_window = new Tfrm_load_expCAD_file();
-  expCAD_ShowModal = [] {
-    frm_load_expCAD_file_window->showState();
-    return frm_load_expCAD_file_window->exec();
+  ui.frm_CADselect->Update_CADselect_Form();
+  ui.frm_CADexec = new Tfrm_CADexec();
+  cadState().frm_load_expCAD_file = freshExpCadImportForm();
+  ui.frm_load_expCAD_file_window = new Tfrm_load_expCAD_file();
+  cadState().expCAD_ShowModal = [] {
+    Tfrm_load_expCAD_file* window = cadUiState().frm_load_expCAD_file_window;
+    window->showState();
+    return window->exec();
   };
 }
 
 void Free_CAD_Forms() {
-  expCAD_ShowModal = nullptr;
-  CADexec_TemplateDialog = nullptr;
-  delete frm_load_expCAD_file_window;
-  delete frm_CADexec;
-  delete frm_CADselect;
-  frm_load_expCAD_file_window = nullptr;
-  frm_CADexec = nullptr;
-  frm_CADselect = nullptr;
+  cadState().expCAD_ShowModal = nullptr;
+  cadState().CADexec_TemplateDialog = nullptr;
+  auto& ui = cadUiState();
+  delete ui.frm_load_expCAD_file_window;
+  delete ui.frm_CADexec;
+  delete ui.frm_CADselect;
+  ui = CadUiState{};
 }
 
+namespace {
+
+/// Shows the exchange window modally when it exists and `ready` allows.
+void showExchangeWindow(bool ready) {
+  Tfrm_CADexec* window = cadUiState().frm_CADexec;
+  if (!window || !ready) return;
+  window->showState();
+  window->exec();
+}
+
+}  // namespace
+
 void mcfg_CADClick() {
-  if (frm_CADselect && frm_CADselect->exec() == 1) {
+  auto& ui = cadUiState();
+  if (ui.frm_CADselect && ui.frm_CADselect->exec() == 1) {
     Set_CADexec_Caption_and_Image();
-    if (frm_CADexec) frm_CADexec->showState();
+    if (ui.frm_CADexec) ui.frm_CADexec->showState();
   }
 }
 
 void mcad_importClick() {
-  if (!frm_CADexec || !Prepare_CAD_Exchange_From_Main_Menu()) return;
-  frm_CADexec->showState();
-  frm_CADexec->exec();
+  if (!cadUiState().frm_CADexec) return;
+  showExchangeWindow(Prepare_CAD_Exchange_From_Main_Menu());
 }
 
 void mcad_exportClick() {
   // The board's command with operation 0: the board itself only adds its
   // selected operation.
-  if (!frm_CADexec || Start_CAD_Exchange(1, 0) != 0) return;
-  frm_CADexec->showState();
-  frm_CADexec->exec();
+  if (!cadUiState().frm_CADexec) return;
+  showExchangeWindow(Start_CAD_Exchange(1, 0) == 0);
 }
 
 }  // namespace vz::cad::ui

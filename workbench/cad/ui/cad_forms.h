@@ -8,10 +8,6 @@ class Tfrm_CADselect;
 class Tfrm_CADexec;
 class Tfrm_load_expCAD_file;
 
-extern Tfrm_CADselect* frm_CADselect;
-extern Tfrm_CADexec* frm_CADexec;
-extern Tfrm_load_expCAD_file* frm_load_expCAD_file_window;
-
 /// The program's format settings, the selection window, the restore of the
 /// CAD program and the OpenSCAD launcher, then the exchange and import windows.
 void Create_CAD_Forms();

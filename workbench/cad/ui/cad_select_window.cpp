@@ -3,6 +3,7 @@
 #include "workbench/cad/cad_programs.h"
 #include "workbench/cad/cad_select.h"
 #include "workbench/cad/cad_startup.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/os/os_helpers.h"
 
 #include <QDesktopServices>
@@ -67,7 +68,7 @@ Tfrm_CADselect::Tfrm_CADselect(QWidget* parent) : QDialog(parent) {
   g->addWidget(BBtnOKselectCAD, 8, 2);
 
   m_openSCADHint = "Выбор файла запуска OpenSCAD";
-  BBtnOK_OpenSCAD->setToolTip(m_openSCADHint + "\n" + qs(OPENSCAD_LAUNCHER));
+  BBtnOK_OpenSCAD->setToolTip(m_openSCADHint + "\n" + qs(cadState().OPENSCAD_LAUNCHER));
   cb_CAD_systev_SQ_MUST_DEFINED->setChecked(CADselect_MustDefined_Checked());
   OPENSCAD_FN->setValue(Get_OpenSCAD_FN_Setting());
 

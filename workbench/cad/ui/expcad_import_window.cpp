@@ -1,5 +1,6 @@
 #include "workbench/cad/ui/expcad_import_window.h"
 
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/expcad_import.h"
 
 #include <QCheckBox>
@@ -69,8 +70,8 @@ Tfrm_load_expCAD_file::Tfrm_load_expCAD_file(QWidget* parent) : QDialog(parent) 
 }
 
 void Tfrm_load_expCAD_file::showState() {
-  cgLoad_expCAD_opers->bind(&vz::cad::frm_load_expCAD_file.Opers);
-  cgLoad_expCAD_DIMparams->bind(&vz::cad::frm_load_expCAD_file.Params);
+  cgLoad_expCAD_opers->bind(&vz::cad::cadState().frm_load_expCAD_file.Opers);
+  cgLoad_expCAD_DIMparams->bind(&vz::cad::cadState().frm_load_expCAD_file.Params);
 }
 
 }  // namespace vz::cad::ui

@@ -1,11 +1,15 @@
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/cad_files.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/expcad_import.h"
 #include "workbench/cad/tests/cad_test_env.h"
 #include "workbench/cad/ui/cad_exec_window.h"
 #include "workbench/cad/ui/cad_forms.h"
 #include "workbench/cad/ui/cad_select_window.h"
+#include "workbench/cad/ui/cad_ui_state.h"
 #include "workbench/cad/ui/expcad_import_window.h"
+#include "workbench/model/model_state.h"
+#include "workbench/runs/runs_state.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,9 +52,10 @@ using CadWindows = CadEnv;
 
 TEST_F(CadWindows, TheExchangeWindowShowsTheEntriesModesAndFileOfTheState) {
   ASSERT_EQ(Set_CAD_System_From_File(makeRecorder("acad").string()), AutoCAD);
-  vz::runs::LAST_Kernod_Calc_Number = 2;
-  writeText(vz::model::KERNEL_WORK_FILES[vz::model::kwfDIM], dimLine(-1000) + dimLine(0) + dimLine(5) + dimLine(-5));
-  writeText(vz::model::KERNEL_WORK_FILES[vz::model::kwfCTR], "x");
+  vz::runs::runsState().LAST_Kernod_Calc_Number = 2;
+  writeText(vz::model::modelState().KERNEL_WORK_FILES[vz::model::kwfDIM],
+            dimLine(-1000) + dimLine(0) + dimLine(5) + dimLine(-5));
+  writeText(vz::model::modelState().KERNEL_WORK_FILES[vz::model::kwfCTR], "x");
   writeText(projectDir / "shaft_0005.dwg", std::string(1234, 'x'));
   ASSERT_EQ(Start_CAD_Exchange(1, 2), 0);
   Tfrm_CADexec w;
@@ -66,7 +71,7 @@ TEST_F(CadWindows, TheExchangeWindowShowsTheEntriesModesAndFileOfTheState) {
 
   // Choosing the blank, which has no CAD file: only the modes that make one.
   w.RGOperations->item(1)->click();
-  EXPECT_EQ(CADexec.OperIndex, 1);
+  EXPECT_EQ(cadState().CADexec.OperIndex, 1);
   EXPECT_FALSE(w.RGExportMode->item(2)->isEnabled());
   EXPECT_TRUE(w.RGExportMode->item(0)->isEnabled());
   EXPECT_FALSE(w.lbDWGname->isEnabled());
@@ -80,7 +85,7 @@ TEST_F(CadWindows, TheSelectionWindowFollowsTheChosenProgramAndItsReset) {
   const fs::path zw = makeRecorder("zwcad");
   w.DlgSelectCAD = [&] { return QString::fromStdString(zw.string()); };
   w.BtnSelectCAD->click();
-  EXPECT_EQ(CURRENT_CAD, ZWCAD);
+  EXPECT_EQ(cadState().CURRENT_CAD, ZWCAD);
   EXPECT_EQ(w.CADfileName->text().toStdString(), zw.string());
   EXPECT_EQ(w.CADsysemBrandName->text().toStdString(), "ZWCAD");
   EXPECT_TRUE(w.BBtnResetselectCAD->isEnabled());
@@ -88,25 +93,24 @@ TEST_F(CadWindows, TheSelectionWindowFollowsTheChosenProgramAndItsReset) {
 
   dialogs.answers = {vz::os::mrYes};
   w.BBtnResetselectCAD->click();
-  EXPECT_EQ(CURRENT_CAD, emptyCAD);
+  EXPECT_EQ(cadState().CURRENT_CAD, emptyCAD);
   EXPECT_TRUE(dialogs.saw("Связь с CAD-системой сброшена."));
   EXPECT_FALSE(w.BTestExecCADsystem->isEnabled());
   EXPECT_EQ(w.result(), 3);
 }
 
 TEST_F(CadWindows, TheImportWindowTicksAllOrSomeOperations) {
-  const std::string exchange = vz::model::CURRENT_VORz_Files.WorkDir + "VORTENA.expCAD";
+  const std::string exchange = vz::model::modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.expCAD";
   writeText(exchange, dimLine(5) + dimLine(10) + dimLine(15));
-  clearExpCadImportState();
-  ASSERT_EQ(Fill_expCAD_Opers_CheckGroup(frm_load_expCAD_file, nullptr, exchange), 3);
-  expCAD_FormShow(frm_load_expCAD_file);
+  ASSERT_EQ(Fill_expCAD_Opers_CheckGroup(cadState().frm_load_expCAD_file, nullptr, exchange), 3);
+  expCAD_FormShow(cadState().frm_load_expCAD_file);
   Tfrm_load_expCAD_file w;
   w.showState();
   EXPECT_EQ(w.cgLoad_expCAD_opers->item(1)->text().toStdString(), "10");
   EXPECT_TRUE(w.cgLoad_expCAD_opers->item(0)->font().bold());
   w.cgLoad_expCAD_opers->item(3)->click();
   EXPECT_FALSE(w.cgLoad_expCAD_opers->item(0)->isChecked()) << "an unticked operation unticks the whole";
-  EXPECT_EQ(Get_Ticked_expCAD_Opers(frm_load_expCAD_file), (std::vector<std::string>{"10", "15"}));
+  EXPECT_EQ(Get_Ticked_expCAD_Opers(cadState().frm_load_expCAD_file), (std::vector<std::string>{"10", "15"}));
   w.cgLoad_expCAD_opers->item(0)->click();
   EXPECT_TRUE(w.cgLoad_expCAD_opers->item(3)->isChecked());
   grab(w, "cad_import_window.png");
@@ -116,14 +120,14 @@ TEST_F(CadWindows, StartUpCreatesTheWindowsAndRestoresTheProgram) {
   const fs::path gcad = makeRecorder("gcad");
   vz::model::SetVORTENARegistryValueUTF8("CAD-system", gcad.string());
   Create_CAD_Forms();
-  ASSERT_NE(frm_CADselect, nullptr);
-  ASSERT_NE(frm_CADexec, nullptr);
-  EXPECT_EQ(CURRENT_CAD, GstarCAD);
-  EXPECT_EQ(frm_CADselect->CADsysemBrandName->text().toStdString(), "GstarCAD");
+  ASSERT_NE(cadUiState().frm_CADselect, nullptr);
+  ASSERT_NE(cadUiState().frm_CADexec, nullptr);
+  EXPECT_EQ(cadState().CURRENT_CAD, GstarCAD);
+  EXPECT_EQ(cadUiState().frm_CADselect->CADsysemBrandName->text().toStdString(), "GstarCAD");
   EXPECT_TRUE(vz::runs::calculationServices().replaceTTRFromDIM) << "the computed technology loads through the reader";
-  QTimer::singleShot(0, [] { frm_CADselect->BBtnOKselectCAD->click(); });
+  QTimer::singleShot(0, [] { cadUiState().frm_CADselect->BBtnOKselectCAD->click(); });
   mcfg_CADClick();
-  EXPECT_EQ(frm_CADexec->BExportToCAD->text().toStdString(), "Загрузка в GstarCAD");
+  EXPECT_EQ(cadUiState().frm_CADexec->BExportToCAD->text().toStdString(), "Загрузка в GstarCAD");
   Free_CAD_Forms();
   vz::runs::calculationServices().replaceTTRFromDIM = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "workbench/shell/ui/cad_menu.h"
 
 #include "workbench/cad/cad_exchange.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/ui/cad_forms.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/options_table.h"
@@ -43,7 +44,7 @@ QMenu* menu(QMenuBar* bar, const QString& title) {
 TEST(CadMenu, TheCommandsSitInTheirMenusAndTheImportNeedsACadProgram) {
   const vz::shell::testing::ProgramFolder program("vz_cad_menu_");
   SetVORTENARegistryValueUTF8("CAD-system", "");
-  vz::cad::Reset_CAD_Exchange_State();
+  vz::cad::resetCadState();
   vz::cad::ui::Create_CAD_Forms();
   {
     vz::shell::ui::Tfrm_vorMain window;
@@ -76,5 +77,5 @@ TEST(CadMenu, TheCommandsSitInTheirMenusAndTheImportNeedsACadProgram) {
     EXPECT_TRUE(log.contains("{ERR} mcad_importClick"));
   }
   vz::cad::ui::Free_CAD_Forms();
-  vz::cad::Reset_CAD_Exchange_State();
+  vz::cad::resetCadState();
 }
