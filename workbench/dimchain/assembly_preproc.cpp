@@ -3,6 +3,7 @@
 #include "workbench/dimchain/assembly_layout.h"
 #include "workbench/dimchain/chain_errors.h"
 #include "workbench/dimchain/chain_sketch.h"
+#include "workbench/dimchain/dimchain_state.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/part_records.h"
@@ -133,7 +134,7 @@ std::int32_t Get_IntList_Item(const TIntArr& list, std::int32_t index) {
 TIntArr Load_Assembly_Pairs(const std::string& descFile, const std::string& section, bool withParts) {
   const auto lines = Read_Assembly_Section(descFile, section);
   if (lines.empty()) {
-    DimsChain_Err.SetLastErrorCode(errBadVORzfileNotFindChainZAM);
+    dimchainState().DimsChain_Err.SetLastErrorCode(errBadVORzfileNotFindChainZAM);
     return {};
   }
   TIntArr pairs;
@@ -148,12 +149,12 @@ TIntArr Load_Assembly_Pairs(const std::string& descFile, const std::string& sect
     }
     for (const auto p : part)
       if (p < 1 || p > ASSEMBLY_MAX_PART) {
-        DimsChain_Err.SetLastError(errReadAssInifileAliasID, {descFile, line});
+        dimchainState().DimsChain_Err.SetLastError(errReadAssInifileAliasID, {descFile, line});
         return {};
       }
     for (const auto s : surf)
       if (s < 1 || s > ASSEMBLY_MAX_SURF) {
-        DimsChain_Err.SetLastError(errReadAssInifileSurfID, {descFile, line});
+        dimchainState().DimsChain_Err.SetLastError(errReadAssInifileSurfID, {descFile, line});
         return {};
       }
     for (int h = 0; h < 2; ++h) pairs.push_back(withParts ? Make_AliasIDbaseSURF(part[h]) + surf[h] : surf[h]);
@@ -165,7 +166,7 @@ std::int32_t PreProcess_Assembly(const std::string& descFile, const std::string&
   auto& a = assembly();
   a = AssemblyState{};
   a.header.operationID = model::DRAWING_OPER;
-  if (!exists(descFile)) return DimsChain_Err.SetLastError(errReadAssInifile, {descFile});
+  if (!exists(descFile)) return dimchainState().DimsChain_Err.SetLastError(errReadAssInifile, {descFile});
   a.masterLinks = Load_Assembly_Pairs(descFile, "MASTER_LINKS", true);
   if (a.masterLinks.empty()) return TErr::lastCode();
   a.eqAxes = Load_Assembly_Pairs(descFile, "EQ_AXES", false);
@@ -176,17 +177,18 @@ std::int32_t PreProcess_Assembly(const std::string& descFile, const std::string&
   for (const auto& l : aliases)
     if (const auto eq = l.find('='); eq != std::string::npos)
       parts.emplace_back(model::trimBlanks(l.substr(0, eq)), model::trimBlanks(l.substr(eq + 1)));
-  if (parts.empty()) return DimsChain_Err.SetLastError(errReadAssInifileSECTION, {descFile, "ALIASES"});
+  if (parts.empty()) return dimchainState().DimsChain_Err.SetLastError(errReadAssInifileSECTION, {descFile, "ALIASES"});
   if (files)
     for (const auto& l : aliases) files->push_back(l);
 
   std::vector<std::string> stems, headerLines;
   for (const auto& [key, value] : parts) {
     const std::int32_t p = toInt(key);
-    if (p < 1 || p > ASSEMBLY_MAX_PART) return DimsChain_Err.SetLastError(errReadAssInifileAliasID, {descFile, key});
+    if (p < 1 || p > ASSEMBLY_MAX_PART)
+      return dimchainState().DimsChain_Err.SetLastError(errReadAssInifileAliasID, {descFile, key});
     const std::string stem = stemOf(descFile, value);
-    if (!exists(stem + ".CTR")) return DimsChain_Err.SetLastError(errReadAssSURFfile, {stem + ".CTR"});
-    if (!exists(stem + ".DIM")) return DimsChain_Err.SetLastError(errReadAssDIMfile, {stem + ".DIM"});
+    if (!exists(stem + ".CTR")) return dimchainState().DimsChain_Err.SetLastError(errReadAssSURFfile, {stem + ".CTR"});
+    if (!exists(stem + ".DIM")) return dimchainState().DimsChain_Err.SetLastError(errReadAssDIMfile, {stem + ".DIM"});
     if (files) {
       files->push_back(stem + ".CTR");
       files->push_back(stem + ".DIM");
@@ -205,7 +207,7 @@ std::int32_t Convert_Assembly_Part(std::int32_t part, const std::string& stem) {
   TIntArr ids;
   model::TCTRheader h;
   Load_Oper_SURFlines_From_CTR_File(stem + ".CTR", model::DRAWING_OPER, lines, ids, &h);
-  if (lines.empty()) return DimsChain_Err.SetLastError(errBadSURFfile, {stem + ".CTR"});
+  if (lines.empty()) return dimchainState().DimsChain_Err.SetLastError(errBadSURFfile, {stem + ".CTR"});
   a.header.MAXpointX = std::max(a.header.MAXpointX, h.MAXpointX);
   a.header.MAXpointY = std::max(a.header.MAXpointY, h.MAXpointY);
   a.header.operationID = model::DRAWING_OPER;
@@ -223,11 +225,11 @@ std::int32_t Convert_Assembly_Part(std::int32_t part, const std::string& stem) {
     Write_CTR_SurfLine(ctr, line);
   }
   if (!model::writeContourFileWhole(stem + ".CTR#", ctr.str()))
-    return DimsChain_Err.SetLastError(errWriteAssSURFfile, {stem + ".CTR#"});
+    return dimchainState().DimsChain_Err.SetLastError(errWriteAssSURFfile, {stem + ".CTR#"});
 
   T_arrDimensionItemSet dims;
   Load_Oper_Dims_From_DIM_File(stem + ".DIM", model::DRAWING_OPER, dims);
-  if (dims.empty()) return DimsChain_Err.SetLastError(errBadDIMfile, {stem + ".DIM"});
+  if (dims.empty()) return dimchainState().DimsChain_Err.SetLastError(errBadDIMfile, {stem + ".DIM"});
   std::string text;
   for (auto d : dims) {
     d.NR = partSurf(part, d.NR);
@@ -235,7 +237,7 @@ std::int32_t Convert_Assembly_Part(std::int32_t part, const std::string& stem) {
     text += MakeFLDstringTKRLine_from_ONE_DIMS(d) + "\n";
   }
   if (!model::writeContourFileWhole(stem + ".DIM#", text))
-    return DimsChain_Err.SetLastError(errWriteAssDIMfile, {stem + ".DIM#"});
+    return dimchainState().DimsChain_Err.SetLastError(errWriteAssDIMfile, {stem + ".DIM#"});
   return DC_OK;
 }
 
@@ -243,12 +245,13 @@ std::int32_t Merge_Assembly_Files(const std::string& out, const std::vector<std:
                                   const std::vector<std::string>& headerLines) {
   std::string ctr = headerText(assembly().header);
   for (const auto& stem : stems) {
-    if (!exists(stem + ".CTR#")) return DimsChain_Err.SetLastError(errReadAssSURFfile, {stem + ".CTR#"});
+    if (!exists(stem + ".CTR#"))
+      return dimchainState().DimsChain_Err.SetLastError(errReadAssSURFfile, {stem + ".CTR#"});
     const auto lines = fileLines(stem + ".CTR#");
     for (std::size_t i = 1; i < lines.size(); ++i) ctr += lines[i] + "\n";
   }
   if (!model::writeContourFileWhole(out + ".CTR", ctr))
-    return DimsChain_Err.SetLastError(errWriteAssSURFfile, {out + ".CTR"});
+    return dimchainState().DimsChain_Err.SetLastError(errWriteAssSURFfile, {out + ".CTR"});
   std::vector<std::string> copies;
   for (const auto& stem : stems) copies.push_back(stem + ".DIM#");
   return Merge_Assembly_DIM_Files(out + ".DIM", copies, AddMASTER_LINKS_Pairs() + AddJOINTS_Pairs(), headerLines);
@@ -261,7 +264,8 @@ std::int32_t Merge_Assembly_DIM_Files(const std::string& dimFile, const std::vec
     if (i < headerLines.size() && !headerLines[i].empty()) text += headerLines[i] + "\n";
     for (const auto& l : fileLines(files[i])) text += l + "\n";
   }
-  if (!model::writeContourFileWhole(dimFile, text)) return DimsChain_Err.SetLastError(errWriteAssDIMfile, {dimFile});
+  if (!model::writeContourFileWhole(dimFile, text))
+    return dimchainState().DimsChain_Err.SetLastError(errWriteAssDIMfile, {dimFile});
   return DC_OK;
 }
 
@@ -274,7 +278,8 @@ std::int32_t Renumber_Assembly_Surfaces(const std::string& in, const std::string
   model::TCTRheader h;
   Load_Oper_SURFlines_From_CTR_File(in + ".CTR", model::DRAWING_OPER, lines, ids, &h);
   if (ids.size() > static_cast<std::size_t>(ASSEMBLY_MAX_RENUMBERED))
-    return DimsChain_Err.SetLastError(errTooManySurfsInAssSURFfile, {ASSEMBLY_MAX_RENUMBERED, in + ".CTR"});
+    return dimchainState().DimsChain_Err.SetLastError(errTooManySurfsInAssSURFfile,
+                                                      {ASSEMBLY_MAX_RENUMBERED, in + ".CTR"});
   h.segSize = static_cast<std::int32_t>(lines.size());
   std::ostringstream ctr;
   ctr << headerText(h);
@@ -297,7 +302,7 @@ std::int32_t Renumber_Assembly_Surfaces(const std::string& in, const std::string
     Write_CTR_SurfLine(ctr, line);
   }
   if (!model::writeContourFileWhole(out + ".CTR", ctr.str()))
-    return DimsChain_Err.SetLastError(errWriteAssSURFfile, {out + ".CTR"});
+    return dimchainState().DimsChain_Err.SetLastError(errWriteAssSURFfile, {out + ".CTR"});
 
   auto renumber = [&](std::int32_t s) {
     const std::int32_t pos = IndexOf_Pos1(ids, s);
@@ -313,7 +318,7 @@ std::int32_t Renumber_Assembly_Surfaces(const std::string& in, const std::string
     text += MakeFLDstringTKRLine_from_ONE_DIMS(d) + "\n";
   }
   if (!model::writeContourFileWhole(out + ".DIM", text))
-    return DimsChain_Err.SetLastError(errWriteAssDIMfile, {out + ".DIM"});
+    return dimchainState().DimsChain_Err.SetLastError(errWriteAssDIMfile, {out + ".DIM"});
   return DC_OK;
 }
 

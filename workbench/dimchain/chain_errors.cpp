@@ -1,5 +1,6 @@
 #include "workbench/dimchain/chain_errors.h"
 
+#include "workbench/dimchain/dimchain_state.h"
 #include "workbench/model/service_files.h"
 #include "workbench/os/codepage.h"
 
@@ -70,18 +71,7 @@ constexpr ChainMessage kChainMessages[] = {
 };
 
 // The state of the whole class family.
-struct ErrState {
-  std::int32_t lastCode = 0;
-  std::string lastMessage;
-  std::vector<std::string> messages;
-  std::int32_t table = DC_NOT_FOUND, row = DC_NOT_FOUND, col = DC_NOT_FOUND;
-  bool unknown = false;
-};
-
-ErrState& state() {
-  static ErrState s;
-  return s;
-}
+detail::ChainErrState& state() { return dimchainState().errors; }
 
 void appendMessage(const std::string& message) {
   auto& s = state();
@@ -91,8 +81,6 @@ void appendMessage(const std::string& message) {
 }
 
 }  // namespace
-
-TErr_DimsChain DimsChain_Err;
 
 std::string TErr::_getERRORmsg(std::int32_t CodeErr) const {
   state().unknown = false;
@@ -175,7 +163,8 @@ bool TErr::unknownCode() { return state().unknown; }
 std::int32_t Write_DimsChain_ErrorFile(const std::string& fileName) {
   if (TErr::lastCode() >= errCOMMON_Input_OutPut) return DC_OK;
   std::ofstream f;
-  if (!model::Rewrite_ServiceFile(f, fileName)) return DimsChain_Err.SetLastError(errWriteERRORfile, {fileName});
+  if (!model::Rewrite_ServiceFile(f, fileName))
+    return dimchainState().DimsChain_Err.SetLastError(errWriteERRORfile, {fileName});
   const std::string word = TErr::gridTable() == 0 ? "KDCS" : "KDCD";
   std::string text = word + " ";
   for (const auto& m : TErr::GetErrorsList(false)) text += m + "\n";

@@ -49,10 +49,22 @@ class TErr {
 class TErr_DimsChain : public TErr {
  public:
   std::string _getERRORmsg(std::int32_t CodeErr) const override;
+  /// The messages live in the library's state, so every instance is alike.
+  bool operator==(const TErr_DimsChain&) const { return true; }
 };
 
-/// The instance the chain modules record through.
-extern TErr_DimsChain DimsChain_Err;
+namespace detail {
+/// What the class family records: the last code and message, every message
+/// since the last clearing, the cell the last one refers to.
+struct ChainErrState {
+  std::int32_t lastCode = 0;
+  std::string lastMessage;
+  std::vector<std::string> messages;
+  std::int32_t table = DC_NOT_FOUND, row = DC_NOT_FOUND, col = DC_NOT_FOUND;
+  bool unknown = false;
+  bool operator==(const ChainErrState&) const = default;
+};
+}  // namespace detail
 
 /// Writes the recorded messages as an error file ("KDCS"/"KDCD" records) when
 /// the last code is below -65535; 0, or -65553 (recorded) when the file

@@ -3,6 +3,7 @@
 #include "workbench/dimchain/chain_errors.h"
 #include "workbench/dimchain/chain_model.h"
 #include "workbench/dimchain/chain_search.h"
+#include "workbench/dimchain/dimchain_state.h"
 #include "workbench/dimchain/tolerance_table.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/part_records.h"
@@ -19,21 +20,12 @@ namespace {
 
 constexpr float kNominalEps = 1e-4f;
 
-struct MethodsState {
-  std::string title;
-  std::int32_t risk = DEFAULT_LAPLAS_RISK;
-  std::int32_t law = DEFAULT_LAMBDA_TYPE;
-};
-
-MethodsState& state() {
-  static MethodsState s;
-  return s;
-}
+detail::ChainMethodsState& state() { return dimchainState().methods; }
 
 bool increasing(const T_DimensionChain& l) { return l.coef > 0; }
 float tolerance(const T_DimensionChain& l) { return l.ES - l.EI; }
-T_arrDimensionChain& links() { return DimsChain_Model.chain; }
-T_DimensionChain& zam() { return DimsChain_Model.zam; }
+T_arrDimensionChain& links() { return dimchainState().DimsChain_Model.chain; }
+T_DimensionChain& zam() { return dimchainState().DimsChain_Model.zam; }
 
 // The information box of the direct methods (not logged).
 void infoBox(const std::string& text) { os::currentDialogPresenter().showNotice("", text); }
@@ -65,7 +57,7 @@ class DirectTask {
     }
     if (std::fabs(sum - zam().nom) > kNominalEps) {
       infoBox("CompareValue(AZnom, zamNOM)  ERROR!!! " + std::string(m_method));
-      return DimsChain_Err.SetLastError(errCalcBADcompareZamDimNOM, {sum, zam().nom});
+      return dimchainState().DimsChain_Err.SetLastError(errCalcBADcompareZamDimNOM, {sum, zam().nom});
     }
     if (passedIn && m_comp == DC_NOT_SET_INT) infoBox("COMPES NR-KR ERROR!!! " + std::string(m_method));
     if (m_comp != DC_NOT_SET_INT && !increasing(links()[static_cast<std::size_t>(m_comp)]))
@@ -75,7 +67,8 @@ class DirectTask {
     const auto n = static_cast<std::int32_t>(links().size());
     const float available = zam().ES - zam().EI - m_fixedSum;
     if (m_fixedCount < n && available <= 0.0f)
-      return DimsChain_Err.SetLastError(errCalcBADtoleranceFixedOverZam, {zam().ES - zam().EI, m_fixedSum});
+      return dimchainState().DimsChain_Err.SetLastError(errCalcBADtoleranceFixedOverZam,
+                                                        {zam().ES - zam().EI, m_fixedSum});
     if (m_fixedCount < n) {
       assignFreeLinks(available, n);
     } else if (!m_grades) {
@@ -259,7 +252,6 @@ void SetLaplasRisk_and_LambdaType(std::int32_t risk, std::int32_t law) {
 
 std::int32_t DimChain_LaplasRisk() { return state().risk; }
 std::int32_t DimChain_LambdaType() { return state().law; }
-void clearChainMethodsState() { state() = MethodsState{}; }
 
 std::int32_t Find_Compensation_Unit(std::int32_t i, std::int32_t& NR, std::int32_t& KR) {
   if (i < 0 || static_cast<std::size_t>(i) >= links().size()) return DC_NOT_SET_INT;

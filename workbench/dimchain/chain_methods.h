@@ -50,6 +50,16 @@ inline const std::array<TLambdaTypeInfo, 3> LAMBDA_TYPES = {{{1.0f / 9.0f, "Но
 inline constexpr std::int32_t DEFAULT_LAPLAS_RISK = 8;  ///< 0.27 %
 inline constexpr std::int32_t DEFAULT_LAMBDA_TYPE = 0;  ///< normal law
 
+namespace detail {
+/// The name of the method run last and the probability settings.
+struct ChainMethodsState {
+  std::string title;
+  std::int32_t risk = DEFAULT_LAPLAS_RISK;
+  std::int32_t law = DEFAULT_LAMBDA_TYPE;
+  bool operator==(const ChainMethodsState&) const = default;
+};
+}  // namespace detail
+
 std::int32_t DimChainCalc_ReverseTask_LimValues_MINMAX();
 std::int32_t DimChainCalc_ReverseTask_MidValues_MINMAX();
 std::int32_t DimChainCalc_ReverseTask_DeviationValuesMINMAX();
@@ -64,7 +74,6 @@ void SetLaplasRisk_and_LambdaType(std::int32_t risk, std::int32_t law);
 std::int32_t DimChain_LaplasRisk();
 std::int32_t DimChain_LambdaType();
 /// Back to the start state: no title, risk 0.27 %, normal law.
-void clearChainMethodsState();
 
 /// The two example projects of the module as project-copy files: the inverse
 /// problem (nine links, all fixed) and the direct problem (with a compensating

@@ -3,8 +3,10 @@
 #include "workbench/dimchain/chain_errors.h"
 #include "workbench/dimchain/chain_search.h"
 #include "workbench/dimchain/chain_sketch.h"
+#include "workbench/dimchain/dimchain_state.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/os/codepage.h"
@@ -16,8 +18,6 @@
 #include <fstream>
 
 namespace vz::dimchain {
-
-TDimsChainModel DimsChain_Model;
 
 namespace {
 
@@ -68,7 +68,7 @@ class TagReader {
     m_utf8 = model::Get_Project_CodePage_From_Text(value) == model::TProjectCodePage::UTF8_;
   }
   std::string read(std::string_view raw) const {
-    const bool utf8 = m_known ? m_utf8 : model::CURRENT_Project_CodePage == model::TProjectCodePage::UTF8_;
+    const bool utf8 = m_known ? m_utf8 : model::modelState().CURRENT_Project_CodePage == model::TProjectCodePage::UTF8_;
     std::string text = utf8 ? std::string(raw) : os::cp1251ToUtf8(raw);
     return model::cutToChars(text, kTagChars);
   }
@@ -99,7 +99,7 @@ bool hasDecimalComma(std::string_view afterKey) {
 bool isXtoCoatSurface(std::int32_t s) { return model::Get_XTO_COAT_BaseDimType(s) != 0; }
 
 bool knownSurface(std::int32_t s) {
-  const auto& ids = DimsChain_Model.surfIDs;
+  const auto& ids = dimchainState().DimsChain_Model.surfIDs;
   return std::find(ids.begin(), ids.end(), s) != ids.end();
 }
 
@@ -109,7 +109,8 @@ class ProjectCopyReader {
 
   std::int32_t run() {
     std::ifstream in;
-    if (!model::Reset_ServiceFile(in, m_file)) return DimsChain_Err.SetLastError(errReadVORzfile, {m_file});
+    if (!model::Reset_ServiceFile(in, m_file))
+      return dimchainState().DimsChain_Err.SetLastError(errReadVORzfile, {m_file});
     std::int32_t code = readSurfaces(in);
     if (code == DC_OK) {
       in.clear();
@@ -147,18 +148,20 @@ class ProjectCopyReader {
       const std::string key = model::trimBlanks(line.substr(0, line.find('=')));
       if (contains(key, '*')) continue;
       T_SURFline s;
-      if (!parseInt(key, s.surf)) return DimsChain_Err.SetLastError(errBadVORzfileGSURF, {key});
+      if (!parseInt(key, s.surf)) return dimchainState().DimsChain_Err.SetLastError(errBadVORzfileGSURF, {key});
       const std::string type = word(words(line, ",="), 1);
-      if (!parseIntOrEmpty(type, s.type)) return DimsChain_Err.SetLastError(errBadVORzfileGSURFtype, {type});
+      if (!parseIntOrEmpty(type, s.type))
+        return dimchainState().DimsChain_Err.SetLastError(errBadVORzfileGSURFtype, {type});
       const auto eq = line.find('=');
       const std::string dir = word(words(eq == std::string::npos ? std::string() : line.substr(eq + 1)), 1);
-      if (!parseIntOrEmpty(dir, s.dir)) return DimsChain_Err.SetLastError(errBadVORzfileGSURFdir, {dir});
+      if (!parseIntOrEmpty(dir, s.dir))
+        return dimchainState().DimsChain_Err.SetLastError(errBadVORzfileGSURFdir, {dir});
       if (knownSurface(s.surf)) continue;  // the first definition wins
       s.contour = 1;
       s.defined = 1;
       s.lineNo = lineNo;
-      DimsChain_Model.surfIDs.push_back(s.surf);
-      DimsChain_Model.surfs.push_back(s);
+      dimchainState().DimsChain_Model.surfIDs.push_back(s.surf);
+      dimchainState().DimsChain_Model.surfs.push_back(s);
     }
     return DC_OK;
   }
@@ -175,14 +178,14 @@ class ProjectCopyReader {
         if (code != DC_OK) return code;
       }
     }
-    if (!DimsChain_Model.zamFound)
-      return DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileNotFindChainZAM, {FormatArg("")},
-                                                    {kDrawingTable, lineNo});
+    if (!dimchainState().DimsChain_Model.zamFound)
+      return dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileNotFindChainZAM, {FormatArg("")},
+                                                                    {kDrawingTable, lineNo});
     return DC_OK;
   }
 
   std::int32_t readDimension(const std::string& line, std::int32_t lineNo) {
-    auto& m = DimsChain_Model;
+    auto& m = dimchainState().DimsChain_Model;
     const auto w = words(line);
     std::string first = word(w, 0);
     if (first.empty() || contains(first, '*')) return DC_OK;
@@ -195,24 +198,24 @@ class ProjectCopyReader {
     if (!parseInt(first, d.NR)) d.NR = -1;
     if (!parseInt(word(w, 1), d.KR)) d.KR = -1;
     if (isXtoCoatSurface(d.NR) || isXtoCoatSurface(d.KR)) {
-      DimsChain_Err.SetLastError(warnDimChainXTO_COAT_dim, {d.NR, d.KR});
+      dimchainState().DimsChain_Err.SetLastError(warnDimChainXTO_COAT_dim, {d.NR, d.KR});
       return DC_OK;
     }
     for (const std::int32_t s : {d.NR, d.KR})
       if (!knownSurface(s))
-        return DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileGTKR, {s}, {kDrawingTable, lineNo});
+        return dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileGTKR, {s}, {kDrawingTable, lineNo});
     std::string nominal = word(w, 2);
     if (hasDecimalComma(afterKey))
-      return DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileGTKRnomComma, {lineNo, model::trimBlanks(afterKey)},
-                                                    {kDrawingTable, lineNo, kNominalColumn});
+      return dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(
+          errBadVORzfileGTKRnomComma, {lineNo, model::trimBlanks(afterKey)}, {kDrawingTable, lineNo, kNominalColumn});
     d.NOP = model::DRAWING_OPER;
     std::string bo = word(w, 3), ho = word(w, 4);
     const std::string tag = word(w, 6);
     d.TAG = tag.empty() ? std::to_string(lineNo) : m_tags.read(tag);
     if (contains(nominal, '#')) {
       if (m.compensFound)
-        return DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileChaincompensationUnitNotUnic, {FormatArg("")},
-                                                      {kDrawingTable, lineNo});
+        return dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileChaincompensationUnitNotUnic,
+                                                                      {FormatArg("")}, {kDrawingTable, lineNo});
       m.compensFound = true;
       m.compensNR = d.NR;
       m.compensKR = d.KR;
@@ -231,8 +234,8 @@ class ProjectCopyReader {
     m.dims.push_back(d);
     if (contains(nominal, '@')) {
       if (m.zamFound)
-        return DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileChainZAMNotUnic, {FormatArg("")},
-                                                      {kDrawingTable, lineNo, kNominalColumn});
+        return dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileChainZAMNotUnic, {FormatArg("")},
+                                                                      {kDrawingTable, lineNo, kNominalColumn});
       m.zamFound = true;
       Make_DimsChain_Link(m.zam, -1, d.NR, d.KR);
       // The closing dimension does not stay among the dimensions.
@@ -252,7 +255,7 @@ class ProjectCopyReader {
 void Init_DimensionChain(T_DimensionChain& link) { link = T_DimensionChain{}; }
 
 std::int32_t Read_DimsChain_Model_From_Project_File(const std::string& fileName) {
-  DimsChain_Model = TDimsChainModel{};
+  dimchainState().DimsChain_Model = TDimsChainModel{};
   return ProjectCopyReader(fileName).run();
 }
 
@@ -264,23 +267,25 @@ std::int32_t Load_DimsChain_From_Project_File(const std::string& fileName) {
 }
 
 std::int32_t Read_DimsChain_Model_From_Sketch_Files(const std::string& base) {
-  auto& m = DimsChain_Model;
+  auto& m = dimchainState().DimsChain_Model;
   m = TDimsChainModel{};
   const std::string ctr = base + ".CTR", dim = base + ".DIM";
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(ctr, ec)) return DimsChain_Err.SetLastError(errReadSURFfile, {ctr});
-  if (!std::filesystem::is_regular_file(dim, ec)) return DimsChain_Err.SetLastError(errReadDIMfile, {dim});
+  if (!std::filesystem::is_regular_file(ctr, ec))
+    return dimchainState().DimsChain_Err.SetLastError(errReadSURFfile, {ctr});
+  if (!std::filesystem::is_regular_file(dim, ec))
+    return dimchainState().DimsChain_Err.SetLastError(errReadDIMfile, {dim});
   Load_Oper_SURFlines_From_CTR_File(ctr, model::DRAWING_OPER, m.surfs, m.surfIDs);
-  if (m.surfs.empty()) return DimsChain_Err.SetLastError(errBadSURFfile, {ctr});
+  if (m.surfs.empty()) return dimchainState().DimsChain_Err.SetLastError(errBadSURFfile, {ctr});
   T_arrDimensionItemSet records;
   Load_Oper_Dims_From_DIM_File(dim, model::DRAWING_OPER, records);
-  if (records.empty()) return DimsChain_Err.SetLastError(errBadDIMfile, {dim});
+  if (records.empty()) return dimchainState().DimsChain_Err.SetLastError(errBadDIMfile, {dim});
   std::erase_if(records, [](const T_DimensionItemSet& d) { return contains(d.DNAME, '*'); });
   for (auto& d : records) {
     if (!knownSurface(d.NR)) return -d.NR;
     if (!knownSurface(d.KR)) return -d.KR;
     if (contains(d.NOM, '#')) {
-      if (m.compensFound) return DimsChain_Err.SetLastErrorCode(errBadDIMfileChainCOMPENS);
+      if (m.compensFound) return dimchainState().DimsChain_Err.SetLastErrorCode(errBadDIMfileChainCOMPENS);
       m.compensFound = true;
       m.compensNR = d.NR;
       m.compensKR = d.KR;
@@ -299,7 +304,7 @@ std::int32_t Read_DimsChain_Model_From_Sketch_Files(const std::string& base) {
       m.dims.pop_back();
     }
   }
-  if (!m.zamFound) return DimsChain_Err.SetLastErrorCode(errBadDIMfileChainZAM);
+  if (!m.zamFound) return dimchainState().DimsChain_Err.SetLastErrorCode(errBadDIMfileChainZAM);
   for (const auto& d : m.dims) {
     m.NRs.push_back(d.NR);
     m.KRs.push_back(d.KR);
@@ -316,11 +321,11 @@ std::int32_t Load_DimsChain_From_Sketch_Files(const std::string& base) {
 
 std::int32_t Get_DimsChain_SurfType(std::int32_t surf) {
   const std::int32_t i = Get_DimsChain_SurfIndex(surf);
-  return i == DC_NOT_SET_INT ? DC_NOT_SET_INT : DimsChain_Model.surfs[static_cast<std::size_t>(i)].type;
+  return i == DC_NOT_SET_INT ? DC_NOT_SET_INT : dimchainState().DimsChain_Model.surfs[static_cast<std::size_t>(i)].type;
 }
 
 std::int32_t Get_DimsChain_SurfIndex(std::int32_t surf) {
-  const auto& s = DimsChain_Model.surfs;
+  const auto& s = dimchainState().DimsChain_Model.surfs;
   for (std::size_t i = 0; i < s.size(); ++i)
     if (s[i].surf == surf) return static_cast<std::int32_t>(i);
   return DC_NOT_SET_INT;

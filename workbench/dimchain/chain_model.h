@@ -28,6 +28,7 @@ struct T_SURFline {
   std::int32_t field6 = DC_NOT_SET_INT;   ///< sixth contour field
   std::int32_t lineNo = DC_NOT_SET_INT;   ///< line number within the section
   float X1 = DC_NOT_SET_REAL, Y1 = DC_NOT_SET_REAL, X2 = DC_NOT_SET_REAL, Y2 = DC_NOT_SET_REAL;
+  bool operator==(const T_SURFline&) const = default;
 };
 using T_arrSURFlines = std::vector<T_SURFline>;
 
@@ -51,6 +52,7 @@ struct T_DimensionItemSet {
   std::string CAD_ID;
   bool PrefixedTolerance = false;  ///< deviations given, not the compensating link
   bool CompensationChain = false;  ///< the compensating link
+  bool operator==(const T_DimensionItemSet&) const = default;
 };
 using T_arrDimensionItemSet = std::vector<T_DimensionItemSet>;
 
@@ -68,6 +70,7 @@ struct T_DimensionChain {
   float toleranceUnit = DC_NOT_SET_REAL;  ///< micrometres
   bool prefixed = false;                  ///< deviations fixed by the drawing
   bool compensation = false;              ///< the compensating link
+  bool operator==(const T_DimensionChain&) const = default;
 };
 using T_arrDimensionChain = std::vector<T_DimensionChain>;
 
@@ -90,8 +93,8 @@ struct TDimsChainModel {
   TSingleArr pathCoords;
   float drawRange = 0;
   T_arrDimensionChain chain;
+  bool operator==(const TDimsChainModel&) const = default;
 };
-extern TDimsChainModel DimsChain_Model;
 
 /// Clears the messages, reads the model and finds the minimal path; 0 or the first code.
 std::int32_t Load_DimsChain_From_Project_File(const std::string& fileName);

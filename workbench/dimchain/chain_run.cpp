@@ -5,7 +5,9 @@
 #include "workbench/dimchain/chain_methods.h"
 #include "workbench/dimchain/chain_search.h"
 #include "workbench/dimchain/chain_sketch.h"
+#include "workbench/dimchain/dimchain_state.h"
 #include "workbench/model/contour_files.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
@@ -22,12 +24,10 @@
 
 namespace vz::dimchain {
 
-std::function<std::int32_t()> DimsChain_Ask_CalcKind = [] {
+std::int32_t askCalcKindWithoutWindow() {
   os::logLine("Выбор режима расчета размерной цепи без окна: способ предельных значений");
   return static_cast<std::int32_t>(ReverseTask_LimValues_MINMAX);
-};
-
-std::string DimsChain_External_Output;
+}
 
 namespace {
 
@@ -63,7 +63,7 @@ std::int32_t runMethod(std::int32_t kind) {
 }
 
 std::string rezultText(std::int32_t width) {
-  const auto& m = DimsChain_Model;
+  const auto& m = dimchainState().DimsChain_Model;
   std::string text = " Набор данных из системы \"VORTENA-Новарил ТМ\". " + get_DIMCHAIN_CALC_NAME() + "\n";
   text += " Z-замыкающее звено, A-обычное, F-фиксированное, C-компенсирующее\n";
   text += " " + GetDimChain() + "\n";
@@ -93,16 +93,20 @@ std::int32_t Run_DimsChain_Calc_From_Sketch_Files(const std::string& base, std::
 
 std::int32_t Calc_DimsChain_and_Make_Rezult_Text(const std::string& fileName, std::string& rezult,
                                                  std::int32_t calcKind) {
-  auto& m = DimsChain_Model;
+  auto& m = dimchainState().DimsChain_Model;
   std::int32_t code = Make_DimsChain_From_MinPath(m.minPath);
   if (code != DC_OK) return code;
   if (!m.pathCoords.empty() && m.pathCoords.back() < m.pathCoords.front())
-    DimsChain_Err.SetLastError(warnDimCnainZAM_NRcoord_bigger_KRcoord, {m.minPath.front(), m.minPath.back()});
-  if (calcKind == NeedUserAskAbout_DimCalc) calcKind = DimsChain_Ask_CalcKind ? DimsChain_Ask_CalcKind() : 0;
+    dimchainState().DimsChain_Err.SetLastError(warnDimCnainZAM_NRcoord_bigger_KRcoord,
+                                               {m.minPath.front(), m.minPath.back()});
+  if (calcKind == NeedUserAskAbout_DimCalc) {
+    const auto& ask = dimchainState().DimsChain_Ask_CalcKind;
+    calcKind = ask ? ask() : 0;
+  }
   code = runMethod(calcKind);
   if (code != DC_OK) return code;
   if (const std::int32_t w = Check_ZamChain_ZeroNom_SurfTypes(); w != DC_OK)
-    DimsChain_Err.SetLastError(w, {m.zam.NR, m.zam.KR});
+    dimchainState().DimsChain_Err.SetLastError(w, {m.zam.NR, m.zam.KR});
   const std::string dir = folderOf(fileName);
   code = Write_DimsChain_CTR_and_DIM_Files(dir + "VORTENA.CTR", dir + "VORTENA.DIM");
   if (code != DC_OK) return code;
@@ -116,7 +120,7 @@ void Write_DimsChain_Rezult_File(const std::string& fileName, const std::string&
 }
 
 std::string GetDimChain() {
-  const auto& m = DimsChain_Model;
+  const auto& m = dimchainState().DimsChain_Model;
   std::string s = m.zam.name + "=";
   for (const auto& link : m.chain) s += (link.coef > 0 ? "+" : "-") + link.name;
   return s;
@@ -131,7 +135,7 @@ std::string GetDimChainRezultString(const T_DimensionChain& DimChain, std::int32
 
 std::int32_t Get_SurfNumbers_Width() {
   std::int32_t largest = -std::numeric_limits<std::int32_t>::max();
-  for (const auto& d : DimsChain_Model.dims) largest = std::max({largest, d.NR, d.KR});
+  for (const auto& d : dimchainState().DimsChain_Model.dims) largest = std::max({largest, d.NR, d.KR});
   if (largest < 10) return 1;
   if (largest < 100) return 2;
   if (largest < 1000) return 3;
@@ -145,7 +149,7 @@ std::int32_t Exec_DimsChain_External_Program(const std::string& program, const s
   options.captureOutput = true;
   options.stderrToOutput = true;
   const os::ProcessResult r = os::runProcess(program, {p1, p2, p3}, options);
-  DimsChain_External_Output = r.output;
+  dimchainState().DimsChain_External_Output = r.output;
   if (!r.started) {
     os::logLine("{ERR}" + r.error + ": " + program);
     return -1;
@@ -156,7 +160,7 @@ std::int32_t Exec_DimsChain_External_Program(const std::string& program, const s
 std::int32_t acCalcDimChainExecute(const DimChainCommandServices& services) {
   model::Restore_Program_FormatSettings();
   if (services.setLastCalculation) services.setLastCalculation(DIMCHAIN_CALC_MODE);
-  const std::string work = model::CURRENT_VORz_Files.WorkDir;
+  const std::string work = model::modelState().CURRENT_VORz_Files.WorkDir;
   std::error_code ec;
   std::filesystem::create_directories(work, ec);
   const std::string copy = work + std::string(DIMCHAIN_PROJECT_COPY);
@@ -166,7 +170,7 @@ std::int32_t acCalcDimChainExecute(const DimChainCommandServices& services) {
   if (code < 0) os::logLine("{ERR}Копия проекта для расчета размерной цепи не записана: " + copy);
   else code = Run_DimsChain_Calc_From_Project_File(copy, text, NeedUserAskAbout_DimCalc);
   if (code != DC_OK) os::ShowMessage_and_LOG("!!!Tfrm_vorMain.acCalcDimChainExecute: " + TErr::getLAST_ERR_MSG(false));
-  text = "  файл проекта: " + model::CURRENT_VORz_Files.ProjectFile + "\n" + text;
+  text = "  файл проекта: " + model::modelState().CURRENT_VORz_Files.ProjectFile + "\n" + text;
   Write_DimsChain_Rezult_File(report, text);
   if (services.showRezult) services.showRezult(report);
   // A failed run leaves the sketch files of an earlier one in the work

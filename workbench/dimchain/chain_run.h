@@ -13,9 +13,9 @@
 
 namespace vz::dimchain {
 
-/// Asks the user for the method kind. The GUI installs the method dialog;
-/// without it the dialog's default item, the limit-value method, is taken.
-extern std::function<std::int32_t()> DimsChain_Ask_CalcKind;
+/// The method asked for without the method dialog: logs the choice and takes
+/// the dialog's default item, the limit-value method.
+std::int32_t askCalcKindWithoutWindow();
 
 /// 0 with the result text, else the code that stopped the run (the text empty).
 std::int32_t Run_DimsChain_Calc_From_Project_File(const std::string& fileName, std::string& rezult,
@@ -42,7 +42,6 @@ std::int32_t Get_SurfNumbers_Width();
 /// through a shell.
 std::int32_t Exec_DimsChain_External_Program(const std::string& program, const std::string& p1, const std::string& p2,
                                              const std::string& p3);
-extern std::string DimsChain_External_Output;
 
 // ---- the main window's command -------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "workbench/dimchain/assembly_layout.h"
 #include "workbench/dimchain/chain_errors.h"
 #include "workbench/dimchain/dim_graph.h"
+#include "workbench/dimchain/dimchain_state.h"
 #include "workbench/dimchain/shortest_paths.h"
 #include "workbench/dimchain/tolerance_table.h"
 #include "workbench/os/dialog_service.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr float kRunningMinStart = 2147483648.0f;
 
 std::int32_t vertexOf(std::int32_t surf) {
-  const auto& v = DimsChain_Model.vertices;
+  const auto& v = dimchainState().DimsChain_Model.vertices;
   const auto it = std::find(v.begin(), v.end(), surf);
   return it == v.end() ? DC_NOT_FOUND : static_cast<std::int32_t>(it - v.begin());
 }
@@ -25,7 +26,7 @@ std::int32_t vertexOf(std::int32_t surf) {
 // The dimensions as edges of weight 1 between their vertices; a dimension on
 // surface 0 has no vertex and joins nothing.
 bool edgeOf(std::size_t k, std::int32_t& a, std::int32_t& b) {
-  const auto& m = DimsChain_Model;
+  const auto& m = dimchainState().DimsChain_Model;
   a = m.NRind[k];
   b = m.KRind[k];
   const auto n = static_cast<std::int32_t>(m.vertices.size());
@@ -33,9 +34,9 @@ bool edgeOf(std::size_t k, std::int32_t& a, std::int32_t& b) {
 }
 
 TGraph weightMatrix() {
-  const auto n = DimsChain_Model.vertices.size();
+  const auto n = dimchainState().DimsChain_Model.vertices.size();
   TGraph g(n, std::vector<std::int32_t>(n, 0));
-  for (std::size_t k = 0; k < DimsChain_Model.NRind.size(); ++k) {
+  for (std::size_t k = 0; k < dimchainState().DimsChain_Model.NRind.size(); ++k) {
     std::int32_t a = 0, b = 0;
     if (!edgeOf(k, a, b)) continue;
     g[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = 1;
@@ -46,7 +47,7 @@ TGraph weightMatrix() {
 
 TGraphBF edgeList() {
   TGraphBF edges;
-  for (std::size_t k = 0; k < DimsChain_Model.NRind.size(); ++k) {
+  for (std::size_t k = 0; k < dimchainState().DimsChain_Model.NRind.size(); ++k) {
     std::int32_t a = 0, b = 0;
     if (!edgeOf(k, a, b)) continue;
     edges.push_back({a, b, 1});
@@ -59,7 +60,7 @@ std::string surfacesText(const TIntArr& vertexPath) {
   std::string s;
   for (const auto v : vertexPath) {
     if (!s.empty()) s += "-";
-    s += std::to_string(DimsChain_Model.vertices[static_cast<std::size_t>(v)]);
+    s += std::to_string(dimchainState().DimsChain_Model.vertices[static_cast<std::size_t>(v)]);
   }
   return s;
 }
@@ -72,26 +73,26 @@ std::string get_dim_name(std::int32_t dimNumber, bool PrefixedTolerance, bool Co
 }
 
 std::int32_t Find_DimsChain_MinPath() {
-  auto& m = DimsChain_Model;
+  auto& m = dimchainState().DimsChain_Model;
   const std::int32_t s = m.zam.NR, e = m.zam.KR;
   Make_Vertex_Index_Arrays(m.vertices, m.NRs, m.KRs, m.NRind, m.KRind, true);
   for (const std::int32_t surf : {s, e})
     if (vertexOf(surf) == DC_NOT_FOUND) {
-      DimsChain_Err.SetLastError(errDimChainZamSurfNotLinked, {surf});
+      dimchainState().DimsChain_Err.SetLastError(errDimChainZamSurfNotLinked, {surf});
       return -surf;
     }
   const std::int32_t vs = vertexOf(s), ve = vertexOf(e);
   m.pathDijkstra = FindShortestPath_Dijkstra(weightMatrix(), vs, ve);
   if (m.pathDijkstra.empty()) {
     os::ShowMessage_and_LOG("EMPTY TREE!");
-    return DimsChain_Err.SetLastErrorCode(errEmptyTREE);
+    return dimchainState().DimsChain_Err.SetLastErrorCode(errEmptyTREE);
   }
   FindShortestPath_BellmanFord(edgeList(), static_cast<std::int32_t>(m.vertices.size()), vs, ve, m.pathBellmanFord);
   if (!Is_Equal_MinPaths()) {
     // Two chains with the same number of dimensions: say which, so that the drawing can be made unambiguous.
-    DimsChain_Err.SetLastErrorCode(errBadALGORITHM);
-    DimsChain_Err.SetLastError(errDimChainPathsDiffer,
-                               {s, e, surfacesText(m.pathDijkstra), surfacesText(m.pathBellmanFord)});
+    dimchainState().DimsChain_Err.SetLastErrorCode(errBadALGORITHM);
+    dimchainState().DimsChain_Err.SetLastError(errDimChainPathsDiffer,
+                                               {s, e, surfacesText(m.pathDijkstra), surfacesText(m.pathBellmanFord)});
     return errBadALGORITHM;
   }
   m.minPath.clear();
@@ -99,10 +100,12 @@ std::int32_t Find_DimsChain_MinPath() {
   return DC_OK;
 }
 
-bool Is_Equal_MinPaths() { return DimsChain_Model.pathDijkstra == DimsChain_Model.pathBellmanFord; }
+bool Is_Equal_MinPaths() {
+  return dimchainState().DimsChain_Model.pathDijkstra == dimchainState().DimsChain_Model.pathBellmanFord;
+}
 
 std::int32_t Make_DimsChain_From_MinPath(const TIntArr& path) {
-  auto& chain = DimsChain_Model.chain;
+  auto& chain = dimchainState().DimsChain_Model.chain;
   chain.assign(path.empty() ? 0 : path.size() - 1, T_DimensionChain{});
   for (std::size_t i = 0; i + 1 < path.size(); ++i)
     Make_DimsChain_Link(chain[i], static_cast<std::int32_t>(i), path[i], path[i + 1]);
@@ -114,7 +117,7 @@ void Make_DimsChain_Link(T_DimensionChain& link, std::int32_t index, std::int32_
   Init_DimensionChain(link);
   const T_DimensionItemSet* dim = nullptr;
   bool reversed = false;
-  for (const auto& d : DimsChain_Model.dims) {
+  for (const auto& d : dimchainState().DimsChain_Model.dims) {
     if (d.NR == A && d.KR == B) {
       dim = &d;
       break;
@@ -150,7 +153,7 @@ void Calc_MinPath_Coords(TSingleArr& coords, const TIntArr& path) {
       coords.clear();
       return;
     }
-    const auto& link = DimsChain_Model.chain[static_cast<std::size_t>(k)];
+    const auto& link = dimchainState().DimsChain_Model.chain[static_cast<std::size_t>(k)];
     coords[i + 1] = coords[i] + static_cast<float>(link.coef) * link.nom;
     runningMin = std::min(runningMin, coords[i + 1]);
   }
@@ -159,12 +162,12 @@ void Calc_MinPath_Coords(TSingleArr& coords, const TIntArr& path) {
 }
 
 std::int32_t Calc_MinPath_Drawing_Coords(const TIntArr& path) {
-  auto& m = DimsChain_Model;
+  auto& m = dimchainState().DimsChain_Model;
   Calc_MinPath_Coords(m.pathCoords, path);
   if (m.pathCoords.empty()) {
     std::string text;
     for (const auto s : path) text += " " + std::to_string(s);
-    DimsChain_Err.SetLastError(errBadCOORDsurfs, {text});
+    dimchainState().DimsChain_Err.SetLastError(errBadCOORDsurfs, {text});
     return errBadCOORDsurfs;
   }
   m.drawRange = Get_FloatList_Range(m.pathCoords);
@@ -182,7 +185,7 @@ std::int32_t Calc_MinPath_Drawing_Coords(const TIntArr& path) {
 }
 
 std::int32_t Find_DimsChain_Link_Via_NRKR(std::int32_t A, std::int32_t B) {
-  const auto& chain = DimsChain_Model.chain;
+  const auto& chain = dimchainState().DimsChain_Model.chain;
   for (std::size_t i = 0; i < chain.size(); ++i)
     if ((chain[i].NR == A && chain[i].KR == B) || (chain[i].NR == B && chain[i].KR == A))
       return static_cast<std::int32_t>(i);
@@ -190,7 +193,7 @@ std::int32_t Find_DimsChain_Link_Via_NRKR(std::int32_t A, std::int32_t B) {
 }
 
 bool Is_MinPath_Step_Between(std::int32_t i, std::int32_t A, std::int32_t B) {
-  const auto& p = DimsChain_Model.minPath;
+  const auto& p = dimchainState().DimsChain_Model.minPath;
   if (i < 0 || static_cast<std::size_t>(i) + 1 >= p.size()) return false;
   const auto a = p[static_cast<std::size_t>(i)], b = p[static_cast<std::size_t>(i) + 1];
   return (a == A && b == B) || (a == B && b == A);

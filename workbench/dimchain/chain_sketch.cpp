@@ -1,5 +1,6 @@
 #include "workbench/dimchain/chain_sketch.h"
 
+#include "workbench/dimchain/dimchain_state.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/number_text.h"
@@ -51,6 +52,22 @@ model::TCTRline asCtrLine(const T_SURFline& s) {
   return l;
 }
 
+T_SURFline asSurfLine(const model::TCTRline& l) {
+  T_SURFline s;
+  s.surf = l.sID;
+  s.dir = l.coordDir;
+  s.contour = l.sContour;
+  s.type = l.sType;
+  s.defined = l.sAttr;
+  s.field6 = l.sOwner;
+  s.lineNo = l.sExtAxe;
+  s.X1 = l.x1;
+  s.Y1 = l.y1;
+  s.X2 = l.x2;
+  s.Y2 = l.y2;
+  return s;
+}
+
 std::int32_t intField(const std::string& line, std::string_view key, std::int32_t def) {
   const std::string v = model::ClearStartEndQuotes(model::fld(line, key));
   return v.empty() ? def : model::GetIntFromStr(v, def);
@@ -74,16 +91,10 @@ void Init_SURFline(T_SURFline& line) { line = T_SURFline{}; }
 
 void Make_SURFline(T_SURFline& line, std::int32_t surf, std::int32_t dir, std::int32_t contour, std::int32_t type,
                    std::int32_t defined, float x1, float y1, float x2, float y2) {
-  Init_SURFline(line);
-  line.surf = surf;
-  line.dir = dir;
-  line.contour = contour;
-  line.type = type;
-  line.defined = defined;
-  line.X1 = x1;
-  line.Y1 = y1;
-  line.X2 = x2;
-  line.Y2 = y2;
+  // A surface line is the first fields of a contour-file line: the model builds it.
+  model::TCTRline l;
+  model::Make_CTRline(l, surf, dir, contour, type, defined, x1, y1, x2, y2);
+  line = asSurfLine(l);
 }
 
 TFLDS Make_FLDS(std::string_view key, std::string_view value) {
@@ -145,7 +156,7 @@ void Write_DimsChain_DIM_Line(std::ostream& f, std::int32_t dir, const T_Dimensi
 }
 
 std::int32_t Write_DimsChain_CTR_and_DIM_Files(const std::string& ctrFile, const std::string& dimFile) {
-  const auto& m = DimsChain_Model;
+  const auto& m = dimchainState().DimsChain_Model;
   const auto n = static_cast<std::int32_t>(m.pathCoords.size());
   sketchStep() = static_cast<std::int32_t>(std::nearbyint(m.drawRange / 20.0f));
   const auto step = static_cast<float>(sketchStep());
@@ -195,18 +206,7 @@ void Load_Oper_SURFlines_From_CTR_File(const std::string& file, std::int32_t ope
       for (std::int32_t i = 0; i < h.segSize; ++i) {
         model::TCTRline l;
         f.readSurfLine(l);
-        T_SURFline s;
-        s.surf = l.sID;
-        s.dir = l.coordDir;
-        s.contour = l.sContour;
-        s.type = l.sType;
-        s.defined = l.sAttr;
-        s.field6 = l.sOwner;
-        s.lineNo = l.sExtAxe;
-        s.X1 = l.x1;
-        s.Y1 = l.y1;
-        s.X2 = l.x2;
-        s.Y2 = l.y2;
+        const T_SURFline s = asSurfLine(l);
         lines.push_back(s);
         if (std::find(surfIDs.begin(), surfIDs.end(), s.surf) == surfIDs.end()) surfIDs.push_back(s.surf);
       }

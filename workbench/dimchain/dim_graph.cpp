@@ -1,5 +1,7 @@
 #include "workbench/dimchain/dim_graph.h"
 
+#include "workbench/dimchain/dimchain_state.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -8,22 +10,7 @@ namespace vz::dimchain {
 
 namespace {
 
-// The one graph of the module.
-struct GraphState {
-  std::int32_t n = 0;
-  std::vector<std::vector<bool>> adj;
-  std::vector<TEdgeCode> codes;
-  std::vector<bool> dfsSeen, bfsSeen;
-
-  bool edge(std::int32_t u, std::int32_t v) const {
-    return adj[static_cast<std::size_t>(u)][static_cast<std::size_t>(v)];
-  }
-};
-
-GraphState& graph() {
-  static GraphState g;
-  return g;
-}
+detail::GraphState& graph() { return dimchainState().graph; }
 
 bool validVertex(std::int32_t v) { return v >= 0 && v < graph().n; }
 
@@ -43,7 +30,7 @@ std::int32_t firstNotVisited(const std::vector<bool>& seen) {
 // path store grows with the graph: a chain through c vertices takes c + 1
 // positions.
 struct CycleSearch {
-  const GraphState& g;
+  const detail::GraphState& g;
   TIntArr& result;
   std::vector<std::int32_t> path;  // 1-based vertices at positions 1..
   std::vector<bool> free;          // by 1-based vertex: not on the current path

@@ -11,6 +11,7 @@
 #include "workbench/model/number_text.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vz::dimchain {
 
@@ -31,6 +32,21 @@ void Make_Vertex_Index_Arrays(TIntArr& V, const TIntArr& NR, const TIntArr& KR, 
 TEdgeCode Get_Edge_Code(std::int32_t a, std::int32_t b);
 /// Position of the code in the array, else of the reversed edge's code, else -65535.
 std::int32_t Find_Edge_Index(TEdgeCode code, const std::vector<TEdgeCode>& codes);
+
+namespace detail {
+/// The one graph of the module.
+struct GraphState {
+  std::int32_t n = 0;
+  std::vector<std::vector<bool>> adj;
+  std::vector<TEdgeCode> codes;
+  std::vector<bool> dfsSeen, bfsSeen;
+
+  bool edge(std::int32_t u, std::int32_t v) const {
+    return adj[static_cast<std::size_t>(u)][static_cast<std::size_t>(v)];
+  }
+  bool operator==(const GraphState&) const = default;
+};
+}  // namespace detail
 
 /// Builds the graph of N vertices from 1-based vertex indexes (one edge per
 /// position); an index outside 1..N joins nothing.

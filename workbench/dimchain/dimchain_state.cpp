@@ -1,20 +1,18 @@
 #include "workbench/dimchain/dimchain_state.h"
 
-#include "workbench/dimchain/chain_errors.h"
-#include "workbench/dimchain/chain_methods.h"
-#include "workbench/dimchain/chain_model.h"
-#include "workbench/dimchain/dim_graph.h"
-#include "workbench/dimchain/topology_check.h"
-
 namespace vz::dimchain {
 
-void clearDimChainState() {
-  TErr::ClearLastError();
-  Clear_Graph();
-  Topology_Error = {};
-  Topology_Sign_Fault = {};
-  DimsChain_Model = TDimsChainModel{};
-  clearChainMethodsState();
+namespace {
+
+os::StateSlot<DimchainState>& slot() {
+  static os::StateSlot<DimchainState> s;
+  return s;
 }
+
+}  // namespace
+
+DimchainState& dimchainState() { return slot().get(); }
+void resetDimchainState() { slot().reset(); }
+void installDimchainState(DimchainState* s) { slot().install(s); }
 
 }  // namespace vz::dimchain

@@ -7,32 +7,6 @@
 
 namespace vz::dimchain {
 
-const std::array<float, SIZE_INTERVAL_COUNT> SIZE_INTERVALS_25346_89 = {
-    3, 6, 10, 18, 30, 50, 80, 120, 180, 250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000, 2500, 3150};
-
-const std::array<std::int32_t, QUALITET_COUNT> QUALITETS_25346_89 = {-1, 0,  1,  2,  3,  4,  5,  6,  7,  8,
-                                                                     9,  10, 11, 12, 13, 14, 15, 16, 17, 18};
-
-const std::array<TUnitsNumber, UNITS_NUMBER_COUNT> UNITS_NUMBER_25346_89 = {{
-    {2.7f, 2},
-    {3.7f, 3},
-    {5, 4},
-    {7, 5},
-    {10, 6},
-    {16, 7},
-    {25, 8},
-    {40, 9},
-    {64, 10},
-    {100, 11},
-    {160, 12},
-    {250, 13},
-    {400, 14},
-    {640, 15},
-    {1000, 16},
-    {1600, 17},
-    {2500, 18},
-}};
-
 namespace {
 
 // The standard's table 1 as it is printed: micrometres for IT01..IT11, millimetres from IT12 on.

@@ -15,16 +15,36 @@ inline constexpr int QUALITET_COUNT = 20;
 inline constexpr int UNITS_NUMBER_COUNT = 17;
 
 /// Upper bounds of the size intervals, mm; interval 0 holds every size up to 3.
-extern const std::array<float, SIZE_INTERVAL_COUNT> SIZE_INTERVALS_25346_89;
+inline constexpr std::array<float, SIZE_INTERVAL_COUNT> SIZE_INTERVALS_25346_89 = {
+    3, 6, 10, 18, 30, 50, 80, 120, 180, 250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000, 2500, 3150};
 /// The grade numbers of the columns: IT01 = -1, IT0 = 0, IT1..IT18 = 1..18.
-extern const std::array<std::int32_t, QUALITET_COUNT> QUALITETS_25346_89;
+inline constexpr std::array<std::int32_t, QUALITET_COUNT> QUALITETS_25346_89 = {-1, 0,  1,  2,  3,  4,  5,  6,  7,  8,
+                                                                                9,  10, 11, 12, 13, 14, 15, 16, 17, 18};
 
 /// A threshold of the number of tolerance units and the grade it opens.
 struct TUnitsNumber {
   float units;
   std::int32_t qualitet;
 };
-extern const std::array<TUnitsNumber, UNITS_NUMBER_COUNT> UNITS_NUMBER_25346_89;
+inline constexpr std::array<TUnitsNumber, UNITS_NUMBER_COUNT> UNITS_NUMBER_25346_89 = {{
+    {2.7f, 2},
+    {3.7f, 3},
+    {5, 4},
+    {7, 5},
+    {10, 6},
+    {16, 7},
+    {25, 8},
+    {40, 9},
+    {64, 10},
+    {100, 11},
+    {160, 12},
+    {250, 13},
+    {400, 14},
+    {640, 15},
+    {1000, 16},
+    {1600, 17},
+    {2500, 18},
+}};
 
 /// The tolerances in mm by size interval (row) and grade column (-1..18 as 0..19).
 using TTolerance25346Table = std::array<std::array<float, QUALITET_COUNT>, SIZE_INTERVAL_COUNT>;

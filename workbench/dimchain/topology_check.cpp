@@ -1,11 +1,13 @@
 #include "workbench/dimchain/topology_check.h"
 
 #include "workbench/dimchain/chain_markers.h"
+#include "workbench/dimchain/dimchain_state.h"
 #include "workbench/dimchain/segment_geometry.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/table_models.h"
@@ -20,9 +22,6 @@ namespace vz::dimchain {
 using model::TIntArr;
 using model::TSingleArr;
 
-detail::Topology_ERROR Topology_Error;
-TTopologySignFault Topology_Sign_Fault;
-
 namespace {
 
 constexpr int kDirections = 10;
@@ -34,9 +33,9 @@ constexpr std::int8_t kNominalCellCode = 1;
 constexpr int kNominalColumn = 3;
 
 std::string internalFailure() {
-  Topology_Error.text = "Внутренняя ошибка системы";
-  Topology_Error.code = TOPOLOGY_INTERNAL;
-  return Topology_Error.text;
+  dimchainState().Topology_Error.text = "Внутренняя ошибка системы";
+  dimchainState().Topology_Error.code = TOPOLOGY_INTERNAL;
+  return dimchainState().Topology_Error.text;
 }
 
 // The part block of the file into model::SurfsCTR_ONE_oper_Data; false with the error text.
@@ -45,7 +44,7 @@ bool readPartBlock(const std::string& file) {
   std::string why;
   if (model::readCtrBlock(file, model::DRAWING_OPER, header, &why) == model::CTR_BLOCK_FOUND) return true;
   if (!why.empty()) os::logLine("{ERR}" + why);
-  Topology_Error.text = "err_Check_Detail_Topology_Files: " + file;
+  dimchainState().Topology_Error.text = "err_Check_Detail_Topology_Files: " + file;
   return false;
 }
 
@@ -95,7 +94,7 @@ class TopologyPasses {
     if (m_contour && !m_order) {
       const auto [a, b] = Find_Contour_Self_Intersection(m_segments, -1);
       if (a != DC_NOT_SET_INT) {
-        Topology_Error.text =
+        dimchainState().Topology_Error.text =
             crossingText(m_segmentSurfs[static_cast<std::size_t>(a)], m_segmentSurfs[static_cast<std::size_t>(b)]);
         return TOPOLOGY_CROSSING;
       }
@@ -107,11 +106,12 @@ class TopologyPasses {
   std::int32_t direction(int pass, int dir) {
     TIntArr calcList;
     TSingleArr keys;
-    for (const auto& line : model::SurfsCTR_ONE_oper_Data) {
+    for (const auto& line : model::modelState().SurfsCTR_ONE_oper_Data) {
       if (!isPartLine(line) || line.coordDir != dir || (m_contour && line.sContour != pass)) continue;
       if (dir > 1) {
-        Topology_Error.text = "ERROR in LTR DIR: " + std::to_string(dir) + " " + "Check_Detail_Topology";
-        Topology_Error.code = dir;
+        dimchainState().Topology_Error.text =
+            "ERROR in LTR DIR: " + std::to_string(dir) + " " + "Check_Detail_Topology";
+        dimchainState().Topology_Error.code = dir;
         return TOPOLOGY_BAD_DIRECTION;
       }
       m_segmentSurfs.push_back(line.sID);
@@ -128,8 +128,9 @@ class TopologyPasses {
     for (const auto surf : coordList) {
       const float e = GetSURF_ELEVATION(surf, dir);
       if (e <= kElevationUnset) {
-        Topology_Error.text = "ERROR in coords of surf: " + std::to_string(surf) + " " + "Check_Detail_Topology";
-        Topology_Error.code = dir;
+        dimchainState().Topology_Error.text =
+            "ERROR in coords of surf: " + std::to_string(surf) + " " + "Check_Detail_Topology";
+        dimchainState().Topology_Error.code = dir;
         return TOPOLOGY_NO_COORDS;
       }
       elevations.push_back(e);
@@ -139,8 +140,9 @@ class TopologyPasses {
     if (m_order)
       for (int k = 0; k < n; ++k)
         if (coordList[static_cast<std::size_t>(k)] != calcList[static_cast<std::size_t>(k)]) {
-          Topology_Error.text = orderFaultText(calcList[static_cast<std::size_t>(k)], dir, coordList, calcList);
-          Topology_Error.code = dir;
+          dimchainState().Topology_Error.text =
+              orderFaultText(calcList[static_cast<std::size_t>(k)], dir, coordList, calcList);
+          dimchainState().Topology_Error.code = dir;
           return TOPOLOGY_ORDER_FAULT;
         }
     return TOPOLOGY_OK;
@@ -155,8 +157,8 @@ class TopologyPasses {
 
 float GetSURF_ELEVATION(std::int32_t surf, std::int32_t dir) {
   if (dir != 0 && dir != 1) {
-    Topology_Error.text = "ERROR in Table DIR: " + std::to_string(dir) + " " + "GetSURF_ELEVATION";
-    Topology_Error.code = dir;
+    dimchainState().Topology_Error.text = "ERROR in Table DIR: " + std::to_string(dir) + " " + "GetSURF_ELEVATION";
+    dimchainState().Topology_Error.code = dir;
     return DC_NOT_SET_REAL;
   }
   if (model::Get_SurfIndex_Via_SurfID(surf) == model::NOT_SET_INT) return DC_NOT_SET_REAL;
@@ -184,7 +186,7 @@ std::pair<std::int32_t, std::int32_t> Find_Contour_Self_Intersection(const std::
 std::int32_t Check_Detail_Topology(const std::string& contourFile, bool contourCheck, bool orderCheck) {
   if (!contourCheck && !orderCheck) return TOPOLOGY_OK;
   try {
-    Topology_Error.text.clear();
+    dimchainState().Topology_Error.text.clear();
     if (!readPartBlock(contourFile)) return TOPOLOGY_NO_PART_BLOCK;
     return TopologyPasses(contourCheck, orderCheck).run();
   } catch (const std::exception& e) {
@@ -196,10 +198,10 @@ std::int32_t Check_Detail_Topology(const std::string& contourFile, bool contourC
 
 std::int32_t Count_Detail_Contour_Lines(const std::string& contourFile) {
   try {
-    Topology_Error.text.clear();
+    dimchainState().Topology_Error.text.clear();
     if (!readPartBlock(contourFile)) return TOPOLOGY_NO_PART_BLOCK;
     std::int32_t count = 0;
-    for (const auto& line : model::SurfsCTR_ONE_oper_Data)
+    for (const auto& line : model::modelState().SurfsCTR_ONE_oper_Data)
       if (isPartLine(line)) ++count;
     return count - 1;
   } catch (const std::exception& e) {
@@ -210,15 +212,16 @@ std::int32_t Count_Detail_Contour_Lines(const std::string& contourFile) {
 }
 
 std::int32_t Check_DIM_Nominal_Signs(std::int32_t count) {
-  Topology_Sign_Fault = {};
-  const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, count)), model::DETAIL_DIM_Items.size());
+  dimchainState().Topology_Sign_Fault = {};
+  const auto n =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(0, count)), model::modelState().DETAIL_DIM_Items.size());
   for (std::size_t k = 0; k < n; ++k) {
-    const auto& d = model::DETAIL_DIM_Items[k];
+    const auto& d = model::modelState().DETAIL_DIM_Items[k];
     const float e1 = GetSURF_ELEVATION(d.NR, d.DIR), e2 = GetSURF_ELEVATION(d.KR, d.DIR);
     if (e1 > e2 && d.ZNAK > 0) {
       os::AppMessageBox_and_LOG("Ошибка в знаке номинала размера: " + std::to_string(d.NR) + " - " +
                                 std::to_string(d.KR) + " Номинал=" + d.NOM.str());
-      Topology_Sign_Fault = {d.IDTTRRAW, d.NR, d.KR};
+      dimchainState().Topology_Sign_Fault = {d.IDTTRRAW, d.NR, d.KR};
       return TOPOLOGY_SIGN_FAULT;
     }
   }
@@ -248,7 +251,7 @@ std::int32_t Check_Detail_Topology_Files(const std::string& contourFile, const s
 TopologyCheckOutcome MakeCalc_6_Execute(const TopologyCheckServices& services) {
   TopologyCheckOutcome out;
   const int n = model::Load_GSURF_To_DETAIL_SURF_GRID_Model();
-  const std::int32_t opt = model::Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", model::vnvxOPTIONS);
+  const std::int32_t opt = model::Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", model::modelState().vnvxOPTIONS);
   const bool contour = opt >= 0 && model::Option_Value(opt) == "1";
 
   const std::string err =
@@ -263,7 +266,7 @@ TopologyCheckOutcome MakeCalc_6_Execute(const TopologyCheckServices& services) {
   const std::string ctr = services.contourFile ? services.contourFile() : std::string();
   out.topology = Check_Detail_Topology(ctr, contour, n > 1);
   const bool bad = out.topology != TOPOLOGY_OK;
-  if (bad) os::ShowWarningMsg_PopUp(Topology_Error.text, os::DEFAULT_PopUpSeconds);
+  if (bad) os::ShowWarningMsg_PopUp(dimchainState().Topology_Error.text, os::DEFAULT_PopUpSeconds);
   else out.summary = "Ошибок общей связности и расположения нет.\n";
 
   if (n > 1) {
@@ -272,11 +275,12 @@ TopologyCheckOutcome MakeCalc_6_Execute(const TopologyCheckServices& services) {
       out.summary += std::string("Ошибок сопоставления поверхностей размерного каркаса") + "\n" +
                      "по Табличным и Расчетным координатам нет.";
     if (out.files == TOPOLOGY_SIGN_FAULT) {
-      if (Topology_Sign_Fault.row >= 1)
-        model::SetCheckGRIDsCellErrCode(kNominalCellCode, kNominalColumn, Topology_Sign_Fault.row, model::GRID_TKR);
+      if (dimchainState().Topology_Sign_Fault.row >= 1)
+        model::SetCheckGRIDsCellErrCode(kNominalCellCode, kNominalColumn, dimchainState().Topology_Sign_Fault.row,
+                                        model::GRID_TKR);
       else
-        os::logLine("{ERR}Размер " + std::to_string(Topology_Sign_Fault.NR) + " - " +
-                    std::to_string(Topology_Sign_Fault.KR) + " без строки таблицы: ячейка не отмечена");
+        os::logLine("{ERR}Размер " + std::to_string(dimchainState().Topology_Sign_Fault.NR) + " - " +
+                    std::to_string(dimchainState().Topology_Sign_Fault.KR) + " без строки таблицы: ячейка не отмечена");
     }
   }
   if (!out.summary.empty()) os::ShowWarningMsg_PopUp("Итоги проверки:\n" + out.summary, os::DEFAULT_PopUpSeconds);

@@ -20,9 +20,9 @@ namespace detail {
 struct Topology_ERROR {
   std::string text;
   std::int32_t code = 0;  ///< the direction of the fault; -65535 after an internal failure
+  bool operator==(const Topology_ERROR&) const = default;
 };
 }  // namespace detail
-extern detail::Topology_ERROR Topology_Error;
 
 // Results of Check_Detail_Topology.
 inline constexpr std::int32_t TOPOLOGY_OK = 0;
@@ -43,8 +43,8 @@ inline constexpr std::int32_t TOPOLOGY_NOTHING_TO_CHECK = -3;
 struct TTopologySignFault {
   std::int32_t row = -11111;  ///< its drawing-table row (IDTTRRAW)
   std::int32_t NR = 0, KR = 0;
+  bool operator==(const TTopologySignFault&) const = default;
 };
-extern TTopologySignFault Topology_Sign_Fault;
 
 /// One contour segment.
 struct TTopologySegment {

@@ -3,11 +3,13 @@
 #include "workbench/dimchain/tests/chain_test_util.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/dimchain_services.h"
+#include "workbench/runs/runs_state.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +63,8 @@ TEST_F(ChainCommandTest, InverseExampleThroughTheTablesIntoTheWorkFolder) {
   ASSERT_EQ(vz::model::Read_ALL_Grids_and_Options_From_VORz_File(project.string()), 0);
   // Without the dialog the run takes its default item, the limit values.
   EXPECT_EQ(acCalcDimChainExecute(vz::runs::dimChainCommandServices(m_memo)), 0);
-  EXPECT_EQ(vz::runs::LAST_Kernod_Calc_Number, 7);
-  const std::string work = vz::model::CURRENT_VORz_Files.WorkDir;
+  EXPECT_EQ(vz::runs::runsState().LAST_Kernod_Calc_Number, 7);
+  const std::string work = vz::model::modelState().CURRENT_VORz_Files.WorkDir;
   const auto rez = iconvLines(work + "VORTENA.REZ");
   ASSERT_GE(rez.size(), 16u);
   EXPECT_EQ(rez[0], "  файл проекта: " + project.string());
@@ -101,7 +103,7 @@ TEST_F(ChainCommandTest, FailedRunStillWritesTheProjectLine) {
   services.buildBoard = [&boards] { return ++boards > 0; };
   EXPECT_EQ(acCalcDimChainExecute(services), -65551);
   EXPECT_EQ(boards, 0);
-  const auto rez = iconvLines(vz::model::CURRENT_VORz_Files.WorkDir + "VORTENA.REZ");
+  const auto rez = iconvLines(vz::model::modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.REZ");
   // The project line, the empty result text and the line end.
   ASSERT_EQ(rez.size(), 2u);
   EXPECT_EQ(rez[0], "  файл проекта: " + project.string());

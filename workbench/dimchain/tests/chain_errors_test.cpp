@@ -1,5 +1,7 @@
 #include "workbench/dimchain/chain_errors.h"
 
+#include "workbench/dimchain/dimchain_state.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,18 +35,18 @@ TEST_F(ChainErrorsTest, RecordedMessagesByTheirArguments) {
   };
   for (const auto& c : cases) {
     TErr::ClearLastError();
-    EXPECT_EQ(DimsChain_Err.SetLastError(c.code, c.args), c.code);
+    EXPECT_EQ(dimchainState().DimsChain_Err.SetLastError(c.code, c.args), c.code);
     EXPECT_EQ(TErr::getLAST_ERR_MSG(false), c.text) << c.code;
     EXPECT_EQ(TErr::lastCode(), c.code);
   }
   TErr::ClearLastError();
-  DimsChain_Err.SetLastErrorCode(errEmptyTREE);
+  dimchainState().DimsChain_Err.SetLastErrorCode(errEmptyTREE);
   EXPECT_EQ(TErr::getLAST_ERR_MSG(false), "errEmptyTREE                    ");
 }
 
 TEST_F(ChainErrorsTest, MessagesAccumulateUntilCleared) {
-  DimsChain_Err.SetLastError(-1, {3, 4});
-  DimsChain_Err.SetLastErrorCode(errBadALGORITHM);
+  dimchainState().DimsChain_Err.SetLastError(-1, {3, 4});
+  dimchainState().DimsChain_Err.SetLastErrorCode(errBadALGORITHM);
   EXPECT_EQ(TErr::getLAST_ERR_MSG(false),
             "WDC1 warnSurfsTypeInZERRO_NOM_ZamChain NR=3 KR=4!\n~\n\nerrBadALGORITHM                 ");
   EXPECT_EQ(TErr::GetErrorsList(false).size(), 2u);
@@ -61,22 +63,22 @@ TEST_F(ChainErrorsTest, MessagesAccumulateUntilCleared) {
 }
 
 TEST_F(ChainErrorsTest, TableLookUpAndUnknownCodes) {
-  EXPECT_EQ(DimsChain_Err._getERRORmsg(-65535), TErr()._getERRORmsg(-65535));
+  EXPECT_EQ(dimchainState().DimsChain_Err._getERRORmsg(-65535), TErr()._getERRORmsg(-65535));
   EXPECT_FALSE(TErr::unknownCode());
-  EXPECT_EQ(DimsChain_Err._getERRORmsg(-65544), "UnKNOWN_ERROR!! Code=-65544");
+  EXPECT_EQ(dimchainState().DimsChain_Err._getERRORmsg(-65544), "UnKNOWN_ERROR!! Code=-65544");
   EXPECT_TRUE(TErr::unknownCode());
-  EXPECT_EQ(DimsChain_Err._getERRORmsg(0), "NOerr                           ");
+  EXPECT_EQ(dimchainState().DimsChain_Err._getERRORmsg(0), "NOerr                           ");
   EXPECT_EQ(TErr()._getERRORmsg(-65550), "UnKNOWN_ERROR!! Code=-65550");
 }
 
 TEST_F(ChainErrorsTest, GridAddressByItsCount) {
-  DimsChain_Err.SetLastErrorWithGridAddr(-65549, {5}, {1, 7});
+  dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(-65549, {5}, {1, 7});
   EXPECT_EQ(TErr::gridTable(), 1);
   EXPECT_EQ(TErr::gridRow(), 7);
   EXPECT_EQ(TErr::gridCol(), -65535);
-  DimsChain_Err.SetLastErrorWithGridAddr(-65549, {6}, {2, 8, 3});
+  dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(-65549, {6}, {2, 8, 3});
   EXPECT_EQ(TErr::gridCol(), 3);
-  DimsChain_Err.SetLastErrorWithGridAddr(-65549, {7}, {1, 2, 3, 4});
+  dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(-65549, {7}, {1, 2, 3, 4});
   EXPECT_EQ(TErr::gridTable(), 2);  // unchanged
   const auto list = TErr::GetErrorsList(false);
   ASSERT_EQ(list.size(), 4u);
@@ -87,10 +89,10 @@ TEST_F(ChainErrorsTest, GridAddressByItsCount) {
 TEST_F(ChainErrorsTest, ErrorFileOnlyAfterAnError) {
   const auto file = std::filesystem::temp_directory_path() / ("vz_dc_err_" + std::to_string(::getpid()) + ".txt");
   std::filesystem::remove(file);
-  DimsChain_Err.SetLastError(-3, {1, 2});
+  dimchainState().DimsChain_Err.SetLastError(-3, {1, 2});
   EXPECT_EQ(Write_DimsChain_ErrorFile(file.string()), 0);
   EXPECT_FALSE(std::filesystem::exists(file));
-  DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileGTKR, {12}, {1, 4, 2});
+  dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileGTKR, {12}, {1, 4, 2});
   EXPECT_EQ(Write_DimsChain_ErrorFile(file.string()), 0);
   std::ifstream f(file, std::ios::binary);
   std::stringstream s;

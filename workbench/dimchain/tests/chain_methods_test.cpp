@@ -2,6 +2,7 @@
 
 #include "workbench/dimchain/chain_errors.h"
 #include "workbench/dimchain/chain_search.h"
+#include "workbench/dimchain/dimchain_state.h"
 #include "workbench/dimchain/tests/chain_test_util.h"
 #include "workbench/dimchain/tolerance_table.h"
 
@@ -25,15 +26,15 @@ T_DimensionChain link(std::int32_t coef, float nom, float es, float ei, bool fix
 }
 
 void setChain(const T_arrDimensionChain& chain, float zamNom = 0, float zamES = 0, float zamEI = 0) {
-  DimsChain_Model.chain = chain;
-  DimsChain_Model.zam = link(1, zamNom, zamES, zamEI);
-  DimsChain_Model.zam.name = "Z0";
+  dimchainState().DimsChain_Model.chain = chain;
+  dimchainState().DimsChain_Model.zam = link(1, zamNom, zamES, zamEI);
+  dimchainState().DimsChain_Model.zam.name = "Z0";
 }
 
 // Worst-case limits of the closing link from the links, in double.
 void worstCase(double& es, double& ei) {
   es = ei = 0;
-  for (const auto& l : DimsChain_Model.chain) {
+  for (const auto& l : dimchainState().DimsChain_Model.chain) {
     if (l.coef > 0) {
       es += l.ES;
       ei += l.EI;
@@ -49,7 +50,7 @@ void worstCase(double& es, double& ei) {
 TEST_F(ChainTest, InverseMethodsOnTwoIncreasingLinks) {
   // 20 +0.1/0 and 30 0/-0.1.
   const T_arrDimensionChain two = {link(1, 20, 0.1f, 0), link(1, 30, 0, -0.1f)};
-  const auto& z = DimsChain_Model.zam;
+  const auto& z = dimchainState().DimsChain_Model.zam;
   for (auto method : {DimChainCalc_ReverseTask_LimValues_MINMAX, DimChainCalc_ReverseTask_MidValues_MINMAX,
                       DimChainCalc_ReverseTask_DeviationValuesMINMAX}) {
     setChain(two);
@@ -84,7 +85,7 @@ TEST_F(ChainTest, EqualTolerancesWithOneFixedLink) {
   // Three links, one fixed with 0.1, closing tolerance 0.4: 0.15 for each free one.
   setChain({link(1, 10, 0.1f, 0), link(1, 20, 0, 0, false), link(1, 30, 0, 0, false, true)}, 60, 0.4f, 0);
   EXPECT_EQ(DimChainCalc_DirectTask_MINMAX_Tolerance_EQ(-11111, -11111), 0);
-  const auto& c = DimsChain_Model.chain;
+  const auto& c = dimchainState().DimsChain_Model.chain;
   EXPECT_NEAR(c[1].ES - c[1].EI, 0.15, 1e-5);
   EXPECT_NEAR(c[2].ES - c[2].EI, 0.15, 1e-5);
   double es = 0, ei = 0;
@@ -98,7 +99,7 @@ TEST_F(ChainTest, DirectMethodsRefuseWhatTheyCannotMeet) {
   setChain({link(1, 10, 0, 0, false), link(1, 20, 0, 0, false)}, 31, 0.2f, 0);
   EXPECT_EQ(DimChainCalc_DirectTask_MINMAX_Tolerance_EQ(-11111, -11111), -65836);
   EXPECT_EQ(TErr::getLAST_ERR_MSG(false), "errCalcBADcompareZamDimNOM     30.000 и     31.000");
-  EXPECT_EQ(DimsChain_Model.chain[0].ES, 0.0f);
+  EXPECT_EQ(dimchainState().DimsChain_Model.chain[0].ES, 0.0f);
   // Within 1e-4 passes.
   setChain({link(1, 10, 0, 0, false), link(1, 20, 0, 0, false)}, 30.00005f, 0.2f, 0);
   EXPECT_EQ(DimChainCalc_DirectTask_MINMAX_Tolerance_EQ(-11111, -11111), 0);
@@ -110,7 +111,7 @@ TEST_F(ChainTest, DirectMethodsRefuseWhatTheyCannotMeet) {
     EXPECT_EQ(TErr::getLAST_ERR_MSG(false),
               "Допуск замыкающего звена (     0.200) не больше суммы допусков фиксированных звеньев (     0.300): "
               "назначить допуски остальным звеньям нельзя.");
-    EXPECT_EQ(DimsChain_Model.chain[1].ES, 0.0f);
+    EXPECT_EQ(dimchainState().DimsChain_Model.chain[1].ES, 0.0f);
   }
 }
 
@@ -126,30 +127,30 @@ TEST_F(ChainTest, DecreasingCompensatingLinkMeetsTheClosingLink) {
 TEST_F(ChainTest, CompensatingLinkAndZeroNominalChecks) {
   setChain({link(1, 10, 0, 0, false, true), link(1, 20, 0, 0, false, true)});
   std::int32_t nr = -11111, kr = -11111;
-  DimsChain_Model.chain[0].NR = 1;
-  DimsChain_Model.chain[0].KR = 2;
+  dimchainState().DimsChain_Model.chain[0].NR = 1;
+  dimchainState().DimsChain_Model.chain[0].KR = 2;
   EXPECT_EQ(Find_Compensation_Unit(0, nr, kr), 0);
   EXPECT_EQ(nr, 1);
   EXPECT_EQ(kr, 2);
   // With NR and KR given, the link on that path step is taken and freed.
-  DimsChain_Model.minPath = {1, 2, 3};
-  DimsChain_Model.chain[1].prefixed = true;
-  DimsChain_Model.chain[1].ES = 0.4f;
+  dimchainState().DimsChain_Model.minPath = {1, 2, 3};
+  dimchainState().DimsChain_Model.chain[1].prefixed = true;
+  dimchainState().DimsChain_Model.chain[1].ES = 0.4f;
   nr = 3;
   kr = 2;
   EXPECT_EQ(Find_Compensation_Unit(1, nr, kr), 1);
-  EXPECT_FALSE(DimsChain_Model.chain[1].prefixed);
-  EXPECT_EQ(DimsChain_Model.chain[1].ES, 0.0f);
+  EXPECT_FALSE(dimchainState().DimsChain_Model.chain[1].prefixed);
+  EXPECT_EQ(dimchainState().DimsChain_Model.chain[1].ES, 0.0f);
   EXPECT_EQ(Find_Compensation_Unit(0, nr, kr), -11111);
 
-  DimsChain_Model.surfs = {{1, 0, 1, 6}, {2, 0, 1, 1}};
-  DimsChain_Model.zam.nom = 0;
-  DimsChain_Model.zam.NR = 1;
-  DimsChain_Model.zam.KR = 2;
+  dimchainState().DimsChain_Model.surfs = {{1, 0, 1, 6}, {2, 0, 1, 1}};
+  dimchainState().DimsChain_Model.zam.nom = 0;
+  dimchainState().DimsChain_Model.zam.NR = 1;
+  dimchainState().DimsChain_Model.zam.KR = 2;
   EXPECT_EQ(Check_ZamChain_ZeroNom_SurfTypes(), 0);
-  std::swap(DimsChain_Model.zam.NR, DimsChain_Model.zam.KR);
+  std::swap(dimchainState().DimsChain_Model.zam.NR, dimchainState().DimsChain_Model.zam.KR);
   EXPECT_EQ(Check_ZamChain_ZeroNom_SurfTypes(), -1);
-  DimsChain_Model.zam.nom = 0.01f;
+  dimchainState().DimsChain_Model.zam.nom = 0.01f;
   EXPECT_EQ(Check_ZamChain_ZeroNom_SurfTypes(), 0);
 }
 
@@ -171,7 +172,7 @@ TEST_F(ChainTest, EveryMethodAgreesWithAnIndependentComputationOnRandomChains) {
       sumT2 += (static_cast<double>(l.ES) - l.EI) * (static_cast<double>(l.ES) - l.EI);
       mid += l.coef * (static_cast<double>(l.ES) + l.EI) / 2;
     }
-    const auto& z = DimsChain_Model.zam;
+    const auto& z = dimchainState().DimsChain_Model.zam;
     // The limit values are sums of whole sizes in 32-bit floats: their rounding grows with the sizes.
     double sizes = 0;
     for (const auto& l : chain) sizes += l.nom;
@@ -217,6 +218,9 @@ TEST_F(ChainTest, EveryMethodAgreesWithAnIndependentComputationOnRandomChains) {
     const double share =
         (static_cast<double>(zES) - zEI - (static_cast<double>(direct[0].ES) - direct[0].EI)) / (n - 1);
     for (int i = 1; i < n; ++i)
-      if (i != comp) EXPECT_NEAR(DimsChain_Model.chain[i].ES - DimsChain_Model.chain[i].EI, share, 1e-5) << round;
+      if (i != comp)
+        EXPECT_NEAR(dimchainState().DimsChain_Model.chain[i].ES - dimchainState().DimsChain_Model.chain[i].EI, share,
+                    1e-5)
+            << round;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "workbench/dimchain/chain_errors.h"
 #include "workbench/dimchain/chain_search.h"
+#include "workbench/dimchain/dimchain_state.h"
 #include "workbench/dimchain/tests/chain_test_util.h"
 #include "workbench/os/codepage.h"
 
@@ -10,7 +11,7 @@ using vz::dimchain::testing::ChainTest;
 
 namespace {
 const T_DimensionItemSet* dimBetween(std::int32_t nr, std::int32_t kr) {
-  for (const auto& d : DimsChain_Model.dims)
+  for (const auto& d : dimchainState().DimsChain_Model.dims)
     if (d.NR == nr && d.KR == kr) return &d;
   return nullptr;
 }
@@ -29,7 +30,7 @@ TEST_F(ChainTest, LoaderReadsSurfacesDimensionsAndTheMarkedLinks) {
                                "[surfsPARAM]\n"
                                "3=1, 0, 2, Ra6.3\n4=6, 1\n5= , , 2\n7=2, 3\n3=9, 9\n*8=1, 1\n9=1\n");
   EXPECT_EQ(Read_DimsChain_Model_From_Project_File(file), 0) << TErr::getLAST_ERR_MSG(false);
-  const auto& m = DimsChain_Model;
+  const auto& m = dimchainState().DimsChain_Model;
   EXPECT_EQ(m.surfIDs, (TIntArr{3, 4, 5, 7}));
   EXPECT_EQ(m.surfs[0].type, 1);
   EXPECT_EQ(m.surfs[0].dir, 0);
@@ -68,7 +69,7 @@ TEST_F(ChainTest, TagFollowsTheCodePageOfTheProjectCopy) {
                                "1=1, 2, @5, , , , " +
                                    tag1251 + ", , , ,\n2=1, 2, 5, , , , " + tag1251 + ", , , ,\n");
   ASSERT_EQ(Read_DimsChain_Model_From_Project_File(file), 0);
-  EXPECT_EQ(DimsChain_Model.dims[0].TAG, "Звено");
+  EXPECT_EQ(dimchainState().DimsChain_Model.dims[0].TAG, "Звено");
 }
 
 TEST_F(ChainTest, LoaderErrors) {
@@ -105,16 +106,16 @@ TEST_F(ChainTest, LoaderErrors) {
 
 TEST_F(ChainTest, MinimalChainAndItsLinks) {
   ASSERT_EQ(Load_DimsChain_From_Project_File(project(3, "1=1, 2, 10, , ,\n2=3, 2, 5, , ,\n3=1, 3, @, , ,\n")), 0);
-  EXPECT_EQ(DimsChain_Model.minPath, (TIntArr{1, 2, 3}));
-  ASSERT_EQ(Make_DimsChain_From_MinPath(DimsChain_Model.minPath), 0);
-  const auto& c = DimsChain_Model.chain;
+  EXPECT_EQ(dimchainState().DimsChain_Model.minPath, (TIntArr{1, 2, 3}));
+  ASSERT_EQ(Make_DimsChain_From_MinPath(dimchainState().DimsChain_Model.minPath), 0);
+  const auto& c = dimchainState().DimsChain_Model.chain;
   ASSERT_EQ(c.size(), 2u);
   EXPECT_EQ(c[0].name, "A1");
   EXPECT_EQ(c[1].NR, 2);  // entered from 3 to 2, used from 2 to 3
   EXPECT_EQ(c[1].KR, 3);
   EXPECT_EQ(c[1].coef, -1);
   // Coordinates 0, 10, 5 span 10 units: drawn 0, 1000, 500.
-  EXPECT_EQ(DimsChain_Model.pathCoords, (TSingleArr{0, 1000, 500}));
+  EXPECT_EQ(dimchainState().DimsChain_Model.pathCoords, (TSingleArr{0, 1000, 500}));
   EXPECT_TRUE(Is_MinPath_Step_Between(1, 3, 2));
   EXPECT_FALSE(Is_MinPath_Step_Between(0, 1, 3));
   EXPECT_EQ(Find_DimsChain_Link_Via_NRKR(3, 2), 1);
@@ -132,7 +133,7 @@ TEST_F(ChainTest, SearchFailuresExplainThemselves) {
   EXPECT_EQ(Load_DimsChain_From_Project_File(
                 project(4, "1=1, 2, 1, , ,\n2=2, 3, 1, , ,\n3=1, 4, 1, , ,\n4=4, 3, 1, , ,\n5=1, 3, @, , ,\n")),
             0);
-  EXPECT_EQ(DimsChain_Model.minPath, (TIntArr{1, 2, 3}));
+  EXPECT_EQ(dimchainState().DimsChain_Model.minPath, (TIntArr{1, 2, 3}));
   EXPECT_EQ(Load_DimsChain_From_Project_File(project(4, "1=1, 2, 1, , ,\n2=1, 4, @, , ,\n")), -4);
   EXPECT_EQ(TErr::getLAST_ERR_MSG(false),
             "Поверхность 4 замыкающего звена не связана ни с одним другим размером чертежа.");
@@ -142,10 +143,10 @@ TEST_F(ChainTest, SearchFailuresExplainThemselves) {
 
 TEST_F(ChainTest, DrawingOfOneZeroLinkUsesFactorOne) {
   ASSERT_EQ(Load_DimsChain_From_Project_File(project(2, "1=1, 2, 0, , ,\n2=1, 2, @0, , ,\n")), 0);
-  ASSERT_EQ(Make_DimsChain_From_MinPath(DimsChain_Model.minPath), 0);
-  EXPECT_EQ(DimsChain_Model.pathCoords, (TSingleArr{0, 40}));
+  ASSERT_EQ(Make_DimsChain_From_MinPath(dimchainState().DimsChain_Model.minPath), 0);
+  EXPECT_EQ(dimchainState().DimsChain_Model.pathCoords, (TSingleArr{0, 40}));
   TSingleArr c;
-  DimsChain_Model.chain = {};
+  dimchainState().DimsChain_Model.chain = {};
   Calc_MinPath_Coords(c, {1, 2});
   EXPECT_TRUE(c.empty());
 }

@@ -3,8 +3,10 @@
 #include "workbench/dimchain/chain_errors.h"
 #include "workbench/dimchain/chain_search.h"
 #include "workbench/dimchain/chain_sketch.h"
+#include "workbench/dimchain/dimchain_state.h"
 #include "workbench/dimchain/tests/chain_test_util.h"
 #include "workbench/model/contour_files.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/codepage.h"
 
 #include <cstdio>
@@ -39,10 +41,10 @@ TEST_F(ChainTest, InverseExampleProject) {
   for (const std::int32_t kind : {0, 2}) {
     std::string text;
     ASSERT_EQ(Run_DimsChain_Calc_From_Project_File(file, text, kind), 0) << TErr::getLAST_ERR_MSG(false);
-    EXPECT_EQ(DimsChain_Model.minPath, (TIntArr{3, 1, 2, 8, 9, 7, 6, 5, 4}));
-    for (const auto& l : DimsChain_Model.chain) EXPECT_TRUE(l.prefixed) << l.name;
+    EXPECT_EQ(dimchainState().DimsChain_Model.minPath, (TIntArr{3, 1, 2, 8, 9, 7, 6, 5, 4}));
+    for (const auto& l : dimchainState().DimsChain_Model.chain) EXPECT_TRUE(l.prefixed) << l.name;
     EXPECT_EQ(GetDimChain(), "Z0=-F1+F2+F3+F4-F5-F6-F7-F8");
-    const auto& z = DimsChain_Model.zam;
+    const auto& z = dimchainState().DimsChain_Model.zam;
     EXPECT_NEAR(z.nom, 0, 1e-4);
     EXPECT_NEAR(z.ES, 0.95, 1e-4);
     EXPECT_NEAR(z.EI, 0, 1e-4);
@@ -54,7 +56,7 @@ TEST_F(ChainTest, DirectExampleProject) {
   const std::string file = fixture("chain_direct.VORz");
   std::string text;
   ASSERT_EQ(Run_DimsChain_Calc_From_Project_File(file, text, 4), 0) << TErr::getLAST_ERR_MSG(false);
-  const auto& c = DimsChain_Model.chain;
+  const auto& c = dimchainState().DimsChain_Model.chain;
   ASSERT_EQ(c.size(), 5u);
   EXPECT_EQ(GetDimChain(), "Z0=+A1+C2+F3-A4-A5");
   EXPECT_NEAR(c[0].ES, 0.125, 1e-5);
@@ -64,7 +66,7 @@ TEST_F(ChainTest, DirectExampleProject) {
   EXPECT_NEAR(c[4].EI, -0.125, 1e-5);
   EXPECT_NEAR(c[1].ES, 0.125, 1e-5);
   EXPECT_NEAR(c[1].EI, 0, 1e-5);
-  EXPECT_NEAR(DimsChain_Model.zam.ES, 0.7, 1e-6);  // the demands stay
+  EXPECT_NEAR(dimchainState().DimsChain_Model.zam.ES, 0.7, 1e-6);  // the demands stay
 
   ASSERT_EQ(Run_DimsChain_Calc_From_Project_File(file, text, 5), 0);
   EXPECT_NE(text.find("Прямая задача. Способ равных квалитетов. MinMax."), std::string::npos);
@@ -106,15 +108,15 @@ TEST_F(ChainTest, ResultTextLinesAndFiles) {
   vz::model::TCTRheader h;
   ASSERT_EQ(vz::model::readCtrBlock((m_dir / "VORTENA.CTR").string(), -1000, h), vz::model::CTR_BLOCK_FOUND);
   EXPECT_EQ(h.segSize, 9);
-  ASSERT_EQ(vz::model::SurfsCTR_ONE_oper_Data.size(), 9u);
-  EXPECT_EQ(vz::model::SurfsCTR_ONE_oper_Data[0].sID, 3);
-  EXPECT_FLOAT_EQ(vz::model::SurfsCTR_ONE_oper_Data[0].y1, 50.0f);
+  ASSERT_EQ(vz::model::modelState().SurfsCTR_ONE_oper_Data.size(), 9u);
+  EXPECT_EQ(vz::model::modelState().SurfsCTR_ONE_oper_Data[0].sID, 3);
+  EXPECT_FLOAT_EQ(vz::model::modelState().SurfsCTR_ONE_oper_Data[0].y1, 50.0f);
 }
 
 TEST_F(ChainTest, SketchLevelsAndStep) {
   // Two increasing links over a range of 1000 units: step 50, levels 100 and 150, the closing link at -50.
   ASSERT_EQ(Load_DimsChain_From_Project_File(project(3, "1=1, 2, 10, , ,\n2=2, 3, 10, , ,\n3=1, 3, @, , ,\n")), 0);
-  ASSERT_EQ(Make_DimsChain_From_MinPath(DimsChain_Model.minPath), 0);
+  ASSERT_EQ(Make_DimsChain_From_MinPath(dimchainState().DimsChain_Model.minPath), 0);
   ASSERT_EQ(Write_DimsChain_CTR_and_DIM_Files((m_dir / "s.CTR").string(), (m_dir / "s.DIM").string()), 0);
   EXPECT_EQ(DimsChain_Sketch_Step(), 50);
   const auto dim = lines(slurp((m_dir / "s.DIM").string()));
@@ -142,18 +144,18 @@ TEST_F(ChainTest, ResultLineLayout) {
   EXPECT_EQ(get_dim_name(0), "Z0");
   EXPECT_EQ(get_dim_name(2, true), "F2");
   EXPECT_EQ(get_dim_name(3, false, true), "C3");
-  DimsChain_Model.dims = {{}, {}};
-  DimsChain_Model.dims[0].NR = 9;
-  DimsChain_Model.dims[1].KR = 10;
+  dimchainState().DimsChain_Model.dims = {{}, {}};
+  dimchainState().DimsChain_Model.dims[0].NR = 9;
+  dimchainState().DimsChain_Model.dims[1].KR = 10;
   EXPECT_EQ(Get_SurfNumbers_Width(), 2);
-  DimsChain_Model.dims[1].KR = 10000;
+  dimchainState().DimsChain_Model.dims[1].KR = 10000;
   EXPECT_EQ(Get_SurfNumbers_Width(), 5);
 }
 
 TEST_F(ChainTest, AskedKindAndOrientationWarning) {
   std::int32_t asked = 0;
-  auto saved = DimsChain_Ask_CalcKind;
-  DimsChain_Ask_CalcKind = [&] {
+  auto saved = dimchainState().DimsChain_Ask_CalcKind;
+  dimchainState().DimsChain_Ask_CalcKind = [&] {
     ++asked;
     return static_cast<std::int32_t>(ReverseTask_DeviationValuesMINMAX);
   };
@@ -162,7 +164,7 @@ TEST_F(ChainTest, AskedKindAndOrientationWarning) {
   ASSERT_EQ(Run_DimsChain_Calc_From_Project_File(project(3, "1=1, 2, -10, , ,\n2=2, 3, -5, , ,\n3=1, 3, @, , ,\n"),
                                                  text, NeedUserAskAbout_DimCalc),
             0);
-  DimsChain_Ask_CalcKind = saved;
+  dimchainState().DimsChain_Ask_CalcKind = saved;
   EXPECT_EQ(asked, 1);
   EXPECT_NE(text.find("Обратная задача. Способ отклонений. MinMax."), std::string::npos);
   EXPECT_TRUE(text.ends_with("WDC2 warnDimCnainZAM_NRcoord_bigger_KRcoord NR=1 KR=3 !\n~\n")) << text;
@@ -176,10 +178,10 @@ TEST_F(ChainTest, SketchFilesOfARunSolveTheSameChainAgain) {
   ASSERT_EQ(Run_DimsChain_Calc_From_Project_File(fixture("chain_inverse.VORz"), text, 0), 0);
   const std::string base = (m_dir / "VORTENA").string();
   ASSERT_EQ(Run_DimsChain_Calc_From_Sketch_Files(base, text, 0), 0) << TErr::getLAST_ERR_MSG(false);
-  EXPECT_EQ(DimsChain_Model.minPath, (TIntArr{3, 1, 2, 8, 9, 7, 6, 5, 4}));
+  EXPECT_EQ(dimchainState().DimsChain_Model.minPath, (TIntArr{3, 1, 2, 8, 9, 7, 6, 5, 4}));
   EXPECT_EQ(GetDimChain(), "Z0=-F1+F2+F3+F4-F5-F6-F7-F8");
-  EXPECT_NEAR(DimsChain_Model.zam.ES, 0.95, 1e-4);
-  EXPECT_NEAR(DimsChain_Model.zam.EI, 0, 1e-4);
+  EXPECT_NEAR(dimchainState().DimsChain_Model.zam.ES, 0.95, 1e-4);
+  EXPECT_NEAR(dimchainState().DimsChain_Model.zam.EI, 0, 1e-4);
 
   EXPECT_EQ(Run_DimsChain_Calc_From_Sketch_Files((m_dir / "none").string(), text, 0), -65536);
   put("half.CTR", "1 1 -1000 1\n1 0 1 1 1 0 0 0 0 0 0\n");
@@ -199,9 +201,9 @@ TEST_F(ChainTest, ChainsBeyondFiveHundredSurfacesLoad) {
   text += "9999=1001, 1600, @, , , , , , , ,\n";
   std::string rezult;
   ASSERT_EQ(Run_DimsChain_Calc_From_Project_File(put("big.VORz", text), rezult, 2), 0) << TErr::getLAST_ERR_MSG(false);
-  EXPECT_EQ(DimsChain_Model.chain.size(), 599u);
-  EXPECT_NEAR(DimsChain_Model.zam.nom, 599, 1e-3);
-  EXPECT_NEAR(DimsChain_Model.zam.ES, 5.99, 1e-3);
+  EXPECT_EQ(dimchainState().DimsChain_Model.chain.size(), 599u);
+  EXPECT_NEAR(dimchainState().DimsChain_Model.zam.nom, 599, 1e-3);
+  EXPECT_NEAR(dimchainState().DimsChain_Model.zam.ES, 5.99, 1e-3);
 }
 
 TEST_F(ChainTest, ExampleProjectsOfTheModuleMatchTheFixtures) {
@@ -214,13 +216,13 @@ TEST_F(ChainTest, ExampleProjectsOfTheModuleMatchTheFixtures) {
   std::string text;
   ASSERT_EQ(Run_DimsChain_Calc_From_Project_File(reverse, text, 0), 0);
   EXPECT_EQ(GetDimChain(), "Z0=-F1+F2+F3+F4-F5-F6-F7-F8");
-  EXPECT_NEAR(DimsChain_Model.zam.ES, 0.95, 1e-4);
+  EXPECT_NEAR(dimchainState().DimsChain_Model.zam.ES, 0.95, 1e-4);
   ASSERT_EQ(Run_DimsChain_Calc_From_Project_File(direct, text, 4), 0);
-  EXPECT_NEAR(DimsChain_Model.chain[1].ES, 0.125, 1e-5);
+  EXPECT_NEAR(dimchainState().DimsChain_Model.chain[1].ES, 0.125, 1e-5);
 }
 
 TEST_F(ChainTest, OutsideProgramGetsItsThreeParametersUnchanged) {
   EXPECT_EQ(Exec_DimsChain_External_Program("/bin/echo", "a b", "$HOME;x", "\"q\""), 0);
-  EXPECT_EQ(DimsChain_External_Output, "a b $HOME;x \"q\"\n");
+  EXPECT_EQ(dimchainState().DimsChain_External_Output, "a b $HOME;x \"q\"\n");
   EXPECT_EQ(Exec_DimsChain_External_Program((m_dir / "none").string(), "", "", ""), -1);
 }

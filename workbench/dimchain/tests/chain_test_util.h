@@ -8,14 +8,15 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -43,20 +44,20 @@ class ProjectCommandTest : public ::testing::Test {
     m::clearContourFileState();
     for (int i = 0; i < m::GRID_COUNT; ++i) {
       m::setupTableGrid(m_grids[i], i);
-      m::TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
+      m::modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
     }
     m::Init_VORz_Program_Folders(VZ_BIN_DIR);
-    clearDimChainState();
+    resetDimchainState();
   }
   void TearDown() override {
     namespace m = vz::model;
-    m::TABLE_GRIDS = {};
-    m::CURRENT_Grid = nullptr;
+    m::modelState().TABLE_GRIDS = {};
+    m::modelState().CURRENT_Grid = nullptr;
     m::clearAllCellChecks();
     m::clearContourFileState();
     m::Reset_Options_State();
     m::Reset_VORz_Files_State();
-    clearDimChainState();
+    resetDimchainState();
     std::filesystem::remove_all(m_dir);
     if (m_oldConfig) ::setenv("XDG_CONFIG_HOME", m_oldConfig->c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
@@ -78,10 +79,10 @@ class ChainTest : public ::testing::Test {
   void SetUp() override {
     m_dir = std::filesystem::temp_directory_path() / ("vz_chain_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(m_dir);
-    clearDimChainState();
+    resetDimchainState();
   }
   void TearDown() override {
-    clearDimChainState();
+    resetDimchainState();
     std::filesystem::remove_all(m_dir);
   }
   std::string put(const std::string& name, const std::string& text) const {

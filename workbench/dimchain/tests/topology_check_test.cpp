@@ -5,6 +5,7 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
@@ -13,6 +14,7 @@
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/dimchain_services.h"
 #include "workbench/runs/model_preparation.h"
+#include "workbench/runs/runs_state.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +57,12 @@ class TopologyTest : public ::testing::Test {
     m_dir = fs::temp_directory_path() / ("vz_topology_" + std::to_string(std::random_device{}()));
     fs::create_directories(m_dir);
     vz::model::clearContourFileState();
-    vz::model::DETAIL_SURF_GRID_Model = {};
-    clearDimChainState();
+    vz::model::modelState().DETAIL_SURF_GRID_Model = {};
+    resetDimchainState();
   }
   void TearDown() override {
     vz::model::clearContourFileState();
-    vz::model::DETAIL_SURF_GRID_Model = {};
+    vz::model::modelState().DETAIL_SURF_GRID_Model = {};
     fs::remove_all(m_dir);
   }
   std::string put(const std::string& name, const std::string& text) {
@@ -70,7 +72,7 @@ class TopologyTest : public ::testing::Test {
   }
   /// Surfaces of the surface model: number, X1, Y1 (the end point equal to the start).
   static void table(const std::vector<std::tuple<int, float, float>>& surfs) {
-    auto& m = vz::model::DETAIL_SURF_GRID_Model;
+    auto& m = vz::model::modelState().DETAIL_SURF_GRID_Model;
     m.Count = 0;
     for (const auto& [id, x, y] : surfs) {
       const auto i = static_cast<std::size_t>(m.Count++);
@@ -98,40 +100,40 @@ TEST_F(TopologyTest, OrderOfSurfacesAgainstTheTable) {
       put("a.CTR", part({{1, 0, 1, 0, 0, 0, 15}, {2, 0, 1, 10, 15, 10, 5}, {3, 0, 1, 20, 5, 20, 0}}));
   table({{1, 0, 0}, {2, 20, 0}, {3, 10, 0}});
   EXPECT_EQ(Check_Detail_Topology(ctr, true, true), TOPOLOGY_ORDER_FAULT);
-  EXPECT_EQ(Topology_Error.text,
+  EXPECT_EQ(dimchainState().Topology_Error.text,
             "Ошибка в топологии облика детали. Поверхность: 2\n"
             "\"Координатная\" очередность поверхностей по направлению 0 заданная в таблице \"Поверхности\":\n"
             " 1 3 2\n"
             "Полученная при размерном анализе \"Расчетная\" очередность поверхностей:\n"
             " 1 2 3");
-  EXPECT_EQ(Topology_Error.code, 0);
+  EXPECT_EQ(dimchainState().Topology_Error.code, 0);
   table({{1, 0, 0}, {2, 10, 0}, {3, 20, 0}});
   EXPECT_EQ(Check_Detail_Topology(ctr, true, true), TOPOLOGY_OK);
-  EXPECT_EQ(Topology_Error.text, "");
+  EXPECT_EQ(dimchainState().Topology_Error.text, "");
 }
 
 TEST_F(TopologyTest, FaultsOfTheFileAndOfTheTable) {
-  Topology_Error.text = "kept";
+  dimchainState().Topology_Error.text = "kept";
   EXPECT_EQ(Check_Detail_Topology((m_dir / "missing.CTR").string(), false, false), TOPOLOGY_OK);
-  EXPECT_EQ(Topology_Error.text, "kept");  // nothing asked, nothing read
+  EXPECT_EQ(dimchainState().Topology_Error.text, "kept");  // nothing asked, nothing read
 
   const std::string other = put("b.CTR", part({{1, 0, 1, 0, 0, 0, 15}}, 5));
   EXPECT_EQ(Check_Detail_Topology(other, true, false), TOPOLOGY_NO_PART_BLOCK);
-  EXPECT_EQ(Topology_Error.text, "err_Check_Detail_Topology_Files: " + other);
+  EXPECT_EQ(dimchainState().Topology_Error.text, "err_Check_Detail_Topology_Files: " + other);
 
   const std::string dir2 = put("c.CTR", part({{1, 0, 1, 0, 0, 0, 15}, {2, 2, 1, 0, 15, 40, 15}}));
   table({{1, 0, 0}, {2, 0, 15}});
   EXPECT_EQ(Check_Detail_Topology(dir2, true, true), TOPOLOGY_BAD_DIRECTION);
-  EXPECT_EQ(Topology_Error.text, "ERROR in LTR DIR: 2 Check_Detail_Topology");
+  EXPECT_EQ(dimchainState().Topology_Error.text, "ERROR in LTR DIR: 2 Check_Detail_Topology");
 
   const std::string extra = put("d.CTR", part({{1, 0, 1, 0, 0, 0, 15}, {9, 0, 1, 40, 15, 40, 0}}));
   EXPECT_EQ(Check_Detail_Topology(extra, true, true), TOPOLOGY_NO_COORDS);
-  EXPECT_EQ(Topology_Error.text, "ERROR in coords of surf: 9 Check_Detail_Topology");
+  EXPECT_EQ(dimchainState().Topology_Error.text, "ERROR in coords of surf: 9 Check_Detail_Topology");
 
   EXPECT_EQ(GetSURF_ELEVATION(2, 1), 15.0f);
   EXPECT_EQ(GetSURF_ELEVATION(9, 0), -11111.0f);
   EXPECT_EQ(GetSURF_ELEVATION(2, 3), -11111.0f);
-  EXPECT_EQ(Topology_Error.text, "ERROR in Table DIR: 3 GetSURF_ELEVATION");
+  EXPECT_EQ(dimchainState().Topology_Error.text, "ERROR in Table DIR: 3 GetSURF_ELEVATION");
 }
 
 TEST_F(TopologyTest, CrossingSegmentsOnlyWithTheContourCheckAlone) {
@@ -142,7 +144,7 @@ TEST_F(TopologyTest, CrossingSegmentsOnlyWithTheContourCheckAlone) {
   const std::string crossing =
       put("f.CTR", part({{1, 0, 1, 0, 0, 0, 15}, {2, 1, 1, 0, 15, 40, 15}, {3, 1, 1, -5, 7, 30, 7}}));
   EXPECT_EQ(Check_Detail_Topology(crossing, true, false), TOPOLOGY_CROSSING);
-  EXPECT_EQ(Topology_Error.text,
+  EXPECT_EQ(dimchainState().Topology_Error.text,
             "Ошибка в топологии облика детали. Самопересечение поверхностей 3 и 1 контура.\n"
             "Выполните расчет №2 - \"Генерация эскиза ДЕТАЛИ\" с запретом использования\n"
             "координат (таблица \"Поверхности\") в модели интеграции размерного каркаса.");
@@ -166,7 +168,7 @@ TEST_F(TopologyTest, SignsOfTheDrawingDimensions) {
   };
   EXPECT_EQ(Check_Detail_Topology_Files(ctr, dims(1)), TOPOLOGY_SIGN_FAULT);
   EXPECT_TRUE(presenter.showed("Ошибка в знаке номинала размера: 5 - 7 Номинал=40"));
-  EXPECT_EQ(Topology_Sign_Fault.row, 4);
+  EXPECT_EQ(dimchainState().Topology_Sign_Fault.row, 4);
   for (const int znak : {-1, -11111}) EXPECT_EQ(Check_Detail_Topology_Files(ctr, dims(znak)), 0) << znak;
   // Nothing to compare is never "no fault".
   EXPECT_EQ(Check_Detail_Topology_Files(put("one.CTR", part({{5, 0, 1, 0, 0, 0, 15}})), dims(1)),
@@ -201,8 +203,8 @@ TEST_F(TopologyCommandTest, ExampleProjectHasNoFaults) {
   openExample();
   const TopologyCheckOutcome out = MakeCalc_6_Execute(realServices());
   ASSERT_TRUE(out.calculated) << m_memo.Text();
-  EXPECT_EQ(vz::runs::LAST_Kernod_Calc_Number, 6);
-  EXPECT_EQ(out.topology, TOPOLOGY_OK) << Topology_Error.text;
+  EXPECT_EQ(vz::runs::runsState().LAST_Kernod_Calc_Number, 6);
+  EXPECT_EQ(out.topology, TOPOLOGY_OK) << dimchainState().Topology_Error.text;
   EXPECT_TRUE(out.summary.starts_with("Ошибок общей связности и расположения нет.\n")) << out.summary;
   EXPECT_TRUE(presenter.showed("Итоги проверки:\nОшибок общей связности и расположения нет.\n"));
   EXPECT_FALSE(presenter.showed("BAD CALC!!! in 6"));

@@ -2,6 +2,7 @@
 
 #include "workbench/dimchain/chain_methods.h"
 #include "workbench/dimchain/chain_run.h"
+#include "workbench/dimchain/dimchain_state.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -131,7 +132,7 @@ std::int32_t Ask_DimChainCalcKind() {
 }
 
 void installDimChainAskDialog() {
-  DimsChain_Ask_CalcKind = [] { return Ask_DimChainCalcKind(); };
+  dimchainState().DimsChain_Ask_CalcKind = [] { return Ask_DimChainCalcKind(); };
 }
 
 }  // namespace vz::dimchain::ui

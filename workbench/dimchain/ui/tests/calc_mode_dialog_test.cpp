@@ -2,6 +2,7 @@
 
 #include "workbench/dimchain/chain_methods.h"
 #include "workbench/dimchain/chain_run.h"
+#include "workbench/dimchain/dimchain_state.h"
 
 #include <QTimer>
 #include <QtTest/QTest>
@@ -26,7 +27,7 @@ void closeSoon(Tfrm_dimschain_askuser_calcmodeselect& form, bool escape) {
 }  // namespace
 
 TEST(CalcModeDialog, ProbabilisticDeviationMethodStoresRiskAndLaw) {
-  clearChainMethodsState();
+  resetDimchainState();
   auto& form = frm_dimschain_askuser_calcmodeselect();
   EXPECT_EQ(form.windowTitle(), "Выбор режима расчета");
   EXPECT_EQ(form.rgCalcMode->itemIndex(), 0);
@@ -40,7 +41,7 @@ TEST(CalcModeDialog, ProbabilisticDeviationMethodStoresRiskAndLaw) {
   form.rgLambdaType->item(2)->click();
   installDimChainAskDialog();
   closeSoon(form, false);
-  EXPECT_EQ(DimsChain_Ask_CalcKind(), 3);
+  EXPECT_EQ(dimchainState().DimsChain_Ask_CalcKind(), 3);
   EXPECT_EQ(DimChain_LaplasRisk(), 5);
   EXPECT_EQ(DimChain_LambdaType(), 2);
 
