@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -47,6 +48,27 @@ void Tfrm_GraphVizualization::buildWidgets() {
   setWindowTitle(qs(GRAPH_VIEW_CAPTION));
   resize(948, 633);
 
+  // The two buttons stand in a row of their own above the picture: laid
+  // over it they hid the first letters of a graph title drawn at the top.
+  auto* buttonRow = new QWidget(this);
+  buttonRow->setFixedHeight(BUTTON_ROW_HEIGHT);
+  auto* buttons = new QHBoxLayout(buttonRow);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->setSpacing(0);
+  sb_CopyClippboard = new QToolButton(buttonRow);
+  sb_CopyClippboard->setAutoRaise(true);
+  sb_CopyClippboard->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  sb_CopyClippboard->setToolTip("Скопировать изображение в буфер обмена.");
+  sb_CopyClippboard->setFixedSize(BUTTON_ROW_HEIGHT, BUTTON_ROW_HEIGHT);
+  sb_ExportSaveAs = new QToolButton(buttonRow);
+  sb_ExportSaveAs->setAutoRaise(true);
+  sb_ExportSaveAs->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  sb_ExportSaveAs->setToolTip("Сохранить файл в выбранном графическом формате.");
+  sb_ExportSaveAs->setFixedSize(BUTTON_ROW_HEIGHT, BUTTON_ROW_HEIGHT);
+  buttons->addWidget(sb_CopyClippboard);
+  buttons->addWidget(sb_ExportSaveAs);
+  buttons->addStretch(1);
+
   sb_Image = new QScrollArea(this);
   sb_Image->setWidgetResizable(false);
   sb_Image->setFrameShape(QFrame::NoFrame);
@@ -56,19 +78,9 @@ void Tfrm_GraphVizualization::buildWidgets() {
   sb_Image->setWidget(img_GraphViz);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(buttonRow);
   layout->addWidget(sb_Image);
-
-  // The two buttons lie over the picture's top left corner.
-  sb_CopyClippboard = new QToolButton(img_GraphViz);
-  sb_CopyClippboard->setAutoRaise(true);
-  sb_CopyClippboard->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-  sb_CopyClippboard->setToolTip("Скопировать изображение в буфер обмена.");
-  sb_CopyClippboard->setGeometry(0, 0, 28, 28);
-  sb_ExportSaveAs = new QToolButton(img_GraphViz);
-  sb_ExportSaveAs->setAutoRaise(true);
-  sb_ExportSaveAs->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-  sb_ExportSaveAs->setToolTip("Сохранить файл в выбранном графическом формате.");
-  sb_ExportSaveAs->setGeometry(28, 0, 28, 28);
 
   connect(img_GraphViz, &GraphImage::pressed, this, [this](QPoint p) { img_GraphVizMouseDown(p); });
   connect(sb_CopyClippboard, &QToolButton::clicked, this, [this] { sb_CopyClippboardClick(); });
@@ -120,7 +132,7 @@ void Tfrm_GraphVizualization::showDrawing() {
   m_picture = image;
   img_GraphViz->setPixmap(QPixmap::fromImage(image));
   img_GraphViz->resize(image.size());
-  resize(image.width() + 13, image.height() + 13);
+  resize(image.width() + 13, BUTTON_ROW_HEIGHT + image.height() + 13);
 }
 
 void Tfrm_GraphVizualization::Export_DOT_FILE_To_Format(const std::string& fileName, const std::string& format) {

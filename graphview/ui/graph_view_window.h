@@ -65,6 +65,13 @@ class Tfrm_GraphVizualization : public QWidget {
 
   /// The exit status the application is asked to end with on a failed creation.
   static constexpr int CREATE_FAILED_STATUS = -13;
+  /// The height of the row of the copy and export buttons above the picture;
+  /// the window grows by it so that the whole picture stays in sight.
+  static constexpr int BUTTON_ROW_HEIGHT = 28;
+  QToolButton* copyButton() const { return sb_CopyClippboard; }
+  QToolButton* exportButton() const { return sb_ExportSaveAs; }
+  /// The picture as it stands in the window.
+  QLabel* pictureLabel() const { return img_GraphViz; }
 
  protected:
   void showEvent(QShowEvent* event) override;

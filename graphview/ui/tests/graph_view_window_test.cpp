@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST_F(GraphViewWindowTest, ShowDrawsPictureCaptionOutputAndFindsTheNodeUnderThe
   EXPECT_TRUE(fs::file_size(graphviewState().GV_EXPORT_FILE) > 0);
   ASSERT_FALSE(view.picture().isNull());
   EXPECT_EQ(view.width(), view.picture().width() + 13);
-  EXPECT_EQ(view.height(), view.picture().height() + 13);
+  EXPECT_EQ(view.height(), Tfrm_GraphVizualization::BUTTON_ROW_HEIGHT + view.picture().height() + 13);
 
   const TPTGraph* plain = view.model().PlainGraph();
   ASSERT_NE(plain, nullptr);
@@ -68,6 +69,35 @@ TEST_F(GraphViewWindowTest, ShowDrawsPictureCaptionOutputAndFindsTheNodeUnderThe
   view.sb_CopyClippboardClick();
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), view.picture().size());
   view.grab().save((fs::temp_directory_path() / "vz_graph_view_window.png").c_str());
+}
+
+// A title wider than the graph starts at the picture's left edge, where the
+// buttons once lay over it: the picture is shown as Graphviz drew it, every
+// pixel, and the buttons stand beside it.
+TEST_F(GraphViewWindowTest, ButtonsStandAboveTheWholePicture) {
+  std::ofstream(graphviewState().GV_DOT_FILE, std::ios::trunc)
+      << "digraph VORTENA {\n a -> b;\n label=\"Схема технологических размеров по направлению: 0\";\n"
+         " labelloc=t;\n}\n";
+  graphviewState().GV_EXPORT_FILE.clear();
+  Tfrm_GraphVizualization view;
+  view.show();
+  ASSERT_FALSE(view.picture().isNull());
+  // The label's own grab holds only what is painted on it (children too).
+  const QImage shown = view.pictureLabel()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage drawn = view.picture().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), drawn.size());
+  EXPECT_EQ(shown, drawn);
+  // In the window, the buttons lie above the picture and off it.
+  const QRect picture(view.pictureLabel()->mapTo(&view, QPoint(0, 0)), view.pictureLabel()->size());
+  for (QToolButton* b : {view.copyButton(), view.exportButton()}) {
+    const QRect button(b->mapTo(&view, QPoint(0, 0)), b->size());
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_FALSE(button.intersects(picture)) << b->toolTip().toStdString();
+    EXPECT_LE(button.bottom(), picture.top());
+  }
+  // The whole picture is in sight without scrolling.
+  EXPECT_GE(view.height() - picture.top(), drawn.height());
+  view.grab().save((fs::temp_directory_path() / "vz_graph_view_title.png").c_str());
 }
 
 TEST_F(GraphViewWindowTest, ExportDialogProposesTheNameAndWritesTheChosenFormat) {
