@@ -83,6 +83,28 @@ def read_rtr(path):
     return rows
 
 
+# Faults of the kernel that are known and reported; a finding of one of them
+# starts with its mark, and the test run counts them apart (each has a
+# stored part among the fixed cases that must go on showing it):
+# - the probabilistic closing tolerance of a drawing dimension is not held
+#   below the worst-case sum of its links (only the allowances' sum is), so
+#   the range printed for such a dimension can be wider than its worst case,
+#   and the check of the given tolerances can report a dimension as not held
+#   which its worst case holds;
+# - without the rounding through the grades (APROXDOP=0) a link given by
+#   grade whose chain has no room left by the given tolerances is given the
+#   tolerance 0, without a message.
+KNOWN_PROB_SUM = "known fault (probabilistic sum above the worst case): "
+KNOWN_ZERO_TOL = "known fault (zero tolerance without a message): "
+KNOWN = (KNOWN_PROB_SUM, KNOWN_ZERO_TOL)
+
+# Messages that say a drawing dimension is not held: the closing-link checks
+# of the tolerance assignment, the probabilistic failure and the nominal
+# messages of a design dimension out of its limits.
+NOT_HELD = {"K414", "W419", "W421", "WR41", "W540", "W000", "W401", "W402"}
+# Messages of the first closing-link check: the given tolerances of the chain
+# alone exceed the drawing tolerance.
+GIVEN_EXCEED = {"W419", "W421", "WR41"}
 MESSAGE = re.compile(r"^ ([EKTWG][0-9A-Z]{3})(\.\d+)? (.*)$")
 
 
@@ -118,6 +140,26 @@ def narrowed(rtr_rows):
         if found.isdigit() and given.isdigit():
             if int(found) < int(given) or (int(found) == int(given) and x["grade"].startswith("-")):
                 out.append(x)
+    return out
+
+
+CLOSING = re.compile(r"^\s+([KZ])\(\s*(\d+)([-/])\s*(\d+)\)\s+(-?\d+\.\d+)\s+(-?\d+\.\d+)"
+                     r"(?:\s+(-?\d+\.\d+))?(?:\s+(-?\d+\.\d+))?")
+
+
+def read_closing(path):
+    """The closing-link section of the report: for K(a-b) and Z(s/op) the
+    range the kernel found (three decimals) and, for a drawing dimension,
+    the limits it read from the drawing."""
+    out = {}
+    if not os.path.exists(path):
+        return out
+    with open(path, encoding="cp866", errors="replace") as f:
+        for line in f:
+            m = CLOSING.match(line)
+            if m:
+                key = (m.group(1), int(m.group(2)), int(m.group(4)))
+                out[key] = [float(g) if g else None for g in m.groups()[4:]]
     return out
 
 
@@ -278,12 +320,18 @@ def check(folder):
     def named(codes, text):
         return any(m["code"] in codes and (text in m["text"] or text in m["extra"]) for m in messages)
 
-    def reported_dim(k):
+    def reported_dim(k, asserted=False, codes=NOT_HELD):
+        """Whether a message names drawing dimension k; asserted: one of the
+        codes that say it is not held (not a note that a nominal was changed)."""
         key = f"K({k['from']:4d}-{k['to']:4d})"
-        return any(key in m["text"] or key in m["extra"] for m in messages) or any(
+        if asserted and codes is GIVEN_EXCEED:
+            return any((key in m["text"] or key in m["extra"]) and m["code"] in codes for m in messages)
+        return any((key in m["text"] or key in m["extra"]) and (not asserted or m["code"] in codes)
+                   for m in messages) or any(
             m["code"] == "K414" and re.search(rf"\b{k['from']}\s*-\s*{k['to']}\b", m["text"]) for m in messages)
 
     exact = opts["APROXNOM"] == 0 and not part.get("prescribed")
+    closing = read_closing(os.path.join(folder, "REZ.TXT"))
     outcome = {"reported": False}
     for d in (0, 1):
         before = len(failures)
@@ -305,19 +353,21 @@ def check(folder):
             vals[i] = (cand[0]["nom"], cand[0]["bo"], cand[0]["ho"])  # the chains carry the half of a diameter
         if len(vals) != len(dr.rows):
             continue
-        excused = check_drawing(dr, vals, lgauss, pogr, exact, reported_dim, outcome, fail)
+        excused = check_drawing(dr, vals, lgauss, pogr, exact, reported_dim, outcome, closing, fail)
         for i, r in enumerate(dr.rows):
-            check_row_tolerance(r, rowof[i], dr, i, i in excused, named, fail)
-        check_allowances(dr, vals, rowof, lgauss, exact, named, outcome, fail)
+            check_row_tolerance(r, rowof[i], dr, i, i in excused, named, fail, opts["APROXDOP"])
+        check_allowances(dr, vals, rowof, lgauss, exact, named, outcome, closing, fail)
     if os.environ.get("VZ_PROPERTY_NOTES"):
         for note in outcome.get("notes", []):
             print("note:", note)
     return failures, "not held, reported" if outcome["reported"] else "held"
 
 
-def check_drawing(dr, vals, lgauss, pogr, exact, reported_dim, outcome, fail):
+def check_drawing(dr, vals, lgauss, pogr, exact, reported_dim, outcome, closing, fail):
     """Limits of the drawing dimensions; returns the rows of the chains of
-    the dimensions the report names as not held."""
+    the dimensions the report names as not held. The kernel's own line of
+    each dimension in the closing-link section must give the drawing's limits
+    and the range of the chain found here."""
     excused = set()
     for k in dr.drawing:
         a, b = (k["from"], dr.final[k["from"]]), (k["to"], dr.final[k["to"]])
@@ -326,12 +376,37 @@ def check_drawing(dr, vals, lgauss, pogr, exact, reported_dim, outcome, fail):
         n = len(ch)
         s = dr.scale
         want_lo, want_hi = (k["nominal"] + k["low"]) * s, (k["nominal"] + k["up"]) * s
+        wc_lo, wc_hi = lo, hi
         if n >= lgauss:
             lo, hi = mid - rss / 2, mid + rss / 2
         e = 0.0006 + PER_LINK * n * s + (want_hi - want_lo) * pogr / 100
         name = f"K({k['from']}-{k['to']})"
         if reported_dim(k):
             excused |= set(ch)
+        given = sum(abs(c) * (dr.rows[i]["up"] - dr.rows[i]["low"]) for i, c in ch.items() if not dr.rows[i]["grade"])
+        if reported_dim(k, asserted=True, codes=GIVEN_EXCEED) and given < (want_hi - want_lo) * (1 - pogr / 100) - 1e-6:
+            tag = KNOWN_PROB_SUM if n >= lgauss else ""
+            fail(f"{tag}{name}: reported as exceeded by the given tolerances of its chain, yet they sum to "
+                 f"{given / s:.4f} in the worst case, within its tolerance {(want_hi - want_lo) / s:.4f}")
+        line = closing.get(("K", k["from"], k["to"]))
+        if line is None:
+            fail(f"{name}: no line in the closing-link section")
+        else:
+            got_lo, got_hi, req_lo, req_hi = line
+            if req_lo is None or abs(req_lo - want_lo / s) > 0.0006 or abs(req_hi - want_hi / s) > 0.0006:
+                fail(f"{name}: drawing limits {want_lo / s:.4f}..{want_hi / s:.4f}, the kernel read {req_lo}..{req_hi}")
+            tol = 0.0006 + PER_LINK * n
+            if n < lgauss and (abs(got_lo - lo / s) > tol or abs(got_hi - hi / s) > tol):
+                fail(f"{name}: worst case over {n} links {lo / s:.4f}..{hi / s:.4f}, the kernel found {got_lo}..{got_hi}")
+            if n >= lgauss:
+                spread = got_hi - got_lo
+                if abs((got_lo + got_hi) / 2 - mid / s) > tol:
+                    fail(f"{name}: middle {mid / s:.4f} of {n} links, the kernel found {(got_lo + got_hi) / 2:.4f}")
+                if spread > twc / s + tol:
+                    fail(f"{KNOWN_PROB_SUM}{name}: probabilistic range {spread:.4f} of {n} links wider than their "
+                         f"worst-case sum {twc / s:.4f}")
+                elif spread < rss / s - tol:
+                    fail(f"{name}: probabilistic range {spread:.4f} of {n} links below the normal law {rss / s:.4f}")
         if lo < want_lo - e or hi > want_hi + e:
             if reported_dim(k):
                 outcome["reported"] = True
@@ -340,6 +415,9 @@ def check_drawing(dr, vals, lgauss, pogr, exact, reported_dim, outcome, fail):
                 how = "worst case" if n < lgauss else "normal law"
                 fail(f"{name}: {how} over {n} links {lo / s:.4f}..{hi / s:.4f} outside the drawing's "
                      f"{want_lo / s:.4f}..{want_hi / s:.4f} and no message names it")
+        elif reported_dim(k, asserted=True) and wc_lo >= want_lo + e and wc_hi <= want_hi - e:
+            fail(f"{name}: reported as not held, yet its worst case over {n} links {wc_lo / s:.4f}..{wc_hi / s:.4f} "
+                 f"lies inside the drawing's {want_lo / s:.4f}..{want_hi / s:.4f}")
         elif exact and abs(mid - (want_lo + want_hi) / 2) > 0.0006 + PER_LINK * n:
             fail(f"{name}: nominals left to the calculation, yet the middle {mid / s:.4f} is not the drawing's "
                  f"{(want_lo + want_hi) / 2 / s:.4f}")
@@ -352,7 +430,10 @@ def check_drawing(dr, vals, lgauss, pogr, exact, reported_dim, outcome, fail):
 SHORT_ADMITTED = 0.007
 
 
-def check_allowances(dr, vals, rowof, lgauss, exact, named, outcome, fail):
+def check_allowances(dr, vals, rowof, lgauss, exact, named, outcome, closing, fail):
+    """The allowance columns of each row that removes an allowance, and the
+    kernel's own line of the allowance in the closing-link section (three
+    decimals: its minimum and its maximum, the minimum plus wZ)."""
     for i, (old, new) in dr.made.items():
         r, x = dr.rows[i], rowof[i]
         removal = REMOVAL[dr.surf[r["to"]]["kind"]]
@@ -360,10 +441,8 @@ def check_allowances(dr, vals, rowof, lgauss, exact, named, outcome, fail):
         lo, hi, mid, twc, rss = sums(ch, vals)
         n = len(ch)
         eps = PRINTED2 + PER_LINK * n
-        if not x["zmin"] or not x["wz"]:
-            fail(f"{x['name']}: no Zmin/wZ printed for the allowance of surface {r['to']}")
-            continue
-        zmin, wz = float(x["zmin"]), float(x["wz"])
+        # Both columns leave a zero blank: a Zmin or wZ of 0.00 prints nothing.
+        zmin, wz = float(x["zmin"] or 0.0), float(x["wz"] or 0.0)
         if n < lgauss:
             if abs(wz - twc) > eps:
                 fail(f"{x['name']}: worst-case chain of {n} links, wZ {wz:.2f} but the links' tolerances sum to {twc:.4f}")
@@ -379,6 +458,22 @@ def check_allowances(dr, vals, rowof, lgauss, exact, named, outcome, fail):
             if abs(zmin - (mid - wz / 2)) > eps:
                 fail(f"{x['name']}: Zmin {zmin:.2f} is not the middle {mid:.4f} less half of wZ {wz:.2f}")
             low, err = mid - wz / 2, 0.0005 * n + PRINTED2 / 2
+        line = closing.get(("Z", r["to"], r["op"]))
+        if line is None:
+            fail(f"{x['name']}: no line Z({r['to']}/{r['op']}) in the closing-link section")
+        else:
+            got_lo, got_hi = line[0], line[1]
+            tol = 0.0006 + PER_LINK * n
+            if n < lgauss:
+                if abs(got_lo - lo) > tol or abs(got_hi - hi) > tol:
+                    fail(f"Z({r['to']}/{r['op']}): worst case {lo:.4f}..{hi:.4f} over {n} links, "
+                         f"the kernel found {got_lo}..{got_hi}")
+            else:
+                spread = got_hi - got_lo
+                if spread > twc + tol or spread < rss - tol or abs(got_lo + spread / 2 - mid) > tol:
+                    fail(f"Z({r['to']}/{r['op']}): probabilistic range {got_lo}..{got_hi} over {n} links, middle "
+                         f"{mid:.4f}, spread between {rss:.4f} and {twc:.4f}")
+                low, err = got_lo, 0.0005
         warned = named(("W398", "W399", "W400"), f"Размер {designation(x['name'])} (")
         if low < r["zmin"] - SHORT_ADMITTED - err:
             if warned:
@@ -396,7 +491,7 @@ def op_name(r):
     return "blank" if r["op"] == 0 else f"{r['op']}.{r['sub']}"
 
 
-def check_row_tolerance(r, x, dr, i, excused, named, fail):
+def check_row_tolerance(r, x, dr, i, excused, named, fail, aproxdop=1):
     """Every tolerance is positive; a row given with deviations keeps them;
     one given with a field letter keeps its field; a graded row is never
     wider than its grade's standard tolerance (the calculation only narrows),
@@ -405,7 +500,8 @@ def check_row_tolerance(r, x, dr, i, excused, named, fail):
     of tolerances then has no right answer."""
     bo, ho = x["bo"], x["ho"]
     if bo - ho <= 1e-9 and not excused:
-        fail(f"{x['name']}: tolerance {bo - ho:.3f} not positive")
+        tag = KNOWN_ZERO_TOL if r["grade"] and not aproxdop else ""
+        fail(f"{tag}{x['name']}: tolerance {bo - ho:.3f} not positive")
     if not r["grade"]:
         if abs(bo - r["up"]) > 0.0006 or abs(ho - r["low"]) > 0.0006:
             fail(f"{x['name']}: given {r['up']:+.3f}/{r['low']:+.3f}, printed {bo:+.3f}/{ho:+.3f}")

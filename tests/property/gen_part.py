@@ -28,6 +28,7 @@ Most technological nominals are left to the calculation (nominal 0); some
 parts prescribe the blank's nominals from the part's geometry with a margin.
 
   gen_part.py SEED FOLDER     writes the work files of the part into FOLDER
+  gen_part.py --store SEED FILE   stores the part as a fixed case (JSON)
 """
 import json
 import math
@@ -475,7 +476,7 @@ def write_work(part, folder, rows=None):
     with open(os.path.join(folder, "VORTENA.TTR"), "w", encoding="cp866", newline="\n") as f:
         f.write("\n".join(ttr_line(r, by_id) for r in rows) + "\n")
     with open(os.path.join(folder, "part.json"), "w", encoding="utf-8") as f:
-        json.dump(dict(part, rows=rows), f, ensure_ascii=False, indent=1)
+        json.dump(dict(part, rows=rows), f, ensure_ascii=False)
 
 
 def reordered_rows(part, rng):
@@ -510,6 +511,11 @@ def reordered_rows(part, rng):
 
 
 def main():
+    if sys.argv[1] == "--store":
+        with open(sys.argv[3], "w", encoding="utf-8") as f:
+            json.dump(generate(int(sys.argv[2])), f, ensure_ascii=False, indent=1)
+            f.write("\n")
+        return
     seed, folder = int(sys.argv[1]), sys.argv[2]
     write_work(generate(seed), folder)
 

@@ -5,18 +5,24 @@ with the rows of one operation reordered where no two of them touch a
 surface that the other machines; that run must give the same values.
 
   run_property.py KERNEL COUNT [FIRST_SEED] [--jobs J] [--keep DIR]
-  run_property.py KERNEL --seeds S1,S2,... [--known S3,...]
+  run_property.py KERNEL --seeds S1,S2,...
+  run_property.py KERNEL --fixed FOLDER
 
 COUNT parts with the seeds FIRST_SEED, FIRST_SEED+1, ... (default 1). A
 failing part prints its seed and its findings; "property.sh 1 SEED" replays
-it. --known names seeds of known kernel faults: they must still fail (a
-known fault that passes is reported so that its mark is taken off). --keep
-keeps the work folders of failing parts under DIR.
+it. --fixed runs the parts stored in FOLDER (seedN.json, as the generator
+made them when they showed a fault, so that they stay the same parts when
+the generator changes); a part stored as knownN.json is a known fault of
+the kernel and must still fail (one that passes is reported, so that its
+mark is taken off). --keep keeps the work folders of failing parts under
+DIR.
 """
 import argparse
 import concurrent.futures
+import json
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -77,10 +83,11 @@ def compare_orders(base, other, fields=COMPARED):
     return out
 
 
-def one_part(kernel, seed, workroot):
-    """Generates, calculates and checks one part; returns (seed, findings, kind)."""
+def one_part(kernel, seed, workroot, stored=None):
+    """Generates (or takes the stored part), calculates and checks one part;
+    returns (seed, findings, kind, work folder)."""
     folder = os.path.join(workroot, f"part{seed}")
-    part = gen_part.generate(seed)
+    part = stored or gen_part.generate(seed)
     gen_part.write_work(part, folder)
     status = run_kernel(kernel, folder)
     if status == "timeout":
@@ -129,33 +136,49 @@ def main():
     ap.add_argument("count", nargs="?", type=int)
     ap.add_argument("first", nargs="?", type=int, default=1)
     ap.add_argument("--seeds", default="")
-    ap.add_argument("--known", default="")
+    ap.add_argument("--fixed", default="")
     ap.add_argument("--jobs", type=int, default=min(3, os.cpu_count() or 1))
     ap.add_argument("--keep", default="")
     args = ap.parse_args()
     kernel = os.path.abspath(args.kernel)
-    known = {int(s) for s in args.known.split(",") if s}
-    seeds = [int(s) for s in args.seeds.split(",") if s] + sorted(known)
+    seeds = [int(s) for s in args.seeds.split(",") if s]
+    stored, known = {}, set()
+    if args.fixed:
+        for name in sorted(os.listdir(args.fixed)):
+            m = re.match(r"^(seed|known)(\d+)\.json$", name)
+            if m:
+                seed = int(m.group(2))
+                stored[seed] = json.load(open(os.path.join(args.fixed, name), encoding="utf-8"))
+                seeds.append(seed)
+                if m.group(1) == "known":
+                    known.add(seed)
     if args.count:
         seeds += list(range(args.first, args.first + args.count))
     if not seeds:
         ap.error("no parts to run")
 
     workroot = tempfile.mkdtemp(prefix="vz_property.")
-    kinds, failed, passed = {}, 0, 0
+    kinds, failed, passed, known_seen = {}, 0, 0, {}
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            jobs = [pool.submit(one_part, kernel, s, workroot) for s in seeds]
+            jobs = [pool.submit(one_part, kernel, s, workroot, stored.get(s)) for s in seeds]
             for job in concurrent.futures.as_completed(jobs):
                 seed, findings, kind, folder = job.result()
                 kinds[kind] = kinds.get(kind, 0) + 1
+                marks = {m for f in findings for m in check_part.KNOWN if f.removeprefix("reordered: ").startswith(m)}
+                others = [f for f in findings if not f.removeprefix("reordered: ").startswith(check_part.KNOWN)]
+                for m in marks:
+                    known_seen.setdefault(m, []).append(seed)
                 if seed in known:
-                    findings = [] if findings else [f"known fault of seed {seed} no longer shows: take its mark off"]
+                    if not marks:
+                        others.append(f"known fault of stored part {seed} no longer shows: take its mark off")
+                findings = others
                 if findings:
                     failed += 1
-                    o = gen_part.generate(seed)["options"]
+                    o = (stored.get(seed) or gen_part.generate(seed))["options"]
                     opts = " ".join(f"{k}={o[k]}" for k in ("LGAUSS", "APROXNOM", "APROXDOP"))
-                    print(f"FAIL seed {seed} ({kind}; {opts}); replay: scripts/property.sh 1 {seed}")
+                    replay = f"stored part {seed} of --fixed" if seed in stored else f"scripts/property.sh 1 {seed}"
+                    print(f"FAIL seed {seed} ({kind}; {opts}); replay: {replay}", flush=True)
                     for f in findings[:12]:
                         print("   ", f)
                     if len(findings) > 12:
@@ -174,6 +197,10 @@ def main():
     finally:
         shutil.rmtree(workroot, ignore_errors=True)
     print("parts: " + ", ".join(f"{v} {k}" for k, v in sorted(kinds.items())))
+    for m, where in sorted(known_seen.items()):
+        where = sorted(where)
+        print(f"{m.rstrip(': ')}: {len(where)} parts, seeds {', '.join(map(str, where[:10]))}"
+              + (" ..." if len(where) > 10 else ""))
     print(f"property: {passed} passed, {failed} failed")
     return 1 if failed else 0
 
