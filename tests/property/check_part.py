@@ -102,9 +102,10 @@ KNOWN = (KNOWN_PROB_SUM, KNOWN_ZERO_TOL)
 # of the tolerance assignment, the probabilistic failure and the nominal
 # messages of a design dimension out of its limits.
 NOT_HELD = {"K414", "W419", "W421", "WR41", "W540", "W000", "W401", "W402"}
-# Messages of the first closing-link check: the given tolerances of the chain
+# The message of the first closing-link check (W419 and W421 come from the
+# final check as well): the given tolerances of the chain
 # alone exceed the drawing tolerance.
-GIVEN_EXCEED = {"W419", "W421", "WR41"}
+GIVEN_EXCEED = {"WR41"}
 MESSAGE = re.compile(r"^ ([EKTWG][0-9A-Z]{3})(\.\d+)? (.*)$")
 
 
@@ -441,8 +442,15 @@ def check_allowances(dr, vals, rowof, lgauss, exact, named, outcome, closing, fa
         lo, hi, mid, twc, rss = sums(ch, vals)
         n = len(ch)
         eps = PRINTED2 + PER_LINK * n
-        # Both columns leave a zero blank: a Zmin or wZ of 0.00 prints nothing.
+        # Both columns leave a zero blank: a Zmin or wZ of 0.00 prints nothing;
+        # so does a value too long for its six columns, which the closing-link
+        # line of the allowance then gives.
+        line = closing.get(("Z", r["to"], r["op"]))
         zmin, wz = float(x["zmin"] or 0.0), float(x["wz"] or 0.0)
+        if not x["zmin"] and line is not None and abs(line[0]) >= 0.005:
+            if line[0] > -99.995:
+                fail(f"{x['name']}: Zmin {line[0]} printed blank")
+            zmin = line[0]
         if n < lgauss:
             if abs(wz - twc) > eps:
                 fail(f"{x['name']}: worst-case chain of {n} links, wZ {wz:.2f} but the links' tolerances sum to {twc:.4f}")
@@ -458,7 +466,6 @@ def check_allowances(dr, vals, rowof, lgauss, exact, named, outcome, closing, fa
             if abs(zmin - (mid - wz / 2)) > eps:
                 fail(f"{x['name']}: Zmin {zmin:.2f} is not the middle {mid:.4f} less half of wZ {wz:.2f}")
             low, err = mid - wz / 2, 0.0005 * n + PRINTED2 / 2
-        line = closing.get(("Z", r["to"], r["op"]))
         if line is None:
             fail(f"{x['name']}: no line Z({r['to']}/{r['op']}) in the closing-link section")
         else:
