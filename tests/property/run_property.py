@@ -83,6 +83,11 @@ def compare_orders(base, other, fields=COMPARED):
     return out
 
 
+def narrowed_in(rtr, op):
+    """Whether the calculation narrowed a row of the operation."""
+    return any(x["op"].split(".")[0] == str(op) for x in check_part.narrowed(check_part.read_rtr(rtr)))
+
+
 def one_part(kernel, seed, workroot, stored=None):
     """Generates (or takes the stored part), calculates and checks one part;
     returns (seed, findings, kind, work folder)."""
@@ -99,6 +104,18 @@ def one_part(kernel, seed, workroot, stored=None):
     rows, op = gen_part.reordered_rows(part, random.Random(seed * 7919 + 1))
     if rows is None or kind in ("generator", "checker"):
         return seed, findings, kind, folder
+    base = os.path.join(folder, "VORTENA.RTR")
+    # Where the calculation narrowed a tolerance to hold a drawing dimension,
+    # the links of a chain that share its room equally are narrowed in the
+    # order of the table (the first of equal factors goes first): when a row
+    # of the reordered operation is narrowed (in either order), the result is
+    # one of several right ones and need not survive the reordering (it is
+    # checked as it stands); the rows of the other operations keep their
+    # order. Rounding the nominals to the normal series also fixes the
+    # dimensions one at a time in the order of the table, so there only the
+    # tolerances must stay.
+    if kind != "stopped" and os.path.exists(base) and narrowed_in(base, op):
+        return seed, findings, kind + ", order: assignment not unique", folder
     vfolder = folder + "-reordered"
     gen_part.write_work(part, vfolder, rows)
     vstatus = run_kernel(kernel, vfolder)
@@ -111,17 +128,7 @@ def one_part(kernel, seed, workroot, stored=None):
     base, other = (os.path.join(f, "VORTENA.RTR") for f in (folder, vfolder))
     if not (os.path.exists(base) and os.path.exists(other)):
         return seed, findings, kind, folder
-    # Where the calculation narrowed a tolerance to hold a drawing dimension,
-    # the links of a chain that share its room equally are narrowed in the
-    # order of the table (the first of equal factors goes first): when a row
-    # of the reordered operation was narrowed, the result is one of several
-    # right ones and need not survive the reordering (it is checked above as
-    # it stands); the rows of the other operations keep their order. Rounding
-    # the nominals to the normal series also fixes the dimensions one at a
-    # time in the order of the table, so there only the tolerances must stay.
-    moved = [x for f in (base, other) for x in check_part.narrowed(check_part.read_rtr(f))
-             if x["op"].split(".")[0] == str(op)]
-    if moved:
+    if narrowed_in(other, op):
         kind += ", order: assignment not unique"
         return seed, findings, kind, folder
     fields = COMPARED if part["options"]["APROXNOM"] == 0 else ("bo", "ho", "wz")
