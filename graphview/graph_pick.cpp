@@ -20,11 +20,6 @@ namespace {
 GraphPickHook g_pickHook;
 std::string g_viewerDir;
 
-bool fileExists(const std::string& file) {
-  std::error_code ec;
-  return fs::exists(file, ec);
-}
-
 std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
   if (from.empty()) return s;
   for (std::size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
@@ -47,10 +42,10 @@ std::string graphVizConfigHint(std::string_view base) {
 
 std::vector<GraphFileItem> listGraphFiles(const std::string& base) {
   std::vector<GraphFileItem> items;
-  if (fileExists(base)) items.push_back({base, std::string(GRAPH_CAPTION_DEVIATIONS)});
+  if (os::pathExists(base)) items.push_back({base, std::string(GRAPH_CAPTION_DEVIATIONS)});
   for (char digit = '0'; digit <= '9'; ++digit) {
     std::string file = base + digit;
-    if (fileExists(file)) items.push_back({file, std::string(GRAPH_CAPTION_DIRECTION) + digit});
+    if (os::pathExists(file)) items.push_back({file, std::string(GRAPH_CAPTION_DIRECTION) + digit});
   }
   return items;
 }
@@ -75,7 +70,7 @@ void Select_and_Show_Graph_Files(const std::string& base) {
 
   std::error_code ec;
   fs::remove(output, ec);
-  if (fileExists(output) && os::IsFileBusy(output)) {
+  if (os::pathExists(output) && os::IsFileBusy(output)) {
     os::MessageBox_Caption_and_LOG(GRAPH_PICK_CAPTION, std::string(GRAPH_OUTPUT_BUSY) + output);
     return;
   }

@@ -2,17 +2,8 @@
 
 namespace vz::graphview {
 
-namespace {
-
-os::StateSlot<GraphviewState>& slot() {
-  static os::StateSlot<GraphviewState> s;
-  return s;
-}
-
-}  // namespace
-
-GraphviewState& graphviewState() { return slot().get(); }
-void resetGraphviewState() { slot().reset(); }
-void installGraphviewState(GraphviewState* s) { slot().install(s); }
+GraphviewState& graphviewState() { return os::stateSlotOf<GraphviewState>().get(); }
+void resetGraphviewState() { os::stateSlotOf<GraphviewState>().reset(); }
+void installGraphviewState(GraphviewState* s) { os::stateSlotOf<GraphviewState>().install(s); }
 
 }  // namespace vz::graphview

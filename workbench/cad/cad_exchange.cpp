@@ -12,6 +12,7 @@
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/os_helpers.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/runs_state.h"
 
@@ -41,11 +42,6 @@ std::string option(std::int32_t index) { return vz::model::Option_Value(index); 
 
 const TCADdef& currentDef() { return cadState().CAD_DEFS[cadState().CURRENT_CAD]; }
 
-bool fileExists(const std::string& f) {
-  std::error_code ec;
-  return !f.empty() && fs::exists(f, ec);
-}
-
 int selectedEntry() { return cadState().CADexec.OperIndex + 1; }
 
 /// The 3-D rule: a main axis, and not the entry of all operations.
@@ -60,7 +56,7 @@ bool threeDPossible() {
 void openRootFileWithoutModel() {
   const std::string root =
       fs::path(modelState().CURRENT_VORz_Files.ProjectFile).replace_extension(cadState().CAD_FILE_EXT).string();
-  const bool have = fileExists(root);
+  const bool have = os::pathExists(root);
   const std::string question =
       std::string(NO_MODEL_FILES_TEXT) +
       (have ? "\nДля открытия корневого файла проекта (Чертежа) выберите \"Да\". Имя файла:\n"

@@ -9,6 +9,7 @@
 #include "workbench/model/service_files.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/os/os_helpers.h"
 #include "workbench/runs/calculation_run.h"
 
 #include <algorithm>
@@ -42,11 +43,6 @@ constexpr std::string_view EXISTING_FILE_QUESTION_TAIL =
     "Для экспорта модели в существующий CAD-файл проекта нажмите \"Да\".\n"
     "Для экспорта в новый \"чистый\" файл на основе шаблона нажмите \"Нет\".\n"
     "Для отказа от экспорта модели в CAD-систему нажмите \"Отмена\".";
-
-bool exists(const std::string& f) {
-  std::error_code ec;
-  return !f.empty() && fs::exists(f, ec);
-}
 
 /// Size in bytes, -1 when the file cannot be read.
 long long sizeOf(const std::string& f) {
@@ -156,7 +152,7 @@ std::string getOperFromVORxProjectName(const std::string& fName) {
 
 std::vector<std::string> Find_Project_CAD_Files(const std::string& project) {
   std::vector<std::string> result;
-  if (exists(project + cadState().CAD_FILE_EXT)) result.push_back(project + cadState().CAD_FILE_EXT);
+  if (os::pathExists(project + cadState().CAD_FILE_EXT)) result.push_back(project + cadState().CAD_FILE_EXT);
   const fs::path root(project);
   const std::string prefix = root.filename().string() + "_";
   std::vector<std::string> operFiles;
@@ -180,7 +176,7 @@ void Add_CAD_Oper_Entry(const std::string& oper, int index) {
   e.Oper = oper;
   e.AliasName = getOperationAliasCosmeticName(oper);
   e.CADfile = getCADfileNameByOperNativeName(oper);
-  e.CADfileExists = exists(e.CADfile);
+  e.CADfileExists = os::pathExists(e.CADfile);
 }
 
 void Add_All_Opers_Entry_and_LIST_File(const std::string& oper) {
@@ -254,7 +250,7 @@ bool Get_CAD_Backup_Name(const std::string& CADfile, std::string& bakName) {
   std::vector<std::string> existing;
   for (int j = 1; j <= cadState().CAD_MAX_BACKUPS; ++j) {
     bakName = base + twoDigits(j);
-    if (!exists(bakName)) {
+    if (!os::pathExists(bakName)) {
       if (sizeOf(prev) != sizeOf(CADfile)) return true;
       bakName = prev;  // the newest copy is the file as it stands
       return false;
@@ -321,10 +317,10 @@ bool copyCadTemplate(const std::string& templ, const std::string& file) {
   return false;
 }
 
-bool Is_CTR_Model_File_Exists() { return exists(vz::runs::getCTRorLTRmodelFileName(false)); }
+bool Is_CTR_Model_File_Exists() { return os::pathExists(vz::runs::getCTRorLTRmodelFileName(false)); }
 
 bool Is_DIM_Model_File_Exists(const std::string& name) {
-  return exists(name.empty() ? vz::runs::getDIMmodelFileName(true) : name);
+  return os::pathExists(name.empty() ? vz::runs::getDIMmodelFileName(true) : name);
 }
 
 }  // namespace vz::cad

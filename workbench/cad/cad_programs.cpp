@@ -9,6 +9,7 @@
 #include "workbench/os/desktop_link.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
+#include "workbench/os/os_helpers.h"
 
 #include <filesystem>
 
@@ -45,11 +46,6 @@ constexpr CadDefRow BUILTIN_ROWS[CAD_DEFS_Count] = {
 };
 
 std::string upperName(std::string_view path) { return vz::model::upperLatin(fs::path(path).stem().string()); }
-
-bool fileExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_regular_file(path, ec);
-}
 
 std::string programFile(std::string_view name) {
   return modelState().CURRENT_VORz_Files.ProgramDir + std::string(name);
@@ -149,13 +145,13 @@ TsetOfCAD GetCADindexByExeName(const std::string& path) {
 
 TKompasKind Load_KOMPAS_or_External_CADdef(TsetOfCAD row) {
   const std::string defFile = modelState().CURRENT_VORz_Files.EXTDir + std::string(CAD_DefinitionFileName);
-  if (fileExists(defFile)) {
+  if (os::regularFileExists(defFile)) {
     readDefinitionFile(defFile, row);
     Set_CAD_File_Extensions(row);
     return extcadKOMPAS;
   }
   const std::string kompas = programFile(cadState().KOMPAS_BUILTIN_DEF.CADEXEFILE);
-  if (fileExists(kompas)) {
+  if (os::regularFileExists(kompas)) {
     cadState().CAD_DEFS[row] = cadState().KOMPAS_BUILTIN_DEF;
     cadState().CAD_DEFS[row].CADFULLEXEFILE = kompas;
     return pureKOMPAS;
@@ -194,7 +190,7 @@ void Reset_CAD_System() {
 
 void Restore_CAD_and_OpenSCAD_Links() {
   const std::string stored = vz::model::GetVORTENARegistryValueUTF8(SETTING_CADsystem);
-  if (fileExists(stored)) {
+  if (os::regularFileExists(stored)) {
     cadState().CURRENT_CAD = Set_CAD_System_From_File(stored);
   } else {
     if (vz::model::GetVORTENARegistryValueUTF8(SETTING_CADmustDefined) == "1")
@@ -207,7 +203,7 @@ void Restore_CAD_and_OpenSCAD_Links() {
     // The selection window stores the full path it was given; only a path
     // relative to the program folder is completed here.
     cadState().OPENSCAD_LAUNCHER = fs::path(openscad).is_absolute() ? openscad : programFile(openscad);
-    if (!fileExists(cadState().OPENSCAD_LAUNCHER))
+    if (!os::regularFileExists(cadState().OPENSCAD_LAUNCHER))
       vz::os::ShowCriticalErrorMsg("NO OPENSCAD EXISTS!!! " + cadState().OPENSCAD_LAUNCHER);
   }
 }

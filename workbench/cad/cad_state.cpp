@@ -2,17 +2,8 @@
 
 namespace vz::cad {
 
-namespace {
-
-os::StateSlot<CadState>& slot() {
-  static os::StateSlot<CadState> s;
-  return s;
-}
-
-}  // namespace
-
-CadState& cadState() { return slot().get(); }
-void resetCadState() { slot().reset(); }
-void installCadState(CadState* s) { slot().install(s); }
+CadState& cadState() { return os::stateSlotOf<CadState>().get(); }
+void resetCadState() { os::stateSlotOf<CadState>().reset(); }
+void installCadState(CadState* s) { os::stateSlotOf<CadState>().install(s); }
 
 }  // namespace vz::cad

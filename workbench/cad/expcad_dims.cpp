@@ -8,6 +8,7 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/part_records.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/os_helpers.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,11 +20,6 @@ namespace fs = std::filesystem;
 using namespace vz::model;
 
 namespace {
-
-bool exists(const std::string& f) {
-  std::error_code ec;
-  return fs::exists(f, ec);
-}
 
 std::string value(const std::string& line, std::string_view key) { return ClearStartEndQuotes(fld(line, key)); }
 
@@ -110,7 +106,7 @@ bool Backup_expCAD_File(const std::string& fileName) {
 void Read_TTR_Dims_From_expCAD_File(TGridValues& rows, const std::string& fileName, const std::vector<int>& columns,
                                     const std::vector<std::int32_t>& operations, bool shiftKR) {
   rows.clear();
-  if (!exists(fileName)) return;
+  if (!os::pathExists(fileName)) return;
   const bool consume = Is_expCAD_Exchange_File(fileName);
   const std::vector<std::string> lines = Get_StringList_From_File(fileName);
   std::vector<std::string> kept;
@@ -142,7 +138,7 @@ void Load_All_Opers_Dims_From_expCAD_To_GridValues(TGridValues& rows, const std:
 void Read_TKR_Dims_From_expCAD_File(TGridValues& rows, const std::string& fileName, const std::vector<int>& columns,
                                     bool rewrite) {
   rows.clear();
-  if (!exists(fileName)) return;
+  if (!os::pathExists(fileName)) return;
   std::vector<std::string> others;
   for (const auto& line : Get_StringList_From_File(fileName)) {
     if (trimBlanks(line).empty()) continue;

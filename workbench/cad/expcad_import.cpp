@@ -9,6 +9,7 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/os_helpers.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,11 +20,6 @@ namespace fs = std::filesystem;
 using namespace vz::model;
 
 namespace {
-
-bool exists(const std::string& f) {
-  std::error_code ec;
-  return !f.empty() && fs::exists(f, ec);
-}
 
 std::string exchangeFile() {
   std::string f = modelState().CURRENT_VORz_Files.WorkDir;
@@ -99,7 +95,7 @@ TexpCADImportForm freshExpCadImportForm() {
 }
 
 int Fill_expCAD_Opers_CheckGroup(TexpCADImportForm& w, GridModel* grid, const std::string& file) {
-  if (!exists(file)) return -1;
+  if (!os::pathExists(file)) return -1;
   const std::vector<std::string> list = Get_expCAD_Opers_List(w, grid, file);
   w.Opers.Items.assign(1, std::string(EXPCAD_AllOpersItem));
   w.Opers.Items.insert(w.Opers.Items.end(), list.begin(), list.end());
@@ -111,7 +107,7 @@ int Fill_expCAD_Opers_CheckGroup(TexpCADImportForm& w, GridModel* grid, const st
 std::vector<std::string> Get_expCAD_Opers_List(TexpCADImportForm& w, GridModel* grid, const std::string& file) {
   w.FileName = file;
   w.Grid = grid;
-  return exists(file) ? operationsOf(file) : std::vector<std::string>{};
+  return os::pathExists(file) ? operationsOf(file) : std::vector<std::string>{};
 }
 
 void expCAD_FormShow(TexpCADImportForm& w) {
@@ -186,7 +182,7 @@ void After_Kernod_Load_expCADfile_DimParams_And_Rewrite_Opers_in_GTTR_via_OperNa
 }
 
 void Apply_expCAD_Opers_To_GTTR(TexpCADImportForm& w, const std::vector<std::string>& names) {
-  if (names.empty() || !exists(w.FileName)) return;
+  if (names.empty() || !os::pathExists(w.FileName)) return;
   revalidate(w);
   Load_expCADfile_And_Replace_Opers_in_GTTR_via_OperNamesList(w, names);
   Remove_Opers_From_expCAD_File(w, names);
@@ -196,7 +192,7 @@ void Apply_expCAD_Opers_To_GTTR(TexpCADImportForm& w, const std::vector<std::str
 
 void Remove_Opers_From_expCAD_File(TexpCADImportForm& w, const std::vector<std::string>& names) {
   // The kernel's own dimension file and the board's files are only read.
-  if (names.empty() || !Is_expCAD_Exchange_File(w.FileName) || !exists(w.FileName)) return;
+  if (names.empty() || !Is_expCAD_Exchange_File(w.FileName) || !os::pathExists(w.FileName)) return;
   std::string kept;
   bool removed = false;
   for (const auto& line : Get_StringList_From_File(w.FileName)) {

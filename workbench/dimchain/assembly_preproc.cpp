@@ -9,6 +9,7 @@
 #include "workbench/model/part_records.h"
 #include "workbench/model/service_files.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/os_helpers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,11 +57,6 @@ std::vector<std::string> split(std::string_view s, char sep) {
 std::string stemOf(const std::string& descFile, const std::string& value) {
   const fs::path p(model::trimBlanks(value));
   return p.has_parent_path() ? p.string() : (fs::path(descFile).parent_path() / p).string();
-}
-
-bool exists(const std::string& f) {
-  std::error_code ec;
-  return fs::is_regular_file(f, ec);
 }
 
 std::vector<std::string> fileLines(const std::string& f) {
@@ -166,7 +162,8 @@ std::int32_t PreProcess_Assembly(const std::string& descFile, const std::string&
   auto& a = assembly();
   a = AssemblyState{};
   a.header.operationID = model::DRAWING_OPER;
-  if (!exists(descFile)) return dimchainState().DimsChain_Err.SetLastError(errReadAssInifile, {descFile});
+  if (!os::regularFileExists(descFile))
+    return dimchainState().DimsChain_Err.SetLastError(errReadAssInifile, {descFile});
   a.masterLinks = Load_Assembly_Pairs(descFile, "MASTER_LINKS", true);
   if (a.masterLinks.empty()) return TErr::lastCode();
   a.eqAxes = Load_Assembly_Pairs(descFile, "EQ_AXES", false);
@@ -187,8 +184,10 @@ std::int32_t PreProcess_Assembly(const std::string& descFile, const std::string&
     if (p < 1 || p > ASSEMBLY_MAX_PART)
       return dimchainState().DimsChain_Err.SetLastError(errReadAssInifileAliasID, {descFile, key});
     const std::string stem = stemOf(descFile, value);
-    if (!exists(stem + ".CTR")) return dimchainState().DimsChain_Err.SetLastError(errReadAssSURFfile, {stem + ".CTR"});
-    if (!exists(stem + ".DIM")) return dimchainState().DimsChain_Err.SetLastError(errReadAssDIMfile, {stem + ".DIM"});
+    if (!os::regularFileExists(stem + ".CTR"))
+      return dimchainState().DimsChain_Err.SetLastError(errReadAssSURFfile, {stem + ".CTR"});
+    if (!os::regularFileExists(stem + ".DIM"))
+      return dimchainState().DimsChain_Err.SetLastError(errReadAssDIMfile, {stem + ".DIM"});
     if (files) {
       files->push_back(stem + ".CTR");
       files->push_back(stem + ".DIM");
@@ -245,7 +244,7 @@ std::int32_t Merge_Assembly_Files(const std::string& out, const std::vector<std:
                                   const std::vector<std::string>& headerLines) {
   std::string ctr = headerText(assembly().header);
   for (const auto& stem : stems) {
-    if (!exists(stem + ".CTR#"))
+    if (!os::regularFileExists(stem + ".CTR#"))
       return dimchainState().DimsChain_Err.SetLastError(errReadAssSURFfile, {stem + ".CTR#"});
     const auto lines = fileLines(stem + ".CTR#");
     for (std::size_t i = 1; i < lines.size(); ++i) ctr += lines[i] + "\n";

@@ -2,17 +2,8 @@
 
 namespace vz::dimchain {
 
-namespace {
-
-os::StateSlot<DimchainState>& slot() {
-  static os::StateSlot<DimchainState> s;
-  return s;
-}
-
-}  // namespace
-
-DimchainState& dimchainState() { return slot().get(); }
-void resetDimchainState() { slot().reset(); }
-void installDimchainState(DimchainState* s) { slot().install(s); }
+DimchainState& dimchainState() { return os::stateSlotOf<DimchainState>().get(); }
+void resetDimchainState() { os::stateSlotOf<DimchainState>().reset(); }
+void installDimchainState(DimchainState* s) { os::stateSlotOf<DimchainState>().install(s); }
 
 }  // namespace vz::dimchain

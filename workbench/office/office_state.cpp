@@ -2,17 +2,8 @@
 
 namespace vz::office {
 
-namespace {
-
-os::StateSlot<OfficeState>& slot() {
-  static os::StateSlot<OfficeState> s;
-  return s;
-}
-
-}  // namespace
-
-OfficeState& officeState() { return slot().get(); }
-void resetOfficeState() { slot().reset(); }
-void installOfficeState(OfficeState* s) { slot().install(s); }
+OfficeState& officeState() { return os::stateSlotOf<OfficeState>().get(); }
+void resetOfficeState() { os::stateSlotOf<OfficeState>().reset(); }
+void installOfficeState(OfficeState* s) { os::stateSlotOf<OfficeState>().install(s); }
 
 }  // namespace vz::office

@@ -23,7 +23,8 @@ std::string withSlash(std::string s) {
   return s;
 }
 
-bool pathExists(const std::string& name) {
+/// A directory entry of that name, a dangling link included.
+bool entryExists(const std::string& name) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(name, ec));
 }
@@ -96,13 +97,13 @@ std::string GetPrefixAndExtTempFileNameUTF8(std::string_view directory, std::str
                            (prefix.empty() ? std::string("TMP") : std::string(prefix));
   for (int n = 0; n <= 99999; ++n) {
     std::string name = base + fiveDigits(n) + std::string(extension);
-    if (!pathExists(name)) return name;
+    if (!entryExists(name)) return name;
   }
   return "";
 }
 
 bool IsFileBusy(const std::string& fileName) {
-  if (!pathExists(fileName)) return false;
+  if (!entryExists(fileName)) return false;
   int fd = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return true;
   const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -114,7 +115,7 @@ bool IsFileBusy(const std::string& fileName) {
 bool IsFileWriteAble(const std::string& fileName) {
   if (fileName.empty()) return false;
   std::error_code ec;
-  if (pathExists(fileName)) {
+  if (entryExists(fileName)) {
     if (fs::is_directory(fileName, ec)) return false;
     return ::access(fileName.c_str(), W_OK) == 0 && !IsFileBusy(fileName);
   }
@@ -169,6 +170,16 @@ std::string GetLinuxLibraryName_with_SO_number(std::string_view libraryName,
 std::string GetLinuxLibraryName_with_SO_number(std::string_view libraryName) {
   return GetLinuxLibraryName_with_SO_number(
       libraryName, std::vector<std::string>(LIBRARY_SearchDirs.begin(), LIBRARY_SearchDirs.end()));
+}
+
+bool pathExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::exists(path, ec);
+}
+
+bool regularFileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
 }
 
 }  // namespace vz::os

@@ -29,6 +29,12 @@ std::string privateTempDir();
 std::string GetPrefixAndExtTempFileNameUTF8(std::string_view directory, std::string_view prefix,
                                             std::string_view extension);
 
+/// Whether something (a file, a folder ...) is at the path; false for an
+/// empty or unreadable path, never an exception.
+bool pathExists(const std::string& path);
+/// Whether a regular file is at the path; false for an empty or unreadable path.
+bool regularFileExists(const std::string& path);
+
 /// False for a missing file; true when the file cannot be opened for reading
 /// and writing with an exclusive lock (another process holds it, or no rights).
 bool IsFileBusy(const std::string& fileName);

@@ -2,17 +2,8 @@
 
 namespace vz::os {
 
-namespace {
-
-os::StateSlot<OsState>& slot() {
-  static os::StateSlot<OsState> s;
-  return s;
-}
-
-}  // namespace
-
-OsState& osState() { return slot().get(); }
-void resetOsState() { slot().reset(); }
-void installOsState(OsState* s) { slot().install(s); }
+OsState& osState() { return stateSlotOf<OsState>().get(); }
+void resetOsState() { stateSlotOf<OsState>().reset(); }
+void installOsState(OsState* s) { stateSlotOf<OsState>().install(s); }
 
 }  // namespace vz::os

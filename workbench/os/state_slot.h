@@ -32,6 +32,14 @@ class StateSlot {
   T* m_installed = nullptr;
 };
 
+/// The one slot of a state type, made on first use (one per type in the
+/// program, whichever library asks for it).
+template <class T>
+StateSlot<T>& stateSlotOf() {
+  static StateSlot<T> slot;
+  return slot;
+}
+
 /// A callback member of a state object: compares equal when both are set or
 /// both are empty, so that a state object can default its operator== and a
 /// test can check that a reset state equals a fresh one.

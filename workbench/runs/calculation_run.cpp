@@ -15,6 +15,7 @@
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/os/os_helpers.h"
 #include "workbench/os/process.h"
 #include "workbench/runs/model_preparation.h"
 #include "workbench/runs/runs_state.h"
@@ -66,11 +67,6 @@ std::vector<std::string> readLines(const std::string& file, bool* ok) {
     lines.push_back(line);
   }
   return lines;
-}
-
-bool fileExists(const std::string& f) {
-  std::error_code ec;
-  return !f.empty() && fs::is_regular_file(f, ec);
 }
 
 struct RezKeyWord {
@@ -171,7 +167,7 @@ int kernelItemToColumn(int table, int item) {
 int Read_VORTENA_ERR_File(const std::string& file) {
   using namespace vz::model;
   Clear_LAST_Kernod_Error();
-  if (!fileExists(file)) return -1;
+  if (!os::regularFileExists(file)) return -1;
   bool ok = false;
   const std::vector<std::string> lines = readLines(file, &ok);
   if (!ok) return -1;

@@ -2,17 +2,8 @@
 
 namespace vz::runs {
 
-namespace {
-
-os::StateSlot<RunsState>& slot() {
-  static os::StateSlot<RunsState> s;
-  return s;
-}
-
-}  // namespace
-
-RunsState& runsState() { return slot().get(); }
-void resetRunsState() { slot().reset(); }
-void installRunsState(RunsState* s) { slot().install(s); }
+RunsState& runsState() { return os::stateSlotOf<RunsState>().get(); }
+void resetRunsState() { os::stateSlotOf<RunsState>().reset(); }
+void installRunsState(RunsState* s) { os::stateSlotOf<RunsState>().install(s); }
 
 }  // namespace vz::runs

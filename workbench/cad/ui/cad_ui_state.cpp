@@ -2,17 +2,8 @@
 
 namespace vz::cad::ui {
 
-namespace {
-
-os::StateSlot<CadUiState>& slot() {
-  static os::StateSlot<CadUiState> s;
-  return s;
-}
-
-}  // namespace
-
-CadUiState& cadUiState() { return slot().get(); }
-void resetCadUiState() { slot().reset(); }
-void installCadUiState(CadUiState* s) { slot().install(s); }
+CadUiState& cadUiState() { return os::stateSlotOf<CadUiState>().get(); }
+void resetCadUiState() { os::stateSlotOf<CadUiState>().reset(); }
+void installCadUiState(CadUiState* s) { os::stateSlotOf<CadUiState>().install(s); }
 
 }  // namespace vz::cad::ui

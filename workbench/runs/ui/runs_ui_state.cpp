@@ -2,17 +2,8 @@
 
 namespace vz::runs::ui {
 
-namespace {
-
-os::StateSlot<RunsUiState>& slot() {
-  static os::StateSlot<RunsUiState> s;
-  return s;
-}
-
-}  // namespace
-
-RunsUiState& runsUiState() { return slot().get(); }
-void resetRunsUiState() { slot().reset(); }
-void installRunsUiState(RunsUiState* s) { slot().install(s); }
+RunsUiState& runsUiState() { return os::stateSlotOf<RunsUiState>().get(); }
+void resetRunsUiState() { os::stateSlotOf<RunsUiState>().reset(); }
+void installRunsUiState(RunsUiState* s) { os::stateSlotOf<RunsUiState>().install(s); }
 
 }  // namespace vz::runs::ui
