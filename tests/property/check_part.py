@@ -10,19 +10,29 @@ decimals, deviations to three, Zmin and wZ to two):
 
 - every technological dimension has a row, with a positive tolerance; a row
   given with deviations keeps them; a row given with a field letter keeps
-  its field (h below the nominal, H above, js symmetric);
+  its field (h below the nominal, H above, js symmetric) and is never wider
+  than its grade;
 - allowances: a chain of fewer links than LGAUSS (worst case) prints as wZ
   the sum of its links' tolerances and as Zmin its minimum; a longer chain
   (probabilistic) prints a wZ between the root of the sum of the squared
   link tolerances (the normal law) and the worst-case sum, and as Zmin its
-  middle less half of wZ; every minimum is at least the given Zmin, or the
-  report says so (W398, W399, W400 naming the dimension); with every nominal
-  left to the calculation and no rounding each minimum is the given Zmin;
+  middle less half of wZ; every minimum is at least the given Zmin (less
+  the 0.007 the kernel lets pass), or the report says so (W398, W399, W400
+  naming the dimension), and one reported short is short; with every
+  nominal left to the calculation and no rounding each minimum is Zmin;
 - drawing dimensions: the computed limits (worst case, or middle plus and
   minus the normal-law tolerance for a probabilistic chain) lie within the
   drawing's, widened by the print rounding and the admissible error POGR;
-  otherwise the report names the dimension in a message;
+  otherwise the report names the dimension in a message; one reported as
+  exceeded by the given tolerances of its chain (WR41) is;
+- the kernel's own lines of the closing-link section (three decimals) give
+  the drawing's limits and the same ranges: the worst case, or for a
+  probabilistic chain the same middle and a spread between the normal law
+  and the worst case;
 - a run that stops must stop with a message of the kernel (E, K or T).
+A row in the chain of a drawing dimension the report names as not held is
+excused the width checks: the assignment of tolerances then has no right
+answer. Findings of the known faults of the kernel carry their mark (below).
 
   check_part.py PARTFOLDER [--quiet]
 
