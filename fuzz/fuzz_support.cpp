@@ -41,4 +41,10 @@ std::string writeInput(const std::string& name, const std::uint8_t* data, std::s
   return path;
 }
 
+void clearScratch() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(scratchDir(), ec))
+    std::filesystem::remove_all(entry.path(), ec);
+}
+
 }  // namespace vz::fuzz

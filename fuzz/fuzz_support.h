@@ -12,5 +12,8 @@ namespace vz::fuzz {
 const std::string& scratchDir();
 /// Writes the input to scratchDir() + name and returns the full name.
 std::string writeInput(const std::string& name, const std::uint8_t* data, std::size_t size);
+/// Empties the scratch folder (for readers that leave backups or outputs
+/// beside their input, which would pile up over the inputs).
+void clearScratch();
 
 }  // namespace vz::fuzz

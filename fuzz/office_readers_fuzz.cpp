@@ -13,7 +13,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace vz::runs;
+  using namespace vz::office;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   readRtf(bytes);
   const std::string stream = readCompoundStream(bytes, "Workbook").value_or(std::string());
