@@ -21,12 +21,10 @@ constexpr int kPopUpSeconds = 5;
 inline constexpr const char* MSG_SURF_NUMBER_TAKEN = "Поверхность %d уже есть на эскизе: поверхность не изменена.";
 inline constexpr const char* SURF_EDIT_CLASS_NOTE = "3: ";
 
-std::unique_ptr<TKtmActions> g_actions;
-
 board::TClassRef classIndex(const TEntityClass& c) { return GetEntityClassIndex(&c); }
 
 void forgetGone(const TvnvxEntity* e) {
-  if (g_actions) g_actions->ForgetEntity(e);
+  if (boardState().KtmActionsObject) boardState().KtmActionsObject->ForgetEntity(e);
 }
 
 // The values of a pair read back from group dimensioning become the new
@@ -55,16 +53,17 @@ std::unique_ptr<TvnvxEntDim> makeAskedDimension(const TvnvxSurfs_and_DimsOperFra
 }  // namespace
 
 TKtmActions& KtmActions() {
-  if (!g_actions) {
-    g_actions = std::make_unique<TKtmActions>();
-    EntityGoneHook = forgetGone;
+  auto& st = boardState();
+  if (!st.KtmActionsObject) {
+    st.KtmActionsObject = std::make_unique<TKtmActions>();
+    st.EntityGoneHook = forgetGone;
   }
-  return *g_actions;
+  return *st.KtmActionsObject;
 }
 
 void clearKtmActions() {
-  g_actions.reset();
-  EntityGoneHook = nullptr;
+  boardState().KtmActionsObject.reset();
+  boardState().EntityGoneHook = nullptr;
 }
 
 void TKtmActions::LinkTo_KTM_Form(TKtmWindow* window) {
@@ -96,11 +95,11 @@ void TKtmActions::setItems(std::int32_t kind) {
 
 void TKtmActions::startSurfacePick(board::TClassRef resultClass, std::int32_t argument, const char* prompt) {
   if (IfBadOperFrame()) return;
-  board::TEventProc* ep = board::CURRENT_EventProc;
+  board::TEventProc* ep = board::boardState().CURRENT_EventProc;
   if (!ep) return;
   ep->Start_ED1_Select({classIndex(TvnvxEntSurf::ClassInfo)}, nullptr, argument);
   // The class to make is the board's own part of the pick; the label handler reads it.
-  board::EventProc_Data.PickClass = resultClass;
+  board::boardState().EventProc_Data.PickClass = resultClass;
   KTM_LinkedWindow->Show_KTM_Status_Prompt(prompt, KTM_MADE_FOLLOW_UP);
 }
 
@@ -176,7 +175,7 @@ void TKtmActions::ac_MakeDimsExecute() {
 
 void TKtmActions::ac_AnyEntitySelectExecute() {
   if (IfBadOperFrame()) return;
-  board::TEventProc* ep = board::CURRENT_EventProc;
+  board::TEventProc* ep = board::boardState().CURRENT_EventProc;
   if (!ep) return;
   board::TClassArr classes;
   for (const TEntityClass* c : {&TvnvxEntSurf::ClassInfo, &TvnvxEntDim::ClassInfo, &TvnvxEntDimTMAR::ClassInfo,
@@ -201,13 +200,14 @@ void TKtmActions::SetMenuItems_PopupMenu_KTM_via_EntityType(TEntityLabel* label)
 }
 
 void TKtmActions::ac_PopupEntity_IDExecute_AfterPick() {
-  auto* e = static_cast<TvnvxEntity*>(board::EventProc_Data.PickedEntity);
+  auto& st = board::boardState();
+  auto* e = static_cast<TvnvxEntity*>(st.EventProc_Data.PickedEntity);
   if (!e) return;
   const std::int32_t kind = Get_Entity_Kind_For_Popup(*e);
   if (kind < 0) return;
   setItems(kind);
   PopupFilterOn = false;
-  if (board::CURRENT_EventProc) board::CURRENT_EventProc->Stop_Select(false);
+  if (st.CURRENT_EventProc) st.CURRENT_EventProc->Stop_Select(false);
   KTM_PopupEntity = e;
   if (Popup.OpenAtLabel && e->IDEdit) Popup.OpenAtLabel(*e->IDEdit);
 }

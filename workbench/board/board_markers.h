@@ -18,6 +18,9 @@ inline constexpr std::int32_t OPERNUM_NOT_INT = 65535;  ///< operation id that i
 inline constexpr std::int32_t FRAMES_NONE = -11111;  ///< the board has no frames
 inline constexpr std::int32_t FRAMES_ADDED = 11111;  ///< at least one frame was added
 
+/// The name of the swap files in the temporary folder (".CTR", ".DIM", ".OPR" follow).
+inline constexpr const char* SWAP_FILE_NAME = "SwapOperFrame";
+
 /// A label point outside this range cannot be placed on the screen.
 inline constexpr int SCREEN_COORD_MIN = -32768;
 inline constexpr int SCREEN_COORD_MAX = 32767;

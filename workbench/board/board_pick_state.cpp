@@ -1,5 +1,6 @@
 #include "workbench/board/board_pick_state.h"
 
+#include "workbench/board/board_state.h"
 #include "workbench/os/dialog_service.h"
 
 #include <algorithm>
@@ -8,13 +9,7 @@
 
 namespace vz::board {
 
-TEventProcData EventProc_Data;
-TEventProc* CURRENT_EventProc = nullptr;
-
 namespace {
-std::int32_t SkipNextMouseUp = -1;
-/// Kept between blinks, as the field's colours alternate from where they stopped.
-bool BlinkPhase = false;
 
 bool samePoint(int x, int y, const TIntPoint& p, int tolerance) {
   return std::abs(x - p.x) <= tolerance && std::abs(y - p.y) <= tolerance;
@@ -27,22 +22,15 @@ bool IsClassAllowed(const TEventProcData& data, TClassRef cls) {
 
 void SetClasses(TEventProcData& data, const TClassArr& classes) { data.Classes = classes; }
 
-void EventProc_ResetData() { EventProc_Data = TEventProcData{}; }
-
-void clearBoardPickState() {
-  EventProc_ResetData();
-  CURRENT_EventProc = nullptr;
-  SkipNextMouseUp = -1;
-  BlinkPhase = false;
-}
+void EventProc_ResetData() { boardState().EventProc_Data = TEventProcData{}; }
 
 TEventProc::TEventProc(TBoardScrollBox& scrollBox, TBlinkTimer& timer) : m_box(scrollBox), m_timer(timer) {
-  SkipNextMouseUp = -1;
+  boardState().SkipNextMouseUp = -1;
 }
 
 TEventProc::~TEventProc() {
   m_timer.SetEnabled(false);
-  if (CURRENT_EventProc == this) CURRENT_EventProc = nullptr;
+  if (boardState().CURRENT_EventProc == this) boardState().CURRENT_EventProc = nullptr;
 }
 
 void TEventProc::Set_Callbacks(std::function<void(int)> press, std::function<void(int)> release,
@@ -52,24 +40,24 @@ void TEventProc::Set_Callbacks(std::function<void(int)> press, std::function<voi
   OnBoardDrag = std::move(drag);
 }
 
-void TEventProc::Set_Skip_Next_MouseUp(std::int32_t value) { SkipNextMouseUp = value; }
+void TEventProc::Set_Skip_Next_MouseUp(std::int32_t value) { boardState().SkipNextMouseUp = value; }
 
-void TEventProc::SetClasses(const TClassArr& classes) { vz::board::SetClasses(EventProc_Data, classes); }
+void TEventProc::SetClasses(const TClassArr& classes) { vz::board::SetClasses(boardState().EventProc_Data, classes); }
 
 // ---- picking and drawing ---------------------------------------------------------
 
 void TEventProc::Start_ED1_Select(const TClassArr& classes, TPickAction action, std::int32_t argument) {
   EventProc_ResetData();
-  EventProc_Data.Classes = classes;
-  EventProc_Data.Mode = _em_ED1_select;
-  EventProc_Data.Action = std::move(action);
-  EventProc_Data.ActionArg = argument;
+  boardState().EventProc_Data.Classes = classes;
+  boardState().EventProc_Data.Mode = _em_ED1_select;
+  boardState().EventProc_Data.Action = std::move(action);
+  boardState().EventProc_Data.ActionArg = argument;
   m_box.SetCursor(crHandPoint);
 }
 
 void TEventProc::Stop_Select(bool stopBlink) {
   m_box.SetCursor(crDefault);
-  if (stopBlink) Blink_Edit(EventProc_Data.ED1, false, 0);
+  if (stopBlink) Blink_Edit(boardState().EventProc_Data.ED1, false, 0);
   EventProc_ResetData();
 }
 
@@ -77,14 +65,14 @@ void TEventProc::Start_Make_Line(int penWidth, const TIntPointsArr& points, cons
   SnapPoints = points;
   SnapIds = ids;
   EventProc_ResetData();
-  EventProc_Data.Mode = _em_Make_Line;
+  boardState().EventProc_Data.Mode = _em_Make_Line;
   m_box.SetPenWidth(penWidth);
 }
 
 void TEventProc::Reset_Keep_Previous_Mode() {
-  const TEventMode m = EventProc_Data.Mode;
+  const TEventMode m = boardState().EventProc_Data.Mode;
   EventProc_ResetData();
-  EventProc_Data.PrevMode = m;
+  boardState().EventProc_Data.PrevMode = m;
 }
 
 TIntPoint TEventProc::Find_Snap_Point(int x, int y) {
@@ -130,8 +118,8 @@ void TEventProc::BlinkTimerTick() {
     m_timer.SetEnabled(false);
     return;
   }
-  BlinkPhase = !BlinkPhase;
-  m_blinkEdit->SetColor(BlinkPhase ? BLINK_COLOR_ON : BLINK_COLOR_OFF);
+  boardState().BlinkPhase = !boardState().BlinkPhase;
+  m_blinkEdit->SetColor(boardState().BlinkPhase ? BLINK_COLOR_ON : BLINK_COLOR_OFF);
   ++m_blinkTick;
   if (m_blinkTick > m_blinkCount) {
     m_timer.SetEnabled(false);
@@ -143,7 +131,7 @@ void TEventProc::BlinkTimerTick() {
 
 void TEventProc::EntityEditMouseDown(TEntityEdit& field, TMouseButton button, TShiftState shift, int x, int y) {
   m_dragging = false;
-  TEventProcData& d = EventProc_Data;
+  TEventProcData& d = boardState().EventProc_Data;
   if (d.Mode != _em_ED1_select && d.Mode != _em_ED2_select) EventProc_ResetData();
   if (button != TMouseButton::mbLeft) return;
   if (shift & ssCtrl) {
@@ -186,10 +174,10 @@ void TEventProc::EntityEditMouseUp(TEntityEdit& field, TMouseButton button, TShi
   if (button != TMouseButton::mbLeft) return;
   if (m_dragging && m_dragEdit) {
     m_dragging = false;
-    EventProc_Data.Button = button;
-    EventProc_Data.Shift = shift;
-    EventProc_Data.UpX = m_dragEdit->Left();
-    EventProc_Data.UpY = m_dragEdit->Top();
+    boardState().EventProc_Data.Button = button;
+    boardState().EventProc_Data.Shift = shift;
+    boardState().EventProc_Data.UpX = m_dragEdit->Left();
+    boardState().EventProc_Data.UpY = m_dragEdit->Top();
   }
   if (OnEntityMouseUp) OnEntityMouseUp(field);
 }
@@ -201,7 +189,7 @@ void TEventProc::EntityEditDblClick(TEntityEdit& field) {
 // ---- the board ---------------------------------------------------------------------
 
 void TEventProc::ScrollBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TEventProcData& d = EventProc_Data;
+  TEventProcData& d = boardState().EventProc_Data;
   d.X = x;
   d.Y = y;
   if (m_lineDrawing || m_panning) return;
@@ -247,11 +235,11 @@ void TEventProc::ScrollBoxMouseMove(TShiftState shift, int x, int y) {
 }
 
 void TEventProc::ScrollBoxMouseUp(TMouseButton button, TShiftState shift, int, int) {
-  if (SkipNextMouseUp != -1) {
-    SkipNextMouseUp = -1;
+  if (boardState().SkipNextMouseUp != -1) {
+    boardState().SkipNextMouseUp = -1;
     return;
   }
-  TEventProcData& d = EventProc_Data;
+  TEventProcData& d = boardState().EventProc_Data;
   d.Button = button;
   d.Shift = shift;
   d.UpX = m_lineLastX;

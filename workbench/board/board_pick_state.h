@@ -7,6 +7,7 @@
 // state machine runs in tests on synthetic events and a fake timer.
 
 #include "workbench/model/grid_model.h"
+#include "workbench/os/state_slot.h"
 
 #include <cstdint>
 #include <functional>
@@ -97,12 +98,12 @@ struct TEventProcData {
   TClassArr Classes;
   void* PickedEntity = nullptr;
   std::int32_t ActionArg = 0;
-  TPickAction Action;
+  os::Hook<void()> Action;
+  bool operator==(const TEventProcData&) const = default;
 };
 bool IsClassAllowed(const TEventProcData& data, TClassRef cls);
 void SetClasses(TEventProcData& data, const TClassArr& classes);
 
-extern TEventProcData EventProc_Data;
 void EventProc_ResetData();
 
 class TEventProc {
@@ -165,10 +166,5 @@ class TEventProc {
   bool m_lineDrawing = false;
   bool m_panning = false;
 };
-
-/// The one object, made by the board when it attaches to its scroll box.
-extern TEventProc* CURRENT_EventProc;
-/// Back to the program's start state (tests).
-void clearBoardPickState();
 
 }  // namespace vz::board

@@ -11,6 +11,7 @@
 #include "workbench/dimchain/assembly_layout.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/contour_passes.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_contour.h"
 #include "workbench/model/project_files.h"
@@ -22,9 +23,6 @@
 #include <algorithm>
 
 namespace vz::board {
-
-TKtmWindow* frm_KTM = nullptr;
-std::string KTM_ContourFileName;
 
 namespace {
 
@@ -65,22 +63,23 @@ bool preparedContourFile(const std::string& stem, std::string& ctr) {
 }  // namespace
 
 std::string KernelWorkFileStem() {
-  std::string dir = model::CURRENT_VORz_Files.WorkDir;
+  std::string dir = model::modelState().CURRENT_VORz_Files.WorkDir;
   if (!dir.empty() && dir.back() != '/') dir += '/';
   return dir + KERNEL_STEM_NAME;
 }
 
 void Free_KTM(TKtmWindow* w) {
+  auto& st = boardState();
   if (w && w->KTM_Model) {
     SetCurrentFrame(nullptr, true);
     w->KTM_Model.reset();
-    BoardFramesState = FRAMES_NONE;
+    st.BoardFramesState = FRAMES_NONE;
     w->KTM_CurrentFrame = nullptr;
   }
   // The pick state goes with the board; the next board makes its own.
-  if (BoardEventProc) {
-    if (board::CURRENT_EventProc == BoardEventProc.get()) board::CURRENT_EventProc = nullptr;
-    BoardEventProc.reset();
+  if (st.BoardEventProc) {
+    if (st.CURRENT_EventProc == st.BoardEventProc.get()) st.CURRENT_EventProc = nullptr;
+    st.BoardEventProc.reset();
   }
 }
 
@@ -90,7 +89,7 @@ bool Create_KTM_via_ProjectFiles(TKtmWindow* w, const std::string& stem, bool us
   const std::string dim = stem + ".DIM";
   std::string ctr = stem + ".CTR";
   if (usePreprocessed && !preparedContourFile(stem, ctr)) return false;
-  KTM_ContourFileName = ctr;
+  boardState().KTM_ContourFileName = ctr;
   if (w->KTM_Model) Free_KTM(w);
   auto board = CreateBoardFromFiles(ctr, dim, opt, 0, contourSeqs, w->ScrollBox(), w->EntityMenu());
   // A board without a single frame has nothing to show: as good as none.
@@ -128,7 +127,7 @@ void Create_Empty_KTM(TKtmWindow* w) {
   KtmActions().LinkTo_KTM_Form(w);
   w->KTM_Model->AttachToScrollBox(w->ScrollBox(), w->EntityMenu(), EMPTY_BOARD_EXT_MIN, EMPTY_BOARD_EXT_MAX);
   w->KTM_CurrentFrame = nullptr;
-  EntityPopupMenu = w->EntityMenu();
+  boardState().EntityPopupMenu = w->EntityMenu();
   auto f = std::make_unique<TvnvxSurfs_and_DimsOperFrame>(DRAWING_OPER_ID);
   f->SetSetup(std::make_unique<TUstanov>(DRAWING_OPER_ID));
   f->RecalcFrameBounds();
@@ -139,14 +138,14 @@ void Create_Empty_KTM(TKtmWindow* w) {
 }
 
 bool Make_KTM_From_Kernel_WorkFiles(bool usePreprocessed, bool contourSeqs) {
-  const bool ok = Create_KTM_via_ProjectFiles(frm_KTM, KernelWorkFileStem(), usePreprocessed, contourSeqs);
+  const bool ok = Create_KTM_via_ProjectFiles(boardState().frm_KTM, KernelWorkFileStem(), usePreprocessed, contourSeqs);
   if (!ok) os::Show_and_Clear_LASTERROR();
   return ok;
 }
 
 bool Make_KTM_via_Preprocessed_Project_CTR(const std::string& stem, bool withTechnology) {
   const std::string ctr = stem + ".CTR";
-  model::Write_Options_To_Ini_File(stem + ".OPT", model::vnvxOPTIONS);
+  model::Write_Options_To_Ini_File(stem + ".OPT", model::modelState().vnvxOPTIONS);
   if (model::Make_CTR_File_via_GSURF(ctr) <= 0) return false;
   if (model::Make_DIM_File_via_GTKR_GTTR(stem + ".DIM", withTechnology) < 0) return false;
   cad::Remake_CONTOUR_SEQs_List();
@@ -174,7 +173,7 @@ bool Make_KTM_via_Preprocessed_Project_CTR(const std::string& stem, bool withTec
           ctr, count, ctr, maxX, maxY);
     }
   }
-  const bool ok = Create_KTM_via_ProjectFiles(frm_KTM, stem, false, seqUsed);
+  const bool ok = Create_KTM_via_ProjectFiles(boardState().frm_KTM, stem, false, seqUsed);
   if (!ok) os::Show_and_Clear_LASTERROR();
   return ok;
 }
@@ -189,9 +188,9 @@ std::unique_ptr<TPictureList> Write_ALL_OperFrames_To_PNG_Files(TKtmWindow* w, c
 }
 
 void Show_KTM_Form() {
-  if (!frm_KTM) return;
+  if (!boardState().frm_KTM) return;
   board::TEventProc::Set_Skip_Next_MouseUp(4);
-  frm_KTM->ShowWindow();
+  boardState().frm_KTM->ShowWindow();
   board::TEventProc::Set_Skip_Next_MouseUp(-1);
 }
 

@@ -26,11 +26,6 @@ inline constexpr TPointF EMPTY_BOARD_EXT_MIN{-20.0f, -20.0f};
 inline constexpr TPointF EMPTY_BOARD_EXT_MAX{220.0f, 230.0f};
 inline constexpr const char* DRAWING_OPER_ID = "-1000";
 
-/// The one board window of the run (none before its creation).
-extern TKtmWindow* frm_KTM;
-/// The contour file the current board was built from, after any preprocessing.
-extern std::string KTM_ContourFileName;
-
 void Free_KTM(TKtmWindow* w);
 void Create_Empty_KTM(TKtmWindow* w);
 /// Builds the board from stem + ".OPT", ".DIM" and a contour file; with

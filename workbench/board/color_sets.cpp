@@ -1,33 +1,26 @@
 #include "workbench/board/color_sets.h"
 
+#include "workbench/board/board_state.h"
 #include "workbench/board/line_entities.h"
+#include "workbench/model/model_state.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace vz::board {
 
-TColorGamma CURRENT_ColorGamma = STARTUP_ColorGamma;
-TEntitySize CURRENT_EntitySize = STARTUP_EntitySize;
-
 void InstallBoardOptionHooks() {
-  auto& h = model::BoardOptionHooks;
-  h.SetColorSet = [](const std::string& text) { CURRENT_ColorGamma = GetColorSetFromString(text); };
-  h.SetSizeSet = [](const std::string& text) { CURRENT_EntitySize = GetEntitySizeDefFromString(text); };
-  h.GetColorSet = [] { return GetColorSetAsString(CURRENT_ColorGamma); };
-  h.GetSizeSet = [] { return GetEntitySizeDefAsString(CURRENT_EntitySize); };
+  auto& h = model::modelState().BoardOptionHooks;
+  h.SetColorSet = [](const std::string& text) { boardState().CURRENT_ColorGamma = GetColorSetFromString(text); };
+  h.SetSizeSet = [](const std::string& text) { boardState().CURRENT_EntitySize = GetEntitySizeDefFromString(text); };
+  h.GetColorSet = [] { return GetColorSetAsString(boardState().CURRENT_ColorGamma); };
+  h.GetSizeSet = [] { return GetEntitySizeDefAsString(boardState().CURRENT_EntitySize); };
 }
 
-void clearColorSets() {
-  CURRENT_ColorGamma = STARTUP_ColorGamma;
-  CURRENT_EntitySize = STARTUP_EntitySize;
-  InstallBoardOptionHooks();
-}
-
-TColorGamma GetCurrentColorGamma() { return CURRENT_ColorGamma; }
-void SetCurrentColorGamma(const TColorGamma& g) { CURRENT_ColorGamma = g; }
-TEntitySize GetCurrentEntitySize() { return CURRENT_EntitySize; }
-void SetCurrentEntitySize(const TEntitySize& s) { CURRENT_EntitySize = s; }
+TColorGamma GetCurrentColorGamma() { return boardState().CURRENT_ColorGamma; }
+void SetCurrentColorGamma(const TColorGamma& g) { boardState().CURRENT_ColorGamma = g; }
+TEntitySize GetCurrentEntitySize() { return boardState().CURRENT_EntitySize; }
+void SetCurrentEntitySize(const TEntitySize& s) { boardState().CURRENT_EntitySize = s; }
 
 namespace {
 
@@ -63,7 +56,7 @@ std::string GetColorSetAsString(const TColorGamma& g) {
 }
 
 TColorGamma GetColorSetFromString(const std::string& text) {
-  TColorGamma g = CURRENT_ColorGamma;
+  TColorGamma g = boardState().CURRENT_ColorGamma;
   if (text.empty()) return g;
   const auto w = words(text);
   for (std::size_t i = 0; i < g.size(); ++i) {
@@ -80,7 +73,7 @@ std::string GetEntitySizeDefAsString(const TEntitySize& s) {
 }
 
 TEntitySize GetEntitySizeDefFromString(const std::string& text) {
-  if (text.empty()) return CURRENT_EntitySize;
+  if (text.empty()) return boardState().CURRENT_EntitySize;
   TEntitySize s{};
   const auto w = words(text);
   for (std::size_t i = 0; i < s.size(); ++i) {

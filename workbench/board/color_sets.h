@@ -5,6 +5,7 @@
 // forms the project options store them in.
 
 #include "workbench/board/board_markers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 
 #include <array>
@@ -58,14 +59,11 @@ struct TentityCanvasParams {
   int BrushStyle = 0;  ///< the toolkit's brush style
 };
 
-extern TColorGamma CURRENT_ColorGamma;
-extern TEntitySize CURRENT_EntitySize;
 // The board's two switches ("draw the part's contour on the operation
 // sketches" and "technological markers of diameter dimensions on the
 // dimension line") are the options layer's KTM_DrawDetailLines and
 // KTM_DiamDimsMode, which read and write them with the options.
-using model::KTM_DiamDimsMode;
-using model::KTM_DrawDetailLines;
+using model::modelState;
 
 TColorGamma GetCurrentColorGamma();
 void SetCurrentColorGamma(const TColorGamma& g);
@@ -80,8 +78,5 @@ TEntitySize GetEntitySizeDefFromString(const std::string& text);
 /// Hands the options layer the readers and writers of the two sets, so a
 /// project load sets them from its texts and a save writes them back.
 void InstallBoardOptionHooks();
-
-/// The start-up colours and sizes; the option hooks installed.
-void clearColorSets();
 
 }  // namespace vz::board

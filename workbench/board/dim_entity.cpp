@@ -197,38 +197,41 @@ bool TvnvxEntDim::SetTMARAttachPoint(TPointF p) {
 // ---- drawing ---------------------------------------------------------------------------
 
 void TvnvxEntDim::screenLine(const T2FloatPoints& line) {
-  if (!BoardCanvas || !OwnerFrame) return;
+  if (!boardState().BoardCanvas || !OwnerFrame) return;
   TPoint p[2] = {ModelToScreenPoint(line[0], OwnerFrame->Scale, OwnerFrame->Origin),
                  ModelToScreenPoint(line[1], OwnerFrame->Scale, OwnerFrame->Origin)};
   if (IsFrameMirrored()) MirrorX_Points(p, 1, static_cast<float>(GetFrameMirrorAxis()));
-  BoardCanvas->Line(p[0].X, p[0].Y, p[1].X, p[1].Y);
+  boardState().BoardCanvas->Line(p[0].X, p[0].Y, p[1].X, p[1].Y);
 }
 
 void TvnvxEntDim::Draw() {
-  if (FrameDragActive || !Visible) return;
+  auto& st = boardState();
+  if (st.FrameDragActive || !Visible) return;
   drawLineWithID();
   DrawTMARLeader();
-  if (!BoardCanvas) return;
-  BoardCanvas->Pen = {DIM_EXT_LINE_COLOR, 1, psSolid, false};
+  if (!st.BoardCanvas) return;
+  st.BoardCanvas->Pen = {DIM_EXT_LINE_COLOR, 1, psSolid, false};
   screenLine(Geom.ExtLine1);
   screenLine(Geom.ExtLine2);
 }
 
 void TvnvxEntDim::DrawTMARLeader() {
+  auto& st = boardState();
   const TvnvxEntDimTMAR* m = TMARMark();
-  if (!Visible || !m || m->LinkPoint == TMAR_None || !BoardCanvas) return;
+  if (!Visible || !m || m->LinkPoint == TMAR_None || !st.BoardCanvas) return;
   if (ScreenPoints.size() < 2 || m->ScreenPoints.size() < 2) return;
   const TPoint a = ScreenPoints[m->LinkPoint == TMAR_DimLink_p2p1 ? 0 : 1];
   const TPoint b = m->ScreenPoints[1];
-  BoardCanvas->Pen = {TMAR_LEADER_COLOR, 1, psSolid, false};
-  BoardCanvas->Line(a.X, a.Y, b.X, b.Y);
+  st.BoardCanvas->Pen = {TMAR_LEADER_COLOR, 1, psSolid, false};
+  st.BoardCanvas->Line(a.X, a.Y, b.X, b.Y);
 }
 
 void TvnvxEntDim::SetCanvasStyle() {
+  auto& st = boardState();
   TvnvxEntLineID::SetCanvasStyle();
-  if (!BoardCanvas || !IsXTOorCOAT()) return;
-  BoardCanvas->Pen = {IsXTO() ? clRed : clGreen, 3, psDashDot, false};
-  BoardCanvas->Brush = {clBlue, bsCross};
+  if (!st.BoardCanvas || !IsXTOorCOAT()) return;
+  st.BoardCanvas->Pen = {IsXTO() ? clRed : clGreen, 3, psDashDot, false};
+  st.BoardCanvas->Brush = {clBlue, bsCross};
 }
 
 void TvnvxEntDim::rebuildGeometry(float offset, float dx, float dy) {
@@ -423,12 +426,13 @@ bool TvnvxEntDim::FromDimRecord(const model::TDimensionAndBienItemSet& r) {
 // ---- frame-level operations --------------------------------------------------------------
 
 void MoveDimByMouse(TEntityLabel& edit) {
+  auto& st = board::boardState();
   TvnvxEntity& owner = edit.OwnerEntity();
   if (owner.EntityClassRef != &TvnvxEntDim::ClassInfo) return;
   auto& d = static_cast<TvnvxEntDim&>(owner);
   if (d.IsXTOorCOAT() || !d.OwnerFrame) return;
   TvnvxEntityOperFrame& f = *d.OwnerFrame;
-  const board::TEventProcData& pd = board::EventProc_Data;
+  const board::TEventProcData& pd = st.EventProc_Data;
   TPoint m[2] = {{pd.X, pd.Y}, {pd.UpX, pd.UpY}};
   if (f.IsMirrored()) MirrorX_Points(m, 1, static_cast<float>(f.GetMirrorAxis()));
   const TPointF a = ScreenToModelPoint(m[0], f.Scale, f.Origin), b = ScreenToModelPoint(m[1], f.Scale, f.Origin);
@@ -444,7 +448,7 @@ void MoveDimByMouse(TEntityLabel& edit) {
     mark->SetGeomParams({});
   }
   f.RecalcFrameBounds();
-  if (BoardScrollBox) BoardScrollBox->Invalidate();
+  if (st.BoardScrollBox) st.BoardScrollBox->Invalidate();
   d.Draw();
 }
 

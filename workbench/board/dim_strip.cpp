@@ -7,8 +7,6 @@
 
 namespace vz::board {
 
-std::function<void(TBoardBitmap& bmp, TPoint offset)> KTM_PictureHook;
-
 namespace {
 
 constexpr int kCellGap = 2;  // between cells and around the flow

@@ -65,7 +65,4 @@ std::string SignedDeviationText(const std::string& dev);
 /// The strip's texts of a frame: four per dimension in frame order; the operation number of its records.
 std::vector<std::string> DimParamsTexts(const TvnvxSurfs_and_DimsOperFrame& f, std::int32_t& operNum);
 
-/// Run after a frame was drawn into a picture: the strip at its bottom (offset y < 0).
-extern std::function<void(TBoardBitmap& bmp, TPoint offset)> KTM_PictureHook;
-
 }  // namespace vz::board

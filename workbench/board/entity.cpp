@@ -21,15 +21,17 @@ bool InheritsFrom(TEntityClassRef c, TEntityClassRef base) {
 // ---- class registry ----------------------------------------------------------
 
 std::int32_t GetEntityClassIndex(TEntityClassRef c) {
-  const auto it = std::find(EntityClassRegistry.begin(), EntityClassRegistry.end(), c);
-  return it == EntityClassRegistry.end() ? NOT_FOUND : static_cast<std::int32_t>(it - EntityClassRegistry.begin());
+  auto& st = boardState();
+  const auto it = std::find(st.EntityClassRegistry.begin(), st.EntityClassRegistry.end(), c);
+  return it == st.EntityClassRegistry.end() ? NOT_FOUND
+                                            : static_cast<std::int32_t>(it - st.EntityClassRegistry.begin());
 }
 
 std::int32_t RegisterEntityClass(TEntityClassRef c) {
   const std::int32_t i = GetEntityClassIndex(c);
   if (i != NOT_FOUND) return i;
-  EntityClassRegistry.push_back(c);
-  return static_cast<std::int32_t>(EntityClassRegistry.size()) - 1;
+  boardState().EntityClassRegistry.push_back(c);
+  return static_cast<std::int32_t>(boardState().EntityClassRegistry.size()) - 1;
 }
 
 // ---- labels ----------------------------------------------------------------------
@@ -42,7 +44,7 @@ void TPlainEntityLabel::SetBounds(int left, int top, int width, int height) {
 }
 
 int TPlainEntityLabel::MeasureText(const std::string& text) const {
-  if (board::BoardCanvas) return board::BoardCanvas->TextWidth(text);
+  if (board::boardState().BoardCanvas) return board::boardState().BoardCanvas->TextWidth(text);
   // Characters, not bytes: the captions are UTF-8.
   const auto chars = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
   return static_cast<int>(chars) * LABEL_CHAR_WIDTH;
@@ -50,7 +52,7 @@ int TPlainEntityLabel::MeasureText(const std::string& text) const {
 
 std::unique_ptr<TEntityLabel> CreateEntityIDEdit(const std::string& caption, TvnvxEntity& e) {
   std::unique_ptr<TEntityLabel> edit;
-  if (BoardScrollBox) edit = BoardScrollBox->CreateLabel(e);
+  if (boardState().BoardScrollBox) edit = boardState().BoardScrollBox->CreateLabel(e);
   if (!edit) edit = std::make_unique<TPlainEntityLabel>(e);
   edit->SetLeftTop(0, 0);
   edit->SetCaption(caption);
@@ -66,8 +68,8 @@ std::unique_ptr<TEntityLabel> CreateEntityIDEdit(const std::string& caption, Tvn
 // ---- board binding and coordinate conversion ------------------------------------
 
 void SetBoardDrawingTarget(TKtmScrollBox* scrollBox, TSelectionShape* shape) {
-  BoardCanvas = scrollBox ? scrollBox->Canvas() : nullptr;
-  BoardScrollBox = scrollBox;
+  boardState().BoardCanvas = scrollBox ? scrollBox->Canvas() : nullptr;
+  boardState().BoardScrollBox = scrollBox;
   if (shape) shape->SetEnabled(false);
 }
 
@@ -78,24 +80,26 @@ float FitScaleToRect(const TRect& r, TPointF p1, TPointF p2) {
 }
 
 void FitBoardExtent(TPointF extMin, TPointF extMax) {
+  auto& st = boardState();
   TRect r;
-  if (BoardScrollBox) {
-    r = {0, 0, BoardScrollBox->ClientWidth(), BoardScrollBox->ClientHeight()};
-    if (r.Right <= r.Left || r.Bottom <= r.Top) r = BoardScrollBox->StoredBounds();
+  if (st.BoardScrollBox) {
+    r = {0, 0, st.BoardScrollBox->ClientWidth(), st.BoardScrollBox->ClientHeight()};
+    if (r.Right <= r.Left || r.Bottom <= r.Top) r = st.BoardScrollBox->StoredBounds();
   }
-  GlobalZoom = FitScaleToRect(r, extMin, extMax);
-  GlobalModelExtent = {extMin.x * GlobalZoom * 1.01f, extMin.y * 1.1f, extMax.x * GlobalZoom * 1.01f, extMax.y * 1.1f};
+  st.GlobalZoom = FitScaleToRect(r, extMin, extMax);
+  st.GlobalModelExtent = {extMin.x * st.GlobalZoom * 1.01f, extMin.y * 1.1f, extMax.x * st.GlobalZoom * 1.01f,
+                          extMax.y * 1.1f};
 }
 
-TBoardCanvas* ExchangeBoardCanvas(TBoardCanvas* c) { return std::exchange(BoardCanvas, c); }
+TBoardCanvas* ExchangeBoardCanvas(TBoardCanvas* c) { return std::exchange(boardState().BoardCanvas, c); }
 
 TBoardCanvas* RedirectBoardCanvas(TBoardCanvas* c) {
-  NoScreenUpdate = true;
+  boardState().NoScreenUpdate = true;
   return ExchangeBoardCanvas(c);
 }
 
 TBoardCanvas* RestoreBoardCanvas(TBoardCanvas* c) {
-  NoScreenUpdate = false;
+  boardState().NoScreenUpdate = false;
   return ExchangeBoardCanvas(c);
 }
 
@@ -103,7 +107,7 @@ namespace {
 
 // The y axis is flipped about the middle of the board's model extent.
 std::int32_t flipHeight(float scale) {
-  return RoundHalfEven((GlobalModelExtent.MinY + GlobalModelExtent.MaxY) * scale);
+  return RoundHalfEven((boardState().GlobalModelExtent.MinY + boardState().GlobalModelExtent.MaxY) * scale);
 }
 
 }  // namespace
@@ -145,10 +149,8 @@ TvnvxEntity::TvnvxEntity(TEntityClassRef cls, const TPointFarr& points, const TA
   IDPosKind = _ID_central_pos_;
 }
 
-void (*EntityGoneHook)(const TvnvxEntity* e) = nullptr;
-
 TvnvxEntity::~TvnvxEntity() {
-  if (EntityGoneHook) EntityGoneHook(this);
+  if (boardState().EntityGoneHook) boardState().EntityGoneHook(this);
   // A companion that never reached a frame belongs to nobody else.
   if (Companion && !Companion->OwnerFrame && Companion->MasterEntity == this) delete Companion;
   if (IDEdit) IDEdit->Release();
@@ -210,11 +212,12 @@ bool TvnvxEntity::IsFrameMirrored() const { return OwnerFrame && OwnerFrame->Mir
 std::int32_t TvnvxEntity::GetFrameMirrorAxis() const { return OwnerFrame ? OwnerFrame->MirrorAxisX : NO_MIRROR; }
 
 void TvnvxEntity::SetVisible(bool value) {
+  auto& st = boardState();
   Visible = value && !VisibleBlocked;
   if (Visible) {
     if (IDEdit) IDEdit->SetVisible(true);
     // A window draws only when it paints: ask it to.
-    if (!BoardCanvas && BoardScrollBox) BoardScrollBox->Invalidate();
+    if (!st.BoardCanvas && st.BoardScrollBox) st.BoardScrollBox->Invalidate();
     Draw();
   } else if (IDEdit) {
     IDEdit->SetVisible(false);
@@ -226,10 +229,11 @@ void TvnvxEntity::ShowIDEdit(bool value) {
 }
 
 void TvnvxEntity::DrawBoundsRect() {
-  if (!Visible || !BoardCanvas) return;
-  BoardCanvas->Pen = {clRed, 1, psDot, false};
-  BoardCanvas->Brush.Style = bsClear;
-  BoardCanvas->Rectangle(ScreenBounds);
+  auto& st = boardState();
+  if (!Visible || !st.BoardCanvas) return;
+  st.BoardCanvas->Pen = {clRed, 1, psDot, false};
+  st.BoardCanvas->Brush.Style = bsClear;
+  st.BoardCanvas->Rectangle(ScreenBounds);
 }
 
 TPoint TvnvxEntity::LabelAnchorOffset() const { return {0, 0}; }
@@ -249,23 +253,24 @@ void TvnvxEntity::EntityLabelMoved(TEntityLabel& edit) {
   CalcEntityModelBounds();
   CalcScreenBounds();
   OwnerFrame->RecalcFrameBounds();
-  if (BoardScrollBox) BoardScrollBox->Invalidate();
+  if (boardState().BoardScrollBox) boardState().BoardScrollBox->Invalidate();
 }
 
 void TvnvxEntity::IDEditMouseEnter(TEntityLabel& edit) {
   edit.SavedCursor = edit.Cursor();
-  if (BoardScrollBox) edit.SetCursor(BoardScrollBox->Cursor());
+  if (boardState().BoardScrollBox) edit.SetCursor(boardState().BoardScrollBox->Cursor());
 }
 
 void TvnvxEntity::IDEditMouseLeave(TEntityLabel& edit) { edit.SetCursor(edit.SavedCursor); }
 
 void TvnvxEntity::DrawLabelIntoPicture() {
-  if (!NoScreenUpdate || !IDEdit || !BoardCanvas) return;
-  BoardCanvas->Brush = {IDColor, bsSolid};
-  BoardCanvas->Font.Color = IDFontColor;
-  if (OwnerFrame) BoardCanvas->Font.Height = RoundHalfEven(OwnerFrame->IDFontHeight);
+  auto& st = boardState();
+  if (!st.NoScreenUpdate || !IDEdit || !st.BoardCanvas) return;
+  st.BoardCanvas->Brush = {IDColor, bsSolid};
+  st.BoardCanvas->Font.Color = IDFontColor;
+  if (OwnerFrame) st.BoardCanvas->Font.Height = RoundHalfEven(OwnerFrame->IDFontHeight);
   const int l = IDEdit->Left(), t = IDEdit->Top();
-  BoardCanvas->TextRect({l, t, l + IDEdit->Width(), t + IDEdit->Height()}, IDEdit->Caption());
+  st.BoardCanvas->TextRect({l, t, l + IDEdit->Width(), t + IDEdit->Height()}, IDEdit->Caption());
 }
 
 }  // namespace vz::board

@@ -41,8 +41,6 @@ struct TModelRect {
 
 // ---- class registry ----------------------------------------------------------
 
-/// The classes the frames give label handlers to; the index is the entity kind.
-extern std::vector<TEntityClassRef> EntityClassRegistry;
 /// Index of the entry that is exactly c; NOT_FOUND when none.
 std::int32_t GetEntityClassIndex(TEntityClassRef c);
 /// Adds c when it is not there yet; returns its index.
@@ -126,9 +124,6 @@ class TvnvxEntity {
   /// Paints the label into the canvas when a picture is being made.
   void DrawLabelIntoPicture();
 };
-
-/// Run as each entity is freed, so that the board's commands keep no pointer to it.
-extern void (*EntityGoneHook)(const TvnvxEntity* e);
 
 /// A label for e with the caption, sized to it, hidden, in e's colours.
 std::unique_ptr<TEntityLabel> CreateEntityIDEdit(const std::string& caption, TvnvxEntity& e);

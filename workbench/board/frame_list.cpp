@@ -19,76 +19,82 @@ TvnvxEntityOperFrame* currentFrameOrNull(int /*tag*/) { return GetCurrentFrame()
 }  // namespace
 
 TvnvxEntityOperFramesKTM::TvnvxEntityOperFramesKTM() {
-  BoardFramesState = FRAMES_NONE;
-  OperFrames.clear();
+  boardState().BoardFramesState = FRAMES_NONE;
+  boardState().OperFrames.clear();
 }
 
 TvnvxEntityOperFramesKTM::~TvnvxEntityOperFramesKTM() {
+  auto& st = boardState();
   SetCurrentFrame(nullptr, true);
-  OperFrames.clear();
-  BoardFramesState = FRAMES_NONE;
-  if (BoardScrollBox) {
-    BoardScrollBox->OnMouseWheel = nullptr;
-    BoardScrollBox->OnPaint = nullptr;
-    BoardScrollBox->PickStateHooked = false;
+  st.OperFrames.clear();
+  st.BoardFramesState = FRAMES_NONE;
+  if (st.BoardScrollBox) {
+    st.BoardScrollBox->OnMouseWheel = nullptr;
+    st.BoardScrollBox->OnPaint = nullptr;
+    st.BoardScrollBox->PickStateHooked = false;
   }
-  SnapshotImage.reset();
-  SelectionShape.reset();
+  st.SnapshotImage.reset();
+  st.SelectionShape.reset();
 }
 
 void TvnvxEntityOperFramesKTM::AttachToScrollBox(TKtmScrollBox* scrollBox, TPopupMenu* menu, TPointF extMin,
                                                  TPointF extMax) {
   if (!scrollBox) return;
-  SnapshotImage = scrollBox->CreateSnapshotImage();
-  SelectionShape = scrollBox->CreateSelectionShape();
-  if (SelectionShape) SetShapeStyle(*SelectionShape, kShapeColour, psDot, bsClear);
+  boardState().SnapshotImage = scrollBox->CreateSnapshotImage();
+  boardState().SelectionShape = scrollBox->CreateSelectionShape();
+  if (boardState().SelectionShape) SetShapeStyle(*boardState().SelectionShape, kShapeColour, psDot, bsClear);
   scrollBox->OnMouseWheel = [](board::TShiftState shift, int delta, int x, int y) {
     ScrollBox_MouseWheel(shift, delta, {x, y});
   };
   scrollBox->OnPaint = [] { ScrollBox_Paint(); };
-  if (board::CURRENT_EventProc == BoardEventProc.get()) board::CURRENT_EventProc = nullptr;
-  BoardEventProc = std::make_unique<board::TEventProc>(*scrollBox, scrollBox->BlinkTimer());
-  board::CURRENT_EventProc = BoardEventProc.get();
+  if (board::boardState().CURRENT_EventProc == boardState().BoardEventProc.get())
+    board::boardState().CURRENT_EventProc = nullptr;
+  boardState().BoardEventProc = std::make_unique<board::TEventProc>(*scrollBox, scrollBox->BlinkTimer());
+  board::boardState().CURRENT_EventProc = boardState().BoardEventProc.get();
   scrollBox->PickStateHooked = true;
-  BoardEventProc->Set_Callbacks([](int tag) { Drag_Start(currentFrameOrNull(tag)); },
-                                [](int tag) { ScrollBox_MouseLeftButtonUp_CallBack(currentFrameOrNull(tag)); },
-                                [](int tag, int dx, int dy) { Drag_Move(currentFrameOrNull(tag), dx, dy); });
-  SetBoardDrawingTarget(scrollBox, SelectionShape.get());
+  boardState().BoardEventProc->Set_Callbacks(
+      [](int tag) { Drag_Start(currentFrameOrNull(tag)); },
+      [](int tag) { ScrollBox_MouseLeftButtonUp_CallBack(currentFrameOrNull(tag)); },
+      [](int tag, int dx, int dy) { Drag_Move(currentFrameOrNull(tag), dx, dy); });
+  SetBoardDrawingTarget(scrollBox, boardState().SelectionShape.get());
   FitBoardExtent(extMin, extMax);
-  BoardPopupMenu = menu;
+  boardState().BoardPopupMenu = menu;
 }
 
 TvnvxEntityOperFrame* TvnvxEntityOperFramesKTM::AddOperFrame(std::unique_ptr<TvnvxEntityOperFrame> f) {
+  auto& st = boardState();
   if (!f) return nullptr;
-  OperFrames.push_back(std::move(f));
-  BoardFramesState = FRAMES_ADDED;
-  return OperFrames.back().get();
+  st.OperFrames.push_back(std::move(f));
+  st.BoardFramesState = FRAMES_ADDED;
+  return st.OperFrames.back().get();
 }
 
 void TvnvxEntityOperFramesKTM::DeleteOperFrame(TvnvxEntityOperFrame* f) {
-  const auto it = std::find_if(OperFrames.begin(), OperFrames.end(), [f](const auto& p) { return p.get() == f; });
-  if (it != OperFrames.end()) OperFrames.erase(it);
+  const auto it = std::find_if(boardState().OperFrames.begin(), boardState().OperFrames.end(),
+                               [f](const auto& p) { return p.get() == f; });
+  if (it != boardState().OperFrames.end()) boardState().OperFrames.erase(it);
 }
 
 TvnvxEntityOperFrame* TvnvxEntityOperFramesKTM::FindFrameByOperNum(std::int32_t n) const {
-  for (const auto& f : OperFrames)
+  for (const auto& f : boardState().OperFrames)
     if (f->OperNum == n) return f.get();
   return nullptr;
 }
 
 bool TvnvxEntityOperFramesKTM::MoveOperFrame(int curIndex, int newIndex) {
+  auto& st = boardState();
   const int n = FrameCount();
   if (curIndex < 0 || curIndex >= n || newIndex < 0 || newIndex >= n) return false;
-  auto item = std::move(OperFrames[static_cast<std::size_t>(curIndex)]);
-  OperFrames.erase(OperFrames.begin() + curIndex);
-  OperFrames.insert(OperFrames.begin() + newIndex, std::move(item));
+  auto item = std::move(st.OperFrames[static_cast<std::size_t>(curIndex)]);
+  st.OperFrames.erase(st.OperFrames.begin() + curIndex);
+  st.OperFrames.insert(st.OperFrames.begin() + newIndex, std::move(item));
   return true;
 }
 
-int TvnvxEntityOperFramesKTM::FrameCount() const { return static_cast<int>(OperFrames.size()); }
+int TvnvxEntityOperFramesKTM::FrameCount() const { return static_cast<int>(boardState().OperFrames.size()); }
 
 TvnvxEntityOperFrame* TvnvxEntityOperFramesKTM::Frame(int i) const {
-  return i >= 0 && i < FrameCount() ? OperFrames[static_cast<std::size_t>(i)].get() : nullptr;
+  return i >= 0 && i < FrameCount() ? boardState().OperFrames[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
 void SetShapeStyle(TSelectionShape& shape, TColor colour, TPenStyle pen, TBrushStyle brush) {
@@ -98,7 +104,7 @@ void SetShapeStyle(TSelectionShape& shape, TColor colour, TPenStyle pen, TBrushS
 namespace {
 
 TPointFarr arrowHeadAt(TPointF a, TPointF b, float len, TPointF at) {
-  if (len == -1.0f) len = static_cast<float>(ArrowHeadSize);
+  if (len == -1.0f) len = static_cast<float>(boardState().ArrowHeadSize);
   constexpr double pi = std::numbers::pi;
   const double theta = static_cast<double>(GetLineAngle(a, b)) + pi;
   auto wing = [&](double turn) {

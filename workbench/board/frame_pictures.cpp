@@ -42,7 +42,7 @@ bool WriteFramePicture(TvnvxEntityOperFrame& frame, const std::string& fileName,
     c.Font.Color = PICTURE_TITLE_COLOR;
     c.TextOut(width - w, 1, title);
   }
-  if (KTM_PictureHook) KTM_PictureHook(bmp, {0, -bmp.Height()});
+  if (boardState().KTM_PictureHook) boardState().KTM_PictureHook(bmp, {0, -bmp.Height()});
   os::logLine(PICTURE_SAVE_LOG + fileName);
   const bool written = bmp.SaveToPNG(fileName);
   RestoreBoardCanvas(previous);

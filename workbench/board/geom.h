@@ -57,8 +57,6 @@ struct TDimGeom {
 inline constexpr TPointF UNSET_POINT{UNSET_F, UNSET_F};
 /// The corner from which the base point of a dimension is chosen.
 inline constexpr TPointF GEOM_RefCorner{REF_CORNER, REF_CORNER};
-/// The matrix of the last point-array transform, row by row.
-extern std::array<float, 9> GEOM_Matrix;
 
 // ---- equality and unset tests ----------------------------------------------
 

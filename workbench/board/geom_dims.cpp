@@ -1,6 +1,7 @@
 // Trace bands, dimension lines and the point-array transforms of the board
 // geometry (the rest of geom.h is in geom.cpp).
 
+#include "workbench/board/board_state.h"
 #include "workbench/board/geom.h"
 
 #include <cmath>
@@ -9,16 +10,14 @@
 
 namespace vz::board {
 
-std::array<float, 9> GEOM_Matrix{1, 0, 0, 0, 1, 0, 0, 0, 1};
-
 namespace {
 
 constexpr float kPiF = std::numbers::pi_v<float>;
 
-void resetMatrix() { GEOM_Matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
+void resetMatrix() { boardState().GEOM_Matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
 
 void applyMatrix(std::span<TPointF> pts, int high) {
-  const auto& m = GEOM_Matrix;
+  const auto& m = boardState().GEOM_Matrix;
   const int last = std::min(high, static_cast<int>(pts.size()) - 1);
   for (int i = 0; i <= last; ++i) {
     TPointF& p = pts[static_cast<std::size_t>(i)];
@@ -185,28 +184,29 @@ float ProjectMoveOnDimBase(const TDimGeom& g, TPointF a, TPointF b) {
 
 void MirrorX_PointsF(std::span<TPointF> pts, int high, float shift) {
   resetMatrix();
-  GEOM_Matrix[0] = -1;
-  if (shift != MIRROR_ABOUT_ZERO) GEOM_Matrix[2] = shift;
+  boardState().GEOM_Matrix[0] = -1;
+  if (shift != MIRROR_ABOUT_ZERO) boardState().GEOM_Matrix[2] = shift;
   applyMatrix(pts, high);
 }
 
 void MirrorY_PointsF(std::span<TPointF> pts, int high, float shift) {
   resetMatrix();
-  GEOM_Matrix[4] = -1;
-  if (shift != MIRROR_ABOUT_ZERO) GEOM_Matrix[5] = shift;
+  boardState().GEOM_Matrix[4] = -1;
+  if (shift != MIRROR_ABOUT_ZERO) boardState().GEOM_Matrix[5] = shift;
   applyMatrix(pts, high);
 }
 
 void Rotate_PointsF(std::span<TPointF> pts, int high, double angle) {
+  auto& st = boardState();
   resetMatrix();
   const float c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
-  GEOM_Matrix[0] = c, GEOM_Matrix[1] = -s, GEOM_Matrix[3] = s, GEOM_Matrix[4] = c;
+  st.GEOM_Matrix[0] = c, st.GEOM_Matrix[1] = -s, st.GEOM_Matrix[3] = s, st.GEOM_Matrix[4] = c;
   applyMatrix(pts, high);
 }
 
 void Scale_PointsF(std::span<TPointF> pts, int high, float k) {
   resetMatrix();
-  GEOM_Matrix[0] = k, GEOM_Matrix[4] = k;
+  boardState().GEOM_Matrix[0] = k, boardState().GEOM_Matrix[4] = k;
   applyMatrix(pts, high);
 }
 

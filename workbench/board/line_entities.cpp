@@ -30,12 +30,12 @@ bool TryTextToInt64(const std::string& text, std::int64_t& value) {
 void TvnvxEntLine::drawSegment() {
   DrawBoundsRect();
   SetCanvasStyle();
-  if (BoardCanvas && ScreenPoints.size() >= 2)
-    BoardCanvas->Line(ScreenPoints[0].X, ScreenPoints[0].Y, ScreenPoints[1].X, ScreenPoints[1].Y);
+  if (boardState().BoardCanvas && ScreenPoints.size() >= 2)
+    boardState().BoardCanvas->Line(ScreenPoints[0].X, ScreenPoints[0].Y, ScreenPoints[1].X, ScreenPoints[1].Y);
 }
 
 void TvnvxEntLine::Draw() {
-  if (FrameDragActive || !Visible) return;
+  if (boardState().FrameDragActive || !Visible) return;
   drawSegment();
 }
 
@@ -45,9 +45,10 @@ void TvnvxEntLine::DrawLineAlways() {
 }
 
 void TvnvxEntLine::SetCanvasStyle() {
-  if (!BoardCanvas) return;
-  BoardCanvas->Pen = {PenColor, RoundHalfEven(PenWidth), psSolid, false};
-  BoardCanvas->Brush.Style = bsClear;
+  auto& st = boardState();
+  if (!st.BoardCanvas) return;
+  st.BoardCanvas->Pen = {PenColor, RoundHalfEven(PenWidth), psSolid, false};
+  st.BoardCanvas->Brush.Style = bsClear;
 }
 
 void TvnvxEntLine::SetGeomParams(const TGeomParamsList& list) {
@@ -120,8 +121,8 @@ TvnvxEntLineID::TvnvxEntLineID(TEntityClassRef cls, const std::string& caption, 
   PenWidth = width;
   SourcePoints = {p1, p2, {width, 0}, labelPoint(p1, p2, labelDX, labelDY)};
   ArrowKind = arrow;
-  if (arrow == arrow_p2p1) ArrowOffsets = ArrowHeadOffsets(p2, p1, static_cast<float>(ArrowHeadSize));
-  if (arrow == arrow_p1p2) ArrowOffsets = ArrowHeadOffsets(p1, p2, static_cast<float>(ArrowHeadSize));
+  if (arrow == arrow_p2p1) ArrowOffsets = ArrowHeadOffsets(p2, p1, static_cast<float>(boardState().ArrowHeadSize));
+  if (arrow == arrow_p1p2) ArrowOffsets = ArrowHeadOffsets(p1, p2, static_cast<float>(boardState().ArrowHeadSize));
   IDPointIndex = 4;
   IDBoundPoints = 1;
   PenColor = clGreen;
@@ -135,23 +136,25 @@ TvnvxEntLineID::TvnvxEntLineID(TEntityClassRef cls, const std::string& caption, 
 }
 
 void TvnvxEntLineID::drawLineWithID() {
+  auto& st = boardState();
   drawSegment();
-  if (ArrowKind != arrow_NONE && BoardCanvas) {
-    BoardCanvas->Pen.Width = 1;
-    BoardCanvas->Polygon(ArrowScreen);
+  if (ArrowKind != arrow_NONE && st.BoardCanvas) {
+    st.BoardCanvas->Pen.Width = 1;
+    st.BoardCanvas->Polygon(ArrowScreen);
   }
   DrawLabelIntoPicture();
 }
 
 void TvnvxEntLineID::Draw() {
-  if (FrameDragActive || !Visible) return;
+  if (boardState().FrameDragActive || !Visible) return;
   drawLineWithID();
 }
 
 void TvnvxEntLineID::SetCanvasStyle() {
-  if (!BoardCanvas) return;
-  BoardCanvas->Pen = {PenColor, ScaledPenWidth, psSolid, false};
-  BoardCanvas->Brush = {PenColor, bsClear};
+  auto& st = boardState();
+  if (!st.BoardCanvas) return;
+  st.BoardCanvas->Pen = {PenColor, ScaledPenWidth, psSolid, false};
+  st.BoardCanvas->Brush = {PenColor, bsClear};
 }
 
 void TvnvxEntLineID::SetGeomParams(const TGeomParamsList& list) {

@@ -47,7 +47,7 @@ struct Placement {
 };
 
 Placement onSurface(const TvnvxEntSurf* s) {
-  if (!s) return {{0.95f * GlobalModelExtent.MaxX, 0.95f * GlobalModelExtent.MaxY}, 0.0f};
+  if (!s) return {{0.95f * boardState().GlobalModelExtent.MaxX, 0.95f * boardState().GlobalModelExtent.MaxY}, 0.0f};
   const auto [p1, p2] = s->GetEndPoints();
   return {along(p1, p2, 1.0f / 3.0f), s->GetBaseAngle()};
 }
@@ -71,7 +71,8 @@ void blinkSurface(TvnvxEntity& owner, std::int32_t id, const char* missingText) 
     os::AppMessageBox_and_LOG(missingText);
     return;
   }
-  if (board::CURRENT_EventProc && s->IDEdit) board::CURRENT_EventProc->Blink_Edit(s->IDEdit.get(), true, BLINK_COUNT);
+  if (board::boardState().CURRENT_EventProc && s->IDEdit)
+    board::boardState().CURRENT_EventProc->Blink_Edit(s->IDEdit.get(), true, BLINK_COUNT);
 }
 
 }  // namespace
@@ -93,12 +94,13 @@ TvnvxEntTechBase::TvnvxEntTechBase(TEntityClassRef cls, TvnvxEntSurf* surf, cons
 }
 
 void TvnvxEntTechBase::SetCanvasStyle() {
-  if (BoardCanvas) {
-    BoardCanvas->Pen = {clBlue, RoundHalfEven(PenWidth), psSolid, false};
-    BoardCanvas->Brush.Style = bsClear;
+  auto& st = boardState();
+  if (st.BoardCanvas) {
+    st.BoardCanvas->Pen = {clBlue, RoundHalfEven(PenWidth), psSolid, false};
+    st.BoardCanvas->Brush.Style = bsClear;
   }
   // The value stays unseen on the board until its label is picked.
-  if (IDEdit && BoardScrollBox) IDEdit->SetFontColor(BoardScrollBox->Color());
+  if (IDEdit && st.BoardScrollBox) IDEdit->SetFontColor(st.BoardScrollBox->Color());
 }
 
 TvnvxEntRzRa::TvnvxEntRzRa(TvnvxEntSurf* surf, const std::string& text)
@@ -151,8 +153,8 @@ std::unique_ptr<TvnvxEntBien> TvnvxEntBien::CreateBien(TvnvxEntSurf* baseSurf, T
   }
   const auto [p1, p2] = surf->GetEndPoints();
   const TPointF foot = along(p1, p2, 2.0f / 3.0f);
-  const TPointF position =
-      GetPolarPointF(false, foot, surf->GetBaseAngle() + static_cast<float>(kPi / 2), kBienDistance * ScreenSizeFactor);
+  const TPointF position = GetPolarPointF(false, foot, surf->GetBaseAngle() + static_cast<float>(kPi / 2),
+                                          kBienDistance * boardState().ScreenSizeFactor);
   return std::unique_ptr<TvnvxEntBien>(new TvnvxEntBien(baseSurf, surf, valueText, position, foot));
 }
 
@@ -173,7 +175,7 @@ TvnvxEntBien::TvnvxEntBien(TvnvxEntSurf* baseSurf, TvnvxEntSurf* surf, const std
     IDEdit->OnKeyPress = [](TEntityLabel&, std::string& key) { IDEditKeyPress(key); };
     IDEdit->OnDblClick = click;
   }
-  BaseLabel = BoardScrollBox ? BoardScrollBox->CreateLabel(*this) : nullptr;
+  BaseLabel = boardState().BoardScrollBox ? boardState().BoardScrollBox->CreateLabel(*this) : nullptr;
   if (!BaseLabel) BaseLabel = std::make_unique<TPlainEntityLabel>(*this);
   BaseLabel->SetCaption(std::to_string(baseSurf->SurfID));
   BaseLabel->SetBounds(0, 0, BaseLabel->MeasureText(BaseLabel->Caption()), BaseLabel->Height());
@@ -199,21 +201,23 @@ void TvnvxEntBien::SetVisible(bool value) {
 }
 
 void TvnvxEntBien::Draw() {
-  if (FrameDragActive || !Visible) return;
+  auto& st = boardState();
+  if (st.FrameDragActive || !Visible) return;
   TvnvxEntCanvasFreeLineSetID::Draw();
-  if (!BoardCanvas || ScreenPoints.size() < 2) return;
+  if (!st.BoardCanvas || ScreenPoints.size() < 2) return;
   const TPoint f = ScreenPoints[1], t = ScreenPoints[0];
-  BoardCanvas->Line(f.X, f.Y, t.X, t.Y);
+  st.BoardCanvas->Line(f.X, f.Y, t.X, t.Y);
   std::vector<TPoint> head = kBienArrow;
   Rotate_Points(head, static_cast<int>(head.size()) - 1, GetLineAngle_Int(f, t) - kPi / 2);
   for (TPoint& p : head) p = {p.X + f.X, p.Y + f.Y};
-  for (std::size_t i = 1; i < head.size(); ++i) BoardCanvas->Line(head[i - 1].X, head[i - 1].Y, head[i].X, head[i].Y);
-  BoardCanvas->Line(head.back().X, head.back().Y, head[0].X, head[0].Y);
-  if (NoScreenUpdate && BaseLabel) {
-    BoardCanvas->Brush = {BIEN_LABEL_BRUSH, bsSolid};
-    BoardCanvas->Font.Color = clBlack;
+  for (std::size_t i = 1; i < head.size(); ++i)
+    st.BoardCanvas->Line(head[i - 1].X, head[i - 1].Y, head[i].X, head[i].Y);
+  st.BoardCanvas->Line(head.back().X, head.back().Y, head[0].X, head[0].Y);
+  if (st.NoScreenUpdate && BaseLabel) {
+    st.BoardCanvas->Brush = {BIEN_LABEL_BRUSH, bsSolid};
+    st.BoardCanvas->Font.Color = clBlack;
     const int l = BaseLabel->Left(), tp = BaseLabel->Top();
-    BoardCanvas->TextRect({l, tp, l + BaseLabel->Width(), tp + BaseLabel->Height()}, BaseLabel->Caption());
+    st.BoardCanvas->TextRect({l, tp, l + BaseLabel->Width(), tp + BaseLabel->Height()}, BaseLabel->Caption());
   }
 }
 

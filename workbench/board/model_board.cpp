@@ -7,6 +7,7 @@
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/cad/openscad_export.h"
 #include "workbench/model/body_contours.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
@@ -18,10 +19,6 @@
 #include <set>
 
 namespace vz::board {
-
-TvnvxSurfs_and_DimsOperFramesKTM* KTM_CurrentBoard = nullptr;
-std::int32_t FirstTechOperNum = model::NOT_SET_INT;
-std::string SwapFileStem = SWAP_FILE_NAME;
 
 namespace {
 
@@ -73,29 +70,27 @@ void finishFrame(TvnvxSurfs_and_DimsOperFrame& f) {
 void SetSwapFileStem(const std::string& tempDir) {
   std::string d = tempDir;
   if (!d.empty() && d.back() != '/') d += '/';
-  SwapFileStem = d + SWAP_FILE_NAME;
+  boardState().SwapFileStem = d + SWAP_FILE_NAME;
 }
 
 void clearModelBoardState() {
-  KTM_CurrentBoard = nullptr;
-  FirstTechOperNum = model::NOT_SET_INT;
   BoardCTRModel = {};
   BoardDIMModel = {};
   clearModelFrameState();
 }
 
 TvnvxSurfs_and_DimsOperFramesKTM::~TvnvxSurfs_and_DimsOperFramesKTM() {
-  if (KTM_CurrentBoard == this) KTM_CurrentBoard = nullptr;
+  if (boardState().KTM_CurrentBoard == this) boardState().KTM_CurrentBoard = nullptr;
   DrawingFrame = nullptr;
 }
 
 void TvnvxSurfs_and_DimsOperFramesKTM::AttachToScrollBox(TKtmScrollBox* scrollBox, TPopupMenu* menu, TPointF extMin,
                                                          TPointF extMax) {
   TvnvxEntityOperFramesKTM::AttachToScrollBox(scrollBox, menu, extMin, extMax);
-  if (!BoardEventProc) return;
-  BoardEventProc->Set_Callbacks([](int) { Drag_Start(GetCurrentFrame()); },
-                                [](int) { PartModel_MouseUp(GetCurrentFrame()); },
-                                [](int, int dx, int dy) { Drag_Move(GetCurrentFrame(), dx, dy); });
+  if (!boardState().BoardEventProc) return;
+  boardState().BoardEventProc->Set_Callbacks([](int) { Drag_Start(GetCurrentFrame()); },
+                                             [](int) { PartModel_MouseUp(GetCurrentFrame()); },
+                                             [](int, int dx, int dy) { Drag_Move(GetCurrentFrame(), dx, dy); });
 }
 
 // ---- building --------------------------------------------------------------------------------
@@ -115,18 +110,18 @@ std::unique_ptr<TvnvxSurfs_and_DimsOperFramesKTM> CreateBoardFromFiles(const std
     os::ShowErrCodeMsg_and_LOG(MSG_DIM_OPEN_ERROR + dimFile, true);
     return nullptr;
   }
-  FirstTechOperNum = model::DIM_File_First_Oper;
-  if (model::DIM_File_Set.count > 0 && model::Calc_DIMs_BoundRect_via_CTR_Surfs() != 0)
+  boardState().FirstTechOperNum = model::modelState().DIM_File_First_Oper;
+  if (model::modelState().DIM_File_Set.count > 0 && model::Calc_DIMs_BoundRect_via_CTR_Surfs() != 0)
     os::ShowErrCodeMsg_and_LOG(MSG_BAD_DIM_LINK_01, true);
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   model::Get_CTR_and_DIMs_BoundRect(minX, minY, maxX, maxY);
   auto board = std::make_unique<TvnvxSurfs_and_DimsOperFramesKTM>();
   board->AttachToScrollBox(scrollBox, menu, {minX, minY}, {maxX, maxY});
   std::string opt = optFile;
-  if (model::Option_Value(model::OPT_IND_GS_CHECKOPERUSTANOV) == "1" &&
-      !CopyOpersSection(model::CURRENT_VORz_Files.ProjectFile, optFile))
+  if (model::Option_Value(model::modelState().OPT_IND_GS_CHECKOPERUSTANOV) == "1" &&
+      !CopyOpersSection(model::modelState().CURRENT_VORz_Files.ProjectFile, optFile))
     os::ShowWarningMsg_PopUp(MSG_NO_OPERS_SECTION, kDefaultPopUpSeconds);
-  board->FillFramesFromModel(model::CTR_Contours_Model, model::DIM_File_Set, opt);
+  board->FillFramesFromModel(model::modelState().CTR_Contours_Model, model::modelState().DIM_File_Set, opt);
   return board;
 }
 
@@ -148,7 +143,7 @@ void TvnvxSurfs_and_DimsOperFramesKTM::FillFramesFromModel(const model::TSurfAnd
         if (r.NOP != oper || r.DTYPE == model::DIM_RUNOUT2) continue;
         if (r.SEQNO >= 0 && !f->Setup->IsDimInPerehodRange(r)) continue;
         if (!addRecord(*f, r, oper)) continue;
-        if (based.count(oper) || f->OperNum <= FirstTechOperNum) continue;
+        if (based.count(oper) || f->OperNum <= boardState().FirstTechOperNum) continue;
         const auto value = model::parseReal(r.BIENVALUE.str());
         TvnvxEntSurf* baseSurf = f->FindSurfByID(r.BIENBASE);
         if (value && *value > 0 && baseSurf) {
@@ -197,7 +192,7 @@ TvnvxSurfs_and_DimsOperFrame* TvnvxSurfs_and_DimsOperFramesKTM::AddFrameToBoard(
     }
   }
   auto* raw = static_cast<TvnvxSurfs_and_DimsOperFrame*>(AddOperFrame(std::move(f)));
-  KTM_CurrentBoard = this;
+  boardState().KTM_CurrentBoard = this;
   if (raw->IsDrawingFrame()) DrawingFrame = raw;
   return raw;
 }
@@ -242,7 +237,7 @@ TPoint TvnvxSurfs_and_DimsOperFramesKTM::GetBoardMaxBottomRight() const {
 }
 
 int TvnvxSurfs_and_DimsOperFramesKTM::StartSurfaceLineMaking() {
-  if (!DrawingFrame || !board::CURRENT_EventProc) return 0;
+  if (!DrawingFrame || !board::boardState().CURRENT_EventProc) return 0;
   board::TIntPointsArr points;
   board::TIntArr ids;
   int n = 0;
@@ -256,7 +251,7 @@ int TvnvxSurfs_and_DimsOperFramesKTM::StartSurfaceLineMaking() {
     }
     ++n;
   }
-  board::CURRENT_EventProc->Start_Make_Line(kLinePenWidth, points, ids);
+  board::boardState().CURRENT_EventProc->Start_Make_Line(kLinePenWidth, points, ids);
   return n;
 }
 
@@ -268,7 +263,7 @@ void TvnvxSurfs_and_DimsOperFramesKTM::ExportFrameToOpenSCAD(const TvnvxSurfs_an
 }
 
 void BoardKeyPress(char key) {
-  if (key == 27 && board::CURRENT_EventProc) board::CURRENT_EventProc->Stop_Select(true);
+  if (key == 27 && board::boardState().CURRENT_EventProc) board::boardState().CURRENT_EventProc->Stop_Select(true);
 }
 
 // ---- new operation numbers ----------------------------------------------------------------------
@@ -302,7 +297,8 @@ TvnvxSurfs_and_DimsOperFrame* TvnvxSurfs_and_DimsOperFramesKTM::CloneOperFrame(s
   auto* f = dynamic_cast<TvnvxSurfs_and_DimsOperFrame*>(FindFrameByOperNum(operNum));
   if (!f) return nullptr;
   const int index = IndexOfFrame(f);
-  const std::string ctr = SwapFileStem + ".CTR", dim = SwapFileStem + ".DIM", opr = SwapFileStem + ".OPR";
+  const std::string ctr = boardState().SwapFileStem + ".CTR", dim = boardState().SwapFileStem + ".DIM",
+                    opr = boardState().SwapFileStem + ".OPR";
   // A file the frame cannot fill must not hand an older frame's content to the copy.
   std::error_code ec;
   for (const std::string* p : {&ctr, &dim, &opr}) std::filesystem::remove(*p, ec);
@@ -337,12 +333,12 @@ std::unique_ptr<TvnvxSurfs_and_DimsOperFrame> TvnvxSurfs_and_DimsOperFramesKTM::
     oprLines = readLines(oprFile);
   }
   if (operNum != DRAWING_OPER_NUM && DrawingFrame) {
-    auto& ids = model::CTR_Contours_Model.SurfIDs;
+    auto& ids = model::modelState().CTR_Contours_Model.SurfIDs;
     ids.clear();
     for (const auto& e : DrawingFrame->Entities)
       if (e->EntityClassRef == &TvnvxEntSurf::ClassInfo && ids.size() < model::TSurfAndCTRdef::MaxSurfs)
         ids.push_back(static_cast<const TvnvxEntSurf&>(*e).SurfID);
-    if (withDims && model::DIM_File_Set.count > 0 && model::Calc_DIMs_BoundRect_via_CTR_Surfs() != 0)
+    if (withDims && model::modelState().DIM_File_Set.count > 0 && model::Calc_DIMs_BoundRect_via_CTR_Surfs() != 0)
       os::ShowErrCodeMsg_and_LOG(MSG_BAD_DIM_LINK_02, true);
   }
   std::unique_ptr<TUstanov> u;
@@ -352,7 +348,8 @@ std::unique_ptr<TvnvxSurfs_and_DimsOperFrame> TvnvxSurfs_and_DimsOperFramesKTM::
       u->SetUstID(std::to_string(newNum));
       break;
     }
-  auto f = BuildOneOperFrame(operNum, model::CTR_Contours_Model, model::DIM_File_Set, std::move(u));
+  auto f = BuildOneOperFrame(operNum, model::modelState().CTR_Contours_Model, model::modelState().DIM_File_Set,
+                             std::move(u));
   f->OperNum = newNum;
   f->OperID = std::to_string(newNum);
   return f;

@@ -18,7 +18,6 @@ namespace vz::board {
 
 inline constexpr std::int32_t OperNumStep = 5;
 inline constexpr std::int32_t NO_FREE_OPER_NUM = -11111;
-inline constexpr const char* SWAP_FILE_NAME = "SwapOperFrame";
 inline constexpr const char* MSG_CTR_OPEN_ERROR = "{ERR} FileCTR Open Error: ";
 inline constexpr const char* MSG_DIM_OPEN_ERROR = "{ERR} FileDIM Open Error: ";
 inline constexpr const char* MSG_BAD_DIM_LINK_01 = "{ERR}BAD DIM LINK 01";
@@ -78,14 +77,10 @@ void BoardKeyPress(char key);
 /// A free number between A and B (A -1000 the drawing), or -11111.
 std::int32_t GetNewOperNum(std::int32_t a, std::int32_t b, std::int32_t step);
 
-/// The board a frame was added to last.
-extern TvnvxSurfs_and_DimsOperFramesKTM* KTM_CurrentBoard;
-/// The first operation other than the drawing in the dimension file last loaded.
-extern std::int32_t FirstTechOperNum;
-/// The workbench's temporary folder and "SwapOperFrame"; ".CTR", ".DIM", ".OPR" follow.
-extern std::string SwapFileStem;
 void SetSwapFileStem(const std::string& tempDir);
 
+/// The board's own copies of the models and the cone-pair collector back to
+/// empty: working copies of one build, reset with the board's state.
 void clearModelBoardState();
 
 }  // namespace vz::board

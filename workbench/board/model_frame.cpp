@@ -13,8 +13,6 @@
 
 namespace vz::board {
 
-std::function<void()> Refresh_DimParams_Strip;
-
 namespace {
 
 // The cone pair collected while surfaces are added (shared by all frames).
@@ -31,7 +29,7 @@ const TEntityClass* const kDomainClasses[] = {&TvnvxEntSurf::ClassInfo,     &Tvn
                                               &TvnvxEntTechBase::ClassInfo, &TvnvxEntBien::ClassInfo,
                                               &TvnvxEntRzRa::ClassInfo};
 
-board::TEventProc* pickState() { return board::CURRENT_EventProc; }
+board::TEventProc* pickState() { return board::boardState().CURRENT_EventProc; }
 
 bool isExactly(const TvnvxEntity* e, const TEntityClass& c) { return e && e->EntityClassRef == &c; }
 
@@ -53,20 +51,14 @@ bool refersTo(const TvnvxEntity& e, const TvnvxEntSurf* s) {
 
 // The entity the pick (and the popup menu) last took must not outlive itself.
 void forgetPicked(const TvnvxEntity* e) {
-  if (e && board::EventProc_Data.PickedEntity == e) board::EventProc_Data.PickedEntity = nullptr;
-  if (e && e->Companion && board::EventProc_Data.PickedEntity == e->Companion)
-    board::EventProc_Data.PickedEntity = nullptr;
+  auto& st = board::boardState();
+  if (e && st.EventProc_Data.PickedEntity == e) st.EventProc_Data.PickedEntity = nullptr;
+  if (e && e->Companion && st.EventProc_Data.PickedEntity == e->Companion) st.EventProc_Data.PickedEntity = nullptr;
 }
 
 }  // namespace
 
-void clearModelFrameState() {
-  Cone = {};
-  Refresh_DimParams_Strip = nullptr;
-  KTM_ShowStatusPrompt = nullptr;
-  KTM_ClearStatus = nullptr;
-  KTM_AppendFollowUp = nullptr;
-}
+void clearModelFrameState() { Cone = {}; }
 
 TvnvxSurfs_and_DimsOperFrame::TvnvxSurfs_and_DimsOperFrame(const std::string& operID) : TvnvxEntityOperFrame(operID) {
   DefaultBienValue = DEFAULT_BIEN_VALUE;
@@ -75,14 +67,14 @@ TvnvxSurfs_and_DimsOperFrame::TvnvxSurfs_and_DimsOperFrame(const std::string& op
     RegisterEntityClass(c);
     domain.push_back(c);
   }
-  EntityClasses = EntityClassRegistry;
+  EntityClasses = boardState().EntityClassRegistry;
   const std::size_t n = EntityClasses.size();
   ClassPopupMenu.resize(std::max(ClassPopupMenu.size(), n), nullptr);
   ClassDblClick.resize(std::max(ClassDblClick.size(), n));
   ClassMouseDown.resize(std::max(ClassMouseDown.size(), n));
   ClassMouseUp.resize(std::max(ClassMouseUp.size(), n));
   ClassMouseMove.resize(std::max(ClassMouseMove.size(), n));
-  LinkEntityClassEvents(domain, PartModel_LabelHandler, BoardPopupMenu);
+  LinkEntityClassEvents(domain, PartModel_LabelHandler, boardState().BoardPopupMenu);
   if (pickState()) pickState()->OnEntityDblClick = OnEntityIDDblClick;
 }
 
@@ -102,8 +94,8 @@ TEntityLabel* TvnvxSurfs_and_DimsOperFrame::PlaceEntityIDEdit(TEntityLabel* edit
   auto& b = static_cast<TvnvxEntBien&>(edit->OwnerEntity());
   if (b.BaseLabel && !b.ScreenPoints.empty() && edit == b.IDEdit.get()) {
     const TPoint p0 = b.ScreenPoints[0];
-    b.BaseLabel->SetLeftTop(p0.X + RoundHalfEven(BIEN_LABEL_DX * ScreenSizeFactor),
-                            p0.Y - RoundHalfEven(BIEN_LABEL_DY * ScreenSizeFactor));
+    b.BaseLabel->SetLeftTop(p0.X + RoundHalfEven(BIEN_LABEL_DX * boardState().ScreenSizeFactor),
+                            p0.Y - RoundHalfEven(BIEN_LABEL_DY * boardState().ScreenSizeFactor));
   }
   return placed;
 }
@@ -201,8 +193,8 @@ std::int32_t TvnvxSurfs_and_DimsOperFrame::NewSurfaceID(std::int32_t parity, std
 }
 
 int TvnvxSurfs_and_DimsOperFrame::BoardIndex() const {
-  for (std::size_t i = 0; i < OperFrames.size(); ++i)
-    if (OperFrames[i].get() == this) return static_cast<int>(i);
+  for (std::size_t i = 0; i < boardState().OperFrames.size(); ++i)
+    if (boardState().OperFrames[i].get() == this) return static_cast<int>(i);
   return -1;
 }
 
@@ -289,7 +281,7 @@ TvnvxEntDim* TvnvxSurfs_and_DimsOperFrame::AddDimension(TvnvxEntSurf* s1, TvnvxE
   if (!d) return nullptr;
   TvnvxEntDim* raw = d.get();
   AddAndBlink(std::move(d));
-  if (Refresh_DimParams_Strip) Refresh_DimParams_Strip();
+  if (boardState().Refresh_DimParams_Strip) boardState().Refresh_DimParams_Strip();
   return raw;
 }
 

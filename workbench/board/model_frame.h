@@ -117,22 +117,14 @@ std::string GetSIMPLEOperAlias(std::int32_t numOper, std::int32_t iOper = -65535
 }  // namespace detail
 /// "." and the setup's suffix, or nothing.
 std::string _get_ustanov_suff(const TUstanov* u);
-/// The board window's status line: a prompt with the follow-up text, and
-/// its clearing (the window installs both; without a window nothing shows).
-extern std::function<void(const std::string& prompt)> KTM_ShowStatusPrompt;
-extern std::function<void()> KTM_ClearStatus;
-/// The window's follow-up text of the status line gets a tail (the window installs it).
-extern std::function<void(const std::string& tail)> KTM_AppendFollowUp;
 /// Run by the pick state after a mouse-up on an entity label of a part-model frame.
 void PartModel_LabelHandler(board::TEntityEdit& edit);
 /// The board's release of the left button: a Ctrl-drag in line mode makes a
 /// surface between the two points (snapped to surface ends and linked to
 /// them); anything else ends a drag of the frame.
 void PartModel_MouseUp(TvnvxEntityOperFrame* f);
-/// Called after the dimension strip of the board window must follow a new dimension.
-extern std::function<void()> Refresh_DimParams_Strip;
 
-/// Back to the start state: the cone-pair collector and the window hooks.
+/// The cone-pair collector back to empty.
 void clearModelFrameState();
 
 }  // namespace vz::board

@@ -15,10 +15,6 @@
 
 namespace vz::board {
 
-std::function<void(const std::string& prompt)> KTM_ShowStatusPrompt;
-std::function<void()> KTM_ClearStatus;
-std::function<void(const std::string& tail)> KTM_AppendFollowUp;
-
 namespace {
 
 inline constexpr const char* MSG_BAD_IDID = "{ERR}  BAD IDID @@@: ";
@@ -48,11 +44,11 @@ TvnvxEntSurf* surfaceOf(const board::TEntityEdit* e) {
 }
 
 void cursorToDefault() {
-  if (BoardScrollBox) BoardScrollBox->SetCursor(board::crDefault);
+  if (boardState().BoardScrollBox) boardState().BoardScrollBox->SetCursor(board::crDefault);
 }
 
 void clearStatus() {
-  if (KTM_ClearStatus) KTM_ClearStatus();
+  if (boardState().KTM_ClearStatus) boardState().KTM_ClearStatus();
 }
 
 // The runout's value label comes to rest against its leader when it is near.
@@ -108,8 +104,9 @@ bool linkEnd(TvnvxSurfs_and_DimsOperFrame& f, const LineEnd& e, std::int32_t n, 
 }  // namespace
 
 void PartModel_MouseUp(TvnvxEntityOperFrame* frame) {
-  board::TEventProc* ep = board::CURRENT_EventProc;
-  board::TEventProcData& d = board::EventProc_Data;
+  auto& st = board::boardState();
+  board::TEventProc* ep = st.CURRENT_EventProc;
+  board::TEventProcData& d = st.EventProc_Data;
   auto* f = dynamic_cast<TvnvxSurfs_and_DimsOperFrame*>(frame);
   if (!ep || !f || !(d.Shift & board::ssCtrl) || d.Mode != board::_em_Make_Line) {
     ScrollBox_MouseLeftButtonUp_CallBack(frame);
@@ -133,14 +130,16 @@ void PartModel_MouseUp(TvnvxEntityOperFrame* frame) {
   const bool second = linkEnd(*f, b, n, MSG_NO_LINK_2);
   std::string linked = first ? std::to_string(a.surf) + " " : std::string();
   if (second) linked += (first ? "и " : "") + std::to_string(b.surf);
-  if (KTM_AppendFollowUp)
-    KTM_AppendFollowUp(linked.empty() ? std::string(FOLLOW_UP_NO_LINK) : ". " + std::string(FOLLOW_UP_LINKED) + linked);
+  if (st.KTM_AppendFollowUp)
+    st.KTM_AppendFollowUp(linked.empty() ? std::string(FOLLOW_UP_NO_LINK)
+                                         : ". " + std::string(FOLLOW_UP_LINKED) + linked);
   clearStatus();
   ep->Reset_Keep_Previous_Mode();
 }
 
 void PartModel_LabelHandler(board::TEntityEdit& sender) {
-  board::TEventProcData& d = board::EventProc_Data;
+  auto& st = board::boardState();
+  board::TEventProcData& d = st.EventProc_Data;
   auto* edit = dynamic_cast<TEntityLabel*>(&sender);
   if (!edit) {
     os::AppMessageBox_and_LOG(MSG_BAD_IDID + captionOf(d.ED1) + " - " + captionOf(d.ED2));
@@ -162,7 +161,7 @@ void PartModel_LabelHandler(board::TEntityEdit& sender) {
       if (k == 3) frame->AddXTO(s);
     }
     // One surface makes the sign: a later click must not make another on this one.
-    if (board::CURRENT_EventProc) board::CURRENT_EventProc->Stop_Select(true);
+    if (st.CURRENT_EventProc) st.CURRENT_EventProc->Stop_Select(true);
     clearStatus();
     return;
   }
@@ -178,7 +177,7 @@ void PartModel_LabelHandler(board::TEntityEdit& sender) {
     return;
   }
   if (d.Mode == board::_em_ED2_select) {
-    if (KTM_ShowStatusPrompt) KTM_ShowStatusPrompt(PROMPT_SECOND_SURFACE);
+    if (st.KTM_ShowStatusPrompt) st.KTM_ShowStatusPrompt(PROMPT_SECOND_SURFACE);
   } else if (d.Mode == board::_em_ED_PostSelectAction) {
     cursorToDefault();
     clearStatus();

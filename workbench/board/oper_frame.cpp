@@ -14,14 +14,15 @@ namespace {
 
 constexpr float kBig = 2147483648.0f;
 
-board::TEventProc* pickState() { return board::CURRENT_EventProc; }
+board::TEventProc* pickState() { return board::boardState().CURRENT_EventProc; }
 
 // The pick state must not keep a label that is about to be freed.
 void forgetLabelInPickState(const TEntityLabel* label) {
   board::TEventProc* ep = pickState();
   if (!ep || !label) return;
   ep->Blink_Edit(nullptr, false, 0);
-  if (board::EventProc_Data.ED1 == label || board::EventProc_Data.ED2 == label) ep->Stop_Select(false);
+  if (board::boardState().EventProc_Data.ED1 == label || board::boardState().EventProc_Data.ED2 == label)
+    ep->Stop_Select(false);
 }
 
 // The links between a master and its companion go before either is freed.
@@ -35,22 +36,23 @@ void unlinkCompanions(TvnvxEntity& e) {
 }  // namespace
 
 TvnvxEntityOperFrame::TvnvxEntityOperFrame(const std::string& operID) {
-  Scale = GlobalZoom;
+  auto& st = boardState();
+  Scale = st.GlobalZoom;
   FrameVisible = false;
   // Both start values in pixels: the extent's x is kept scaled, its y in model
   // units, and the y flip scales the extent, so an unscaled y would shift every
   // frame up by |min y| * (zoom - 1) pixels and out of the area's top.
-  Origin = {-GlobalModelExtent.MinX, GlobalModelExtent.MinY * GlobalZoom};
+  Origin = {-st.GlobalModelExtent.MinX, st.GlobalModelExtent.MinY * st.GlobalZoom};
   SetOperID(operID);
-  IDFontHeight = static_cast<float>(BoardScrollBox ? std::abs(BoardScrollBox->LabelFontHeight())
-                                                   : TPlainEntityLabel::DEFAULT_FONT_HEIGHT);
+  IDFontHeight = static_cast<float>(st.BoardScrollBox ? std::abs(st.BoardScrollBox->LabelFontHeight())
+                                                      : TPlainEntityLabel::DEFAULT_FONT_HEIGHT);
   LabelScale = 1.0f;
-  EntityClasses = EntityClassRegistry;
+  EntityClasses = st.EntityClassRegistry;
   sizeClassTables(EntityClasses.size());
-  LinkEntityClassEvents(EntityClasses, EntityLabelMovedProc, EntityPopupMenu);
+  LinkEntityClassEvents(EntityClasses, EntityLabelMovedProc, st.EntityPopupMenu);
   MirrorAxisX = NO_MIRROR;
-  NoScreenUpdate = false;
-  FrameDragActive = false;
+  st.NoScreenUpdate = false;
+  st.FrameDragActive = false;
 }
 
 TvnvxEntityOperFrame::~TvnvxEntityOperFrame() {
@@ -118,20 +120,21 @@ std::vector<TvnvxEntity*> TvnvxEntityOperFrame::GetEntitiesOfClass(TEntityClassR
 // ---- drawing and geometry --------------------------------------------------------
 
 bool TvnvxEntityOperFrame::DrawAllEntities() {
-  if (FrameDragActive || BoardFramesState == FRAMES_NONE || !FrameVisible) return false;
+  if (boardState().FrameDragActive || boardState().BoardFramesState == FRAMES_NONE || !FrameVisible) return false;
   for (const auto& e : Entities) e->Draw();
   return true;
 }
 
 TRect TvnvxEntityOperFrame::RecalcFrameBounds() {
+  auto& st = boardState();
   if (Entities.empty()) return ScreenBounds;
   for (const auto& e : Entities) e->SetGeomParams({});
   ComputeModelBounds();
   ScreenBounds = ModelRectToScreenRect(ModelBounds, Scale, Origin);
   if (IsMirrored()) ScreenBounds = MirrorX_Rect(ScreenBounds, static_cast<float>(MirrorAxisX));
-  if (!NoScreenUpdate && SelectionShape)
-    SelectionShape->SetBounds(ScreenBounds.Left, ScreenBounds.Top, ScreenBounds.Right - ScreenBounds.Left,
-                              ScreenBounds.Bottom - ScreenBounds.Top);
+  if (!st.NoScreenUpdate && st.SelectionShape)
+    st.SelectionShape->SetBounds(ScreenBounds.Left, ScreenBounds.Top, ScreenBounds.Right - ScreenBounds.Left,
+                                 ScreenBounds.Bottom - ScreenBounds.Top);
   return ScreenBounds;
 }
 
@@ -144,7 +147,7 @@ void TvnvxEntityOperFrame::ComputeModelBounds() {
     b.Bottom = std::min(b.Bottom, e->ModelBounds.Bottom);
   }
   ModelBounds = b;
-  auto& g = GlobalModelExtent;
+  auto& g = boardState().GlobalModelExtent;
   g.MinX = std::min(g.MinX, b.Left);
   g.MinY = std::min(g.MinY, b.Bottom);
   g.MaxX = std::max(g.MaxX, b.Right);
@@ -183,29 +186,30 @@ void TvnvxEntityOperFrame::RestoreEntitiesVisibility() {
   }
 }
 
-namespace {
-TvnvxEntityOperFrame* g_frameWithoutBox = nullptr;  // the current frame while no scroll box is attached
-}
-
 void SetFrameVisible(TvnvxEntityOperFrame* f, bool value) {
+  auto& st = boardState();
   if (!f) return;
   f->FrameVisible = value;
   for (const auto& e : f->Entities) e->SetVisible(value);
-  if (NoScreenUpdate || !value) return;
+  if (st.NoScreenUpdate || !value) return;
   SetCurrentFrame(f, false);
-  if (SelectionShape) {
+  if (st.SelectionShape) {
     const TRect r = f->RecalcFrameBounds();
-    SelectionShape->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    st.SelectionShape->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
   }
 }
 
 void SetCurrentFrame(TvnvxEntityOperFrame* f, bool clear) {
+  auto& st = boardState();
   TvnvxEntityOperFrame* value = clear ? nullptr : f;
-  g_frameWithoutBox = value;
-  if (BoardScrollBox) BoardScrollBox->FrameTag = value;
+  st.FrameWithoutBox = value;
+  if (st.BoardScrollBox) st.BoardScrollBox->FrameTag = value;
 }
 
-TvnvxEntityOperFrame* GetCurrentFrame() { return BoardScrollBox ? BoardScrollBox->FrameTag : g_frameWithoutBox; }
+TvnvxEntityOperFrame* GetCurrentFrame() {
+  auto& st = boardState();
+  return st.BoardScrollBox ? st.BoardScrollBox->FrameTag : st.FrameWithoutBox;
+}
 
 // ---- identifier labels -----------------------------------------------------------------
 

@@ -16,7 +16,9 @@ namespace {
 // or below (a degenerate fit) starts again from the wheel's minimum.
 float wheelBaseScale(float scale) { return scale > 0 && std::isfinite(scale) ? scale : WHEEL_MIN_SCALE; }
 
-TRect desktopRect() { return BoardScrollBox ? BoardScrollBox->DesktopRect() : TRect{0, 0, 1920, 1080}; }
+TRect desktopRect() {
+  return boardState().BoardScrollBox ? boardState().BoardScrollBox->DesktopRect() : TRect{0, 0, 1920, 1080};
+}
 
 void setBounds(TRect r, TSelectionShape* shape, TSnapshotImage* image) {
   if (shape) shape->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
@@ -26,7 +28,7 @@ void setBounds(TRect r, TSelectionShape* shape, TSnapshotImage* image) {
 }  // namespace
 
 void ScrollBox_Paint() {
-  if (BoardFramesState == FRAMES_NONE) return;
+  if (boardState().BoardFramesState == FRAMES_NONE) return;
   if (TvnvxEntityOperFrame* f = GetCurrentFrame()) f->DrawAllEntities();
 }
 
@@ -50,13 +52,14 @@ bool ScrollBox_MouseWheel(board::TShiftState shift, int wheelDelta, TPoint mouse
   const TPointF p1 = ScreenToModelPoint(mouse, newScale, f->Origin);
   f->Origin = {f->Origin.x + (p1.x - p0.x), f->Origin.y + (p1.y - p0.y)};
   f->RecalcFrameBounds();
-  if (BoardScrollBox) BoardScrollBox->Invalidate();
+  if (boardState().BoardScrollBox) boardState().BoardScrollBox->Invalidate();
   return true;
 }
 
 void Drag_Start(TvnvxEntityOperFrame* f) {
+  auto& st = boardState();
   if (!f) return;
-  DragDX = DragDY = 0;
+  st.DragDX = st.DragDY = 0;
   const TRect d = desktopRect();
   const int wd = d.Right - d.Left, hd = d.Bottom - d.Top;
   const TRect& sb = f->ScreenBounds;
@@ -64,43 +67,45 @@ void Drag_Start(TvnvxEntityOperFrame* f) {
           std::min(sb.Bottom, d.Bottom + hd) + 4};
   if (r.Right - r.Left < 8) r.Left -= 4, r.Right += 4;
   if (r.Bottom - r.Top < 8) r.Top -= 4, r.Bottom += 4;
-  DragRect = r;
-  if (SnapshotImage) SnapshotImage->SetBounds(0, 0, r.Right - r.Left, r.Bottom - r.Top);
+  st.DragRect = r;
+  if (st.SnapshotImage) st.SnapshotImage->SetBounds(0, 0, r.Right - r.Left, r.Bottom - r.Top);
   // The picture is taken while the entities still show, then they are hidden:
   // hidden entities draw nothing, and the picture stands in for them. The
   // outline takes the rectangle after the picture, whose drawing moves it.
-  if (SnapshotImage) DrawFrameToBitmap(*f, SnapshotImage->Bitmap(), r);
+  if (st.SnapshotImage) DrawFrameToBitmap(*f, st.SnapshotImage->Bitmap(), r);
   f->HideAllEntities(false);
-  if (SelectionShape) setBounds(r, SelectionShape.get(), nullptr);
-  FrameDragActive = true;
-  if (SnapshotImage) {
-    if (SelectionShape) SnapshotImage->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    SnapshotImage->SetCursor(board::crHandPoint);
-    SnapshotImage->SetVisible(true);
+  if (st.SelectionShape) setBounds(r, st.SelectionShape.get(), nullptr);
+  st.FrameDragActive = true;
+  if (st.SnapshotImage) {
+    if (st.SelectionShape) st.SnapshotImage->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    st.SnapshotImage->SetCursor(board::crHandPoint);
+    st.SnapshotImage->SetVisible(true);
   }
 }
 
 void Drag_Move(TvnvxEntityOperFrame* /*f*/, int dx, int dy) {
-  DragDX += dx;
-  DragDY += dy;
-  if (!SelectionShape) return;
-  const TRect b = SelectionShape->BoundsRect();
+  auto& st = boardState();
+  st.DragDX += dx;
+  st.DragDY += dy;
+  if (!st.SelectionShape) return;
+  const TRect b = st.SelectionShape->BoundsRect();
   const TRect moved{b.Left + dx, b.Top - dy, b.Right + dx, b.Bottom - dy};
-  setBounds(moved, SelectionShape.get(), SnapshotImage.get());
+  setBounds(moved, st.SelectionShape.get(), st.SnapshotImage.get());
 }
 
 // A release with Ctrl held finishes the drag like any other: the entities
 // come back and the snapshot goes, so the frame is never left hidden.
 void ScrollBox_MouseLeftButtonUp_CallBack(TvnvxEntityOperFrame* f) {
+  auto& st = boardState();
   if (f) {
-    const float x = static_cast<float>(f->IsMirrored() ? -DragDX : DragDX);
-    f->MoveOrigin(x, static_cast<float>(DragDY));
+    const float x = static_cast<float>(f->IsMirrored() ? -st.DragDX : st.DragDX);
+    f->MoveOrigin(x, static_cast<float>(st.DragDY));
     f->RestoreEntitiesVisibility();
   }
-  if (SelectionShape && SnapshotImage) SnapshotImage->SetVisible(false);
-  FrameDragActive = false;
-  DragDX = DragDY = 0;
-  if (BoardScrollBox) BoardScrollBox->Invalidate();
+  if (st.SelectionShape && st.SnapshotImage) st.SnapshotImage->SetVisible(false);
+  st.FrameDragActive = false;
+  st.DragDX = st.DragDY = 0;
+  if (st.BoardScrollBox) st.BoardScrollBox->Invalidate();
 }
 
 bool DrawFrameToBitmap(TvnvxEntityOperFrame& f, TBoardBitmap& bmp, const TRect& r) {

@@ -13,11 +13,8 @@
 
 namespace vz::board {
 
-std::array<TSurfsIDs, 2> KTM_SurfIDs;
-std::array<TSurfsCoord, 2> KTM_SurfCoords;
-
 void clearSurfCoords() {
-  for (int d = 0; d < 2; ++d) KTM_SurfIDs[d].clear(), KTM_SurfCoords[d].clear();
+  for (int d = 0; d < 2; ++d) boardState().KTM_SurfIDs[d].clear(), boardState().KTM_SurfCoords[d].clear();
 }
 
 namespace {
@@ -54,6 +51,7 @@ bool onTheMiddle(TPointF e0, TPointF e1, TPointF p) {
 }  // namespace
 
 void KTM_Build_SurfCoords(TvnvxEntityOperFrame* frame) {
+  auto& st = boardState();
   if (!frame) return;
   clearSurfCoords();
   for (const auto& e : frame->Entities) {
@@ -72,24 +70,25 @@ void KTM_Build_SurfCoords(TvnvxEntityOperFrame* frame) {
     // The identifier goes in only together with its coordinate, so the two
     // lists stay side by side whatever surfaces are left out.
     const auto d = static_cast<std::size_t>(s.SurfDir);
-    KTM_SurfIDs[d].push_back(s.SurfID);
-    KTM_SurfCoords[d].push_back(c);
+    st.KTM_SurfIDs[d].push_back(s.SurfID);
+    st.KTM_SurfCoords[d].push_back(c);
   }
-  for (int d = 0; d < 2; ++d) sortDirection(KTM_SurfIDs[d], KTM_SurfCoords[d]);
+  for (int d = 0; d < 2; ++d) sortDirection(st.KTM_SurfIDs[d], st.KTM_SurfCoords[d]);
   KTM_Draw_SurfCoordLines(frame);
 }
 
 void KTM_Draw_SurfCoordLines(TvnvxEntityOperFrame* frame) {
-  if (!frame || !BoardCanvas) return;
-  const int w = BoardScrollBox ? BoardScrollBox->ClientWidth() : 0;
-  const int h = BoardScrollBox ? BoardScrollBox->ClientHeight() : 0;
+  auto& st = boardState();
+  if (!frame || !st.BoardCanvas) return;
+  const int w = st.BoardScrollBox ? st.BoardScrollBox->ClientWidth() : 0;
+  const int h = st.BoardScrollBox ? st.BoardScrollBox->ClientHeight() : 0;
   for (int d = 0; d < 2; ++d) {
-    if (KTM_SurfIDs[d].empty()) continue;
-    for (float c : KTM_SurfCoords[d]) {
+    if (st.KTM_SurfIDs[d].empty()) continue;
+    for (float c : st.KTM_SurfCoords[d]) {
       const TPointF m = d == 0 ? TPointF{c, 0} : TPointF{0, c};
       const TPoint off = d == 0 ? TPoint{0, w} : TPoint{h, 0};
       const TPoint s = ModelToScreenPoint(m, frame->Scale, frame->Origin);
-      BoardCanvas->Line(s.X + off.X, s.Y + off.Y, s.X - off.X, s.Y - off.Y);
+      st.BoardCanvas->Line(s.X + off.X, s.Y + off.Y, s.X - off.X, s.Y - off.Y);
     }
   }
 }
@@ -98,8 +97,8 @@ bool KTM_Get_SurfMoveLimits(std::int32_t surfID, int dir, float& lo, float& hi) 
   lo = -SURF_MOVE_NO_LIMIT;
   hi = SURF_MOVE_NO_LIMIT;
   if (dir != 0 && dir != 1) return false;
-  const TSurfsIDs& ids = KTM_SurfIDs[static_cast<std::size_t>(dir)];
-  const TSurfsCoord& coords = KTM_SurfCoords[static_cast<std::size_t>(dir)];
+  const TSurfsIDs& ids = boardState().KTM_SurfIDs[static_cast<std::size_t>(dir)];
+  const TSurfsCoord& coords = boardState().KTM_SurfCoords[static_cast<std::size_t>(dir)];
   if (ids.empty() || ids.size() != coords.size()) return false;
   const std::size_t n = ids.size() - 1;
   lo = coords[0] - SURF_MOVE_MARGIN;

@@ -21,10 +21,6 @@ class TvnvxEntSurf;
 using TSurfsIDs = std::vector<std::int32_t>;
 using TSurfsCoord = std::vector<float>;
 
-/// Per direction 0 (x of vertical lines) and 1 (y of horizontal lines), sorted.
-extern std::array<TSurfsIDs, 2> KTM_SurfIDs;
-extern std::array<TSurfsCoord, 2> KTM_SurfCoords;
-
 /// The limit given when there is nothing to limit a move by.
 inline constexpr float SURF_MOVE_NO_LIMIT = 3.0e38f;
 /// How far the outermost surfaces may move outwards.

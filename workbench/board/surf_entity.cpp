@@ -103,9 +103,10 @@ void TvnvxEntSurf::Draw() {
 }
 
 void TvnvxEntSurf::SetCanvasStyle() {
-  if (!BoardCanvas) return;
-  TPen& pen = BoardCanvas->Pen;
-  TBrush& brush = BoardCanvas->Brush;
+  auto& st = boardState();
+  if (!st.BoardCanvas) return;
+  TPen& pen = st.BoardCanvas->Pen;
+  TBrush& brush = st.BoardCanvas->Brush;
   if (HasKind(SURF_ATTR_CONE_SIDE)) {
     pen = {clRed, 1, psDot, false};
     brush = {clBlue, bsCross};
@@ -235,7 +236,7 @@ TvnvxEntSurf* FindSurfInFrame(const TvnvxEntityOperFrame* frame, std::int32_t id
 
 void TvnvxEntSurf::MoveSurfByMouse(TEntityLabel& edit) {
   if (edit.OwnerEntity().EntityClassRef != &ClassInfo) return;
-  const board::TEventProcData& d = board::EventProc_Data;
+  const board::TEventProcData& d = board::boardState().EventProc_Data;
   static_cast<TvnvxEntSurf&>(edit.OwnerEntity()).MoveSurfByScreenDrag({d.X, d.Y}, {d.UpX, d.UpY});
 }
 
@@ -273,7 +274,7 @@ void TvnvxEntSurf::MoveSurfByScreenDrag(TPoint start, TPoint current) {
   SetLineEnds(p1, p2);
   KTM_Push_SurfEnds_To_Neighbours(*this);
   f.RecalcFrameBounds();
-  if (BoardScrollBox) BoardScrollBox->Invalidate();
+  if (boardState().BoardScrollBox) boardState().BoardScrollBox->Invalidate();
   Draw();
   KTM_Build_SurfCoords(&f);
 }

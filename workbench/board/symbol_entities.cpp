@@ -25,9 +25,10 @@ void applyPenAndColour(TvnvxEntity& e, const TGeomParamsList& list) {
 }
 
 void plainPen(const TvnvxEntity& e) {
-  if (!BoardCanvas) return;
-  BoardCanvas->Pen = {e.PenColor, RoundHalfEven(e.PenWidth), psSolid, false};
-  BoardCanvas->Brush.Style = bsClear;
+  auto& st = boardState();
+  if (!st.BoardCanvas) return;
+  st.BoardCanvas->Pen = {e.PenColor, RoundHalfEven(e.PenWidth), psSolid, false};
+  st.BoardCanvas->Brush.Style = bsClear;
 }
 
 // The rounded points of a shape; a pen-up coordinate becomes 0 in the shape.
@@ -55,7 +56,7 @@ TArrFloatParams shapeParams(const TPointFarr& shape, float width) {
 
 TArrIntParams rawThenScale(TPointFarr& shape) {
   TArrIntParams raw = takeRawCodes(shape);
-  Scale_PointsF(shape, static_cast<int>(shape.size()) - 1, ScreenSizeFactor);
+  Scale_PointsF(shape, static_cast<int>(shape.size()) - 1, boardState().ScreenSizeFactor);
   return raw;
 }
 
@@ -66,14 +67,14 @@ TArrIntParams rawThenScale(TPointFarr& shape) {
 void TvnvxEntCircle::drawCircle() {
   DrawBoundsRect();
   plainPen(*this);
-  if (!BoardCanvas || IntParams.empty() || ScreenPoints.empty()) return;
+  if (!boardState().BoardCanvas || IntParams.empty() || ScreenPoints.empty()) return;
   const std::int32_t r = IntParams[0];
   const TPoint c = ScreenPoints[0];
-  if (r > 0) BoardCanvas->Ellipse(c.X - r, c.Y - r, c.X + r, c.Y + r);
+  if (r > 0) boardState().BoardCanvas->Ellipse(c.X - r, c.Y - r, c.X + r, c.Y + r);
 }
 
 void TvnvxEntCircle::Draw() {
-  if (FrameDragActive || !Visible) return;
+  if (boardState().FrameDragActive || !Visible) return;
   drawCircle();
 }
 
@@ -106,7 +107,7 @@ float TvnvxEntCircleID::LabelCircleRadius() const {
 }
 
 void TvnvxEntCircleID::Draw() {
-  if (FrameDragActive || !Visible) return;
+  if (boardState().FrameDragActive || !Visible) return;
   drawCircle();
   DrawLabelIntoPicture();
 }
@@ -123,12 +124,13 @@ TvnvxEntPolyline::TvnvxEntPolyline(const TPointFarr& points, float width) : Tvnv
 }
 
 void TvnvxEntPolyline::Draw() {
-  if (FrameDragActive || !Visible) return;
+  auto& st = boardState();
+  if (st.FrameDragActive || !Visible) return;
   DrawBoundsRect();
   SetCanvasStyle();
-  if (!BoardCanvas) return;
+  if (!st.BoardCanvas) return;
   for (std::size_t i = 1; i < ScreenPoints.size(); ++i)
-    BoardCanvas->Line(ScreenPoints[i - 1].X, ScreenPoints[i - 1].Y, ScreenPoints[i].X, ScreenPoints[i].Y);
+    st.BoardCanvas->Line(ScreenPoints[i - 1].X, ScreenPoints[i - 1].Y, ScreenPoints[i].X, ScreenPoints[i].Y);
 }
 
 void TvnvxEntPolyline::SetCanvasStyle() { plainPen(*this); }
@@ -159,7 +161,7 @@ void TvnvxEntCanvasFreeLineSet::StoreRawPointCodes(TPointFarr& shape) {
 void TvnvxEntCanvasFreeLineSet::drawFreeLines() {
   DrawBoundsRect();
   SetCanvasStyle();
-  if (!BoardCanvas || ScreenPoints.empty()) return;
+  if (!boardState().BoardCanvas || ScreenPoints.empty()) return;
   const std::size_t m = RawCodes.size() / 2;
   const TPoint o = ScreenPoints[0];
   std::size_t k = 0;
@@ -170,13 +172,14 @@ void TvnvxEntCanvasFreeLineSet::drawFreeLines() {
       continue;
     }
     if (k + 3 >= IntParams.size()) break;
-    BoardCanvas->Line(o.X + IntParams[k], o.Y + IntParams[k + 1], o.X + IntParams[k + 2], o.Y + IntParams[k + 3]);
+    boardState().BoardCanvas->Line(o.X + IntParams[k], o.Y + IntParams[k + 1], o.X + IntParams[k + 2],
+                                   o.Y + IntParams[k + 3]);
     k += 2;
   }
 }
 
 void TvnvxEntCanvasFreeLineSet::Draw() {
-  if (FrameDragActive || !Visible) return;
+  if (boardState().FrameDragActive || !Visible) return;
   drawFreeLines();
 }
 
@@ -202,14 +205,14 @@ TvnvxEntCanvasFreeLineSetID::TvnvxEntCanvasFreeLineSetID(TEntityClassRef cls, co
                                                          TPoint labelPos, TPointFarr& shape, TPointF origin,
                                                          float width)
     : TvnvxEntCanvasFreeLineSet(cls, origin, width, shape, rawThenScale(shape)) {
-  const float f = ScreenSizeFactor;
+  const float f = boardState().ScreenSizeFactor;
   const std::int32_t dx = RoundHalfEven(labelPos.X * f) + 2, dy = RoundHalfEven(labelPos.Y * f) - 1;
   LabelOffset = {dx, dy};
   AppliedLabelOffset = {dx, -dy};
   PenColor = clPurple;
   PenWidth = width;
   IDFontColor = clBlack;
-  IDColor = BoardScrollBox ? BoardScrollBox->Color() : clWhite;
+  IDColor = boardState().BoardScrollBox ? boardState().BoardScrollBox->Color() : clWhite;
   IDEdit = CreateEntityIDEdit(caption, *this);
   IDPosKind = _ID_top_pos_;
   IDPointIndex = 0;
@@ -220,14 +223,14 @@ TvnvxEntCanvasFreeLineSetID::TvnvxEntCanvasFreeLineSetID(TEntityClassRef cls, co
 }
 
 void TvnvxEntCanvasFreeLineSetID::Draw() {
-  if (FrameDragActive || !Visible) return;
+  if (boardState().FrameDragActive || !Visible) return;
   drawFreeLines();
   DrawLabelIntoPicture();
 }
 
 void TvnvxEntCanvasFreeLineSetID::SetCanvasStyle() {
   TvnvxEntCanvasFreeLineSet::SetCanvasStyle();
-  if (BoardCanvas) BoardCanvas->Font.Color = IDFontColor;
+  if (boardState().BoardCanvas) boardState().BoardCanvas->Font.Color = IDFontColor;
 }
 
 void TvnvxEntCanvasFreeLineSetID::SetGeomParams(const TGeomParamsList& list) {

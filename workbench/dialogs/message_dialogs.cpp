@@ -65,11 +65,11 @@ void centreDialog(QDialog& dlg) {
 }
 
 void freePreviousDialog() {
-  TLazMessageDialog* old = dialogsState().CURRENT_LazMessageDialog;
+  auto& st = dialogsState();
+  TLazMessageDialog* old = st.CURRENT_LazMessageDialog;
   if (!old) return;
-  if (dialogsState().frm_Dialogs_Container && dialogsState().frm_Dialogs_Container->PopUpTimer->isActive())
-    old->done(old->result());
-  dialogsState().CURRENT_LazMessageDialog = nullptr;
+  if (st.frm_Dialogs_Container && st.frm_Dialogs_Container->PopUpTimer->isActive()) old->done(old->result());
+  st.CURRENT_LazMessageDialog = nullptr;
   old->hide();
   old->deleteLater();
 }
@@ -77,6 +77,7 @@ void freePreviousDialog() {
 /// Step 7 of the build: the buttons of the set with their captions, glyphs
 /// and results; a click ends the count-down through the timer's handler.
 void addButtons(TLazMessageDialog& dlg, TMsgDlgButtons buttons, int seconds) {
+  auto& st = dialogsState();
   const std::vector<DialogButtonInfo> row = vz::os::dialogButtonRow(buttons);
   const bool understoodOnly = buttons == 0;
   bool defaultSet = false;
@@ -87,9 +88,9 @@ void addButtons(TLazMessageDialog& dlg, TMsgDlgButtons buttons, int seconds) {
     b->setText(qs(caption));
     b->setObjectName(QStringLiteral("MsgButton%1").arg(info.modalResult));
     b->setProperty("modalResult", info.modalResult);
-    b->setIcon(dialogsState().frm_Dialogs_Container->glyphFor(info));
-    b->setIconSize(QSize(dialogsState().frm_Dialogs_Container->img_BitBtns_GetWidthForPPI(),
-                         dialogsState().frm_Dialogs_Container->img_BitBtns_GetWidthForPPI()));
+    b->setIcon(st.frm_Dialogs_Container->glyphFor(info));
+    b->setIconSize(QSize(st.frm_Dialogs_Container->img_BitBtns_GetWidthForPPI(),
+                         st.frm_Dialogs_Container->img_BitBtns_GetWidthForPPI()));
     // OK and Yes answer Enter; the custom button is neither default nor cancel.
     if (!understoodOnly && !defaultSet && (info.button == vz::os::mbOK || info.button == vz::os::mbYes)) {
       b->setDefault(true);
@@ -136,9 +137,9 @@ TLazMessageDialog::TLazMessageDialog() : QDialog(nullptr, Qt::Dialog | Qt::Windo
 }
 
 void TLazMessageDialog::done(int r) {
+  auto& st = dialogsState();
   // A dialog that has closed counts down no more.
-  if (dialogsState().frm_Dialogs_Container && dialogsState().CURRENT_LazMessageDialog == this)
-    dialogsState().frm_Dialogs_Container->PopUpTimer->stop();
+  if (st.frm_Dialogs_Container && st.CURRENT_LazMessageDialog == this) st.frm_Dialogs_Container->PopUpTimer->stop();
   QDialog::done(r);
 }
 
@@ -178,9 +179,10 @@ Tfrm_Dialogs_Container::~Tfrm_Dialogs_Container() {
 }
 
 void Tfrm_Dialogs_Container::PopUpTimerTimer() {
-  if (dialogsState().PopUp_Frozen) return;
-  TLazMessageDialog* dlg = dialogsState().CURRENT_LazMessageDialog;
-  if (dialogsState().PopUp_RemainingMs <= 0) {
+  auto& st = dialogsState();
+  if (st.PopUp_Frozen) return;
+  TLazMessageDialog* dlg = st.CURRENT_LazMessageDialog;
+  if (st.PopUp_RemainingMs <= 0) {
     PopUpTimer->stop();
     if (dlg) {
       vz::os::osState().LAST_DialogResult = dlg->result();
@@ -190,18 +192,16 @@ void Tfrm_Dialogs_Container::PopUpTimerTimer() {
     }
     return;
   }
-  dialogsState().PopUp_RemainingMs -= PopUpTimer->interval();
-  if (dlg)
-    dlg->setWindowTitle(qs(dialogsState().PopUp_SavedCaption) +
-                        QStringLiteral("   (%1)").arg(dialogsState().PopUp_RemainingMs / 1000));
+  st.PopUp_RemainingMs -= PopUpTimer->interval();
+  if (dlg) dlg->setWindowTitle(qs(st.PopUp_SavedCaption) + QStringLiteral("   (%1)").arg(st.PopUp_RemainingMs / 1000));
 }
 
 void Tfrm_Dialogs_Container::PopUpTimerStopTimer() { Close_PopUpDialog_Now(); }
 
 void Tfrm_Dialogs_Container::DialogForm_Freeze_PopUpMode() {
-  dialogsState().PopUp_Frozen = true;
-  if (dialogsState().CURRENT_LazMessageDialog)
-    dialogsState().CURRENT_LazMessageDialog->setWindowTitle(qs(dialogsState().PopUp_SavedCaption));
+  auto& st = dialogsState();
+  st.PopUp_Frozen = true;
+  if (st.CURRENT_LazMessageDialog) st.CURRENT_LazMessageDialog->setWindowTitle(qs(st.PopUp_SavedCaption));
 }
 
 void Tfrm_Dialogs_Container::Set_CURRENT_img_BitBtns_COLOR(bool color) { img_BitBtns_IsColor = color; }
@@ -219,21 +219,24 @@ QPixmap Tfrm_Dialogs_Container::glyphFor(const DialogButtonInfo& button) const {
 }
 
 Tfrm_Dialogs_Container* Create_Dialogs_Container() {
-  if (!dialogsState().frm_Dialogs_Container) dialogsState().frm_Dialogs_Container = new Tfrm_Dialogs_Container();
-  return dialogsState().frm_Dialogs_Container;
+  auto& st = dialogsState();
+  if (!st.frm_Dialogs_Container) st.frm_Dialogs_Container = new Tfrm_Dialogs_Container();
+  return st.frm_Dialogs_Container;
 }
 
 void Free_Dialogs_Container() {
-  delete dialogsState().CURRENT_LazMessageDialog;
-  dialogsState().CURRENT_LazMessageDialog = nullptr;
-  delete dialogsState().frm_Dialogs_Container;
-  dialogsState().frm_Dialogs_Container = nullptr;
+  auto& st = dialogsState();
+  delete st.CURRENT_LazMessageDialog;
+  st.CURRENT_LazMessageDialog = nullptr;
+  delete st.frm_Dialogs_Container;
+  st.frm_Dialogs_Container = nullptr;
 }
 
 void Close_PopUpDialog_Now() {
-  dialogsState().PopUp_RemainingMs = 0;
-  dialogsState().PopUp_Frozen = false;
-  if (dialogsState().frm_Dialogs_Container) dialogsState().frm_Dialogs_Container->PopUpTimerTimer();
+  auto& st = dialogsState();
+  st.PopUp_RemainingMs = 0;
+  st.PopUp_Frozen = false;
+  if (st.frm_Dialogs_Container) st.frm_Dialogs_Container->PopUpTimerTimer();
 }
 
 // ---- text measures -----------------------------------------------------------

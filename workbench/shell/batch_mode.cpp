@@ -2,6 +2,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/vork_convert.h"
@@ -23,7 +24,7 @@ namespace vz::shell {
 
 namespace {
 
-using vz::model::CURRENT_VORz_Files;
+using vz::model::modelState;
 using vz::os::logLine;
 
 bool fileExists(const std::string& f) {
@@ -190,7 +191,7 @@ std::int32_t TMain_Application::calcModeFromOption() const {
 bool TMain_Application::Create_And_Load_VORz(std::string fileName, bool mayReplace) {
   if (fileName.empty()) fileName = vz::model::GetVORz_TempFileName();
   logLine("_CREATE_AND_LOAD_VORZ_: " + fileName);
-  const std::string& tmpl = CURRENT_VORz_Files.TemplateFile;
+  const std::string& tmpl = modelState().CURRENT_VORz_Files.TemplateFile;
   if (fileName.empty() || !copyFile(tmpl, fileName, mayReplace)) {
     logLine("COPY TEMPLATE TO FILE ERROR: " + tmpl + " -> " + fileName);
     return false;
@@ -216,7 +217,7 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
   // The kernel dispatches on the command key of its options file, which the
   // preparation wrote from the project's options: the mode asked for on the
   // command line goes in, as the calculation command of the window does.
-  const std::string& optFile = vz::model::KERNEL_WORK_FILES[vz::model::kwfOPT];
+  const std::string& optFile = vz::model::modelState().KERNEL_WORK_FILES[vz::model::kwfOPT];
   if (mode >= 0 && fileExists(optFile)) {
     vz::os::IniFile opt(optFile);
     if (!opt.writeString("NOVARIL-TM", "NOVARIL-TM_cmd", std::to_string(mode)))
@@ -238,8 +239,8 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
   vz::os::logError("_EXEC_KERNOD_SILENCE_MODE_ ERROR: " + text);
   if (status == vz::runs::KERNOD_NOT_STARTED)
     vz::os::logError("Не удалось запустить ядро расчета: " + vz::runs::kernelExecutable());
-  const int rc = vz::runs::Read_VORTENA_ERR_File(CURRENT_VORz_Files.KernelErrFile);
-  auto& err = vz::model::LAST_Kernod_Error;
+  const int rc = vz::runs::Read_VORTENA_ERR_File(modelState().CURRENT_VORz_Files.KernelErrFile);
+  auto& err = vz::model::modelState().LAST_Kernod_Error;
   if (rc == 1) {
     std::string msg = err.MsgCopy;
     while (!msg.empty() && msg.back() == '\n') msg.pop_back();
@@ -259,7 +260,7 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
 }
 
 bool TMain_Application::Make_KTM_Silence_Mode() {
-  logLine("_MAKE_KTM_SILENCE_MODE_: " + CURRENT_VORz_Files.ProjectFile);
+  logLine("_MAKE_KTM_SILENCE_MODE_: " + modelState().CURRENT_VORz_Files.ProjectFile);
   if (auto& make = batchServices().makeBoard) return make();
   logNotInThisBuild(OPT_MAKE_KTM, "построение технологической доски");
   return false;
@@ -267,11 +268,12 @@ bool TMain_Application::Make_KTM_Silence_Mode() {
 
 void TMain_Application::Write_CAD_Error_File() {
   using namespace vz::model;
-  const std::string& file = CURRENT_VORz_Files.CADErrFile;
+  const std::string& file = modelState().CURRENT_VORz_Files.CADErrFile;
   std::ofstream f;
   if (!Rewrite_ServiceFile(f, file)) return;
   for (const int table : {GRID_TKR, GRID_TTR}) {
-    const TDimensionAndBienItemsSetArr& model = table == GRID_TKR ? TKR_Dims_Model : TTR_Dims_Model;
+    const TDimensionAndBienItemsSetArr& model =
+        table == GRID_TKR ? modelState().TKR_Dims_Model : modelState().TTR_Dims_Model;
     for (int row = 1; row <= GRID_MaxRows; ++row) {
       for (int col = 1; col <= GRID_MaxCols; ++col) {
         const int code = checkCode(table, col, row);
@@ -283,7 +285,7 @@ void TMain_Application::Write_CAD_Error_File() {
         if (!found) continue;
         const TDimensionAndBienItemSet& rec = *found;
         const std::string msg = detail::Make_DIM_str(rec) + " " + std::to_string(code) + ": ???" +
-                                cutChars(CheckGRIDsCellsText.get(table, col, row), 20) + "??? <" +
+                                cutChars(modelState().CheckGRIDsCellsText.get(table, col, row), 20) + "??? <" +
                                 vz::model::detail::GET_GRID_PREPROC_ERR(code) + ">";
         f << vz::runs::detail::get_CAD_FILE_str(rec.DWGNAME.str()) << '\n'
           << vz::runs::detail::get_CAD_ID_str(rec.CAD_ID.str()) << '\n'
@@ -297,7 +299,7 @@ void TMain_Application::Write_CAD_Error_File() {
 
 std::int32_t TMain_Application::Process_Command_Line_Options() {
   std::int32_t result = 0;
-  const std::string& projectFile = CURRENT_VORz_Files.ProjectFile;
+  const std::string& projectFile = modelState().CURRENT_VORz_Files.ProjectFile;
 
   // Parameters that are not options name the project.
   for (const std::string& p : m_params) {
@@ -370,7 +372,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   // The kernel run.
   if (BatchExitCode != 0) return BatchExitCode;
   if (HasOption(OPT_EXEC_KERNOD)) {
-    logLine("_EXEC_KERNOD_SILENCE_MODE_: " + CURRENT_VORz_Files.ProjectDir);
+    logLine("_EXEC_KERNOD_SILENCE_MODE_: " + modelState().CURRENT_VORz_Files.ProjectDir);
     vz::runs::runsState().LAST_Kernod_Calc_Number = calcModeFromOption();
     if (!Exec_Kernod_Silence_Mode(vz::runs::runsState().LAST_Kernod_Calc_Number)) BatchExitCode = BATCH_EXEC_KERNOD;
     result = -1;
@@ -391,7 +393,8 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   if (HasOption(OPT_WRITE_KTM_PNG)) {
     logLine("_WRITE_KTM_PNG_SILENCE_MODE_: " + projectFile);
     PNGFileList.reset();
-    if (auto& write = batchServices().writeBoardPictures) PNGFileList = write(CURRENT_VORz_Files.ProjectBase);
+    if (auto& write = batchServices().writeBoardPictures)
+      PNGFileList = write(modelState().CURRENT_VORz_Files.ProjectBase);
     else logNotInThisBuild(OPT_WRITE_KTM_PNG, "запись эскизов технологической доски в PNG");
     if (!PNGFileList) {
       logLine("_WRITE_KTM_PNG_SILENCE_MODE_ ERROR: " + projectFile);

@@ -1,6 +1,7 @@
 // The batch step that writes the result document: the report of this run's
 // kernel call saved as RTF beside the project and turned, with the board's
 // pictures of this run, into the project's ODT document.
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/office/odt_content.h"
 #include "workbench/office/rtf_text.h"
@@ -36,7 +37,7 @@ bool rtfHolds(const std::string& file, const std::vector<std::string>& lines) {
 }  // namespace
 
 bool TMain_Application::Write_ODT_Rezult_Silence_Mode() {
-  const auto& files = vz::model::CURRENT_VORz_Files;
+  const auto& files = vz::model::modelState().CURRENT_VORz_Files;
   // Only the report of this run's kernel call may become the document: an
   // older RTF or ODT beside the project must not pass for a result.
   if (!RezultMemo || blankReport(RezultMemo->Lines)) {

@@ -2,6 +2,7 @@
 
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/model/body_contours.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/pln_file.h"
@@ -11,6 +12,7 @@
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/runs_state.h"
 #include "workbench/shell/batch_mode.h"
+#include "workbench/shell/shell_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,10 +35,8 @@ std::string logFileName(const std::string& configDir) {
   return vz::model::Incl(configDir) + std::string(LOG_FILE_STEM) + std::string(LOG_FILE_EXT);
 }
 
-std::function<int()> DialogMode_Runner;
-
 int runWorkbench(const std::vector<std::string>& params, const std::string& exeName, const std::string& programDir) {
-  using vz::model::CURRENT_VORz_Files;
+  using vz::model::modelState;
   if (programDir.empty()) vz::model::Init_VORz_Program_Folders();
   else vz::model::Init_VORz_Program_Folders(programDir);
   vz::model::Init_Options_At_Program_Start();
@@ -46,10 +46,10 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
   // The contour passes build the contour sequences through the CAD exchange,
   // and the contour model asks which calculation ran last.
   vz::cad::Install_Contour_Seq_Routines();
-  vz::model::LastKernodCalcNumberQuery = [] { return vz::runs::runsState().LAST_Kernod_Calc_Number; };
+  vz::model::modelState().LastKernodCalcNumberQuery = [] { return vz::runs::runsState().LAST_Kernod_Calc_Number; };
 
-  CURRENT_VORz_Files.LogFile = logFileName(CURRENT_VORz_Files.ConfigDir);
-  vz::os::logOpen(CURRENT_VORz_Files.LogFile);
+  modelState().CURRENT_VORz_Files.LogFile = logFileName(modelState().CURRENT_VORz_Files.ConfigDir);
+  vz::os::logOpen(modelState().CURRENT_VORz_Files.LogFile);
   vz::os::logLine(std::string(START_LINE) + logDateTime());
   vz::model::Restore_Program_FormatSettings();
   vz::model::Open_Settings_IniFile();
@@ -70,9 +70,9 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
     return exitStatus;
   }
 
-  vz::os::logLine(std::string(DIALOG_PROJECT_LINE) + CURRENT_VORz_Files.ProjectFile);
-  if (DialogMode_Runner) {
-    exitStatus = DialogMode_Runner();
+  vz::os::logLine(std::string(DIALOG_PROJECT_LINE) + modelState().CURRENT_VORz_Files.ProjectFile);
+  if (shellState().DialogMode_Runner) {
+    exitStatus = shellState().DialogMode_Runner();
     vz::os::logLine(std::string(DIALOG_FINISH_LINE) + logDateTime());
     vz::model::Close_Settings_IniFile();
     vz::os::logClose();
@@ -82,8 +82,8 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
   // Without windows: an honest stop instead of a window that is not there.
   vz::os::logError(DIALOG_MODE_UNAVAILABLE_TEXT);
   std::fprintf(stderr, "vortena-z: %s\n", std::string(DIALOG_MODE_UNAVAILABLE_TEXT).c_str());
-  if (!CURRENT_VORz_Files.ProjectFile.empty())
-    std::fprintf(stderr, "vortena-z: проект: %s\n", CURRENT_VORz_Files.ProjectFile.c_str());
+  if (!modelState().CURRENT_VORz_Files.ProjectFile.empty())
+    std::fprintf(stderr, "vortena-z: проект: %s\n", modelState().CURRENT_VORz_Files.ProjectFile.c_str());
   // A start project made from the template only for the window goes again.
   vz::model::Delete_Temp_VORz_File_If_Unchanged();
   vz::os::logLine(std::string(ERROR_CODE_LINE) + std::to_string(DIALOG_MODE_UNAVAILABLE));

@@ -9,7 +9,6 @@
 // dialog mode says so in the log and on standard error and ends with
 // DIALOG_MODE_UNAVAILABLE as exit status.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +22,6 @@ inline constexpr std::string_view BATCH_FINISH_LINE = "VORTENA BatchMode Finish:
 inline constexpr std::string_view DIALOG_PROJECT_LINE = "VORTENA dialogMode Project: ";
 inline constexpr std::string_view DIALOG_FINISH_LINE = "========================VORTENA DialogMode Finish: ";
 inline constexpr std::string_view ERROR_CODE_LINE = "ERROR CODE = ";
-
-/// The dialog mode: windows, event loop; returns the exit status.
-extern std::function<int()> DialogMode_Runner;
 
 /// Exit status of a run that would need the main window but has none.
 inline constexpr int DIALOG_MODE_UNAVAILABLE = 2;

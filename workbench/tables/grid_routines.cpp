@@ -1,8 +1,8 @@
 #include "workbench/tables/grid_routines.h"
 
 #include "workbench/model/cell_checks.h"
-#include "workbench/model/number_text.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/number_text.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 #include "workbench/tables/tables_state.h"
@@ -84,18 +84,19 @@ void Grid_CopyKey_RememberBlock(const GridModel& grid) {
 }
 
 void Grid_PasteKey_MakeRoom(GridModel& grid) {
+  auto& st = tablesState();
   const int c = grid.col();
   const int r = grid.row();
   const int n = grid.rowCount();
-  if (c != tablesState().CopyBlock_LeftCol && tablesState().CopyBlock_ExtraRows == 0) return;
-  if (r + tablesState().CopyBlock_ExtraRows + 1 <= n) return;
+  if (c != st.CopyBlock_LeftCol && st.CopyBlock_ExtraRows == 0) return;
+  if (r + st.CopyBlock_ExtraRows + 1 <= n) return;
   const std::string caption = "Копировать/Вставить";
   const std::string text = "Скопированная область велика.\nДобавить строки таблицы для ее вставки?";
   const int answer = os::App_MessageBox(caption, text, kMessageBoxYesNo);
   os::logLine(caption + ": " + text + " mrRes= " + std::to_string(answer));
   if (answer != os::mrYes) return;
   bool added = false;
-  for (int i = 0; i <= tablesState().CopyBlock_ExtraRows; ++i) {
+  for (int i = 0; i <= st.CopyBlock_ExtraRows; ++i) {
     // The table's row limit holds here too; the paste then cuts what does not fit.
     if (!model::CanAddGridRow(grid) || !insertRowKeepingMarks(grid, r)) break;
     added = true;

@@ -49,7 +49,8 @@ void TGridUndoRedo::TakeSnapshot() {
   for (int r = 0; r < m_grid->rowCount(); ++r) s.push_back(m_grid->rowCells(r));
   m_snapshots.push_back(std::move(s));
   m_position = static_cast<int>(m_snapshots.size()) - 1;
-  if (m_checkTable != -1) m_checkSnapshots.push_back(model::modelState().CheckGRIDsCellsArr[static_cast<std::size_t>(m_checkTable)]);
+  if (m_checkTable != -1)
+    m_checkSnapshots.push_back(model::modelState().CheckGRIDsCellsArr[static_cast<std::size_t>(m_checkTable)]);
   UpdateActions();
 }
 

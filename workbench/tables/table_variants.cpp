@@ -1,8 +1,8 @@
 #include "workbench/tables/table_variants.h"
 
 #include "workbench/model/grid_pages.h"
-#include "workbench/model/number_text.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/number_text.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/tables/grid_undo_redo.h"

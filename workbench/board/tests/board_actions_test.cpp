@@ -5,6 +5,7 @@
 
 #include "workbench/board/board_actions.h"
 
+#include "workbench/board/board_state.h"
 #include "workbench/board/board_window.h"
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/model_board.h"
@@ -54,7 +55,7 @@ class BoardActions : public testing::BoardTest {
   }
   static void click(TvnvxEntity* e) {
     ASSERT_TRUE(e && e->IDEdit);
-    board::TEventProc& ep = *board::CURRENT_EventProc;
+    board::TEventProc& ep = *board::boardState().CURRENT_EventProc;
     ep.EntityEditMouseDown(*e->IDEdit, board::TMouseButton::mbLeft, 0, 1, 1);
     ep.EntityEditMouseUp(*e->IDEdit, board::TMouseButton::mbLeft, 0, 1, 1);
   }
@@ -114,7 +115,7 @@ TEST_F(BoardActions, CommandsNeedAFrameAndSurfacesAreDrawnOnTheDrawingOnly) {
   w.SetOperIndex(0);
   act().ac_MakeSurfExecute();
   EXPECT_EQ(w.StatusText(), PROMPT_DRAW_SURFACE);
-  EXPECT_EQ(board::EventProc_Data.Mode, board::_em_Make_Line);
+  EXPECT_EQ(board::boardState().EventProc_Data.Mode, board::_em_Make_Line);
 
   w.KTM_CurrentFrame = nullptr;
   EXPECT_TRUE(act().IfBadOperFrame());
@@ -140,7 +141,7 @@ TEST_F(BoardActions, PopupAfterAPickOpensAtTheLabelAndEditsOrErasesItsEntity) {
   EXPECT_EQ(openedAt, dim->IDEdit.get());
   EXPECT_EQ(shown, (TPopupItems{true, true, false, false}));
   EXPECT_EQ(act().KTM_PopupEntity, dim);
-  EXPECT_EQ(board::EventProc_Data.Mode, board::_em_NONE_select) << "the pick ends as the popup opens";
+  EXPECT_EQ(board::boardState().EventProc_Data.Mode, board::_em_NONE_select) << "the pick ends as the popup opens";
   // The popup's own opening after the pick does not adapt it again, the next one does.
   EXPECT_FALSE(act().PopupFilterOn);
   act().SetMenuItems_PopupMenu_KTM_via_EntityType(s1->IDEdit.get());

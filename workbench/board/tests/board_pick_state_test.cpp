@@ -1,5 +1,6 @@
 #include "workbench/board/board_pick_state.h"
 
+#include "workbench/board/board_state.h"
 #include "workbench/os/dialog_service.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ struct PickState : ::testing::Test {
   TEventProc proc{box, timer};
   Notices notices;
   vz::os::ScopedDialogPresenter scope{notices};
-  void TearDown() override { clearBoardPickState(); }
+  void TearDown() override { resetBoardState(); }
   /// Ticks until the timer stops (at most 20).
   int tickOut() {
     int n = 0;
@@ -91,20 +92,20 @@ TEST_F(PickState, TwoStepPickOfOneClass) {
       {kDimClass}, [&] { ++ran; }, 7);
   EXPECT_EQ(box.cursor, crHandPoint);
   proc.EntityEditMouseDown(d1, TMouseButton::mbLeft, 0, 1, 1);
-  EXPECT_EQ(EventProc_Data.Mode, _em_ED2_select);
+  EXPECT_EQ(boardState().EventProc_Data.Mode, _em_ED2_select);
   EXPECT_EQ(proc.BlinkEdit(), &d1);
   proc.EntityEditMouseDown(s, TMouseButton::mbLeft, 0, 1, 1);
   ASSERT_EQ(notices.shown.size(), 1u);
   EXPECT_EQ(notices.shown[0], BAD_TEDIT_SELECT);
-  EXPECT_EQ(EventProc_Data.Mode, _em_ED2_select);
+  EXPECT_EQ(boardState().EventProc_Data.Mode, _em_ED2_select);
   proc.BlinkTimerTick();
   proc.EntityEditMouseDown(d2, TMouseButton::mbLeft, 0, 1, 1);
-  EXPECT_EQ(EventProc_Data.Mode, _em_ED_PostSelectAction);
+  EXPECT_EQ(boardState().EventProc_Data.Mode, _em_ED_PostSelectAction);
   EXPECT_EQ(d1.color, 0xFFFFFFu);
-  EXPECT_EQ(EventProc_Data.ED1, &d1);
-  EXPECT_EQ(EventProc_Data.ED2, &d2);
-  EXPECT_EQ(EventProc_Data.ActionArg, 7);
-  EventProc_Data.Action();
+  EXPECT_EQ(boardState().EventProc_Data.ED1, &d1);
+  EXPECT_EQ(boardState().EventProc_Data.ED2, &d2);
+  EXPECT_EQ(boardState().EventProc_Data.ActionArg, 7);
+  boardState().EventProc_Data.Action();
   EXPECT_EQ(ran, 1);
 }
 
@@ -113,7 +114,7 @@ TEST_F(PickState, SnapLinesPanningSkipAndFieldDrag) {
   proc.ScrollBoxMouseDown(TMouseButton::mbLeft, ssCtrl, 203, 50);
   EXPECT_TRUE(proc.Snapped);
   EXPECT_EQ(proc.Get_Snap_Point_ID(), 22);
-  EXPECT_EQ(EventProc_Data.X, 200);
+  EXPECT_EQ(boardState().EventProc_Data.X, 200);
   EXPECT_TRUE(proc.LineDrawing());
   EXPECT_EQ(proc.Find_Snap_Point(206, 50), NO_POINT);
   EXPECT_EQ(proc.Get_Snap_Point_ID(), 0);
@@ -123,13 +124,13 @@ TEST_F(PickState, SnapLinesPanningSkipAndFieldDrag) {
   int reported = 0;
   proc.OnBoardRelease = [&](int) { ++reported; };
   proc.ScrollBoxMouseUp(TMouseButton::mbLeft, ssCtrl, 0, 0);
-  EXPECT_EQ(EventProc_Data.UpY, 50);
-  EXPECT_EQ(EventProc_Data.UpX, 290);
+  EXPECT_EQ(boardState().EventProc_Data.UpY, 50);
+  EXPECT_EQ(boardState().EventProc_Data.UpX, 290);
   EXPECT_EQ(reported, 1);
   proc.ScrollBoxMouseDown(TMouseButton::mbLeft, ssCtrl, 100, 100);
   proc.ScrollBoxMouseMove(ssCtrl | ssShift | ssLeft, 150, 187);
   proc.ScrollBoxMouseUp(TMouseButton::mbLeft, 0, 0, 0);  // without Ctrl: dropped
-  EXPECT_EQ(EventProc_Data.UpX, 100);
+  EXPECT_EQ(boardState().EventProc_Data.UpX, 100);
   EXPECT_EQ(reported, 1);
   EXPECT_FALSE(proc.LineDrawing());
   EXPECT_EQ(box.inverted % 2, 0) << "every band drawn is erased";
@@ -153,6 +154,6 @@ TEST_F(PickState, SnapLinesPanningSkipAndFieldDrag) {
   proc.EntityEditMouseDown(f, TMouseButton::mbLeft, ssCtrl, 5, 5);
   proc.EntityEditMouseMove(f, ssCtrl, 15, 2);
   proc.EntityEditMouseUp(f, TMouseButton::mbLeft, ssCtrl, 15, 2);
-  EXPECT_EQ(EventProc_Data.UpX, 50);
-  EXPECT_EQ(EventProc_Data.UpY, 27);
+  EXPECT_EQ(boardState().EventProc_Data.UpX, 50);
+  EXPECT_EQ(boardState().EventProc_Data.UpY, 27);
 }

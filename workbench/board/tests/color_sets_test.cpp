@@ -2,7 +2,9 @@
 
 #include "workbench/board/color_sets.h"
 
+#include "workbench/board/board_state.h"
 #include "workbench/board/tests/board_test_util.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/vorz_ini_file.h"
 
 #include <gtest/gtest.h>
@@ -72,27 +74,28 @@ TEST_F(ColorSets, SwitchesAreOnUnlessTheValueIsZero) {
     std::ofstream(file) << "[NOVARIL-TM]\n" << c.line << "\n";
     model::TvnvxOPTIONS table = model::Make_Options_Table();
     model::Load_Options_From_Ini(*model::TVORz_IniFile::CreateForRead(file), table);
-    EXPECT_EQ(KTM_DrawDetailLines, c.on) << c.line;
+    EXPECT_EQ(modelState().KTM_DrawDetailLines, c.on) << c.line;
   }
   std::filesystem::remove_all(dir);
 }
 
 TEST_F(ColorSets, ProjectOptionsCarryTheSetsBothWays) {
+  auto& st = boardState();
   const auto dir = std::filesystem::temp_directory_path() / ("vz_board_opts_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string file = (dir / "p.VORz").string();
   std::ofstream(file) << "[NOVARIL-TM]\nKTMENTITYCOLOR=5,6\nKTMENTITYSIZE=9,,1\nKTMDRAWTMARDIAMDIMSMODE=0\n";
   model::TvnvxOPTIONS table = model::Make_Options_Table();
   model::Load_Options_From_Ini(*model::TVORz_IniFile::CreateForRead(file), table);
-  EXPECT_EQ(CURRENT_ColorGamma[0], 5u);
-  EXPECT_EQ(CURRENT_ColorGamma[1], 6u);
-  EXPECT_EQ(CURRENT_ColorGamma[2], STARTUP_ColorGamma[2]);
-  EXPECT_EQ(CURRENT_EntitySize[0], 9);
-  EXPECT_EQ(CURRENT_EntitySize[1], 2);
-  EXPECT_FALSE(KTM_DiamDimsMode);
-  EXPECT_TRUE(KTM_DrawDetailLines) << "an option that is not there reads as on";
+  EXPECT_EQ(st.CURRENT_ColorGamma[0], 5u);
+  EXPECT_EQ(st.CURRENT_ColorGamma[1], 6u);
+  EXPECT_EQ(st.CURRENT_ColorGamma[2], STARTUP_ColorGamma[2]);
+  EXPECT_EQ(st.CURRENT_EntitySize[0], 9);
+  EXPECT_EQ(st.CURRENT_EntitySize[1], 2);
+  EXPECT_FALSE(modelState().KTM_DiamDimsMode);
+  EXPECT_TRUE(modelState().KTM_DrawDetailLines) << "an option that is not there reads as on";
 
-  CURRENT_ColorGamma[3] = 77;
+  st.CURRENT_ColorGamma[3] = 77;
   auto out = model::Open_VORz_IniFile_For_Write(file);
   ASSERT_TRUE(out);
   model::Save_Options_To_Ini(*out, table);

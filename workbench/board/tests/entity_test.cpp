@@ -3,6 +3,7 @@
 
 #include "workbench/board/entity.h"
 
+#include "workbench/board/board_state.h"
 #include "workbench/board/frame_list.h"
 #include "workbench/board/line_entities.h"
 #include "workbench/board/oper_frame.h"
@@ -27,8 +28,6 @@ class Entities : public BoardTest {
   // A frame at scale 1 whose origin is 0: model x is screen x, screen y is 1000 - model y.
   TvnvxEntityOperFrame& frame() {
     if (!m_frame) {
-      GlobalZoom = 1.0f;
-      GlobalModelExtent = {0, 0, 1000, 1000};
       m_frame = std::make_unique<TvnvxEntityOperFrame>("12");
       m_frame->Origin = {0, 0};
     }
@@ -86,7 +85,7 @@ TEST_F(Entities, ClassRegistryStartsWithTheFourLabelClasses) {
   const TEntityClass domain{"Domain", &TvnvxEntLineID::ClassInfo};
   EXPECT_EQ(RegisterEntityClass(&domain), 4);
   EXPECT_EQ(RegisterEntityClass(&domain), 4) << "each class once";
-  EXPECT_EQ(EntityClassRegistry.size(), 5u);
+  EXPECT_EQ(boardState().EntityClassRegistry.size(), 5u);
   EXPECT_TRUE(InheritsFrom(&domain, &TvnvxEntity::ClassInfo));
 }
 
@@ -117,17 +116,18 @@ TEST_F(Entities, VisibilityIsBlockedAndLabelsFollowIt) {
 }
 
 TEST_F(Entities, LabelsArePaintedIntoPicturesOnly) {
+  auto& st = boardState();
   auto& line = add(std::make_unique<TvnvxEntLineID>("12", clCream, arrow_NONE, TPointF{0, 0}, TPointF{10, 0}, 3, 0, 0));
   RecordingCanvas screen, picture;
-  BoardCanvas = &screen;
+  st.BoardCanvas = &screen;
   line.SetVisible(true);
   EXPECT_TRUE(screen.texts.empty()) << "on the screen the label is a field of its own";
   TBoardCanvas* previous = RedirectBoardCanvas(&picture);
-  EXPECT_TRUE(NoScreenUpdate);
+  EXPECT_TRUE(st.NoScreenUpdate);
   line.Draw();
   RestoreBoardCanvas(previous);
-  EXPECT_FALSE(NoScreenUpdate);
-  EXPECT_EQ(BoardCanvas, &screen);
+  EXPECT_FALSE(st.NoScreenUpdate);
+  EXPECT_EQ(st.BoardCanvas, &screen);
   ASSERT_EQ(picture.texts.size(), 1u);
   EXPECT_EQ(picture.texts[0], "12");
   EXPECT_EQ(picture.Brush.Color, clCream);
@@ -209,7 +209,7 @@ TEST_F(Entities, CirclesTakeTheirRadiusFromTheLabel) {
   EXPECT_NEAR(c.FloatParams[0], 19.799, 1e-3);
   EXPECT_EQ(c.IDBoundPoints, 2);
   RecordingCanvas canvas;
-  BoardCanvas = &canvas;
+  boardState().BoardCanvas = &canvas;
   c.SetVisible(true);
   ASSERT_EQ(canvas.ellipses.size(), 1u);
   const TRect e = canvas.ellipses[0];
@@ -235,7 +235,7 @@ TEST_F(Entities, FreeLineSetLiftsThePenAtUnsetPoints) {
   EXPECT_EQ(set.FloatParams.size(), 12u);
   EXPECT_EQ(set.FloatParams.back(), -5550.0f);
   RecordingCanvas canvas;
-  BoardCanvas = &canvas;
+  boardState().BoardCanvas = &canvas;
   set.SetVisible(true);
   const TPoint o = set.ScreenPoints[0];
   ASSERT_EQ(canvas.lines.size(), 2u);
@@ -273,7 +273,7 @@ TEST_F(Entities, FreeLineSetLiftsThePenAtUnsetPoints) {
 }
 
 TEST_F(Entities, LabelledSymbolsScaleTheirShapeAndPlaceTheLabelBeside) {
-  ScreenSizeFactor = 2.0f;
+  boardState().ScreenSizeFactor = 2.0f;
   TPointFarr shape{{0, 0}, {5, 5}};
   auto& sym = add(std::make_unique<TvnvxEntCanvasFreeLineSetID>("Б", TPoint{20, 6}, shape, TPointF{100, 100}, 1));
   EXPECT_EQ(sym.LabelOffset, (TPoint{42, 11}));

@@ -2,6 +2,7 @@
 // companions, bounds, mirror, visibility, label placement, wheel zoom,
 // panning through a snapshot, and the board's attach and order of frames.
 
+#include "workbench/board/board_state.h"
 #include "workbench/board/frame_list.h"
 #include "workbench/board/line_entities.h"
 #include "workbench/board/oper_frame.h"
@@ -28,28 +29,29 @@ class Frames : public BoardTest {
   TvnvxEntityOperFrame& addFrame(const std::string& id) {
     return *board.AddOperFrame(std::make_unique<TvnvxEntityOperFrame>(id));
   }
-  FakeImage& image() { return static_cast<FakeImage&>(*SnapshotImage); }
-  FakeShape& shape() { return static_cast<FakeShape&>(*SelectionShape); }
+  FakeImage& image() { return static_cast<FakeImage&>(*boardState().SnapshotImage); }
+  FakeShape& shape() { return static_cast<FakeShape&>(*boardState().SelectionShape); }
   FakeScrollBox box;
   TvnvxEntityOperFramesKTM board;
 };
 
 TEST_F(Frames, AttachingFitsTheExtentAndHooksTheBox) {
-  EXPECT_FLOAT_EQ(GlobalZoom, 600.0f / 100 * 0.95f) << "the smaller of the two fits";
-  EXPECT_FLOAT_EQ(GlobalModelExtent.MaxX, 100 * GlobalZoom * 1.01f);
-  EXPECT_FLOAT_EQ(GlobalModelExtent.MaxY, 110);
+  auto& st = boardState();
+  EXPECT_FLOAT_EQ(st.GlobalZoom, 600.0f / 100 * 0.95f) << "the smaller of the two fits";
+  EXPECT_FLOAT_EQ(st.GlobalModelExtent.MaxX, 100 * st.GlobalZoom * 1.01f);
+  EXPECT_FLOAT_EQ(st.GlobalModelExtent.MaxY, 110);
   EXPECT_TRUE(box.OnPaint && box.OnMouseWheel);
   EXPECT_TRUE(box.PickStateHooked);
-  EXPECT_EQ(board::CURRENT_EventProc, BoardEventProc.get());
+  EXPECT_EQ(st.CURRENT_EventProc, st.BoardEventProc.get());
   EXPECT_EQ(shape().colour, 0x00FF00u);
   EXPECT_EQ(shape().pen, psDot);
   EXPECT_FALSE(shape().enabled);
-  EXPECT_EQ(BoardCanvas, &box.canvas);
+  EXPECT_EQ(st.BoardCanvas, &box.canvas);
 
-  EXPECT_EQ(BoardFramesState, -11111);
+  EXPECT_EQ(st.BoardFramesState, -11111);
   TvnvxEntityOperFrame& f = addFrame("-1000");
-  EXPECT_EQ(BoardFramesState, 11111) << "even a frame without entities";
-  EXPECT_FLOAT_EQ(f.Scale, GlobalZoom);
+  EXPECT_EQ(st.BoardFramesState, 11111) << "even a frame without entities";
+  EXPECT_FLOAT_EQ(f.Scale, st.GlobalZoom);
   EXPECT_FLOAT_EQ(f.IDFontHeight, 15);
 }
 
@@ -69,7 +71,7 @@ TEST_F(Frames, AFrameBelowTheAxisStartsInsideTheArea) {
 TEST_F(Frames, AnEmptyBoxFallsBackOnItsStoredBounds) {
   box.width = box.height = 0;
   FitBoardExtent({0, 0}, {100, 100});
-  EXPECT_FLOAT_EQ(GlobalZoom, 480.0f / 100 * 0.95f);
+  EXPECT_FLOAT_EQ(boardState().GlobalZoom, 480.0f / 100 * 0.95f);
 }
 
 TEST_F(Frames, OperationIdentifiers) {
@@ -204,6 +206,7 @@ TEST_F(Frames, WheelZoomKeepsTheScalePositive) {
 }
 
 TEST_F(Frames, PanningMovesTheSnapshotAndThenTheOrigin) {
+  auto& st = boardState();
   TvnvxEntityOperFrame& f = addFrame("1");
   f.Scale = 1;
   f.Origin = {0, 0};
@@ -211,7 +214,7 @@ TEST_F(Frames, PanningMovesTheSnapshotAndThenTheOrigin) {
   SetFrameVisible(&f, true);
   box.canvas.clear();
   Drag_Start(&f);
-  EXPECT_TRUE(FrameDragActive);
+  EXPECT_TRUE(st.FrameDragActive);
   EXPECT_TRUE(image().visible);
   EXPECT_EQ(image().cursor, board::crHandPoint);
   EXPECT_FALSE(e.Visible);
@@ -226,9 +229,9 @@ TEST_F(Frames, PanningMovesTheSnapshotAndThenTheOrigin) {
   EXPECT_EQ(shape().bounds.Top, start.Top - 5) << "upwards is positive";
   EXPECT_EQ(image().bounds, shape().bounds);
   // A release with Ctrl held finishes the drag all the same.
-  board::EventProc_Data.Shift = board::ssCtrl;
+  st.EventProc_Data.Shift = board::ssCtrl;
   ScrollBox_MouseLeftButtonUp_CallBack(&f);
-  EXPECT_FALSE(FrameDragActive);
+  EXPECT_FALSE(st.FrameDragActive);
   EXPECT_FALSE(image().visible);
   EXPECT_TRUE(e.Visible);
   EXPECT_FLOAT_EQ(f.Origin.x, 10);
@@ -257,21 +260,22 @@ TEST_F(Frames, PicturesOfAFrameShiftTheOriginByTheRectangle) {
   EXPECT_EQ(std::min(l.x1, l.x2), 350);
   EXPECT_EQ(std::max(l.x1, l.x2), 450);
   EXPECT_FLOAT_EQ(f.Origin.x, 0) << "the origin comes back";
-  EXPECT_EQ(BoardCanvas, &box.canvas);
+  EXPECT_EQ(boardState().BoardCanvas, &box.canvas);
 }
 
 TEST_F(Frames, FreeingTheBoardUnhooksTheBox) {
+  auto& st = boardState();
   {
     TvnvxEntityOperFramesKTM other;
     other.AttachToScrollBox(&box, nullptr, {0, 0}, {10, 10});
     other.AddOperFrame(std::make_unique<TvnvxEntityOperFrame>("1"));
   }
-  EXPECT_EQ(BoardFramesState, -11111);
+  EXPECT_EQ(st.BoardFramesState, -11111);
   EXPECT_FALSE(box.OnPaint);
   EXPECT_FALSE(box.OnMouseWheel);
   EXPECT_FALSE(box.PickStateHooked);
-  EXPECT_EQ(SnapshotImage, nullptr);
-  EXPECT_TRUE(OperFrames.empty());
+  EXPECT_EQ(st.SnapshotImage, nullptr);
+  EXPECT_TRUE(st.OperFrames.empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "workbench/board/tests/board_test_util.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/tests/contour_test_util.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ TEST_F(KernelBoard, BuildsOneFramePerOperationAndSavesRecordsBackUnchanged) {
   // The records of the kernel's file, one list per operation (the reader under
   // test is not used here: the operations and surfaces come from the text).
   model::Load_ALL_Dims_and_Biens_From_DIM_File(dim.string(), false);
-  const model::Tarr_ALL_DimensionAndBienSet source = model::DIM_File_Set;
+  const model::Tarr_ALL_DimensionAndBienSet source = model::modelState().DIM_File_Set;
   ASSERT_GT(source.count, 0);
   int dims = 0;
   for (int i = 0; i < board->FrameCount(); ++i) {
@@ -136,9 +137,9 @@ TEST_F(KernelBoard, BuildsOneFramePerOperationAndSavesRecordsBackUnchanged) {
     std::vector<const model::TDimensionAndBienItemSet*> mine;
     for (int k = 1; k <= source.count; ++k)
       if (source.at(k).NOP == f.OperNum) mine.push_back(&source.at(k));
-    ASSERT_EQ(model::DIM_File_Set.count, static_cast<int>(mine.size()));
-    for (int k = 1; k <= model::DIM_File_Set.count; ++k) {
-      const auto& back = model::DIM_File_Set.at(k);
+    ASSERT_EQ(model::modelState().DIM_File_Set.count, static_cast<int>(mine.size()));
+    for (int k = 1; k <= model::modelState().DIM_File_Set.count; ++k) {
+      const auto& back = model::modelState().DIM_File_Set.at(k);
       const auto* src = mine[static_cast<std::size_t>(k - 1)];
       if (src->TMAR > 0 && back.TMAR != src->TMAR)  // the order may follow the marks
         for (const auto* s : mine)

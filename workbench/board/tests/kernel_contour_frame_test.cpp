@@ -7,6 +7,7 @@
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/tests/board_test_util.h"
 #include "workbench/model/contour_files.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/tests/contour_test_util.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,8 @@ TEST_F(KernelContourFrame, HoldsOneSurfacePerContourLineAtTheFilesCoordinates) {
   TvnvxEntityOperFramesKTM board;
   board.AttachToScrollBox(&box, nullptr, {0, 0}, {mx, my});
   TvnvxEntityOperFrame& f = *board.AddOperFrame(std::make_unique<TvnvxEntityOperFrame>("-1000"));
-  for (const model::TCTRline& line : model::SurfsCTR_ONE_oper_Data) f.AddEntity(TvnvxEntSurf::CreateFromCTRline(line));
+  for (const model::TCTRline& line : model::modelState().SurfsCTR_ONE_oper_Data)
+    f.AddEntity(TvnvxEntSurf::CreateFromCTRline(line));
   SetFrameVisible(&f, true);
 
   const auto surfaces = f.GetEntitiesOfClass(&TvnvxEntSurf::ClassInfo);

@@ -4,6 +4,7 @@
 
 #include "workbench/board/model_board.h"
 
+#include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/tests/board_test_util.h"
@@ -48,7 +49,7 @@ TEST_F(ModelBoard, OneFramePerSetupWithTheDimensionsOfItsTransitions) {
   EXPECT_EQ(board->GetOperAliasList(),
             (std::vector<std::string>{"Чертеж", "Заг.0000", "Оп. 0010", "Оп. 0010.A", "Оп. 0020"}));
   EXPECT_EQ(GetEntityClassIndex(&TvnvxEntRzRa::ClassInfo), 10);
-  EXPECT_EQ(EntityClassRegistry.size(), 11u);
+  EXPECT_EQ(boardState().EntityClassRegistry.size(), 11u);
   // Transitions [0..3] and [4..9]: SEQNO 1 in the first, 5 in the second, -1 in both.
   auto names = [](const TvnvxEntityOperFrame& f) {
     std::vector<std::string> n;
@@ -118,7 +119,7 @@ TEST_F(ModelBoard, AFrameOfBackgroundSurfacesAloneWritesNothing) {
   auto board = build();
   ASSERT_TRUE(board);
   TvnvxSurfs_and_DimsOperFrame& f = *board->ModelFrame(4);
-  board::EventProc_Data.PickedEntity = ofClass<TvnvxEntBien>(f)[0];
+  board::boardState().EventProc_Data.PickedEntity = ofClass<TvnvxEntBien>(f)[0];
   // Erasing its own surfaces takes the dimensions, runout and base standing on them.
   for (std::int32_t id : {1, 2}) {
     TvnvxEntSurf* s = nullptr;
@@ -133,7 +134,7 @@ TEST_F(ModelBoard, AFrameOfBackgroundSurfacesAloneWritesNothing) {
   }
   EXPECT_TRUE(ofClass<TvnvxEntDim>(f).empty());
   EXPECT_TRUE(ofClass<TvnvxEntDimTMAR>(f).empty());
-  EXPECT_EQ(board::EventProc_Data.PickedEntity, nullptr) << "the picked runout went with its surface";
+  EXPECT_EQ(board::boardState().EventProc_Data.PickedEntity, nullptr) << "the picked runout went with its surface";
   EXPECT_TRUE(ofClass<TvnvxEntBien>(f).empty());
   EXPECT_EQ(f.TechBase, nullptr);
   const fs::path dir = scratchDir("board_background_only");

@@ -2,6 +2,7 @@
 // their TMAR marks from records, runouts, bases and roughness signs, the
 // frame's surface numbering, names and cone rule.
 
+#include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/model_board.h"
 #include "workbench/board/surf_entity.h"
@@ -183,8 +184,8 @@ TEST_F(ModelEntities, ACtrlDragFromASurfaceEndMakesASurfaceLinkedToIt) {
   SetCurrentFrame(&drawing, false);
   ASSERT_EQ(board.StartSurfaceLineMaking(), 1);
   std::string followUp;
-  KTM_AppendFollowUp = [&](const std::string& t) { followUp += t; };
-  board::TEventProc& ep = *board::CURRENT_EventProc;
+  boardState().KTM_AppendFollowUp = [&](const std::string& t) { followUp += t; };
+  board::TEventProc& ep = *board::boardState().CURRENT_EventProc;
   const TPoint end = s1->ScreenPoints[1];
   auto drag = [&](int dx) {
     ep.ScrollBoxMouseDown(board::TMouseButton::mbLeft, board::ssCtrl, end.X, end.Y);

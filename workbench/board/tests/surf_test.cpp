@@ -2,6 +2,7 @@
 // styles and base angles; the sorted surface coordinates of a frame, the
 // move limits, the links between surfaces and the drag within the limits.
 
+#include "workbench/board/board_state.h"
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/surf_coords.h"
 #include "workbench/board/surf_entity.h"
@@ -22,8 +23,6 @@ using testing::RecordingCanvas;
 class Surfaces : public BoardTest {
  protected:
   Surfaces() {
-    GlobalZoom = 1.0f;
-    GlobalModelExtent = {0, 0, 1000, 1000};
     frame = std::make_unique<TvnvxEntityOperFrame>("5");
     frame->Origin = {0, 0};
   }
@@ -119,7 +118,7 @@ TEST_F(Surfaces, ContourRecordsGoBothWays) {
 
 TEST_F(Surfaces, CanvasStylesFollowTheAttributeBitsAndTheType) {
   RecordingCanvas canvas;
-  BoardCanvas = &canvas;
+  boardState().BoardCanvas = &canvas;
   struct Case {
     std::int32_t type, attr;
     TColor pen;
@@ -142,7 +141,7 @@ TEST_F(Surfaces, CanvasStylesFollowTheAttributeBitsAndTheType) {
     EXPECT_EQ(canvas.Brush.Color, c.brush) << c.attr;
   }
   TvnvxEntSurf& cone = surf(2, 0, {0, 0}, {0, 10}, 1, 256);
-  FrameDragActive = true;
+  boardState().FrameDragActive = true;
   cone.SetVisible(true);
   EXPECT_FALSE(canvas.lines.empty()) << "a cone side draws even while a frame is dragged";
 }
@@ -163,13 +162,14 @@ TEST_F(Surfaces, BaseAnglesByType) {
 }
 
 TEST_F(Surfaces, CoordinatesAreSortedAndLimitMoves) {
+  auto& st = boardState();
   surf(3, 0, {40, 0}, {40, 30});
   surf(1, 0, {10, 0}, {10, 30});
   surf(2, 0, {25, 0}, {25.5f, 30});
   surf(7, 1, {0, 5}, {40, 5});
   KTM_Build_SurfCoords(frame.get());
-  EXPECT_EQ(KTM_SurfIDs[0], (TSurfsIDs{1, 2, 3}));
-  EXPECT_EQ(KTM_SurfCoords[0], (TSurfsCoord{10, 25.25f, 40}));
+  EXPECT_EQ(st.KTM_SurfIDs[0], (TSurfsIDs{1, 2, 3}));
+  EXPECT_EQ(st.KTM_SurfCoords[0], (TSurfsCoord{10, 25.25f, 40}));
   struct Case {
     std::int32_t id;
     int dir;
@@ -182,7 +182,7 @@ TEST_F(Surfaces, CoordinatesAreSortedAndLimitMoves) {
     EXPECT_FLOAT_EQ(hi, c.hi) << c.id;
   }
   // Lists that cannot answer give no limit rather than reading past their end.
-  KTM_SurfIDs[1].push_back(9);
+  st.KTM_SurfIDs[1].push_back(9);
   float lo = 0, hi = 0;
   EXPECT_FALSE(KTM_Get_SurfMoveLimits(7, 1, lo, hi));
   EXPECT_LT(lo, -1e37f);
@@ -193,9 +193,10 @@ TEST_F(Surfaces, CoordinatesAreSortedAndLimitMoves) {
 }
 
 TEST_F(Surfaces, GuideLinesRunThroughEveryListedCoordinate) {
+  auto& st = boardState();
   testing::FakeScrollBox box;
-  BoardScrollBox = &box;
-  BoardCanvas = &box.canvas;
+  st.BoardScrollBox = &box;
+  st.BoardCanvas = &box.canvas;
   surf(1, 0, {10, 0}, {10, 30});
   surf(2, 1, {0, 30}, {10, 30});
   box.canvas.clear();
@@ -205,11 +206,12 @@ TEST_F(Surfaces, GuideLinesRunThroughEveryListedCoordinate) {
   EXPECT_EQ(box.canvas.lines[0], (testing::DrawnLine{s.X, s.Y + 800, s.X, s.Y - 800, {}})) << "2 W long, vertical";
   const TPoint h = ModelToScreenPoint({0, 30}, frame->Scale, frame->Origin);
   EXPECT_EQ(box.canvas.lines[1], (testing::DrawnLine{h.X + 600, h.Y, h.X - 600, h.Y, {}})) << "2 H long, horizontal";
-  BoardScrollBox = nullptr;
-  BoardCanvas = nullptr;
+  st.BoardScrollBox = nullptr;
+  st.BoardCanvas = nullptr;
 }
 
 TEST_F(Surfaces, TheTableExampleOfLimitsAndSurfacesLeftOut) {
+  auto& st = boardState();
   surf(3, 0, {40, 0}, {40, 30});
   surf(1, 0, {10, 0}, {10, 30});
   surf(2, 0, {25, 0}, {25, 30});
@@ -219,9 +221,9 @@ TEST_F(Surfaces, TheTableExampleOfLimitsAndSurfacesLeftOut) {
   KTM_Build_SurfCoords(frame.get());
   EXPECT_TRUE(presenter.saw("!!!!!!!!!!!!!!!!!!!!!!!!!!!!1111111111111111111111: surfdir:5"));
   EXPECT_TRUE(presenter.saw("!!!!!!!!!!!!!!!!!!!!!!!!!!!!2222222222222222222222: surfCOORD:-11111"));
-  EXPECT_EQ(KTM_SurfIDs[0], (TSurfsIDs{1, 2, 3, 4})) << "each identifier stays beside its own coordinate";
-  ASSERT_EQ(KTM_SurfCoords[0].size(), 4u);
-  EXPECT_FLOAT_EQ(KTM_SurfCoords[0][3], 50.4f);
+  EXPECT_EQ(st.KTM_SurfIDs[0], (TSurfsIDs{1, 2, 3, 4})) << "each identifier stays beside its own coordinate";
+  ASSERT_EQ(st.KTM_SurfCoords[0].size(), 4u);
+  EXPECT_FLOAT_EQ(st.KTM_SurfCoords[0][3], 50.4f);
   float lo = 0, hi = 0;
   KTM_Get_SurfMoveLimits(2, 0, lo, hi);
   EXPECT_EQ(lo, 10.0f);

@@ -2,6 +2,7 @@
 
 #include "workbench/board/board_state.h"
 #include "workbench/board/entity.h"
+#include "workbench/board/ui/board_ui_state.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -13,8 +14,6 @@
 #include <QWheelEvent>
 
 namespace vz::board::ui {
-
-std::function<void(TEntityLabel&, QPoint)> EntityLabelPopup;
 
 board::TMouseButton toMouseButton(Qt::MouseButton b) {
   if (b == Qt::RightButton) return board::TMouseButton::mbRight;
@@ -78,7 +77,7 @@ class BoardLabelEdit : public QLineEdit {
   }
   void contextMenuEvent(QContextMenuEvent* e) override {
     // Never the field's own edit menu: the board's entity popup, when a window offers one.
-    if (EntityLabelPopup) EntityLabelPopup(m_label, e->globalPos());
+    if (boardUiState().EntityLabelPopup) boardUiState().EntityLabelPopup(m_label, e->globalPos());
   }
 
  private:
@@ -216,7 +215,7 @@ void BoardSelectionShape::SetStyle(TColor brushColor, TPenStyle pen, TBrushStyle
 
 BoardBlinkTimer::BoardBlinkTimer() {
   QObject::connect(&m_timer, &QTimer::timeout, [] {
-    if (board::CURRENT_EventProc) board::CURRENT_EventProc->BlinkTimerTick();
+    if (board::boardState().CURRENT_EventProc) board::boardState().CURRENT_EventProc->BlinkTimerTick();
   });
 }
 void BoardBlinkTimer::SetEnabled(bool on) {
@@ -233,8 +232,8 @@ KtmScrollBoxWidget::KtmScrollBoxWidget(QWidget* parent) : QWidget(parent) {
   p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
   if (const QScreen* s = QGuiApplication::primaryScreen()) {
-    board::ScreenHeightPixels = s->geometry().height();
-    board::ScreenSizeFactor = board::GetScreenFactor(100);
+    board::boardState().ScreenHeightPixels = s->geometry().height();
+    board::boardState().ScreenSizeFactor = board::GetScreenFactor(100);
   }
 }
 
@@ -296,21 +295,23 @@ void KtmScrollBoxWidget::paintEvent(QPaintEvent*) {
 }
 
 void KtmScrollBoxWidget::mousePressEvent(QMouseEvent* e) {
-  if (PickStateHooked && board::CURRENT_EventProc)
-    board::CURRENT_EventProc->ScrollBoxMouseDown(toMouseButton(e->button()), toShiftState(e->modifiers(), e->buttons()),
-                                                 e->position().toPoint().x(), e->position().toPoint().y());
+  if (PickStateHooked && board::boardState().CURRENT_EventProc)
+    board::boardState().CURRENT_EventProc->ScrollBoxMouseDown(toMouseButton(e->button()),
+                                                              toShiftState(e->modifiers(), e->buttons()),
+                                                              e->position().toPoint().x(), e->position().toPoint().y());
 }
 
 void KtmScrollBoxWidget::mouseMoveEvent(QMouseEvent* e) {
-  if (PickStateHooked && board::CURRENT_EventProc)
-    board::CURRENT_EventProc->ScrollBoxMouseMove(toShiftState(e->modifiers(), e->buttons()),
-                                                 e->position().toPoint().x(), e->position().toPoint().y());
+  if (PickStateHooked && board::boardState().CURRENT_EventProc)
+    board::boardState().CURRENT_EventProc->ScrollBoxMouseMove(toShiftState(e->modifiers(), e->buttons()),
+                                                              e->position().toPoint().x(), e->position().toPoint().y());
 }
 
 void KtmScrollBoxWidget::mouseReleaseEvent(QMouseEvent* e) {
-  if (PickStateHooked && board::CURRENT_EventProc)
-    board::CURRENT_EventProc->ScrollBoxMouseUp(toMouseButton(e->button()), toShiftState(e->modifiers(), e->buttons()),
-                                               e->position().toPoint().x(), e->position().toPoint().y());
+  if (PickStateHooked && board::boardState().CURRENT_EventProc)
+    board::boardState().CURRENT_EventProc->ScrollBoxMouseUp(toMouseButton(e->button()),
+                                                            toShiftState(e->modifiers(), e->buttons()),
+                                                            e->position().toPoint().x(), e->position().toPoint().y());
 }
 
 void KtmScrollBoxWidget::wheelEvent(QWheelEvent* e) {

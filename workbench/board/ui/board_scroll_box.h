@@ -22,9 +22,6 @@ namespace vz::board::ui {
 
 class BoardLabelEdit;
 
-/// Opens the popup of a label's entity at a screen point (set by the board window).
-extern std::function<void(TEntityLabel&, QPoint)> EntityLabelPopup;
-
 /// An identifier label over the board.
 class QtEntityLabel : public TEntityLabel {
  public:

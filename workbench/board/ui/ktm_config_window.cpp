@@ -1,6 +1,8 @@
 #include "workbench/board/ui/ktm_config_window.h"
 
+#include "workbench/board/board_state.h"
 #include "workbench/board/ui/board_canvas_qt.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/dialog_service.h"
 
 #include <QButtonGroup>
@@ -269,14 +271,14 @@ void Tfrm_KTM_config::done(int r) {
 void Tfrm_KTM_config::FormShow() {
   // The check boxes show the switches of the project now open, so OK never
   // writes the states of an earlier opening over its options.
-  m_detail->setChecked(KTM_DrawDetailLines);
-  m_diamEnd->setChecked(KTM_DiamDimsMode);
+  m_detail->setChecked(modelState().KTM_DrawDetailLines);
+  m_diamEnd->setChecked(modelState().KTM_DiamDimsMode);
   m_backupGamma = GetCurrentColorGamma();
   m_backupSize = GetCurrentEntitySize();
   m_backupDetail = m_detail->isChecked();
   m_backupDiamEnd = m_diamEnd->isChecked();
-  ShowColorsOnSamples(CURRENT_ColorGamma);
-  ShowSizesOnSamples(CURRENT_EntitySize);
+  ShowColorsOnSamples(boardState().CURRENT_ColorGamma);
+  ShowSizesOnSamples(boardState().CURRENT_EntitySize);
   SelectItem(SelectedItem());
   m_sizeUpdating = true;
   m_size->setValue(SampleSize(SelectedItem()));
@@ -289,8 +291,8 @@ void Tfrm_KTM_config::FormClose(int result) {
     TakeSizesFromSamples();
     m_colorText = GetColorSetAsString(GetCurrentColorGamma());
     m_sizeText = GetEntitySizeDefAsString(GetCurrentEntitySize());
-    KTM_DrawDetailLines = m_detail->isChecked();
-    KTM_DiamDimsMode = m_diamEnd->isChecked();
+    modelState().KTM_DrawDetailLines = m_detail->isChecked();
+    modelState().KTM_DiamDimsMode = m_diamEnd->isChecked();
     return;
   }
   SetCurrentColorGamma(m_backupGamma);

@@ -3,6 +3,7 @@
 #include "workbench/board/board_actions.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/oper_frame.h"
+#include "workbench/board/ui/board_ui_state.h"
 #include "workbench/board/ui/entity_popup_menu.h"
 #include "workbench/board/ui/ktm_config_window.h"
 #include "workbench/board/ui/make_dims_dialog.h"
@@ -84,7 +85,7 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Плато КТМ"));
   resize(DESIGN_WIDTH, DESIGN_HEIGHT);
   m_popup = new KtmEntityPopupMenu(*this, this);
-  EntityLabelPopup = [this](TEntityLabel& label, QPoint at) { m_popup->OpenFor(label, at); };
+  boardUiState().EntityLabelPopup = [this](TEntityLabel& label, QPoint at) { m_popup->OpenFor(label, at); };
 
   auto* left = new QGroupBox(QStringLiteral("Операции"), this);
   auto* leftLayout = new QVBoxLayout(left);
@@ -132,8 +133,9 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
   auto* second = new QToolBar(this);
   second->setObjectName(QStringLiteral("tbKTM_2"));
   second->setOrientation(Qt::Vertical);
-  addCommand(second, "Панель", "Показать/Скрыть панель инструментов", [this] { ac_ToolBarExecute(); })
-      ->setObjectName(QStringLiteral("sb_ToolBar"));
+  addCommand(second, "Панель", "Показать/Скрыть панель инструментов", [this] {
+    ac_ToolBarExecute();
+  })->setObjectName(QStringLiteral("sb_ToolBar"));
   // Stepping through the operations and picking any entity for its popup have no buttons: keys do it.
   struct Key {
     const char* name;
@@ -146,7 +148,8 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
        [] { KtmActions().ac_KTM_Next_Prev_Operation_Execute_Via_ActionTag(1); }},
       {"ac_KTM_PrevOper", "Предыдщая оп.", QKeySequence(Qt::Key_PageUp),
        [] { KtmActions().ac_KTM_Next_Prev_Operation_Execute_Via_ActionTag(-1); }},
-      {"ac_AnyEntitySelect", "ac_EntitySelect", QKeySequence(Qt::Key_F2), [] { KtmActions().ac_AnyEntitySelectExecute(); }},
+      {"ac_AnyEntitySelect", "ac_EntitySelect", QKeySequence(Qt::Key_F2),
+       [] { KtmActions().ac_AnyEntitySelectExecute(); }},
   };
   for (const Key& k : keys) {
     auto* a = new QAction(QString::fromUtf8(k.caption), this);
@@ -204,15 +207,20 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
   m_statusTimer.setSingleShot(true);
   m_statusTimer.setInterval(KTM_STATUS_TIMER_MS);
   QObject::connect(&m_statusTimer, &QTimer::timeout, this, [this] { StatusTimerTick(); });
-  KTM_ShowStatusPrompt = [this](const std::string& prompt) { Show_KTM_Status_Prompt(prompt, KTM_FollowUpMessage); };
-  KTM_ClearStatus = [this] { Clear_KTM_Status(false); };
-  vz::board::Refresh_DimParams_Strip = [this] { TKtmWindow::Refresh_DimParams_Strip(); };
-  KTM_PictureHook = [this](TBoardBitmap& bmp, TPoint offset) { Draw_DimParams_Strip_To_Canvas(bmp, offset); };
+  boardState().KTM_ShowStatusPrompt = [this](const std::string& prompt) {
+    Show_KTM_Status_Prompt(prompt, KTM_FollowUpMessage);
+  };
+  boardState().KTM_ClearStatus = [this] { Clear_KTM_Status(false); };
+  vz::board::boardState().Refresh_DimParams_Strip = [this] { TKtmWindow::Refresh_DimParams_Strip(); };
+  boardState().KTM_PictureHook = [this](TBoardBitmap& bmp, TPoint offset) {
+    Draw_DimParams_Strip_To_Canvas(bmp, offset);
+  };
   // Hidden windows are laid out too: the pictures take the board area's size.
   layout()->activate();
 }
 
 Tfrm_KTM::~Tfrm_KTM() {
+  auto& st = boardState();
   TKtmActions& actions = KtmActions();
   if (actions.KTM_LinkedWindow == this) actions.LinkTo_KTM_Form(nullptr);
   actions.Popup.OpenAtLabel = nullptr;
@@ -220,11 +228,11 @@ Tfrm_KTM::~Tfrm_KTM() {
   actions.Dialogs.MakeDims = nullptr;
   actions.ToggleToolPalette = nullptr;
   actions.ShowConfig = nullptr;
-  EntityLabelPopup = nullptr;
-  KTM_PictureHook = nullptr;
-  KTM_ShowStatusPrompt = nullptr;
-  KTM_ClearStatus = nullptr;
-  vz::board::Refresh_DimParams_Strip = nullptr;
+  boardUiState().EntityLabelPopup = nullptr;
+  st.KTM_PictureHook = nullptr;
+  st.KTM_ShowStatusPrompt = nullptr;
+  st.KTM_ClearStatus = nullptr;
+  st.Refresh_DimParams_Strip = nullptr;
   SetCurrentFrame(nullptr, true);
   KTM_Model.reset();
 }

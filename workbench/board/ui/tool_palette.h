@@ -24,10 +24,10 @@ class Tfrm_objects_manage_tools : public QWidget {
   /// The board's own commands for every make button, looked up at each press
   /// so that the palette holds no reference to the set of commands.
   static TCommands BoardCommands() {
-    return {[] { KtmActions().ac_ToolBarExecute(); },        [] { KtmActions().ac_MakeSurfExecute(); },
-            [] { KtmActions().ac_MakeDimExecute(); },        [] { KtmActions().ac_MakeDim_XTO_COATExecute(); },
-            [] { KtmActions().ac_MakeBienExecute(); },       [] { KtmActions().ac_MakeTechBaseExecute(); },
-            [] { KtmActions().ac_MakeRzRaExecute(); },       [] { KtmActions().ac_MakeDimsExecute(); }};
+    return {[] { KtmActions().ac_ToolBarExecute(); },  [] { KtmActions().ac_MakeSurfExecute(); },
+            [] { KtmActions().ac_MakeDimExecute(); },  [] { KtmActions().ac_MakeDim_XTO_COATExecute(); },
+            [] { KtmActions().ac_MakeBienExecute(); }, [] { KtmActions().ac_MakeTechBaseExecute(); },
+            [] { KtmActions().ac_MakeRzRaExecute(); }, [] { KtmActions().ac_MakeDimsExecute(); }};
   }
 
   explicit Tfrm_objects_manage_tools(QWidget* parent = nullptr);

@@ -60,12 +60,13 @@ QPushButton* buttonWithResult(TLazMessageDialog& dlg, int result) {
 }  // namespace
 
 TEST_F(MessageDialogs, PopUpWarningCountsDownInTheCaptionAndAnswersTheDefault) {
+  auto& st = dialogsState();
   std::vector<QString> captions;
   QTimer watch;
   watch.setInterval(25);
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (dialogsState().CURRENT_LazMessageDialog && dialogsState().CURRENT_LazMessageDialog->isVisible()) {
-      const QString t = dialogsState().CURRENT_LazMessageDialog->windowTitle();
+    if (st.CURRENT_LazMessageDialog && st.CURRENT_LazMessageDialog->isVisible()) {
+      const QString t = st.CURRENT_LazMessageDialog->windowTitle();
       if (captions.empty() || captions.back() != t) captions.push_back(t);
     }
   });
@@ -217,19 +218,20 @@ TEST_F(MessageDialogs, WithoutTheContainerThePlatformBoxStandsIn) {
 }
 
 TEST_F(MessageDialogs, IconSizeOutsideTheListIsReportedAndIgnored) {
+  auto& st = dialogsState();
   struct Notices : BatchDialogPresenter {
     std::vector<std::string> texts;
     void showNotice(std::string_view, std::string_view t) override { texts.emplace_back(t); }
   } notices;
   ScopedDialogPresenter scoped(notices);
-  dialogsState().CURRENT_IconsSize = 20;
+  st.CURRENT_IconsSize = 20;
   Set_EXTRNAL_IconsSize_to_VORTENA_System(30);
-  EXPECT_EQ(dialogsState().CURRENT_IconsSize, 20);
+  EXPECT_EQ(st.CURRENT_IconsSize, 20);
   EXPECT_EQ(notices.texts, std::vector<std::string>{"ERROR: Set_EXTRNAL_IconsSize_to_VORTENA_System:30"});
   Set_EXTRNAL_IconsSize_to_VORTENA_System(0);
-  EXPECT_EQ(dialogsState().CURRENT_IconsSize, 20);
+  EXPECT_EQ(st.CURRENT_IconsSize, 20);
   Set_EXTRNAL_IconsSize_to_VORTENA_System(24);
-  EXPECT_EQ(dialogsState().CURRENT_IconsSize, 24);
+  EXPECT_EQ(st.CURRENT_IconsSize, 24);
   EXPECT_EQ(IndexOf_IconsSize(24), 2);
   EXPECT_EQ(IndexOf_IconsSize(30), 0);
 }

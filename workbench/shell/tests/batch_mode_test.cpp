@@ -2,6 +2,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
@@ -20,7 +21,7 @@
 
 namespace fs = std::filesystem;
 using namespace vz::shell;
-using vz::model::CURRENT_VORz_Files;
+using vz::model::modelState;
 
 namespace {
 
@@ -49,9 +50,9 @@ class BatchModeTest : public ::testing::Test {
     vz::model::Reset_VORz_Files_State();
     vz::model::clearAllCellChecks();
     vz::model::Init_VORz_Program_Folders((m_dir / "bin").string());
-    std::ofstream(CURRENT_VORz_Files.TemplateFile) << "[OPTIONS]\nISO_OCT=0\n";
-    vz::model::TKR_Dims_Model.clear();
-    vz::model::TTR_Dims_Model.clear();
+    std::ofstream(modelState().CURRENT_VORz_Files.TemplateFile) << "[OPTIONS]\nISO_OCT=0\n";
+    vz::model::modelState().TKR_Dims_Model.clear();
+    vz::model::modelState().TTR_Dims_Model.clear();
     resetBatchServices();
     // Every step records itself instead of doing its work.
     auto& s = batchServices();
@@ -173,7 +174,7 @@ TEST_F(BatchModeTest, FirstFailingStepDecidesTheCodeAndStopsTheRest) {
   EXPECT_EQ(code, BATCH_LOAD_PREPARE);
   EXPECT_EQ(m_calls.size(), 1u);
   // The CAD error file is written for the CAD side, even when no cell is marked.
-  EXPECT_TRUE(fs::exists(CURRENT_VORz_Files.CADErrFile));
+  EXPECT_TRUE(fs::exists(modelState().CURRENT_VORz_Files.CADErrFile));
 
   m_calls.clear();
   m_prepareResult = 0;
@@ -189,7 +190,7 @@ TEST_F(BatchModeTest, ConversionSetsTheNewProjectAndAnEmptyValueStillFails) {
   EXPECT_EQ(run({"--covert-vork=" + p("old.VORk")}, &code), -1);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(m_calls, (std::vector<std::string>{"convert " + p("old.VORk") + " " + p("old.VORz")}));
-  EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, p("old.VORz"));
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, p("old.VORz"));
   EXPECT_TRUE(log.contains("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ GOOD!!! FILE IS READY: " + p("old.VORz")));
 
   m_calls.clear();
@@ -204,13 +205,13 @@ TEST_F(BatchModeTest, AnExistingProjectEndsProcessingInDialogMode) {
   vz::os::LogCapture log;
   EXPECT_EQ(run({p("P.txt"), "--exec-kernod-silence=1"}), 0);
   EXPECT_TRUE(m_calls.empty());
-  EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, p("P.VORz"));
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, p("P.VORz"));
   EXPECT_TRUE(log.contains("FILE EXISTS. DialogMode: " + p("P.VORz")));
 }
 
 TEST_F(BatchModeTest, AMissingProjectIsMadeFromTheTemplateAsTemporaryStartProject) {
   EXPECT_EQ(run({p("new")}), 0);
-  EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, p("new.VORz"));
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, p("new.VORz"));
   EXPECT_EQ(readFile(p("new.VORz")), "[OPTIONS]\nISO_OCT=0\n");
   EXPECT_EQ(vz::model::Remembered_Temp_VORz_File(), p("new.VORz"));
 }
@@ -231,12 +232,12 @@ TEST_F(BatchModeTest, CreateVorzNeverOverwritesAProject) {
 }
 
 TEST_F(BatchModeTest, AMissingTemplateFailsTheStartProject) {
-  fs::remove(CURRENT_VORz_Files.TemplateFile);
+  fs::remove(modelState().CURRENT_VORz_Files.TemplateFile);
   vz::os::LogCapture log;
   int code = 0;
   EXPECT_EQ(run({}, &code), -1);
   EXPECT_EQ(code, BATCH_CREATE_VORZ);
-  EXPECT_TRUE(log.contains("COPY TEMPLATE TO FILE ERROR: " + CURRENT_VORz_Files.TemplateFile + " -> "));
+  EXPECT_TRUE(log.contains("COPY TEMPLATE TO FILE ERROR: " + modelState().CURRENT_VORz_Files.TemplateFile + " -> "));
 }
 
 TEST_F(BatchModeTest, StepsOfLaterBuildsFailWithTheirOwnCodes) {
@@ -266,7 +267,7 @@ TEST_F(BatchModeTest, CadErrorFileHasThreeLinesPerBadCellInCodePage1251) {
   rec.DWGNAME = "вал.dwg";
   rec.CAD_ID = "h2";
   rec.IDTTRRAW = 2;  // the table row the record was read from
-  TKR_Dims_Model = {TDimensionAndBienItemSet{}, rec};
+  modelState().TKR_Dims_Model = {TDimensionAndBienItemSet{}, rec};
   std::string bad = "0.1x";
   CheckGRIDsCell(bad, GRID_TKR, 4, 2);
   SetCheckGRIDsCellErrCode(11, 1, 2, GRID_TKR);
@@ -274,9 +275,10 @@ TEST_F(BatchModeTest, CadErrorFileHasThreeLinesPerBadCellInCodePage1251) {
   SetCheckGRIDsCellErrCode(14, 1, 9, GRID_TKR);
   TMain_Application app({});
   app.Write_CAD_Error_File();
-  const std::string text = vz::os::cp1251ToUtf8(readFile(CURRENT_VORz_Files.CADErrFile));
+  const std::string text = vz::os::cp1251ToUtf8(readFile(modelState().CURRENT_VORz_Files.CADErrFile));
   EXPECT_EQ(text, "CAD-FILE=вал.dwg\nCAD-ID=h2\nERR-MSG=Чертеж: 1 - 3(40) 11: ???" +
-                      CheckGRIDsCellsText.get(GRID_TKR, 1, 2) + "??? <" + vz::model::detail::GET_GRID_PREPROC_ERR(11) +
+                      modelState().CheckGRIDsCellsText.get(GRID_TKR, 1, 2) + "??? <" +
+                      vz::model::detail::GET_GRID_PREPROC_ERR(11) +
                       ">\n"
                       "CAD-FILE=вал.dwg\nCAD-ID=h2\nERR-MSG=Чертеж: 1 - 3(40) -1: ???0.1x??? <" +
                       vz::model::detail::GET_GRID_PREPROC_ERR(-1) + ">\n");
@@ -317,7 +319,7 @@ TEST_F(BatchModeTest, CadErrorFileNamesTheDimensionOfTheMarkedRow) {
     int code = 0;
     EXPECT_EQ(run({"--load-prepare-tkr-ttr=" + project}, &code), -1);
     EXPECT_EQ(code, BATCH_LOAD_PREPARE);
-    const std::string text = vz::os::cp1251ToUtf8(readFile(CURRENT_VORz_Files.CADErrFile));
+    const std::string text = vz::os::cp1251ToUtf8(readFile(modelState().CURRENT_VORz_Files.CADErrFile));
     EXPECT_NE(text.find("ERR-MSG=Чертеж: 6 - 2(D30h7) -1: ???abc???"), std::string::npos) << text;
     EXPECT_EQ(text.find("D20h9"), std::string::npos) << text;
   }
@@ -375,7 +377,7 @@ TEST(ShippedProjects, ExampleAndTemplateLoadWithoutCellErrors) {
     GridModel grids[GRID_COUNT];
     for (int i = 0; i < GRID_COUNT; ++i) {
       setupTableGrid(grids[i], i);
-      TABLE_GRIDS[static_cast<size_t>(i)] = &grids[i];
+      modelState().TABLE_GRIDS[static_cast<size_t>(i)] = &grids[i];
     }
     // A copy: opening brings a project's column style up to date and may write it.
     const fs::path copy = fs::temp_directory_path() / ("vz_shipped_" + std::to_string(::getpid()) + ".VORz");
@@ -388,10 +390,10 @@ TEST(ShippedProjects, ExampleAndTemplateLoadWithoutCellErrors) {
       EXPECT_EQ(grids[GRID_TKR].cell(3, 3), "D30h7");
       EXPECT_EQ(grids[GRID_TTR].cell(1, 14), "020.1");
       EXPECT_EQ(grids[GRID_SURF].cell(2, 2), "ВАЛ");
-      EXPECT_EQ(Option_Value(Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", vnvxOPTIONS)), "1");
+      EXPECT_EQ(Option_Value(Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", modelState().vnvxOPTIONS)), "1");
     }
-    TABLE_GRIDS = {};
-    CURRENT_Grid = nullptr;
+    modelState().TABLE_GRIDS = {};
+    modelState().CURRENT_Grid = nullptr;
     fs::remove(copy);
   }
   clearAllCellChecks();

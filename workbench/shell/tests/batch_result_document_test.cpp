@@ -1,3 +1,4 @@
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/office/rtf_text.h"
@@ -15,7 +16,7 @@
 
 namespace fs = std::filesystem;
 using namespace vz::shell;
-using vz::model::CURRENT_VORz_Files;
+using vz::model::modelState;
 using vz::office::testing::runPython;
 using vz::office::testing::ScratchDir;
 
@@ -32,12 +33,12 @@ class BatchDocumentTest : public ::testing::Test {
   void SetUp() override {
     vz::model::Reset_VORz_Files_State();
     vz::model::Init_VORz_Program_Folders(VZ_BIN_DIR);
-    CURRENT_VORz_Files.EXTDir = std::string(VZ_SOURCE_DIR) + "/EXT/";
+    modelState().CURRENT_VORz_Files.EXTDir = std::string(VZ_SOURCE_DIR) + "/EXT/";
     vz::model::Init_Options_At_Program_Start();
     project = dir.path("p.VORz");
     std::ofstream(project) << "[OPTIONS]\n";
     vz::model::Set_VORz_ProjectFileNames(project);
-    fs::create_directories(CURRENT_VORz_Files.WorkDir);
+    fs::create_directories(modelState().CURRENT_VORz_Files.WorkDir);
   }
   void TearDown() override { vz::model::Reset_VORz_Files_State(); }
 
@@ -98,7 +99,7 @@ TEST_F(BatchDocumentTest, NoDocumentWithoutThisRunsReportOrWhenTheRtfCannotBeSav
   // The RTF file cannot be written: the step fails before any document.
   TMain_Application app({});
   withReport(app, {"отчет"});
-  CURRENT_VORz_Files.RTFFile = dir.path("p.rtf/sub/p.rtf");
+  modelState().CURRENT_VORz_Files.RTFFile = dir.path("p.rtf/sub/p.rtf");
   fs::remove(dir.path("p.rtf"));
   std::ofstream(dir.path("p.rtf")) << "a file where a folder would be";
   EXPECT_FALSE(app.Write_ODT_Rezult_Silence_Mode());
@@ -117,7 +118,7 @@ TEST_F(BatchDocumentTest, TheBatchRunFailsWithItsCodeWhenTheDocumentIsNotMade) {
   }
   EXPECT_EQ(code, BATCH_WRITE_ODT_REZ);
   // With the kernel's report in place the same run writes both files.
-  std::ofstream(CURRENT_VORz_Files.ReportFile) << "  RESULT\r\n  line 2\r\n";
+  std::ofstream(modelState().CURRENT_VORz_Files.ReportFile) << "  RESULT\r\n  line 2\r\n";
   {
     TMain_Application app({"--exec-kernod-silence=1", "--write-odt-rez-png-silence"});
     EXPECT_EQ(app.Process_Command_Line_Options(), -1);

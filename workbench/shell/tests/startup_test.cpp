@@ -1,5 +1,6 @@
 #include "workbench/shell/startup.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/settings_file.h"
@@ -32,10 +33,10 @@ TEST(Startup, BatchRunLogsStartErrorCodeAndFinishInTheConfigurationFolder) {
   const std::string saved = oldConfig ? oldConfig : "";
   ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
   vz::model::Reset_VORz_Files_State();
-  vz::model::PLN_GridToArray_Hook = nullptr;
+  vz::model::modelState().PLN_GridToArray_Hook = nullptr;
   EXPECT_EQ(runWorkbench({"--covert-vork="}), 30);
   // Saving the stage-plan section fills the plan array the kernel's plan file is written from.
-  EXPECT_TRUE(static_cast<bool>(vz::model::PLN_GridToArray_Hook));
+  EXPECT_TRUE(static_cast<bool>(vz::model::modelState().PLN_GridToArray_Hook));
   std::ifstream log(dir / "vortena-z" / "VORTENA-Z-util.LOG");
   std::vector<std::string> lines;
   for (std::string l; std::getline(log, l);) lines.push_back(l);

@@ -2,6 +2,7 @@
 
 #include "workbench/board/board_actions.h"
 #include "workbench/board/board_procedures.h"
+#include "workbench/board/board_state.h"
 #include "workbench/board/ui/ktm_window.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
@@ -39,7 +40,7 @@ void ensureApplication() {
   g_batchApp = std::make_unique<QApplication>(g_argc, g_argv);
   std::atexit([] {
     g_window.reset();
-    kb::frm_KTM = nullptr;
+    kb::boardState().frm_KTM = nullptr;
     g_batchApp.reset();
   });
 }
@@ -74,7 +75,7 @@ kb::ui::Tfrm_KTM& Board_Window() {
   if (!g_window) {
     ensureApplication();
     g_window = std::make_unique<kb::ui::Tfrm_KTM>();
-    kb::frm_KTM = g_window.get();
+    kb::boardState().frm_KTM = g_window.get();
     if (QCoreApplication* app = QCoreApplication::instance())
       QObject::connect(app, &QCoreApplication::aboutToQuit, [] { Free_Board_Window(); });
   }
@@ -84,7 +85,7 @@ kb::ui::Tfrm_KTM& Board_Window() {
 void Free_Board_Window() {
   if (!g_window) return;
   kb::Free_KTM(g_window.get());
-  kb::frm_KTM = nullptr;
+  kb::boardState().frm_KTM = nullptr;
   g_window.reset();
 }
 

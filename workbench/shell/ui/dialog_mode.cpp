@@ -10,6 +10,7 @@
 #include "workbench/model/project_tables.h"
 #include "workbench/os/log.h"
 #include "workbench/os/process.h"
+#include "workbench/shell/shell_state.h"
 #include "workbench/shell/startup.h"
 #include "workbench/shell/ui/board_commands.h"
 #include "workbench/shell/ui/cad_menu.h"
@@ -18,6 +19,7 @@
 #include "workbench/shell/ui/memo_fix_font.h"
 #include "workbench/shell/ui/model_views_menu.h"
 #include "workbench/shell/ui/secondary_windows.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/splash.h"
 #include "workbench/shell/ui/system_config.h"
 #include "workbench/shell/ui/version_info.h"
@@ -77,27 +79,27 @@ int runDialogMode(int argc, char** argv) {
   // The chain run asks for its method through the dialog of the windows.
   vz::dimchain::ui::installDimChainAskDialog();
   Create_Secondary_Windows();
-  frm_vorMain = new Tfrm_vorMain();
-  Add_CAD_Menus(*frm_vorMain);
-  Add_Model_View_Commands(*frm_vorMain);
-  Add_Board_Commands(*frm_vorMain);
+  shellUiState().frm_vorMain = new Tfrm_vorMain();
+  Add_CAD_Menus(*shellUiState().frm_vorMain);
+  Add_Model_View_Commands(*shellUiState().frm_vorMain);
+  Add_Board_Commands(*shellUiState().frm_vorMain);
   vz::model::Set_MainForm_Caption();
 
-  frm_MemoFixFont = new Tfrm_MemoFixFont();
-  frm_SystemConfig = new Tfrm_SystemConfig();
-  frm_ImageListManage = new Tfrm_ImageListManage();
-  frm_registration_form = new Tfrm_registration_form();
+  shellUiState().frm_MemoFixFont = new Tfrm_MemoFixFont();
+  shellUiState().frm_SystemConfig = new Tfrm_SystemConfig();
+  shellUiState().frm_ImageListManage = new Tfrm_ImageListManage();
+  shellUiState().frm_registration_form = new Tfrm_registration_form();
   vz::dialogs::dialogsState().DIALOGS_IconsSize = vz::dialogs::dialogsState().CURRENT_IconsSize;
 
   // The loop ends when the last window, the main window, has closed.
-  frm_vorMain->show();
+  shellUiState().frm_vorMain->show();
   QApplication::exec();
 
-  freeWindow(frm_registration_form);
-  freeWindow(frm_ImageListManage);
-  freeWindow(frm_SystemConfig);
-  freeWindow(frm_MemoFixFont);
-  freeWindow(frm_vorMain);
+  freeWindow(shellUiState().frm_registration_form);
+  freeWindow(shellUiState().frm_ImageListManage);
+  freeWindow(shellUiState().frm_SystemConfig);
+  freeWindow(shellUiState().frm_MemoFixFont);
+  freeWindow(shellUiState().frm_vorMain);
   Free_Board_Window();
   Free_Secondary_Windows();
   vz::cad::ui::Free_CAD_Forms();
@@ -109,7 +111,7 @@ int runDialogMode(int argc, char** argv) {
 }
 
 void installDialogMode(int argc, char** argv) {
-  DialogMode_Runner = [argc, argv] { return runDialogMode(argc, argv); };
+  shellState().DialogMode_Runner = [argc, argv] { return runDialogMode(argc, argv); };
 }
 
 }  // namespace vz::shell::ui

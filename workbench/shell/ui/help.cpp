@@ -1,6 +1,7 @@
 #include "workbench/shell/ui/help.h"
 
 #include "workbench/os/dialog_service.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 
 #include <QDesktopServices>
 #include <QPointer>
@@ -11,9 +12,6 @@
 #include <filesystem>
 
 namespace vz::shell::ui {
-
-int CURRENT_HelpContext = 0;
-std::string HELP_File;
 
 namespace {
 QPointer<QTabWidget> g_pages;
@@ -28,7 +26,7 @@ bool isKnownHelpContext(int context) {
 void Help_Init(const std::string& helpFile, QTabWidget* pages) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(helpFile, ec)) return;
-  HELP_File = helpFile;
+  shellUiState().HELP_File = helpFile;
   g_pages = pages;
 }
 
@@ -38,20 +36,21 @@ bool Help_Request(int, int context, bool& callHelp) {
     const QVariant page = g_pages->currentWidget()->property("helpContext");
     if (page.isValid()) context = page.toInt();
   }
-  CURRENT_HelpContext = std::abs(context);
+  shellUiState().CURRENT_HelpContext = std::abs(context);
   callHelp = false;
   return true;
 }
 
 void Help_Show() {
+  auto& st = shellUiState();
   std::error_code ec;
-  if (HELP_File.empty() || !std::filesystem::is_regular_file(HELP_File, ec)) {
+  if (st.HELP_File.empty() || !std::filesystem::is_regular_file(st.HELP_File, ec)) {
     vz::os::ShowInfoMsg("Справочная система VORTENA не установлена.");
     return;
   }
   // The desktop's own program for the file type; no shell is involved.
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(HELP_File))))
-    vz::os::ShowWarningMsg("Не удалось открыть файл справки: " + HELP_File);
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(st.HELP_File))))
+    vz::os::ShowWarningMsg("Не удалось открыть файл справки: " + st.HELP_File);
 }
 
 }  // namespace vz::shell::ui

@@ -9,10 +9,6 @@ namespace vz::shell::ui {
 
 /// The help file's name in the help folder.
 inline constexpr const char* HELP_FileName = "VORTENA.chm";
-/// The context last asked for (absolute value); 0 before the first request.
-extern int CURRENT_HelpContext;
-/// The help file in use; empty when none is installed.
-extern std::string HELP_File;
 
 /// Takes the help file when it exists and remembers the page control.
 void Help_Init(const std::string& helpFile, QTabWidget* pages);

@@ -3,6 +3,7 @@
 #include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/glyphs.h"
 #include "workbench/dialogs/icon_sizes.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,13 +25,6 @@ namespace vz::shell::ui {
 
 using vz::dialogs::dialogsState;
 using vz::dialogs::ICONS_Sizes;
-
-int ICONS_Mode = 1;
-int ICONS_SavedItemIndex = -1;
-bool ICONS_Accepted = false;
-bool ICONS_Closing = false;
-std::string ICONS_InfoText;
-Tfrm_ImageListManage* frm_ImageListManage = nullptr;
 
 namespace {
 constexpr int kCalibrationActions = 7;
@@ -108,51 +102,55 @@ void Tfrm_ImageListManage::selectItem(int item) {
 }
 
 void Tfrm_ImageListManage::showEvent(QShowEvent* event) {
-  ICONS_Accepted = false;
-  ICONS_SavedItemIndex = vz::dialogs::IndexOf_IconsSize(dialogsState().CURRENT_IconsSize);
-  stInfo->setText(QString::fromStdString(ICONS_InfoText));
+  auto& st = shellUiState();
+  st.ICONS_Accepted = false;
+  st.ICONS_SavedItemIndex = vz::dialogs::IndexOf_IconsSize(dialogsState().CURRENT_IconsSize);
+  stInfo->setText(QString::fromStdString(st.ICONS_InfoText));
   QDialog::showEvent(event);
 }
 
 int Tfrm_ImageListManage::ImageListGetWidthForPPI(int platformWidth) {
-  ICONS_Closing = false;
-  const int width = ICONS_Mode == 1 ? dialogsState().CURRENT_IconsSize : platformWidth;
-  ICONS_InfoText = "Выходной размер:" + std::to_string(width);
+  auto& st = shellUiState();
+  st.ICONS_Closing = false;
+  const int width = st.ICONS_Mode == 1 ? dialogsState().CURRENT_IconsSize : platformWidth;
+  st.ICONS_InfoText = "Выходной размер:" + std::to_string(width);
   return width;
 }
 
 void Tfrm_ImageListManage::RadioGroup1Click(int item) {
+  auto& st = shellUiState();
   if (item <= 0) {
     dialogsState().CURRENT_IconsSize = vz::dialogs::ICONS_DefaultSize;
-    ICONS_Mode = -1;
+    st.ICONS_Mode = -1;
   } else {
     dialogsState().CURRENT_IconsSize = ICONS_Sizes[item];
-    ICONS_Mode = 1;
+    st.ICONS_Mode = 1;
   }
   Apply_IconsSize_To_Form(this);
   const int platform = style()->pixelMetric(QStyle::PM_ToolBarIconSize);
   const int width = ImageListGetWidthForPPI(platform);
   CalibrateToolBar->setIconSize(QSize(width, width));
-  stInfo->setText(QString::fromStdString(ICONS_InfoText));
+  stInfo->setText(QString::fromStdString(st.ICONS_InfoText));
 }
 
 void Tfrm_ImageListManage::SetNewIconsSizeTo_VORTENA_System() {
-  ICONS_Closing = true;
-  ICONS_Accepted = true;
-  ICONS_SavedItemIndex = selectedItem();
+  auto& st = shellUiState();
+  st.ICONS_Closing = true;
+  st.ICONS_Accepted = true;
+  st.ICONS_SavedItemIndex = selectedItem();
   Apply_IconsSize_To_AllForms();
   close();
   accept();
 }
 
 void Tfrm_ImageListManage::closeEvent(QCloseEvent* event) {
-  if (!ICONS_Closing) selectItem(ICONS_SavedItemIndex);
+  if (!shellUiState().ICONS_Closing) selectItem(shellUiState().ICONS_SavedItemIndex);
   QDialog::closeEvent(event);
 }
 
 void Tfrm_ImageListManage::done(int r) {
   // Escape and the close box go back to the saved item as a close does.
-  if (!ICONS_Closing) selectItem(ICONS_SavedItemIndex);
+  if (!shellUiState().ICONS_Closing) selectItem(shellUiState().ICONS_SavedItemIndex);
   QDialog::done(r);
 }
 

@@ -15,12 +15,6 @@ class QToolBar;
 
 namespace vz::shell::ui {
 
-extern int ICONS_Mode;            ///< 1 a size is chosen, -1 "Auto"
-extern int ICONS_SavedItemIndex;  ///< radio item to return to without applying
-extern bool ICONS_Accepted;       ///< the apply button was pressed in the last showing
-extern bool ICONS_Closing;        ///< between the apply button and its close
-extern std::string ICONS_InfoText;
-
 /// Every top-level window, in the screen's order.
 void Apply_IconsSize_To_AllForms();
 /// Menus refetched; tool bars and picture buttons of the window take the size.
@@ -48,7 +42,5 @@ class Tfrm_ImageListManage : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void done(int r) override;
 };
-
-extern Tfrm_ImageListManage* frm_ImageListManage;
 
 }  // namespace vz::shell::ui

@@ -6,8 +6,8 @@
 #include "workbench/dimchain/chain_run.h"
 #include "workbench/dimchain/topology_check.h"
 #include "workbench/model/grid_pages.h"
-#include "workbench/model/project_files.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/os/log.h"
@@ -17,6 +17,7 @@
 #include "workbench/shell/ui/grid_hints.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/help.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/system_config.h"
 #include "workbench/shell/ui/version_info.h"
 #include "workbench/tables/grid_routines.h"
@@ -34,8 +35,6 @@
 namespace vz::shell::ui {
 
 using namespace vz::model;
-
-Tfrm_vorMain* frm_vorMain = nullptr;
 
 MainWindowSeams& mainWindowSeams() {
   static MainWindowSeams seams;
@@ -86,7 +85,8 @@ Tfrm_vorMain::Tfrm_vorMain() {
   m_recent = readRecentProjects();
   rebuildRecentMenu();
   // FormCreate: the project the start-up named.
-  if (!modelState().CURRENT_VORz_Files.ProjectFile.empty()) Open_VORz_Project(modelState().CURRENT_VORz_Files.ProjectFile);
+  if (!modelState().CURRENT_VORz_Files.ProjectFile.empty())
+    Open_VORz_Project(modelState().CURRENT_VORz_Files.ProjectFile);
 }
 
 Tfrm_vorMain::~Tfrm_vorMain() {
@@ -102,7 +102,7 @@ Tfrm_vorMain::~Tfrm_vorMain() {
   for (int t = 0; t < GRID_COUNT; ++t) tables::Free_GridUndoRedo_Slot(t);
   modelState().TABLE_GRIDS = {};
   modelState().CURRENT_Grid = nullptr;
-  if (frm_vorMain == this) frm_vorMain = nullptr;
+  if (shellUiState().frm_vorMain == this) shellUiState().frm_vorMain = nullptr;
 }
 
 void Tfrm_vorMain::buildPages() {
@@ -158,7 +158,8 @@ bool Tfrm_vorMain::eventFilter(QObject* watched, QEvent* event) {
     const bool oneCell = sel.Left == sel.Right && sel.Top == sel.Bottom;
     if (oneCell && key->matches(QKeySequence::Copy)) {
       ModifyGridSelectionExecute(1);
-      if (modelState().CURRENT_Grid == m_models[GRID_SURF].get()) vz::tables::Grid_CopyKey_RememberBlock(*modelState().CURRENT_Grid);
+      if (modelState().CURRENT_Grid == m_models[GRID_SURF].get())
+        vz::tables::Grid_CopyKey_RememberBlock(*modelState().CURRENT_Grid);
     } else if (!oneCell && key->key() == Qt::Key_Delete) {
       ModifyGridSelectionExecute(0);
       modelState().CURRENT_Grid->setSelection({sel.Right, sel.Bottom, sel.Right, sel.Bottom});
@@ -198,18 +199,18 @@ void Tfrm_vorMain::buildMenus() {
   QAction* convert = project->addAction(QStringLiteral("П&ребразовать старую VORk-версию"));
   convert->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
   QObject::connect(convert, &QAction::triggered, this, [this] {
-    const QString f =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Старый проект"), qs(modelState().CURRENT_VORz_Files.ProjectDir),
-                                     QStringLiteral("Старый проект VORTENA-Новарил ТМ (*.VORk)"));
+    const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Старый проект"),
+                                                   qs(modelState().CURRENT_VORz_Files.ProjectDir),
+                                                   QStringLiteral("Старый проект VORTENA-Новарил ТМ (*.VORk)"));
     if (!f.isEmpty()) acConvertVORkExecute(f.toStdString());
   });
   acFileSave = project->addAction(QStringLiteral("Сохранить"));
   acFileSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
   QObject::connect(acFileSave, &QAction::triggered, this, [this] { acFileSaveExecute(); });
   QObject::connect(project->addAction(QStringLiteral("Сохранить &как ...")), &QAction::triggered, this, [this] {
-    const QString f =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить как"), qs(modelState().CURRENT_VORz_Files.ProjectDir),
-                                     QStringLiteral("Проект VORTENA-Новарил ТМ (*.VORz)"));
+    const QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить как"),
+                                                   qs(modelState().CURRENT_VORz_Files.ProjectDir),
+                                                   QStringLiteral("Проект VORTENA-Новарил ТМ (*.VORz)"));
     if (f.isEmpty()) return;
     std::string file = f.toStdString();
     if (file.size() < 5 || file.substr(file.size() - 5) != ".VORz") file += ".VORz";
@@ -301,10 +302,10 @@ void Tfrm_vorMain::buildMenus() {
   QAction* version = info->addAction(QStringLiteral("Информация о версии"));
   buildSecondaryWindowActions(calc, info, version);
   QObject::connect(version, &QAction::triggered, this, [] {
-    if (frm_registration_form) frm_registration_form->exec();
+    if (shellUiState().frm_registration_form) shellUiState().frm_registration_form->exec();
   });
   QObject::connect(info->addAction(QStringLiteral("Системная конфигурация")), &QAction::triggered, this, [] {
-    if (frm_SystemConfig) frm_SystemConfig->exec();
+    if (shellUiState().frm_SystemConfig) shellUiState().frm_SystemConfig->exec();
     vz::dialogs::dialogsState().DIALOGS_IconsSize = vz::dialogs::dialogsState().CURRENT_IconsSize;
   });
   QObject::connect(info->addAction(QStringLiteral("О системе \"VORTENA-Новарил ТМ\"")), &QAction::triggered, this,

@@ -167,6 +167,4 @@ class Tfrm_vorMain : public QMainWindow {
   std::vector<QAction*> m_tableActions;  ///< enabled exactly while a table page is in front
 };
 
-extern Tfrm_vorMain* frm_vorMain;
-
 }  // namespace vz::shell::ui

@@ -5,14 +5,15 @@
 #include "workbench/dimchain/chain_run.h"
 #include "workbench/dimchain/topology_check.h"
 #include "workbench/model/dim_link_graphs.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
-#include "workbench/model/project_state.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/model/ui/model_ui_state.h"
 #include "workbench/model/ui/options_window.h"
 #include "workbench/model/vork_convert.h"
 #include "workbench/os/codepage.h"
@@ -71,11 +72,11 @@ int Tfrm_vorMain::Open_VORz_Project(const std::string& file) {
   rmRezults->showLines({});
   const int r = Open_VORz_File_and_Set_MainCaption(file);
   for (int t = 0; t < GRID_COUNT; ++t)
-    if (TABLE_GRIDS[t]) fillGridHeaderRow(*TABLE_GRIDS[t], t);
+    if (modelState().TABLE_GRIDS[t]) fillGridHeaderRow(*modelState().TABLE_GRIDS[t], t);
   refreshGrids();
   for (GridView* g : grids) g->applyColumnWidths();
   pcMain->setCurrentIndex(PAGE_TKR);
-  CURRENT_Grid = TABLE_GRIDS[GRID_TKR];
+  modelState().CURRENT_Grid = modelState().TABLE_GRIDS[GRID_TKR];
   if (r >= 0) {
     auto& seams = mainWindowSeams();
     if (seams.Free_KTM) seams.Free_KTM();
@@ -88,7 +89,7 @@ int Tfrm_vorMain::Open_VORz_Project(const std::string& file) {
 
 void Tfrm_vorMain::acCreateExecute() {
   const std::string file = GetVORz_TempFileName();
-  if (file.empty() || !copyOver(CURRENT_VORz_Files.TemplateFile, file)) {
+  if (file.empty() || !copyOver(modelState().CURRENT_VORz_Files.TemplateFile, file)) {
     vz::os::ShowErrCodeMsg_and_LOG("{ERR}Create New File ERROR: " + file, true);
     return;
   }
@@ -97,7 +98,7 @@ void Tfrm_vorMain::acCreateExecute() {
 
 void Tfrm_vorMain::acFileOpenExecute() {
   const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть проект"),
-                                                 QString::fromStdString(CURRENT_VORz_Files.ProjectDir),
+                                                 QString::fromStdString(modelState().CURRENT_VORz_Files.ProjectDir),
                                                  QStringLiteral("Проект VORTENA-Новарил ТМ (*.VORz)"));
   if (!f.isEmpty()) Open_VORz_Project(f.toStdString());
 }
@@ -112,7 +113,7 @@ void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
   const bool read = Read_ALL_Grids_and_Options_From_VORz_File(newFile) >= 0;
   if (!read) vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + newFile, true);
   for (int t = 0; t < GRID_COUNT; ++t)
-    if (TABLE_GRIDS[t]) fillGridHeaderRow(*TABLE_GRIDS[t], t);
+    if (modelState().TABLE_GRIDS[t]) fillGridHeaderRow(*modelState().TABLE_GRIDS[t], t);
   refreshGrids();
   if (read) loadProjectCompanions(newFile);
   Set_MainForm_Caption();
@@ -120,7 +121,7 @@ void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
 
 void Tfrm_vorMain::acFileOpenTypicalSituationsExecute() {
   const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Типовые ситуации"),
-                                                 QString::fromStdString(CURRENT_VORz_Files.ProjectsDir),
+                                                 QString::fromStdString(modelState().CURRENT_VORz_Files.ProjectsDir),
                                                  QStringLiteral("Проект VORTENA-Новарил ТМ (*.VORz)"));
   if (!f.isEmpty()) Open_VORz_Project(f.toStdString());
 }
@@ -128,20 +129,20 @@ void Tfrm_vorMain::acFileOpenTypicalSituationsExecute() {
 bool Tfrm_vorMain::acFileSaveExecute() {
   Restore_Program_FormatSettings();
   Saved_Flag = false;
-  if (Write_ALL_Grids_and_Options_To_VORz_File(CURRENT_VORz_Files.ProjectFile) < 0) {
+  if (Write_ALL_Grids_and_Options_To_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile) < 0) {
     vz::os::ShowMessage_and_LOG("ERROR SAVE");
     return false;
   }
   Saved_Flag = true;
   ClearProjectModified();
-  m_recent = addRecentProject(m_recent, CURRENT_VORz_Files.ProjectFile);
+  m_recent = addRecentProject(m_recent, modelState().CURRENT_VORz_Files.ProjectFile);
   rebuildRecentMenu();
-  saveProjectCompanions(CURRENT_VORz_Files.ProjectFile);
+  saveProjectCompanions(modelState().CURRENT_VORz_Files.ProjectFile);
   return true;
 }
 
 void Tfrm_vorMain::acFileSaveAsExecute(const std::string& newFile) {
-  const std::string oldFile = CURRENT_VORz_Files.ProjectFile;
+  const std::string oldFile = modelState().CURRENT_VORz_Files.ProjectFile;
   if (!Create_Empty_ServiceFile(newFile)) return;
   Set_VORz_ProjectFileNames(newFile);
   acFileSaveExecute();
@@ -165,12 +166,13 @@ void Tfrm_vorMain::acLoadEtalonsExecute(int tag) {
   }
   if (Open_VORz_Project(target) < 0) return;
   Remember_Temp_VORz_File(target);
-  if (auto* options = vz::model::ui::frm_all_Options) options->act_Notes_RTF_IMGExecute();
+  if (auto* options = vz::model::ui::modelUiState().frm_all_Options) options->act_Notes_RTF_IMGExecute();
 }
 
 void Tfrm_vorMain::showReport(const std::vector<std::string>& fallbackLines) {
   bool ok = false;
-  auto lines = vz::runs::ui::Load_REZ_File_To_ReportLines(CURRENT_VORz_Files.ReportFile, rmRezults->baseSize(), &ok);
+  auto lines = vz::runs::ui::Load_REZ_File_To_ReportLines(modelState().CURRENT_VORz_Files.ReportFile,
+                                                          rmRezults->baseSize(), &ok);
   if (!ok) lines = vz::runs::ui::plainReportLines(fallbackLines, rmRezults->baseSize());
   rmRezults->showLines(lines);
 }
@@ -210,8 +212,8 @@ int Tfrm_vorMain::acKernod_Execute(int tag) {
   rmRezults->showLines({});
   // A kernel that dies without writing must not leave the last run's report
   // or error file to be shown and marked as this run's.
-  removeFile(CURRENT_VORz_Files.ReportFile);
-  removeFile(CURRENT_VORz_Files.KernelErrFile);
+  removeFile(modelState().CURRENT_VORz_Files.ReportFile);
+  removeFile(modelState().CURRENT_VORz_Files.KernelErrFile);
   vz::runs::TRezultMemo memo;
   const int r = vz::runs::Kernod_Execute(mode, memo);
   showReport(memo.Lines);
@@ -231,8 +233,8 @@ int Tfrm_vorMain::acKernod_Execute(int tag) {
       return r;
     }
   }
-  if ((mode == 0 || mode == 2) && TABLE_GRIDS[GRID_TTR]) {
-    vz::cad::LoadDIMnamesIn0columnGTTR(*TABLE_GRIDS[GRID_TTR], vz::runs::getDIMmodelFileName(true));
+  if ((mode == 0 || mode == 2) && modelState().TABLE_GRIDS[GRID_TTR]) {
+    vz::cad::LoadDIMnamesIn0columnGTTR(*modelState().TABLE_GRIDS[GRID_TTR], vz::runs::getDIMmodelFileName(true));
     refreshGrids();
   }
   if (auto& v = mainWindowSeams().After_Kernod_Calc_Visualization) v(mode);
@@ -277,16 +279,17 @@ void Tfrm_vorMain::acCheckTopologyExecute() {
 
 void Tfrm_vorMain::selectCurrentCell() {
   // The cell the run marked is the current cell of the table it set current.
-  const int t = GetGridIndViaTag(CURRENT_Grid);
+  const int t = GetGridIndViaTag(modelState().CURRENT_Grid);
   if (t < 0 || t >= GRID_COUNT || !grids[t]) return;
-  grids[t]->setCurrentIndex(grids[t]->gridModel()->index(CURRENT_Grid->row(), CURRENT_Grid->col()));
+  grids[t]->setCurrentIndex(
+      grids[t]->gridModel()->index(modelState().CURRENT_Grid->row(), modelState().CURRENT_Grid->col()));
 }
 
 void Tfrm_vorMain::acGraphViz_LiteExecute(int tag) {
   if (tag != GRID_TKR && tag != GRID_TTR) return;
   pcMain->setCurrentIndex(tag);
-  CURRENT_Grid = TABLE_GRIDS[static_cast<std::size_t>(tag)];
-  const std::string& dot = CURRENT_VORz_Files.DOTFile;
+  modelState().CURRENT_Grid = modelState().TABLE_GRIDS[static_cast<std::size_t>(tag)];
+  const std::string& dot = modelState().CURRENT_VORz_Files.DOTFile;
   const int lines = tag == GRID_TKR ? Write_TKR_Grid_To_DIMS_VORz_File(dot) : Write_TTR_Grid_To_DIMS_VORz_File(dot);
   if (lines > 0) vz::graphview::Exec_vortena_graphviz_Viewer(dot, "");
 }
@@ -297,7 +300,7 @@ void Tfrm_vorMain::openRecent(const std::string& file) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return t;
   };
-  if (upper(file) == upper(CURRENT_VORz_Files.ProjectFile)) {
+  if (upper(file) == upper(modelState().CURRENT_VORz_Files.ProjectFile)) {
     vz::os::ShowMessage_and_LOG("WARN The same file: " + file);
     return;
   }
@@ -307,11 +310,11 @@ void Tfrm_vorMain::openRecent(const std::string& file) {
 void Tfrm_vorMain::minfo_AboutClick() {
   Show_Rezult_Page();
   Show_Logo(1000);
-  Write_Options_To_Ini_File(KERNEL_WORK_FILES[kwfOPT], vnvxOPTIONS);
+  Write_Options_To_Ini_File(modelState().KERNEL_WORK_FILES[kwfOPT], modelState().vnvxOPTIONS);
   vz::runs::SILENCE_EXEC_KERNOD(-1);
   Wait_Logo();
   Free_Logo();
-  const std::string infoFile = KERNEL_WORK_FILES[kwfReportErr];
+  const std::string infoFile = modelState().KERNEL_WORK_FILES[kwfReportErr];
   std::ifstream in(infoFile, std::ios::binary);
   if (!in) {
     vz::os::ShowMessage_and_LOG("ERROR minfo_AboutClick: " + infoFile);
@@ -330,7 +333,7 @@ void Tfrm_vorMain::minfo_AboutClick() {
 
 void Tfrm_vorMain::closeEvent(QCloseEvent* event) {
   vz::os::logLine("QUIT");
-  if (PROJECT_MODIFIED) {
+  if (modelState().PROJECT_MODIFIED) {
     vz::os::logLine("QUIT, but NOT SAVE!!!");
     // Unsaved edits are not lost by a close: save, discard or stay.
     const int answer = askSaveDiscardCancel();

@@ -1,6 +1,7 @@
 // The main window's commands on results: the comparison of the current
 // result with a saved one, and the export of the four tables to a workbook.
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/office/office_utils.h"
@@ -12,6 +13,7 @@
 #include "workbench/runs/ui/rezults_diff_window.h"
 #include "workbench/runs/ui/runs_ui_state.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/system_config.h"
 #include "workbench/shell/ui/table_variants_window.h"
 #include "workbench/tables/table_variants.h"
@@ -93,13 +95,13 @@ void Tfrm_vorMain::linkResultWindows() {
     m_ownsRezultsDiff = true;
   }
   tables::frm_TableVariants().OnCompareRezults = compareWithRepositoryRezult;
-  if (frm_TableVariants_window)
-    frm_TableVariants_window->OnToggleCompare = [] { Form_ToggleShow(runsUiState().frm_RezultsDiff); };
+  if (shellUiState().frm_TableVariants_window)
+    shellUiState().frm_TableVariants_window->OnToggleCompare = [] { Form_ToggleShow(runsUiState().frm_RezultsDiff); };
 }
 
 void Tfrm_vorMain::unlinkResultWindows() {
   tables::frm_TableVariants().OnCompareRezults = nullptr;
-  if (frm_TableVariants_window) frm_TableVariants_window->OnToggleCompare = nullptr;
+  if (shellUiState().frm_TableVariants_window) shellUiState().frm_TableVariants_window->OnToggleCompare = nullptr;
   if (m_ownsRezultsDiff) {
     delete runsUiState().frm_RezultsDiff;
     runsUiState().frm_RezultsDiff = nullptr;
@@ -123,7 +125,7 @@ void Tfrm_vorMain::acCompareRezultsExecute(bool fromToolButton) {
 }
 
 void Tfrm_vorMain::acExportToXLSExecute() {
-  std::string file = vz::model::CURRENT_VORz_Files.ProjectBase + ".xls";
+  std::string file = vz::model::modelState().CURRENT_VORz_Files.ProjectBase + ".xls";
   const std::string checked = vz::os::CheckFileIsWriteAble_and_ifNot_GiveNewTmpFileName(file, "XLS-файл уже открыт: ");
   if (checked.empty()) return;
   if (checked != file) {
@@ -136,7 +138,7 @@ void Tfrm_vorMain::acExportToXLSExecute() {
   if (const QScreen* s = screen(); s && s->physicalDotsPerInchX() > 0)
     ppmm = {s->physicalDotsPerInchX() / 25.4, s->physicalDotsPerInchY() / 25.4};
   for (int t = 0; t < vz::model::GRID_COUNT; ++t) {
-    const vz::model::GridModel* grid = vz::model::TABLE_GRIDS[static_cast<std::size_t>(t)];
+    const vz::model::GridModel* grid = vz::model::modelState().TABLE_GRIDS[static_cast<std::size_t>(t)];
     if (!grid) continue;
     std::string error;
     if (!vz::office::Export_StringGrid_To_XLS_Sheet(*grid, file, pcMain->tabText(t).toStdString(), nullptr, &error,

@@ -1,5 +1,7 @@
 #include "workbench/shell/ui/memo_fix_font.h"
 
+#include "workbench/shell/ui/shell_ui_state.h"
+
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -9,8 +11,6 @@
 #include <QVBoxLayout>
 
 namespace vz::shell::ui {
-
-Tfrm_MemoFixFont* frm_MemoFixFont = nullptr;
 
 Tfrm_MemoFixFont::Tfrm_MemoFixFont() {
   setObjectName(QStringLiteral("frm_MemoFixFont"));
@@ -56,9 +56,10 @@ bool Tfrm_MemoFixFont::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MemoFixFont_Load(const QPlainTextEdit& source, bool readOnly) {
-  if (!frm_MemoFixFont) frm_MemoFixFont = new Tfrm_MemoFixFont();
-  frm_MemoFixFont->mMessageFixFont->setPlainText(source.toPlainText());
-  frm_MemoFixFont->mMessageFixFont->setReadOnly(readOnly);
+  auto& st = shellUiState();
+  if (!st.frm_MemoFixFont) st.frm_MemoFixFont = new Tfrm_MemoFixFont();
+  st.frm_MemoFixFont->mMessageFixFont->setPlainText(source.toPlainText());
+  st.frm_MemoFixFont->mMessageFixFont->setReadOnly(readOnly);
 }
 
 }  // namespace vz::shell::ui

@@ -19,8 +19,6 @@ class Tfrm_MemoFixFont : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-extern Tfrm_MemoFixFont* frm_MemoFixFont;
-
 /// Copies the source's lines into the window's memo and sets its read-only
 /// state; the caller sets the caption and shows the window.
 void MemoFixFont_Load(const QPlainTextEdit& source, bool readOnly);

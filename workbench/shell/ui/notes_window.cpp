@@ -1,5 +1,6 @@
 #include "workbench/shell/ui/notes_window.h"
 
+#include "workbench/model/ui/model_ui_state.h"
 #include "workbench/model/ui/options_window.h"
 #include "workbench/office/rtf_text.h"
 #include "workbench/os/dialog_service.h"
@@ -25,8 +26,6 @@
 #include <vector>
 
 namespace vz::shell::ui {
-
-Tfrm_Notes_IMG_RTF* frm_Notes_IMG_RTF = nullptr;
 
 namespace {
 
@@ -164,7 +163,7 @@ void Tfrm_Notes_IMG_RTF::Apply_Changes_To_Target() {
   vz::shell::Apply_Changes_To_Target(target, rmNotes->toPlainText().toStdString());
   if (textChanged && m_target) m_target->setPlainText(QString::fromStdString(target));
   // The notes text is an option: the table hears of it at once.
-  if (auto* options = vz::model::ui::frm_all_Options) options->unloadToTable();
+  if (auto* options = vz::model::ui::modelUiState().frm_all_Options) options->unloadToTable();
 }
 
 void Tfrm_Notes_IMG_RTF::actClearIMGExecute() {

@@ -60,6 +60,4 @@ class Tfrm_Notes_IMG_RTF : public QDialog {
   QImage m_source;  ///< imgSource: the picture at full size
 };
 
-extern Tfrm_Notes_IMG_RTF* frm_Notes_IMG_RTF;
-
 }  // namespace vz::shell::ui

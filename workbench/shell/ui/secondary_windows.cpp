@@ -3,8 +3,10 @@
 
 #include "workbench/shell/ui/secondary_windows.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
+#include "workbench/model/ui/model_ui_state.h"
 #include "workbench/model/ui/options_window.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/calc_mode_select.h"
@@ -17,6 +19,7 @@
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/notes_window.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/support_mail_window.h"
 #include "workbench/shell/ui/table_variants_window.h"
 #include "workbench/tables/table_variants.h"
@@ -27,23 +30,24 @@
 
 namespace vz::shell::ui {
 
-using vz::model::ui::frm_all_Options;
+using vz::model::ui::modelUiState;
 
 namespace {
 
 void showNotesWindow() {
-  if (!frm_Notes_IMG_RTF || !frm_all_Options) return;
-  frm_Notes_IMG_RTF->Link_Target_Memo(frm_all_Options->NOTES);
-  frm_Notes_IMG_RTF->show();
-  frm_Notes_IMG_RTF->raise();
+  auto& st = shellUiState();
+  if (!st.frm_Notes_IMG_RTF || !modelUiState().frm_all_Options) return;
+  st.frm_Notes_IMG_RTF->Link_Target_Memo(modelUiState().frm_all_Options->NOTES);
+  st.frm_Notes_IMG_RTF->show();
+  st.frm_Notes_IMG_RTF->raise();
 }
 
 void wireOptionsWindow(vz::model::ui::Tfrm_all_Options& w) {
   w.seams.ShowNotesWindow = showNotesWindow;
   w.seams.LoadNotes = [](const std::string& file) {
-    if (!frm_Notes_IMG_RTF || !frm_all_Options) return;
-    frm_Notes_IMG_RTF->Link_Target_Memo(frm_all_Options->NOTES);
-    frm_Notes_IMG_RTF->Load_IMG_From_Ini(file);
+    if (!shellUiState().frm_Notes_IMG_RTF || !modelUiState().frm_all_Options) return;
+    shellUiState().frm_Notes_IMG_RTF->Link_Target_Memo(modelUiState().frm_all_Options->NOTES);
+    shellUiState().frm_Notes_IMG_RTF->Load_IMG_From_Ini(file);
   };
   w.seams.ReplaceTTRFromFile = [](const std::string& file) {
     auto& replace = vz::runs::calculationServices().replaceTTRFromDIM;
@@ -53,43 +57,45 @@ void wireOptionsWindow(vz::model::ui::Tfrm_all_Options& w) {
     return -1;
   };
   w.seams.ShowTTRPage = [] {
-    if (!frm_vorMain) return;
-    frm_vorMain->refreshGrids();
-    frm_vorMain->pcMain->setCurrentIndex(PAGE_TTR);
+    if (!shellUiState().frm_vorMain) return;
+    shellUiState().frm_vorMain->refreshGrids();
+    shellUiState().frm_vorMain->pcMain->setCurrentIndex(PAGE_TTR);
   };
 }
 
 }  // namespace
 
 void Create_Secondary_Windows() {
-  frm_all_Options = new vz::model::ui::Tfrm_all_Options();
+  modelUiState().frm_all_Options = new vz::model::ui::Tfrm_all_Options();
   // The window is bound first: the contour sequences' hooks find their check
   // boxes and edits on the bound window while the values go in.
-  vz::model::Set_Options_GUI_Form(&frm_all_Options->optionsForm());
-  vz::model::Load_Project_Options_To_GUI_Form(vz::model::OPT_SECTION_OPTIONS, frm_all_Options->optionsForm(),
-                                              vz::model::vnvxOPTIONS);
-  vz::model::Load_Project_Options_To_GUI_Form(vz::model::OPT_SECTION_NOVARIL, frm_all_Options->optionsForm(),
-                                              vz::model::vnvxOPTIONS);
-  wireOptionsWindow(*frm_all_Options);
+  vz::model::Set_Options_GUI_Form(&modelUiState().frm_all_Options->optionsForm());
+  vz::model::Load_Project_Options_To_GUI_Form(vz::model::OPT_SECTION_OPTIONS,
+                                              modelUiState().frm_all_Options->optionsForm(),
+                                              vz::model::modelState().vnvxOPTIONS);
+  vz::model::Load_Project_Options_To_GUI_Form(vz::model::OPT_SECTION_NOVARIL,
+                                              modelUiState().frm_all_Options->optionsForm(),
+                                              vz::model::modelState().vnvxOPTIONS);
+  wireOptionsWindow(*modelUiState().frm_all_Options);
   Reset_Notes_At_Start();
-  frm_Notes_IMG_RTF = new Tfrm_Notes_IMG_RTF();
-  frm_TableVariants_window = new Tfrm_TableVariants(tables::frm_TableVariants());
+  shellUiState().frm_Notes_IMG_RTF = new Tfrm_Notes_IMG_RTF();
+  shellUiState().frm_TableVariants_window = new Tfrm_TableVariants(tables::frm_TableVariants());
   vz::runs::ui::installCalcModeSelectWindow(nullptr);
-  frm_SendEmail = new Tfrm_SendEmail();
+  shellUiState().frm_SendEmail = new Tfrm_SendEmail();
   installSupportStatusBox();
 }
 
 void Free_Secondary_Windows() {
   Set_Support_Status_Reporter(nullptr);
-  delete frm_SendEmail;
-  frm_SendEmail = nullptr;
+  delete shellUiState().frm_SendEmail;
+  shellUiState().frm_SendEmail = nullptr;
   vz::runs::ui::uninstallCalcModeSelectWindow();
-  delete frm_TableVariants_window;
-  frm_TableVariants_window = nullptr;
-  delete frm_Notes_IMG_RTF;
-  frm_Notes_IMG_RTF = nullptr;
-  delete frm_all_Options;
-  frm_all_Options = nullptr;
+  delete shellUiState().frm_TableVariants_window;
+  shellUiState().frm_TableVariants_window = nullptr;
+  delete shellUiState().frm_Notes_IMG_RTF;
+  shellUiState().frm_Notes_IMG_RTF = nullptr;
+  delete modelUiState().frm_all_Options;
+  modelUiState().frm_all_Options = nullptr;
 }
 
 void Tfrm_vorMain::buildSecondaryWindowActions(QMenu* calc, QMenu* info, QAction* infoBefore) {
@@ -97,51 +103,53 @@ void Tfrm_vorMain::buildSecondaryWindowActions(QMenu* calc, QMenu* info, QAction
   ac_ShowOPTIONS = calc->addAction(QStringLiteral("Параметры расчета"));
   ac_ShowOPTIONS->setObjectName(QStringLiteral("ac_ShowOPTIONS"));
   QObject::connect(ac_ShowOPTIONS, &QAction::triggered, this, [] {
-    if (!frm_all_Options) return;
-    frm_all_Options->show();
-    frm_all_Options->raise();
-    frm_all_Options->activateWindow();
+    if (!modelUiState().frm_all_Options) return;
+    modelUiState().frm_all_Options->show();
+    modelUiState().frm_all_Options->raise();
+    modelUiState().frm_all_Options->activateWindow();
   });
   ac_TableRepository = new QAction(QStringLiteral("репозиторий таблиц"), this);
   ac_TableRepository->setObjectName(QStringLiteral("ac_TableRepository"));
-  QObject::connect(ac_TableRepository, &QAction::triggered, this, [] { Form_ToggleShow(frm_TableVariants_window); });
+  QObject::connect(ac_TableRepository, &QAction::triggered, this,
+                   [] { Form_ToggleShow(shellUiState().frm_TableVariants_window); });
   minfo_UserSupport = new QAction(QStringLiteral("Техподдержка"), this);
   minfo_UserSupport->setObjectName(QStringLiteral("minfo_UserSupport"));
   info->insertAction(infoBefore, minfo_UserSupport);
   QObject::connect(minfo_UserSupport, &QAction::triggered, this, [] {
-    if (frm_SendEmail) frm_SendEmail->exec();
+    if (shellUiState().frm_SendEmail) shellUiState().frm_SendEmail->exec();
   });
 }
 
 void Tfrm_vorMain::linkSecondaryWindows() {
-  if (frm_all_Options)
-    frm_all_Options->OnCalcModeClick = [] {
+  if (modelUiState().frm_all_Options)
+    modelUiState().frm_all_Options->OnCalcModeClick = [] {
       if (vz::runs::ui::runsUiState().frm_calcmodeselect_window)
         vz::runs::ui::runsUiState().frm_calcmodeselect_window->Execute_calcmodeselect();
     };
-  if (frm_TableVariants_window) {
-    frm_TableVariants_window->Link_TableVariants_To_Main(m_models[vz::model::GRID_TKR].get(),
-                                                         m_models[vz::model::GRID_TTR].get(),
-                                                         m_models[vz::model::GRID_PLN].get(), rmRezults);
-    frm_TableVariants_window->OnMainTableChanged = [this] { refreshGrids(); };
+  if (shellUiState().frm_TableVariants_window) {
+    shellUiState().frm_TableVariants_window->Link_TableVariants_To_Main(m_models[vz::model::GRID_TKR].get(),
+                                                                        m_models[vz::model::GRID_TTR].get(),
+                                                                        m_models[vz::model::GRID_PLN].get(), rmRezults);
+    shellUiState().frm_TableVariants_window->OnMainTableChanged = [this] { refreshGrids(); };
   }
 }
 
 void Tfrm_vorMain::unlinkSecondaryWindows() {
-  if (frm_TableVariants_window) {
-    frm_TableVariants_window->OnMainTableChanged = nullptr;
-    frm_TableVariants_window->Link_TableVariants_To_Main(nullptr, nullptr, nullptr, nullptr);
+  auto& st = shellUiState();
+  if (st.frm_TableVariants_window) {
+    st.frm_TableVariants_window->OnMainTableChanged = nullptr;
+    st.frm_TableVariants_window->Link_TableVariants_To_Main(nullptr, nullptr, nullptr, nullptr);
   } else {
     tables::frm_TableVariants().Link_TableVariants_To_Main(nullptr, nullptr, nullptr);
   }
 }
 
 void Tfrm_vorMain::loadProjectCompanions(const std::string& file) {
-  if (frm_all_Options) frm_all_Options->Notes_RTF_IMG_Load_FirstTime(file);
+  if (modelUiState().frm_all_Options) modelUiState().frm_all_Options->Notes_RTF_IMG_Load_FirstTime(file);
   tables::TTableVariants& repo = tables::frm_TableVariants();
   repo.Load_Repository_From_Project(file);
   repo.Load_Repository_Rezult_From_Project(file);
-  if (frm_TableVariants_window) frm_TableVariants_window->refreshAll();
+  if (shellUiState().frm_TableVariants_window) shellUiState().frm_TableVariants_window->refreshAll();
   vz::runs::frm_calcmodeselect().Reset_calcmodeselect_ForProject(file);
 }
 
@@ -152,7 +160,7 @@ void Tfrm_vorMain::saveProjectCompanions(const std::string& file) {
   vz::runs::frm_calcmodeselect().Save_calcmodeselect_Grid_To_Project(file);
   // The picture the notes window handed back is kept with the project; a
   // window that never saw this project's picture leaves the file alone.
-  if (frm_Notes_IMG_RTF && !Save_IMG_To_Ini(file))
+  if (shellUiState().frm_Notes_IMG_RTF && !Save_IMG_To_Ini(file))
     vz::os::ShowMessage_and_LOG("Картинка заметок не записана в проект: " + file);
 }
 

@@ -2,6 +2,7 @@
 
 #include "workbench/model/part_records.h"
 #include "workbench/os/process.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,13 +16,6 @@
 #include <cmath>
 
 namespace vz::shell::ui {
-
-int LOGO_FadeDirection = 1;
-int LOGO_MinShowMs = LOGO_DefaultMinShowMs;
-std::int64_t LOGO_StartTick = 0;
-int LOGO_Alpha = 0;
-int LOGO_AlphaStep = 7;
-Tfrm_logo* frm_logo = nullptr;
 
 namespace {
 
@@ -99,38 +93,42 @@ Tfrm_logo::Tfrm_logo() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
 }
 
 void Tfrm_logo::showEvent(QShowEvent* event) {
-  LOGO_Alpha = LOGO_FadeDirection < 0 ? 254 : 0;
-  setWindowOpacity(LOGO_Alpha / 255.0);
-  LOGO_AlphaStep = 7;
+  auto& st = shellUiState();
+  st.LOGO_Alpha = st.LOGO_FadeDirection < 0 ? 254 : 0;
+  setWindowOpacity(st.LOGO_Alpha / 255.0);
+  st.LOGO_AlphaStep = 7;
   Timer1->start(7);
   QWidget::showEvent(event);
 }
 
 void Tfrm_logo::Timer1Timer() {
-  const int next = LOGO_Alpha + LOGO_AlphaStep * LOGO_FadeDirection;
+  auto& st = shellUiState();
+  const int next = st.LOGO_Alpha + st.LOGO_AlphaStep * st.LOGO_FadeDirection;
   if (next >= 254 || next <= 0) return;
-  LOGO_Alpha = next;
-  setWindowOpacity(LOGO_Alpha / 255.0);
+  st.LOGO_Alpha = next;
+  setWindowOpacity(st.LOGO_Alpha / 255.0);
   update();
 }
 
 void Show_Logo(int milliseconds) {
-  LOGO_FadeDirection = milliseconds < 0 ? -1 : 1;
-  if (!frm_logo) frm_logo = new Tfrm_logo();
-  frm_logo->show();
-  LOGO_MinShowMs = milliseconds == 0 ? LOGO_DefaultMinShowMs : std::abs(milliseconds);
-  LOGO_StartTick = tickCountMs();
+  auto& st = shellUiState();
+  st.LOGO_FadeDirection = milliseconds < 0 ? -1 : 1;
+  if (!st.frm_logo) st.frm_logo = new Tfrm_logo();
+  st.frm_logo->show();
+  st.LOGO_MinShowMs = milliseconds == 0 ? LOGO_DefaultMinShowMs : std::abs(milliseconds);
+  st.LOGO_StartTick = tickCountMs();
 }
 
 void Wait_Logo() {
-  const std::int64_t elapsed = tickCountMs() - LOGO_StartTick;
-  const int wait = elapsed < LOGO_MinShowMs ? static_cast<int>(LOGO_MinShowMs - elapsed) : 1000;
+  auto& st = shellUiState();
+  const std::int64_t elapsed = tickCountMs() - st.LOGO_StartTick;
+  const int wait = elapsed < st.LOGO_MinShowMs ? static_cast<int>(st.LOGO_MinShowMs - elapsed) : 1000;
   vz::os::ProcessMessages_and_Sleep(wait);
 }
 
 void Free_Logo() {
-  delete frm_logo;
-  frm_logo = nullptr;
+  delete shellUiState().frm_logo;
+  shellUiState().frm_logo = nullptr;
 }
 
 }  // namespace vz::shell::ui

@@ -11,12 +11,6 @@ class QTimer;
 
 namespace vz::shell::ui {
 
-extern int LOGO_FadeDirection;       ///< +1 fade in, -1 fade out
-extern int LOGO_MinShowMs;           ///< minimum display time
-extern std::int64_t LOGO_StartTick;  ///< tick count in ms when shown
-extern int LOGO_Alpha;               ///< current opacity 0 to 255
-extern int LOGO_AlphaStep;
-inline constexpr int LOGO_DefaultMinShowMs = 1500;
 inline constexpr double LOGO_ScreenHeightShare = 0.33;
 
 class Tfrm_logo : public QWidget {
@@ -30,8 +24,6 @@ class Tfrm_logo : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
 };
-
-extern Tfrm_logo* frm_logo;
 
 /// Shows the splash (created when needed) for at least |ms| (1500 for 0).
 void Show_Logo(int milliseconds);

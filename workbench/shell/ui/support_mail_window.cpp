@@ -1,10 +1,12 @@
 #include "workbench/shell/ui/support_mail_window.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/shell/support_mail.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,9 +23,7 @@
 
 namespace vz::shell::ui {
 
-using vz::model::CURRENT_VORz_Files;
-
-Tfrm_SendEmail* frm_SendEmail = nullptr;
+using vz::model::modelState;
 
 namespace {
 
@@ -31,7 +31,7 @@ namespace {
 TSupportMailSettings supportSettings(std::string* error = nullptr) {
   TSupportMailSettings s;
   std::string e;
-  if (!Load_Support_Mail_Settings(supportSettingsFile(CURRENT_VORz_Files.ConfigDir), s, e)) {
+  if (!Load_Support_Mail_Settings(supportSettingsFile(modelState().CURRENT_VORz_Files.ConfigDir), s, e)) {
     s = TSupportMailSettings{};
     if (error) *error = e;
   }
@@ -85,15 +85,16 @@ void Tfrm_SendEmail::showEvent(QShowEvent* event) {
   CBAttachVORxFile->setChecked(true);
   LbVORxFileName->setVisible(true);
   LbVORxFileName->setText(
-      QString::fromStdString(std::filesystem::path(CURRENT_VORz_Files.ProjectFile).filename().string()));
-  if (QWidget* main = parentWidget() ? parentWidget() : frm_vorMain) move(main->geometry().center() - rect().center());
+      QString::fromStdString(std::filesystem::path(modelState().CURRENT_VORz_Files.ProjectFile).filename().string()));
+  if (QWidget* main = parentWidget() ? parentWidget() : shellUiState().frm_vorMain)
+    move(main->geometry().center() - rect().center());
   QDialog::showEvent(event);
 }
 
 bool Tfrm_SendEmail::BbSendEmailClick() {
   const std::string text =
       Support_Request_Text(EEmailAddress->text().toStdString(), MEmailNotes->toPlainText().toStdString());
-  const std::string project = CURRENT_VORz_Files.ProjectFile;
+  const std::string project = modelState().CURRENT_VORz_Files.ProjectFile;
   const std::filesystem::path request = Support_Request_File(project);
   std::string error;
   const TSupportMailSettings settings = supportSettings(&error);

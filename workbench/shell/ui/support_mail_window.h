@@ -30,8 +30,6 @@ class Tfrm_SendEmail : public QDialog {
   void showEvent(QShowEvent* event) override;
 };
 
-extern Tfrm_SendEmail* frm_SendEmail;
-
 /// The worker's status messages shown in the GUI thread (the worker waits
 /// until the box is closed); installed once by the dialog mode.
 void installSupportStatusBox();

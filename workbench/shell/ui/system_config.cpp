@@ -5,6 +5,7 @@
 #include "workbench/model/settings_file.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/shell/ui/icon_size_window.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -16,10 +17,6 @@
 
 namespace vz::shell::ui {
 
-std::string SYSTEM_OfficeSettings = "SYSTEMOFFICE";
-int SYSTEM_OfficeKind = 0;
-Tfrm_SystemConfig* frm_SystemConfig = nullptr;
-
 namespace {
 int integerOrZero(const std::string& s) {
   int v = 0;
@@ -30,7 +27,7 @@ int integerOrZero(const std::string& s) {
 
 int Get_OfficeKind_Index() {
   for (std::size_t i = 0; i < OFFICE_SettingValues.size(); ++i)
-    if (OFFICE_SettingValues[i] == SYSTEM_OfficeSettings) return static_cast<int>(i);
+    if (OFFICE_SettingValues[i] == shellUiState().SYSTEM_OfficeSettings) return static_cast<int>(i);
   return 0;
 }
 
@@ -62,14 +59,14 @@ Tfrm_SystemConfig::Tfrm_SystemConfig() {
       integerOrZero(vz::model::GetVORTENARegistryValueUTF8(ICONSSIZE_Key)));
   refreshIconsSizeCaption();
   const std::string office = vz::model::GetVORTENARegistryValueUTF8(OFFICESETTINGS_Key);
-  SYSTEM_OfficeKind = 0;
+  shellUiState().SYSTEM_OfficeKind = 0;
   for (std::size_t i = 0; i < OFFICE_SettingValues.size(); ++i)
     if (OFFICE_SettingValues[i] == office) {
-      SYSTEM_OfficeSettings = office;
-      SYSTEM_OfficeKind = static_cast<int>(i);
+      shellUiState().SYSTEM_OfficeSettings = office;
+      shellUiState().SYSTEM_OfficeKind = static_cast<int>(i);
       break;
     }
-  rgOfficeKind->button(SYSTEM_OfficeKind)->setChecked(true);
+  rgOfficeKind->button(shellUiState().SYSTEM_OfficeKind)->setChecked(true);
 
   QObject::connect(bbChangeIconsSize, &QPushButton::clicked, this, [this] { bbChangeIconsSizeClick(); });
   QObject::connect(rgOfficeKind, &QButtonGroup::idClicked, this, [this](int id) { rgOfficeKindClick(id); });
@@ -85,17 +82,18 @@ void Tfrm_SystemConfig::refreshIconsSizeCaption() {
 }
 
 void Tfrm_SystemConfig::bbChangeIconsSizeClick() {
-  if (!frm_ImageListManage) frm_ImageListManage = new Tfrm_ImageListManage();
-  frm_ImageListManage->exec();
+  auto& st = shellUiState();
+  if (!st.frm_ImageListManage) st.frm_ImageListManage = new Tfrm_ImageListManage();
+  st.frm_ImageListManage->exec();
   refreshIconsSizeCaption();
-  if (ICONS_Accepted)
+  if (st.ICONS_Accepted)
     vz::os::ShowMessage_and_LOG(
         "Для корректного отображения изменений интерфейса\nрекомендуется выйти и повторно зайти в систему");
 }
 
 void Tfrm_SystemConfig::rgOfficeKindClick(int item) {
-  SYSTEM_OfficeKind = item;
-  SYSTEM_OfficeSettings = std::string(OFFICE_SettingValues[static_cast<std::size_t>(item)]);
+  shellUiState().SYSTEM_OfficeKind = item;
+  shellUiState().SYSTEM_OfficeSettings = std::string(OFFICE_SettingValues[static_cast<std::size_t>(item)]);
 }
 
 void Tfrm_SystemConfig::bbSaveSystemConfigClick() {

@@ -15,8 +15,6 @@ namespace vz::shell::ui {
 
 /// Index 0: the operating system's program opens DOCX results; 1: the built-in viewer.
 inline constexpr std::array<std::string_view, 2> OFFICE_SettingValues = {"SYSTEMOFFICE", "VORTENAINTERNAL"};
-extern std::string SYSTEM_OfficeSettings;
-extern int SYSTEM_OfficeKind;
 inline constexpr std::string_view ICONSSIZE_Key = "ICONSSIZE";
 inline constexpr std::string_view OFFICESETTINGS_Key = "OFFICESETTINGS";
 
@@ -38,7 +36,5 @@ class Tfrm_SystemConfig : public QDialog {
  private:
   QString m_iconsCaption;
 };
-
-extern Tfrm_SystemConfig* frm_SystemConfig;
 
 }  // namespace vz::shell::ui

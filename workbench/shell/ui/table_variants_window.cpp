@@ -6,6 +6,7 @@
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/memo_fix_font.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -21,8 +22,6 @@
 #include <iterator>
 
 namespace vz::shell::ui {
-
-Tfrm_TableVariants* frm_TableVariants_window = nullptr;
 
 namespace {
 
@@ -168,7 +167,7 @@ Tfrm_TableVariants::~Tfrm_TableVariants() {
       repo.slotGrid(t, s).OnRepaint = nullptr;
     }
   repo.OnCompareRezults = nullptr;
-  if (frm_TableVariants_window == this) frm_TableVariants_window = nullptr;
+  if (shellUiState().frm_TableVariants_window == this) shellUiState().frm_TableVariants_window = nullptr;
 }
 
 void Tfrm_TableVariants::Link_TableVariants_To_Main(vz::model::GridModel* tkr, vz::model::GridModel* ttr,
@@ -245,13 +244,14 @@ void Tfrm_TableVariants::bbLoadFromRTFFile(const QString& file) {
 }
 
 void Tfrm_TableVariants::bbRepositNotesClick() {
+  auto& st = shellUiState();
   MemoFixFont_Load(*mRepositNotes, false);
-  const QString caption = frm_MemoFixFont->windowTitle();
-  frm_MemoFixFont->setWindowTitle("Заметки к репозиторию проекта");
-  frm_MemoFixFont->exec();
+  const QString caption = st.frm_MemoFixFont->windowTitle();
+  st.frm_MemoFixFont->setWindowTitle("Заметки к репозиторию проекта");
+  st.frm_MemoFixFont->exec();
   // However the window was closed, its text is the notes now.
-  repo.RepositNotes = linesOf(frm_MemoFixFont->mMessageFixFont->toPlainText());
-  frm_MemoFixFont->setWindowTitle(caption);
+  repo.RepositNotes = linesOf(st.frm_MemoFixFont->mMessageFixFont->toPlainText());
+  st.frm_MemoFixFont->setWindowTitle(caption);
   refreshAll();
 }
 

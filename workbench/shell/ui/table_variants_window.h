@@ -77,6 +77,4 @@ class Tfrm_TableVariants : public QDialog {
   void slotAction(bool (tables::TTableVariants::*action)());
 };
 
-extern Tfrm_TableVariants* frm_TableVariants_window;
-
 }  // namespace vz::shell::ui

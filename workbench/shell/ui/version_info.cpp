@@ -8,8 +8,6 @@
 
 namespace vz::shell::ui {
 
-Tfrm_registration_form* frm_registration_form = nullptr;
-
 namespace {
 
 // What the build writes into the program's version resource.

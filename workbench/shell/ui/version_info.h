@@ -52,6 +52,4 @@ class Tfrm_registration_form : public QDialog {
   void showEvent(QShowEvent* event) override;
 };
 
-extern Tfrm_registration_form* frm_registration_form;
-
 }  // namespace vz::shell::ui

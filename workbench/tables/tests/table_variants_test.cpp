@@ -97,7 +97,8 @@ TEST_F(Repository, SlotButtonsNeedAChoiceAndSaveAndReopenRestoreEveryCell) {
 }
 
 TEST_F(Repository, UnloadAndSwapMarkTheProjectAndRecordUndo) {
-  tablesState().GRID_UNDO_SLOTS[model::GRID_TKR] = std::make_unique<TGridUndoRedo>(tkr, -1, nullptr, nullptr);
+  auto& st = tablesState();
+  st.GRID_UNDO_SLOTS[model::GRID_TKR] = std::make_unique<TGridUndoRedo>(tkr, -1, nullptr, nullptr);
   rep.rgSelectTablesSelectionChanged(0, 0);
   ASSERT_TRUE(rep.bbLoadFromTableClick());
   tkr.setCell(1, 1, "changed");
@@ -105,11 +106,11 @@ TEST_F(Repository, UnloadAndSwapMarkTheProjectAndRecordUndo) {
   EXPECT_FALSE(rep.bbUnloadToTableClick());
   EXPECT_EQ(tkr.cell(1, 1), "changed");
   answer.result = os::mrYes;
-  const int before = tablesState().GRID_UNDO_SLOTS[model::GRID_TKR]->snapshotCount();
+  const int before = st.GRID_UNDO_SLOTS[model::GRID_TKR]->snapshotCount();
   ASSERT_TRUE(rep.bbUnloadToTableClick());
   EXPECT_EQ(tkr.cell(1, 1), "a b");
   EXPECT_TRUE(model::modelState().PROJECT_MODIFIED);
-  EXPECT_EQ(tablesState().GRID_UNDO_SLOTS[model::GRID_TKR]->snapshotCount(), before + 1);
+  EXPECT_EQ(st.GRID_UNDO_SLOTS[model::GRID_TKR]->snapshotCount(), before + 1);
 
   model::ClearProjectModified();
   tkr.setCell(1, 1, "third");
@@ -118,7 +119,7 @@ TEST_F(Repository, UnloadAndSwapMarkTheProjectAndRecordUndo) {
   EXPECT_EQ(tkr.cell(1, 1), "third") << "swapping twice restores both";
   EXPECT_EQ(rep.slotGrid(1, 1).cell(1, 1), "a b");
   EXPECT_TRUE(model::modelState().PROJECT_MODIFIED);
-  EXPECT_EQ(tablesState().GRID_UNDO_SLOTS[model::GRID_TKR]->snapshotCount(), before + 3);
+  EXPECT_EQ(st.GRID_UNDO_SLOTS[model::GRID_TKR]->snapshotCount(), before + 3);
   ASSERT_TRUE(rep.bbClearTempTableClick());
   EXPECT_EQ(rep.slotGrid(1, 1).cell(1, 1), "");
 }

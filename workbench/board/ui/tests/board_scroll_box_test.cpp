@@ -100,6 +100,7 @@ TEST_F(BoardWidget, CtrlAndTheWheelZoomAboutTheMouse) {
 }
 
 TEST_F(BoardWidget, ALeftDragPansThroughTheSnapshot) {
+  auto& st = boardState();
   const TPointF origin = frame->Origin;
   auto send = [&](QEvent::Type t, QPointF p, Qt::MouseButton b, Qt::MouseButtons held) {
     QMouseEvent e(t, p, box.mapToGlobal(p), b, held, Qt::NoModifier);
@@ -107,16 +108,16 @@ TEST_F(BoardWidget, ALeftDragPansThroughTheSnapshot) {
   };
   send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
   send(QEvent::MouseMove, {25, 15}, Qt::NoButton, Qt::LeftButton);
-  EXPECT_TRUE(FrameDragActive);
-  ASSERT_TRUE(SnapshotImage);
-  EXPECT_TRUE(SnapshotImage->IsVisible());
-  const QImage shot = static_cast<BoardSnapshotImage&>(*SnapshotImage).widget()->pixmap().toImage();
+  EXPECT_TRUE(st.FrameDragActive);
+  ASSERT_TRUE(st.SnapshotImage);
+  EXPECT_TRUE(st.SnapshotImage->IsVisible());
+  const QImage shot = static_cast<BoardSnapshotImage&>(*st.SnapshotImage).widget()->pixmap().toImage();
   EXPECT_GT(countColour(shot, qRgb(128, 0, 128)), 100) << "the snapshot shows the surfaces";
   const auto shotPng = std::filesystem::temp_directory_path() / "vz_board_snapshot.png";
   shot.save(QString::fromStdString(shotPng.string()));
   send(QEvent::MouseButtonRelease, {25, 15}, Qt::LeftButton, Qt::NoButton);
-  EXPECT_FALSE(FrameDragActive);
-  EXPECT_FALSE(SnapshotImage->IsVisible());
+  EXPECT_FALSE(st.FrameDragActive);
+  EXPECT_FALSE(st.SnapshotImage->IsVisible());
   EXPECT_FLOAT_EQ(frame->Origin.x, origin.x + 20);
   EXPECT_FLOAT_EQ(frame->Origin.y, origin.y - 10);
 }

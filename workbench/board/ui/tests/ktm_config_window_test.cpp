@@ -4,7 +4,9 @@
 
 #include "workbench/board/ui/ktm_config_window.h"
 
+#include "workbench/board/board_state.h"
 #include "workbench/board/tests/board_test_util.h"
+#include "workbench/model/model_state.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,12 +26,12 @@ constexpr TColor kWhite = 0xFFFFFF;
 class KtmConfig : public testing::BoardTest {
  protected:
   KtmConfig() {
-    KTM_DrawDetailLines = true;
-    KTM_DiamDimsMode = false;
+    modelState().KTM_DrawDetailLines = true;
+    modelState().KTM_DiamDimsMode = false;
   }
   ~KtmConfig() override {
-    KTM_DrawDetailLines = true;
-    KTM_DiamDimsMode = false;
+    modelState().KTM_DrawDetailLines = true;
+    modelState().KTM_DiamDimsMode = false;
   }
   void press(const char* button) { dlg.findChild<QPushButton*>(button)->click(); }
   void pickColor(int item, TColor c) {
@@ -44,20 +46,21 @@ class KtmConfig : public testing::BoardTest {
 };
 
 TEST_F(KtmConfig, CancelPutsEverythingBackEvenAfterAPreset) {
-  const TColorGamma gamma = CURRENT_ColorGamma;
-  const TEntitySize sizes = CURRENT_EntitySize;
+  auto& st = boardState();
+  const TColorGamma gamma = st.CURRENT_ColorGamma;
+  const TEntitySize sizes = st.CURRENT_EntitySize;
   dlg.show();
   press("btnBlackAndWhite");
-  EXPECT_EQ(CURRENT_ColorGamma, BLACKWHITE_ColorGamma);  // a preset applies at once
+  EXPECT_EQ(st.CURRENT_ColorGamma, BLACKWHITE_ColorGamma);  // a preset applies at once
   dlg.RgEntityList()->button(4)->click();
   dlg.speEntitySize()->setValue(17);
   dlg.cbDrawDETAILlines()->setChecked(false);
   dlg.cbTMARdiamDrawEnd()->setChecked(true);
   dlg.reject();
-  EXPECT_EQ(CURRENT_ColorGamma, gamma);
-  EXPECT_EQ(CURRENT_EntitySize, sizes);
-  EXPECT_TRUE(KTM_DrawDetailLines);
-  EXPECT_FALSE(KTM_DiamDimsMode);
+  EXPECT_EQ(st.CURRENT_ColorGamma, gamma);
+  EXPECT_EQ(st.CURRENT_EntitySize, sizes);
+  EXPECT_TRUE(modelState().KTM_DrawDetailLines);
+  EXPECT_FALSE(modelState().KTM_DiamDimsMode);
   EXPECT_TRUE(dlg.cbDrawDETAILlines()->isChecked());
   EXPECT_FALSE(dlg.cbTMARdiamDrawEnd()->isChecked());
 }
@@ -94,12 +97,13 @@ TEST_F(KtmConfig, AColourGoesToEverySampleOfTheItemAndTheMarkerKeepsItsClearBrus
   EXPECT_EQ(dlg.Sample("shpTMAR").PenColor, 0x800080u);
   EXPECT_EQ(dlg.Sample("shpTMAR").BrushColor, markerBrush);
   dlg.accept();
-  EXPECT_EQ(CURRENT_ColorGamma[_surfTrace], 0x008080u);
-  EXPECT_EQ(CURRENT_ColorGamma[_dimTMAR], 0x800080u);
+  EXPECT_EQ(boardState().CURRENT_ColorGamma[_surfTrace], 0x008080u);
+  EXPECT_EQ(boardState().CURRENT_ColorGamma[_dimTMAR], 0x800080u);
 }
 
 TEST_F(KtmConfig, ASizeResizesTheItemsSampleAndTheOtherFollowsOnTheNextShowing) {
-  CURRENT_EntitySize[_axeLine] = 1;  // below the edit's floor
+  auto& st = boardState();
+  st.CURRENT_EntitySize[_axeLine] = 1;  // below the edit's floor
   dlg.show();
   const int right = dlg.Sample("shpDimLine1").Left + dlg.Sample("shpDimLine1").Width;
   dlg.RgEntityList()->button(4)->click();
@@ -110,8 +114,8 @@ TEST_F(KtmConfig, ASizeResizesTheItemsSampleAndTheOtherFollowsOnTheNextShowing) 
   dlg.RgEntityList()->button(6)->click();  // the axis: shown as it is, the edit clamps
   EXPECT_EQ(dlg.Sample("shpAxe").Height, 1);
   dlg.accept();
-  EXPECT_EQ(CURRENT_EntitySize[_dimAuxLine], 9);
-  EXPECT_EQ(CURRENT_EntitySize[_axeLine], 1);
+  EXPECT_EQ(st.CURRENT_EntitySize[_dimAuxLine], 9);
+  EXPECT_EQ(st.CURRENT_EntitySize[_axeLine], 1);
   dlg.show();
   EXPECT_EQ(dlg.Sample("shpDimLine2").Width, 9);
   EXPECT_EQ(dlg.speEntitySize()->value(), 2);
@@ -122,16 +126,16 @@ TEST_F(KtmConfig, CheckBoxesShowTheSwitchesOfTheProjectOpenNow) {
   dlg.show();
   dlg.cbTMARdiamDrawEnd()->setChecked(true);
   dlg.accept();
-  EXPECT_TRUE(KTM_DiamDimsMode);
+  EXPECT_TRUE(modelState().KTM_DiamDimsMode);
   // Another project loads with other switches: the window must not carry the old states over them.
-  KTM_DrawDetailLines = false;
-  KTM_DiamDimsMode = false;
+  modelState().KTM_DrawDetailLines = false;
+  modelState().KTM_DiamDimsMode = false;
   dlg.show();
   EXPECT_FALSE(dlg.cbDrawDETAILlines()->isChecked());
   EXPECT_FALSE(dlg.cbTMARdiamDrawEnd()->isChecked());
   dlg.accept();
-  EXPECT_FALSE(KTM_DrawDetailLines);
-  EXPECT_FALSE(KTM_DiamDimsMode);
+  EXPECT_FALSE(modelState().KTM_DrawDetailLines);
+  EXPECT_FALSE(modelState().KTM_DiamDimsMode);
 }
 
 TEST_F(KtmConfig, PickingBySampleAndABadIndex) {

@@ -46,11 +46,11 @@ class KtmWindow : public testing::BoardTest {
       fs::copy(kData / ("board" + std::string(ext)), dir / ("b" + std::string(ext)));
     stem = (dir / "b").string();
     window = std::make_unique<Tfrm_KTM>();
-    frm_KTM = window.get();
+    boardState().frm_KTM = window.get();
   }
   ~KtmWindow() override {
     Free_KTM(window.get());
-    frm_KTM = nullptr;
+    boardState().frm_KTM = nullptr;
     window.reset();
     model::clearTtrOperations();
     fs::remove_all(dir);
@@ -80,7 +80,7 @@ TEST_F(KtmWindow, BuiltBoardFillsTheListAndShowsItsFirstFrame) {
   EXPECT_EQ(window->rgOpers()->count(), 6);
   EXPECT_EQ(window->OperIndex(), 0);
   EXPECT_EQ(window->KTM_CurrentFrame, window->KTM_Model->ModelFrame(0));
-  EXPECT_EQ(KTM_ContourFileName, stem + ".CTR");
+  EXPECT_EQ(boardState().KTM_ContourFileName, stem + ".CTR");
   // Choosing an operation shows its frame, hides the old one and rebuilds the strip.
   window->rgOpers()->setCurrentRow(2);
   EXPECT_EQ(window->KTM_CurrentFrame, window->KTM_Model->ModelFrame(2));

@@ -6,8 +6,10 @@
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/project_files.h"
+#include "workbench/shell/shell_state.h"
 #include "workbench/shell/startup.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/splash.h"
 
 #include <QTabWidget>
@@ -40,8 +42,9 @@ TEST(DialogMode, StartWithoutParametersShowsSplashAndMainWindowAndFinishes) {
   QTimer poll;
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (vz::shell::ui::frm_logo && vz::shell::ui::frm_logo->isVisible()) splashSeen = true;
-    auto* main = vz::shell::ui::frm_vorMain;
+    if (vz::shell::ui::shellUiState().frm_logo && vz::shell::ui::shellUiState().frm_logo->isVisible())
+      splashSeen = true;
+    auto* main = vz::shell::ui::shellUiState().frm_vorMain;
     if (main && main->isVisible()) {
       caption = main->windowTitle().toStdString();
       pages = main->pcMain->count();
@@ -56,7 +59,7 @@ TEST(DialogMode, StartWithoutParametersShowsSplashAndMainWindowAndFinishes) {
   char* argv[] = {name, nullptr};
   vz::shell::ui::installDialogMode(1, argv);
   EXPECT_EQ(vz::shell::runWorkbench({}, "vortena-z", VZ_BIN_DIR), 0);
-  vz::shell::DialogMode_Runner = nullptr;
+  vz::shell::resetShellState();
   poll.stop();
 
   EXPECT_TRUE(splashSeen);

@@ -3,6 +3,7 @@
 // runs through the kernel in the mode its caption implies.
 
 #include "workbench/dialogs/tests/dialogs_test_support.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/shell/ui/main_window.h"
@@ -103,18 +104,18 @@ TEST(Examples, TheMenuOpensEachAsACopyUnderANewTemporaryName) {
     for (int tag = 0; tag < 10; ++tag) {
       SCOPED_TRACE(tag);
       window.acLoadEtalonsExecute(tag);
-      const std::string file = CURRENT_VORz_Files.ProjectFile;
+      const std::string file = modelState().CURRENT_VORz_Files.ProjectFile;
       EXPECT_TRUE(std::regex_search(file, std::regex(R"(/wZ\d{5}\.VORz$)"))) << file;
-      EXPECT_NE(file.find(CURRENT_VORz_Files.TempDir), std::string::npos) << file;
-      EXPECT_GT(TABLE_GRIDS[GRID_SURF]->rowCount(), 2);
-      EXPECT_FALSE(TABLE_GRIDS[GRID_SURF]->cell(1, 1).empty());
+      EXPECT_NE(file.find(modelState().CURRENT_VORz_Files.TempDir), std::string::npos) << file;
+      EXPECT_GT(modelState().TABLE_GRIDS[GRID_SURF]->rowCount(), 2);
+      EXPECT_FALSE(modelState().TABLE_GRIDS[GRID_SURF]->cell(1, 1).empty());
       EXPECT_EQ(window.mEtalons->actions()[tag]->text().toStdString(), vz::shell::ui::ETALON_CAPTIONS[tag]);
     }
     // Each copy was left untouched: opening the next one removed it.
     int left = 0;
-    for (const auto& f : fs::directory_iterator(CURRENT_VORz_Files.TempDir))
+    for (const auto& f : fs::directory_iterator(modelState().CURRENT_VORz_Files.TempDir))
       left += std::regex_match(f.path().filename().string(), std::regex(R"(wZ\d{5}\.VORz)")) ? 1 : 0;
     EXPECT_EQ(left, 1);
-    EXPECT_TRUE(fs::exists(CURRENT_VORz_Files.ProjectFile));
+    EXPECT_TRUE(fs::exists(modelState().CURRENT_VORz_Files.ProjectFile));
   }
 }

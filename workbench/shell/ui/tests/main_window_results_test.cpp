@@ -4,6 +4,7 @@
 
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
@@ -63,7 +64,7 @@ class MainWindowResults : public ::testing::Test {
 }  // namespace
 
 TEST_F(MainWindowResults, TheFourTablesBecomeFourSheets) {
-  TABLE_GRIDS[GRID_SURF]->setCell(0, 1, "005");
+  modelState().TABLE_GRIDS[GRID_SURF]->setCell(0, 1, "005");
   const std::string xls = (m_dir / "shaft.xls").string();
   m_presenter.answer = vz::os::mrNo;
   m_window->acExportToXLSExecute();

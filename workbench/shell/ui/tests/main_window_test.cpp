@@ -8,9 +8,9 @@
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
-#include "workbench/model/project_state.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
@@ -89,7 +89,7 @@ class MainWindow : public ::testing::Test {
 }  // namespace
 
 TEST_F(MainWindow, EditMarksTheCellUndoRestoresItSaveClearsTheFlagAndRemembersTheFile) {
-  GridModel& surfs = *TABLE_GRIDS[GRID_SURF];
+  GridModel& surfs = *modelState().TABLE_GRIDS[GRID_SURF];
   const std::string before = surfs.cell(1, 1);
   typeInto(GRID_SURF, 1, 1, "4200");
   EXPECT_EQ(surfs.cell(1, 1), "4200");
@@ -97,7 +97,7 @@ TEST_F(MainWindow, EditMarksTheCellUndoRestoresItSaveClearsTheFlagAndRemembersTh
   EXPECT_EQ(surfs.paintCell(1, 1).Brush, clYellow);
   EXPECT_EQ(m_window->grids[GRID_SURF]->gridModel()->index(1, 1).data(Qt::BackgroundRole).value<QColor>(),
             QColor(255, 255, 0));
-  EXPECT_TRUE(PROJECT_MODIFIED);
+  EXPECT_TRUE(modelState().PROJECT_MODIFIED);
 
   QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
   QCoreApplication::processEvents();
@@ -107,9 +107,9 @@ TEST_F(MainWindow, EditMarksTheCellUndoRestoresItSaveClearsTheFlagAndRemembersTh
 
   typeInto(GRID_SURF, 12, 2, "5");
   ASSERT_TRUE(m_window->acFileSaveExecute());
-  EXPECT_FALSE(PROJECT_MODIFIED);
+  EXPECT_FALSE(modelState().PROJECT_MODIFIED);
   m_window.reset();  // the recent files are written when the window goes
-  const std::string cfg = readFile(fs::path(CURRENT_VORz_Files.ConfigDir) / std::string(SettingsFileName));
+  const std::string cfg = readFile(fs::path(modelState().CURRENT_VORz_Files.ConfigDir) / std::string(SettingsFileName));
   EXPECT_NE(cfg.find("[OPENRECENT]"), std::string::npos) << cfg;
   EXPECT_NE(cfg.find("0=" + m_project.string()), std::string::npos) << cfg;
 }
@@ -134,12 +134,12 @@ TEST_F(MainWindow, ClosingWithEditsAsksSaveDiscardOrCancel) {
   EXPECT_FALSE(m_window->close());  // Cancel: the window and the edit stay
   EXPECT_EQ(captions, (std::vector<std::string>{"Сохранить ", "Не сохранять ", "Отмена "}));
   EXPECT_TRUE(m_window->isVisible());
-  EXPECT_EQ(TABLE_GRIDS[GRID_TKR]->cell(3, 1), "125");
+  EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(3, 1), "125");
   EXPECT_TRUE(log.contains("QUIT, but NOT SAVE!!!"));
 
   answer(vz::os::mrYes);  // Save writes the project and closes
   EXPECT_TRUE(m_window->close());
-  EXPECT_FALSE(PROJECT_MODIFIED);
+  EXPECT_FALSE(modelState().PROJECT_MODIFIED);
   EXPECT_NE(readFile(m_project).find("125"), std::string::npos);
   // The header captions are the window's, not the project's.
   EXPECT_EQ(readFile(m_project).find("Верх. откл."), std::string::npos);
@@ -157,11 +157,12 @@ TEST_F(MainWindow, DimensionCalculationRunsTheKernelIntoTheReportPane) {
   EXPECT_FALSE(shot.isNull());
   shot.save(QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window.png").string()));
   EXPECT_EQ(m_window->pcMain->count(), 5);
-  EXPECT_GT(TABLE_GRIDS[GRID_TTR]->rowCount(), 10);
+  EXPECT_GT(modelState().TABLE_GRIDS[GRID_TTR]->rowCount(), 10);
 
   const int r = m_window->acKernod_Execute(1);
   EXPECT_EQ(m_window->pcMain->currentIndex(), vz::shell::ui::PAGE_REZULT);
-  EXPECT_TRUE(fs::exists(CURRENT_VORz_Files.ReportFile)) << "the kernel wrote no report (result " << r << ")";
+  EXPECT_TRUE(fs::exists(modelState().CURRENT_VORz_Files.ReportFile))
+      << "the kernel wrote no report (result " << r << ")";
   EXPECT_GT(m_window->rmRezults->lines().size(), 5u);
   EXPECT_FALSE(m_window->rmRezults->toPlainText().isEmpty());
   m_window->rmRezults->resize(1000, 600);
@@ -206,31 +207,31 @@ TEST_F(MainWindow, ChainAndTopologyCommandsSitInTheirMenusAndAreEnabled) {
 }
 
 TEST_F(MainWindow, OutlineWithoutContourOptionDoesNotStartTheKernel) {
-  const std::int32_t ix = Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", vnvxOPTIONS);
+  const std::int32_t ix = Get_Option_Index("NOVARIL-TM", "CONTOUR_MAKE", modelState().vnvxOPTIONS);
   ASSERT_GE(ix, 0);
   Set_Option_Value(ix, "0");
-  std::ofstream(CURRENT_VORz_Files.ReportFile) << "old report\n";
+  std::ofstream(modelState().CURRENT_VORz_Files.ReportFile) << "old report\n";
   EXPECT_NE(m_window->acKernod_Execute(2), 0);
   // The old report is gone and no new one was written.
-  EXPECT_FALSE(fs::exists(CURRENT_VORz_Files.ReportFile));
-  const std::string cad = readFile(CURRENT_VORz_Files.CADErrFile);
+  EXPECT_FALSE(fs::exists(modelState().CURRENT_VORz_Files.ReportFile));
+  const std::string cad = readFile(modelState().CURRENT_VORz_Files.CADErrFile);
   EXPECT_EQ(cad, "CAD-FILE=NUL\nCAD-ID=NUL\nERR-MSG=Not check CONTOUR_MAKE\n");
 }
 
 TEST_F(MainWindow, AFailedOpenKeepsTheOpenProject) {
   const std::string caption = m_window->windowTitle().toStdString();
-  const std::string cell = TABLE_GRIDS[GRID_TKR]->cell(3, 3);
+  const std::string cell = modelState().TABLE_GRIDS[GRID_TKR]->cell(3, 3);
   EXPECT_LT(m_window->Open_VORz_Project((m_dir / "missing.VORz").string()), 0);
   EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
-  EXPECT_EQ(TABLE_GRIDS[GRID_TKR]->cell(3, 3), cell);
-  EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, m_project.string());
+  EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(3, 3), cell);
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, m_project.string());
 }
 
 TEST_F(MainWindow, SelectionKeysRecentWarningAndAbout) {
   m_window->pcMain->setCurrentIndex(GRID_TKR);
   QCoreApplication::processEvents();
   auto* view = m_window->grids[GRID_TKR];
-  GridModel& tkr = *TABLE_GRIDS[GRID_TKR];
+  GridModel& tkr = *modelState().TABLE_GRIDS[GRID_TKR];
   const std::string nominal = tkr.cell(3, 2);
   // Ctrl+C on one cell switches its "*" on and off.
   view->setCurrentIndex(view->gridModel()->index(2, 3));
@@ -245,7 +246,7 @@ TEST_F(MainWindow, SelectionKeysRecentWarningAndAbout) {
   EXPECT_EQ(tkr.cell(4, 1), "");
   EXPECT_EQ(tkr.cell(5, 2), "");
   EXPECT_EQ(tkr.selection(), (TGridRect{5, 2, 5, 2}));
-  EXPECT_TRUE(PROJECT_MODIFIED);
+  EXPECT_TRUE(modelState().PROJECT_MODIFIED);
 
   vz::os::LogCapture log;
   m_window->openRecent(m_project.string());
@@ -261,7 +262,7 @@ TEST_F(MainWindow, SelectionKeysRecentWarningAndAbout) {
 TEST_F(MainWindow, ColumnDialogHidesAnUntickedColumnAndEscapeKeepsAll) {
   m_window->pcMain->setCurrentIndex(GRID_TKR);
   QCoreApplication::processEvents();
-  GridModel& tkr = *TABLE_GRIDS[GRID_TKR];
+  GridModel& tkr = *modelState().TABLE_GRIDS[GRID_TKR];
   auto onDialog = [](std::function<void(QDialog&)> act) {
     auto* t = new QTimer();
     t->setInterval(20);
@@ -301,7 +302,7 @@ TEST_F(MainWindow, AKernelMessageOfTheDrawingMarksAndSelectsItsCell) {
   fs::copy_file(fs::path(VZ_SOURCE_DIR) / "tests/e2e/examples/fixtures/chain_without_machining.VORz", chain);
   ASSERT_GE(m_window->Open_VORz_Project(chain.string()), 0);
   EXPECT_NE(m_window->acKernod_Execute(1), 0);
-  const auto& err = vz::model::LAST_Kernod_Error;
+  const auto& err = vz::model::modelState().LAST_Kernod_Error;
   ASSERT_EQ(err.Table, GRID_TKR);
   EXPECT_EQ(err.TableTag.substr(0, 1), "K");
   const QModelIndex current = m_window->grids[GRID_TKR]->currentIndex();
@@ -314,7 +315,7 @@ TEST_F(MainWindow, AnOlderProjectIsConvertedBesideItAndOpened) {
   fs::copy_file(fs::path(VZ_SOURCE_DIR) / "tests/e2e/workbench/fixtures/old.VORk", old);
   m_window->acConvertVORkExecute(old.string());
   EXPECT_TRUE(fs::exists(m_dir / "old.VORz"));
-  EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, (m_dir / "old.VORz").string());
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, (m_dir / "old.VORz").string());
   EXPECT_NE(m_window->windowTitle().toStdString().find("old.VORz"), std::string::npos)
       << m_window->windowTitle().toStdString();
 }

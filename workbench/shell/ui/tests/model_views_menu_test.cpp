@@ -8,10 +8,9 @@
 #include "workbench/cad/openscad_model.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/body_contours.h"
-#include "workbench/model/contour_seq_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
-#include "workbench/model/project_state.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/tests/program_folder.h"
@@ -52,9 +51,9 @@ TEST(ModelViewsMenu, OpenSCADPartOfTheExampleFromItsTables) {
     EXPECT_EQ(items,
               (QStringList{"Улучшение пропорций контура детали", "acCheckTopology", "-", "3D-деталь в OpenSCAD"}));
 
-    MainAxe_ID = NOT_SET_INT;
+    modelState().MainAxe_ID = NOT_SET_INT;
     models->actions().back()->trigger();
-    ASSERT_EQ(opened, std::vector<std::string>{CURRENT_VORz_Files.WorkDir + "$3D_Чертеж.scad"});
+    ASSERT_EQ(opened, std::vector<std::string>{modelState().CURRENT_VORz_Files.WorkDir + "$3D_Чертеж.scad"});
     std::ifstream in(opened[0]);
     std::stringstream text;
     text << in.rdbuf();

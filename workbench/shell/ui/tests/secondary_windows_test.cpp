@@ -7,10 +7,11 @@
 #include "workbench/shell/ui/secondary_windows.h"
 
 #include "workbench/dialogs/tests/dialogs_test_support.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
-#include "workbench/model/project_state.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/model/ui/model_ui_state.h"
 #include "workbench/model/ui/options_window.h"
 #include "workbench/office/rtf_text.h"
 #include "workbench/os/dialog_service.h"
@@ -21,6 +22,7 @@
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/notes_window.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/support_mail_window.h"
 #include "workbench/shell/ui/table_variants_window.h"
 #include "workbench/shell/ui/tests/program_folder.h"
@@ -88,7 +90,7 @@ class SecondaryWindows : public ::testing::Test {
   void openWindow() {
     m_window.reset();
     m_window = std::make_unique<Tfrm_vorMain>();
-    frm_vorMain = m_window.get();
+    shellUiState().frm_vorMain = m_window.get();
     m_window->show();
     ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
     ClearProjectModified();
@@ -117,7 +119,7 @@ class SecondaryWindows : public ::testing::Test {
 }  // namespace
 
 TEST_F(SecondaryWindows, NotesPictureIsWrittenIntoTheProjectOnSaveAndComesBack) {
-  Tfrm_Notes_IMG_RTF& notes = *frm_Notes_IMG_RTF;
+  Tfrm_Notes_IMG_RTF& notes = *shellUiState().frm_Notes_IMG_RTF;
   m_window->acLoadEtalonsExecute(0);  // an example brings the notes window up
   EXPECT_TRUE(notes.isVisible());
   ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
@@ -131,7 +133,7 @@ TEST_F(SecondaryWindows, NotesPictureIsWrittenIntoTheProjectOnSaveAndComesBack) 
   notes.rmNotes->setPlainText("эскиз заготовки");
   notes.actSaveAllToINIExecute();
   EXPECT_FALSE(notes.isVisible());
-  EXPECT_EQ(vz::model::ui::frm_all_Options->NOTES->toPlainText(), "эскиз заготовки");
+  EXPECT_EQ(vz::model::ui::modelUiState().frm_all_Options->NOTES->toPlainText(), "эскиз заготовки");
   ASSERT_TRUE(m_window->acFileSaveExecute());
   const std::string stored = projectValue("NOTES", "PNG");
   ASSERT_FALSE(stored.empty());
@@ -143,7 +145,7 @@ TEST_F(SecondaryWindows, NotesPictureIsWrittenIntoTheProjectOnSaveAndComesBack) 
   // Reopened, the window shows it again; the text came back as the option.
   openWindow();
   EXPECT_EQ(notes.picture().size(), QSize(1800, 500));
-  EXPECT_EQ(vz::model::ui::frm_all_Options->NOTES->toPlainText(), "эскиз заготовки");
+  EXPECT_EQ(vz::model::ui::modelUiState().frm_all_Options->NOTES->toPlainText(), "эскиз заготовки");
   notes.resize(700, 420);
   EXPECT_TRUE(notes.grab().save(artefact("notes_window.png")));
 
@@ -166,8 +168,8 @@ TEST_F(SecondaryWindows, NotesPictureIsWrittenIntoTheProjectOnSaveAndComesBack) 
 }
 
 TEST_F(SecondaryWindows, RepositorySlotsChangeTheMainTableAndSurviveSaveAndReopen) {
-  Tfrm_TableVariants& repo = *frm_TableVariants_window;
-  GridModel& tkr = *TABLE_GRIDS[GRID_TKR];
+  Tfrm_TableVariants& repo = *shellUiState().frm_TableVariants_window;
+  GridModel& tkr = *modelState().TABLE_GRIDS[GRID_TKR];
   const std::string original = tkr.cell(3, 1);
   repo.show();
   repo.pcTables->setCurrentIndex(0);
@@ -176,12 +178,12 @@ TEST_F(SecondaryWindows, RepositorySlotsChangeTheMainTableAndSurviveSaveAndReope
   ASSERT_TRUE(repo.bbLoadFromTable->isEnabled());
   repo.bbLoadFromTable->click();
   EXPECT_EQ(frm_TableVariants().slotGrid(1, 2).cell(3, 1), original);
-  EXPECT_FALSE(PROJECT_MODIFIED) << "copying into a slot leaves the project's tables alone";
+  EXPECT_FALSE(modelState().PROJECT_MODIFIED) << "copying into a slot leaves the project's tables alone";
 
   tkr.setCell(3, 1, "999");
   repo.bbUnloadToTable->click();
   EXPECT_EQ(tkr.cell(3, 1), original);
-  EXPECT_TRUE(PROJECT_MODIFIED);
+  EXPECT_TRUE(modelState().PROJECT_MODIFIED);
   EXPECT_EQ(m_window->grids[GRID_TKR]->gridModel()->index(1, 3).data().toString().toStdString(), original);
   repo.adjustSize();
   EXPECT_TRUE(repo.grab().save(artefact("table_variants_slots.png")));
@@ -211,7 +213,7 @@ TEST_F(SecondaryWindows, RepositorySlotsChangeTheMainTableAndSurviveSaveAndReope
 }
 
 TEST_F(SecondaryWindows, SupportRequestWarnsWhenEmptyAndShowsTheOutcomeFromTheGuiThread) {
-  Tfrm_SendEmail& mail = *frm_SendEmail;
+  Tfrm_SendEmail& mail = *shellUiState().frm_SendEmail;
   const fs::path request = vz::shell::Support_Request_File(m_project.string());
   mail.show();
   EXPECT_TRUE(mail.CBAttachVORxFile->isChecked());
@@ -231,7 +233,7 @@ TEST_F(SecondaryWindows, SupportRequestWarnsWhenEmptyAndShowsTheOutcomeFromTheGu
   EXPECT_TRUE(fs::exists(request));
 
   // A server that is not there: the worker's "sendBAD" is shown in the GUI thread.
-  const fs::path cfg = vz::shell::supportSettingsFile(CURRENT_VORz_Files.ConfigDir);
+  const fs::path cfg = vz::shell::supportSettingsFile(modelState().CURRENT_VORz_Files.ConfigDir);
   std::ofstream(cfg) << "[SUPPORT]\nSUPPORT_SMTP_HOST=127.0.0.1\nSUPPORT_SMTP_PORT=1\nSUPPORT_MAILBOX=s@example.test\n";
   ::chmod(cfg.c_str(), 0600);
   const auto gui = std::this_thread::get_id();
@@ -258,22 +260,22 @@ TEST_F(SecondaryWindows, SupportRequestWarnsWhenEmptyAndShowsTheOutcomeFromTheGu
 TEST_F(SecondaryWindows, MenusReachTheWindows) {
   ASSERT_NE(m_window->ac_ShowOPTIONS, nullptr);
   m_window->ac_ShowOPTIONS->trigger();
-  EXPECT_TRUE(vz::model::ui::frm_all_Options->isVisible());
+  EXPECT_TRUE(vz::model::ui::modelUiState().frm_all_Options->isVisible());
   m_window->ac_TableRepository->trigger();
-  EXPECT_TRUE(frm_TableVariants_window->isVisible());
+  EXPECT_TRUE(shellUiState().frm_TableVariants_window->isVisible());
   m_window->ac_TableRepository->trigger();
-  EXPECT_FALSE(frm_TableVariants_window->isVisible());
+  EXPECT_FALSE(shellUiState().frm_TableVariants_window->isVisible());
   bool inInfo = false;
   for (QAction* menu : m_window->menuBar()->actions())
     if (menu->text() == "Информация")
       for (QAction* a : menu->menu()->actions()) inInfo = inInfo || a == m_window->minfo_UserSupport;
   EXPECT_TRUE(inInfo);
   // The options window's calculation-mode button reaches the mode window.
-  EXPECT_TRUE(vz::model::ui::frm_all_Options->OnCalcModeClick);
+  EXPECT_TRUE(vz::model::ui::modelUiState().frm_all_Options->OnCalcModeClick);
 }
 
 TEST_F(SecondaryWindows, BlankFromTheDrawingGoesThroughADimensionFileThatIsRemovedAfterwards) {
-  auto& options = *vz::model::ui::frm_all_Options;
+  auto& options = *vz::model::ui::modelUiState().frm_all_Options;
   std::string file, text;
   options.seams.ReplaceTTRFromFile = [&](const std::string& f) {
     file = f;

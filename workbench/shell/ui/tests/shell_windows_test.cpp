@@ -6,6 +6,7 @@
 #include "workbench/os/dialog_service.h"
 #include "workbench/shell/ui/grid_hints.h"
 #include "workbench/shell/ui/icon_size_window.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/splash.h"
 #include "workbench/shell/ui/system_config.h"
 #include "workbench/shell/ui/version_info.h"
@@ -71,6 +72,7 @@ struct Notices : vz::os::BatchDialogPresenter {
 }  // namespace
 
 TEST(SystemConfig, IconSizeFromTheSettings) {
+  auto& st = dialogsState();
   vz::dialogs::testing::testApp();
   SettingsFolder settings;
   struct Case {
@@ -79,18 +81,18 @@ TEST(SystemConfig, IconSizeFromTheSettings) {
     bool notice;
   };
   for (const Case& c : {Case{"30", 20, true}, Case{"24", 24, false}, Case{"0", 20, false}, Case{"", 20, false}}) {
-    dialogsState().CURRENT_IconsSize = 20;
+    st.CURRENT_IconsSize = 20;
     vz::model::SetVORTENARegistryValueUTF8(ICONSSIZE_Key, c.stored);
     vz::model::SetVORTENARegistryValueUTF8(OFFICESETTINGS_Key, "VORTENAINTERNAL");
     Notices notices;
     vz::os::ScopedDialogPresenter scoped(notices);
     Tfrm_SystemConfig window;
-    EXPECT_EQ(dialogsState().CURRENT_IconsSize, c.size) << c.stored;
+    EXPECT_EQ(st.CURRENT_IconsSize, c.size) << c.stored;
     EXPECT_EQ(window.bbChangeIconsSize->text().toStdString(), "Размер иконок: " + std::to_string(c.size));
     if (c.notice)
       EXPECT_EQ(notices.texts, std::vector<std::string>{"ERROR: Set_EXTRNAL_IconsSize_to_VORTENA_System:30"});
     else EXPECT_TRUE(notices.texts.empty()) << c.stored;
-    EXPECT_EQ(SYSTEM_OfficeKind, 1);
+    EXPECT_EQ(shellUiState().SYSTEM_OfficeKind, 1);
     if (c.size == 24) {
       window.rgOfficeKindClick(0);
       window.bbSaveSystemConfigClick();
@@ -100,51 +102,53 @@ TEST(SystemConfig, IconSizeFromTheSettings) {
       savePicture(window, "system_config.png");
     }
   }
-  dialogsState().CURRENT_IconsSize = 20;
+  st.CURRENT_IconsSize = 20;
 }
 
 TEST(IconSizeWindow, ClosingWithoutApplyingKeepsTheClickedSizeButReturnsTheRadio) {
+  auto& st = dialogsState();
   vz::dialogs::testing::testApp();
-  dialogsState().CURRENT_IconsSize = 20;
+  st.CURRENT_IconsSize = 20;
   Tfrm_ImageListManage window;
   window.show();
-  EXPECT_EQ(ICONS_SavedItemIndex, 1);
+  EXPECT_EQ(shellUiState().ICONS_SavedItemIndex, 1);
   window.RadioGroup1->button(4)->click();  // 40
-  EXPECT_EQ(dialogsState().CURRENT_IconsSize, 40);
-  EXPECT_EQ(ICONS_InfoText, "Выходной размер:40");
+  EXPECT_EQ(st.CURRENT_IconsSize, 40);
+  EXPECT_EQ(shellUiState().ICONS_InfoText, "Выходной размер:40");
   savePicture(window, "icon_sizes.png");
   window.close();
-  EXPECT_EQ(dialogsState().CURRENT_IconsSize, 40);
+  EXPECT_EQ(st.CURRENT_IconsSize, 40);
   EXPECT_EQ(window.selectedItem(), 1);
-  EXPECT_FALSE(ICONS_Accepted);
+  EXPECT_FALSE(shellUiState().ICONS_Accepted);
   // "Auto" applied stores the default size.
   window.show();
   window.RadioGroup1->button(0)->click();
   window.bbSetToVortena->click();
-  EXPECT_TRUE(ICONS_Accepted);
-  EXPECT_EQ(dialogsState().CURRENT_IconsSize, 20);
+  EXPECT_TRUE(shellUiState().ICONS_Accepted);
+  EXPECT_EQ(st.CURRENT_IconsSize, 20);
   EXPECT_EQ(window.selectedItem(), 0);
-  dialogsState().CURRENT_IconsSize = 20;
+  st.CURRENT_IconsSize = 20;
 }
 
 TEST(Splash, MinimumTimeFadeAndRecreation) {
+  auto& st = shellUiState();
   vz::dialogs::testing::testApp();
   Show_Logo(0);
-  EXPECT_EQ(LOGO_MinShowMs, 1500);
-  ASSERT_NE(frm_logo, nullptr);
-  Tfrm_logo* first = frm_logo;
-  savePicture(*frm_logo, "splash.png");
+  EXPECT_EQ(st.LOGO_MinShowMs, 1500);
+  ASSERT_NE(st.frm_logo, nullptr);
+  Tfrm_logo* first = st.frm_logo;
+  savePicture(*st.frm_logo, "splash.png");
   Free_Logo();
-  EXPECT_EQ(frm_logo, nullptr);
+  EXPECT_EQ(st.frm_logo, nullptr);
 
   Show_Logo(-500);
-  EXPECT_NE(frm_logo, nullptr);
-  EXPECT_EQ(LOGO_FadeDirection, -1);
-  EXPECT_EQ(LOGO_MinShowMs, 500);
-  for (int i = 0; i < 40; ++i) frm_logo->Timer1Timer();
-  EXPECT_EQ(LOGO_Alpha, 2);  // 254, 247, ... 2 and stays there
+  EXPECT_NE(st.frm_logo, nullptr);
+  EXPECT_EQ(st.LOGO_FadeDirection, -1);
+  EXPECT_EQ(st.LOGO_MinShowMs, 500);
+  for (int i = 0; i < 40; ++i) st.frm_logo->Timer1Timer();
+  EXPECT_EQ(st.LOGO_Alpha, 2);  // 254, 247, ... 2 and stays there
   // The time is over: Wait_Logo still waits a second.
-  LOGO_StartTick -= 5000;
+  st.LOGO_StartTick -= 5000;
   const auto start = tickCountMs();
   Wait_Logo();
   EXPECT_GE(tickCountMs() - start, 1000);
@@ -152,8 +156,8 @@ TEST(Splash, MinimumTimeFadeAndRecreation) {
   (void)first;
 
   Show_Logo(500);
-  for (int i = 0; i < 40; ++i) frm_logo->Timer1Timer();
-  EXPECT_EQ(LOGO_Alpha, 252);
+  for (int i = 0; i < 40; ++i) st.frm_logo->Timer1Timer();
+  EXPECT_EQ(st.LOGO_Alpha, 252);
   Free_Logo();
 }
 
