@@ -7,6 +7,7 @@
 #include "workbench/model/body_contours.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/contour_passes.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/part_contour.h"
 #include "workbench/os/log.h"
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t n = 0;
   if (Read_CTR_DETAIL_PORTION_to_SurfsCTR_ONE_oper_Data(file, mx, my, n)) Load_CTR_SurfLines_To_GSURF(n);
   Get_OperIDs_From_CTR_File(file);
-  MainAxe_ID = size % 2 == 0 ? 1 : NOT_SET_INT;
+  modelState().MainAxe_ID = size % 2 == 0 ? 1 : NOT_SET_INT;
   Load_CTR_Contours_Model(file, {}, CTR_FILTER_REAL_ONLY | static_cast<unsigned>(T_surfsFilter::MIRRORsurf), true);
   Link_CONTOUR_SEQs_SurfLines_in_CTR_File(file, file + ".xy", false);
   PreProcess_CTR_or_LTR_file_to_CTR_file_for_NO_COORD_ONLY(file, file + ".xy");

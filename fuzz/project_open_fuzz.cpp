@@ -5,6 +5,7 @@
 #include "fuzz/fuzz_support.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
@@ -22,13 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vz::os::logOpen("/dev/null");
     for (int i = 0; i < GRID_COUNT; ++i) {
       setupTableGrid(grids[i], i);
-      TABLE_GRIDS[static_cast<std::size_t>(i)] = &grids[i];
+      modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &grids[i];
     }
     return true;
   }();
   (void)ready;
   Reset_VORz_Files_State();
-  CURRENT_VORz_Files.TemplateFile = VZ_TEMPLATE_FILE;
+  modelState().CURRENT_VORz_Files.TemplateFile = VZ_TEMPLATE_FILE;
   Reset_Options_State();
   Init_Options_At_Program_Start();
   clearAllCellChecks();

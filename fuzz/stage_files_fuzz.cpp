@@ -3,6 +3,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/ttp_file.h"
@@ -19,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vz::os::logOpen("/dev/null");
     setupTableGrid(pln, GRID_PLN);
     setupTableGrid(ttr, GRID_TTR);
-    TABLE_GRIDS[GRID_PLN] = &pln;
-    TABLE_GRIDS[GRID_TTR] = &ttr;
+    modelState().TABLE_GRIDS[GRID_PLN] = &pln;
+    modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
     return true;
   }();
   (void)ready;
-  KERNEL_WORK_FILES[kwfPLN] = vz::fuzz::writeInput("VORTENA.PLN", data, size);
+  modelState().KERNEL_WORK_FILES[kwfPLN] = vz::fuzz::writeInput("VORTENA.PLN", data, size);
   Load_Kernod_PLN_File_To_GPLN();
-  KERNEL_WORK_FILES[kwfTTP] = vz::fuzz::writeInput("VORTENA.TTP", data, size);
+  modelState().KERNEL_WORK_FILES[kwfTTP] = vz::fuzz::writeInput("VORTENA.TTP", data, size);
   Load_Kernod_TTP_File_To_GTTR();
   Build_GTTR_Oper_Index_and_Check_NOP(true, true);
   Insert_Oper_Rows_in_GTTR(static_cast<std::int32_t>(size % 50), {{{4, "1"}}});

@@ -7,6 +7,7 @@
 #include "kernel/contour/surface_lookup.h"
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/errout.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 
 #include <algorithm>
@@ -59,11 +60,11 @@ struct Extent {
   float minX = 9999.0f, minY = 9999.0f, maxX = -9999.0f, maxY = -9999.0f;
 };
 
-void cornerOf(int i, std::int16_t OPER, std::vector<float>& X, std::vector<float>& Y, Extent& ext) {
+void cornerOf(int i, std::int16_t OPER, frame::Vector<float>& X, frame::Vector<float>& Y, Extent& ext) {
   const surfItem& r = surfSeq(i);
   // A surface outside the contours has no corner: its vertex is not set.
   if (inNotContourList(r.sID)) {
-    X[static_cast<std::size_t>(i)] = Y[static_cast<std::size_t>(i)] = kNotSetReal;
+    X[i] = Y[i] = kNotSetReal;
     return;
   }
   const int s = r.sID;
@@ -111,7 +112,7 @@ void mirrorAboutAxis(std::int16_t Contour_ID) {
 
 // Load: every record of the chain belongs to the contour and holds the
 // surface at its place in the list, none after the list's last surface.
-void loadChain(std::int16_t Contour_ID, std::span<const std::int16_t> surfSeq_sID) {
+void loadChain(std::int16_t Contour_ID, frame::Span<const std::int16_t> surfSeq_sID) {
   surfItem free;
   free.sID = 0;
   free.sContour_ID = Contour_ID;
@@ -184,10 +185,10 @@ void setKindsAndDirections(int c, std::int16_t OPER, int cmd) {
 
 // Uniqueness: the first surface listed twice is reported.
 void checkUniqueSurfaces(int c) {
-  std::vector<std::int16_t> ids(static_cast<std::size_t>(c));
-  for (int i = 1; i <= c; ++i) ids[static_cast<std::size_t>(i - 1)] = surfSeq(i).sID;
-  const int dup = frame::FirstDuplicateInSet(std::span<const std::int16_t>(ids), c);
-  if (dup > 0) raiseMessage("GR07", {ErrI(1, ids[static_cast<std::size_t>(dup - 1)])});
+  frame::Vector<std::int16_t> ids(c);
+  for (int i = 1; i <= c; ++i) ids(i) = surfSeq(i).sID;
+  const int dup = frame::FirstDuplicateInSet(frame::Span<const std::int16_t>(ids), c);
+  if (dup > 0) raiseMessage("GR07", {ErrI(1, ids(dup))});
 }
 
 // The closing record and its successor after the c records (the two first
@@ -230,16 +231,16 @@ void takeSketchSegments() {
 // The corners of records 1..m with their successors, and the segments of
 // records 2..m between them; gives the bounding box of the corners.
 Extent segmentsFromCorners(int m, std::int16_t OPER) {
-  std::vector<float> X(static_cast<std::size_t>(m + 1), -1.0f);
-  std::vector<float> Y(static_cast<std::size_t>(m + 1), -2.0f);
+  frame::Vector<float> X(m + 1, -1.0f);
+  frame::Vector<float> Y(m + 1, -2.0f);
   Extent ext;
   for (int i = 1; i <= m; ++i) cornerOf(i, OPER, X, Y, ext);
   for (int i = 2; i <= m; ++i) {
     surfItem& r = surfSeq(i);
-    r.x1 = X[static_cast<std::size_t>(i - 1)];
-    r.y1 = Y[static_cast<std::size_t>(i - 1)];
-    r.x2 = X[static_cast<std::size_t>(i)];
-    r.y2 = Y[static_cast<std::size_t>(i)];
+    r.x1 = X[i - 1];
+    r.y1 = Y[i - 1];
+    r.x2 = X[i];
+    r.y2 = Y[i];
   }
   return ext;
 }
@@ -269,7 +270,7 @@ void setChainStart(int m, bool complex, const Extent& ext) {
 
 }  // namespace
 
-void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16_t> surfSeq_sID, std::int16_t OPER) {
+void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, frame::Span<const std::int16_t> surfSeq_sID, std::int16_t OPER) {
   const int cmd = frame::CommandCode;
   loadChain(Contour_ID, surfSeq_sID);
   const int c = countAndCheckMembership();

@@ -4,6 +4,8 @@
 // writes the contours of the part and of its operations. It leaves the chain
 // in surfSeq / surfSeqSize (part_tables.h).
 
+#include "kernel/frame/int_indexed.h"
+
 #include <cstdint>
 #include <span>
 
@@ -18,6 +20,6 @@ namespace vz::kernel::contour {
 /// Every check reports through ERROUT and goes on as far as the stop policy
 /// lets it. A list that would need more records than the chain holds is
 /// stopped with a message and leaves no records beyond the capacity.
-void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, std::span<const std::int16_t> surfSeq_sID, std::int16_t OPER);
+void MakeCoord_Mirror_extAXE(std::int16_t Contour_ID, frame::Span<const std::int16_t> surfSeq_sID, std::int16_t OPER);
 
 }  // namespace vz::kernel::contour

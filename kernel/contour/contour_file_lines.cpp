@@ -9,6 +9,7 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/item_file.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
@@ -53,9 +54,9 @@ void writeSurfaceLine(frame::KernelFile& f, const surfItem& r, int attr) {
 }
 
 // Position (1-based) of the first record of the list with surface s, 0 when none.
-int firstOccurrence(std::span<const surfItem> seq, int n, int s) {
+int firstOccurrence(frame::Span<const surfItem> seq, int n, int s) {
   for (int i = 1; i <= n; ++i)
-    if (seq[static_cast<std::size_t>(i - 1)].sID == s) return i;
+    if (seq(i).sID == s) return i;
   return 0;
 }
 
@@ -68,10 +69,10 @@ bool inMainContour(int s) {
 
 // Stretches the axis (or flat bottom) segment to the lines of the surfaces
 // beside it in the chain.
-void glueMainAxis(std::span<surfItem> seq, int n, std::int16_t ITEM_PREF) {
+void glueMainAxis(frame::Span<surfItem> seq, int n, std::int16_t ITEM_PREF) {
   const int i = firstOccurrence(seq, n, mainAXE_or_FLATBOTTOM);
   if (i == 0) return;
-  auto rec = [&](int k) -> surfItem& { return seq[static_cast<std::size_t>(k - 1)]; };
+  auto rec = [&](int k) -> surfItem& { return seq(k); };
   const int p = i;  // the axis's position in the list of surfaces
   int after = i + 1 <= n ? rec(i + 1).sID : 0;
   int before = 0;
@@ -173,7 +174,7 @@ std::unique_ptr<OpenContourFile> g_open;
 enum class BlockRead { Found, End, Bad };
 
 // Reads blocks up to the first of operation oper (left in out) or the end.
-BlockRead scanBlocks(OpenContourFile& f, std::int16_t oper, std::span<surfItem> out, int& count) {
+BlockRead scanBlocks(OpenContourFile& f, std::int16_t oper, frame::Span<surfItem> out, int& count) {
   std::vector<double> v;
   for (;;) {
     const auto st = f.reader->readRecord(4, v);
@@ -195,13 +196,13 @@ BlockRead scanBlocks(OpenContourFile& f, std::int16_t oper, std::span<surfItem> 
       if (!wanted) continue;
       long ints[7];
       for (int q = 0; q < 7; ++q) {
-        const auto iv = frame::itemAsInt(v[static_cast<std::size_t>(q)], -32768, 32767);
+        const auto iv = frame::itemAsInt(v[q], -32768, 32767);
         if (!iv) return BlockRead::Bad;
         ints[q] = *iv;
       }
       for (int q = 7; q < 11; ++q)
-        if (!std::isfinite(v[static_cast<std::size_t>(q)])) return BlockRead::Bad;
-      surfItem& r = out[static_cast<std::size_t>(k)];
+        if (!std::isfinite(v[q])) return BlockRead::Bad;
+      surfItem& r = out[k];
       r.sID = static_cast<std::int16_t>(ints[0]);
       r.CoordDir = static_cast<std::int16_t>(ints[1] + 1);
       r.sContour_ID = static_cast<std::int16_t>(ints[2]);
@@ -295,17 +296,17 @@ surfItem MakeNOTContourSegment(std::int16_t s, std::int16_t d, float c) {
   return r;
 }
 
-void WriteItemPartContourToFile(std::span<surfItem> seq, int surfSeqSize, int extraCount, frame::KernelFile& uCntr,
+void WriteItemPartContourToFile(frame::Span<surfItem> seq, int surfSeqSize, int extraCount, frame::KernelFile& uCntr,
                                 std::int16_t ITEM_PREF) {
   const int n = std::clamp(surfSeqSize, 0, static_cast<int>(seq.size()));
   glueMainAxis(seq, n, ITEM_PREF);
   writeLine(uCntr, ItemLine().r32(MAXpointXY(1)).r32(MAXpointXY(2)).i16(ITEM_PREF).i16(n + extraCount));
   const int cones = std::min(ConeSideSurfSize, kChainCapacity);
   for (int i = 1; i <= n; ++i) {
-    surfItem& r = seq[static_cast<std::size_t>(i - 1)];
+    surfItem& r = seq(i);
     if (cones > 0 && frame::IsInSet(r.sID, ConeSideSurf.span(), cones) > 0) {
       const int j = firstOccurrence(seq, n, r.sID);
-      if (seq[static_cast<std::size_t>(j - 1)].sContour_ID == r.sContour_ID && HasBits(r.sAttr, attr_REAL))
+      if (seq(j).sContour_ID == r.sContour_ID && HasBits(r.sAttr, attr_REAL))
         r.sAttr = static_cast<std::int16_t>(r.sAttr | attr_CONESIDE);
     }
     const int attr = (r.sContour_ID != 1 && inMainContour(r.sID)) ? 0 : r.sAttr;
@@ -324,20 +325,20 @@ void WriteItemPartContourToFile(std::span<surfItem> seq, int surfSeqSize, int ex
   }
 }
 
-void AppendItemPartNOTContourSurfsToFile(std::span<const std::int16_t> surfList, std::span<const std::int16_t> surfDir,
-                                         int size, frame::KernelFile& uCntr, std::int16_t /*ITEM_PREF*/) {
+void AppendItemPartNOTContourSurfsToFile(frame::Span<const std::int16_t> surfList,
+                                         frame::Span<const std::int16_t> surfDir, int size, frame::KernelFile& uCntr,
+                                         std::int16_t /*ITEM_PREF*/) {
   const int n = std::min({size, static_cast<int>(surfList.size()), static_cast<int>(surfDir.size())});
   for (int i = 0; i < n; ++i)
-    writeNotContourLine(uCntr, surfList[static_cast<std::size_t>(i)], surfDir[static_cast<std::size_t>(i)], attr_REAL,
-                        "AppendItemPartNOTContourSurfsToFile");
+    writeNotContourLine(uCntr, surfList[i], surfDir[i], attr_REAL, "AppendItemPartNOTContourSurfsToFile");
 }
 
-int CountTechoNOTContourSurfs(std::span<const std::int16_t> surfList, std::span<const std::int16_t> surfDir, int size,
-                              std::int16_t oper) {
+int CountTechoNOTContourSurfs(frame::Span<const std::int16_t> surfList, frame::Span<const std::int16_t> surfDir,
+                              int size, std::int16_t oper) {
   const int n = std::min({size, static_cast<int>(surfList.size()), static_cast<int>(surfDir.size())});
   int count = 0;
   for (int i = 0; i < n; ++i) {
-    const int pos = PosInSurfListT(surfList[static_cast<std::size_t>(i)]);
+    const int pos = PosInSurfListT(surfList[i]);
     if (pos == 0) {
       reportMissingNamedSurface();
       continue;
@@ -347,12 +348,12 @@ int CountTechoNOTContourSurfs(std::span<const std::int16_t> surfList, std::span<
   return count;
 }
 
-void AppendTechoItemPartNOTContourSurfsToFile(std::span<const std::int16_t> surfList,
-                                              std::span<const std::int16_t> surfDir, int size, frame::KernelFile& uCntr,
-                                              std::int16_t oper) {
+void AppendTechoItemPartNOTContourSurfsToFile(frame::Span<const std::int16_t> surfList,
+                                              frame::Span<const std::int16_t> surfDir, int size,
+                                              frame::KernelFile& uCntr, std::int16_t oper) {
   const int n = std::min({size, static_cast<int>(surfList.size()), static_cast<int>(surfDir.size())});
   for (int i = 0; i < n; ++i) {
-    const int s = surfList[static_cast<std::size_t>(i)];
+    const int s = surfList[i];
     const int pos = PosInSurfListT(s);
     if (pos == 0) {
       reportMissingNamedSurface();
@@ -362,12 +363,11 @@ void AppendTechoItemPartNOTContourSurfsToFile(std::span<const std::int16_t> surf
     if (machinedAt(oper, s)) a = attr_REAL + attr_TECH + attr_BOLD;
     if (GetSurfType(s) == 4 && HasBits(a, attr_BOLD)) a &= ~attr_BOLD;
     if (nopListT(pos) <= std::abs(oper))
-      writeNotContourLine(uCntr, s, surfDir[static_cast<std::size_t>(i)], a,
-                          "AppendTechoItemPartNOTContourSurfsToFile");
+      writeNotContourLine(uCntr, s, surfDir[i], a, "AppendTechoItemPartNOTContourSurfsToFile");
   }
 }
 
-void ReadItemPartContourFile(std::string_view FileName, std::int16_t oper, std::span<surfItem> out, int& count) {
+void ReadItemPartContourFile(std::string_view FileName, std::int16_t oper, frame::Span<surfItem> out, int& count) {
   count = 0;
   const bool continuing = g_open && g_open->path == FileName;
   if (!continuing && !openForReading(FileName)) return;

@@ -9,6 +9,7 @@
 
 #include "kernel/contour/part_tables.h"
 #include "kernel/frame/file_layer.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <cstdint>
 #include <span>
@@ -43,20 +44,21 @@ surfItem MakeNOTContourSegment(std::int16_t s, std::int16_t d, float c);
 /// its neighbours and marks cone sides in surfSeq itself; writes attribute 0
 /// for a record of a contour other than 1 whose surface stands in the main
 /// contour. The caller appends exactly extraCount lines right after.
-void WriteItemPartContourToFile(std::span<surfItem> surfSeq, int surfSeqSize, int extraCount, frame::KernelFile& uCntr,
-                                std::int16_t ITEM_PREF);
+void WriteItemPartContourToFile(frame::Span<surfItem> surfSeq, int surfSeqSize, int extraCount,
+                                frame::KernelFile& uCntr, std::int16_t ITEM_PREF);
 
 /// One line per surface outside the contours (the part drawing's block).
-void AppendItemPartNOTContourSurfsToFile(std::span<const std::int16_t> surfList, std::span<const std::int16_t> surfDir,
-                                         int size, frame::KernelFile& uCntr, std::int16_t ITEM_PREF);
+void AppendItemPartNOTContourSurfsToFile(frame::Span<const std::int16_t> surfList,
+                                         frame::Span<const std::int16_t> surfDir, int size, frame::KernelFile& uCntr,
+                                         std::int16_t ITEM_PREF);
 
 /// Number of lines AppendTechoItemPartNOTContourSurfsToFile writes for the operation.
-int CountTechoNOTContourSurfs(std::span<const std::int16_t> surfList, std::span<const std::int16_t> surfDir, int size,
-                              std::int16_t oper);
+int CountTechoNOTContourSurfs(frame::Span<const std::int16_t> surfList, frame::Span<const std::int16_t> surfDir,
+                              int size, std::int16_t oper);
 /// One line per surface outside the contours that exists at the operation.
-void AppendTechoItemPartNOTContourSurfsToFile(std::span<const std::int16_t> surfList,
-                                              std::span<const std::int16_t> surfDir, int size, frame::KernelFile& uCntr,
-                                              std::int16_t oper);
+void AppendTechoItemPartNOTContourSurfsToFile(frame::Span<const std::int16_t> surfList,
+                                              frame::Span<const std::int16_t> surfDir, int size,
+                                              frame::KernelFile& uCntr, std::int16_t oper);
 
 /// The lines of the first block of the file whose operation is `oper`, in
 /// out[0..count-1]; count 0 when the file holds none. A call for the file
@@ -64,7 +66,7 @@ void AppendTechoItemPartNOTContourSurfsToFile(std::span<const std::int16_t> surf
 /// looks from the start again when the rest holds no such block). A block
 /// larger than `out`, a truncated block or a line that is not numbers gives
 /// count 0 (the first with a message).
-void ReadItemPartContourFile(std::string_view FileName, std::int16_t oper, std::span<surfItem> out, int& count);
+void ReadItemPartContourFile(std::string_view FileName, std::int16_t oper, frame::Span<surfItem> out, int& count);
 /// Closes the file that ReadItemPartContourFile keeps open.
 void closeContourFileReader();
 

@@ -1,6 +1,7 @@
 #include "kernel/contour/detail_dims.h"
 
 #include "kernel/contour/contour_messages.h"
+#include "kernel/contour/dim_record_file.h"
 #include "kernel/contour/metrix.h"
 #include "kernel/contour/part_sketch.h"
 #include "kernel/contour/part_tables.h"
@@ -160,25 +161,7 @@ void PrintDETdims() {
   frame::writeDebugLine(" DET: i dKTOper dType coordDir dName Znak NR KR rdNOM dNOM dBO dHO METRIX IDTTRRAW");
   for (int i = 1; i <= DETdimsSize; ++i) {
     const dimItem& d = DETdims(i);
-    frame::writeDebugLine(FreeLine()
-                              .text(" DET:")
-                              .int2(i)
-                              .int2(d.dKTOper)
-                              .int2(d.dType)
-                              .int2(d.coordDir)
-                              .text(" ")
-                              .text(d.dName)
-                              .int2(d.Znak)
-                              .int2(d.NR)
-                              .int2(d.KR)
-                              .real(d.rdNOM)
-                              .text(" ")
-                              .text(d.dNOM)
-                              .text(d.dBO)
-                              .text(d.dHO)
-                              .real(d.METRIX)
-                              .int2(d.IDTTRRAW)
-                              .line());
+    frame::writeDebugLine(dimTraceLine(" DET:", i, d, DimTraceKind::Drawing));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 
@@ -26,11 +27,10 @@ std::int32_t nint32(double v) {
 // True when position j of direction slot d is a line on the canvas cell.
 bool surfaceLineInCell(int d, std::int32_t cell) {
   if (d < 1 || d > kDirSlotCount) return false;
-  const std::size_t slot = static_cast<std::size_t>(d - 1);
   const int count = std::clamp<int>(surfListIKXY(d), 0, kDirSurfCapacity);
   for (int j = 1; j <= count; ++j) {
-    if (surfOutsideXY[slot](j) != 0) continue;  // outside the contours: no line on the sketch
-    if (CanvasCell(surfCoordXY[slot](j)) == cell) return true;
+    if (surfOutsideXY(d)(j) != 0) continue;  // outside the contours: no line on the sketch
+    if (CanvasCell(surfCoordXY(d)(j)) == cell) return true;
   }
   return false;
 }
@@ -125,28 +125,28 @@ float PointDistance(float x1, float y1, float x2, float y2) {
   return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
 }
 
-void SortI2WithIndex(std::span<std::int32_t> keys, std::span<std::int32_t> values, int n) {
+void SortI2WithIndex(frame::Span<std::int32_t> keys, frame::Span<std::int32_t> values, int n) {
   n = std::min<int>(n, static_cast<int>(std::min(keys.size(), values.size())));
   for (int i = n - 1; i >= 1; --i)
     for (int j = 0; j < i; ++j)
-      if (keys[static_cast<std::size_t>(j + 1)] < keys[static_cast<std::size_t>(j)]) {
-        std::swap(keys[static_cast<std::size_t>(j + 1)], keys[static_cast<std::size_t>(j)]);
-        std::swap(values[static_cast<std::size_t>(j + 1)], values[static_cast<std::size_t>(j)]);
+      if (keys[j + 1] < keys[j]) {
+        std::swap(keys[j + 1], keys[j]);
+        std::swap(values[j + 1], values[j]);
       }
 }
 
-void SortI4(std::span<std::int32_t> keys, int n) {
+void SortI4(frame::Span<std::int32_t> keys, int n) {
   n = std::min<int>(n, static_cast<int>(keys.size()));
   // The lists are short but may be sorted once per dimension: an insertion
   // pass gives the same stable order as the exchange sort in fewer steps.
   for (int i = 1; i < n; ++i) {
-    const std::int32_t v = keys[static_cast<std::size_t>(i)];
+    const std::int32_t v = keys[i];
     int j = i - 1;
-    while (j >= 0 && keys[static_cast<std::size_t>(j)] > v) {
-      keys[static_cast<std::size_t>(j + 1)] = keys[static_cast<std::size_t>(j)];
+    while (j >= 0 && keys[j] > v) {
+      keys[j + 1] = keys[j];
       --j;
     }
-    keys[static_cast<std::size_t>(j + 1)] = v;
+    keys[j + 1] = v;
   }
 }
 

@@ -6,6 +6,8 @@
 // collinear ranges, a point distance, the two stable sorts and the tests
 // against the surfaces outside all contours.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <cstdint>
 #include <span>
 
@@ -37,8 +39,8 @@ float PointDistance(float x1, float y1, float x2, float y2);
 
 /// Exchange sort ascending by key carrying the companions; equal keys keep
 /// their order. Keys are 32 bits so that a large nominal's key cannot wrap.
-void SortI2WithIndex(std::span<std::int32_t> keys, std::span<std::int32_t> values, int n);
-void SortI4(std::span<std::int32_t> keys, int n);
+void SortI2WithIndex(frame::Span<std::int32_t> keys, frame::Span<std::int32_t> values, int n);
+void SortI4(frame::Span<std::int32_t> keys, int n);
 
 /// True when s is not in surfListNOTctr.
 bool NotInNOTctrList(int s);

@@ -8,6 +8,7 @@
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/input/drawing_tables.h"
@@ -63,12 +64,12 @@ int surfacePosition(int s, int occurrence = 1) {
   return 0;
 }
 
-void buildWorkingLists(std::span<const surfItem> all, int n) {
+void buildWorkingLists(frame::Span<const surfItem> all, int n) {
   surfSeqSetSize = 0;
   surfRealSeqSetSize = 0;
   n = std::min<int>(n, static_cast<int>(all.size()));
   for (int i = 0; i < n; ++i) {
-    const surfItem& r = all[static_cast<std::size_t>(i)];
+    const surfItem& r = all[i];
     if (!HasBits(r.sAttr, attr_extAXE | attr_MIRROR)) surfSeqSet(++surfSeqSetSize) = fromSurface(r);
     if (HasBits(r.sAttr, attr_REAL)) surfRealSeqSet(++surfRealSeqSetSize) = r;
   }
@@ -112,20 +113,19 @@ bool inPartSurfaceTable(int s) {
 }
 
 // Small nominals first (stable), and only dimensions of the part's surfaces.
-void orderDimensions(std::span<const dimItem> dims, int n) {
+void orderDimensions(frame::Span<const dimItem> dims, int n) {
   n = std::min<int>(n, static_cast<int>(dims.size()));
-  std::vector<std::int32_t> keys(static_cast<std::size_t>(n)), order(static_cast<std::size_t>(n));
+  frame::Vector<std::int32_t> keys(n), order(n);
   for (int i = 0; i < n; ++i) {
-    const double k = 3.0 * static_cast<double>(dims[static_cast<std::size_t>(i)].rdNOM);
-    keys[static_cast<std::size_t>(i)] =
-        std::isfinite(k) ? static_cast<std::int32_t>(std::lround(std::clamp(k, -2.0e9, 2.0e9))) : 0;
-    order[static_cast<std::size_t>(i)] = i + 1;
+    const double k = 3.0 * static_cast<double>(dims[i].rdNOM);
+    keys[i] = std::isfinite(k) ? static_cast<std::int32_t>(std::lround(std::clamp(k, -2.0e9, 2.0e9))) : 0;
+    order[i] = i + 1;
   }
   SortI2WithIndex(keys, order, n);
   dimSeqWorkSize = 0;
   for (int i = 0; i < n; ++i) {
-    const int pos = order[static_cast<std::size_t>(i)];
-    const dimItem& d = dims[static_cast<std::size_t>(pos - 1)];
+    const int pos = order[i];
+    const dimItem& d = dims(pos);
     if (!inPartSurfaceTable(d.NR)) continue;
     ++dimSeqWorkSize;
     dimSeqWork(dimSeqWorkSize) = d;
@@ -216,9 +216,9 @@ void traceDim(const char* what, const dimItem& w) {
 }
 
 // One placement cycle.
-void placeDimension(int k, std::span<dimItem> dimSeqSet, int oper) {
+void placeDimension(int k, frame::Span<dimItem> dimSeqSet, int oper) {
   dimItem& w = dimSeqWork(k);
-  dimItem& caller = dimSeqSet[static_cast<std::size_t>(dimSeqWorkIndex(k) - 1)];
+  dimItem& caller = dimSeqSet(dimSeqWorkIndex(k));
   const frame::KernelOptions& o = frame::Opt;
   const bool part = oper == kPartDrawingOper;
 
@@ -317,7 +317,7 @@ void clearDimPlacementTables() {
   EQdimsSize = 0;
 }
 
-void MakeDimsOnContour(std::span<const surfItem> surfSeqAll, int nAll, std::span<dimItem> dimSeqSet, int nDims,
+void MakeDimsOnContour(frame::Span<const surfItem> surfSeqAll, int nAll, frame::Span<dimItem> dimSeqSet, int nDims,
                        int oper) {
   buildWorkingLists(surfSeqAll, nAll);
   joinAxisExtensions();

@@ -8,6 +8,7 @@
 
 #include "kernel/contour/dim_line_search.h"
 #include "kernel/contour/part_tables.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <array>
 #include <cstdint>
@@ -36,7 +37,7 @@ void clearDimPlacementTables();
 
 /// Places the dimensions dimSeqSet(1..nDims) on the sketch of surfSeqAll for
 /// operation `oper` (kPartDrawingOper for the part drawing).
-void MakeDimsOnContour(std::span<const surfItem> surfSeqAll, int nAll, std::span<dimItem> dimSeqSet, int nDims,
+void MakeDimsOnContour(frame::Span<const surfItem> surfSeqAll, int nAll, frame::Span<dimItem> dimSeqSet, int nDims,
                        int oper);
 
 }  // namespace vz::kernel::contour

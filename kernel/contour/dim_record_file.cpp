@@ -5,6 +5,7 @@
 #include "kernel/contour/metrix.h"
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -99,38 +100,51 @@ std::string dimRecordLine(const dimItem& d) {
   return l.line();
 }
 
-void WriteItemPartDimsToFile(std::span<dimItem> table, int count, int ITEM_PREF, frame::KernelFile& unit) {
+void WriteItemPartDimsToFile(frame::Span<dimItem> table, int count, int ITEM_PREF, frame::KernelFile& unit) {
   count = std::clamp<int>(count, 0, static_cast<int>(table.size()));
   // The whole block is sorted, however many records it holds.
-  std::vector<std::int32_t> keys(static_cast<std::size_t>(count)), order(static_cast<std::size_t>(count));
+  frame::Vector<std::int32_t> keys(count), order(count);
   for (int i = 0; i < count; ++i) {
-    keys[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(i)].IDTTRRAW;
-    order[static_cast<std::size_t>(i)] = i;
+    keys[i] = table[i].IDTTRRAW;
+    order[i] = i;
   }
   SortI2WithIndex(keys, order, count);
 
   for (int i = 0; i < count; ++i) {
-    dimItem& d = table[static_cast<std::size_t>(i)];
+    dimItem& d = table[i];
     if (frame::IsInSet(d.KR, input::CONE_SPEC.fromOne(), input::ConeSpecCount) > 0)
       d.dName = "*" + frame::fitWidth(d.dName, 6).substr(0, 5);
   }
-  std::vector<std::string> lines(static_cast<std::size_t>(count));
+  frame::Vector<std::string> lines(count);
   for (int i = 0; i < count; ++i) {
-    dimItem& d = table[static_cast<std::size_t>(i)];
+    dimItem& d = table[i];
     if (frame::DebugSwitch)
       frame::writeDebugLine(frame::FreeLine().text("DIM record").int2(ITEM_PREF).int2(d.NR).int2(d.KR).line());
     SurfNoXTOCOAT(d.NR);
     SurfNoXTOCOAT(d.KR);
     if (d.dKTOper == input::NOPDIR1) d.SEQNO = kNotSet;
-    lines[static_cast<std::size_t>(i)] = dimRecordLine(d);
+    lines[i] = dimRecordLine(d);
   }
   for (int k = 0; k < count; ++k) {
-    const std::string& line = lines[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
+    const std::string& line = lines[order[k]];
     if (!unit.writeLine(" " + std::string(frame::trimRight(line)))) {
       raiseMessage("EFS2");
       return;
     }
   }
+}
+
+std::string dimTraceLine(const char* tag, int i, const dimItem& d, DimTraceKind kind) {
+  const bool drawing = kind == DimTraceKind::Drawing;
+  frame::FreeLine l;
+  l.text(tag).int2(i).int2(d.dKTOper).int2(d.dType).int2(d.coordDir).text(" ").text(d.dName);
+  if (drawing) l.int2(d.Znak);
+  l.int2(d.NR).int2(d.KR).real(d.rdNOM).text(" ").text(d.dNOM).text(d.dBO).text(d.dHO);
+  if (!drawing) l.text(d.dIT).text(d.ZMIN);
+  l.real(d.METRIX);
+  if (!drawing) l.int2(d.SEQNO);
+  l.int2(d.IDTTRRAW);
+  return l.line();
 }
 
 }  // namespace vz::kernel::contour

@@ -7,6 +7,7 @@
 
 #include "kernel/contour/part_tables.h"
 #include "kernel/frame/file_layer.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <cstdint>
 #include <span>
@@ -34,10 +35,17 @@ std::int16_t SurfNoOffset(std::int16_t& s, int b);
 /// blank), as the writer forms it; NR and KR are taken as given.
 std::string dimRecordLine(const dimItem& d);
 
+/// What a debug line of a dimension shows besides the fields every table
+/// has: the drawing's sign, or the technology's grade, allowance and place.
+enum class DimTraceKind { Drawing, Technology };
+
+/// The debug line of dimension i of a dimension table, after its tag.
+std::string dimTraceLine(const char* tag, int i, const dimItem& d, DimTraceKind kind);
+
 /// Writes the records table(1..count) to the open file, sorted by IDTTRRAW
 /// (equal rows in table order). Changes the table as the records are
 /// written: names of cone dimensions, NR and KR without layer offsets, SEQNO
 /// of the technology's first operation. A failed write stops with EFS2.
-void WriteItemPartDimsToFile(std::span<dimItem> table, int count, int ITEM_PREF, frame::KernelFile& unit);
+void WriteItemPartDimsToFile(frame::Span<dimItem> table, int count, int ITEM_PREF, frame::KernelFile& unit);
 
 }  // namespace vz::kernel::contour

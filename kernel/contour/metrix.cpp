@@ -2,6 +2,7 @@
 
 #include "kernel/contour/contour_messages.h"
 #include "kernel/frame/array_utils.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 
@@ -197,8 +198,8 @@ void SetTechDimMETRIX(std::int16_t oper, std::int16_t TH, std::int16_t TK, float
   n = CollectDETdimsAtSurf(TK, n);
   if (n == 0) return;
   const float step = frame::Opt.DIM_DIST;  // the dimension step, as scaled by the options reader
-  std::vector<Placed> list;
-  list.reserve(static_cast<std::size_t>(n));
+  frame::Vector<Placed> list;
+  list.reserve(n);
   // Drawing-dimension entries.
   for (int i = 1; i <= n; ++i) {
     Placed k;
@@ -242,11 +243,10 @@ void SetTechDimMETRIX(std::int16_t oper, std::int16_t TH, std::int16_t TK, float
   }
   // The first candidate that conflicts with no placed dimension decides.
   for (int i = 0; i < n; ++i) {
-    const Placed& k = list[static_cast<std::size_t>(i)];
+    const Placed& k = list[i];
     const float newMetrix = withSignOf(k.metrix + k.delta, k.metrix);
     bool conflict = false;
-    for (std::size_t j = static_cast<std::size_t>(n); j < list.size() && !conflict; ++j)
-      conflict = conflicts(newMetrix, list[j]);
+    for (int j = n; j < list.count() && !conflict; ++j) conflict = conflicts(newMetrix, list[j]);
     if (conflict) continue;
     if (k.metrix >= -11110.0f) take(newMetrix);
     return;

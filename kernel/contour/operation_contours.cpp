@@ -14,6 +14,7 @@
 #include "kernel/frame/file_layer.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -42,11 +43,11 @@ constexpr int kControlProgressLine = 263;
 
 constexpr int kShortestContour = 4;
 
-void traceList(const char* title, std::int16_t oper, int icont, std::span<const std::int16_t> list, int n) {
+void traceList(const char* title, std::int16_t oper, int icont, frame::Span<const std::int16_t> list, int n) {
   if (!frame::DebugSwitch) return;
   FreeLine l;
   l.text(title).int2(oper).text(" contour:").int2(icont).text(" list:");
-  for (int i = 0; i < std::min(n, static_cast<int>(list.size())); ++i) l.int2(list[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < std::min(n, static_cast<int>(list.size())); ++i) l.int2(list[i]);
   frame::writeDebugLine(l.line());
 }
 
@@ -94,7 +95,7 @@ void loadContourOfPart(int icont) {
 // block when the contour has fewer than four surfaces at the operation.
 void writeOperationOfContour(int icont, std::int16_t oper, frame::KernelFile& tmp) {
   RestoreSurfSeq();
-  const std::span<std::int16_t> list = surfListByOp.span();
+  const frame::Span<std::int16_t> list = surfListByOp.span();
   int& n = surfListByOpSize;
   MakeOperSeq(oper, list, n);
   frame::LoadSurfSeqToAddListForERROUT(list, n);
@@ -145,7 +146,7 @@ void printOperationProgress(std::int16_t oper) {
   frame::printProgressLine(key, label);
 }
 
-void drawOperationSketch(std::int16_t oper, std::span<const surfItem> merged, int total, int dimDraw) {
+void drawOperationSketch(std::int16_t oper, frame::Span<const surfItem> merged, int total, int dimDraw) {
   const std::string title =
       frame::utf8To866("Операционный эскиз:(оп.") + std::string(frame::trimBoth(operationLabel(oper))) + ")";
   frame::writeLogLine(FreeLine().text(title).line());
@@ -158,12 +159,12 @@ void drawOperationSketch(std::int16_t oper, std::span<const surfItem> merged, in
 // Phase 2 for one operation: the merged blocks of all contours.
 void writeOperation(std::int16_t oper, int contours, frame::KernelFile& ctr, frame::KernelFile& dim, int& CONTOUR_DRAW,
                     int& DIM_DRAW) {
-  std::vector<surfItem> merged(static_cast<std::size_t>(kContourReadBackCapacity));
+  frame::Vector<surfItem> merged(kContourReadBackCapacity);
   int total = 0;
   for (int icont = 1; icont <= contours; ++icont) {
     int count = 0;
     ReadItemPartContourFile(frame::WorkDir + temporaryContourFileName(icont), oper,
-                            std::span<surfItem>(merged).subspan(static_cast<std::size_t>(total)), count);
+                            frame::Span<surfItem>(merged).subspan(static_cast<std::size_t>(total)), count);
     total += count;
   }
   if (total == 0) return;

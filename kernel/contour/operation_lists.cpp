@@ -1,10 +1,12 @@
 #include "kernel/contour/operation_lists.h"
 
 #include "kernel/contour/contour_messages.h"
+#include "kernel/contour/dim_record_file.h"
 #include "kernel/contour/surface_attributes.h"
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/input/technology_tables.h"
@@ -30,21 +32,21 @@ std::function<TechnologyDims()> technologyDimsSource;
 namespace {
 
 // Appends s to the list unless the list is full (then a stop message).
-bool appendToOperList(std::span<std::int16_t> list, int& count, std::int16_t s) {
+bool appendToOperList(frame::Span<std::int16_t> list, int& count, std::int16_t s) {
   if (count >= static_cast<int>(list.size())) {
     raiseContourStop("переполнен список поверхностей операции", static_cast<long>(list.size()));
     return false;
   }
-  list[static_cast<std::size_t>(count)] = s;
+  list[count] = s;
   ++count;
   return true;
 }
 
-void traceList(const char* title, std::span<const std::int16_t> a, int n) {
+void traceList(const char* title, frame::Span<const std::int16_t> a, int n) {
   FreeLine l;
   l.text(title);
   for (int i = 1; i <= n; ++i) {
-    l.int2(a[static_cast<std::size_t>(i - 1)]);
+    l.int2(a(i));
     if (i % 20 == 0) {
       frame::writeDebugLine(l.line());
       l = FreeLine();
@@ -62,13 +64,13 @@ void clearOperationLists() {
   nopMachinigListSize = 0;
 }
 
-void bublesort(std::span<std::int16_t> list, int count) {
+void bublesort(frame::Span<std::int16_t> list, int count) {
   const int n = std::min(count, static_cast<int>(list.size()));
   for (int pass = 0; pass < n; ++pass) {
     bool swapped = false;
     for (int i = 0; i + 1 < n; ++i) {
-      auto& a = list[static_cast<std::size_t>(i)];
-      auto& b = list[static_cast<std::size_t>(i + 1)];
+      auto& a = list[i];
+      auto& b = list[i + 1];
       if (std::abs(a) > std::abs(b)) {
         std::swap(a, b);
         swapped = true;
@@ -79,20 +81,18 @@ void bublesort(std::span<std::int16_t> list, int count) {
 }
 
 void AddOperationSeq(const TechnologyDims& dims) {
-  const int n = std::min({dims.count, static_cast<int>(dims.NOP.size()), static_cast<int>(dims.TH.size()),
-                          static_cast<int>(dims.TK.size())});
+  const int n = std::min({dims.count, dims.NOP.count(), dims.TH.count(), dims.TK.count()});
   const int first = operationSeqSize > 0 ? operationSeq(1) : kFreeEntry;
   for (int i = 0; i < n; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    if (dims.NOP[k] == first) continue;
+    if (dims.NOP[i] == first) continue;
     if (nopMachinigListSize >= kMachiningPairCapacity) {
       raiseContourStop("переполнен список обрабатываемых поверхностей операций", kMachiningPairCapacity);
       break;
     }
     ++nopMachinigListSize;
-    nopMachinigList(nopMachinigListSize) = dims.NOP[k];
-    SurfMachinigList(nopMachinigListSize) = dims.TK[k];
-    surfMachinigListNR(nopMachinigListSize) = dims.TH[k];
+    nopMachinigList(nopMachinigListSize) = dims.NOP[i];
+    SurfMachinigList(nopMachinigListSize) = dims.TK[i];
+    surfMachinigListNR(nopMachinigListSize) = dims.TH[i];
   }
   if (frame::DebugSwitch) traceList("AddOperationSeq operationSeq:", operationSeq.span(), operationSeqSize);
   bublesort(operationSeq.span(), operationSeqSize);
@@ -107,19 +107,18 @@ void AddOperationSeq() {
   // The technological dimensions of the direction read last.
   const input::TtrDims& t = input::TTR_DIMS;
   const int n = std::clamp(t.NTTR, 0, input::kTtrColumnCapacity);
-  std::vector<std::int16_t> nop(static_cast<std::size_t>(n)), th(nop.size()), tk(nop.size());
+  frame::Vector<std::int16_t> nop(n), th(n), tk(n);
   for (int i = 1; i <= n; ++i) {
-    const auto k = static_cast<std::size_t>(i - 1);
-    nop[k] = static_cast<std::int16_t>(t.NOP(i));
-    th[k] = static_cast<std::int16_t>(t.TH(i));
-    tk[k] = static_cast<std::int16_t>(t.TK(i));
+    nop(i) = static_cast<std::int16_t>(t.NOP(i));
+    th(i) = static_cast<std::int16_t>(t.TH(i));
+    tk(i) = static_cast<std::int16_t>(t.TK(i));
   }
   AddOperationSeq(TechnologyDims{n, nop, th, tk});
 }
 
 int PosInSurfListT(int s) { return frame::IsInSet(s, surfListT.span(), ListTSize); }
 
-void MakeOperSeq(std::int16_t oper, std::span<std::int16_t> surfListByOp, int& count) {
+void MakeOperSeq(std::int16_t oper, frame::Span<std::int16_t> surfListByOp, int& count) {
   std::fill(surfListByOp.begin(), surfListByOp.end(), std::int16_t{0});
   count = 0;
   const int op = std::abs(oper);
@@ -137,13 +136,12 @@ void MakeOperSeq(std::int16_t oper, std::span<std::int16_t> surfListByOp, int& c
   }
 }
 
-void CompleteOperSeq(std::int16_t oper, std::span<std::int16_t> surfListByOp, int& count) {
+void CompleteOperSeq(std::int16_t oper, frame::Span<std::int16_t> surfListByOp, int& count) {
   const int op = std::abs(oper);
   for (int k = 1; k <= ListTSize; ++k) {
     if (nopListT(k) > op) continue;
     const std::int16_t s = surfListT(k);
-    const auto used =
-        surfListByOp.first(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(surfListByOp.size()))));
+    const auto used = surfListByOp.first(std::clamp(count, 0, surfListByOp.count()));
     if (std::find(used.begin(), used.end(), s) != used.end()) continue;
     if (!appendToOperList(surfListByOp, count, s)) return;
   }
@@ -159,27 +157,7 @@ void PrintOperationSeqTables() {
   traceList("surfMachinigListNR:", surfMachinigListNR.span(), nopMachinigListSize);
   for (int i = 1; i <= TEXdimsSize; ++i) {
     const dimItem& d = TEXdims(i);
-    frame::writeDebugLine(FreeLine()
-                              .text("TEX:")
-                              .int2(i)
-                              .int2(d.dKTOper)
-                              .int2(d.dType)
-                              .int2(d.coordDir)
-                              .text(" ")
-                              .text(d.dName)
-                              .int2(d.NR)
-                              .int2(d.KR)
-                              .real(d.rdNOM)
-                              .text(" ")
-                              .text(d.dNOM)
-                              .text(d.dBO)
-                              .text(d.dHO)
-                              .text(d.dIT)
-                              .text(d.ZMIN)
-                              .real(d.METRIX)
-                              .int2(d.SEQNO)
-                              .int2(d.IDTTRRAW)
-                              .line());
+    frame::writeDebugLine(dimTraceLine("TEX:", i, d, DimTraceKind::Technology));
   }
 }
 

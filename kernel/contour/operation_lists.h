@@ -9,6 +9,7 @@
 // not after |op|.
 
 #include "kernel/contour/part_tables.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,9 +33,9 @@ void clearOperationLists();
 /// reads them: entries 1..count of NOP, TH and TK (index 0 is position 1).
 struct TechnologyDims {
   int count = 0;
-  std::span<const std::int16_t> NOP;  ///< operation
-  std::span<const std::int16_t> TH;   ///< start surface
-  std::span<const std::int16_t> TK;   ///< machined (end) surface
+  frame::Span<const std::int16_t> NOP;  ///< operation
+  frame::Span<const std::int16_t> TH;   ///< start surface
+  frame::Span<const std::int16_t> TK;   ///< machined (end) surface
 };
 
 /// Where AddOperationSeq() takes the current direction's technology from
@@ -50,7 +51,7 @@ void AddOperationSeq();
 
 /// Stable exchange sort by absolute value, ascending (equal absolute values
 /// keep their order): (5, -3, 0, 10) gives (0, -3, 5, 10).
-void bublesort(std::span<std::int16_t> list, int count);
+void bublesort(frame::Span<std::int16_t> list, int count);
 
 /// Position of s in surfListT (1..ListTSize), 0 when absent.
 int PosInSurfListT(int s);
@@ -58,12 +59,12 @@ int PosInSurfListT(int s);
 /// The surfaces of surfSeq with attr_REAL that exist at the operation, in
 /// contour order (a surface named only through its coating layer s + 400 is
 /// taken at that layer's operation, after GR32 for s itself).
-void MakeOperSeq(std::int16_t oper, std::span<std::int16_t> surfListByOp, int& count);
+void MakeOperSeq(std::int16_t oper, frame::Span<std::int16_t> surfListByOp, int& count);
 
 /// Appends the surfaces of surfListT that exist at the operation and are not
 /// yet in the list. A list that would outgrow its span is stopped with a
 /// message.
-void CompleteOperSeq(std::int16_t oper, std::span<std::int16_t> surfListByOp, int& count);
+void CompleteOperSeq(std::int16_t oper, frame::Span<std::int16_t> surfListByOp, int& count);
 
 /// Debug dump of the lists (with DEBUG_PRN only).
 void PrintOperationSeqTables();

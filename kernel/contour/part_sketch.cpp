@@ -14,6 +14,7 @@
 #include "kernel/frame/file_layer.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -96,7 +97,7 @@ bool collectConeSides(const std::string& w) {
 
 // The list of surfaces. False when an item is not a number or the
 // list does not end within its capacity.
-bool readSurfaceList(const std::string& w, std::vector<std::int16_t>& ids) {
+bool readSurfaceList(const std::string& w, frame::Vector<std::int16_t>& ids) {
   frame::FreeReader reader(w);
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const int st = reader.read(ids[i]);
@@ -115,16 +116,16 @@ void loadTextToAddList(const std::string& w) {
     std::string line =
         padded.substr(static_cast<std::size_t>(kAddListChunk * i), static_cast<std::size_t>(kAddListChunk));
     line.resize(kAddListChunk, ' ');
-    frame::AddListForERROUT[static_cast<std::size_t>(i)] = frame::fitWidth(line, frame::kAddListWidth);
+    frame::AddListForERROUT[i] = frame::fitWidth(line, frame::kAddListWidth);
   }
-  frame::AddListForERROUT[static_cast<std::size_t>(n + 1)] = frame::fitWidth("@@@", frame::kAddListWidth);
+  frame::AddListForERROUT[n + 1] = frame::fitWidth("@@@", frame::kAddListWidth);
 }
 
 // Contour icont: its sequence read and checked, its surfaces listed for the
 // plan, chained into records and added to the part sketch.
-void buildContour(int icont, std::vector<std::int16_t>& ids) {
+void buildContour(int icont, frame::Vector<std::int16_t>& ids) {
   std::fill(ids.begin(), ids.end(), std::int16_t{0});
-  std::string w = frame::Opt.CONTOUR_MAKE > 0 ? frame::ContourSeqList[static_cast<std::size_t>(icont - 1)] : "";
+  std::string w = frame::Opt.CONTOUR_MAKE > 0 ? frame::ContourSeqList(icont) : "";
   if (w.size() > kSeqTextWidth) w.resize(kSeqTextWidth);
   if (const auto at = w.find('@'); at != std::string::npos) w.resize(at);
   w = frame::DeleteChar(w, ' ');
@@ -139,10 +140,10 @@ void buildContour(int icont, std::vector<std::int16_t>& ids) {
 
   if (icont == 1) mainAXE_or_FLATBOTTOM = static_cast<std::int16_t>(std::abs(ids[0]));
   int size = 0;
-  while (size < kChainCapacity && ids[static_cast<std::size_t>(size)] != 0) ++size;
+  while (size < kChainCapacity && ids[size] != 0) ++size;
 
   for (int i = 0; i < size; ++i) {
-    const int s = ids[static_cast<std::size_t>(i)];
+    const int s = ids[i];
     if (!appendForPlan(s, find_sysCoord(s))) break;
   }
   if (mainContourEndForPLAN == kFreeEntry) mainContourEndForPLAN = static_cast<std::int16_t>(surfSeqForPLANsize);
@@ -153,7 +154,7 @@ void buildContour(int icont, std::vector<std::int16_t>& ids) {
   if (frame::DebugSwitch) {
     FreeLine l;
     l.text("Contour").int2(icont).text(" surfSeqIDs:");
-    for (int i = 0; i < size; ++i) l.int2(ids[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < size; ++i) l.int2(ids[i]);
     frame::writeDebugLine(l.line());
   }
   MakeCoord_Mirror_extAXE(static_cast<std::int16_t>(icont), ids, kPartDrawingOper);
@@ -191,7 +192,7 @@ void collectNotContourSurfaces() {
       }
       if (line < frame::kAddListLines - 1) {
         const std::string field = frame::editInteger(s, 4);
-        frame::AddListForERROUT[static_cast<std::size_t>(line)].replace(static_cast<std::size_t>(column - 1), 4, field);
+        frame::AddListForERROUT[line].replace(static_cast<std::size_t>(column - 1), 4, field);
       }
       column += 5;
       any = true;
@@ -201,7 +202,7 @@ void collectNotContourSurfaces() {
   }
   if (any) {
     const int end = std::min(line + 1, frame::kAddListLines - 1);
-    frame::AddListForERROUT[static_cast<std::size_t>(end)] = frame::fitWidth("@@@", frame::kAddListWidth);
+    frame::AddListForERROUT[end] = frame::fitWidth("@@@", frame::kAddListWidth);
     raiseMessage("WGR2");
     iNONctrPartBegin = 1 + frame::IsInSetFromEnd(0, surfSeqForPLAN.span(), surfSeqForPLANsize);
     iNONctrPartSize = surfSeqForPLANsize - iNONctrPartBegin + 1;
@@ -347,7 +348,7 @@ void MakeAllContoursOnDetail(int& CONTOUR_DRAW, int& DIM_DRAW) {
   frame::KernelFile ctr;
   frame::OpenWriteFile(ctr, frame::WorkDir + kPartContourFileName);
 
-  std::vector<std::int16_t> ids(static_cast<std::size_t>(kChainCapacity), 0);
+  frame::Vector<std::int16_t> ids(kChainCapacity, 0);
   const int contours = std::clamp(o.CONTOUR_MAKE, 0, kContourSeqSlots);
   for (int icont = 1; icont <= contours; ++icont) buildContour(icont, ids);
 

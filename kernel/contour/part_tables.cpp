@@ -11,6 +11,7 @@
 #include "kernel/contour/surface_attributes.h"
 #include "kernel/contour/surface_list_file.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/int_indexed.h"
 
 namespace vz::kernel::contour {
 
@@ -19,8 +20,8 @@ namespace {
 // The per-direction lists of one kind, each stopping through the contour's
 // routine.
 template <class List>
-std::array<List, kDirSlotCount> dirSlotLists() {
-  std::array<List, kDirSlotCount> lists;
+frame::Array<List, kDirSlotCount> dirSlotLists() {
+  frame::Array<List, kDirSlotCount> lists;
   lists.fill(List("список", contourListOutOfRange));
   return lists;
 }
@@ -31,10 +32,10 @@ frame::CheckedList<DetailSurfRecord, 1, kDetailSurfCapacity> DETAILsurfIT("DETAI
 int DETAILsurfITsize = 1;
 int DETAILsurfITstart = 1;
 
-std::array<DirSurfList, kDirSlotCount> surfListXY = dirSlotLists<DirSurfList>();
-std::array<DirCoordList, kDirSlotCount> surfCoordXY = dirSlotLists<DirCoordList>();
-std::array<DirSurfList, kDirSlotCount> surfTypeXY = dirSlotLists<DirSurfList>();
-std::array<DirFlagList, kDirSlotCount> surfOutsideXY = dirSlotLists<DirFlagList>();
+frame::Array<DirSurfList, kDirSlotCount> surfListXY = dirSlotLists<DirSurfList>();
+frame::Array<DirCoordList, kDirSlotCount> surfCoordXY = dirSlotLists<DirCoordList>();
+frame::Array<DirSurfList, kDirSlotCount> surfTypeXY = dirSlotLists<DirSurfList>();
+frame::Array<DirFlagList, kDirSlotCount> surfOutsideXY = dirSlotLists<DirFlagList>();
 frame::CheckedList<std::int16_t, 1, kDirSlotCount> surfListIKXY("surfListIKXY", contourListOutOfRange);
 frame::CheckedList<float, 1, kDirSlotCount> MAXpointXY("MAXpointXY", contourListOutOfRange);
 float MINsurfaceLength = 9999.0f;

@@ -16,6 +16,7 @@
 // writing outside the storage.
 
 #include "kernel/frame/checked_list.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <array>
 #include <cstdint>
@@ -106,14 +107,14 @@ extern int DETAILsurfITstart;  ///< first record of the direction saved last
 using DirSurfList = frame::CheckedList<std::int32_t, 1, kDirSurfCapacity>;
 using DirCoordList = frame::CheckedList<float, 1, kDirSurfCapacity>;
 using DirFlagList = frame::CheckedList<std::uint8_t, 1, kDirSurfCapacity>;
-/// surfListXY(j, d) is surfListXY[d - 1](j); use dirSlot() for a checked slot.
-extern std::array<DirSurfList, kDirSlotCount> surfListXY;
-extern std::array<DirCoordList, kDirSlotCount> surfCoordXY;
-extern std::array<DirSurfList, kDirSlotCount> surfTypeXY;
+/// surfListXY(j, d) is surfListXY(d)(j); use dirSlot() for a checked slot.
+extern frame::Array<DirSurfList, kDirSlotCount> surfListXY;
+extern frame::Array<DirCoordList, kDirSlotCount> surfCoordXY;
+extern frame::Array<DirSurfList, kDirSlotCount> surfTypeXY;
 /// 1 at the entries of surfaces that the part sketch found outside every
 /// contour. Kept beside the surface numbers rather than in them, so that a
 /// marked entry still holds its surface and no number can run into the mark.
-extern std::array<DirFlagList, kDirSlotCount> surfOutsideXY;
+extern frame::Array<DirFlagList, kDirSlotCount> surfOutsideXY;
 extern frame::CheckedList<std::int16_t, 1, kDirSlotCount> surfListIKXY;  ///< positions used per slot
 extern frame::CheckedList<float, 1, kDirSlotCount> MAXpointXY;
 extern float MINsurfaceLength;

@@ -11,6 +11,7 @@
 // than it is wide, keeps the part's proportions.
 
 #include "kernel/contour/part_tables.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <cstdint>
 #include <span>
@@ -94,6 +95,6 @@ void MarkBoldEnd(std::int32_t c, std::int32_t r);
 /// (dimSeqWork), and writes its rows to the report. baseAttr is the
 /// attribute of the contour pass (attr_BOLD for the part and the blank, 0 for
 /// an operation). Cone sides must already be marked in the records.
-void DrawDETAILonCanvas(std::span<const surfItem> surfSeq, int surfSeqSize, int dimFlag, int baseAttr);
+void DrawDETAILonCanvas(frame::Span<const surfItem> surfSeq, int surfSeqSize, int dimFlag, int baseAttr);
 
 }  // namespace vz::kernel::contour

@@ -10,6 +10,7 @@
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 
@@ -40,11 +41,11 @@ int axisKindOf(const surfItem& r) { return IsAxeType(r.sType) ? 1 : 0; }
 // The contour in the base attribute (cone sides in their own), each pair of
 // cone-side surfaces joined by one slanted line from the first surface's
 // start to the second surface's end.
-void drawContour(std::span<const surfItem> seq, int n, int baseAttr) {
+void drawContour(frame::Span<const surfItem> seq, int n, int baseAttr) {
   const int cones = std::min(ConeSideSurfSize, kChainCapacity);
   float coneX = 0.0f, coneY = 0.0f;
   for (int i = 0; i < n; ++i) {
-    const surfItem& r = seq[static_cast<std::size_t>(i)];
+    const surfItem& r = seq[i];
     const bool cone = HasBits(r.sAttr, attr_CONESIDE);
     const int A = cone ? attr_CONESIDE : baseAttr;
     drawSegment(r.x1, r.y1, r.x2, r.y2, A, axisKindOf(r));
@@ -61,9 +62,9 @@ void drawContour(std::span<const surfItem> seq, int n, int baseAttr) {
 }
 
 template <typename Mark>
-void markEnds(std::span<const surfItem> seq, int n, bool boldOnly, Mark mark) {
+void markEnds(frame::Span<const surfItem> seq, int n, bool boldOnly, Mark mark) {
   for (int i = 0; i < n; ++i) {
-    const surfItem& r = seq[static_cast<std::size_t>(i)];
+    const surfItem& r = seq[i];
     if (boldOnly && !HasBits(r.sAttr, attr_BOLD)) continue;
     const Cell a = startCell(r), b = endCell(r);
     mark(a.col, compressCanvasRow(a.row));
@@ -71,9 +72,9 @@ void markEnds(std::span<const surfItem> seq, int n, bool boldOnly, Mark mark) {
   }
 }
 
-void drawBold(std::span<const surfItem> seq, int n) {
+void drawBold(frame::Span<const surfItem> seq, int n) {
   for (int i = 0; i < n; ++i) {
-    const surfItem& r = seq[static_cast<std::size_t>(i)];
+    const surfItem& r = seq[i];
     if (HasBits(r.sAttr, attr_BOLD)) drawSegment(r.x1, r.y1, r.x2, r.y2, attr_BOLD, axisKindOf(r));
   }
 }
@@ -96,13 +97,13 @@ void drawDimensions() {
   }
 }
 
-void traceDrawing(std::span<const surfItem> seq, int n, std::int32_t colMin, std::int32_t colMax, std::int32_t rowMin,
+void traceDrawing(frame::Span<const surfItem> seq, int n, std::int32_t colMin, std::int32_t colMax, std::int32_t rowMin,
                   std::int32_t rowMax) {
   if (!frame::DebugSwitch) return;
   frame::writeDebugLine(
       FreeLine().text("DrawDETAILonCanvas x:").int4(colMin).int4(colMax).text(" y:").int4(rowMin).int4(rowMax).line());
   for (int i = 0; i < n; ++i) {
-    const surfItem& r = seq[static_cast<std::size_t>(i)];
+    const surfItem& r = seq[i];
     const Cell a = startCell(r), b = endCell(r);
     frame::writeDebugLine(FreeLine()
                               .text("Canvas:")
@@ -123,7 +124,7 @@ void traceDrawing(std::span<const surfItem> seq, int n, std::int32_t colMin, std
 
 }  // namespace
 
-void DrawDETAILonCanvas(std::span<const surfItem> surfSeq, int surfSeqSize, int dimFlag, int baseAttr) {
+void DrawDETAILonCanvas(frame::Span<const surfItem> surfSeq, int surfSeqSize, int dimFlag, int baseAttr) {
   const int n = std::clamp(surfSeqSize, 0, static_cast<int>(surfSeq.size()));
   // The printed rectangle: the frame and one model unit around it (rows not
   // compressed, so blank rows stand above and below the drawing).

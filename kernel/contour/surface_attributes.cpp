@@ -6,6 +6,7 @@
 #include "kernel/contour/surface_lookup.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 
@@ -81,7 +82,7 @@ std::string GetSurfTypeText(int sType) {
 
 void clearMainContourTopology() { mainContourTopology.clear(); }
 
-void addMainContourTopology(std::int16_t oper, std::span<const std::int16_t> surfaces, int count) {
+void addMainContourTopology(std::int16_t oper, frame::Span<const std::int16_t> surfaces, int count) {
   if (static_cast<int>(mainContourTopology.size()) >= kMainTopologyCapacity) {
     raiseContourStop("переполнена таблица топологии главного контура по операциям", kMainTopologyCapacity);
     return;
@@ -90,12 +91,12 @@ void addMainContourTopology(std::int16_t oper, std::span<const std::int16_t> sur
   mainContourTopology.push_back({oper, std::vector<std::int16_t>(surfaces.begin(), surfaces.begin() + n)});
 }
 
-void SetMachiningSurfBold(std::int16_t oper, std::span<const std::int16_t> surfListByOp, int count) {
+void SetMachiningSurfBold(std::int16_t oper, frame::Span<const std::int16_t> surfListByOp, int count) {
   if (frame::DebugSwitch) {
     FreeLine l;
     l.text("SetMachiningSurfBold OPER:").int2(oper).text(" surfListByOp:");
     const int n = std::min(count, static_cast<int>(surfListByOp.size()));
-    for (int i = 0; i < n; ++i) l.int2(surfListByOp[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < n; ++i) l.int2(surfListByOp[i]);
     frame::writeDebugLine(l.line());
   }
   for (int k = 1; k <= nopMachinigListSize; ++k) {
@@ -127,7 +128,7 @@ void SetMachiningSurfBold(std::int16_t oper, std::span<const std::int16_t> surfL
   }
 }
 
-bool IsItInMainCONTOURSet(std::int16_t oper, std::span<const std::int16_t> surfListByOp, int count) {
+bool IsItInMainCONTOURSet(std::int16_t oper, frame::Span<const std::int16_t> surfListByOp, int count) {
   const MainContourTopologyRecord* rec = nullptr;
   for (const auto& r : mainContourTopology)
     if (r.oper == oper) {
@@ -141,7 +142,7 @@ bool IsItInMainCONTOURSet(std::int16_t oper, std::span<const std::int16_t> surfL
   const int n = std::min(count, static_cast<int>(surfListByOp.size()));
   int missing = 0;
   for (int i = 0; i < n; ++i) {
-    const std::int16_t s = surfListByOp[static_cast<std::size_t>(i)];
+    const std::int16_t s = surfListByOp[i];
     if (std::find(rec->surfaces.begin(), rec->surfaces.end(), s) == rec->surfaces.end()) missing = s;
   }
   const bool result = n <= 0 || missing == 0 || IsItAXE(missing);

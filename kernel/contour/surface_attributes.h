@@ -4,6 +4,8 @@
 // machines and the test whether a contour too short to be built lies on the
 // main contour of the operation.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -46,16 +48,16 @@ extern std::vector<MainContourTopologyRecord> mainContourTopology;
 void clearMainContourTopology();
 /// Appends the record of an operation; beyond the capacity the run is
 /// stopped with a message and nothing is appended.
-void addMainContourTopology(std::int16_t oper, std::span<const std::int16_t> surfaces, int count);
+void addMainContourTopology(std::int16_t oper, frame::Span<const std::int16_t> surfaces, int count);
 
 /// Sets attr_TECH (and, off the axes, attr_BOLD with attr_XTO / attr_COATING
 /// for a surface machined through its layer) on every record of surfSeq that
 /// the machining pairs of the operation name. The list is only traced.
-void SetMachiningSurfBold(std::int16_t oper, std::span<const std::int16_t> surfListByOp, int count);
+void SetMachiningSurfBold(std::int16_t oper, frame::Span<const std::int16_t> surfListByOp, int count);
 
 /// True when the list is empty or the last of its surfaces missing from the
 /// operation's main contour is an axis (or none is missing). Without a record
 /// for the operation: GR31 and false.
-bool IsItInMainCONTOURSet(std::int16_t oper, std::span<const std::int16_t> surfListByOp, int count);
+bool IsItInMainCONTOURSet(std::int16_t oper, frame::Span<const std::int16_t> surfListByOp, int count);
 
 }  // namespace vz::kernel::contour

@@ -7,6 +7,7 @@
 #include "kernel/contour/surface_lookup.h"
 #include "kernel/frame/file_layer.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/item_file.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
@@ -92,7 +93,7 @@ std::vector<std::int16_t> listOf(const List& list, int n) {
 // Traces the surface list of every operation (debug only).
 void traceOperationLists() {
   if (!frame::DebugSwitch) return;
-  std::vector<std::int16_t> byOp(static_cast<std::size_t>(kOperSurfListCapacity));
+  frame::Vector<std::int16_t> byOp(kOperSurfListCapacity);
   for (int k = 1; k <= clampCount(operationSeqSize, kOperationSeqCapacity); ++k) {
     int count = 0;
     MakeOperSeq(operationSeq(k), byOp, count);
@@ -106,7 +107,7 @@ void traceOperationLists() {
 // The surfaces that exist at operation op, in the order of surfListT: an XTO
 // layer is left out; a base surface that carries a coating layer stands
 // through its layer, which is noted once in coatIndex at the base's position.
-std::vector<std::int16_t> operationSurfaces(std::int16_t op, std::vector<std::int16_t>& coatIndex) {
+std::vector<std::int16_t> operationSurfaces(std::int16_t op, frame::Vector<std::int16_t>& coatIndex) {
   std::vector<std::int16_t> list;
   const int n = clampCount(ListTSize, kListTCapacity);
   for (int j = 1; j <= n; ++j) {
@@ -120,7 +121,7 @@ std::vector<std::int16_t> operationSurfaces(std::int16_t op, std::vector<std::in
       if (frame::DebugSwitch) frame::writeDebugLine(FreeLine().text("COAT!!!").int2(s).line());
       const auto layer = static_cast<std::int16_t>(s + 400);
       if (std::find(coatIndex.begin(), coatIndex.end(), static_cast<std::int16_t>(-layer)) == coatIndex.end())
-        coatIndex[static_cast<std::size_t>(j - 1)] = layer;
+        coatIndex(j) = layer;
       continue;
     }
     list.push_back(s);
@@ -131,7 +132,7 @@ std::vector<std::int16_t> operationSurfaces(std::int16_t op, std::vector<std::in
 // The attribute of surface s in the block of op: the machined mark when a
 // machining pair of op names s (or the base of the coating layer s). The
 // first pair that names a noted coating layer only counts the layer.
-int operationAttr(std::int16_t op, std::int16_t s, bool firstOperation, std::vector<std::int16_t>& coatIndex) {
+int operationAttr(std::int16_t op, std::int16_t s, bool firstOperation, frame::Vector<std::int16_t>& coatIndex) {
   int a = kListedSurfAttr;
   const int coat = input::Is_surf_COATING(s);
   // A coating layer has the kind of its base surface.
@@ -159,7 +160,7 @@ void writeOperationBlocks(frame::KernelFile& f) {
   traceInts("surfListT:", listOf(surfListT, clampCount(ListTSize, kListTCapacity)));
   // Kept from one operation to the next: a coating layer counted once in an
   // earlier operation is machined by the next pair that names it.
-  std::vector<std::int16_t> coatIndex(static_cast<std::size_t>(clampCount(ListTSize, kListTCapacity)), 0);
+  frame::Vector<std::int16_t> coatIndex(clampCount(ListTSize, kListTCapacity), 0);
   for (int k = 1; k <= nOps; ++k) {
     const std::int16_t op = operationSeq(k);
     const std::vector<std::int16_t> surfs = operationSurfaces(op, coatIndex);
@@ -223,12 +224,11 @@ std::int32_t ConeSurfSortKey(int position, int s) {
   return static_cast<std::int32_t>(s % 1000) * 1000 + s / 1000;
 }
 
-void SortI2(std::span<std::int16_t> list, int count) {
+void SortI2(frame::Span<std::int16_t> list, int count) {
   const int n = std::min(count, static_cast<int>(list.size()));
   for (int m = n - 1; m >= 1; --m)
     for (int j = 0; j < m; ++j)
-      if (list[static_cast<std::size_t>(j + 1)] < list[static_cast<std::size_t>(j)])
-        std::swap(list[static_cast<std::size_t>(j + 1)], list[static_cast<std::size_t>(j)]);
+      if (list[j + 1] < list[j]) std::swap(list[j + 1], list[j]);
 }
 
 int CountLayerSurfsInSurfSeq() {
@@ -253,36 +253,36 @@ void NOTcontourGenerate_CTR_NO_COORD(bool TKRonly) {
     return;
   }
   const int n = clampCount(ListTSize, kListTCapacity);
-  std::vector<std::int32_t> keys(static_cast<std::size_t>(n));
-  std::vector<std::int32_t> index(static_cast<std::size_t>(n));
+  frame::Vector<std::int32_t> keys(n);
+  frame::Vector<std::int32_t> index(n);
   for (int i = 1; i <= n; ++i) {
     surfSeq(i).sID = surfListT(i);
-    keys[static_cast<std::size_t>(i - 1)] = ConeSurfSortKey(i, surfListT(i));
-    index[static_cast<std::size_t>(i - 1)] = i;
+    keys(i) = ConeSurfSortKey(i, surfListT(i));
+    index(i) = i;
   }
   SortI2WithIndex(keys, index, n);
-  const std::vector<std::int16_t> oldSurf = listOf(surfListT, n);
-  const std::vector<std::int16_t> oldNop = listOf(nopListT, n);
+  const frame::Vector<std::int16_t> oldSurf = listOf(surfListT, n);
+  const frame::Vector<std::int16_t> oldNop = listOf(nopListT, n);
   for (int i = 1; i <= n; ++i) {
-    const auto from = static_cast<std::size_t>(index[static_cast<std::size_t>(i - 1)] - 1);
-    surfSeq(i).sID = oldSurf[from];
-    surfListT(i) = oldSurf[from];
-    nopListT(i) = oldNop[from];
+    const int from = index(i);
+    surfSeq(i).sID = oldSurf(from);
+    surfListT(i) = oldSurf(from);
+    nopListT(i) = oldNop(from);
   }
   surfSeqSize = n;
   traceOperationLists();
 }
 
-void WriteNOTContourSurfsToFile(std::span<const surfItem> seq, int size, bool TKRonly) {
+void WriteNOTContourSurfsToFile(frame::Span<const surfItem> seq, int size, bool TKRonly) {
   frame::KernelFile f;
   frame::OpenWriteFile(f, frame::WorkDir + kNotContourFileName);
   const int n = std::clamp(size, 0, static_cast<int>(seq.size()));
   int layers = 0;
   for (int i = 0; i < n; ++i)
-    if (Is_surf_XTO_COATING(seq[static_cast<std::size_t>(i)].sID) > 0) ++layers;
+    if (Is_surf_XTO_COATING(seq[i].sID) > 0) ++layers;
   writeHeader(f, kPartDrawingOper, n - layers);
   for (int i = 0; i < n; ++i) {
-    const int s = seq[static_cast<std::size_t>(i)].sID;
+    const int s = seq[i].sID;
     if (Is_surf_XTO_COATING(s) > 0) continue;
     writeSurfaceLine(f, s, GetDirBySurf(s), kListedSurfAttr + coneAttr(s), drawingCoordinate(s));
   }
@@ -291,8 +291,7 @@ void WriteNOTContourSurfsToFile(std::span<const surfItem> seq, int size, bool TK
 }
 
 void WriteNOTContourSurfsToFile(bool TKRonly) {
-  WriteNOTContourSurfsToFile(surfSeq.fromOne().first(static_cast<std::size_t>(clampCount(surfSeqSize, kChainCapacity))),
-                             surfSeqSize, TKRonly);
+  WriteNOTContourSurfsToFile(surfSeq.head(clampCount(surfSeqSize, kChainCapacity)), surfSeqSize, TKRonly);
 }
 
 std::int16_t SegmentsOverlapOnAxis(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,

@@ -14,6 +14,7 @@
 
 #include "kernel/contour/contour_file_lines.h"
 #include "kernel/contour/part_tables.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <array>
 #include <cstdint>
@@ -36,7 +37,7 @@ void NOTcontourGenerate_CTR_NO_COORD(bool TKRonly);
 /// Writes "VORTENA.LTR" into the work directory: the part block from the
 /// records 1..surfSeqSize and, unless TKRonly, one block per operation of
 /// operationSeq (which is sorted by absolute value here).
-void WriteNOTContourSurfsToFile(std::span<const surfItem> seq, int surfSeqSize, bool TKRonly);
+void WriteNOTContourSurfsToFile(frame::Span<const surfItem> seq, int surfSeqSize, bool TKRonly);
 /// The same over the global surfSeq / surfSeqSize.
 void WriteNOTContourSurfsToFile(bool TKRonly);
 
@@ -50,7 +51,7 @@ int CountLayerSurfsInSurfSeq();
 std::int32_t ConeSurfSortKey(int position, int s);
 
 /// Stable exchange sort of list[0..count-1] ascending by value.
-void SortI2(std::span<std::int16_t> list, int count);
+void SortI2(frame::Span<std::int16_t> list, int count);
 
 /// surfSeq(i).sID = DETAILsurfIT(i).sID over the filled part surface
 /// records; surfSeqSize is left as it is.

@@ -15,7 +15,7 @@ std::function<int(int)> dirBySurfSource;
 
 int FindSurfInDirList(int s, int d) {
   if (d < 1 || d > kDirSlotCount) return 0;
-  const auto& list = surfListXY[static_cast<std::size_t>(d - 1)];
+  const auto& list = surfListXY(d);
   for (int p = 1; p <= kDirSurfCapacity; ++p)
     if (list(p) == s) return p;
   return 0;

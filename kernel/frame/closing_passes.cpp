@@ -92,7 +92,7 @@ std::string pair(const char* key, int value) { return std::string("(\"") + key +
 bool addGuarantee(int NR, int KR, int gauss, int minmax) {
   GuaranteeTable& g = iarrGARANTY;
   if (g.NGARANTY >= kGuaranteeCapacity) return false;
-  const auto j = static_cast<std::size_t>(++g.NGARANTY);
+  const int j = ++g.NGARANTY;
   g.DIM_NR[j] = NR;
   g.DIM_KR[j] = KR;
   g.DIM_GAUSS[j] = gauss;
@@ -180,11 +180,10 @@ void guaranteePass() {
       if (NR == KR && closingPassSeams.realSurfLayerOffset) KR += closingPassSeams.realSurfLayerOffset(KR);
       const GuaranteeTable& g = iarrGARANTY;
       for (int j = 1; j <= g.NGARANTY && j <= kGuaranteeCapacity; ++j) {
-        const auto u = static_cast<std::size_t>(j);
-        if (g.DIM_KR[u] != KR || g.DIM_NR[u] != NR) continue;
+        if (g.DIM_KR[j] != KR || g.DIM_NR[j] != NR) continue;
         std::string body(trimRight(line));
         if (!body.empty()) body.pop_back();  // the record's closing parenthesis
-        line = body + pair("GARANTGAUSS", g.DIM_GAUSS[u]) + pair("GARANTMINMAX", g.DIM_MINMAX[u]) + ")";
+        line = body + pair("GARANTGAUSS", g.DIM_GAUSS[j]) + pair("GARANTMINMAX", g.DIM_MINMAX[j]) + ")";
         break;
       }
     }

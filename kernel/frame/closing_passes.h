@@ -13,6 +13,7 @@
 
 #include "kernel/frame/checked_list.h"
 #include "kernel/frame/file_layer.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <array>
 #include <cstddef>
@@ -40,10 +41,10 @@ extern CheckedList<std::string, 0, kResultLineCapacity> ResultDimLines;
 /// The guarantee table of the result printout: entries 1..NGARANTY.
 struct GuaranteeTable {
   int NGARANTY = 0;
-  std::array<int, kGuaranteeCapacity + 1> DIM_NR{};      ///< start surface
-  std::array<int, kGuaranteeCapacity + 1> DIM_KR{};      ///< end surface
-  std::array<int, kGuaranteeCapacity + 1> DIM_GAUSS{};   ///< guarantee % of the probabilistic method
-  std::array<int, kGuaranteeCapacity + 1> DIM_MINMAX{};  ///< guarantee % of the worst-case method
+  Array<int, kGuaranteeCapacity + 1> DIM_NR{};      ///< start surface
+  Array<int, kGuaranteeCapacity + 1> DIM_KR{};      ///< end surface
+  Array<int, kGuaranteeCapacity + 1> DIM_GAUSS{};   ///< guarantee % of the probabilistic method
+  Array<int, kGuaranteeCapacity + 1> DIM_MINMAX{};  ///< guarantee % of the worst-case method
 };
 extern GuaranteeTable iarrGARANTY;
 /// Appends one entry; false (nothing stored) when the table is full.

@@ -2,6 +2,7 @@
 
 #include "kernel/frame/errout.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -11,8 +12,8 @@
 
 namespace vz::kernel::frame {
 
-std::array<int, kSurfUnicAsListCapacity> surfUnicAsList;
-std::array<int, kSurfUnicAsListCapacity> surfUnicAsListGroup;
+Array<int, kSurfUnicAsListCapacity> surfUnicAsList;
+Array<int, kSurfUnicAsListCapacity> surfUnicAsListGroup;
 int surfUnicAsListSize = 1;
 
 void clearContourSurfaces() {
@@ -149,8 +150,8 @@ std::string MakeSurfAsList(std::string& text, int n) {
   t = removeEmptyItems(t);
   if (DebugSwitch) writeDebugLine(FreeLine().text("0:").text(t).line());
 
-  std::vector<int> grouped;      // surfAsList of the call
-  std::vector<int> groupedCode;  // surfAsListGroup of the call
+  std::vector<int> grouped;  // surfAsList of the call
+  Vector<int> groupedCode;   // surfAsListGroup of the call
   int g = 0;
   for (;;) {
     const std::size_t l = t.find('(');
@@ -185,7 +186,7 @@ std::string MakeSurfAsList(std::string& text, int n) {
     if (std::find(list.begin(), list.end(), s) != list.end()) continue;  // first position wins
     int code = 10 * n;
     const auto at = std::find(grouped.begin(), grouped.end(), s);
-    if (at != grouped.end()) code = groupedCode[static_cast<std::size_t>(at - grouped.begin())];
+    if (at != grouped.end()) code = groupedCode[at - grouped.begin()];
     list.push_back(s);
     codes.push_back(code);
   }

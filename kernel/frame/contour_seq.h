@@ -9,6 +9,8 @@
 // skipped: they neither cut off the surfaces after them nor leave entries
 // behind the counted end of the list.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -20,9 +22,9 @@ inline constexpr int kSurfAsListCapacity = 100;       ///< bracketed surfaces of
 
 /// The distinct surfaces of all sequences read, in order of first appearance;
 /// EMPTY_CELL behind the last.
-extern std::array<int, kSurfUnicAsListCapacity> surfUnicAsList;
+extern Array<int, kSurfUnicAsListCapacity> surfUnicAsList;
 /// Group code per entry: 10 n outside brackets, 10 n + g in the g-th bracket group of sequence n.
-extern std::array<int, kSurfUnicAsListCapacity> surfUnicAsListGroup;
+extern Array<int, kSurfUnicAsListCapacity> surfUnicAsListGroup;
 /// The number of entries; 1 while no sequence has been read (the list is then empty).
 extern int surfUnicAsListSize;
 

@@ -5,6 +5,7 @@
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/run_tables.h"
@@ -20,7 +21,7 @@
 namespace vz::kernel::frame {
 
 // Never loaded: the list is its end line alone.
-std::array<std::string, kAddListLines> AddListForERROUT = {"@@@"};
+Array<std::string, kAddListLines> AddListForERROUT = {"@@@"};
 
 namespace {
 
@@ -160,7 +161,7 @@ bool slotValue(std::string_view descriptor, const Slot* slot, std::string& out) 
 }
 
 // The slots of the message lines. False: unrecognised (fallback C).
-bool fillSlots(Message& m, const std::array<Slot, kSlotCount>& slots) {
+bool fillSlots(Message& m, const Array<Slot, kSlotCount>& slots) {
   int counter = 0;
   for (std::size_t li = 0; li < m.lines.size(); ++li) {
     std::string& line = m.lines[li];
@@ -178,7 +179,7 @@ bool fillSlots(Message& m, const std::array<Slot, kSlotCount>& slots) {
         m.addListLine = static_cast<int>(li);
         --counter;
       } else {
-        const Slot* slot = counter <= kSlotCount ? &slots[static_cast<std::size_t>(counter - 1)] : nullptr;
+        const Slot* slot = counter <= kSlotCount ? &slots[counter - 1] : nullptr;
         if (!slotValue(descriptor, slot, value)) return false;
       }
       line = line.substr(0, open) + value + line.substr(close + 1);
@@ -203,7 +204,7 @@ bool levelSuppressed(int level) {
 enum class Lookup { Found, Dropped };
 
 // The message lines of the code.
-Lookup lookUpMessage(std::string_view code, const std::array<Slot, kSlotCount>& slots, Message& m) {
+Lookup lookUpMessage(std::string_view code, const Array<Slot, kSlotCount>& slots, Message& m) {
   ErroutState& st = state();
   const std::string path = ERROUTFilePath();
   struct stat info {};
@@ -444,11 +445,11 @@ void LoadSurfSeqToAddListForERROUT(std::span<const std::int16_t> surfaces, int c
     std::string line = "  ";
     for (int k = i; k < std::min(n, i + kPerLine); ++k) {
       if (k > i) line += ",";
-      line += std::string(trimLeft(editInteger(surfaces[static_cast<std::size_t>(k)], 4)));
+      line += std::string(trimLeft(editInteger(surfaces[k], 4)));
     }
-    AddListForERROUT[static_cast<std::size_t>(lineIndex++)] = line;
+    AddListForERROUT[lineIndex++] = line;
   }
-  AddListForERROUT[static_cast<std::size_t>(lineIndex)] = "@@@";
+  AddListForERROUT[lineIndex] = "@@@";
 }
 
 void setCadRowReferences(CadRowReferences refs) { state().refs = std::move(refs); }
@@ -483,7 +484,7 @@ void ERROUT(std::string_view codeIn, const std::vector<ErrParam>& params, int ro
   if (code == "W000" && st.levelDrop) return;
   st.lastCode = code;
   // Parameters, in group order and within a group integer, real, text
-  std::array<Slot, kSlotCount> slots{};
+  Array<Slot, kSlotCount> slots{};
   std::vector<ErrParam> ordered(params);
   auto kindRank = [](char k) { return k == 'I' ? 0 : k == 'R' ? 1 : 2; };
   std::stable_sort(ordered.begin(), ordered.end(), [&](const ErrParam& a, const ErrParam& b) {
@@ -496,7 +497,7 @@ void ERROUT(std::string_view codeIn, const std::vector<ErrParam>& params, int ro
       continue;
     }
     if (next >= kSlotCount) break;
-    Slot& s = slots[static_cast<std::size_t>(next)];
+    Slot& s = slots[next];
     s.tag = std::string(1, p.kind) + static_cast<char>('0' + p.group);
     if (p.kind == 'I') s.i = p.i;
     if (p.kind == 'R') s.r = p.r;
@@ -506,7 +507,7 @@ void ERROUT(std::string_view codeIn, const std::vector<ErrParam>& params, int ro
   }
   if (DebugSwitch) {
     for (int k = 0; k < next; ++k) {
-      const Slot& s = slots[static_cast<std::size_t>(k)];
+      const Slot& s = slots[k];
       FreeLine l;
       l.int2(k + 1).text(" T:" + s.tag);
       if (s.tag[0] == 'I') l.text(" Ival=").int4(s.i);
@@ -545,7 +546,7 @@ void ERROUT(std::string_view codeIn, const std::vector<ErrParam>& params, int ro
   for (std::size_t k = 0; k < m.lines.size(); ++k) {
     if (static_cast<int>(k) == m.addListLine) {
       for (int a = 0; a < kAddListShown; ++a) {
-        const std::string& add = AddListForERROUT[static_cast<std::size_t>(a)];
+        const std::string& add = AddListForERROUT[a];
         if (add.compare(0, 3, "@@@") == 0) break;
         emitMessageLine(add, written);
       }

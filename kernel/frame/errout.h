@@ -20,6 +20,8 @@
 // record: SUB, code, column, row, "  0") and, when NOVARILMODE is 1, to
 // "VOR_NVX.ERR" in code page 1251 with the CAD error block.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -61,7 +63,7 @@ inline constexpr std::size_t kMessageLineWidth = 132;
 inline constexpr int kAddListLines = 40;
 inline constexpr std::size_t kAddListWidth = 255;
 inline constexpr int kAddListShown = 19;
-extern std::array<std::string, kAddListLines> AddListForERROUT;
+extern Array<std::string, kAddListLines> AddListForERROUT;
 
 /// Sets the directory and name of the message-text file.
 void SetERROUTFile(std::string_view dir, std::string_view name);

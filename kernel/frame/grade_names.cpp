@@ -1,5 +1,7 @@
 #include "kernel/frame/grade_names.h"
 
+#include "kernel/frame/int_indexed.h"
+
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -13,9 +15,7 @@ std::string_view trimRight(std::string_view s) {
   return s;
 }
 
-const std::array<GradeName, kGradeNameCount>& rowOf(int system) {
-  return GradeNameTable[system == kGradeSystemIso ? 0 : 1];
-}
+const Array<GradeName, kGradeNameCount>& rowOf(int system) { return GradeNameTable[system == kGradeSystemIso ? 0 : 1]; }
 
 // F5.2 without the locale: "*****" when the value does not fit.
 std::string fixed52(float value) {
@@ -53,7 +53,7 @@ std::string GetITName(int system, int index) {
   if (system == kGradeSystemIso) pos = index + 1;
   else if (system == kGradeSystemClasses) pos = index - 1;
   if (pos < 0 || pos >= kGradeNameCount) return "  ";
-  return rowOf(system)[static_cast<std::size_t>(pos)].name;
+  return rowOf(system)[pos].name;
 }
 
 void LatinAToCyrillic(std::string& text) {

@@ -7,6 +7,8 @@
 // All texts are kernel texts, i.e. code page 866 bytes: the Cyrillic "а" of
 // the class names "2а" and "3а" is the single byte 0xA0.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <array>
 #include <iosfwd>
 #include <optional>
@@ -27,45 +29,45 @@ struct GradeName {
 };
 
 /// The grade-name table: row 0 is the ISO system, row 1 the class system.
-inline constexpr std::array<std::array<GradeName, kGradeNameCount>, 2> GradeNameTable{{
-    {{{"01", -1},
-      {"0 ", 0},
-      {"1 ", 1},
-      {"2 ", 2},
-      {"3 ", 3},
-      {"4 ", 4},
-      {"5 ", 5},
-      {"6 ", 6},
-      {"7 ", 7},
-      {"8 ", 8},
-      {"9 ", 9},
-      {"10", 10},
-      {"11", 11},
-      {"12", 12},
-      {"13", 13},
-      {"14", 14},
-      {"15", 15},
-      {"16", 16},
-      {"17", 17}}},
-    {{{"1 ", 1},
-      {"2 ", 2},
-      {"2\xA0", 3},
-      {"3 ", 4},
-      {"3\xA0", 5},
-      {"4 ", 6},
-      {"5 ", 7},
-      {"7 ", 8},
-      {"8 ", 9},
-      {"9 ", 10},
-      {"10", 11},
-      {"02", 12},
-      {"03", 13},
-      {"04", 14},
-      {"05", 15},
-      {"06", 16},
-      {"07", 17},
-      {"08", 18},
-      {"09", 19}}},
+inline constexpr std::array<Array<GradeName, kGradeNameCount>, 2> GradeNameTable{{
+    {{{{"01", -1},
+       {"0 ", 0},
+       {"1 ", 1},
+       {"2 ", 2},
+       {"3 ", 3},
+       {"4 ", 4},
+       {"5 ", 5},
+       {"6 ", 6},
+       {"7 ", 7},
+       {"8 ", 8},
+       {"9 ", 9},
+       {"10", 10},
+       {"11", 11},
+       {"12", 12},
+       {"13", 13},
+       {"14", 14},
+       {"15", 15},
+       {"16", 16},
+       {"17", 17}}}},
+    {{{{"1 ", 1},
+       {"2 ", 2},
+       {"2\xA0", 3},
+       {"3 ", 4},
+       {"3\xA0", 5},
+       {"4 ", 6},
+       {"5 ", 7},
+       {"7 ", 8},
+       {"8 ", 9},
+       {"9 ", 10},
+       {"10", 11},
+       {"02", 12},
+       {"03", 13},
+       {"04", 14},
+       {"05", 15},
+       {"06", 16},
+       {"07", 17},
+       {"08", 18},
+       {"09", 19}}}},
 }};
 
 /// Finds a grade text in the row of `system` (1 ISO, any other value the class

@@ -248,7 +248,7 @@ int commandTitleKey(int command, int prinbien) {
 std::string commandTitleText() {
   std::string title = fitWidth(FOUT_Line(13, commandTitleKey(CommandCode, Opt.PRINBIEN)), kFOUTLineWidth);
   if (isBlank(title) && CommandCode >= 0 && CommandCode <= 6)
-    title = fitWidth(utf8To866(CommandTitles[static_cast<std::size_t>(CommandCode)]), kCommandTitleWidth);
+    title = fitWidth(utf8To866(CommandTitles[CommandCode]), kCommandTitleWidth);
   return std::string(trimRight(title));
 }
 

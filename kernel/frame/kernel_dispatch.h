@@ -16,6 +16,7 @@
 // KernelServices table.
 
 #include "kernel/frame/dispatch_state.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/kernel_services.h"
 
 #include <array>
@@ -27,7 +28,7 @@ namespace vz::kernel::frame {
 inline constexpr std::size_t kCommandTitleWidth = 66;
 /// Built-in titles of commands 0..6 (UTF-8 here; written in code page 866),
 /// shown when the format catalogue has none. Command -1 has none.
-inline constexpr std::array<const char*, 7> CommandTitles = {
+inline constexpr Array<const char*, 7> CommandTitles = {
     "Проектный расчет операционных размеров и отклонений расположения.",
     "Формирование эскиза детали по таблице чертежа и описанию контуров.",
     "Формирование эскизов детали и операций по описанию контуров.",

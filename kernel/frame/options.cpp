@@ -6,6 +6,7 @@
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/grade_names.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/kernel_ini.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -16,17 +17,17 @@
 namespace vz::kernel::frame {
 
 KernelOptions Opt;
-std::array<int, kDirectionListSize> DirectionList;
+Array<int, kDirectionListSize> DirectionList;
 int FirstDirection = -1;
 std::string DirectionsText;
 int FreeGradeIndex = 0;
 int FreeGradeIndexBlank = 0;
 std::string NominalFormat = "F9.2";
-std::array<int, kOptimisationWeightCount> OptimisationWeights;
+Array<int, kOptimisationWeightCount> OptimisationWeights;
 std::array<int, kSuppressedWarningLevelCount> SuppressedWarningLevels;
-std::array<std::string, kContourSeqCount> ContourSeqText;
-std::array<std::string, kContourSeqCount> ContourSeqList;
-std::array<int, kStageLayoutSize> StageLayoutTable;
+Array<std::string, kContourSeqCount> ContourSeqText;
+Array<std::string, kContourSeqCount> ContourSeqList;
+Array<int, kStageLayoutSize> StageLayoutTable;
 int PrinKK = 1;
 int CommandCode = 0;
 int CommandCodeAsRead = 0;
@@ -133,16 +134,16 @@ void settleSuppressedLevels(const std::string& levels) {
 void settleOptimisationWeights(const std::string& optfl) {
   OptimisationWeights.fill(2);
   if (trimRight(optfl) == "!") {
-    OptimisationWeights[0] = 4;
-    OptimisationWeights[1] = 4;
+    OptimisationWeights(1) = 4;
+    OptimisationWeights(2) = 4;
   } else {
-    std::array<std::int16_t, kOptimisationWeightCount> listed;
+    Array<std::int16_t, kOptimisationWeightCount> listed;
     int count = 0;
     ReadInt2List(optfl, listed, count);
     for (int i = 0; i < count && i < kOptimisationWeightCount; ++i) {
-      const int k = listed[static_cast<std::size_t>(i)];
+      const int k = listed[i];
       // Criteria are numbered 1..7; another number names no criterion.
-      if (k >= 1 && k <= kOptimisationWeightCount) OptimisationWeights[static_cast<std::size_t>(k - 1)] = 4;
+      if (k >= 1 && k <= kOptimisationWeightCount) OptimisationWeights(k) = 4;
     }
   }
   for (auto& w : OptimisationWeights) ++w;
@@ -257,11 +258,10 @@ void readContourSequences(const SectionReader& r) {
     const std::string value = r.text(key.c_str(), kContourSeqWidth, "");
     if (isBlank(value) || value[0] == '@' || value[0] == '*') continue;
     ++count;
-    const auto entry = static_cast<std::size_t>(count - 1);
-    ContourSeqText[entry] = value;
+    ContourSeqText(count) = value;
     std::string seq = value;
     ParseContourSeq(seq);
-    ContourSeqList[entry] = MakeSurfAsList(seq, count);
+    ContourSeqList(count) = MakeSurfAsList(seq, count);
   }
   KernelOptions& o = Opt;
   if (o.CONTOUR_MAKE != 0) {

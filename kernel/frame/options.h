@@ -23,6 +23,8 @@
 // code page 866 text, with trailing blanks removed (trailing blanks never
 // count in the kernel's comparisons).
 
+#include "kernel/frame/int_indexed.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -145,7 +147,7 @@ extern KernelOptions Opt;
 
 // ---- values derived by the reader
 /// The machining directions to calculate; free entries hold NO_VALUE.
-extern std::array<int, kDirectionListSize> DirectionList;
+extern Array<int, kDirectionListSize> DirectionList;
 /// -1: all directions; otherwise the first entry of DirectionList.
 extern int FirstDirection;
 /// The chosen directions as shown in the report (" [Все]", " [1,3]").
@@ -155,14 +157,14 @@ extern int FreeGradeIndex;
 extern int FreeGradeIndexBlank;
 /// Edit descriptor of written nominal values, "F9." and one digit.
 extern std::string NominalFormat;
-extern std::array<int, kOptimisationWeightCount> OptimisationWeights;
+extern Array<int, kOptimisationWeightCount> OptimisationWeights;
 /// Warning levels not to write; free entries hold EMPTY_CELL.
 extern std::array<int, kSuppressedWarningLevelCount> SuppressedWarningLevels;
 /// The kept contour sequences as given (entries 1..count in [0..count-1]).
-extern std::array<std::string, kContourSeqCount> ContourSeqText;
+extern Array<std::string, kContourSeqCount> ContourSeqText;
 /// The kept contour sequences as normalised surface lists.
-extern std::array<std::string, kContourSeqCount> ContourSeqList;
-extern std::array<int, kStageLayoutSize> StageLayoutTable;
+extern Array<std::string, kContourSeqCount> ContourSeqList;
+extern Array<int, kStageLayoutSize> StageLayoutTable;
 /// Control-card switch; always 1.
 extern int PrinKK;
 /// The command ("NOVARIL-TM_cmd"). The run changes it as it goes: after a plan

@@ -41,7 +41,7 @@ std::string partKindText() { return utf8To866(Opt.DETAIL_3D_TYPE == 1 ? "(тел
 void listContourSequences(int count) {
   const int n = std::clamp(count, 0, kContourSeqCount);
   for (int t = 1; t <= n; ++t) {
-    std::string& entry = ContourSeqText[static_cast<std::size_t>(t - 1)];
+    std::string& entry = ContourSeqText(t);
     const std::size_t at = entry.find('@');
     if (at != std::string::npos) entry.resize(at);
     catalogueLine(13, 20, {FmtValue::I(t - 1), trimmed(entry)});

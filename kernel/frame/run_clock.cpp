@@ -3,6 +3,7 @@
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/text_lib.h"
 
 #include <chrono>
@@ -46,8 +47,8 @@ std::shared_ptr<KernelClock>& clockSlot() {
   return c;
 }
 
-std::vector<std::string>& commandLine() {
-  static std::vector<std::string> args;
+Vector<std::string>& commandLine() {
+  static Vector<std::string> args;
   return args;
 }
 
@@ -106,7 +107,7 @@ std::string GetArgText(int i, int width) {
   const auto& args = commandLine();
   const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
   if (i < 0 || static_cast<std::size_t>(i) >= args.size()) return std::string(w, ' ');
-  return fitWidth(args[static_cast<std::size_t>(i)], w);
+  return fitWidth(args[i], w);
 }
 
 std::string GetEnvText(std::string_view name) {

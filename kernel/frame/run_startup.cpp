@@ -5,6 +5,7 @@
 #include "kernel/frame/file_layer.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_clock.h"
 #include "kernel/frame/run_tables.h"
@@ -15,7 +16,7 @@
 
 namespace vz::kernel::frame {
 
-std::array<std::string, kCommandArgCount> CommandArgCache;
+Array<std::string, kCommandArgCount> CommandArgCache;
 std::string WorkDir;
 std::string TmpDir;
 std::string DataDir;
@@ -61,13 +62,13 @@ void LoadCommandArgs() {
   for (int i = 1; i <= kCommandArgCount; ++i) {
     // One byte more than taken, so that an over-long argument shows itself.
     std::string a = GetArgText(i, static_cast<int>(kCommandArgMaxLength + 1));
-    CommandArgCache[static_cast<std::size_t>(i - 1)] = isBlank(a) ? std::string() : std::string(trimRight(a));
+    CommandArgCache(i) = isBlank(a) ? std::string() : std::string(trimRight(a));
   }
 }
 
 std::string CommandArg(int i) {
   if (i < 1 || i > kCommandArgCount) return {};
-  return CommandArgCache[static_cast<std::size_t>(i - 1)];
+  return CommandArgCache(i);
 }
 
 void openRunOutputs(std::string_view reportArg) {
@@ -118,7 +119,7 @@ bool runStartup(const StartupHooks& hooks) {
   takeRunClockStart();
   LoadCommandArgs();
   for (int i = 1; i <= kCommandArgCount; ++i) {
-    const std::string& a = CommandArgCache[static_cast<std::size_t>(i - 1)];
+    const std::string& a = CommandArgCache(i);
     if (a.size() > kCommandArgMaxLength) {
       consoleLine(" kernodLIN: аргумент " + std::to_string(i) + " командной строки длиннее " +
                   std::to_string(kCommandArgMaxLength) + " символов, расчет не выполняется: " + a.substr(0, 60) +

@@ -8,6 +8,8 @@
 // The workbench starts the kernel with the work directory (without a trailing
 // "/") and the report path; the messages go to the report path + ".err".
 
+#include "kernel/frame/int_indexed.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -21,7 +23,7 @@ inline constexpr int kCommandArgCount = 10;
 inline constexpr std::size_t kCommandArgMaxLength = 259;
 
 /// Arguments 1..10 (entry 0 is argument 1), empty when missing or blank.
-extern std::array<std::string, kCommandArgCount> CommandArgCache;
+extern Array<std::string, kCommandArgCount> CommandArgCache;
 /// Argument 1 with a "/" added (empty when argument 1 is blank). Every kernel
 /// file of the work directory is WorkDir + its name.
 extern std::string WorkDir;

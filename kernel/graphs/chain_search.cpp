@@ -5,6 +5,7 @@
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -33,7 +34,7 @@ class Incidence {
     int top = std::max({start, end, 0});
     for (int e = 1; e <= n; ++e)
       if (T_GRAPH.GTH(e) != kNoVertex) top = std::max({top, T_GRAPH.GTH(e), T_GRAPH.GTK(e)});
-    m_adj.resize(static_cast<std::size_t>(top) + 1);
+    m_adj.resize(top + 1);
     for (int e = 1; e <= n; ++e) {
       const int a = T_GRAPH.GTH(e), b = T_GRAPH.GTK(e);
       if (a == kNoVertex || a < 0 || b < 0) continue;
@@ -43,13 +44,13 @@ class Incidence {
   }
   const std::vector<EdgeEnd>& of(int v) const {
     static const std::vector<EdgeEnd> none;
-    return v >= 0 && static_cast<std::size_t>(v) < m_adj.size() ? m_adj[static_cast<std::size_t>(v)] : none;
+    return v >= 0 && v < m_adj.count() ? m_adj[v] : none;
   }
   std::size_t size() const { return m_adj.size(); }
 
  private:
-  std::vector<EdgeEnd>& at(int v) { return m_adj[static_cast<std::size_t>(v)]; }
-  std::vector<std::vector<EdgeEnd>> m_adj;
+  std::vector<EdgeEnd>& at(int v) { return m_adj[v]; }
+  frame::Vector<std::vector<EdgeEnd>> m_adj;
 };
 
 [[noreturn]] void limitStop(const char* text) {
@@ -60,19 +61,19 @@ class Incidence {
 
 // The wave: every edge gets 1 + the level of the vertex it was first met
 // from; returns the level of the last vertex processed.
-int wave(const Incidence& inc, int NV, int start, std::vector<int>& label) {
+int wave(const Incidence& inc, int NV, int start, frame::Vector<int>& label) {
   std::vector<std::pair<int, int>> list{{start, 0}};
-  std::vector<char> listed(inc.size(), 0);
-  if (start >= 0 && static_cast<std::size_t>(start) < listed.size()) listed[static_cast<std::size_t>(start)] = 1;
+  frame::Vector<char> listed(inc.size(), 0);
+  if (start >= 0 && start < listed.count()) listed[start] = 1;
   int lastLevel = 0;
   for (std::size_t k = 0; k < list.size() && static_cast<int>(k) < NV; ++k) {
     const auto [x, w] = list[k];
     lastLevel = w;
     for (const EdgeEnd& ee : inc.of(x)) {
-      int& l = label[static_cast<std::size_t>(ee.edge)];
+      int& l = label[ee.edge];
       if (l != 0) continue;
       l = w + 1;
-      char& seen = listed[static_cast<std::size_t>(ee.other)];
+      char& seen = listed[ee.other];
       if (!seen) {
         seen = 1;
         list.push_back({ee.other, w + 1});
@@ -88,10 +89,10 @@ struct OpenChain {
 };
 
 // The chains of length L: from the end vertex back along decreasing labels.
-std::vector<OpenChain> collect(const Incidence& inc, const std::vector<int>& label, int end, int L) {
+std::vector<OpenChain> collect(const Incidence& inc, const frame::Vector<int>& label, int end, int L) {
   std::vector<OpenChain> chains;
   for (const EdgeEnd& ee : inc.of(end))
-    if (label[static_cast<std::size_t>(ee.edge)] == L) chains.push_back({{ee.edge}, ee.other});
+    if (label[ee.edge] == L) chains.push_back({{ee.edge}, ee.other});
   for (int p = 1; p <= L - 1; ++p) {
     if (p + 1 > kChainLengthLimit) limitStop(" BUTRIM: Превышение значения IKs!");
     const int sought = L - p;
@@ -99,9 +100,7 @@ std::vector<OpenChain> collect(const Incidence& inc, const std::vector<int>& lab
     for (std::size_t c = 0; c < old;) {
       const int x = chains[c].open;
       const int y = T_GRAPH.GTK(chains[c].edges.back());
-      const auto matches = [&](const EdgeEnd& ee) {
-        return label[static_cast<std::size_t>(ee.edge)] == sought && T_GRAPH.GTK(ee.edge) != y;
-      };
+      const auto matches = [&](const EdgeEnd& ee) { return label[ee.edge] == sought && T_GRAPH.GTK(ee.edge) != y; };
       const std::vector<EdgeEnd>& around = inc.of(x);
       auto it = std::find_if(around.begin(), around.end(), matches);
       if (it == around.end()) {
@@ -130,9 +129,9 @@ std::vector<OpenChain> collect(const Incidence& inc, const std::vector<int>& lab
 }  // namespace
 
 struct ChainWave::Data {
-  Data(int n, int start, int end) : inc(n, start, end), label(static_cast<std::size_t>(n) + 1, 0) {}
+  Data(int n, int start, int end) : inc(n, start, end), label(n + 1, 0) {}
   Incidence inc;
-  std::vector<int> label;
+  frame::Vector<int> label;
   int L0 = 0;
 };
 
@@ -140,7 +139,7 @@ ChainWave::ChainWave(int NV, int n, int start) {
   n = std::clamp(n, 0, T_GRAPH.NGT);
   m_data = std::make_unique<Data>(n, start, start);
   m_data->L0 = 1 + wave(m_data->inc, NV, start, m_data->label);
-  for (int e = 1; e <= n; ++e) T_GRAPH.GTWAVE(e) = m_data->label[static_cast<std::size_t>(e)];
+  for (int e = 1; e <= n; ++e) T_GRAPH.GTWAVE(e) = m_data->label[e];
 }
 
 ChainWave::~ChainWave() = default;
@@ -148,10 +147,10 @@ ChainWave::~ChainWave() = default;
 ChainSet ChainWave::to(int end, int& status) const {
   status = 0;
   const Incidence& inc = m_data->inc;
-  const std::vector<int>& label = m_data->label;
+  const frame::Vector<int>& label = m_data->label;
   int maxL = 0, minL = -1;
   for (const EdgeEnd& ee : inc.of(end)) {
-    const int l = label[static_cast<std::size_t>(ee.edge)];
+    const int l = label[ee.edge];
     maxL = std::max(maxL, l);
     minL = minL < 0 ? l : std::min(minL, l);
   }
@@ -181,6 +180,7 @@ void AddCep(int weight, int start, int end, std::int32_t& scale) {
   const ChainSet set = BUTRIM(t.NTTR + 1, T_GRAPH.NGT, start, end, status);
   ChainSearchStatus = status;
   if (status > 0) return;
+  const frame::Span<const std::vector<int>> chains(set.chains);
   if (frame::DebugSwitch) {
     if (end >= 1)
       frame::writeDebugLine(frame::formatLine(
@@ -204,8 +204,9 @@ void AddCep(int weight, int start, int end, std::int32_t& scale) {
                                 .line());
     for (int c = 0; c < set.NCH(); ++c) {
       frame::FmtValues v{frame::FmtValue::I(c + 1)};
-      for (int r = 0; r < set.L && r < static_cast<int>(set.chains[static_cast<std::size_t>(c)].size()); ++r) {
-        const int e = set.chains[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+      const frame::Span<const int> members(chains[c]);
+      for (int r = 0; r < set.L && r < members.count(); ++r) {
+        const int e = members[r];
         v.push_back(frame::FmtValue::I(T_GRAPH.GTH(e)));
         v.push_back(frame::FmtValue::I(T_GRAPH.GTK(e)));
       }
@@ -220,11 +221,11 @@ void AddCep(int weight, int start, int end, std::int32_t& scale) {
     ++s.IKCEP;
     s.KCEP(s.IKCEP) = set.L;
     float sum = 0.0f;
-    const std::vector<int>& members = set.chains[static_cast<std::size_t>(c)];
-    for (int r = 0; r < set.L && r < static_cast<int>(members.size()); ++r) {
+    const frame::Span<const int> members(chains[c]);
+    for (int r = 0; r < set.L && r < members.count(); ++r) {
       if (s.NCEPM + 1 > kChainMemberCapacity) limitStop(" GRAFCEP2: Переполнение CEP!");
       ++s.NCEPM;
-      s.CEP(s.NCEPM) = members[static_cast<std::size_t>(r)];
+      s.CEP(s.NCEPM) = members[r];
       sum = quasiSumStep(sum, T_GRAPH.GVes(s.CEP(s.NCEPM)));
     }
     if (sum > 0.000001f) {

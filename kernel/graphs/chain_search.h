@@ -7,6 +7,8 @@
 // technological dimension never meet in one chain. AddCep appends the chains
 // of one design dimension or allowance, with their weights, to CEP_TABLE.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "kernel/graphs/chain_weights.h"
 
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -12,12 +13,12 @@ namespace vz::kernel::graphs {
 
 namespace {
 
-int& weightAt(std::span<int> W, int edge) {
+int& weightAt(frame::Span<int> W, int edge) {
   // W is indexed by T edge from 1; a member outside the column would be a
   // chain of an unknown edge, which the chain search never stores.
   static int sink = 0;
-  if (edge < 1 || static_cast<std::size_t>(edge) > W.size()) return sink = 0;
-  return W[static_cast<std::size_t>(edge - 1)];
+  if (edge < 1 || edge > W.count()) return sink = 0;
+  return W(edge);
 }
 
 void printStore(const CepTable& s, const char* mark) {

@@ -72,15 +72,14 @@ class AddListDesignations {
       m_column = 6;
     }
     if (m_row >= frame::kAddListLines - 1) return;
-    std::string& row = frame::AddListForERROUT[static_cast<std::size_t>(m_row)];
+    std::string& row = frame::AddListForERROUT[m_row];
     row.replace(static_cast<std::size_t>(m_column - 1), name.size(), name);
     m_used = true;
     m_column += 5;
   }
   void close() {
     const int last = m_used ? m_row + 1 : 0;
-    if (last < frame::kAddListLines)
-      frame::AddListForERROUT[static_cast<std::size_t>(last)] = frame::fitWidth("@@@", frame::kAddListWidth);
+    if (last < frame::kAddListLines) frame::AddListForERROUT[last] = frame::fitWidth("@@@", frame::kAddListWidth);
   }
 
  private:

@@ -16,7 +16,7 @@ EdmGResult EdmG_O;
 bool weightSwitchOn(int k) {
   // The options reader keeps 5 for a switch that is on and 3 for one that is off.
   if (k < 1 || k > frame::kOptimisationWeightCount) return false;
-  return frame::OptimisationWeights[static_cast<std::size_t>(k - 1)] == 5;
+  return frame::OptimisationWeights(k) == 5;
 }
 
 void clearGraphTables() {

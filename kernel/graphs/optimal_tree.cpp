@@ -4,6 +4,7 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -46,7 +47,7 @@ struct ContourEdge {
 
 class Branching {
  public:
-  Branching(const std::vector<BranchEdge>& edges, int IT) : m_edges(edges), m_M1(IT + 1) {
+  Branching(frame::Span<const BranchEdge> edges, int IT) : m_edges(edges), m_M1(IT + 1) {
     for (std::size_t i = 0; i < edges.size(); ++i)
       m_rows.push_back({edges[i].from, edges[i].to, edges[i].weight, static_cast<int>(i)});
   }
@@ -77,13 +78,11 @@ class Branching {
   }
 
  private:
-  bool visited(int v) const {
-    return v >= 0 && static_cast<std::size_t>(v) < m_V.size() && m_V[static_cast<std::size_t>(v)];
-  }
+  bool visited(int v) const { return v >= 0 && v < m_V.count() && m_V[v]; }
   void visit(int v, bool on) {
     if (v < 0) return;
-    if (static_cast<std::size_t>(v) >= m_V.size()) m_V.resize(static_cast<std::size_t>(v) + 1, 0);
-    m_V[static_cast<std::size_t>(v)] = on ? 1 : 0;
+    if (v >= m_V.count()) m_V.resize(v + 1, 0);
+    m_V[v] = on ? 1 : 0;
   }
 
   const Row* firstUnvisited() const {
@@ -170,12 +169,10 @@ class Branching {
   }
 
   bool endsAnyChosen(const std::vector<int>& chosen, int v) const {
-    return std::any_of(chosen.begin(), chosen.end(),
-                       [&](int e) { return m_edges[static_cast<std::size_t>(e)].to == v; });
+    return std::any_of(chosen.begin(), chosen.end(), [&](int e) { return m_edges[e].to == v; });
   }
   bool startsAnyChosen(const std::vector<int>& chosen, int v) const {
-    return std::any_of(chosen.begin(), chosen.end(),
-                       [&](int e) { return m_edges[static_cast<std::size_t>(e)].from == v; });
+    return std::any_of(chosen.begin(), chosen.end(), [&](int e) { return m_edges[e].from == v; });
   }
 
   // The cycles back, each without the edge into the vertex that a chosen edge
@@ -189,7 +186,7 @@ class Branching {
           if (c.expanded) continue;
           step("_optim_ ПOИCK HEPAЗBEPHУTЫX ЦИKЛOB");
           for (std::size_t j = c.first; j <= c.last && !target; ++j) {
-            const int to = m_edges[static_cast<std::size_t>(m_C[j].src)].to;
+            const int to = m_edges[m_C[j].src].to;
             if (pass == 1 ? endsAnyChosen(chosen, to) : startsAnyChosen(chosen, to)) {
               target = &c;
               skip = pass == 1 ? j : c.least;
@@ -209,11 +206,11 @@ class Branching {
     step("_optim_ ПOИCK HEPAЗBEPHУTЫX ЦИKЛOB ЗАВЕРШЕН");
   }
 
-  const std::vector<BranchEdge>& m_edges;
+  frame::Span<const BranchEdge> m_edges;
   std::vector<Row> m_rows;
   std::vector<Row> m_A;
-  std::vector<char> m_V;
-  std::vector<ContourEdge> m_C;
+  frame::Vector<char> m_V;
+  frame::Vector<ContourEdge> m_C;
   std::vector<Cycle> m_cycles;
   int m_M1;
 };
@@ -254,12 +251,12 @@ void printChosenTree() {
 // The chosen lines become the technological dimensions, in T-edge order;
 // every line of a vertex has the operation and machined surface of the
 // vertex, so those stay as the reader set them.
-void writeChosenDimensions(const std::vector<char>& isChosen) {
+void writeChosenDimensions(const frame::Vector<char>& isChosen) {
   input::TtrDims& t = input::TTR_DIMS;
   const TGraph& g = T_GRAPH;
   int k = 0;
   for (int e = 1; e <= g.NGT && k < t.NTTR; ++e) {
-    if (!isChosen[static_cast<std::size_t>(e)]) continue;
+    if (!isChosen[e]) continue;
     ++k;
     t.TH(k) = tkOf(g.GTH(e));
     t.BOZ(k) = g.GTBO(e);
@@ -282,23 +279,23 @@ void EDMOND() {
   // A line left without a start, or one that would start from the very
   // state it makes, can be no part of a tree.
   std::vector<BranchEdge> edges;
-  std::vector<int> edgeOf;
+  frame::Vector<int> edgeOf;
   for (int e = 1; e <= g.NGT; ++e) {
     if (g.GTH(e) == kNoVertex || g.GTH(e) == g.GTK(e)) continue;
     edges.push_back({g.GTH(e), g.GTK(e), g.GVes(e)});
     edgeOf.push_back(e);
   }
   const std::vector<int> chosen = maximumBranching(edges, IT);
-  std::vector<char> isChosen(static_cast<std::size_t>(g.NGT) + 1, 0);
+  frame::Vector<char> isChosen(g.NGT + 1, 0);
   EdmG_O.NE = 0;
   for (int i : chosen) {
-    const int e = edgeOf[static_cast<std::size_t>(i)];
+    const int e = edgeOf[i];
     const int r = ++EdmG_O.NE;
     EdmG_O.GTH(r) = g.GTH(e);
     EdmG_O.GTK(r) = g.GTK(e);
     EdmG_O.GTTR(r) = g.GTTR(e);
     EdmG_O.edge(r) = e;
-    isChosen[static_cast<std::size_t>(e)] = 1;
+    isChosen[e] = 1;
   }
   if (frame::DebugSwitch) printChosenTree();
   if (EdmG_O.NE != IT) {

@@ -4,6 +4,7 @@
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -33,14 +34,14 @@ namespace {
 
 }  // namespace
 
-int& pairAt(std::span<int> list, int i, const char* name) {
-  if (i < 1 || static_cast<std::size_t>(i) > list.size()) roomStop(name, static_cast<long>(list.size()));
-  return list[static_cast<std::size_t>(i - 1)];
+int& pairAt(frame::Span<int> list, int i, const char* name) {
+  if (i < 1 || i > list.count()) roomStop(name, static_cast<long>(list.size()));
+  return list(i);
 }
 
-float& pairAt(std::span<float> list, int i, const char* name) {
-  if (i < 1 || static_cast<std::size_t>(i) > list.size()) roomStop(name, static_cast<long>(list.size()));
-  return list[static_cast<std::size_t>(i - 1)];
+float& pairAt(frame::Span<float> list, int i, const char* name) {
+  if (i < 1 || i > list.count()) roomStop(name, static_cast<long>(list.size()));
+  return list(i);
 }
 
 int entryCount() { return input::IL; }
@@ -93,9 +94,9 @@ void optionBase(FFBienCall& c, int& base, const char* code, bool warnUnset) {
 
 void setUp(FFBienCall& c) {
   const int IL = entryCount();
-  c.BKV.assign(static_cast<std::size_t>(IL), 0);
-  c.BienValue.assign(static_cast<std::size_t>(IL), 0.0f);
-  c.flagb.assign(static_cast<std::size_t>(IL), 0);
+  c.BKV.assign(IL, 0);
+  c.BienValue.assign(IL, 0.0f);
+  c.flagb.assign(IL, 0);
   if (c.tab == kTablePart) {
     for (int j = 1; j <= IL; ++j) c.bkv(j) = c.BBKV(j);
     optionBase(c, Opt.BIEN_DET_BASE, "WBAD", true);
@@ -104,8 +105,7 @@ void setUp(FFBienCall& c) {
     BIEN_CURRENT_VALUE = Opt.BIEN_DET_VALUE;
     // Until the order is made every runout keeps its own number, so that a
     // call that ends early still leaves a complete numbering.
-    for (int i = 1; i <= c.IIK() && static_cast<std::size_t>(i) <= c.lists->nums.size(); ++i)
-      c.lists->nums[static_cast<std::size_t>(i - 1)] = i;
+    for (int i = 1; i <= c.IIK() && i <= c.lists->nums.count(); ++i) c.lists->nums(i) = i;
     return;
   }
   RunoutPrintPrefix = "ZAG ";
@@ -222,13 +222,12 @@ bool candidateBases(FFBienCall& c, int& BienAllSet) {
     }
     c.passMode = Opt.DETAIL_3D_TYPE != 0 ? -1 : 1;
   }
-  workLine(listLine(" indBaz:", static_cast<int>(c.indBaz.size()),
-                    [&](int i) { return c.indBaz[static_cast<std::size_t>(i - 1)]; }));
+  workLine(listLine(" indBaz:", c.indBaz.count(), [&](int i) { return c.indBaz(i); }));
   FreeLine l;
   l.text(c.tab == kTablePart ? "DETAIL  NO_SET_BIEN=" : "ZAGOT   NO_SET_BIEN=")
       .int4(c.NO_SET_BIEN)
       .text(" ibaz=")
-      .int2(static_cast<int>(c.indBaz.size()))
+      .int2(c.indBaz.count())
       .text("IIK=")
       .int2(c.IIK());
   workLine(l.line());
@@ -238,8 +237,7 @@ bool candidateBases(FFBienCall& c, int& BienAllSet) {
 /// Phase 4; false when there is no base at all.
 bool rootBase(FFBienCall& c) {
   bool fromList = false;
-  if (c.tab == kTableBlank && input::dopBASESCount > 0 &&
-      (c.IIK() < static_cast<int>(c.indBaz.size()) || c.NO_SET_BIEN == 1)) {
+  if (c.tab == kTableBlank && input::dopBASESCount > 0 && (c.IIK() < c.indBaz.count() || c.NO_SET_BIEN == 1)) {
     for (int b = 1; b <= input::dopBASESCount && !fromList; ++b) {
       const int s = input::dopBASES(b);
       int at = 0;

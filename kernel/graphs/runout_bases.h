@@ -13,6 +13,8 @@
 // themselves are the caller's lists, passed here as views whose element 0 is
 // runout 1 and whose size is the room for the runouts the choice adds.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <span>
 #include <vector>
 
@@ -23,15 +25,15 @@ inline constexpr int kTableBlank = 2;
 
 /// The caller's runout lists.
 struct RunoutPairLists {
-  int* IIK = nullptr;    ///< number of runouts; grows by the runouts added
-  std::span<int> BBKH;   ///< base surface; 0 or less: none given (-1 also: no value step)
-  std::span<int> BBKK;   ///< measured surface
-  std::span<float> KP;   ///< value in mm; 0 or less: none given
-  std::span<int> BBKV;   ///< grade per entry (part) or per runout (blank)
-  std::span<int> KTKR;   ///< table row of the runout (message row)
-  std::span<int> LHH;    ///< reference surface per entry (part) or start surface per runout (blank)
-  std::span<int> kinds;  ///< part: the deviation kind of each runout (may be empty)
-  std::span<int> nums;   ///< part: the number each runout had before the order (may be empty)
+  int* IIK = nullptr;      ///< number of runouts; grows by the runouts added
+  std::span<int> BBKH;     ///< base surface; 0 or less: none given (-1 also: no value step)
+  std::span<int> BBKK;     ///< measured surface
+  std::span<float> KP;     ///< value in mm; 0 or less: none given
+  std::span<int> BBKV;     ///< grade per entry (part) or per runout (blank)
+  std::span<int> KTKR;     ///< table row of the runout (message row)
+  std::span<int> LHH;      ///< reference surface per entry (part) or start surface per runout (blank)
+  frame::Span<int> kinds;  ///< part: the deviation kind of each runout (may be empty)
+  frame::Span<int> nums;   ///< part: the number each runout had before the order (may be empty)
 };
 
 /// Settles the bases of one body; the result is BienAllSet (1 when every

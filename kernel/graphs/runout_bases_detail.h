@@ -3,6 +3,7 @@
 // its phases (candidates and root, values, order). Not part of the library's
 // interface.
 
+#include "kernel/frame/int_indexed.h"
 #include "kernel/graphs/runout_base_tables.h"
 #include "kernel/graphs/runout_bases.h"
 
@@ -14,8 +15,8 @@ namespace vz::kernel::graphs::detail {
 
 /// One runout list position, 1-based; a position beyond the caller's room
 /// stops the run with an internal-error message instead of writing past it.
-int& pairAt(std::span<int> list, int i, const char* name);
-float& pairAt(std::span<float> list, int i, const char* name);
+int& pairAt(frame::Span<int> list, int i, const char* name);
+float& pairAt(frame::Span<float> list, int i, const char* name);
 
 /// The runout entries of the runout pass (1..IL).
 int entryCount();
@@ -31,10 +32,10 @@ int entryOf(int s);
 struct FFBienCall {
   int tab = 0;
   RunoutPairLists* lists = nullptr;
-  std::vector<int> BKV;          ///< per entry (index 0 = entry 1)
-  std::vector<float> BienValue;  ///< per entry
-  std::vector<int> flagb;        ///< per entry: 1 cannot be a base
-  std::vector<int> indBaz;       ///< candidate entries
+  frame::Vector<int> BKV;          ///< per entry (index 0 = entry 1)
+  frame::Vector<float> BienValue;  ///< per entry
+  frame::Vector<int> flagb;        ///< per entry: 1 cannot be a base
+  frame::Vector<int> indBaz;       ///< candidate entries
   std::vector<int> reserve;
   std::vector<int> ZAG_setBienH, ZAG_setBienK;
   int passMode = 0;
@@ -49,9 +50,9 @@ struct FFBienCall {
   int& BBKV(int i) { return pairAt(lists->BBKV, i, "BBKV"); }
   int& KTKR(int i) { return pairAt(lists->KTKR, i, "KTKR"); }
   int& LHH(int i) { return pairAt(lists->LHH, i, "LHH"); }
-  int& bkv(int j) { return BKV[static_cast<std::size_t>(j - 1)]; }
-  float& value(int j) { return BienValue[static_cast<std::size_t>(j - 1)]; }
-  int& flag(int j) { return flagb[static_cast<std::size_t>(j - 1)]; }
+  int& bkv(int j) { return BKV(j); }
+  float& value(int j) { return BienValue(j); }
+  int& flag(int j) { return flagb(j); }
   void addBase(int j);
 };
 

@@ -5,6 +5,7 @@
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/graphs/runout_bases.h"
 #include "kernel/graphs/runout_bases_detail.h"
@@ -30,13 +31,9 @@ std::vector<std::size_t> orderByKey(const std::vector<int>& keys) {
   return order;
 }
 
-int at(std::span<const int> list, int j) {
-  return j >= 1 && static_cast<std::size_t>(j) <= list.size() ? list[static_cast<std::size_t>(j - 1)] : 0;
-}
+int at(frame::Span<const int> list, int j) { return j >= 1 && j <= list.count() ? list(j) : 0; }
 
-float at(std::span<const float> list, int j) {
-  return j >= 1 && static_cast<std::size_t>(j) <= list.size() ? list[static_cast<std::size_t>(j - 1)] : 0.0f;
-}
+float at(frame::Span<const float> list, int j) { return j >= 1 && j <= list.count() ? list(j) : 0.0f; }
 
 }  // namespace
 
@@ -100,10 +97,8 @@ void orderPairsFromRoot(FFBienCall& c) {
   }
   const int IIK = c.IIK();
   auto& kinds = c.lists->kinds;
-  auto kindAt = [&](int i) -> int {
-    return static_cast<std::size_t>(i) <= kinds.size() ? kinds[static_cast<std::size_t>(i - 1)] : 0;
-  };
-  std::vector<Pair> placed, parked;
+  auto kindAt = [&](int i) -> int { return i <= kinds.count() ? kinds(i) : 0; };
+  frame::Vector<Pair> placed, parked;
   std::vector<int> reached{BIENROOT};
   auto isReached = [&](int s) { return std::find(reached.begin(), reached.end(), s) != reached.end(); };
   auto reach = [&](int s) {
@@ -154,18 +149,17 @@ void orderPairsFromRoot(FFBienCall& c) {
     placed.push_back(p);
   }
   for (int i = 1; i <= IIK; ++i) {
-    const Pair& p = placed[static_cast<std::size_t>(i - 1)];
+    const Pair& p = placed(i);
     c.BBKH(i) = p.base;
     c.BBKK(i) = p.measured;
     c.KP(i) = p.value;
     c.KTKR(i) = p.row;
-    if (static_cast<std::size_t>(i) <= kinds.size()) kinds[static_cast<std::size_t>(i - 1)] = p.kind;
-    if (static_cast<std::size_t>(i) <= c.lists->nums.size()) c.lists->nums[static_cast<std::size_t>(i - 1)] = p.number;
+    if (i <= kinds.count()) kinds(i) = p.kind;
+    if (i <= c.lists->nums.count()) c.lists->nums(i) = p.number;
   }
   FreeLine l;
   l.text("Sort KEYz in nums:");
-  for (int i = 1; i <= IIK && static_cast<std::size_t>(i) <= c.lists->nums.size(); ++i)
-    l.int2(c.lists->nums[static_cast<std::size_t>(i - 1)]);
+  for (int i = 1; i <= IIK && i <= c.lists->nums.count(); ++i) l.int2(c.lists->nums(i));
   workLine(l.line());
   BienRootMode = BienRootMode * BienRootMode;
   workLine("END new Bien Sort Block in FFBien   **********");

@@ -3,6 +3,7 @@
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/graphs/chain_tables.h"
@@ -34,14 +35,14 @@ void MakeIKR() {
 
 namespace {
 
-float member(std::span<const int> MSU, std::span<const float> T, int k, bool& present) {
+float member(frame::Span<const int> MSU, frame::Span<const float> T, int k, bool& present) {
   present = false;
-  if (k < 1 || static_cast<std::size_t>(k) > MSU.size()) return 0.0f;
-  const int d = std::abs(MSU[static_cast<std::size_t>(k - 1)]);
+  if (k < 1 || k > MSU.count()) return 0.0f;
+  const int d = std::abs(MSU(k));
   if (d == 0) return 0.0f;
   present = true;
   // A member beyond the tolerance list has no tolerance of its own.
-  return static_cast<std::size_t>(d) <= T.size() ? T[static_cast<std::size_t>(d - 1)] : 0.0f;
+  return d <= T.count() ? T(d) : 0.0f;
 }
 
 struct ProbSums {
@@ -52,7 +53,7 @@ struct ProbSums {
   float result = 0.0f;
 };
 
-ProbSums probabilistic(int count, std::span<const int> MSU, std::span<const float> T, bool absolute) {
+ProbSums probabilistic(int count, frame::Span<const int> MSU, frame::Span<const float> T, bool absolute) {
   ProbSums r;
   float S0 = 0.0f, S2 = 0.0f;
   for (int k = 2; k <= count; ++k) {
@@ -63,7 +64,7 @@ ProbSums probabilistic(int count, std::span<const int> MSU, std::span<const floa
     r.S1 = r.S1 + (0.38f * d) * (0.38f * d);
     S2 = S2 + d * d;
     ++r.members;
-    r.largest = std::max(r.largest, std::abs(MSU[static_cast<std::size_t>(k - 1)]));
+    r.largest = std::max(r.largest, std::abs(MSU(k)));
   }
   constexpr float kThird = 1.0f / 3.0f;
   if (r.members == 1) {

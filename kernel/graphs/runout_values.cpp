@@ -4,6 +4,7 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/grade_names.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/graphs/runout_bases.h"
 #include "kernel/graphs/runout_bases_detail.h"
@@ -30,12 +31,12 @@ void ffNomRad() {
     int current = s;
     // A chain of references that comes back to an entry met before never
     // reaches an axis: it is reported like a chain that ends nowhere.
-    std::vector<char> visited(static_cast<std::size_t>(IL) + 1, 0);
-    visited[static_cast<std::size_t>(s)] = 1;
+    frame::Vector<char> visited(IL + 1, 0);
+    visited[s] = 1;
     while (true) {
       int q = 1;
       while (q <= IL && !(LKe(q) == LHe(current) && Dirs(q) == Dirs(s))) ++q;
-      if (q > IL || (VLe(q) != 0 && visited[static_cast<std::size_t>(q)])) {
+      if (q > IL || (VLe(q) != 0 && visited[q])) {
         frame::ERROUT("K011", {ErrI(1, LKe(s)), ErrI(2, Dirs(s)), ErrI(3, LHe(current))}, rowOf(s), 2);
         break;
       }
@@ -44,7 +45,7 @@ void ffNomRad() {
         LHe(s) = LKe(q);
         break;
       }
-      visited[static_cast<std::size_t>(q)] = 1;
+      visited[q] = 1;
       sum = sum + LPe(q);
       current = q;
     }
@@ -65,13 +66,13 @@ void ffNomLin() {
 void ffDirOrder() {
   auto& DirArr = frame::DirectionList;
   DirArr.fill(kDirSlotFree);
-  std::vector<int> dirs, counts;
+  frame::Vector<int> dirs, counts;
   bool saidTen = false;
   for (int q = 1; q <= entryCount(); ++q) {
     if (LHe(q) == 0) continue;
     const auto it = std::find(dirs.begin(), dirs.end(), Dirs(q));
     if (it != dirs.end()) {
-      ++counts[static_cast<std::size_t>(it - dirs.begin())];
+      ++counts[it - dirs.begin()];
       continue;
     }
     if (dirs.size() >= DirArr.size()) {
@@ -131,8 +132,7 @@ void runoutValues(FFBienCall& c) {
       const int vlBase = Nbaz1 > 0 ? VLe(Nbaz1) : VLe(i);
       const bool sameDir = Nbaz1 == 0 || Dirs(Nbaz1) == Dirs(i);
       const int kind = deviationKind(vlBase, VLe(i), sameDir);
-      if (!blank && static_cast<std::size_t>(ii) <= c.lists->kinds.size())
-        c.lists->kinds[static_cast<std::size_t>(ii - 1)] = kind;
+      if (!blank && ii <= c.lists->kinds.count()) c.lists->kinds(ii) = kind;
       const float NOM = LPe(i);
       const float RP = lookedUp(gradeOf(i), NOM, blank ? NOM : 2.0f * NOM);
       float compared = RP;

@@ -3,6 +3,7 @@
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -62,6 +63,8 @@ struct Drawing {
 
   /// Drawing position p of a whole line (rows A, B, C).
   static std::size_t lineAt(int p) { return static_cast<std::size_t>(kLabelWidth + p - 1); }
+  /// Drawing position p of a header row (rows D, E, F).
+  static std::size_t cellAt(int p) { return static_cast<std::size_t>(p - 1); }
   void put(std::string& row, std::size_t at, char c) const {
     if (at < row.size()) row[at] = c;
   }
@@ -87,7 +90,7 @@ struct Drawing {
   /// Row A for one dimension: the verticals, the arrow and its base mark.
   void arrow(int pH, int pK) {
     A.assign(kRowWidth, ' ');
-    for (int p = 1; p <= W; ++p) A[lineAt(p)] = D[static_cast<std::size_t>(p - 1)];
+    for (int p = 1; p <= W; ++p) A[lineAt(p)] = D[cellAt(p)];
     if (pH == kNoColumn || pK == kNoColumn) return;  // nothing to point at: the verticals alone
     for (int p = std::min(pH, pK) + 1; p < std::max(pH, pK); ++p) put(A, lineAt(p), kHorizontal);
     if (pK > pH) {
@@ -136,12 +139,12 @@ void headerRows(Drawing& d) {
   for (std::size_t k = 0; k < d.surf.size(); ++k) {
     const int p = d.column[k];
     if (p < 1 || p > d.W) continue;
-    d.D[static_cast<std::size_t>(p - 1)] = kVertical;
+    d.D[Drawing::cellAt(p)] = kVertical;
     const std::string number = frame::formatLine(numberFormat, {FmtValue::I(d.surf[k])});
     const bool odd = k % 2 == 0;
     std::string& row = odd ? d.B : d.C;
     row.replace(Drawing::lineAt(p) - 3, 4, frame::fitWidth(number, 4));
-    (odd ? d.E : d.F)[static_cast<std::size_t>(p - 1)] = kVertical;
+    (odd ? d.E : d.F)[Drawing::cellAt(p)] = kVertical;
   }
 }
 
@@ -191,8 +194,7 @@ void DRCHEMA(int NSTR, int blockLength) {
 
   // The technological dimensions.
   const input::TtrDims& t = input::TTR_DIMS;
-  const std::span<const int> ZL = input::SurfList15.fromOne().first(
-      static_cast<std::size_t>(std::clamp(input::IL, 0, static_cast<int>(input::SurfList15.capacity))));
+  const std::span<const int> ZL = input::SurfList15.head(input::IL);
   int lines = 0;
   for (int i = 1; i <= t.NTTR; ++i) {
     if (t.TH(i) == t.TK(i)) {

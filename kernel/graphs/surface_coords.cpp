@@ -3,6 +3,7 @@
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -42,12 +43,8 @@ constexpr float kNoAllowance = 0.00000001f;
 
 bool inList(std::span<const int> list, int s) { return std::find(list.begin(), list.end(), s) != list.end(); }
 
-int at(std::span<const int> a, int i) {
-  return i >= 0 && static_cast<std::size_t>(i) < a.size() ? a[static_cast<std::size_t>(i)] : 0;
-}
-float at(std::span<const float> a, int i) {
-  return i >= 0 && static_cast<std::size_t>(i) < a.size() ? a[static_cast<std::size_t>(i)] : 0.0f;
-}
+int at(frame::Span<const int> a, int i) { return i >= 0 && i < a.count() ? a[i] : 0; }
+float at(frame::Span<const float> a, int i) { return i >= 0 && i < a.count() ? a[i] : 0.0f; }
 int itOf(const TechnologyVertices& t) {
   return std::clamp(t.IT, 0, std::min(kVertexCapacity, static_cast<int>(t.TK.size()) - 1));
 }
@@ -176,12 +173,12 @@ void KoordDet(const TechnologyVertices& t) {
 
 void PrintKoord(const TechnologyVertices& t) {
   const int IT = itOf(t);
-  std::vector<bool> used(static_cast<std::size_t>(IT + 1), false);
+  frame::Vector<bool> used(IT + 1, false);
   for (int m = 1; m <= NV; ++m)
     for (int v = IT; v >= 0; --v)
-      if (!used[static_cast<std::size_t>(v)] && at(t.TK, v) == NPOV(m)) {
+      if (!used[v] && at(t.TK, v) == NPOV(m)) {
         XV(v) = X(m);
-        used[static_cast<std::size_t>(v)] = true;
+        used[v] = true;
         break;
       }
   if (!frame::DebugSwitch) return;
@@ -204,9 +201,7 @@ TechnologyVertices currentTechnologyVertices() {
   v.NOP = input::allOf(t.NOP);
   v.Z = input::allOf(t.Z);
   v.TTR = input::allOf(t.TTR);
-  const auto listOf = [](const auto& list, int count) {
-    return list.fromOne().first(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(list.capacity))));
-  };
+  const auto listOf = [](const auto& list, int count) { return list.head(count); };
   v.smallerSide = listOf(input::SurfList15, input::IL);
   v.largerSide = listOf(input::SurfList68, input::NSurf68);
   v.direction = input::TableDirection;

@@ -1,6 +1,7 @@
 #include "kernel/graphs/tree_chains.h"
 
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -20,13 +21,13 @@ enum class SearchKind { Tree, ControlCard };
 
 /// The two stacks of one walk: the vertex each step left and the one it reached.
 struct WalkSteps {
-  std::array<int, kChainListSize + 1> left{};
-  std::array<int, kChainListSize + 1> reached{};
+  frame::Array<int, kChainListSize + 1> left{};
+  frame::Array<int, kChainListSize + 1> reached{};
 };
 
 bool onPath(const WalkSteps& w, int count, int vertex) {
   for (int s = 1; s <= count; ++s)
-    if (w.left[static_cast<std::size_t>(s)] == vertex) return true;
+    if (w.left[s] == vertex) return true;
   return false;
 }
 
@@ -65,8 +66,8 @@ bool walkTree(int A, int B, ChainList& MSU, int& ISS, int IT, WalkSteps& w) {
     ++cand;
     if (cand > lastVertex) {
       // The current vertex is exhausted: take back the last step.
-      cand = w.reached[static_cast<std::size_t>(ISS)];
-      current = w.left[static_cast<std::size_t>(ISS)];
+      cand = w.reached[ISS];
+      current = w.left[ISS];
       --ISS;
       if (ISS < 1) {
         ISS = 0;
@@ -80,8 +81,8 @@ bool walkTree(int A, int B, ChainList& MSU, int& ISS, int IT, WalkSteps& w) {
       ISS = 0;
       return false;
     }
-    w.left[static_cast<std::size_t>(ISS)] = current;
-    w.reached[static_cast<std::size_t>(ISS)] = cand;
+    w.left[ISS] = current;
+    w.reached[ISS] = cand;
     MSU(ISS) = TTREE_ADJ(current, cand);
     current = cand;
     if (cand == A) return true;
@@ -98,7 +99,7 @@ void chainSearch(SearchKind kind, int A, int B, ChainList& MSU, int& ISS, int IT
   if (!walkTree(A, B, MSU, ISS, IT, w)) return;
   for (int s = 2; s <= ISS; ++s) {
     const int m = MSU(s);
-    const bool down = w.reached[static_cast<std::size_t>(s)] < w.reached[static_cast<std::size_t>(s - 1)];
+    const bool down = w.reached[s] < w.reached[s - 1];
     WTMR(m) = down ? -1 : 1;
     if (signMode && down) MSU(s) = -MSU(s);
   }

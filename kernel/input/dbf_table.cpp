@@ -2,6 +2,7 @@
 
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 
@@ -16,7 +17,7 @@ using frame::trimRight;
 std::string DBF_DIR;
 int DBF_STATUS = 0;
 std::string DBF_ERRTEXT(kDbfErrTextWidth, ' ');
-std::array<DbfSlot, kDbfSlotCount> DBF_CACHE;
+frame::Array<DbfSlot, kDbfSlotCount> DBF_CACHE;
 int DBF_SLOT_COUNTER = 0;
 std::function<void(std::string_view)> ReferenceDebugLine;
 
@@ -179,14 +180,14 @@ bool ReadDBFTable(std::string_view table, DbfSlot& slot) {
   DbfSlot fresh;
   fresh.fieldCount = fieldCount;
   fresh.recordCount = recordCount;
-  std::vector<FieldLayout> layout(static_cast<std::size_t>(fieldCount));
+  frame::Vector<FieldLayout> layout(fieldCount);
   for (int i = 0; i < fieldCount; ++i) {
     unsigned char d[32];
     if (!readBytes(d, sizeof d)) {
       fail(kDbfBadFile, damaged);
       return false;
     }
-    FieldLayout& f = layout[static_cast<std::size_t>(i)];
+    FieldLayout& f = layout[i];
     f.type = static_cast<char>(d[11]);
     f.offset = d[12];
     f.length = d[16];
@@ -204,7 +205,7 @@ bool ReadDBFTable(std::string_view table, DbfSlot& slot) {
     return false;
   }
 
-  std::vector<unsigned char> record(static_cast<std::size_t>(recordLength));
+  frame::Vector<unsigned char> record(recordLength);
   fresh.values.reserve(static_cast<std::size_t>(recordCount) * static_cast<std::size_t>(fieldCount));
   for (std::int32_t r = 0; r < recordCount; ++r) {
     if (!readBytes(record.data(), record.size())) {
@@ -218,11 +219,11 @@ bool ReadDBFTable(std::string_view table, DbfSlot& slot) {
   return true;
 }
 
-bool FindKeyFields(const DbfSlot& slot, std::span<PreparedKey> keys) {
+bool FindKeyFields(const DbfSlot& slot, frame::Span<PreparedKey> keys) {
   for (PreparedKey& key : keys) {
     key.field = 0;
     for (int f = 0; f < slot.fieldCount; ++f) {
-      if (slot.fields[static_cast<std::size_t>(f)] == key.name8) {
+      if (slot.fields[f] == key.name8) {
         key.field = f + 1;
         break;
       }
@@ -236,7 +237,7 @@ bool FindKeyFields(const DbfSlot& slot, std::span<PreparedKey> keys) {
 }
 
 void debugNoMatch(std::string_view table, const DbfSlot& slot, int keyCount, int first, int count,
-                  std::span<const float> results) {
+                  frame::Span<const float> results) {
   if (!frame::DebugSwitch || !ReferenceDebugLine) return;
   auto valueAt = [&](std::size_t i) { return i < slot.values.size() ? slot.values[i] : 0.0; };
   auto resultAt = [&](std::size_t i) { return i < results.size() ? results[i] : 0.0f; };
@@ -247,14 +248,14 @@ void debugNoMatch(std::string_view table, const DbfSlot& slot, int keyCount, int
   ReferenceDebugLine(line.line());
 }
 
-void ScanDBFRecords(std::string_view table, const DbfSlot& slot, int first, int count, std::span<float> results,
-                    std::span<const PreparedKey> keys) {
+void ScanDBFRecords(std::string_view table, const DbfSlot& slot, int first, int count, frame::Span<float> results,
+                    frame::Span<const PreparedKey> keys) {
   const std::string name(trimRight(table));
   if (first < 1 || first > slot.fieldCount) {
     fail(kDbfBadFirstField, "DBF:" + frame::cp866ToUtf8(name) + " Номер поля больше допустимого");
     return;
   }
-  if (count < 0 || first + count - 1 > slot.fieldCount || static_cast<std::size_t>(count) > results.size()) {
+  if (count < 0 || first + count - 1 > slot.fieldCount || count > results.count()) {
     fail(kDbfTooManyResults, "DBF:" + frame::cp866ToUtf8(name) + " Кол-во результатов больше max");
     return;
   }
@@ -268,8 +269,7 @@ void ScanDBFRecords(std::string_view table, const DbfSlot& slot, int first, int 
     }
     if (all) {
       for (int j = 0; j < count; ++j)
-        results[static_cast<std::size_t>(j)] =
-            static_cast<float>(slot.values[base + static_cast<std::size_t>(first - 1 + j)]);
+        results[j] = static_cast<float>(slot.values[base + static_cast<std::size_t>(first - 1 + j)]);
       return;
     }
   }
@@ -314,19 +314,19 @@ std::string GetDBFErrorText() {
 
 void SetDBFErrorText(std::string_view text) { DBF_ERRTEXT = frame::fitWidth(text, kDbfErrTextWidth); }
 
-void QueryDBF(std::string_view table, int first, int count, std::span<float> results, int keyCount,
-              std::span<const DbfKey> keys) {
+void QueryDBF(std::string_view table, int first, int count, frame::Span<float> results, int keyCount,
+              frame::Span<const DbfKey> keys) {
   const std::string tableName = frame::fitWidth(table, kDbfTableNameWidth);
-  if (keyCount < 1 || keyCount > kDbfMaxKeys || static_cast<std::size_t>(keyCount) > keys.size()) {
+  if (keyCount < 1 || keyCount > kDbfMaxKeys || keyCount > keys.count()) {
     fail(kDbfBadKeyCount,
          "DBF:" + frame::cp866ToUtf8(std::string(trimRight(tableName))) + " Число ключей поиска больше 10");
     return;
   }
 
-  std::vector<PreparedKey> prepared(static_cast<std::size_t>(keyCount));
+  frame::Vector<PreparedKey> prepared(keyCount);
   for (int k = keyCount - 1; k >= 0; --k) {
-    const DbfKey& key = keys[static_cast<std::size_t>(k)];
-    PreparedKey& p = prepared[static_cast<std::size_t>(k)];
+    const DbfKey& key = keys[k];
+    PreparedKey& p = prepared[k];
     if (!FindRelation(key.relation, p.relation)) {
       fail(kDbfBadRelation,
            "RELATION:" + frame::cp866ToUtf8(frame::fitWidth(key.relation, 4)) + " Отношение не используется");
@@ -346,7 +346,7 @@ void QueryDBF(std::string_view table, int first, int count, std::span<float> res
   }
   if (slot == nullptr) {
     DBF_SLOT_COUNTER = (DBF_SLOT_COUNTER >= 1 && DBF_SLOT_COUNTER < kDbfSlotCount) ? DBF_SLOT_COUNTER + 1 : 1;
-    DbfSlot& target = DBF_CACHE[static_cast<std::size_t>(DBF_SLOT_COUNTER - 1)];
+    DbfSlot& target = DBF_CACHE(DBF_SLOT_COUNTER);
     if (!ReadDBFTable(tableName, target)) return;
     target.name = tableName;
     slot = &target;

@@ -10,6 +10,8 @@
 // look-ups decide what to report. A successful query does not touch
 // DBF_STATUS, so whoever wants to know sets it to 0 before the query.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -60,14 +62,14 @@ extern std::string DBF_ERRTEXT;  ///< message of the last failure (132 character
 
 /// One table held in memory.
 struct DbfSlot {
-  std::string name;                 ///< table name, 20 characters blank-padded; blank when free
-  std::vector<std::string> fields;  ///< field names, the first 8 bytes of the file's names (NUL-padded)
-  std::vector<char> types;          ///< field type characters ('N' numeric, others text)
+  std::string name;                   ///< table name, 20 characters blank-padded; blank when free
+  frame::Vector<std::string> fields;  ///< field names, the first 8 bytes of the file's names (NUL-padded)
+  std::vector<char> types;            ///< field type characters ('N' numeric, others text)
   int fieldCount = 0;
   std::int32_t recordCount = 0;
-  std::vector<double> values;  ///< record-major: field f of record r is [(r-1)*fieldCount + f-1]
+  frame::Vector<double> values;  ///< record-major: field f of record r is [(r-1)*fieldCount + f-1]
 };
-extern std::array<DbfSlot, kDbfSlotCount> DBF_CACHE;
+extern frame::Array<DbfSlot, kDbfSlotCount> DBF_CACHE;
 extern int DBF_SLOT_COUNTER;  ///< slot of the last table read, 0 at start of run
 
 /// One line to the run's debug output (written only while DebugSwitch is on).
@@ -84,8 +86,8 @@ void SetDBFdir(std::string_view dir);
 /// The query: fields first..first+count-1 of the first record of `table`
 /// whose first `keyCount` keys all hold go into results[0..count-1]. On
 /// failure DBF_STATUS and DBF_ERRTEXT are set and the results are untouched.
-void QueryDBF(std::string_view table, int first, int count, std::span<float> results, int keyCount,
-              std::span<const DbfKey> keys);
+void QueryDBF(std::string_view table, int first, int count, frame::Span<float> results, int keyCount,
+              frame::Span<const DbfKey> keys);
 
 /// Hands out DBF_ERRTEXT (132 characters) and blanks it.
 std::string GetDBFErrorText();

@@ -3,6 +3,7 @@
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/grade_names.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/dbf_table.h"
@@ -29,14 +30,14 @@ struct FitLetter {
   int system;
   int side;
 };
-constexpr std::array<FitLetter, 6> kFitLetters{{
+constexpr frame::Array<FitLetter, 6> kFitLetters{{{
     {"h", frame::kGradeSystemIso, -1},
     {"H", frame::kGradeSystemIso, +1},
     {"js", frame::kGradeSystemIso, 0},
     {"JS", frame::kGradeSystemIso, 0},
     {"\x80", frame::kGradeSystemClasses, +1},  // А
     {"\x82", frame::kGradeSystemClasses, -1},  // В
-}};
+}}};
 
 // The text as the kernel's fixed field of `width` characters, trailing blanks dropped.
 std::string field(std::string_view text, std::size_t width = kFieldWidth) {
@@ -238,8 +239,7 @@ int DecodFitGrade(int system, std::string_view text, int& letterCode, int& grade
   std::string_view rest = text;
   if (letter > 0) {
     letterCode = letter;
-    const std::size_t skip = static_cast<std::size_t>(position) +
-                             std::string_view(kFitLetters[static_cast<std::size_t>(letter - 1)].text).size();
+    const std::size_t skip = static_cast<std::size_t>(position) + std::string_view(kFitLetters(letter).text).size();
     rest = text.substr(std::min(skip, text.size()));
   }
   std::string grade(frame::trimLeft(rest));
@@ -261,7 +261,7 @@ int FitLetterByCode(int letterCode, std::string& text) {
     text = "  ";
     return kNoFitOrGrade;
   }
-  const FitLetter& f = kFitLetters[static_cast<std::size_t>(letterCode - 1)];
+  const FitLetter& f = kFitLetters(letterCode);
   text = frame::fitWidth(f.text, 2);
   return f.side;
 }

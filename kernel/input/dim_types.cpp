@@ -5,6 +5,7 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/dbf_table.h"
@@ -62,7 +63,7 @@ std::string MakeDimName(int number, float kindFactor, int startSurface, int endS
 namespace {
 
 // The first 19 pairs, numbers and values alternating, in "(1x,19I4)" lines.
-std::vector<std::string> pairLines(std::span<const TmrPair> pairs) {
+std::vector<std::string> pairLines(frame::Span<const TmrPair> pairs) {
   frame::FmtValues values;
   for (std::size_t i = 0; i < pairs.size() && i < 19; ++i) {
     values.push_back(frame::FmtValue::I(pairs[i].number));
@@ -73,7 +74,8 @@ std::vector<std::string> pairLines(std::span<const TmrPair> pairs) {
 
 }  // namespace
 
-int GetTMR(int number, std::span<const TmrPair> drawingDims, std::span<const TmrPair> allowances, bool& secondList) {
+int GetTMR(int number, frame::Span<const TmrPair> drawingDims, frame::Span<const TmrPair> allowances,
+           bool& secondList) {
   for (const TmrPair& p : drawingDims) {
     if (p.number == number) {
       secondList = false;

@@ -5,6 +5,8 @@
 // and the mapping of the chain table's numbers back to drawing dimensions and
 // allowances.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <span>
 #include <string>
 
@@ -45,6 +47,6 @@ struct TmrPair {
 /// The value of a chain-table number: from the drawing-dimension list (flag
 /// false) or else from the allowance list (flag true). A number in neither is
 /// an internal error (E999); the result is then 0 and the flag untouched.
-int GetTMR(int number, std::span<const TmrPair> drawingDims, std::span<const TmrPair> allowances, bool& secondList);
+int GetTMR(int number, frame::Span<const TmrPair> drawingDims, frame::Span<const TmrPair> allowances, bool& secondList);
 
 }  // namespace vz::kernel::input

@@ -4,6 +4,7 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -49,11 +50,10 @@ void traceTable(const char* head, bool withQuell) {
 
 template <class T, int F, int L>
 void reorder(frame::CheckedList<T, F, L>& column, const std::vector<int>& order) {
-  std::vector<T> saved;
+  frame::Vector<T> saved;
   saved.reserve(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) saved.push_back(column(static_cast<long>(i) + 1));
-  for (std::size_t i = 0; i < order.size(); ++i)
-    column(static_cast<long>(i) + 1) = saved[static_cast<std::size_t>(order[i] - 1)];
+  for (std::size_t i = 0; i < order.size(); ++i) column(static_cast<long>(i) + 1) = saved(order[i]);
 }
 
 }  // namespace

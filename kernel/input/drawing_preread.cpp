@@ -4,6 +4,7 @@
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -35,7 +36,7 @@ std::string dirListText(const char* head, const frame::CheckedList<int, 1, kDraw
   return l.line();
 }
 
-std::string dirListText(const char* head, const std::array<int, frame::kDirectionListSize>& list) {
+std::string dirListText(const char* head, const frame::Array<int, frame::kDirectionListSize>& list) {
   FreeLine l;
   l.text(head);
   for (int v : list) l.int2(v);
@@ -240,11 +241,11 @@ void debugDrawingDirections(int found) {
 
 // Directions asked for that the drawing does not have leave the list, named
 // together in one warning.
-void dropUnknownDirections(std::array<int, frame::kDirectionListSize>& list) {
+void dropUnknownDirections(frame::Array<int, frame::kDirectionListSize>& list) {
   std::string missingText;
   int missing = 0;
-  for (int i = 0; i < kDrawingDirCapacity && list[static_cast<std::size_t>(i)] != NO_VALUE;) {
-    const int d = list[static_cast<std::size_t>(i)];
+  for (int i = 0; i < kDrawingDirCapacity && list[i] != NO_VALUE;) {
+    const int d = list[i];
     if (frame::IsInSet(d, DrawingDirs.fromOne(), kDrawingDirCapacity) > 0) {
       ++i;
       continue;
@@ -252,15 +253,10 @@ void dropUnknownDirections(std::array<int, frame::kDirectionListSize>& list) {
     if (++missing > kDrawingDirCapacity) break;
     const std::string d3 = frame::formatLine("(I3)", {frame::FmtValue::I(d)});
     missingText = std::string(frame::trimRight(missingText)) + "," + std::string(frame::trimRight(d3));
-    for (int j = i; j + 1 < kDrawingDirCapacity; ++j)
-      list[static_cast<std::size_t>(j)] = list[static_cast<std::size_t>(j + 1)];
+    for (int j = i; j + 1 < kDrawingDirCapacity; ++j) list[j] = list[j + 1];
     list[kDrawingDirCapacity - 1] = NO_VALUE;
     if (frame::DebugSwitch)
-      debugLine(FreeLine()
-                    .int2(missing)
-                    .text("cErrDir(ierr)" + d3 + "corrDir:")
-                    .int2(list[static_cast<std::size_t>(i)])
-                    .line());
+      debugLine(FreeLine().int2(missing).text("cErrDir(ierr)" + d3 + "corrDir:").int2(list[i]).line());
   }
   if (missing > 0) {
     missingText[0] = ' ';
@@ -268,14 +264,13 @@ void dropUnknownDirections(std::array<int, frame::kDirectionListSize>& list) {
   }
 }
 
-void sortDirections(std::array<int, frame::kDirectionListSize>& list, int count) {
+void sortDirections(frame::Array<int, frame::kDirectionListSize>& list, int count) {
   for (int top = count - 1; top > 0; --top)
     for (int j = 0; j < top; ++j)
-      if (list[static_cast<std::size_t>(j + 1)] < list[static_cast<std::size_t>(j)])
-        std::swap(list[static_cast<std::size_t>(j)], list[static_cast<std::size_t>(j + 1)]);
+      if (list[j + 1] < list[j]) std::swap(list[j], list[j + 1]);
 }
 
-void debugFinalLists(const std::array<int, frame::kDirectionListSize>& list) {
+void debugFinalLists(const frame::Array<int, frame::kDirectionListSize>& list) {
   if (!frame::DebugSwitch) return;
   debugLine(dirListText("FINAL Dir:", list));
   debugLine(dirListText("DIRlist  :", DIRlist));
@@ -298,10 +293,10 @@ void settleDirectionList(int directionsMet) {
   debugDrawingDirections(std::min(directionsMet, kDrawingDirCapacity));
   auto& list = frame::DirectionList;
   if (list[0] == -1 || list[0] == NO_VALUE)
-    for (int i = 0; i < kDrawingDirCapacity; ++i) list[static_cast<std::size_t>(i)] = DrawingDirs(i + 1);
+    for (int i = 0; i < kDrawingDirCapacity; ++i) list[i] = DrawingDirs(i + 1);
   dropUnknownDirections(list);
   int count = 0;
-  while (count < kDrawingDirCapacity && list[static_cast<std::size_t>(count)] != NO_VALUE) ++count;
+  while (count < kDrawingDirCapacity && list[count] != NO_VALUE) ++count;
   if (graphCommand && count == 1) raiseDrawingMessage("GR10", {ErrI(1, DrawingDirs(1))});
   if (frame::DebugSwitch) {
     debugLine(FreeLine().text("jDir:").int2(count).line());
@@ -309,8 +304,8 @@ void settleDirectionList(int directionsMet) {
   }
   sortDirections(list, count);
   for (int i = 1; i <= kDrawingDirCapacity; ++i) {
-    DIRlist(i) = list[static_cast<std::size_t>(i - 1)];
-    DirectionListSaved(i) = list[static_cast<std::size_t>(i - 1)];
+    DIRlist(i) = list[i - 1];
+    DirectionListSaved(i) = list[i - 1];
   }
   debugFinalLists(list);
 }

@@ -5,6 +5,7 @@
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/grade_names.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_clock.h"
 #include "kernel/frame/run_startup.h"
@@ -39,7 +40,7 @@ namespace {
 constexpr int kNotDecoded = -77;
 constexpr std::size_t kCommentWidth = 60;
 
-std::array<std::string, kDesignDimCapacity + 1> g_comments;
+frame::Array<std::string, kDesignDimCapacity + 1> g_comments;
 
 const std::string& k866(const char* utf8) {
   static std::map<const char*, std::string> cache;
@@ -199,7 +200,7 @@ void refuseRowsBeyondBlock(frame::KernelFile& file, int lastRow) {
 const std::string& DimComment(int k) {
   static const std::string none;
   if (k < 1 || k > kDesignDimCapacity) return none;
-  return g_comments[static_cast<std::size_t>(k)];
+  return g_comments[k];
 }
 
 std::string drawingDimRecordLine(int i, int workbenchRow) {
@@ -402,7 +403,7 @@ void acceptDesignDimension(DrawingPass& p, int j, int kind) {
   }
   ++p.count;
   checkDimensionSurfaces(rec, p.row);
-  std::string& comment = g_comments[static_cast<std::size_t>(p.count)];
+  std::string& comment = g_comments[p.count];
   comment =
       rec.upper - rec.lower > 1e-5f ? std::string() : fromNominalField(std::string(frame::trimRight(rec.designation)));
   Decoded d = decodeDesignation(rec, kind, p.row, comment);

@@ -3,6 +3,7 @@
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/drawing_tables.h"
 
@@ -35,8 +36,8 @@ Codes codesOf(int kind) {
   }
 }
 
-int at(std::span<const int> v, int i) {  // entry i (1-based) of a list, 0 outside it
-  return (i >= 1 && static_cast<std::size_t>(i) <= v.size()) ? v[static_cast<std::size_t>(i - 1)] : 0;
+int at(frame::Span<const int> v, int i) {  // entry i (1-based) of a list, 0 outside it
+  return (i >= 1 && i <= v.count()) ? v(i) : 0;
 }
 
 void setAddList(const std::vector<std::string>& lines) {
@@ -48,13 +49,14 @@ void setAddList(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void FindCycleFromEdge(std::span<const int> a, std::span<const int> b, int n, std::vector<int>& mark, int e,
+void FindCycleFromEdge(frame::Span<const int> a, frame::Span<const int> b, int n, std::vector<int>& mark, int e,
                        int& result) {
   n = std::min<int>(n, static_cast<int>(std::min(a.size(), b.size())));
   mark.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
   result = 0;
   if (e < 1 || e > n) return;
-  auto M = [&](int j) -> int& { return mark[static_cast<std::size_t>(j - 1)]; };
+  const frame::Span<int> marks(mark);
+  auto M = [&](int j) -> int& { return marks(j); };
   if (at(a, e) == at(b, e)) {
     M(e) = 888;
     result = kCycleFound;
@@ -103,7 +105,7 @@ void FindCycleFromEdge(std::span<const int> a, std::span<const int> b, int n, st
   }
 }
 
-void TestDoubleDims(int label, std::span<const int> a, std::span<const int> b, int n, std::span<const int> rows,
+void TestDoubleDims(int label, frame::Span<const int> a, frame::Span<const int> b, int n, frame::Span<const int> rows,
                     int column, int kind) {
   n = std::min<int>(n, static_cast<int>(std::min(a.size(), b.size())));
   if (n < 0) n = 0;
@@ -117,14 +119,14 @@ void TestDoubleDims(int label, std::span<const int> a, std::span<const int> b, i
     }
   }
   // Cycles, each reported from every one of its edges.
-  std::vector<int> mark;
+  frame::Vector<int> mark;
   for (int e = 1; e <= n; ++e) {
     int result = 0;
     FindCycleFromEdge(a, b, n, mark, e, result);
     if (result != kCycleFound) continue;
     std::vector<std::string> lines;
     for (int j = 1; j <= n; ++j)
-      if (mark[static_cast<std::size_t>(j - 1)] > 0)
+      if (mark(j) > 0)
         lines.push_back(
             frame::formatLine("('       ',I4,'   -   ',I4)", {FmtValue::I(at(a, j)), FmtValue::I(at(b, j))}));
     setAddList(lines);

@@ -4,6 +4,8 @@
 // list must hang from a root. Each fault is reported with its code and the
 // table cell, so that the workbench can mark it.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <span>
 #include <string_view>
 #include <vector>
@@ -22,13 +24,13 @@ inline constexpr int kCycleFound = 777;
 
 /// Tests the edges a(i) -> b(i), i = 1..n (entry 0 of each span is edge 1);
 /// rows(i) is the table row of edge i for the messages, `column` their column.
-void TestDoubleDims(int label, std::span<const int> a, std::span<const int> b, int n, std::span<const int> rows,
+void TestDoubleDims(int label, frame::Span<const int> a, frame::Span<const int> b, int n, frame::Span<const int> rows,
                     int column, int kind);
 
 /// Depth-first search for a path from b(e) back to a(e); the marks (n entries,
 /// entry 0 = edge 1) carry 1..depth along the cycle found (888 for a
 /// self-loop), -777 for dead ends. result = kCycleFound or 0.
-void FindCycleFromEdge(std::span<const int> a, std::span<const int> b, int n, std::vector<int>& mark, int e,
+void FindCycleFromEdge(frame::Span<const int> a, frame::Span<const int> b, int n, std::vector<int>& mark, int e,
                        int& result);
 
 /// Reports `code` when the surface is an axis of the runout pass's surfaces.

@@ -4,6 +4,7 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -86,12 +87,10 @@ void SplitTolByFlagNL(int flag, float T, float& upper, float& lower) {
   }
 }
 
-void KNODOP(std::span<const float> factors) {
+void KNODOP(frame::Span<const float> factors) {
   TkrDims& t = TKR_DIMS;
   const int n = std::min(t.Ik, kDesignDimCapacity);
-  auto factor = [&](int k) {
-    return static_cast<std::size_t>(k) <= factors.size() ? std::fabs(factors[static_cast<std::size_t>(k - 1)]) : 1.0f;
-  };
+  auto factor = [&](int k) { return k <= factors.count() ? std::fabs(factors(k)) : 1.0f; };
   for (int k = 1; k <= n; ++k) {
     if (!(std::fabs(t.BO(k) - t.HO(k)) < 1e-6f)) continue;
     // The start surface's kind: the root's for the root surface, else that of

@@ -4,6 +4,8 @@
 // tolerance or an allowance lies, from the kinds of its two surfaces, from
 // the drawing dimension between them or from their positions.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <span>
 #include <string>
 
@@ -24,7 +26,7 @@ void SplitTolByFlagNL(int flag, float T, float& upper, float& lower);
 /// 1e-6 apart) the tolerance of the free-dimension grade, on the side its
 /// surfaces call for. `factors` are the kind factors indexed like TKR_DIMS
 /// (entry 0 = dimension 1).
-void KNODOP(std::span<const float> factors);
+void KNODOP(frame::Span<const float> factors);
 
 /// "js" for equal magnitudes, "h " for 0 above a negative lower, "H " for 0
 /// below a positive upper, otherwise two blanks.

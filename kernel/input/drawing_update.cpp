@@ -3,6 +3,7 @@
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/run_clock.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/drawing_tables.h"
@@ -74,9 +75,9 @@ void writeUpdateRecord(std::ostream& out, const UpdateTexts& tx, float nominal, 
 }
 
 /// The texts of a dimension by its 1-based table address (none outside the table).
-const UpdateTexts* textsAt(const std::vector<UpdateTexts>& texts, int address) {
-  if (address < 1 || address > static_cast<int>(texts.size())) return nullptr;
-  return &texts[static_cast<std::size_t>(address - 1)];
+const UpdateTexts* textsAt(frame::Span<const UpdateTexts> texts, int address) {
+  if (address < 1 || address > texts.count()) return nullptr;
+  return &texts(address);
 }
 
 /// The first eight bytes of a source text, which name the drawing (blank without texts).

@@ -64,7 +64,7 @@ bool inList(int s, const frame::CheckedList<int, 1, kLayerListCapacity>& list, i
 
 std::string SurfKindCode(int kind) {
   if (kind < 1 || kind > kSurfKindCodeCount) return "    ";
-  return SurfKindCodes[static_cast<std::size_t>(kind - 1)];
+  return SurfKindCodes(kind);
 }
 
 void ffzls(std::string_view kindText, int KR, int row, int& kind, int col) {

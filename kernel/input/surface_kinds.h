@@ -7,6 +7,7 @@
 // surfaces that can serve as bases. The kind decoder of the drawing table
 // turns the engineer's kind texts into kind numbers.
 
+#include "kernel/frame/int_indexed.h"
 #include "kernel/input/drawing_tables.h"
 
 #include <array>
@@ -18,7 +19,7 @@ namespace vz::kernel::input {
 
 inline constexpr int kSurfKindCodeCount = 27;
 /// The kind codes (code page 866, blank-padded to 4); the kind number is the position.
-inline constexpr std::array<const char*, kSurfKindCodeCount> SurfKindCodes{
+inline constexpr frame::Array<const char*, kSurfKindCodeCount> SurfKindCodes{
     "\x8B\x82  ",        // 1  ЛВ    face
     "\x8E\x92\x82 ",     // 2  ОТВ   hole
     "\x84\x8E\x92\x82",  // 3  ДОТВ  hole

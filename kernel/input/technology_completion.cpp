@@ -17,6 +17,8 @@
 #include "kernel/input/vertex_order.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vz::kernel::input {
@@ -38,6 +40,31 @@ std::string fixed(float v, int w, int d) { return frame::editFixed(v, w, d); }
 std::string nominalText(float v) {
   const std::string fmt = frame::NominalFormat.empty() ? std::string("F9.2") : frame::NominalFormat;
   return frame::RealToStrFmt(fmt, v, false, false);
+}
+
+// The fields of a line that the ordering does not move itself: the grade's
+// letters, its field position (beyond its capacity: none), the sub-number and
+// the row of the line.
+struct LineFields {
+  std::string letters;
+  std::optional<int> NL;
+  int NOPsub = 0;
+  int IDTTRRAW = 0;
+};
+
+LineFields lineFields(int i) {
+  const TtrDims& t = TTR_DIMS;
+  LineFields f{t.cKTarr(i), std::nullopt, t.NOPsub(i), t.IDTTRRAW(i)};
+  if (i <= kTtrNlCapacity) f.NL = t.NL(i);
+  return f;
+}
+
+void setLineFields(int m, const LineFields& f) {
+  TtrDims& t = TTR_DIMS;
+  t.cKTarr(m) = f.letters;
+  if (m <= kTtrNlCapacity && f.NL) t.NL(m) = *f.NL;
+  t.NOPsub(m) = f.NOPsub;
+  t.IDTTRRAW(m) = f.IDTTRRAW;
 }
 
 // The blank's dimensions in walking order: the ordering moves the columns
@@ -68,13 +95,11 @@ void orderBlank() {
   v.endColumn = TTR_COLS(kTtrFieldEnd);
   int nz = 0;
   while (nz < t.NTTR && t.NOP(nz + 1) == t.NOP(1)) ++nz;
-  std::vector<std::string> letters;
-  std::vector<int> nl, sub, raw, rows;
+  std::vector<LineFields> saved;
+  std::vector<int> rows;
   for (int i = 1; i <= nz; ++i) {
-    letters.push_back(t.cKTarr(i));
-    nl.push_back(i <= kTtrNlCapacity ? t.NL(i) : 0);
-    sub.push_back(t.NOPsub(i));
-    raw.push_back(t.IDTTRRAW(i));
+    saved.push_back(lineFields(i));
+    if (!saved.back().NL) saved.back().NL = 0;  // a line beyond the positions' capacity gives position 0
     rows.push_back(t.TTR(i));
   }
   const int before = t.NTTR;
@@ -84,19 +109,10 @@ void orderBlank() {
   for (int m = 1; m <= blank; ++m) {
     const auto at = std::find(rows.begin(), rows.end(), t.TTR(m));
     if (at == rows.end()) continue;
-    const auto k = static_cast<std::size_t>(at - rows.begin());
-    t.cKTarr(m) = letters[k];
-    if (m <= kTtrNlCapacity) t.NL(m) = nl[k];
-    t.NOPsub(m) = sub[k];
-    t.IDTTRRAW(m) = raw[k];
+    setLineFields(m, *(saved.begin() + (at - rows.begin())));
   }
   // The lines after the blank moved down over the dropped ones.
-  for (int m = blank + 1; dropped > 0 && m <= t.NTTR; ++m) {
-    t.cKTarr(m) = t.cKTarr(m + dropped);
-    if (m + dropped <= kTtrNlCapacity) t.NL(m) = t.NL(m + dropped);
-    t.NOPsub(m) = t.NOPsub(m + dropped);
-    t.IDTTRRAW(m) = t.IDTTRRAW(m + dropped);
-  }
+  for (int m = blank + 1; dropped > 0 && m <= t.NTTR; ++m) setLineFields(m, lineFields(m + dropped));
 }
 
 }  // namespace

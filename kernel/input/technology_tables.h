@@ -10,6 +10,7 @@
 // stops the run with an internal-error message instead of an overrun. Only
 // the input library writes these tables; `clearTechnologyTables` resets all of
 // them (start-up and every test fixture).
+#include "kernel/frame/int_indexed.h"
 #include "kernel/input/drawing_tables.h"
 
 #include <array>
@@ -32,8 +33,8 @@ inline constexpr std::size_t kTtrFileLineWidth = 255;
 inline constexpr int kBienDimLineCapacity = 500;
 
 /// Column of a field of the technology table for the messages, by field k.
-inline constexpr std::array<int, 14> kTtrCols = {0, 1, 2, 5, 6, 11, 10, 3, 9, 10, 11, 7, 4, 8};
-inline constexpr int TTR_COLS(int k) { return (k >= 1 && k <= 13) ? kTtrCols[static_cast<std::size_t>(k)] : 0; }
+inline constexpr frame::Array<int, 14> kTtrCols = {0, 1, 2, 5, 6, 11, 10, 3, 9, 10, 11, 7, 4, 8};
+inline constexpr int TTR_COLS(int k) { return (k >= 1 && k <= 13) ? kTtrCols[k] : 0; }
 
 // Fields k of TTR_COLS that the checks name.
 inline constexpr int kTtrFieldBase = 2;         ///< the runout base (the start surface in runout mode)
@@ -147,7 +148,7 @@ extern frame::CheckedList<int, 0, kTtrColumnCapacity> TK1;
 
 /// The whole list as a span from position 0.
 template <class T, int Last>
-std::span<T> allOf(frame::CheckedList<T, 0, Last>& list) {
+frame::Span<T> allOf(frame::CheckedList<T, 0, Last>& list) {
   return list.span();
 }
 }  // namespace vz::kernel::input

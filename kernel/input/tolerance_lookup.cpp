@@ -4,6 +4,7 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/dbf_table.h"
@@ -26,9 +27,9 @@ constexpr std::array<float, kTolSeriesCount> kTolSeries{
     0.06f,   0.08f,   0.1f,    0.12f,   0.16f,  0.2f,    0.25f,   0.3f,   0.4f,    0.5f,   0.6f,
     0.8f,    1.0f,    1.2f,    1.6f,    2.0f,   3.0f,    4.0f,    5.0f,   6.0f,    8.0f,   10.0f};
 
-constexpr std::array<float, kGradeSeriesCount> kGradeSeries{0.0025f, 0.004f, 0.006f, 0.01f, 0.016f, 0.025f, 0.04f,
-                                                            0.06f,   0.1f,   0.16f,  0.25f, 0.4f,   0.6f,   1.0f,
-                                                            1.6f,    2.5f,   2.5f,   2.5f,  2.5f};
+constexpr frame::Array<float, kGradeSeriesCount> kGradeSeries{0.0025f, 0.004f, 0.006f, 0.01f, 0.016f, 0.025f, 0.04f,
+                                                              0.06f,   0.1f,   0.16f,  0.25f, 0.4f,   0.6f,   1.0f,
+                                                              1.6f,    2.5f,   2.5f,   2.5f,  2.5f};
 
 // Runout tables by diameter group (up to 100, 300, 1000, above) and class 0..2.
 constexpr float kHklTableA[4][3] = {{0.5f, 0.6f, 0.6f}, {0.5f, 0.6f, 1.0f}, {0.5f, 0.8f, 15.0f}, {0.5f, 1.0f, 2.0f}};
@@ -121,7 +122,7 @@ void FindIT_by_DOP(int& status, int system, float nominal, float upper, float lo
   }
 }
 
-std::string NormSeriesKind(float kindFactor, int endSurface, std::span<const std::int16_t> shaftEndSurfaces,
+std::string NormSeriesKind(float kindFactor, int endSurface, frame::Span<const std::int16_t> shaftEndSurfaces,
                            int count) {
   if (frame::EQreal(kindFactor, 1.0f)) return "END     ";
   if (frame::IsInSet(endSurface, shaftEndSurfaces, count) > 0) return "SHAFT   ";
@@ -221,7 +222,7 @@ int TestAndFindQualitet(std::string_view gradeText, float upper, float lower) {
 
 float GetGradeSeriesValue2(int index) {
   const int i = index < 1 ? 1 : (index > kGradeSeriesCount ? kGradeSeriesCount : index);
-  return kGradeSeries[static_cast<std::size_t>(i - 1)];
+  return kGradeSeries(i);
 }
 
 float GetGradeSeriesValue(int surface, int index) {

@@ -11,6 +11,7 @@
 // set it to 0 first.
 
 #include "kernel/frame/grade_names.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/input/decoders.h"
 
 #include <cstdint>
@@ -51,7 +52,8 @@ void FindIT_by_DOP(int& status, int system, float nominal, float upper, float lo
 /// The series kind of a technological dimension, blank-padded to 8: "END" for
 /// the kind factor 1, "SHAFT" when its end surface is one of the end surfaces
 /// of the drawing's shaft dimensions (the first `count` entries), else "HOLE".
-std::string NormSeriesKind(float kindFactor, int endSurface, std::span<const std::int16_t> shaftEndSurfaces, int count);
+std::string NormSeriesKind(float kindFactor, int endSurface, frame::Span<const std::int16_t> shaftEndSurfaces,
+                           int count);
 /// The normal values below (NomLE), nearest to (NomNea) and above (NomGE) the
 /// nominal in the series `kind`. A failed query gives E431 (the outputs are the
 /// nominal itself when the run goes on). A nominal at or above the last value

@@ -4,6 +4,7 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -19,36 +20,34 @@ using frame::ErrI;
 
 namespace {
 
-int at(std::span<const int> v, int i) {
-  return (i >= 1 && static_cast<std::size_t>(i) <= v.size()) ? v[static_cast<std::size_t>(i - 1)] : 0;
-}
+int at(frame::Span<const int> v, int i) { return (i >= 1 && i <= v.count()) ? v(i) : 0; }
 
-int clampCount(int n, std::span<const int> a, std::span<const int> b) {
+int clampCount(int n, frame::Span<const int> a, frame::Span<const int> b) {
   return std::clamp(n, 0, static_cast<int>(std::min(a.size(), b.size())));
 }
 
-void traceRows(const char* head, std::span<const int> start, std::span<const int> end, const std::vector<int>& flags,
+void traceRows(const char* head, frame::Span<const int> start, frame::Span<const int> end, frame::Span<const int> flags,
                int n) {
   if (!frame::DebugSwitch) return;
   frame::writeDebugLine(frame::utf8To866(head));
   for (int i = 1; i <= n; ++i)
-    frame::writeDebugLine(frame::formatLine(
-        "(2x,4I3)", {frame::FmtValue::I(at(start, i)), frame::FmtValue::I(at(end, i)),
-                     frame::FmtValue::I(flags[static_cast<std::size_t>(i - 1)]), frame::FmtValue::I(i)}));
+    frame::writeDebugLine(
+        frame::formatLine("(2x,4I3)", {frame::FmtValue::I(at(start, i)), frame::FmtValue::I(at(end, i)),
+                                       frame::FmtValue::I(flags(i)), frame::FmtValue::I(i)}));
 }
 
 }  // namespace
 
-void FFVERT(std::span<const int> start, std::span<const int> end, int n, int& reached) {
+void FFVERT(frame::Span<const int> start, frame::Span<const int> end, int n, int& reached) {
   n = clampCount(n, start, end);
   // Root marks: an edge whose start surface is the end of some edge is no root.
-  std::vector<bool> notRoot(static_cast<std::size_t>(n), false);
+  frame::Vector<bool> notRoot(n, false);
   for (int i = 1; i <= n; ++i)
     for (int l = 1; l <= n; ++l)
-      if (at(end, i) == at(start, l)) notRoot[static_cast<std::size_t>(l - 1)] = true;
+      if (at(end, i) == at(start, l)) notRoot(l) = true;
   int rootEdge = 0;
   for (int l = 1; l <= n && rootEdge == 0; ++l)
-    if (!notRoot[static_cast<std::size_t>(l - 1)]) rootEdge = l;
+    if (!notRoot(l)) rootEdge = l;
   reached = 0;
   if (rootEdge == 0) return;
 
@@ -78,10 +77,11 @@ void FFVERT(std::span<const int> start, std::span<const int> end, int n, int& re
 
 int rileftRoundLimit(int n) { return std::max(20, 4 * n); }
 
-void RILEFT(std::span<const int> start, std::span<const int> end, std::vector<int>& flags, int n) {
+void RILEFT(frame::Span<const int> start, frame::Span<const int> end, std::vector<int>& flags, int n) {
   n = clampCount(n, start, end);
   flags.assign(static_cast<std::size_t>(n), 1);
-  auto F = [&](int x) -> int& { return flags[static_cast<std::size_t>(x - 1)]; };
+  const frame::Span<int> flag(flags);
+  auto F = [&](int x) -> int& { return flag(x); };
   auto effEnd = [&](int x) { return F(x) == -1 ? at(start, x) : at(end, x); };
   if (frame::DebugSwitch) frame::writeDebugLine(frame::utf8To866("До    RILEFT  KH(i),KK(i),Flag(i),i"));
   int changed = 0;
@@ -143,23 +143,21 @@ bool g_baseCompletion = false;  // set once in a run, never cleared
 int g_directionMark = 0;
 
 template <class T>
-T& col(std::span<T> c, int i) {
-  if (i < 0 || static_cast<std::size_t>(i) >= c.size())
-    drawingListOutOfRange("TTR_DIMS", i, 0, static_cast<long>(c.size()) - 1);
-  return c[static_cast<std::size_t>(i)];
+T& col(frame::Span<T> c, int i) {
+  if (i < 0 || i >= c.count()) drawingListOutOfRange("TTR_DIMS", i, 0, static_cast<long>(c.size()) - 1);
+  return c[i];
 }
 
 template <class T>
-void reorderColumn(std::span<T> c, const std::vector<int>& order) {
+void reorderColumn(frame::Span<T> c, const std::vector<int>& order) {
   if (c.empty()) return;
-  std::vector<T> saved;
+  frame::Vector<T> saved;
   for (std::size_t i = 0; i < order.size(); ++i) saved.push_back(col(c, static_cast<int>(i) + 1));
-  for (std::size_t i = 0; i < order.size(); ++i)
-    col(c, static_cast<int>(i) + 1) = saved[static_cast<std::size_t>(order[i] - 1)];
+  for (std::size_t i = 0; i < order.size(); ++i) col(c, static_cast<int>(i) + 1) = saved(order[i]);
 }
 
 template <class T>
-void dropEntry(std::span<T> c, int i, int n) {
+void dropEntry(frame::Span<T> c, int i, int n) {
   if (c.empty()) return;
   for (int k = i; k < n; ++k) col(c, k) = col(c, k + 1);
 }
@@ -167,19 +165,19 @@ void dropEntry(std::span<T> c, int i, int n) {
 }  // namespace
 
 std::vector<int> fullWalkOrder(int reached, int n, bool& oneTree) {
-  std::vector<int> order;
-  std::vector<bool> taken(static_cast<std::size_t>(std::max(n, 0)) + 1, false);
+  frame::Vector<int> order;
+  frame::Vector<bool> taken(std::max(n, 0) + 1, false);
   for (int m = 1; m <= std::min(reached, kWalkOrderCapacity); ++m) {
     const int i = MyINDEX(m);
-    if (i >= 1 && i <= n && !taken[static_cast<std::size_t>(i)]) {
-      taken[static_cast<std::size_t>(i)] = true;
+    if (i >= 1 && i <= n && !taken[i]) {
+      taken[i] = true;
       order.push_back(i);
     }
   }
-  oneTree = reached == n && static_cast<int>(order.size()) == n;
+  oneTree = reached == n && order.count() == n;
   for (int i = 1; i <= n; ++i)
-    if (!taken[static_cast<std::size_t>(i)]) order.push_back(i);
-  for (int m = 1; m <= n && m <= kWalkOrderCapacity; ++m) MyINDEX(m) = order[static_cast<std::size_t>(m - 1)];
+    if (!taken[i]) order.push_back(i);
+  for (int m = 1; m <= n && m <= kWalkOrderCapacity; ++m) MyINDEX(m) = order(m);
   return order;
 }
 
@@ -222,7 +220,7 @@ void SORTTH(TechDimsView& t) {
     // Bases of the runout calculation. A base of the blank must be one of
     // the blank's own surfaces: a start or an end surface of its lines. The
     // drawing's design start surfaces are not read yet in this pass.
-    const std::span<const int> starts = t.NRBIEN.empty() ? std::span<const int>{} : t.NRBIEN.subspan(1);
+    const frame::Span<const int> starts = t.NRBIEN.empty() ? frame::Span<const int>{} : t.NRBIEN.subspan(1);
     for (int i = 1; i <= nz; ++i) {
       const int s = col(t.TH, i);
       if (s == 0) continue;
@@ -240,16 +238,16 @@ void SORTTH(TechDimsView& t) {
     g_directionMark = 99;
   } else {
     // Orientation from the blank's root.
-    std::vector<int> flags;
+    frame::Vector<int> flags;
     RILEFT(t.TH1.subspan(1), t.TK1.subspan(1), flags, nz);
     for (int i = 1; i <= nz; ++i)
-      if (flags[static_cast<std::size_t>(i - 1)] == -1) {
+      if (flags(i) == -1) {
         col(t.TH, i) = col(t.TK1, i);
         col(t.TK, i) = col(t.TH1, i);
       }
   }
   // Checks and the walk.
-  std::span<const int> th(t.TH.subspan(1)), tk(t.TK.subspan(1)), rows(t.TTR.subspan(1));
+  frame::Span<const int> th(t.TH.subspan(1)), tk(t.TK.subspan(1)), rows(t.TTR.subspan(1));
   TestDoubleDims(g_directionMark, th, tk, nz, rows, t.endColumn, kind);
   int reached = 0;
   FFVERT(th, tk, nz, reached);

@@ -4,6 +4,8 @@
 // in which the tree is walked from its root. FFVERT walks a list, RILEFT
 // turns edges round so that no two edges end at the same vertex.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <functional>
 #include <span>
 #include <vector>
@@ -15,12 +17,12 @@ namespace vz::kernel::input {
 /// the index of the m-th edge reached, `reached` their number (an edge can be
 /// reached twice when its start vertex is the end of two edges). A walk
 /// beyond the stack or the order list is an internal error (E999).
-void FFVERT(std::span<const int> start, std::span<const int> end, int n, int& reached);
+void FFVERT(frame::Span<const int> start, frame::Span<const int> end, int n, int& reached);
 
 /// Flags 1 (kept) or -1 (reversed) per edge, so that no two edges end at the
 /// same vertex. The passes are bounded: a list that does not settle stops the
 /// run with a message instead of hanging the kernel.
-void RILEFT(std::span<const int> start, std::span<const int> end, std::vector<int>& flags, int n);
+void RILEFT(frame::Span<const int> start, frame::Span<const int> end, std::vector<int>& flags, int n);
 
 /// Most repeat rounds RILEFT makes for n edges before it gives up.
 int rileftRoundLimit(int n);
@@ -38,12 +40,12 @@ std::vector<int> fullWalkOrder(int reached, int n, bool& oneTree);
 /// hands them in.
 struct TechDimsView {
   int* NTTR = nullptr;
-  std::span<int> NOP, TH, TK, KT, TTR;
-  std::span<float> Z, ZMAX, NOMT, BOZ, HOZ, KPR;
-  std::span<int> TH1, TK1;  ///< the run-wide copies of the blank's surfaces
+  frame::Span<int> NOP, TH, TK, KT, TTR;
+  frame::Span<float> Z, ZMAX, NOMT, BOZ, HOZ, KPR;
+  frame::Span<int> TH1, TK1;  ///< the run-wide copies of the blank's surfaces
   /// Runout mode: the start surface of each line of the blank (TH holds the
   /// runout's base there), from 0 like the other columns.
-  std::span<int> NRBIEN;
+  frame::Span<int> NRBIEN;
   int startColumn = 0;  ///< TTR_COLS(2): column of the start surface in runout mode
   int endColumn = 0;    ///< TTR_COLS(3): column of the end surface
 };

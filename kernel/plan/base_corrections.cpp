@@ -30,7 +30,7 @@ int mainBaseOf(int r) { return TKTHbasesArr(r)(1); }
 /// The first of etMainStages(1..k) that holds b, 0 when none.
 int firstMainStageOf(int b, int k) {
   for (int e = 0; e < k; ++e)
-    if (stageRowOf(etMainStages[static_cast<std::size_t>(e)], b) != 0) return etMainStages[static_cast<std::size_t>(e)];
+    if (stageRowOf(etMainStages[e], b) != 0) return etMainStages[e];
   return 0;
 }
 
@@ -56,7 +56,7 @@ void forLaterMainStagesOfBasedDiameters(Step step) {
     const int b = mainBaseOf(i);
     if (b == EMPTY_CELL) continue;
     for (int k = 2; k <= 4; ++k)
-      if (!step(i, s, b, k, etMainStages[static_cast<std::size_t>(k - 1)])) break;
+      if (!step(i, s, b, k, etMainStages[k - 1])) break;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -195,7 +196,7 @@ void add_pair_TKTHlist(int stage, const std::vector<int>& measured, const std::v
       ERROUT("TPLN", {frame::ErrI(1, s)});
       continue;
     }
-    const int b = bases[static_cast<std::size_t>(it - measured.begin())];
+    const int b = *(bases.begin() + (it - measured.begin()));  // the base listed with the surface
     BaseRow& row = TKTHbasesArr(r);
     bufTKTHbasesArr = row;
     if (slotOf(row, b) != 0) continue;
@@ -221,14 +222,15 @@ void add_pair_TKTHlist(int stage, const std::vector<int>& measured, const std::v
   }
 }
 
-void add_base_TKTHlist(const std::vector<int>& bases, int count, std::string_view title) {
+void add_base_TKTHlist(const std::vector<int>& basesListed, int count, std::string_view title) {
+  const frame::Span<const int> bases(basesListed);
   const bool mainRoot = count == kMainRootAdd;
-  const int n = std::min<int>(mainRoot ? 1 : count, static_cast<int>(bases.size()));
+  const int n = std::min<int>(mainRoot ? 1 : count, bases.count());
   if (frame::DebugSwitch) {
     debugLine("INSIDE add_base_TKTHlist MainROOTADD (index)=" + std::to_string(n) + " " + std::string(title));
     frame::FreeLine l;
     l.text("add_base_TKTH:");
-    for (int j = 0; j < n; ++j) l.int2(bases[static_cast<std::size_t>(j)]);
+    for (int j = 0; j < n; ++j) l.int2(bases[j]);
     debugLine(l.line());
     if (mainRoot && n > 0) debugLine("MainROOTADD=" + std::to_string(bases.front()));
   }
@@ -241,7 +243,7 @@ void add_base_TKTHlist(const std::vector<int>& bases, int count, std::string_vie
     BaseRow& row = TKTHbasesArr(r);
     int cnt = 0;
     for (int j = 0; j < n; ++j) {
-      const int b = bases[static_cast<std::size_t>(j)];
+      const int b = bases[j];
       if (b == EMPTY_CELL || input::Is_surf_XTO_COATING(b) != 0 || b == s || contour::GetDirBySurf(b) != ds) continue;
       if (++cnt > kBaseSlots) {
         if (!IsTKTHfullReported(s)) {

@@ -85,7 +85,7 @@ int GetSurfCoordXY(int s) {
   int p = contour::FindSurfInDirList(std::abs(s), d);
   if (p == 0) p = contour::FindSurfInDirList(s, d);
   if (p == 0) return 0;
-  return static_cast<int>(std::trunc(contour::surfCoordXY[static_cast<std::size_t>(d - 1)](p)));
+  return static_cast<int>(std::trunc(contour::surfCoordXY(d)(p)));
 }
 
 void SaveZAGOT_IT() {

@@ -7,6 +7,7 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -73,8 +74,7 @@ class ContourCheck {
       buildLine();
       if (jEt == etZAG) continue;
       checkStage(e, jEt);
-      if (m_flag == kFlagUnsettled)
-        ERROUT("WP13", {frame::ErrC(1, StageShortNames[static_cast<std::size_t>(jEt - 1)])});
+      if (m_flag == kFlagUnsettled) ERROUT("WP13", {frame::ErrC(1, StageShortNames(jEt))});
       m_flag = kFlagReported;
     }
   }
@@ -99,14 +99,12 @@ class ContourCheck {
   }
 
   void buildLine() {
-    m_line.assign(static_cast<std::size_t>(contour::kChainCapacity) + 2, 0);
+    m_line.assign(contour::kChainCapacity + 2, 0);
     const int n = seqSize();
     for (int p = 1; p < n && contour::surfSeqForPLAN(p) != 0; ++p)
-      if (exists(seqSurf(p))) m_line[static_cast<std::size_t>(p)] = seqSurf(p);
+      if (exists(seqSurf(p))) m_line[p] = seqSurf(p);
   }
-  int line(int p) const {
-    return p >= 0 && p < static_cast<int>(m_line.size()) ? m_line[static_cast<std::size_t>(p)] : 0;
-  }
+  int line(int p) const { return p >= 0 && p < m_line.count() ? m_line[p] : 0; }
 
   void checkStage(std::size_t e, int jEt) {
     int lastDir = -1;
@@ -123,7 +121,7 @@ class ContourCheck {
       if (line(S - 1) == 0 && line(S + 1) == 0) {
         if (jEt == etM4) continue;
         CheckEmptyAndMove(jEt, etMainStages[e + 1], planRowOf(line(S)), true);
-        m_line[static_cast<std::size_t>(S)] = 0;
+        m_line[S] = 0;
         lastDir = dir;
         continue;
       }
@@ -167,13 +165,13 @@ class ContourCheck {
       addExisting(prev);
       const int n = seqSize();
       for (int m = 1; m <= n; ++m)
-        if (seqSurf(m) == prev && m < static_cast<int>(m_line.size())) m_line[static_cast<std::size_t>(m)] = prev;
+        if (seqSurf(m) == prev && m < m_line.count()) m_line[m] = prev;
       return;
     }
   }
 
   std::vector<std::int16_t> m_ctrSet;
-  std::vector<int> m_line;
+  frame::Vector<int> m_line;
   int m_flag = kFlagSettled;
 };
 

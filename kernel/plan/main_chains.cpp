@@ -52,8 +52,8 @@ void traceSurface(std::string_view label, int surf, int surfindex, int ctr, int 
       frame::FreeLine().text(label).int2(surf).int2(surfindex).int2(ctr).int2(ITdet).int2(ITzag).int2(surfZAG).line());
 }
 
-int stageAt(int k) { return etMreverse[static_cast<std::size_t>(k - 1)]; }
-int gradeStep(int m) { return PlanGradeSteps[static_cast<std::size_t>(m - 1)]; }
+int stageAt(int k) { return etMreverse(k); }
+int gradeStep(int m) { return PlanGradeSteps(m); }
 
 }  // namespace
 
@@ -80,17 +80,16 @@ void et_ctr_etM_set(int surf, int surfindex, int ctr, int ITdet, int ITzag, int 
     return;
   }
   const int k = get_etMindex(ITdet);
-  if (ITdet < ITzag || surfZAG == EMPTY_CELL) row[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(stageAt(k));
+  if (ITdet < ITzag || surfZAG == EMPTY_CELL) row[k] = static_cast<std::int16_t>(stageAt(k));
   else return;
   int nextIT = ITdet;
   for (int m = k + 1; m <= 4; ++m) {
     nextIT += gradeStep(m - 1);
     if (nextIT >= ITzag) break;
-    row[static_cast<std::size_t>(m)] = static_cast<std::int16_t>(stageAt(m));
+    row[m] = static_cast<std::int16_t>(stageAt(m));
   }
   for (int j = 1; j <= 4; ++j)
-    if (arrPLAN(stageAt(j)).sID(surfindex) != EMPTY_CELL)
-      row[static_cast<std::size_t>(j)] = static_cast<std::int16_t>(stageAt(j));
+    if (arrPLAN(stageAt(j)).sID(surfindex) != EMPTY_CELL) row[j] = static_cast<std::int16_t>(stageAt(j));
   traceSurface("et_ctr_etM_set:", surf, surfindex, ctr, ITdet, ITzag, surfZAG);
 }
 
@@ -139,7 +138,7 @@ void makePLAN_etM1_4only() {
       auto& row = ctr_etM_set(c);
       row[0] = kNoStageYet;
       for (int k = 1; k <= 4; ++k)
-        if (row[static_cast<std::size_t>(k)] != 0) row[0] = std::min(row[0], row[static_cast<std::size_t>(k)]);
+        if (row[k] != 0) row[0] = std::min(row[0], row[k]);
     }
   }
   const int rows = rowsOfPlan();

@@ -151,10 +151,9 @@ void make_surfUnicListByContour() {
   } else {
     surfUnicListByContoursize = std::min(frame::surfUnicAsListSize, kSurfByContourCapacity);
     for (int i = 1; i <= kSurfByContourCapacity; ++i) {
-      const int s = frame::surfUnicAsList[static_cast<std::size_t>(i - 1)];
+      const int s = frame::surfUnicAsList(i);
       surfUnicListByContour(i) = static_cast<std::int16_t>(i <= surfUnicListByContoursize ? std::abs(s) : s);
-      surfUnicListByContourCNT(i) =
-          static_cast<std::int16_t>(frame::surfUnicAsListGroup[static_cast<std::size_t>(i - 1)]);
+      surfUnicListByContourCNT(i) = static_cast<std::int16_t>(frame::surfUnicAsListGroup(i));
     }
   }
   if (frame::DebugSwitch) {

@@ -6,6 +6,7 @@
 #include "kernel/frame/file_layer.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -30,9 +31,9 @@ constexpr int kPlanFormatNumber = 1;
 /// One line of the file as read, before it is taken into the plan.
 struct PlanLine {
   std::int32_t surface = 0;
-  std::array<std::int32_t, kFileStageCount> sID{};
-  std::array<std::int32_t, kFileStageCount> IT{};
-  std::array<float, kFileStageCount> Zmin{};
+  frame::Array<std::int32_t, kFileStageCount> sID{};
+  frame::Array<std::int32_t, kFileStageCount> IT{};
+  frame::Array<float, kFileStageCount> Zmin{};
   std::int32_t detIT = 0;
   std::int32_t detSID = 0;
 };
@@ -72,24 +73,22 @@ bool readLine(const frame::EditFormat& format, const std::string& text, PlanLine
   if (static_cast<int>(text.size()) < kPlanLineWidth) return false;
   std::vector<frame::ReadTarget> targets{&out.surface};
   for (int k = 0; k < kFileStageCount; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    targets.insert(targets.end(), {&out.sID[i], &out.IT[i], &out.Zmin[i]});
+    targets.insert(targets.end(), {&out.sID[k], &out.IT[k], &out.Zmin[k]});
   }
   targets.push_back(&out.detIT);
   targets.push_back(&out.detSID);
   if (frame::readFormatted(format, {text}, targets) != frame::kReadOk) return false;
   if (!fits16(out.surface) || !fits16(out.detIT) || !fits16(out.detSID)) return false;
   for (int k = 0; k < kFileStageCount; ++k)
-    if (!fits16(out.sID[static_cast<std::size_t>(k)]) || !fits16(out.IT[static_cast<std::size_t>(k)])) return false;
+    if (!fits16(out.sID[k]) || !fits16(out.IT[k])) return false;
   return true;
 }
 
 void storeRow(int r, const PlanLine& l) {
   for (int k = 1; k <= kFileStageCount; ++k) {
-    const auto i = static_cast<std::size_t>(k - 1);
-    arrPLAN(k).sID(r) = static_cast<std::int16_t>(l.sID[i]);
-    arrPLAN(k).IT(r) = static_cast<std::int16_t>(l.IT[i]);
-    arrPLAN(k).Zmin(r) = l.Zmin[i];
+    arrPLAN(k).sID(r) = static_cast<std::int16_t>(l.sID(k));
+    arrPLAN(k).IT(r) = static_cast<std::int16_t>(l.IT(k));
+    arrPLAN(k).Zmin(r) = l.Zmin(k);
   }
   arrPLAN(etDET).IT(r) = static_cast<std::int16_t>(l.detIT);
   arrPLAN(etDET).sID(r) = static_cast<std::int16_t>(l.detSID);

@@ -1,6 +1,7 @@
 #include "kernel/plan/plan_tables.h"
 
 #include "kernel/contour/part_tables.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace vz::kernel::plan {
 frame::CheckedList<PlanStage, 1, kStageCount> arrPLAN{"arrPLAN"};
 frame::CheckedList<StageTechnologyRow, 1, kStageCount> technologyET{"technologyET"};
 
-std::array<std::int16_t, kGradeStepCount> PlanGradeSteps{2, 2, 2, 2, EMPTY_CELL};
+frame::Array<std::int16_t, kGradeStepCount> PlanGradeSteps{2, 2, 2, 2, EMPTY_CELL};
 int operStepByContour = 0;
 int DETAILsurfITsizeSaved = 0;
 
@@ -72,7 +73,7 @@ BaseRow emptyBaseRow() {
 void clearPlanTables() {
   arrPLAN.fill(emptyStage());
   technologyET.fill(StageTechnologyRow{});
-  for (int k = 1; k <= kStageCount; ++k) technologyET(k) = kBuiltInStageTechnology[static_cast<std::size_t>(k - 1)];
+  for (int k = 1; k <= kStageCount; ++k) technologyET(k) = kBuiltInStageTechnology(k);
   PlanGradeSteps = {2, 2, 2, 2, EMPTY_CELL};
   operStepByContour = 0;
   DETAILsurfITsizeSaved = 0;

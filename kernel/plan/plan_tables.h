@@ -14,6 +14,7 @@
 // writing outside the storage.
 
 #include "kernel/frame/checked_list.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/input/drawing_tables.h"
 
 #include <array>
@@ -49,7 +50,7 @@ inline constexpr int kFileStageCount = 13;   ///< stages with a triple of their 
 /// on purpose and compared byte for byte: "Заг", "ПОК", "МПО", "ГАЛ" are
 /// Cyrillic; "MO1", "TO1", "MO2", "XTO", "TO2", "MO3", "MO4" Latin (letter O);
 /// "MХТ" a Latin M followed by Cyrillic Х and Т.
-inline constexpr std::array<const char*, kNamedStageCount> StageShortNames{
+inline constexpr frame::Array<const char*, kNamedStageCount> StageShortNames{
     "\x87\xA0\xA3     ",  // Заг
     "MO1     ",           //
     "TO1     ",           //
@@ -65,9 +66,9 @@ inline constexpr std::array<const char*, kNamedStageCount> StageShortNames{
 };
 
 /// The blank followed by the main machining stages in route order.
-inline constexpr std::array<int, 5> etMainStages{etZAG, etM1, etM2, etM3, etM4};
+inline constexpr frame::Array<int, 5> etMainStages{etZAG, etM1, etM2, etM3, etM4};
 /// The main machining stages from the last back to the first.
-inline constexpr std::array<int, 4> etMreverse{etM4, etM3, etM2, etM1};
+inline constexpr frame::Array<int, 4> etMreverse{etM4, etM3, etM2, etM1};
 
 // ---- capacities
 inline constexpr int kPlanRowCapacity = 1000;  ///< rows of every stage of arrPLAN
@@ -102,7 +103,7 @@ struct StageTechnologyRow {
   float roughTo = 0.0f;        ///< largest roughness value of the stage
   float ZminOnly = 0.0f;       ///< minimal allowance of the stage, mm
 };
-inline constexpr std::array<StageTechnologyRow, kStageCount> kBuiltInStageTechnology{{
+inline constexpr frame::Array<StageTechnologyRow, kStageCount> kBuiltInStageTechnology{{{
     {0, 0, 0.0f, 0.0f, 0.0f},      // etZAG
     {13, 17, 12.5f, 25.0f, 1.5f},  // etM1
     {0, 0, 0.0f, 0.0f, 0.0f},      // etTO1
@@ -117,12 +118,12 @@ inline constexpr std::array<StageTechnologyRow, kStageCount> kBuiltInStageTechno
     {0, 0, 0.0f, 0.0f, 0.0f},      // etGLV
     {0, 0, 0.025f, 0.05f, 0.0f},   // etFin
     {0, 0, 0.025f, 0.05f, 0.0f},   // etDET
-}};
+}}};
 extern frame::CheckedList<StageTechnologyRow, 1, kStageCount> technologyET;
 
 // ---- plan settings derived from the options
 /// The grade steps read from option PLAN_DIFFPROF (2, 2, 2, 2, EMPTY_CELL before reading).
-extern std::array<std::int16_t, kGradeStepCount> PlanGradeSteps;
+extern frame::Array<std::int16_t, kGradeStepCount> PlanGradeSteps;
 /// PLAN_OPERSTEP / (CONTOUR_MAKE + 1) with contours, else 0.
 extern int operStepByContour;
 /// The part's surface count before the plan file was read.
@@ -181,11 +182,11 @@ extern int fullBasesCount;             ///< surfaces whose base row became full
 extern int absentSurfITzag;
 
 // ---- the technological table by stages
-inline constexpr int kXtoLayerShift = 200;       ///< the chemical-thermal layer of surface s is s + 200
-inline constexpr int kCoatLayerShift = 400;      ///< the coating layer of surface s is s + 400
-inline constexpr int kLayerBaseLimit = 3600;     ///< highest contour entry that may carry layer surfaces
-inline constexpr int kProfileGroupStep = 5;      ///< operation step where the group within a contour changes
-inline constexpr int kProfileLeftSideStep = 5;   ///< operation step at the left-side surface
+inline constexpr int kXtoLayerShift = 200;           ///< the chemical-thermal layer of surface s is s + 200
+inline constexpr int kCoatLayerShift = 400;          ///< the coating layer of surface s is s + 400
+inline constexpr int kLayerBaseLimit = 3600;         ///< highest contour entry that may carry layer surfaces
+inline constexpr int kProfileGroupStep = 5;          ///< operation step where the group within a contour changes
+inline constexpr int kProfileLeftSideStep = 5;       ///< operation step at the left-side surface
 inline constexpr int kUndefinedLayoutBase = -32767;  ///< a stage base the option list did not give
 /// Operation-number increment of every plan row (ProfileOperationList).
 extern frame::CheckedList<std::int16_t, 1, kPlanRowCapacity> noper_Profile;

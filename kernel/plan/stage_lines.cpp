@@ -287,8 +287,7 @@ class StageLineWriter {
     ++m_missingCount;
     if (static_cast<int>(m_missingLines.size()) >= kMissingListRoom) return;
     // Stages after the named ones (etFin) have no short name.
-    const std::string name =
-        iet >= 1 && iet <= kNamedStageCount ? StageShortNames[static_cast<std::size_t>(iet - 1)] : std::string(8, ' ');
+    const std::string name = iet >= 1 && iet <= kNamedStageCount ? StageShortNames(iet) : std::string(8, ' ');
     m_missingLines.push_back(frame::utf8To866("      пов.") + frame::IntToStr(surf) + frame::utf8To866(" этап: ") +
                              name);
   }
@@ -340,7 +339,7 @@ class StageLineWriter {
 
 void loadOperationsLayout() {
   for (int k = 1; k <= kFileStageCount; ++k) {
-    int base = frame::StageLayoutTable[static_cast<std::size_t>(k - 1)];
+    int base = frame::StageLayoutTable(k);
     if (base == kUndefinedLayoutBase) base = k == 1 ? 0 : ETOPERATIONSLAYOUT(k - 1) + PLAN_SUBOPERSTEP;
     ETOPERATIONSLAYOUT(k) = base;
   }

@@ -24,7 +24,7 @@ constexpr int kLastTableRow = etGLV;
 constexpr std::int32_t kRowNotReached = -1;
 
 void copyBuiltInTable() {
-  for (int k = 1; k <= kStageCount; ++k) technologyET(k) = kBuiltInStageTechnology[static_cast<std::size_t>(k - 1)];
+  for (int k = 1; k <= kStageCount; ++k) technologyET(k) = kBuiltInStageTechnology(k);
 }
 
 void traceTableRows() {
@@ -115,7 +115,7 @@ void InitStageTechnology(bool withTechnology) {
   if (frame::DebugSwitch) {
     frame::FreeLine l;
     l.text("PLAN_CUTITSTEP:").int2(Opt.PLAN_CUTITSTEP).text("PLAN_DIFFPROF:");
-    for (int k = 0; k < 4; ++k) l.int2(PlanGradeSteps[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 4; ++k) l.int2(PlanGradeSteps[k]);
     frame::writeDebugLine(l.line());
   }
   if (Opt.PLAN_OPERSTEP < 2 || Opt.PLAN_OPERSTEP > 70) {

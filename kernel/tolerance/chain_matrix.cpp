@@ -5,6 +5,7 @@
 #include "kernel/frame/file_layer.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -130,9 +131,8 @@ void addRunoutAllowanceChain(const graphs::ChainList& msu, int n) {
 }
 
 bool writeRecord(std::FILE* f) {
-  std::array<std::int16_t, kTmrRecordEntries> record{};
-  for (int i = 1; i <= kTmrRecordEntries; ++i)
-    record[static_cast<std::size_t>(i - 1)] = static_cast<std::int16_t>(WTMR(i));
+  frame::Array<std::int16_t, kTmrRecordEntries> record{};
+  for (int i = 1; i <= kTmrRecordEntries; ++i) record(i) = static_cast<std::int16_t>(WTMR(i));
   return std::fwrite(record.data(), sizeof(std::int16_t), record.size(), f) == record.size();
 }
 
@@ -232,7 +232,7 @@ void read_TMR_TMP() {
   ScratchFile file;
   file.f = std::fopen(path.c_str(), "rb");
   if (!file.f) scratchStop(" PRRASCEP: Ошибка открытия для чтения файла $TMR.TMP");
-  std::array<std::int16_t, kTmrRecordEntries> record{};
+  frame::Array<std::int16_t, kTmrRecordEntries> record{};
   for (int J = 1; J <= IT; ++J) {
     // Every equation has its record: a shorter file would leave rows of an
     // earlier direction in TMR, so it stops the run like a failed read.
@@ -242,7 +242,7 @@ void read_TMR_TMP() {
       std::remove(path.c_str());
       scratchStop(" PRRASCEP: Ошибка чтения файла $TMR.TMP");
     }
-    for (int i = 1; i <= IT; ++i) TMR(J, i) = record[static_cast<std::size_t>(i - 1)];
+    for (int i = 1; i <= IT; ++i) TMR(J, i) = record(i);
   }
   std::fclose(file.f);
   file.f = nullptr;

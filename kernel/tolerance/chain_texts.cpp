@@ -1,6 +1,7 @@
 #include "kernel/tolerance/chain_texts.h"
 
 #include "kernel/frame/edit_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/graphs/chain_tables.h"
@@ -38,10 +39,10 @@ int lastMember(const Matrix& m, int J) {
   return 0;
 }
 
-std::span<const input::TmrPair> firstPairs(const frame::CheckedList<input::TmrPair, 1, kEquationListCapacity>& list,
-                                           int listed, int wanted) {
+frame::Span<const input::TmrPair> firstPairs(const frame::CheckedList<input::TmrPair, 1, kEquationListCapacity>& list,
+                                             int listed, int wanted) {
   const int n = std::clamp(std::min(listed, wanted), 0, kEquationListCapacity);
-  return list.fromOne().subspan(0, static_cast<std::size_t>(n));
+  return list.head(n);
 }
 
 /// A number written "F10.3", left-adjusted, at most 12 characters.

@@ -41,7 +41,7 @@ int gradeSeriesCount() {
 
 void setRow(int row, std::string text) {
   if (text.size() > frame::kAddListWidth) text.resize(frame::kAddListWidth);
-  AddListForERROUT[static_cast<std::size_t>(row - 1)] = frame::fitWidth(text, frame::kAddListWidth);
+  AddListForERROUT[row - 1] = frame::fitWidth(text, frame::kAddListWidth);
 }
 
 void endRows(int row) { setRow(row, kAddListEnd); }

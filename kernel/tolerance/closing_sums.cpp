@@ -6,6 +6,7 @@
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -153,16 +154,14 @@ void CalcLAMS(const EquationReals& lami, EquationReals& lams, int n, int J) {
   if (m == 1) lams(J) = lami(only);
 }
 
-float ProbClosingTol(int n, int J, std::span<const float> upper, std::span<const float> lower) {
+float ProbClosingTol(int n, int J, frame::Span<const float> upper, frame::Span<const float> lower) {
   float S0 = 0.0f;
   float S1 = 0.0f;
   float S2 = 0.0f;
   int m = 0;
-  for (int I = 1; I <= n && static_cast<std::size_t>(I) <= upper.size() && static_cast<std::size_t>(I) <= lower.size();
-       ++I) {
+  for (int I = 1; I <= n && I <= upper.count() && I <= lower.count(); ++I) {
     if (TMR(J, I) == 0) continue;
-    const float d = std::fabs((upper[static_cast<std::size_t>(I - 1)] - lower[static_cast<std::size_t>(I - 1)]) *
-                              static_cast<float>(TMR(J, I)));
+    const float d = std::fabs((upper(I) - lower(I)) * static_cast<float>(TMR(J, I)));
     S0 += d;
     S2 += d * d;
     S1 += (kMemberDispersion * d) * (kMemberDispersion * d);

@@ -6,6 +6,7 @@
 // the order of the classic formulas (1/3 is the single value 0.33333334).
 
 #include "kernel/frame/checked_list.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/tolerance/chain_equation_tables.h"
 
 #include <span>
@@ -22,7 +23,7 @@ void CalcLAMS(const EquationReals& lami, EquationReals& lams, int n, int J);
 /// sqrt(S1) / lambda with d = |(upper(I) - lower(I)) x TMR(J, I)| per member
 /// (upper[I-1], lower[I-1]). 0 for an equation without members or with all
 /// member tolerances 0: no spread, and no division by a zero sum.
-float ProbClosingTol(int n, int J, std::span<const float> upper, std::span<const float> lower);
+float ProbClosingTol(int n, int J, frame::Span<const float> upper, frame::Span<const float> lower);
 
 float PogrLow();   ///< 1 - POGR / 100
 float PogrHigh();  ///< 1 + POGR / 100

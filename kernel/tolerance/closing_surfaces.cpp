@@ -2,6 +2,7 @@
 
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/edit_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/technology_tables.h"
@@ -18,7 +19,7 @@ constexpr float kRadiusFactor = -1.0f;
 
 std::string surfaceText(int s) { return std::string(frame::trimLeft(frame::editInteger(s, 4))); }
 
-std::span<const int> techColumn(const frame::CheckedList<int, 0, input::kTtrColumnCapacity>& list) {
+frame::Span<const int> techColumn(const frame::CheckedList<int, 0, input::kTtrColumnCapacity>& list) {
   return list.fromOne();
 }
 
@@ -39,14 +40,14 @@ std::vector<int> diameterRadiusSurfaces() {
   return list;
 }
 
-std::string ListUnlinkedSurfs(std::span<const int> sizedByDiameterOrRadius) {
+std::string ListUnlinkedSurfs(frame::Span<const int> sizedByDiameterOrRadius) {
   const auto& t = input::TTR_DIMS;
   const auto& k = input::TKR_DIMS;
   if (k.Ik <= 0) return std::string();
   const int last = lastOfFirstOperation();
   // The end surfaces of the later operations.
-  const std::span<const int> laterEnds =
-      last < t.NTTR ? techColumn(t.TK).subspan(static_cast<std::size_t>(last)) : std::span<const int>();
+  const frame::Span<const int> laterEnds =
+      last < t.NTTR ? techColumn(t.TK).subspan(static_cast<std::size_t>(last)) : frame::Span<const int>();
   std::vector<int> surfaces{k.KH(1)};
   for (int i = 1; i <= k.Ik; ++i) surfaces.push_back(k.KK(i));
   std::string result;

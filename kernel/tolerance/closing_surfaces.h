@@ -4,6 +4,8 @@
 // W004 of the main program), the start surface of a dimension of the first
 // operation as text, and where a surface is first used.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <span>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ std::vector<int> diameterRadiusSurfaces();
 /// " 10 30": the start surface of the first design dimension and the end
 /// surface of every design dimension that no technological dimension after
 /// the first operation ends at and that is not in `sizedByDiameterOrRadius`.
-std::string ListUnlinkedSurfs(std::span<const int> sizedByDiameterOrRadius);
+std::string ListUnlinkedSurfs(frame::Span<const int> sizedByDiameterOrRadius);
 /// The same with the design dimensions' own diameter and radius surfaces.
 std::string ListUnlinkedSurfs();
 

@@ -124,7 +124,7 @@ std::string runoutPart(int i) {
 
 void chainSums(ItemChain& c) {
   const int IT = techCount();
-  c.memberTolerance.assign(static_cast<std::size_t>(std::max(IT, 1)), 0.0f);
+  c.memberTolerance.assign(std::max(IT, 1), 0.0f);
   float running = 0.0f;
   for (int s = 2; s <= c.ISS; ++s) {
     const int m = std::abs(c.MSU(s));
@@ -134,7 +134,7 @@ void chainSums(ItemChain& c) {
     c.TexNomR += znak * TexNom(m);
     c.SummaUp += h + znak * TexNomMid(m);
     c.SummaDn += znak * TexNomMid(m) - h;
-    c.memberTolerance[static_cast<std::size_t>(m - 1)] = A11(m) - A12(m);
+    c.memberTolerance(m) = A11(m) - A12(m);
     running += A11(m) - A12(m);
     if (frame::DebugSwitch)
       frame::writeDebugLine(frame::FreeLine()

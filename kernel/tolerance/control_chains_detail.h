@@ -2,6 +2,7 @@
 // The working values of one control-card item and the steps that turn its
 // chain into the item's values. Not part of the library's interface.
 
+#include "kernel/frame/int_indexed.h"
 #include "kernel/graphs/chain_tables.h"
 
 #include <vector>
@@ -12,8 +13,8 @@ struct ItemChain {
   graphs::ChainList MSU{"MSU"};
   int ISS = 0;
   float TexNomR = 0.0f, SummaUp = 0.0f, SummaDn = 0.0f, TexDopR = 0.0f;
-  float P = 0.0f;                      ///< probabilistic tolerance of the chain
-  std::vector<float> memberTolerance;  ///< A11 - A12 by dimension (index 0 = dimension 1)
+  float P = 0.0f;                        ///< probabilistic tolerance of the chain
+  frame::Vector<float> memberTolerance;  ///< A11 - A12 by dimension (index 0 = dimension 1)
 };
 
 void debugChainValues(int i, const ItemChain& c);

@@ -3,6 +3,7 @@
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/errout.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -129,8 +130,8 @@ int CountDimsBeforeRowK(int row) {
 void ColRazmK() {
   auto& ikr = graphs::IKR;
   for (int r = 1; r <= graphs::kControlRunoutTextCapacity; ++r) ikr.KCepRSS(r) = -1.0f;
-  std::vector<float> tolerances(static_cast<std::size_t>(kEquationCapacity));
-  for (int k = 1; k <= kEquationCapacity; ++k) tolerances[static_cast<std::size_t>(k - 1)] = BienTexDop(k);
+  frame::Vector<float> tolerances(kEquationCapacity);
+  for (int k = 1; k <= kEquationCapacity; ++k) tolerances(k) = BienTexDop(k);
   ikr.IKRK = forEachRunoutChain([&](int r, int i) { recordChain(r, i, tolerances); });
 }
 

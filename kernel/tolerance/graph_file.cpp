@@ -1,6 +1,7 @@
 #include "kernel/tolerance/graph_file.h"
 
 #include "kernel/frame/dispatch_state.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -35,19 +36,19 @@ struct MachiningEntry {
   int operation = 0;
   int sub = 0;
 };
-std::array<MachiningEntry, kMachiningTableCapacity> machiningTable{};
+frame::Array<MachiningEntry, kMachiningTableCapacity> machiningTable{};
 int machiningCount = 0;
 
 void appendMachining(const MachiningEntry& e) {
   // More entries than dimensions of a direction cannot occur; the table
   // keeps the first ones rather than writing past its end.
   if (machiningCount >= kMachiningTableCapacity) return;
-  machiningTable[static_cast<std::size_t>(machiningCount++)] = e;
+  machiningTable[machiningCount++] = e;
 }
 
 const MachiningEntry* findMachining(int surface, int stage) {
   for (int i = 0; i < machiningCount; ++i) {
-    const MachiningEntry& e = machiningTable[static_cast<std::size_t>(i)];
+    const MachiningEntry& e = machiningTable[i];
     if (e.surface == surface && e.stage == stage) return &e;
   }
   return nullptr;

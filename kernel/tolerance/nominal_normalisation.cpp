@@ -6,6 +6,7 @@
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -56,7 +57,7 @@ float nominalGiven(int i) { return i <= input::kTtrNomtCapacity ? input::TTR_DIM
 std::string dimName(int c) { return c >= 1 ? techDimName(c) : std::string(4, ' '); }
 
 void addListRow(int n, std::string_view text) {
-  frame::AddListForERROUT[static_cast<std::size_t>(n)] = frame::fitWidth(text, frame::kAddListWidth);
+  frame::AddListForERROUT[n] = frame::fitWidth(text, frame::kAddListWidth);
 }
 
 void sendAddRow(const std::string& row) {
@@ -119,10 +120,10 @@ void margins(int IT) {
 }
 
 void solvedMiddles(int IT) {
-  std::vector<float> X(static_cast<std::size_t>(IT)), B(static_cast<std::size_t>(IT));
-  for (int J = 1; J <= IT; ++J) B[static_cast<std::size_t>(J - 1)] = WorkNom(J);
+  frame::Vector<float> X(IT), B(IT);
+  for (int J = 1; J <= IT; ++J) B(J) = WorkNom(J);
   DataSimq(IT, X, B);
-  for (int i = 1; i <= IT; ++i) SimqNom(i) = X[static_cast<std::size_t>(i - 1)];
+  for (int i = 1; i <= IT; ++i) SimqNom(i) = X(i);
   if (IT == 1) TexNomMid(1) = WorkNom(1);
   const auto& t = input::TTR_DIMS;
   for (int i = 1; i <= IT; ++i) {
@@ -301,11 +302,11 @@ float CosmeticRound(float x, float y) {
   return truncTo(y, d + 1);
 }
 
-void Simq(std::span<std::int16_t> A, std::span<float> B, std::int32_t n, int& KS) {
+void Simq(frame::Span<std::int16_t> A, frame::Span<float> B, std::int32_t n, int& KS) {
   auto a = [&](std::int32_t i, std::int32_t j) -> std::int16_t& {  // 1-based row i, column j
-    return A[static_cast<std::size_t>((j - 1) * n + (i - 1))];
+    return A[(j - 1) * n + (i - 1)];
   };
-  auto b = [&](std::int32_t i) -> float& { return B[static_cast<std::size_t>(i - 1)]; };
+  auto b = [&](std::int32_t i) -> float& { return B(i); };
   KS = 0;
   for (std::int32_t j = 1; j <= n; ++j) {
     std::int16_t biga = 0;
@@ -337,10 +338,10 @@ void Simq(std::span<std::int16_t> A, std::span<float> B, std::int32_t n, int& KS
     for (std::int32_t k = n; k > i; --k) b(i) = b(i) - static_cast<float>(a(i, k)) * b(k);
 }
 
-void DataSimq(int n, std::span<float> X, std::span<const float> B) {
-  std::vector<std::int16_t> work(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+void DataSimq(int n, frame::Span<float> X, frame::Span<const float> B) {
+  frame::Vector<std::int16_t> work(n * n);
   for (int j = 1; j <= n; ++j)
-    for (int jp = 1; jp <= n; ++jp) work[static_cast<std::size_t>((j - 1) * n + jp - 1)] = TMR(jp, j);
+    for (int jp = 1; jp <= n; ++jp) work[(j - 1) * n + jp - 1] = TMR(jp, j);
   std::copy(B.begin(), B.begin() + n, X.begin());
   int KS = 0;
   Simq(work, X, n, KS);

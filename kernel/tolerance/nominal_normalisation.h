@@ -5,6 +5,8 @@
 // with APROXNOM on, rounded to the normal series of nominals so that every
 // closing link keeps within the room its tolerance leaves.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -15,9 +17,9 @@ void NORMEND();
 
 /// Gaussian elimination with partial pivoting on the n x n 16-bit matrix A
 /// stored column by column; B becomes the solution. KS = 1 when singular.
-void Simq(std::span<std::int16_t> A, std::span<float> B, std::int32_t n, int& KS);
+void Simq(frame::Span<std::int16_t> A, frame::Span<float> B, std::int32_t n, int& KS);
 /// Solves TMR(1..n, 1..n) X = B; a singular system stops the run (E001).
-void DataSimq(int n, std::span<float> X, std::span<const float> B);
+void DataSimq(int n, frame::Span<float> X, frame::Span<const float> B);
 
 /// The nominal whose deviations up and low put its middle value at mid.
 float NomFromMid(float mid, float up, float low);

@@ -6,6 +6,7 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/run_tables.h"
@@ -104,7 +105,7 @@ void guaranteeEntry(int d, float g1, float g2) {
 
 struct CheckState {
   bool probabilisticFailure = false;
-  std::vector<std::string> rangeText;
+  frame::Vector<std::string> rangeText;
 };
 
 /// What the check of one equation works with.
@@ -124,10 +125,10 @@ struct EquationCheck {
 
 /// The probable closing tolerance of equation J over the computed deviations.
 float probableTolerance(int J, int IT) {
-  std::vector<float> up(static_cast<std::size_t>(IT)), low(static_cast<std::size_t>(IT));
+  frame::Vector<float> up(IT), low(IT);
   for (int I = 1; I <= IT; ++I) {
-    up[static_cast<std::size_t>(I - 1)] = A11(I);
-    low[static_cast<std::size_t>(I - 1)] = A12(I);
+    up(I) = A11(I);
+    low(I) = A12(I);
   }
   return ProbClosingTol(IT, J, up, low);
 }
@@ -259,7 +260,7 @@ void checkEquation(int J, int IT, CheckState& st) {
     recordFailure(c, st);
   }
   if (frame::Opt.PRINCONTR != 0 && frame::ResultPrintSwitch != 0) printCheckRow(c, mark);
-  if (!c.allowance && !c.shortChain()) st.rangeText[static_cast<std::size_t>(J)] = rangeTextOf(c);
+  if (!c.allowance && !c.shortChain()) st.rangeText[J] = rangeTextOf(c);
   if (!c.allowance) guaranteeEntry(c.local, c.g1, c.g2);
 }
 
@@ -288,15 +289,15 @@ void closingLinkCheck() {
   if (frame::Opt.PRINCONTR != 0 && frame::ResultPrintSwitch != 0)
     for (const std::string& l : frame::FOUT_Records(5, 200, {})) frame::writeLogLine(frame::trimRight(l));
   CheckState st;
-  st.rangeText.assign(static_cast<std::size_t>(IT) + 1, std::string(kRangeWidth, ' '));
+  st.rangeText.assign(IT + 1, std::string(kRangeWidth, ' '));
   for (int J = 1; J <= IT; ++J) checkEquation(J, IT, st);
   if (frame::ResultPrintSwitch != 0) frame::writeLogLine(" ");
   if (st.probabilisticFailure) frame::ERROUT("W540");
   for (int J = 1; J <= IT; ++J) {
     if (EqFreeCount(J) == kProbabilisticFailure) {
       std::string head = GetCepEquationText(J).substr(0, kEquationHeadWidth);
-      frame::AddListForERROUT[0] = frame::fitWidth(
-          head + " =" + std::string(frame::trimRight(st.rangeText[static_cast<std::size_t>(J)])), frame::kAddListWidth);
+      frame::AddListForERROUT[0] =
+          frame::fitWidth(head + " =" + std::string(frame::trimRight(st.rangeText[J])), frame::kAddListWidth);
       frame::AddListForERROUT[1] = frame::fitWidth("@@@", frame::kAddListWidth);
       frame::ERROUT("W000");
     } else if (EqFreeCount(J) > 0) {

@@ -106,8 +106,7 @@ AllowanceRanges allowanceRanges(int IT) {
       continue;
     }
     ++res.failed;
-    frame::AddListForERROUT[static_cast<std::size_t>(res.failed - 1)] =
-        frame::fitWidth(GetCepMemberName(J), frame::kAddListWidth);
+    frame::AddListForERROUT[res.failed - 1] = frame::fitWidth(GetCepMemberName(J), frame::kAddListWidth);
   }
   return res;
 }
@@ -201,7 +200,7 @@ void PRINTREZ() {
     catalogueLine(5, 97, {frame::FmtValue::A("Zmin..Zmax -> Zmin-wZ/2..Zmax+wZ/2")});
   if (ranges.failed != 0) {
     const int n = std::min(ranges.failed, frame::kAddListLines - 1);
-    frame::AddListForERROUT[static_cast<std::size_t>(n)] = frame::fitWidth("@@@", frame::kAddListWidth);
+    frame::AddListForERROUT[n] = frame::fitWidth("@@@", frame::kAddListWidth);
     frame::ERROUT("W543");
   }
   closingLinkCheck();

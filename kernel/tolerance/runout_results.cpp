@@ -6,6 +6,7 @@
 #include "kernel/frame/file_layer.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -82,7 +83,7 @@ std::string toleranceText(float T) {
 
 // One line of the runout table: the report line and the line of the table
 // file; the row's cells in the technology text store.
-void runoutTableLine(int i, const std::vector<int>& equationOf, frame::KernelFile* rtb) {
+void runoutTableLine(int i, frame::Span<const int> equationOf, frame::KernelFile* rtb) {
   auto& t = input::TTR_DIMS;
   TexDop(i) = std::fabs(t.KPR(i)) * TexDop(i);
   BienTexDop(i) = TexDop(i);
@@ -100,8 +101,7 @@ void runoutTableLine(int i, const std::vector<int>& equationOf, frame::KernelFil
     tolerance = toleranceText(TexDop(i));
     runout = frame::fitWidth(frame::RealToStrFmt("F7.2", w, true, true), kCellWidth);
     std::string shown(frame::trimBoth(runout));
-    if (q > 0 && static_cast<std::size_t>(q) <= equationOf.size())
-      shown += frame::trimBoth(CEPZTEXT(equationOf[static_cast<std::size_t>(q - 1)]));
+    if (q > 0 && q <= equationOf.count()) shown += frame::trimBoth(CEPZTEXT(equationOf(q)));
     catalogueLine(5, 95,
                   {nop, th, tk, frame::FmtValue::A(name), frame::FmtValue::A(tolerance), frame::FmtValue::A(shown)});
   }

@@ -7,6 +7,7 @@
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/grade_names.h"
 #include "kernel/frame/halt.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/kernel_services.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
@@ -114,12 +115,12 @@ void runoutPassDeviations(int i, int prevOperation, int prevBase) {
 }
 
 // The deviations of a technological dimension from the grade tables.
-void gradeDeviations(int i, std::vector<bool>& reported) {
+void gradeDeviations(int i, frame::Vector<bool>& reported) {
   const auto& t = input::TTR_DIMS;
   float v = A5(i);
   if (nominalOutOfRange(v)) {
     reportNominalOutOfRange(i, v);
-    reported[static_cast<std::size_t>(i)] = true;
+    reported[i] = true;
     v = kNominalLow;
   }
   const float key = v * std::fabs(t.KPR(i));
@@ -136,7 +137,7 @@ void gradeDeviations(int i, std::vector<bool>& reported) {
   A7(i) = lower;
 }
 
-void technologicalPositions(int IT, std::vector<bool>& reported) {
+void technologicalPositions(int IT, frame::Vector<bool>& reported) {
   auto& t = input::TTR_DIMS;
   for (int i = 1; i <= IT; ++i) {
     const int prevOperation = i == 1 ? kNoPrevious : t.NOP(i - 1);
@@ -355,13 +356,13 @@ void SetOtkl(float& R, float& U, float& L, float& A11v, float& A12v, float& C) {
 void PRDOP() {
   const int IT = techCount();
   input::DBF_STATUS = 0;
-  std::vector<bool> reported(static_cast<std::size_t>(IT) + 1, false);
+  frame::Vector<bool> reported(IT + 1, false);
   technologicalPositions(IT, reported);
   if (frame::DebugSwitch) debugPositions("0-PRDop A5:", IT);
   if (runoutPass() && frame::Opt.PRINDAN != 0) runStep(runoutPassSteps.printRunoutTable, "PrintBienTable");
   if (frame::Opt.PRINEQV != 0) runStep(runoutPassSteps.printEquations, "PrintCepEquations");
   for (int i = 1; i <= IT; ++i)
-    if (!reported[static_cast<std::size_t>(i)] && nominalOutOfRange(A5(i))) reportNominalOutOfRange(i, A5(i));
+    if (!reported[i] && nominalOutOfRange(A5(i))) reportNominalOutOfRange(i, A5(i));
   designPositions(IT);
   toleranceAndSign(IT);
   closingTolerances(IT);

@@ -4,6 +4,7 @@
 #include "workbench/dimchain/chain_errors.h"
 #include "workbench/dimchain/chain_sketch.h"
 #include "workbench/dimchain/dimchain_state.h"
+#include "workbench/dimchain/int_index.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/part_records.h"
@@ -77,7 +78,7 @@ std::string pairLines(const TIntArr& pairs, const std::string& section, const st
   const auto& a = assembly();
   for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
     const std::int32_t k = IndexOf_Pos1(a.surfs, pairs[i]);
-    const std::int32_t dir = k == DC_NOT_FOUND ? DC_NOT_SET_INT : a.dirs[static_cast<std::size_t>(k - 1)];
+    const std::int32_t dir = k == DC_NOT_FOUND ? DC_NOT_SET_INT : item(a.dirs, k - 1);
     text +=
         MakeFLDstringLine({Make_FLDS("NOP", std::to_string(model::DRAWING_OPER)), Make_FLDS("DNAME", section),
                            Make_FLDS("TAG", section), Make_FLDS("NR", std::to_string(pairs[i])),
@@ -123,8 +124,7 @@ std::int32_t IndexOf_Pos1(const TIntArr& list, std::int32_t value) {
 }
 
 std::int32_t Get_IntList_Item(const TIntArr& list, std::int32_t index) {
-  return index < 0 || static_cast<std::size_t>(index) >= list.size() ? DC_NOT_FOUND
-                                                                     : list[static_cast<std::size_t>(index)];
+  return inRange(list, index) ? item(list, index) : DC_NOT_FOUND;
 }
 
 TIntArr Load_Assembly_Pairs(const std::string& descFile, const std::string& section, bool withParts) {
@@ -306,7 +306,7 @@ std::int32_t Renumber_Assembly_Surfaces(const std::string& in, const std::string
   auto renumber = [&](std::int32_t s) {
     const std::int32_t pos = IndexOf_Pos1(ids, s);
     const std::int32_t k = IndexOf_Pos1(rememberedPos, pos);
-    return k == DC_NOT_FOUND ? pos : rememberedNew[static_cast<std::size_t>(k - 1)];
+    return k == DC_NOT_FOUND ? pos : item(rememberedNew, k - 1);
   };
   T_arrDimensionItemSet dims;
   Load_Oper_Dims_From_DIM_File(in + ".DIM", model::DRAWING_OPER, dims);

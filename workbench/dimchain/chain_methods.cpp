@@ -4,6 +4,7 @@
 #include "workbench/dimchain/chain_model.h"
 #include "workbench/dimchain/chain_search.h"
 #include "workbench/dimchain/dimchain_state.h"
+#include "workbench/dimchain/int_index.h"
 #include "workbench/dimchain/tolerance_table.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/part_records.h"
@@ -60,7 +61,7 @@ class DirectTask {
       return dimchainState().DimsChain_Err.SetLastError(errCalcBADcompareZamDimNOM, {sum, zam().nom});
     }
     if (passedIn && m_comp == DC_NOT_SET_INT) infoBox("COMPES NR-KR ERROR!!! " + std::string(m_method));
-    if (m_comp != DC_NOT_SET_INT && !increasing(links()[static_cast<std::size_t>(m_comp)]))
+    if (m_comp != DC_NOT_SET_INT && !increasing(item(links(), m_comp)))
       os::logLine("Компенсирующее звено уменьшающее: его отклонения считаются со своим знаком (" +
                   std::string(m_method) + ")");
 
@@ -108,7 +109,7 @@ class DirectTask {
   // that the closing link's mid deviation comes out; a decreasing one enters
   // the closing link with its own sign.
   void closeWithCompensation(float others) {
-    auto& k = links()[static_cast<std::size_t>(m_comp)];
+    auto& k = item(links(), m_comp);
     const float sign = increasing(k) ? 1.0f : -1.0f;
     const float Tk = zam().ES - zam().EI - others;
     float Ec = (zam().ES + zam().EI) * 0.5f;
@@ -215,8 +216,8 @@ std::int32_t DimChainCalc_ReverseTask_DeviationValuesMINMAX() {
 std::int32_t DimChainCalc_ReverseTask_DeviationValuesprobability(std::int32_t risk, std::int32_t law) {
   if (risk < 0 || risk >= static_cast<std::int32_t>(LAPLAS_RISKS.size())) risk = DEFAULT_LAPLAS_RISK;
   if (law < 0 || law >= static_cast<std::int32_t>(LAMBDA_TYPES.size())) law = DEFAULT_LAMBDA_TYPE;
-  const auto& r = LAPLAS_RISKS[static_cast<std::size_t>(risk)];
-  const auto& lt = LAMBDA_TYPES[static_cast<std::size_t>(law)];
+  const auto& r = item(LAPLAS_RISKS, risk);
+  const auto& lt = item(LAMBDA_TYPES, law);
   state().title = std::string("Обратная задача. Способ отклонений. ВЕРОЯТНОСТЬ.") + "\r" +
                   "Риск по Лапласу: " + std::string(r.name) + ".  " + std::string(lt.name);
   float ec = 0, squares = 0;
@@ -254,8 +255,8 @@ std::int32_t DimChain_LaplasRisk() { return state().risk; }
 std::int32_t DimChain_LambdaType() { return state().law; }
 
 std::int32_t Find_Compensation_Unit(std::int32_t i, std::int32_t& NR, std::int32_t& KR) {
-  if (i < 0 || static_cast<std::size_t>(i) >= links().size()) return DC_NOT_SET_INT;
-  auto& l = links()[static_cast<std::size_t>(i)];
+  if (!inRange(links(), i)) return DC_NOT_SET_INT;
+  auto& l = item(links(), i);
   if (NR != DC_NOT_SET_INT && KR != DC_NOT_SET_INT) {
     if (!Is_MinPath_Step_Between(i, NR, KR)) return DC_NOT_SET_INT;
     l.prefixed = false;

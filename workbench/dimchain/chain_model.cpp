@@ -4,6 +4,7 @@
 #include "workbench/dimchain/chain_search.h"
 #include "workbench/dimchain/chain_sketch.h"
 #include "workbench/dimchain/dimchain_state.h"
+#include "workbench/dimchain/int_index.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
@@ -321,7 +322,7 @@ std::int32_t Load_DimsChain_From_Sketch_Files(const std::string& base) {
 
 std::int32_t Get_DimsChain_SurfType(std::int32_t surf) {
   const std::int32_t i = Get_DimsChain_SurfIndex(surf);
-  return i == DC_NOT_SET_INT ? DC_NOT_SET_INT : dimchainState().DimsChain_Model.surfs[static_cast<std::size_t>(i)].type;
+  return i == DC_NOT_SET_INT ? DC_NOT_SET_INT : item(dimchainState().DimsChain_Model.surfs, i).type;
 }
 
 std::int32_t Get_DimsChain_SurfIndex(std::int32_t surf) {

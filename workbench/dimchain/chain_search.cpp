@@ -4,6 +4,7 @@
 #include "workbench/dimchain/chain_errors.h"
 #include "workbench/dimchain/dim_graph.h"
 #include "workbench/dimchain/dimchain_state.h"
+#include "workbench/dimchain/int_index.h"
 #include "workbench/dimchain/shortest_paths.h"
 #include "workbench/dimchain/tolerance_table.h"
 #include "workbench/os/dialog_service.h"
@@ -39,8 +40,8 @@ TGraph weightMatrix() {
   for (std::size_t k = 0; k < dimchainState().DimsChain_Model.NRind.size(); ++k) {
     std::int32_t a = 0, b = 0;
     if (!edgeOf(k, a, b)) continue;
-    g[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = 1;
-    g[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)] = 1;
+    item(item(g, a), b) = 1;
+    item(item(g, b), a) = 1;
   }
   return g;
 }
@@ -60,7 +61,7 @@ std::string surfacesText(const TIntArr& vertexPath) {
   std::string s;
   for (const auto v : vertexPath) {
     if (!s.empty()) s += "-";
-    s += std::to_string(dimchainState().DimsChain_Model.vertices[static_cast<std::size_t>(v)]);
+    s += std::to_string(item(dimchainState().DimsChain_Model.vertices, v));
   }
   return s;
 }
@@ -96,7 +97,7 @@ std::int32_t Find_DimsChain_MinPath() {
     return errBadALGORITHM;
   }
   m.minPath.clear();
-  for (const auto v : m.pathDijkstra) m.minPath.push_back(m.vertices[static_cast<std::size_t>(v)]);
+  for (const auto v : m.pathDijkstra) m.minPath.push_back(item(m.vertices, v));
   return DC_OK;
 }
 
@@ -153,7 +154,7 @@ void Calc_MinPath_Coords(TSingleArr& coords, const TIntArr& path) {
       coords.clear();
       return;
     }
-    const auto& link = dimchainState().DimsChain_Model.chain[static_cast<std::size_t>(k)];
+    const auto& link = item(dimchainState().DimsChain_Model.chain, k);
     coords[i + 1] = coords[i] + static_cast<float>(link.coef) * link.nom;
     runningMin = std::min(runningMin, coords[i + 1]);
   }
@@ -178,8 +179,7 @@ std::int32_t Calc_MinPath_Drawing_Coords(const TIntArr& path) {
   for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<std::int32_t>(i);
   model::SortIntArrWithPairArr(scaled, positions, static_cast<int>(scaled.size()));
   Spread_IntList(scaled, DIMCHAIN_DRAW_GAP);
-  for (std::size_t i = 0; i < scaled.size(); ++i)
-    m.pathCoords[static_cast<std::size_t>(positions[i])] = static_cast<float>(scaled[i]);
+  for (std::size_t i = 0; i < scaled.size(); ++i) item(m.pathCoords, positions[i]) = static_cast<float>(scaled[i]);
   m.drawRange = Get_FloatList_Range(m.pathCoords);
   return DC_OK;
 }
@@ -194,8 +194,8 @@ std::int32_t Find_DimsChain_Link_Via_NRKR(std::int32_t A, std::int32_t B) {
 
 bool Is_MinPath_Step_Between(std::int32_t i, std::int32_t A, std::int32_t B) {
   const auto& p = dimchainState().DimsChain_Model.minPath;
-  if (i < 0 || static_cast<std::size_t>(i) + 1 >= p.size()) return false;
-  const auto a = p[static_cast<std::size_t>(i)], b = p[static_cast<std::size_t>(i) + 1];
+  if (!inRange(p, i) || !inRange(p, i + 1)) return false;
+  const auto a = item(p, i), b = item(p, i + 1);
   return (a == A && b == B) || (a == B && b == A);
 }
 

@@ -1,6 +1,7 @@
 #include "workbench/dimchain/chain_sketch.h"
 
 #include "workbench/dimchain/dimchain_state.h"
+#include "workbench/dimchain/int_index.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/number_text.h"
@@ -167,7 +168,7 @@ std::int32_t Write_DimsChain_CTR_and_DIM_Files(const std::string& ctrFile, const
   for (std::size_t i = 0; i < m.minPath.size() && i < m.pathCoords.size(); ++i) {
     const std::int32_t k = Get_DimsChain_SurfIndex(m.minPath[i]);
     T_SURFline s;
-    if (k != DC_NOT_SET_INT) s = m.surfs[static_cast<std::size_t>(k)];
+    if (k != DC_NOT_SET_INT) s = item(m.surfs, k);
     else s.surf = m.minPath[i];
     T_SURFline line;
     Make_SURFline(line, s.surf, s.dir, s.contour, s.type, s.defined, m.pathCoords[i], kStrokeY, m.pathCoords[i],

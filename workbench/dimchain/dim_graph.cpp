@@ -1,6 +1,7 @@
 #include "workbench/dimchain/dim_graph.h"
 
 #include "workbench/dimchain/dimchain_state.h"
+#include "workbench/dimchain/int_index.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,26 +42,25 @@ struct CycleSearch {
     path.assign(static_cast<std::size_t>(g.n) + 2, 0);
     free.assign(static_cast<std::size_t>(g.n) + 1, true);
     path[1] = s;
-    free[static_cast<std::size_t>(s)] = false;
+    item(free, s) = false;
   }
 
   bool step(std::int32_t k) {
-    const std::int32_t x = path[static_cast<std::size_t>(k - 1)];
+    const std::int32_t x = item(path, k - 1);
     for (std::int32_t y = 1; y <= g.n; ++y) {
       if (!g.edge(x - 1, y - 1)) continue;
       if (y == s && k > 3) {
-        path[static_cast<std::size_t>(k)] = s;
+        item(path, k) = s;
         for (std::int32_t i = 1; i <= k - 1; ++i)
-          result.push_back(Find_Edge_Index(
-              Get_Edge_Code(path[static_cast<std::size_t>(i)], path[static_cast<std::size_t>(i + 1)]), g.codes));
+          result.push_back(Find_Edge_Index(Get_Edge_Code(item(path, i), item(path, i + 1)), g.codes));
         return true;
       }
-      if (free[static_cast<std::size_t>(y)]) {
-        path[static_cast<std::size_t>(k)] = y;
-        free[static_cast<std::size_t>(y)] = false;
+      if (item(free, y)) {
+        item(path, k) = y;
+        item(free, y) = false;
         if (step(k + 1)) return true;
-        path[static_cast<std::size_t>(k)] = 0;
-        free[static_cast<std::size_t>(y)] = true;
+        item(path, k) = 0;
+        item(free, y) = true;
       }
     }
     return false;
@@ -116,8 +116,8 @@ void Build_Graph(const TIntArr& A, const TIntArr& B, std::int32_t N) {
     g.codes.push_back(Get_Edge_Code(A[k], B[k]));
     const std::int32_t a = A[k] - 1, b = B[k] - 1;
     if (!validVertex(a) || !validVertex(b)) continue;
-    g.adj[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = true;
-    g.adj[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)] = true;
+    item(item(g.adj, a), b) = true;
+    item(item(g.adj, b), a) = true;
   }
 }
 
@@ -139,10 +139,10 @@ void Graph_DFS(std::int32_t v) {
   while (!stack.empty()) {
     const std::int32_t u = stack.back();
     stack.pop_back();
-    if (g.dfsSeen[static_cast<std::size_t>(u)]) continue;
-    g.dfsSeen[static_cast<std::size_t>(u)] = true;
+    if (item(g.dfsSeen, u)) continue;
+    item(g.dfsSeen, u) = true;
     for (std::int32_t i = g.n - 1; i >= 0; --i)
-      if (g.edge(u, i) && !g.dfsSeen[static_cast<std::size_t>(i)]) stack.push_back(i);
+      if (g.edge(u, i) && !item(g.dfsSeen, i)) stack.push_back(i);
   }
 }
 
@@ -150,11 +150,11 @@ void Graph_BFS(std::int32_t s) {
   auto& g = graph();
   if (!validVertex(s)) return;
   std::vector<std::int32_t> queue{s};
-  g.bfsSeen[static_cast<std::size_t>(s)] = true;
+  item(g.bfsSeen, s) = true;
   for (std::size_t head = 0; head < queue.size(); ++head)
     for (std::int32_t i = 0; i < g.n; ++i)
-      if (g.edge(queue[head], i) && !g.bfsSeen[static_cast<std::size_t>(i)]) {
-        g.bfsSeen[static_cast<std::size_t>(i)] = true;
+      if (g.edge(queue[head], i) && !item(g.bfsSeen, i)) {
+        item(g.bfsSeen, i) = true;
         queue.push_back(i);
       }
 }

@@ -8,6 +8,7 @@
 // reentrant.
 
 #include "workbench/dimchain/chain_markers.h"
+#include "workbench/dimchain/int_index.h"
 #include "workbench/model/number_text.h"
 
 #include <cstdint>
@@ -41,9 +42,7 @@ struct GraphState {
   std::vector<TEdgeCode> codes;
   std::vector<bool> dfsSeen, bfsSeen;
 
-  bool edge(std::int32_t u, std::int32_t v) const {
-    return adj[static_cast<std::size_t>(u)][static_cast<std::size_t>(v)];
-  }
+  bool edge(std::int32_t u, std::int32_t v) const { return item(item(adj, u), v); }
   bool operator==(const GraphState&) const = default;
 };
 }  // namespace detail

@@ -1,5 +1,7 @@
 #include "workbench/dimchain/shortest_paths.h"
 
+#include "workbench/dimchain/int_index.h"
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -18,7 +20,7 @@ std::int32_t checkedSum(std::int32_t a, std::int32_t b) {
 
 TPath pathThrough(const std::vector<std::int32_t>& pred, std::int32_t finish) {
   TPath path;
-  for (std::int32_t v = finish; v != -1; v = pred[static_cast<std::size_t>(v)]) path.push_back(v);
+  for (std::int32_t v = finish; v != -1; v = item(pred, v)) path.push_back(v);
   std::reverse(path.begin(), path.end());
   return path;
 }
@@ -31,12 +33,11 @@ TPath FindShortestPath_Dijkstra(const TGraph& graph, std::int32_t start, std::in
   const auto N = static_cast<std::size_t>(n);
   std::vector<std::int32_t> dist(N, kUnreached), pred(N, -1);
   std::vector<bool> visited(N, false);
-  dist[static_cast<std::size_t>(start)] = 0;
+  item(dist, start) = 0;
   for (std::int32_t round = 0; round < n; ++round) {
     std::int32_t u = -1;
     for (std::size_t v = 0; v < N; ++v)  // first of equal distances wins
-      if (!visited[v] && dist[v] < kUnreached && (u < 0 || dist[v] < dist[static_cast<std::size_t>(u)]))
-        u = static_cast<std::int32_t>(v);
+      if (!visited[v] && dist[v] < kUnreached && (u < 0 || dist[v] < item(dist, u))) u = static_cast<std::int32_t>(v);
     if (u < 0 || u == finish) break;
     const auto U = static_cast<std::size_t>(u);
     visited[U] = true;
@@ -50,7 +51,7 @@ TPath FindShortestPath_Dijkstra(const TGraph& graph, std::int32_t start, std::in
       }
     }
   }
-  if (dist[static_cast<std::size_t>(finish)] == kUnreached) return {};
+  if (item(dist, finish) == kUnreached) return {};
   return pathThrough(pred, finish);
 }
 
@@ -60,18 +61,18 @@ bool FindShortestPath_BellmanFord(const TGraphBF& edges, std::int32_t n, std::in
   if (n <= 0 || start < 0 || finish < 0 || start >= n || finish >= n) return false;
   const auto N = static_cast<std::size_t>(n);
   std::vector<std::int32_t> dist(N, kUnreached), pred(N, -1);
-  dist[static_cast<std::size_t>(start)] = 0;
+  item(dist, start) = 0;
   auto inside = [n](const TGraphBFEdge& e) { return e.src >= 0 && e.dst >= 0 && e.src < n && e.dst < n; };
   for (std::int32_t pass = 0; pass < n - 1; ++pass) {
     bool changed = false;
     for (const auto& e : edges) {
       if (!inside(e)) continue;
-      const std::int32_t du = dist[static_cast<std::size_t>(e.src)];
+      const std::int32_t du = item(dist, e.src);
       if (du == kUnreached) continue;
       const std::int32_t d = checkedSum(du, e.weight);
-      if (d < dist[static_cast<std::size_t>(e.dst)]) {
-        dist[static_cast<std::size_t>(e.dst)] = d;
-        pred[static_cast<std::size_t>(e.dst)] = e.src;
+      if (d < item(dist, e.dst)) {
+        item(dist, e.dst) = d;
+        item(pred, e.dst) = e.src;
         changed = true;
       }
     }
@@ -79,10 +80,10 @@ bool FindShortestPath_BellmanFord(const TGraphBF& edges, std::int32_t n, std::in
   }
   for (const auto& e : edges) {
     if (!inside(e)) continue;
-    const std::int32_t du = dist[static_cast<std::size_t>(e.src)];
-    if (du != kUnreached && checkedSum(du, e.weight) < dist[static_cast<std::size_t>(e.dst)]) return false;
+    const std::int32_t du = item(dist, e.src);
+    if (du != kUnreached && checkedSum(du, e.weight) < item(dist, e.dst)) return false;
   }
-  if (dist[static_cast<std::size_t>(finish)] == kUnreached) return false;
+  if (item(dist, finish) == kUnreached) return false;
   path = pathThrough(pred, finish);
   return true;
 }

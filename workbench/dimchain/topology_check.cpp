@@ -2,6 +2,7 @@
 
 #include "workbench/dimchain/chain_markers.h"
 #include "workbench/dimchain/dimchain_state.h"
+#include "workbench/dimchain/int_index.h"
 #include "workbench/dimchain/segment_geometry.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
@@ -94,8 +95,7 @@ class TopologyPasses {
     if (m_contour && !m_order) {
       const auto [a, b] = Find_Contour_Self_Intersection(m_segments, -1);
       if (a != DC_NOT_SET_INT) {
-        dimchainState().Topology_Error.text =
-            crossingText(m_segmentSurfs[static_cast<std::size_t>(a)], m_segmentSurfs[static_cast<std::size_t>(b)]);
+        dimchainState().Topology_Error.text = crossingText(item(m_segmentSurfs, a), item(m_segmentSurfs, b));
         return TOPOLOGY_CROSSING;
       }
     }
@@ -139,9 +139,8 @@ class TopologyPasses {
 
     if (m_order)
       for (int k = 0; k < n; ++k)
-        if (coordList[static_cast<std::size_t>(k)] != calcList[static_cast<std::size_t>(k)]) {
-          dimchainState().Topology_Error.text =
-              orderFaultText(calcList[static_cast<std::size_t>(k)], dir, coordList, calcList);
+        if (item(coordList, k) != item(calcList, k)) {
+          dimchainState().Topology_Error.text = orderFaultText(item(calcList, k), dir, coordList, calcList);
           dimchainState().Topology_Error.code = dir;
           return TOPOLOGY_ORDER_FAULT;
         }

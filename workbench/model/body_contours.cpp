@@ -1,7 +1,7 @@
 #include "workbench/model/body_contours.h"
 
-#include "workbench/model/contour_seq_state.h"
 #include "workbench/model/dim_link_graphs.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/service_files.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
@@ -11,8 +11,6 @@
 #include <filesystem>
 
 namespace vz::model {
-
-std::function<std::int32_t()> LastKernodCalcNumberQuery = [] { return std::int32_t{-1}; };
 
 namespace {
 
@@ -68,7 +66,7 @@ class ModelLoader {
   bool m_build;
   const std::vector<std::string>& m_seqTexts;
   TOpenSCADBuilder& m_b;
-  TSurfAndCTRdef& m_model = CTR_Contours_Model;
+  TSurfAndCTRdef& m_model = modelState().CTR_Contours_Model;
 
   std::int32_t m_oper = 0;
   int m_n = 0;                         // builder list of the block
@@ -135,7 +133,7 @@ void ModelLoader::bodyLine(const TCTRline& l) {
   if (corrected) {
     // A bore of a sub-contour that the main contour shares: its points are
     // moved onto the circle of the main body.
-    const bool alongX = MainAxe_Horizontal;
+    const bool alongX = modelState().MainAxe_Horizontal;
     const double d = alongX ? std::fabs(static_cast<double>(l.x2) - l.x1) : std::fabs(static_cast<double>(l.y2) - l.y1);
     const double e = alongX ? std::fabs(static_cast<double>(l.y1)) : std::fabs(static_cast<double>(l.x1));
     const double r = d > e ? e : e - std::sqrt(std::fabs(e * e - d * d));
@@ -159,7 +157,7 @@ void ModelLoader::bodyLine(const TCTRline& l) {
 void ModelLoader::firstPartSurface(const TCTRline& l) {
   m_hasFirst = true;
   m_first = l;
-  const bool silent = LastKernodCalcNumberQuery() == CALC_NUMBER_SILENT_FIRST_SURF;
+  const bool silent = modelState().LastKernodCalcNumberQuery() == CALC_NUMBER_SILENT_FIRST_SURF;
   if (l.sType != SURF_AXIS) {
     if (Is_MainAxe_Defined()) {
       if (!silent) showBox(kNoAxis);
@@ -168,7 +166,7 @@ void ModelLoader::firstPartSurface(const TCTRline& l) {
       showBox(kFlatFirstNotBottom);
     }
   }
-  MainAxe_Horizontal = (l.y2 - l.y1) < 0.0001f;
+  modelState().MainAxe_Horizontal = (l.y2 - l.y1) < 0.0001f;
 }
 
 void ModelLoader::registerPartLine(const TCTRline& l) {
@@ -219,7 +217,7 @@ void ModelLoader::endBlock() {
 }
 
 void finishModel() {
-  auto& m = CTR_Contours_Model;
+  auto& m = modelState().CTR_Contours_Model;
   if (m.ConeSides.size() % 2 != 0)
     os::MessageBox_Caption_and_LOG_2(
         kCaption, "Неверная последовательность поверхностей конуса:" + std::to_string(m.ConeSides.size()));
@@ -246,10 +244,10 @@ TOpenSCADBuilder* setOpenSCADBuilder(TOpenSCADBuilder* builder) {
 
 std::string SubCTRname(int k) { return k == 0 ? "Главный контур: " : "Подконтур " + std::to_string(k) + ": "; }
 
-void Clear_CTR_Contours_Model() { CTR_Contours_Model = TSurfAndCTRdef{}; }
+void Clear_CTR_Contours_Model() { modelState().CTR_Contours_Model = TSurfAndCTRdef{}; }
 
 bool Is_Cone_Second_Side(std::int32_t surfID) {
-  const auto& c = CTR_Contours_Model.ConeSides;
+  const auto& c = modelState().CTR_Contours_Model.ConeSides;
   const auto it = std::find(c.begin(), c.end(), surfID);
   return it != c.end() && (it - c.begin() + 1) % 2 == 0;
 }
@@ -288,8 +286,8 @@ int Load_CTR_Contours_Model(const std::string& fileName, const std::vector<std::
     while (in.readHeader(h)) {
       loader.beginBlock(h);
       for (std::int32_t i = 0; i < h.segSize; ++i) {
-        in.readSurfLine(CTR_SurfLine_Buffer);
-        loader.takeLine(CTR_SurfLine_Buffer);
+        in.readSurfLine(modelState().CTR_SurfLine_Buffer);
+        loader.takeLine(modelState().CTR_SurfLine_Buffer);
       }
       loader.endBlock();
     }
@@ -298,7 +296,7 @@ int Load_CTR_Contours_Model(const std::string& fileName, const std::vector<std::
     return CTR_MODEL_LOAD_ERROR;
   }
   finishModel();
-  return static_cast<int>(CTR_Contours_Model.Lines.size());
+  return static_cast<int>(modelState().CTR_Contours_Model.Lines.size());
 }
 
 }  // namespace vz::model

@@ -62,8 +62,4 @@ void Set_Placeholder_Coords(float& x1, float& y1, float& x2, float& y2);
 /// holds a reading fault.
 bool Check_CTR_Read_State(const std::string& pendingError);
 
-/// Asks the calculation runs (above this library) for the number of the last
-/// calculation; until they install it the answer is -1.
-extern std::function<std::int32_t()> LastKernodCalcNumberQuery;
-
 }  // namespace vz::model

@@ -1,7 +1,7 @@
 #include "workbench/model/cell_checks.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
-#include "workbench/model/project_state.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 
@@ -10,16 +10,6 @@
 #include <optional>
 
 namespace vz::model {
-
-std::array<TCheckCodeBlock, CHECK_TABLES> CheckGRIDsCellsArr{};
-TCheckCellTexts CheckGRIDsCellsText;
-std::array<std::array<std::int32_t, CHECK_ROWMAP_SIZE>, CHECK_TABLES> CheckRowsArr{};
-std::int32_t LAST_CheckGRIDs_ErrTable = CURRENT_TABLE;
-
-TGridCheck GRID_CHECK;
-GridAction* GRID_UndoAction = nullptr;
-GridAction* GRID_RedoAction = nullptr;
-std::function<void(GridModel&)> GRID_ColsVisibleDialog;
 
 namespace {
 
@@ -32,12 +22,12 @@ bool isValidTable(int table) { return table >= 0 && table < CHECK_TABLES; }
 bool isInArrays(int col, int row) { return col >= 1 && col <= GRID_MaxCols && row >= 1 && row <= GRID_MaxRows; }
 
 std::int8_t& codeRef(int table, int col, int row) {
-  return CheckGRIDsCellsArr[static_cast<std::size_t>(table)][static_cast<std::size_t>(col - 1)]
-                           [static_cast<std::size_t>(row - 1)];
+  return modelState().CheckGRIDsCellsArr[static_cast<std::size_t>(table)][static_cast<std::size_t>(col - 1)]
+                                        [static_cast<std::size_t>(row - 1)];
 }
 
 /// The table a -65535 argument stands for: that of CURRENT_Grid (127 when none).
-int resolveTable(int table) { return table == CURRENT_TABLE ? GetGridIndViaTag(CURRENT_Grid) : table; }
+int resolveTable(int table) { return table == CURRENT_TABLE ? GetGridIndViaTag(modelState().CURRENT_Grid) : table; }
 
 std::size_t utf8Length(std::string_view s) {
   std::size_t n = 0;
@@ -124,7 +114,7 @@ int GetGridIndViaTag(const GridModel* grid) {
 }
 
 GridModel* GetGridViaInd(int index) {
-  return IsValidGridInd(index) ? TABLE_GRIDS[static_cast<std::size_t>(index)] : nullptr;
+  return IsValidGridInd(index) ? modelState().TABLE_GRIDS[static_cast<std::size_t>(index)] : nullptr;
 }
 
 // ---- checks ------------------------------------------------------------------------
@@ -160,8 +150,8 @@ int CheckGRIDsCell(std::string& text, int table, int col, int row) {
   }
   codeRef(table, col, row) = static_cast<std::int8_t>(code);
   if (code != CHECK_OK) {
-    CheckGRIDsCellsText.set(table, col, row, cutToChars(trimmed(text), kFailedTextChars));
-    LAST_CheckGRIDs_ErrTable = table;
+    modelState().CheckGRIDsCellsText.set(table, col, row, cutToChars(trimmed(text), kFailedTextChars));
+    modelState().LAST_CheckGRIDs_ErrTable = table;
   }
   return code;
 }
@@ -170,14 +160,14 @@ void SetCheckGRIDsCellErrCode(std::int8_t code, int col, int row, int table) {
   table = resolveTable(table);
   if (!isValidTable(table) || !isInArrays(col, row)) return;
   codeRef(table, col, row) = code;
-  LAST_CheckGRIDs_ErrTable = table;
+  modelState().LAST_CheckGRIDs_ErrTable = table;
 }
 
 void ClearCheckGRIDsCellsArr(int table) {
   if (!isValidTable(table)) return;
-  for (auto& c : CheckGRIDsCellsArr[static_cast<std::size_t>(table)]) c.fill(0);
-  CheckRowsArr[static_cast<std::size_t>(table)].fill(0);
-  LAST_CheckGRIDs_ErrTable = CURRENT_TABLE;
+  for (auto& c : modelState().CheckGRIDsCellsArr[static_cast<std::size_t>(table)]) c.fill(0);
+  modelState().CheckRowsArr[static_cast<std::size_t>(table)].fill(0);
+  modelState().LAST_CheckGRIDs_ErrTable = CURRENT_TABLE;
 }
 
 void ClearCheckGRIDsCellsArr_via_Grid(const GridModel* grid) { ClearCheckGRIDsCellsArr(GetGridIndViaTag(grid)); }
@@ -189,9 +179,9 @@ void clearRowErrCodes(int table, int colCount, int row) {
 }
 
 void ClearCheckGRIDsRowErrCodes(int row) {
-  const int table = GetGridIndViaTag(CURRENT_Grid);
+  const int table = GetGridIndViaTag(modelState().CURRENT_Grid);
   if (!isValidTable(table)) return;
-  clearRowErrCodes(table, CURRENT_Grid->colCount(), row);
+  clearRowErrCodes(table, modelState().CURRENT_Grid->colCount(), row);
 }
 
 void shiftRowsErrCodes(int table, int colCount, int row, int direction, int n) {
@@ -214,19 +204,20 @@ void shiftRowsErrCodes(int table, int colCount, int row, int direction, int n) {
 }
 
 void ShiftCheckGRIDsRowsErrCodes(int row, int direction) {
-  const int table = GetGridIndViaTag(CURRENT_Grid);
+  const int table = GetGridIndViaTag(modelState().CURRENT_Grid);
   if (!isValidTable(table)) return;
-  shiftRowsErrCodes(table, CURRENT_Grid->colCount(), row, direction, CURRENT_Grid->rowCount());
+  shiftRowsErrCodes(table, modelState().CURRENT_Grid->colCount(), row, direction,
+                    modelState().CURRENT_Grid->rowCount());
 }
 
 void SetCheckRowsArr(int recordIndex, int gridRow, int table) {
   table = resolveTable(table);
   if (!isValidTable(table) || recordIndex < 0 || recordIndex >= CHECK_ROWMAP_SIZE) return;
-  CheckRowsArr[static_cast<std::size_t>(table)][static_cast<std::size_t>(recordIndex)] = gridRow;
+  modelState().CheckRowsArr[static_cast<std::size_t>(table)][static_cast<std::size_t>(recordIndex)] = gridRow;
 }
 
 int GetFirstErrRow_From_CheckGRIDsCellsArr(GridModel* grid) {
-  if (grid == nullptr) grid = CURRENT_Grid;
+  if (grid == nullptr) grid = modelState().CURRENT_Grid;
   const int table = GetGridIndViaTag(grid);
   if (!isValidTable(table)) return 0;
   for (int r = 1; r <= grid->rowCount() - 1; ++r)
@@ -375,12 +366,12 @@ void TGridCheck::GridDblClick(GridModel& grid, int col, int row) {
 }
 
 void SetGridCheckEvents(GridModel& grid) {
-  grid.OnEditingDone = [](GridModel& g) { GRID_CHECK.GridEditingDone(g); };
+  grid.OnEditingDone = [](GridModel& g) { modelState().GRID_CHECK.GridEditingDone(g); };
   grid.OnValidateEntry = [](GridModel& g, int c, int r, const std::string& o, std::string& n) {
-    GRID_CHECK.GridValidateEntry(g, c, r, o, n);
+    modelState().GRID_CHECK.GridValidateEntry(g, c, r, o, n);
   };
-  grid.OnDrawCell = [](GridModel& g, int c, int r, CellPaint& p) { GRID_CHECK.GridDrawCell(g, c, r, p); };
-  grid.OnDblClick = [](GridModel& g, int c, int r) { GRID_CHECK.GridDblClick(g, c, r); };
+  grid.OnDrawCell = [](GridModel& g, int c, int r, CellPaint& p) { modelState().GRID_CHECK.GridDrawCell(g, c, r, p); };
+  grid.OnDblClick = [](GridModel& g, int c, int r) { modelState().GRID_CHECK.GridDblClick(g, c, r); };
 }
 
 // ---- table commands ------------------------------------------------------------------------
@@ -415,7 +406,7 @@ void ToggleGridCellCommentMark(GridModel& grid, int col, int row) {
 }
 
 void Grid_CopyInsertUp() {
-  GridModel* g = CURRENT_Grid;
+  GridModel* g = modelState().CURRENT_Grid;
   if (g == nullptr || !CanAddGridRow(*g)) return;
   const int r = g->row();
   if (r <= 0) return;
@@ -432,7 +423,7 @@ void Grid_CopyInsertUp() {
 }
 
 void Grid_InsertRow() {
-  GridModel* g = CURRENT_Grid;
+  GridModel* g = modelState().CURRENT_Grid;
   if (g == nullptr || !CanAddGridRow(*g)) return;
   const int r = g->row();
   const int table = GetGridIndViaTag(g);
@@ -447,7 +438,7 @@ void Grid_InsertRow() {
 }
 
 void Grid_DelRow() {
-  GridModel* g = CURRENT_Grid;
+  GridModel* g = modelState().CURRENT_Grid;
   if (g == nullptr || g->rowCount() <= GRID_MinRowCount) return;
   const int r = g->row();
   if (r <= 0 || r >= g->rowCount()) return;
@@ -457,7 +448,7 @@ void Grid_DelRow() {
 }
 
 void Grid_ClearRow() {
-  GridModel* g = CURRENT_Grid;
+  GridModel* g = modelState().CURRENT_Grid;
   if (g == nullptr || g->rowCount() < GRID_MinRowCount) return;
   const int r = g->row();
   if (r <= 0) return;  // the header row is not data
@@ -468,35 +459,36 @@ void Grid_ClearRow() {
 }
 
 void Grid_CommentRow() {
-  GridModel* g = CURRENT_Grid;
+  GridModel* g = modelState().CURRENT_Grid;
   if (g == nullptr || g->rowCount() < GRID_MinRowCount || g->row() <= 0) return;
   ToggleGridCellCommentMark(*g, GRID_CommentCol, g->row());
   SetProjectModified();
 }
 
 void Grid_CommentCell() {
-  GridModel* g = CURRENT_Grid;
+  GridModel* g = modelState().CURRENT_Grid;
   if (g == nullptr || g->col() <= 0 || g->row() <= 0) return;
   ToggleGridCellCommentMark(*g, g->col(), g->row());
   SetProjectModified();
 }
 
 void Grid_Undo() {
-  GridModel* g = CURRENT_Grid;
+  GridModel* g = modelState().CURRENT_Grid;
   if (g == nullptr || g_undoService == nullptr) return;
   const int slot = GetGridIndViaTag(g);
   if (g_undoService->hasSlot(slot)) g_undoService->undo(slot);
 }
 
 void Grid_Redo() {
-  GridModel* g = CURRENT_Grid;
+  GridModel* g = modelState().CURRENT_Grid;
   if (g == nullptr || g_undoService == nullptr) return;
   const int slot = GetGridIndViaTag(g);
   if (g_undoService->hasSlot(slot)) g_undoService->redo(slot);
 }
 
 void Grid_ColsVisible() {
-  if (CURRENT_Grid != nullptr && GRID_ColsVisibleDialog) GRID_ColsVisibleDialog(*CURRENT_Grid);
+  if (modelState().CURRENT_Grid != nullptr && modelState().GRID_ColsVisibleDialog)
+    modelState().GRID_ColsVisibleDialog(*modelState().CURRENT_Grid);
 }
 
 void SetGridDefaultOptions(GridModel& grid) {
@@ -537,7 +529,7 @@ void Free_Grid_UndoRedo(GridModel& grid) {
 void Create_Grid_UndoRedo(GridModel& grid) {
   const int slot = GetGridIndViaTag(&grid);
   if (!IsValidGridInd(slot) || g_undoService == nullptr) return;
-  g_undoService->createSlot(slot, grid, GRID_UndoAction, GRID_RedoAction);
+  g_undoService->createSlot(slot, grid, modelState().GRID_UndoAction, modelState().GRID_RedoAction);
 }
 
 void Reset_Grid_and_UndoRedo(GridModel& grid, bool keepHistory) {
@@ -556,11 +548,11 @@ void Reset_Grid_and_UndoRedo(GridModel& grid, bool keepHistory) {
 }
 
 void clearAllCellChecks() {
-  for (auto& t : CheckGRIDsCellsArr)
+  for (auto& t : modelState().CheckGRIDsCellsArr)
     for (auto& c : t) c.fill(0);
-  for (auto& t : CheckRowsArr) t.fill(0);
-  CheckGRIDsCellsText = TCheckCellTexts{};
-  LAST_CheckGRIDs_ErrTable = CURRENT_TABLE;
+  for (auto& t : modelState().CheckRowsArr) t.fill(0);
+  modelState().CheckGRIDsCellsText = TCheckCellTexts{};
+  modelState().LAST_CheckGRIDs_ErrTable = CURRENT_TABLE;
 }
 
 }  // namespace vz::model

@@ -47,19 +47,13 @@ using TCheckCodeBlock = std::array<std::array<std::int8_t, GRID_MaxRows>, GRID_M
 /// where the code is not 0. Kept sparse: only failed cells have one.
 class TCheckCellTexts {
  public:
+  bool operator==(const TCheckCellTexts&) const = default;
   const std::string& get(int table, int col, int row) const;
   void set(int table, int col, int row, std::string text);
 
  private:
   std::array<std::unordered_map<int, std::string>, CHECK_TABLES> m_texts;
 };
-
-extern std::array<TCheckCodeBlock, CHECK_TABLES> CheckGRIDsCellsArr;
-extern TCheckCellTexts CheckGRIDsCellsText;
-/// Per table, model record index 0..1601 -> the grid row the record was read from.
-extern std::array<std::array<std::int32_t, CHECK_ROWMAP_SIZE>, CHECK_TABLES> CheckRowsArr;
-/// The table of the most recently recorded error; -65535 at start and after a clear.
-extern std::int32_t LAST_CheckGRIDs_ErrTable;
 
 /// The recorded code of a cell; 0 outside the arrays.
 int checkCode(int table, int col, int row);
@@ -122,6 +116,7 @@ bool IsGridRowCommented(const GridModel& grid, int row);
 /// state of its own: it works on the check arrays.
 class TGridCheck {
  public:
+  bool operator==(const TGridCheck&) const = default;
   /// Checks the edited cell (the normal form is not put into the cell) and
   /// marks the project modified.
   void GridEditingDone(GridModel& grid);
@@ -134,8 +129,6 @@ class TGridCheck {
   /// A double click in column 0 toggles the row's comment mark.
   void GridDblClick(GridModel& grid, int col, int row);
 };
-
-extern TGridCheck GRID_CHECK;
 
 /// Binds GRID_CHECK's handlers to a grid (the four main grids).
 void SetGridCheckEvents(GridModel& grid);
@@ -158,9 +151,6 @@ struct GridAction {
   }
 };
 
-extern GridAction* GRID_UndoAction;
-extern GridAction* GRID_RedoAction;
-
 /// The undo histories of the tables, one slot per table index (the shell's
 /// TGridUndoRedo slots install themselves here).
 class GridUndoService {
@@ -177,9 +167,6 @@ class GridUndoService {
 /// Installs the service (null: none, the undo commands then do nothing).
 void setGridUndoService(GridUndoService* service);
 GridUndoService* gridUndoService();
-
-/// Opens the column show/hide dialog for a grid (set by the main window).
-extern std::function<void(GridModel&)> GRID_ColsVisibleDialog;
 
 void Grid_CopyInsertUp();
 void Grid_InsertRow();

@@ -2,6 +2,7 @@
 
 #include "workbench/model/dim_names.h"
 #include "workbench/model/dim_records.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/service_files.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
@@ -17,14 +18,10 @@ namespace fs = std::filesystem;
 
 namespace vz::model {
 
-TCTRline CTR_SurfLine_Buffer;
-std::vector<TCTRline> SurfsCTR_ONE_oper_Data;
-std::vector<TDimensionAndBienItemSet> DETAIL_DIM_Items;
-
 void clearContourFileState() {
-  Init_CTRline(CTR_SurfLine_Buffer);
-  SurfsCTR_ONE_oper_Data.clear();
-  DETAIL_DIM_Items.clear();
+  Init_CTRline(modelState().CTR_SurfLine_Buffer);
+  modelState().SurfsCTR_ONE_oper_Data.clear();
+  modelState().DETAIL_DIM_Items.clear();
 }
 
 namespace {
@@ -208,11 +205,11 @@ int readCtrBlock(const std::string& file, std::int32_t operationID, TCTRheader& 
                                                   " строк: " + std::to_string(h.segSize));
       std::vector<TCTRline> lines;
       for (std::int32_t i = 0; i < h.segSize; ++i) {
-        in.readSurfLine(CTR_SurfLine_Buffer);
-        CTR_SurfLine_Buffer.sOper = operationID;
-        lines.push_back(CTR_SurfLine_Buffer);
+        in.readSurfLine(modelState().CTR_SurfLine_Buffer);
+        modelState().CTR_SurfLine_Buffer.sOper = operationID;
+        lines.push_back(modelState().CTR_SurfLine_Buffer);
       }
-      SurfsCTR_ONE_oper_Data = std::move(lines);
+      modelState().SurfsCTR_ONE_oper_Data = std::move(lines);
       return CTR_BLOCK_FOUND;
     }
     if (!any) return reason(CTR_ERR_EMPTY_FILE, "Файл контура пуст: " + file);
@@ -288,7 +285,7 @@ TDimensionAndBienItemSet detailDimOf(const std::string& line) {
 
 void Load_DETAIL_TKR_Dims_From_DIM_File(const std::string& file, std::int32_t& count) {
   count = -1;
-  DETAIL_DIM_Items.clear();
+  modelState().DETAIL_DIM_Items.clear();
   std::ifstream in;
   if (!Reset_ServiceFile(in, file)) return;
   count = 0;
@@ -304,7 +301,7 @@ void Load_DETAIL_TKR_Dims_From_DIM_File(const std::string& file, std::int32_t& c
       count = -2;
       return;
     }
-    DETAIL_DIM_Items.push_back(r);
+    modelState().DETAIL_DIM_Items.push_back(r);
     ++count;
   }
 }

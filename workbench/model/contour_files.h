@@ -99,16 +99,11 @@ class CtrFileReader {
 };
 
 // ---- state shared with the passes, the body loader and the board ---------------
+// (CTR_SurfLine_Buffer, SurfsCTR_ONE_oper_Data and DETAIL_DIM_Items in ModelState)
 
-/// The line every reader reads into; after a read the last line read.
-extern TCTRline CTR_SurfLine_Buffer;
-/// The lines of the part drawing's block as last loaded (entry i is line i + 1).
-extern std::vector<TCTRline> SurfsCTR_ONE_oper_Data;
-/// The drawing dimensions last read by Load_DETAIL_TKR_Dims_From_DIM_File.
-extern std::vector<TDimensionAndBienItemSet> DETAIL_DIM_Items;
 inline constexpr int DETAIL_DIM_Capacity = 300;
 
-/// Back to the start state (start-up and tests).
+/// Those three back to the start state.
 void clearContourFileState();
 
 // ---- line and header codecs --------------------------------------------------

@@ -2,9 +2,9 @@
 
 #include "workbench/model/contour_files.h"
 #include "workbench/model/contour_geometry.h"
-#include "workbench/model/contour_seq_state.h"
 #include "workbench/model/dim_link_graphs.h"
 #include "workbench/model/dim_records.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/table_models.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/os_helpers.h"
@@ -43,8 +43,8 @@ bool readAllBlocks(const std::string& file, std::vector<CtrBlock>& blocks) {
     while (in.readHeader(b.h)) {
       b.lines.resize(static_cast<std::size_t>(b.h.segSize));
       for (auto& l : b.lines) {
-        in.readSurfLine(CTR_SurfLine_Buffer);
-        l = CTR_SurfLine_Buffer;
+        in.readSurfLine(modelState().CTR_SurfLine_Buffer);
+        l = modelState().CTR_SurfLine_Buffer;
       }
       blocks.push_back(b);
     }
@@ -90,8 +90,8 @@ bool rewriteCoords(const std::string& source, const std::string& target, bool ta
   std::string out;
   for (auto& b : blocks) {
     if (tableExtents) {
-      b.h.MAXpointX = DETAIL_SURF_GRID_Model.MaxX;
-      b.h.MAXpointY = DETAIL_SURF_GRID_Model.MaxY;
+      b.h.MAXpointX = modelState().DETAIL_SURF_GRID_Model.MaxX;
+      b.h.MAXpointY = modelState().DETAIL_SURF_GRID_Model.MaxY;
     }
     for (auto& l : b.lines) fix(l);
     putBlock(out, b.h, b.lines);
@@ -118,17 +118,17 @@ bool appendOperationBlocks(const std::string& contourFile, std::int32_t segSize,
   if (!os::IsFileWriteAble(target)) return false;
   std::string out;
   if (!readWhole(target, out)) return false;
-  const auto& part = SurfsCTR_ONE_oper_Data;
+  const auto& part = modelState().SurfsCTR_ONE_oper_Data;
   const std::size_t n = std::min(static_cast<std::size_t>(std::max(segSize, 0)), part.size());
   std::vector<bool> present(n, false);
   TDimensionAndBienItemSet endMarker;
   Init_DimensionAndBienItemSet(endMarker);
-  TTR_Dims_Model.push_back(endMarker);
-  const std::size_t markerIndex = TTR_Dims_Model.size() - 1;
-  std::int32_t current = TTR_Dims_Model.front().NOP;
+  modelState().TTR_Dims_Model.push_back(endMarker);
+  const std::size_t markerIndex = modelState().TTR_Dims_Model.size() - 1;
+  std::int32_t current = modelState().TTR_Dims_Model.front().NOP;
   bool ok = true;
-  for (std::size_t r = 0; r < TTR_Dims_Model.size(); ++r) {
-    const auto& rec = TTR_Dims_Model[r];
+  for (std::size_t r = 0; r < modelState().TTR_Dims_Model.size(); ++r) {
+    const auto& rec = modelState().TTR_Dims_Model[r];
     if (rec.NOP != current) {
       std::vector<TCTRline> lines;
       for (std::size_t i = 0; i < n; ++i)
@@ -142,7 +142,7 @@ bool appendOperationBlocks(const std::string& contourFile, std::int32_t segSize,
       break;
     }
   }
-  TTR_Dims_Model.erase(TTR_Dims_Model.begin() + static_cast<std::ptrdiff_t>(markerIndex));
+  modelState().TTR_Dims_Model.erase(modelState().TTR_Dims_Model.begin() + static_cast<std::ptrdiff_t>(markerIndex));
   return writeContourFileWhole(target, out) && ok;
 }
 
@@ -228,11 +228,11 @@ bool PreProcess_DETAIL_CTR_file_and_CONTOUR_SEQs_to_sorted_CTR_file(const std::s
   float maxX = 0, maxY = 0;
   std::int32_t n = 0;
   if (!Read_CTR_DETAIL_PORTION_to_SurfsCTR_ONE_oper_Data(contourFile, maxX, maxY, n)) return false;
-  const std::vector<TCTRline> part = SurfsCTR_ONE_oper_Data;
+  const std::vector<TCTRline> part = modelState().SurfsCTR_ONE_oper_Data;
   std::vector<TCTRline> out;
   TIntArr used;
-  for (std::size_t q = 0; q < CONTOUR_SEQ_Surfs.size(); ++q) {
-    for (std::int32_t e : CONTOUR_SEQ_Surfs[q]) {
+  for (std::size_t q = 0; q < modelState().CONTOUR_SEQ_Surfs.size(); ++q) {
+    for (std::int32_t e : modelState().CONTOUR_SEQ_Surfs[q]) {
       const std::int32_t id = e < 0 ? -e : e;
       const int k = firstPosition(part, id);
       if (k < 0) {
@@ -263,7 +263,7 @@ bool PreProcess_DETAIL_CTR_file_and_CONTOUR_SEQs_to_sorted_CTR_file(const std::s
 
 bool PreProcess_DETAIL_CTR_to_OPERATIONS_added_CTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(
     const std::string& contourFile, std::int32_t segSize, const std::string& target, float MAXpointX, float MAXpointY) {
-  const auto& part = SurfsCTR_ONE_oper_Data;
+  const auto& part = modelState().SurfsCTR_ONE_oper_Data;
   TIntArr mainContour;
   for (std::size_t i = 0; i < part.size() && static_cast<std::int32_t>(i) < segSize; ++i)
     if (part[i].sContour == 1) mainContour.push_back(part[i].sID);
@@ -296,7 +296,7 @@ bool PreProcess_DETAIL_CTR_to_OPERATIONS_added_CTR_via_SurfsCTR_ONE_oper_Data_an
 
 bool PreProcess_DETAIL_NONCTR_to_OPERATIONS_added_NONCTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(
     const std::string& contourFile, std::int32_t segSize, const std::string& target, float MAXpointX, float MAXpointY) {
-  const auto& part = SurfsCTR_ONE_oper_Data;
+  const auto& part = modelState().SurfsCTR_ONE_oper_Data;
   auto mark = [&](const TDimensionAndBienItemSet& rec, std::vector<bool>& present, std::size_t n) {
     const std::vector<TCTRline> lines(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(n));
     const int np = firstPosition(lines, rec.NR);
@@ -322,11 +322,11 @@ bool Link_CONTOUR_SEQs_SurfLines_in_CTR_File(const std::string& source, const st
   if (!copyFileOver(source, bak)) return false;
   const std::string target = targetIn.empty() ? source : targetIn;
   if (!os::IsFileWriteAble(target)) return false;
-  if (!os::softAssert(static_cast<bool>(GenerateAllOperContourSeqs),
+  if (!os::softAssert(static_cast<bool>(modelState().GenerateAllOperContourSeqs),
                       "Link_CONTOUR_SEQs_SurfLines_in_CTR_File: построение последовательностей контуров не подключено"))
     return false;
   TIntArr operIDs;
-  GenerateAllOperContourSeqs(operIDs, bak);
+  modelState().GenerateAllOperContourSeqs(operIDs, bak);
   Clear_ID_Segment_List();
   std::vector<CtrBlock> blocks;
   if (!readAllBlocks(bak, blocks)) return false;
@@ -345,16 +345,19 @@ bool Link_CONTOUR_SEQs_SurfLines_in_CTR_File(const std::string& source, const st
       kept.push_back(l);
     }
     std::vector<TCTRline> lines;
-    if (bi < CONTOUR_SEQs.size()) {
+    if (bi < modelState().CONTOUR_SEQs.size()) {
       for (int k = 1; k <= CONTOUR_SEQ_Count; ++k) {
-        const TIntArr& seq = CONTOUR_SEQs[bi].Seq[static_cast<std::size_t>(k - 1)];
+        const TIntArr& seq = modelState().CONTOUR_SEQs[bi].Seq[static_cast<std::size_t>(k - 1)];
         if (seq.empty()) continue;
         if (!linkContour(kept, k, seq, b.h.operationID, lines)) return false;
       }
     }
     for (const auto& l : kept)
       if (l.sContour == NOT_SET_INT) lines.push_back(l);
-    putBlock(out, TCTRheader{DETAIL_SURF_GRID_Model.MaxX, DETAIL_SURF_GRID_Model.MaxY, b.h.operationID, 0}, lines);
+    putBlock(out,
+             TCTRheader{modelState().DETAIL_SURF_GRID_Model.MaxX, modelState().DETAIL_SURF_GRID_Model.MaxY,
+                        b.h.operationID, 0},
+             lines);
   }
   if (!writeContourFileWhole(target, out)) return false;
   return !blocks.empty() && blocks.back().h.segSize >= 1;

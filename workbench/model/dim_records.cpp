@@ -2,6 +2,7 @@
 
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_names.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/table_models.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
@@ -10,13 +11,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 
 namespace vz::model {
-
-Tarr_ALL_DimensionAndBienSet DIM_File_Set;
-std::int32_t DIM_File_First_Oper = NOT_SET_INT;
-std::vector<TUnsetMetrix> DIM_Unset_METRIX_List;
-TSurfAndCTRdef CTR_Contours_Model;
 
 namespace {
 
@@ -84,43 +81,41 @@ std::string MakeFLDstringLine(const std::vector<TFLDS>& Keys_Values) {
 
 namespace {
 
+/// The run of fields that gives a dimension's size, in every dimension line:
+/// type, surfaces, direction, nominal, sign, deviations and grade.
+std::vector<TFLDS> sizeFields(const TDimensionAndBienItemSet& d) {
+  return {
+      Make_FLDS("DTYPE", d.DTYPE), Make_FLDS("NR", d.NR),         Make_FLDS("KR", d.KR),
+      Make_FLDS("DIR", d.DIR),     Make_FLDS("NOM", d.NOM.str()), Make_FLDS("ZNAK", d.ZNAK),
+      Make_FLDS("BO", d.BO.str()), Make_FLDS("HO", d.HO.str()),   Make_FLDS("IT", d.IT.str()),
+  };
+}
+
+/// The fields of the parts one after the other.
+std::vector<TFLDS> joined(std::initializer_list<std::vector<TFLDS>> parts) {
+  std::vector<TFLDS> f;
+  for (const auto& p : parts) f.insert(f.end(), p.begin(), p.end());
+  return f;
+}
+
 /// The whole line of a dimension record. The operations' line has no tag and
 /// has a placeholder where the drawing's line gives its row.
 std::string wholeDimLine(const TDimensionAndBienItemSet& d, bool withTag, const TFLDS& rowId) {
-  std::vector<TFLDS> f{
-      Make_FLDS("NOP", d.NOP),
-      Make_FLDS("BIENBASE", d.BIENBASE),
-      Make_FLDS("BIENVALUE", d.BIENVALUE.str()),
-      Make_FLDS("DNAME", d.DNAME.str()),
-      Make_FLDS("DTYPE", d.DTYPE),
-      Make_FLDS("NR", d.NR),
-      Make_FLDS("KR", d.KR),
-      Make_FLDS("DIR", d.DIR),
-      Make_FLDS("NOM", d.NOM.str()),
-      Make_FLDS("ZNAK", d.ZNAK),
-      Make_FLDS("BO", d.BO.str()),
-      Make_FLDS("HO", d.HO.str()),
-      Make_FLDS("IT", d.IT.str()),
-      Make_FLDS("RARZ", d.RARZ.str()),
-      Make_FLDS("SEQNO", d.SEQNO),
-      Make_FLDS("TMAR", d.TMAR),
-      Make_FLDS("ZMIN", d.ZMIN.str()),
-      Make_FLDS("METRIX", d.METRIX),
-  };
+  std::vector<TFLDS> f = joined({
+      {Make_FLDS("NOP", d.NOP), Make_FLDS("BIENBASE", d.BIENBASE), Make_FLDS("BIENVALUE", d.BIENVALUE.str()),
+       Make_FLDS("DNAME", d.DNAME.str())},
+      sizeFields(d),
+      {Make_FLDS("RARZ", d.RARZ.str()), Make_FLDS("SEQNO", d.SEQNO), Make_FLDS("TMAR", d.TMAR),
+       Make_FLDS("ZMIN", d.ZMIN.str()), Make_FLDS("METRIX", d.METRIX)},
+  });
   if (withTag) f.push_back(Make_FLDS("TAG", d.TAG.str()));
-  const std::vector<TFLDS> rest{
-      Make_FLDS("GARANTGAUSS", d.GARANTGAUSS),
-      Make_FLDS("GARANTMINMAX", d.GARANTMINMAX),
-      Make_FLDS("DWGNAME", d.DWGNAME.str()),
-      Make_FLDS("CAD-ID", d.CAD_ID.str()),
-      rowId,
-      Make_FLDS("DIMTEXTX", d.DIMTEXTX),
-      Make_FLDS("DIMTEXTY", d.DIMTEXTY),
-      Make_FLDS("TMARTEXTX", d.TMARTEXTX),
-      Make_FLDS("TMARTEXTY", d.TMARTEXTY),
-  };
-  f.insert(f.end(), rest.begin(), rest.end());
-  return MakeFLDstringLine(f);
+  return MakeFLDstringLine(joined({
+      f,
+      {Make_FLDS("GARANTGAUSS", d.GARANTGAUSS), Make_FLDS("GARANTMINMAX", d.GARANTMINMAX),
+       Make_FLDS("DWGNAME", d.DWGNAME.str()), Make_FLDS("CAD-ID", d.CAD_ID.str()), rowId,
+       Make_FLDS("DIMTEXTX", d.DIMTEXTX), Make_FLDS("DIMTEXTY", d.DIMTEXTY), Make_FLDS("TMARTEXTX", d.TMARTEXTX),
+       Make_FLDS("TMARTEXTY", d.TMARTEXTY)},
+  }));
 }
 
 }  // namespace
@@ -134,24 +129,12 @@ std::string MakeFLDstringTTRLine_from_ONE_DIMS(const TDimensionAndBienItemSet& d
 }
 
 std::string MakeFLDstringTKRLine_from_ONE_DIMS_for_ZAG_OPER(const TDimensionAndBienItemSet& d) {
-  return MakeFLDstringLine({
-      Make_FLDS("NOP", d.NOP),
-      Make_FLDS("DTYPE", d.DTYPE),
-      Make_FLDS("NR", d.NR),
-      Make_FLDS("KR", d.KR),
-      Make_FLDS("DIR", d.DIR),
-      Make_FLDS("NOM", d.NOM.str()),
-      Make_FLDS("ZNAK", d.ZNAK),
-      Make_FLDS("BO", d.BO.str()),
-      Make_FLDS("HO", d.HO.str()),
-      Make_FLDS("IT", d.IT.str()),
-      Make_FLDS("METRIX", d.METRIX),
-      Make_FLDS("TAG", d.TAG.str()),
-      Make_FLDS("DWGNAME", d.DWGNAME.str()),
-      Make_FLDS("CAD-ID", d.CAD_ID.str()),
-      Make_FLDS("DIMTEXTX", d.DIMTEXTX),
-      Make_FLDS("DIMTEXTY", d.DIMTEXTY),
-  });
+  return MakeFLDstringLine(joined({
+      {Make_FLDS("NOP", d.NOP)},
+      sizeFields(d),
+      {Make_FLDS("METRIX", d.METRIX), Make_FLDS("TAG", d.TAG.str()), Make_FLDS("DWGNAME", d.DWGNAME.str()),
+       Make_FLDS("CAD-ID", d.CAD_ID.str()), Make_FLDS("DIMTEXTX", d.DIMTEXTX), Make_FLDS("DIMTEXTY", d.DIMTEXTY)},
+  }));
 }
 
 // ---- readers --------------------------------------------------------------
@@ -240,7 +223,7 @@ void Set_Stepped_METRIX_for_Unset_Dims(std::vector<TUnsetMetrix>& list) {
     if (k < 0 || k >= n) continue;
     const int r = list[static_cast<std::size_t>(k)].Index;
     if (!Tarr_ALL_DimensionAndBienSet::validIndex(r)) continue;
-    auto& rec = DIM_File_Set.at(r);
+    auto& rec = modelState().DIM_File_Set.at(r);
     if (isSetReal(rec.METRIX) || rec.DTYPE == DIM_RUNOUT || Is_XTO_or_COAT_DimType(rec.DTYPE + 1)) continue;
     if (rec.DIR >= 0 && rec.DIR < static_cast<int>(levels.size())) {
       levels[static_cast<std::size_t>(rec.DIR)] += step;
@@ -260,12 +243,12 @@ void Fill_Unset_METRIX_From_Same_Surface_Pair() {
     float metrix;
   };
   std::vector<Given> given;
-  for (int i = 1; i <= DIM_File_Set.count; ++i) {
-    const auto& r = DIM_File_Set.at(i);
+  for (int i = 1; i <= modelState().DIM_File_Set.count; ++i) {
+    const auto& r = modelState().DIM_File_Set.at(i);
     if (isSetReal(r.METRIX)) given.push_back({r.NR, r.KR, r.METRIX});
   }
-  for (int i = 1; i <= DIM_File_Set.count; ++i) {
-    auto& r = DIM_File_Set.at(i);
+  for (int i = 1; i <= modelState().DIM_File_Set.count; ++i) {
+    auto& r = modelState().DIM_File_Set.at(i);
     if (isSetReal(r.METRIX) || r.DTYPE == DIM_RUNOUT) continue;
     r.METRIX = NOT_SET_REAL;
     for (const auto& g : given)
@@ -277,26 +260,26 @@ void Fill_Unset_METRIX_From_Same_Surface_Pair() {
 }
 
 int Load_ALL_Dims_and_Biens_From_DIM_File(const std::string& fileName, bool noTextPos) {
-  for (auto& r : DIM_File_Set.items) r = TDimensionAndBienItemSet{};
-  DIM_File_Set.count = 0;
-  DIM_Unset_METRIX_List.clear();
-  DIM_File_Set.minX = DIM_File_Set.minY = 22222.0f;
-  DIM_File_Set.maxX = DIM_File_Set.maxY = -22222.0f;
+  for (auto& r : modelState().DIM_File_Set.items) r = TDimensionAndBienItemSet{};
+  modelState().DIM_File_Set.count = 0;
+  modelState().DIM_Unset_METRIX_List.clear();
+  modelState().DIM_File_Set.minX = modelState().DIM_File_Set.minY = 22222.0f;
+  modelState().DIM_File_Set.maxX = modelState().DIM_File_Set.maxY = -22222.0f;
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return 0;
   std::int32_t currentOper = DRAWING_OPER;
-  DIM_File_First_Oper = NOT_SET_INT;
+  modelState().DIM_File_First_Oper = NOT_SET_INT;
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return DIM_LOAD_READ_ERROR;
   std::string line;
   while (std::getline(in, line)) {
     if (trimBlanks(line).empty()) break;
-    if (DIM_File_Set.count >= Tarr_ALL_DimensionAndBienSet::CAPACITY) {
+    if (modelState().DIM_File_Set.count >= Tarr_ALL_DimensionAndBienSet::CAPACITY) {
       os::logError("В файле размеров больше 1600 записей: " + fileName);
       return DIM_LOAD_CAPACITY_ERROR;
     }
-    const int idx = ++DIM_File_Set.count;
-    auto& r = DIM_File_Set.at(idx);
+    const int idx = ++modelState().DIM_File_Set.count;
+    auto& r = modelState().DIM_File_Set.at(idx);
     r = TDimensionAndBienItemSet{};
     readCommonDimKeys(line, r);
     r.TMAR = fldInt(line, "TMAR", NOT_SET_INT);
@@ -305,7 +288,8 @@ int Load_ALL_Dims_and_Biens_From_DIM_File(const std::string& fileName, bool noTe
     r.METRIX = static_cast<float>(GetFloatFromStr(fld(line, "METRIX"), NOT_SET_REAL));
     r.BIENVALUE = fldText(line, "BIENVALUE");
     r.RARZ = fldText(line, "RARZ");
-    if (r.NOP != DRAWING_OPER && DIM_File_First_Oper == NOT_SET_INT) DIM_File_First_Oper = r.NOP;
+    if (r.NOP != DRAWING_OPER && modelState().DIM_File_First_Oper == NOT_SET_INT)
+      modelState().DIM_File_First_Oper = r.NOP;
     if (!noTextPos) {
       r.DIMTEXTX = fldReal(line, "DIMTEXTX", NOT_SET_REAL);
       r.DIMTEXTY = fldReal(line, "DIMTEXTY", NOT_SET_REAL);
@@ -318,35 +302,35 @@ int Load_ALL_Dims_and_Biens_From_DIM_File(const std::string& fileName, bool noTe
     }
     if (r.DTYPE == DIM_RUNOUT) continue;
     if (r.DNAME.str().find('*') != std::string::npos) {
-      --DIM_File_Set.count;
+      --modelState().DIM_File_Set.count;
       continue;
     }
     if (isSetReal(r.METRIX)) continue;
     if (r.NOP != currentOper) {
-      if (currentOper == DRAWING_OPER && !DIM_Unset_METRIX_List.empty())
-        Set_Stepped_METRIX_for_Unset_Dims(DIM_Unset_METRIX_List);
+      if (currentOper == DRAWING_OPER && !modelState().DIM_Unset_METRIX_List.empty())
+        Set_Stepped_METRIX_for_Unset_Dims(modelState().DIM_Unset_METRIX_List);
       currentOper = r.NOP;
     }
     if (isLayerType(r.DTYPE)) continue;
-    if (static_cast<int>(DIM_Unset_METRIX_List.size()) >= DIM_Unset_METRIX_Capacity) {
+    if (static_cast<int>(modelState().DIM_Unset_METRIX_List.size()) >= DIM_Unset_METRIX_Capacity) {
       os::logError("В файле размеров больше 100 размеров без положения размерной линии: " + fileName);
       return DIM_LOAD_CAPACITY_ERROR;
     }
-    DIM_Unset_METRIX_List.push_back({Get_TTR_Nom_Abs_Value(r.NOM.str()), idx});
+    modelState().DIM_Unset_METRIX_List.push_back({Get_TTR_Nom_Abs_Value(r.NOM.str()), idx});
   }
   if (in.bad()) return DIM_LOAD_READ_ERROR;
   in.close();
-  if (!DIM_Unset_METRIX_List.empty()) {
+  if (!modelState().DIM_Unset_METRIX_List.empty()) {
     Fill_Unset_METRIX_From_Same_Surface_Pair();
-    Set_Stepped_METRIX_for_Unset_Dims(DIM_Unset_METRIX_List);
+    Set_Stepped_METRIX_for_Unset_Dims(modelState().DIM_Unset_METRIX_List);
   }
-  return DIM_File_Set.count;
+  return modelState().DIM_File_Set.count;
 }
 
 // ---- contour model and bounds ----------------------------------------------
 
 bool Get_First_CTR_Segment_Via_SurfID(std::int32_t surfID, TSegment& seg) {
-  for (const auto& l : CTR_Contours_Model.Lines) {
+  for (const auto& l : modelState().CTR_Contours_Model.Lines) {
     if (l.sID != surfID) continue;
     seg = TSegment{l.x1, l.y1, l.x2, l.y2};
     return isSetReal(l.x1) && isSetReal(l.y1) && isSetReal(l.x2) && isSetReal(l.y2);
@@ -356,11 +340,11 @@ bool Get_First_CTR_Segment_Via_SurfID(std::int32_t surfID, TSegment& seg) {
 }
 
 int Calc_DIMs_BoundRect_via_CTR_Surfs() {
-  const auto& surfs = CTR_Contours_Model.SurfIDs;
+  const auto& surfs = modelState().CTR_Contours_Model.SurfIDs;
   if (surfs.empty()) return -1;
   auto known = [&](std::int32_t id) { return std::find(surfs.begin(), surfs.end(), id) != surfs.end(); };
-  for (int i = 1; i <= DIM_File_Set.count; ++i) {
-    const auto& d = DIM_File_Set.at(i);
+  for (int i = 1; i <= modelState().DIM_File_Set.count; ++i) {
+    const auto& d = modelState().DIM_File_Set.at(i);
     if (d.DTYPE == DIM_RUNOUT2) continue;
     if (!known(d.NR) || !known(d.KR)) return i;
     if (!isSetReal(d.METRIX)) continue;
@@ -390,24 +374,24 @@ int Calc_DIMs_BoundRect_via_CTR_Surfs() {
       minX = std::min(minX, px);
       minY = std::min(minY, py);
     }
-    DIM_File_Set.minX = std::min(DIM_File_Set.minX, minX);
-    DIM_File_Set.minY = std::min(DIM_File_Set.minY, minY);
-    DIM_File_Set.maxX = std::max(DIM_File_Set.maxX, maxX);
-    DIM_File_Set.maxY = std::max(DIM_File_Set.maxY, maxY);
+    modelState().DIM_File_Set.minX = std::min(modelState().DIM_File_Set.minX, minX);
+    modelState().DIM_File_Set.minY = std::min(modelState().DIM_File_Set.minY, minY);
+    modelState().DIM_File_Set.maxX = std::max(modelState().DIM_File_Set.maxX, maxX);
+    modelState().DIM_File_Set.maxY = std::max(modelState().DIM_File_Set.maxY, maxY);
   }
   return 0;
 }
 
 void Get_CTR_and_DIMs_BoundRect(float& minX, float& minY, float& maxX, float& maxY) {
-  const auto& c = CTR_Contours_Model;
-  minX = std::min(DIM_File_Set.minX, c.MinX);
-  minY = std::min(DIM_File_Set.minY, c.MinY);
-  maxX = std::max(DIM_File_Set.maxX, c.MaxX);
-  maxY = std::max(DIM_File_Set.maxY, c.MaxY);
+  const auto& c = modelState().CTR_Contours_Model;
+  minX = std::min(modelState().DIM_File_Set.minX, c.MinX);
+  minY = std::min(modelState().DIM_File_Set.minY, c.MinY);
+  maxX = std::max(modelState().DIM_File_Set.maxX, c.MaxX);
+  maxY = std::max(modelState().DIM_File_Set.maxY, c.MaxY);
 }
 
 int Get_CTRLine_Index_Via_SurfID_and_OperID(std::int32_t surfID, std::int32_t operID) {
-  const auto& lines = CTR_Contours_Model.Lines;
+  const auto& lines = modelState().CTR_Contours_Model.Lines;
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (lines[i].sOper == operID && lines[i].sID == surfID) return static_cast<int>(i + 1);
   return NOT_SET_INT;
@@ -416,14 +400,14 @@ int Get_CTRLine_Index_Via_SurfID_and_OperID(std::int32_t surfID, std::int32_t op
 TSegment Get_OperSurfLine_Via_SurfID_and_OperID(std::int32_t surfID, std::int32_t operID) {
   const int i = Get_CTRLine_Index_Via_SurfID_and_OperID(surfID, operID);
   if (i == NOT_SET_INT) return TSegment{};
-  const auto& l = CTR_Contours_Model.Lines[static_cast<std::size_t>(i - 1)];
+  const auto& l = modelState().CTR_Contours_Model.Lines[static_cast<std::size_t>(i - 1)];
   return TSegment{l.x1, l.y1, l.x2, l.y2};
 }
 
 // ---- surface look-ups -----------------------------------------------------
 
 int Get_SurfIndex_Via_SurfID(std::int32_t surfID) {
-  const auto& m = DETAIL_SURF_GRID_Model;
+  const auto& m = modelState().DETAIL_SURF_GRID_Model;
   for (int i = 0; i < m.Count; ++i)
     if (m.SurfIDs[static_cast<std::size_t>(i)] == surfID) return i + 1;
   return NOT_SET_INT;
@@ -431,14 +415,14 @@ int Get_SurfIndex_Via_SurfID(std::int32_t surfID) {
 
 int Get_SurfDir_Via_SurfID(std::int32_t surfID) {
   const int p = Get_SurfIndex_Via_SurfID(surfID);
-  return p == NOT_SET_INT ? NOT_SET_INT : DETAIL_SURF_GRID_Model.SurfDirs[static_cast<std::size_t>(p - 1)];
+  return p == NOT_SET_INT ? NOT_SET_INT : modelState().DETAIL_SURF_GRID_Model.SurfDirs[static_cast<std::size_t>(p - 1)];
 }
 
 TSegment Get_SurfLine_Via_SurfID(std::int32_t surfID) {
   const int p = Get_SurfIndex_Via_SurfID(surfID);
   if (p == NOT_SET_INT) return TSegment{};
   const auto i = static_cast<std::size_t>(p - 1);
-  const auto& m = DETAIL_SURF_GRID_Model;
+  const auto& m = modelState().DETAIL_SURF_GRID_Model;
   return TSegment{m.X1[i], m.Y1[i], m.X2[i], m.Y2[i]};
 }
 
@@ -446,7 +430,7 @@ int Set_SurfLine_Via_SurfID(std::int32_t surfID, const TSegment& seg) {
   const int p = Get_SurfIndex_Via_SurfID(surfID);
   if (p == NOT_SET_INT) return NOT_SET_INT;
   const auto i = static_cast<std::size_t>(p - 1);
-  auto& m = DETAIL_SURF_GRID_Model;
+  auto& m = modelState().DETAIL_SURF_GRID_Model;
   m.X1[i] = seg.x1;
   m.Y1[i] = seg.y1;
   m.X2[i] = seg.x2;
@@ -456,7 +440,7 @@ int Set_SurfLine_Via_SurfID(std::int32_t surfID, const TSegment& seg) {
 
 std::vector<std::string> Make_CTR_SurfLines_via_DETAIL_SURF_GRID_Model() {
   std::vector<std::string> lines;
-  const auto& m = DETAIL_SURF_GRID_Model;
+  const auto& m = modelState().DETAIL_SURF_GRID_Model;
   for (int p = 0; p < m.Count; ++p) {
     const auto i = static_cast<std::size_t>(p);
     TCTRline l;

@@ -65,21 +65,15 @@ std::string Get_FLD_Name_Via_TTR_Index_NORARZ(int TTRind);
 /// The lines of a file (empty when it cannot be read).
 std::vector<std::string> Get_StringList_From_File(const std::string& fileName);
 
-// ---- the global dimension set ---------------------------------------------
-
-/// The record set of the last dimension file read (DIM_File_Set.count is the
-/// number of records held).
-extern Tarr_ALL_DimensionAndBienSet DIM_File_Set;
-/// First operation other than the drawing met in the file; -11111 when none.
-extern std::int32_t DIM_File_First_Oper;
+// ---- the global dimension set (DIM_File_Set and the lists below in ModelState) ----
 
 /// A dimension whose METRIX was not given: |nominal| and its index in the set.
 struct TUnsetMetrix {
   float AbsNom = 0;
   std::int32_t Index = 0;
+  bool operator==(const TUnsetMetrix&) const = default;
 };
 inline constexpr int DIM_Unset_METRIX_Capacity = 100;
-extern std::vector<TUnsetMetrix> DIM_Unset_METRIX_List;
 
 inline constexpr int DIM_LOAD_READ_ERROR = -65535;
 /// More than 1600 records, or more than 100 dimensions without METRIX.
@@ -107,6 +101,7 @@ struct TSegment {
 struct TSurfDef {
   std::int32_t ContourID = 0;
   std::vector<std::int32_t> SurfIDs;
+  bool operator==(const TSurfDef&) const = default;
 };
 
 /// The last contour file loaded whole (its loader lives with the body
@@ -119,8 +114,8 @@ struct TSurfAndCTRdef {
   std::vector<std::int32_t> OperIDs;    ///< operation of each block, file order
   std::vector<TCTRline> Lines;          ///< every accepted line of every block
   std::vector<std::int32_t> ConeSides;  ///< part surfaces with attribute 256
+  bool operator==(const TSurfAndCTRdef&) const = default;
 };
-extern TSurfAndCTRdef CTR_Contours_Model;
 
 /// Widens the rectangle of DIM_File_Set by the dimensions drawn on the
 /// contour; 0, -1 when the contour model has no surfaces, else the 1-based

@@ -236,9 +236,6 @@ void GridModel::dblClick(int col, int row) {
 
 // ---- the four table grids ----------------------------------------------------------
 
-std::array<GridModel*, GRID_COUNT> TABLE_GRIDS{};
-GridModel* CURRENT_Grid = nullptr;
-
 std::string_view tableGridName(int gridInd) {
   static constexpr std::array<std::string_view, GRID_COUNT> kNames{"GSURF", "GTKR", "GTTR", "GPLN"};
   if (gridInd < 0 || gridInd >= GRID_COUNT) return {};

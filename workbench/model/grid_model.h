@@ -240,12 +240,6 @@ class GridModel {
 inline constexpr int GRID_MaxCols = 30;
 inline constexpr int GRID_MaxRows = 1601;
 
-/// The four main grids by table index (GRID_SURF .. GRID_PLN); set by the
-/// main window (and by tests); each grid's Tag is its table index.
-extern std::array<GridModel*, GRID_COUNT> TABLE_GRIDS;
-/// The grid the table commands act on; null while no table page is in front.
-extern GridModel* CURRENT_Grid;
-
 /// The component names of the four grids ("GSURF", "GTKR", "GTTR", "GPLN").
 std::string_view tableGridName(int gridInd);
 /// The column counts of the four grids (15, 12, 19, 30).

@@ -1,6 +1,7 @@
 #include "workbench/model/grid_pages.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
@@ -10,16 +11,14 @@
 
 namespace vz::model {
 
-std::function<void(int pageIndex)> TABLE_PageSwitch;
-
 void Activate_Table_Page(int index) {
   if (!IsValidGridInd(index) || GetGridViaInd(index) == nullptr) {
     os::ShowErrCodeMsg_and_LOG("{ERR} BAD TABLE PAGE " + std::to_string(index), true);
     return;
   }
-  CURRENT_Grid = GetGridViaInd(index);
-  CURRENT_Grid->invalidate();
-  if (TABLE_PageSwitch) TABLE_PageSwitch(index);
+  modelState().CURRENT_Grid = GetGridViaInd(index);
+  modelState().CURRENT_Grid->invalidate();
+  if (modelState().TABLE_PageSwitch) modelState().TABLE_PageSwitch(index);
 }
 
 void Activate_SURF_Page() { Activate_Table_Page(GRID_SURF); }

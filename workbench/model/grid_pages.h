@@ -12,10 +12,6 @@
 
 namespace vz::model {
 
-/// Switches the page control that holds the table grids to a page (set by
-/// the main window; nothing is switched while it is not set).
-extern std::function<void(int pageIndex)> TABLE_PageSwitch;
-
 /// CURRENT_Grid becomes the grid of table `index` (0..3), which repaints, and
 /// its page comes to the front. Any other index is reported and changes nothing.
 void Activate_Table_Page(int index);

@@ -2,6 +2,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_names.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/os/log.h"
@@ -10,11 +11,6 @@
 #include <vector>
 
 namespace vz::model {
-
-TCTRlinesArr MainDETALUnicSurfList;
-TIntArr TKR_Grid_Rows;
-TIntArr TTR_Grid_Rows;
-TIntArr TTR_DimRowMap;
 
 namespace {
 
@@ -126,24 +122,24 @@ std::string removeHashes(const std::string& s) {
 }  // namespace
 
 std::int32_t Find_MainDETALUnicSurf_Index(std::int32_t surfID) {
-  for (std::size_t i = 0; i < MainDETALUnicSurfList.size(); ++i)
-    if (MainDETALUnicSurfList[i].sID == surfID) return static_cast<std::int32_t>(i);
+  for (std::size_t i = 0; i < modelState().MainDETALUnicSurfList.size(); ++i)
+    if (modelState().MainDETALUnicSurfList[i].sID == surfID) return static_cast<std::int32_t>(i);
   return -1;
 }
 
 std::int32_t Get_Surf_Dir(std::int32_t surfID) {
   const std::int32_t i = Find_MainDETALUnicSurf_Index(surfID);
-  return i < 0 ? NOT_SET_INT : MainDETALUnicSurfList[static_cast<std::size_t>(i)].coordDir;
+  return i < 0 ? NOT_SET_INT : modelState().MainDETALUnicSurfList[static_cast<std::size_t>(i)].coordDir;
 }
 
 std::int32_t Get_Surf_Type(std::int32_t surfID) {
   const std::int32_t i = Find_MainDETALUnicSurf_Index(surfID);
-  return i < 0 ? NOT_SET_INT : MainDETALUnicSurfList[static_cast<std::size_t>(i)].sType;
+  return i < 0 ? NOT_SET_INT : modelState().MainDETALUnicSurfList[static_cast<std::size_t>(i)].sType;
 }
 
 TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
   TCTRlinesArr result;
-  MainDETALUnicSurfList.clear();
+  modelState().MainDETALUnicSurfList.clear();
   ClearCheckGRIDsCellsArr(GRID_SURF);
   const auto pairs = Ini.readSectionPairs(SURFS_Section);
   if (!sectionFitsTable(SURFS_Section, pairs.size())) return result;
@@ -201,20 +197,20 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
       rec.sAttr = 1;  // a real surface of the surfaces table
     }
     result.push_back(rec);
-    MainDETALUnicSurfList.push_back(rec);
+    modelState().MainDETALUnicSurfList.push_back(rec);
   }
   return result;
 }
 
 TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz_IniFile& Ini, std::int32_t& ErrCount) {
-  TKR_Grid_Rows.clear();
+  modelState().TKR_Grid_Rows.clear();
   return readDimSection(Ini, DIMS_Section, GRID_TKR, ErrCount,
                         [&](int i, int row, const std::string& value, DimRec& rec) {
                           const std::string prepared = CP_read_From_Ini(Expand_QUOTA_QUOTA(value));
                           if (IsEmptyIniRowValues(prepared, 2)) return false;
                           // Rows whose nominal holds "@" are not dimensions of the drawing.
                           if (fieldAt(Split_Comma_Fields(value), 3).find('@') != std::string::npos) return false;
-                          AddToIntArr(TKR_Grid_Rows, row);
+                          AddToIntArr(modelState().TKR_Grid_Rows, row);
                           rec.NOP = DRAWING_OPER;
                           rec.SEQNO = 0;
                           rec.TMAR = i;
@@ -243,15 +239,15 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz
 
 TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVORz_IniFile& Ini,
                                                                        std::int32_t& ErrCount) {
-  TTR_Grid_Rows.clear();
-  TTR_DimRowMap.clear();
+  modelState().TTR_Grid_Rows.clear();
+  modelState().TTR_DimRowMap.clear();
   return readDimSection(Ini, DIMS_T_Section, GRID_TTR, ErrCount,
                         [&](int, int row, const std::string& value, DimRec& rec) {
                           // The blank in front keeps an empty operation as field 1.
                           const std::string prepared = CP_read_From_Ini(" " + Expand_QUOTA_QUOTA(value));
                           if (IsEmptyIniRowValues(prepared, 2)) return false;
-                          AddToIntArr(TTR_Grid_Rows, row);
-                          AddToIntArr(TTR_DimRowMap, row);
+                          AddToIntArr(modelState().TTR_Grid_Rows, row);
+                          AddToIntArr(modelState().TTR_DimRowMap, row);
                           const auto f = Split_Comma_Fields(prepared);
                           const std::string oper = fieldAt(f, 1);
                           rec.unusedText = oper;

@@ -14,15 +14,6 @@
 
 namespace vz::model {
 
-/// The surfaces of the last surfaces read (one entry per record, in order).
-extern TCTRlinesArr MainDETALUnicSurfList;
-/// Per record read, its line number in the section (from 1).
-extern TIntArr TKR_Grid_Rows;
-extern TIntArr TTR_Grid_Rows;
-/// The technological row map of the technology-table operations: the same
-/// line numbers as TTR_Grid_Rows, rebuilt by every technological read.
-extern TIntArr TTR_DimRowMap;
-
 // A section longer than a table holds (SECTION_MaxRows lines) is refused
 // whole with a log line: the surfaces reader then gives no record, the
 // dimension readers no record and an ErrCount of 1.

@@ -13,30 +13,6 @@
 
 namespace vz::model {
 
-const TFormatSettings PROGRAM_FormatSettings = {
-    1,
-    5,
-    ',',
-    '.',
-    2,
-    '.',
-    ':',
-    ',',
-    "$",
-    "dd.mm.yyyy",
-    "dd\" \"mmmm\" \"yyyy",
-    "AM",
-    "PM",
-    "hh:nn",
-    "hh:nn:ss",
-    {"Янв", "Фев", "Мар", "Апр", "Май", "Июн", "Июл", "Авг", "Сен", "Окт", "Ноя", "Дек"},
-    {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
-     "December"},
-    {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
-    {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
-    50,
-};
-
 namespace {
 
 TFormatSettings g_processSettings = PROGRAM_FormatSettings;

@@ -46,7 +46,29 @@ struct TFormatSettings {
   int TwoDigitYearCenturyWindow;
 };
 
-extern const TFormatSettings PROGRAM_FormatSettings;
+inline constexpr TFormatSettings PROGRAM_FormatSettings = {
+    1,
+    5,
+    ',',
+    '.',
+    2,
+    '.',
+    ':',
+    ',',
+    "$",
+    "dd.mm.yyyy",
+    "dd\" \"mmmm\" \"yyyy",
+    "AM",
+    "PM",
+    "hh:nn",
+    "hh:nn:ss",
+    {"Янв", "Фев", "Мар", "Апр", "Май", "Июн", "Июл", "Авг", "Сен", "Окт", "Ноя", "Дек"},
+    {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
+     "December"},
+    {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
+    {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
+    50,
+};
 
 /// The process-wide default settings the routines below use. They start as
 /// PROGRAM_FormatSettings; nothing but Restore_Program_FormatSettings changes them.

@@ -1,5 +1,6 @@
 #include "workbench/model/options_dialog.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/os/codepage.h"
 
@@ -93,8 +94,8 @@ std::string frm_PREPROC_UNLOAD_form_frmOPTION(const std::string& val, const std:
 }
 
 void INIT_PREPROC_LOAD_and_UNLOAD_frm_all_Options() {
-  Options_Load_Hook = frm_PREPROC_LOAD_to_frmOPTION;
-  Options_Unload_Hook = frm_PREPROC_UNLOAD_form_frmOPTION;
+  modelState().Options_Load_Hook = frm_PREPROC_LOAD_to_frmOPTION;
+  modelState().Options_Unload_Hook = frm_PREPROC_UNLOAD_form_frmOPTION;
 }
 
 TRunoutEnabling Runout_Enabling(bool prinbien, bool detMode, bool zagMode) {

@@ -1,5 +1,6 @@
 #include "workbench/model/options_table.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/codepage.h"
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace vz::model {
-
-const TvnvxOPTION EMPTY_OPTION{};
 
 TvnvxOPTIONS Make_Options_Table() {
   TvnvxOPTIONS t;
@@ -35,101 +34,6 @@ TvnvxOPTIONS Make_Options_Table() {
   return t;
 }
 
-TvnvxOPTIONS vnvxOPTIONS = Make_Options_Table();
-
-std::int32_t OPT_IND_SYSTEMVERSION = NOT_FOUND;
-std::int32_t OPT_IND_ETPNUM = NOT_FOUND;
-std::int32_t OPT_IND_ERROROFF = NOT_FOUND;
-std::int32_t OPT_IND_CALCMODEINFO = NOT_FOUND;
-std::int32_t OPT_IND_CALCMODEOPERS = NOT_FOUND;
-std::int32_t OPT_IND_NOVARIL_TM_cmd = NOT_FOUND;
-std::int32_t OPT_IND_DETAIL_3D_TYPE = NOT_FOUND;
-std::int32_t OPT_IND_ISO_OCT = NOT_FOUND;
-std::int32_t OPT_IND_FREEDOP = NOT_FOUND;
-std::int32_t OPT_IND_FREEDOP_ZAG = NOT_FOUND;
-std::int32_t OPT_IND_NOMDIR = NOT_FOUND;
-std::int32_t OPT_IND_BIEN_ZAG = NOT_FOUND;
-std::int32_t OPT_IND_PRINBIEN = NOT_FOUND;
-std::int32_t OPT_IND_BIEN_DET_MODE = NOT_FOUND;
-std::int32_t OPT_IND_BIEN_DET_VALUE = NOT_FOUND;
-std::int32_t OPT_IND_BIEN_DET_CLASS_HKL = NOT_FOUND;
-std::int32_t OPT_IND_BIEN_DET_BASE = NOT_FOUND;
-std::int32_t OPT_IND_BIEN_ZAG_MODE = NOT_FOUND;
-std::int32_t OPT_IND_BIEN_ZAG_VALUE = NOT_FOUND;
-std::int32_t OPT_IND_BIEN_ZAG_CLASS_HKL = NOT_FOUND;
-std::int32_t OPT_IND_BIEN_ZAG_BASE = NOT_FOUND;
-std::int32_t OPT_IND_BIEN_PATRON_CLASS = NOT_FOUND;
-std::int32_t OPT_IND_AUTOGENERBIENBASE = NOT_FOUND;
-std::int32_t OPT_IND_BIENBASELIST = NOT_FOUND;
-std::int32_t OPT_IND_LGAUSS = NOT_FOUND;
-std::int32_t OPT_IND_ZKPR = NOT_FOUND;
-std::int32_t OPT_IND_POGR = NOT_FOUND;
-std::int32_t OPT_IND_APROXDOP = NOT_FOUND;
-std::int32_t OPT_IND_APROXNOM = NOT_FOUND;
-std::int32_t OPT_IND_NOMFORMATSIZE = NOT_FOUND;
-std::int32_t OPT_IND_USEGRIDZMINVALUE = NOT_FOUND;
-std::int32_t OPT_IND_IMPORTTTR = NOT_FOUND;
-std::int32_t OPT_IND_NOTPRINWARNLEVEL = NOT_FOUND;
-std::int32_t OPT_IND_PRINDAN = NOT_FOUND;
-std::int32_t OPT_IND_PRINCHEM = NOT_FOUND;
-std::int32_t OPT_IND_PRINEQV = NOT_FOUND;
-std::int32_t OPT_IND_PRININFO = NOT_FOUND;
-std::int32_t OPT_IND_PRINWARN = NOT_FOUND;
-std::int32_t OPT_IND_PRINCONTR = NOT_FOUND;
-std::int32_t OPT_IND_PRINPARAMS = NOT_FOUND;
-std::int32_t OPT_IND_PRINNOTES = NOT_FOUND;
-std::int32_t OPT_IND_NOTES = NOT_FOUND;
-std::int32_t OPT_IND_WORKSHOP = NOT_FOUND;
-std::int32_t OPT_IND_PARTNUMBER = NOT_FOUND;
-std::int32_t OPT_IND_TPDESIGNER = NOT_FOUND;
-std::int32_t OPT_IND_OPTFL = NOT_FOUND;
-std::int32_t OPT_IND_CONTOUR_MAKE = NOT_FOUND;
-std::int32_t OPT_IND_CONTOURASLIST = NOT_FOUND;
-std::int32_t OPT_IND_CONTOUR_SEQ0 = NOT_FOUND;
-std::int32_t OPT_IND_CONTOUR_SEQ1 = NOT_FOUND;
-std::int32_t OPT_IND_CONTOUR_SEQ2 = NOT_FOUND;
-std::int32_t OPT_IND_CONTOUR_SEQ3 = NOT_FOUND;
-std::int32_t OPT_IND_CONTOUR_SEQ4 = NOT_FOUND;
-std::int32_t OPT_IND_DIM_MAKE = NOT_FOUND;
-std::int32_t OPT_IND_DIM_MODE = NOT_FOUND;
-std::int32_t OPT_IND_DIM_EXT = NOT_FOUND;
-std::int32_t OPT_IND_DIM_OVR = NOT_FOUND;
-std::int32_t OPT_IND_DIM_TXT = NOT_FOUND;
-std::int32_t OPT_IND_DIM_LAY = NOT_FOUND;
-std::int32_t OPT_IND_PLAN_USETTRZAG = NOT_FOUND;
-std::int32_t OPT_IND_zagSURFACES = NOT_FOUND;
-std::int32_t OPT_IND_PLAN_DRAW = NOT_FOUND;
-std::int32_t OPT_IND_KTM_CALC0_DRAW = NOT_FOUND;
-std::int32_t OPT_IND_OPENSCAD_SHOWAFTERCALC = NOT_FOUND;
-std::int32_t OPT_IND_KTM_SHOWAFTERCALC = NOT_FOUND;
-std::int32_t OPT_IND_GS_USESURFCOORDS = NOT_FOUND;
-std::int32_t OPT_IND_GS_SELTAMODEABLE = NOT_FOUND;
-std::int32_t OPT_IND_GS_USESURFEXTGEOM = NOT_FOUND;
-std::int32_t OPT_IND_GS_SURFNODUPLICAT = NOT_FOUND;
-std::int32_t OPT_IND_GS_SURFNOLINKDIMFRAME = NOT_FOUND;
-std::int32_t OPT_IND_GS_CHECKOPERUSTANOV = NOT_FOUND;
-std::int32_t OPT_IND_CANVASDECVALUE = NOT_FOUND;
-std::int32_t OPT_IND_GRCHEMEDECVALUE = NOT_FOUND;
-std::int32_t OPT_IND_PAGEANDPICTURESLAYOUT = NOT_FOUND;
-std::int32_t OPT_IND_MAXDWGBACKUP = NOT_FOUND;
-std::int32_t OPT_IND_USEPROJECTDWT = NOT_FOUND;
-std::int32_t OPT_IND_PROJECTDWTFILE = NOT_FOUND;
-std::int32_t OPT_IND_KTMENTITYCOLOR = NOT_FOUND;
-std::int32_t OPT_IND_KTMENTITYSIZE = NOT_FOUND;
-std::int32_t OPT_IND_KTMDRAWDETAILLINES = NOT_FOUND;
-std::int32_t OPT_IND_KTMDRAWTMARDIAMDIMSMODE = NOT_FOUND;
-std::int32_t OPT_IND_TOPOLOGY_CONTROL = NOT_FOUND;
-std::int32_t OPT_IND_DEBUG_PRN = NOT_FOUND;
-
-std::string OPTIONS_ControlClassList;
-
-bool KTM_DrawDetailLines = true;
-bool KTM_DiamDimsMode = false;
-TBoardOptionHooks BoardOptionHooks;
-
-TOptionsHook Options_Load_Hook;
-TOptionsHook Options_Unload_Hook;
-
 namespace {
 
 TOptionsForm* g_optionsForm = nullptr;
@@ -138,92 +42,92 @@ TOptionsForm* g_optionsForm = nullptr;
 struct IndexBinding {
   std::string_view Section;
   std::string_view Key;
-  std::int32_t* Index;
+  std::int32_t ModelState::*Index;
 };
 const IndexBinding kIndexBindings[] = {
-    {"OPTIONS", "SYSTEMVERSION", &OPT_IND_SYSTEMVERSION},
-    {"NOVARIL-TM", "ETPNUM", &OPT_IND_ETPNUM},
-    {"OPTIONS", "ERROROFF", &OPT_IND_ERROROFF},
-    {"OPTIONS", "CALCMODEINFO", &OPT_IND_CALCMODEINFO},
-    {"OPTIONS", "CALCMODEOPERS", &OPT_IND_CALCMODEOPERS},
-    {"NOVARIL-TM", "NOVARIL-TM_cmd", &OPT_IND_NOVARIL_TM_cmd},
-    {"OPTIONS", "DETAIL_3D_TYPE", &OPT_IND_DETAIL_3D_TYPE},
-    {"OPTIONS", "ISO_OCT", &OPT_IND_ISO_OCT},
-    {"OPTIONS", "FREEDOP", &OPT_IND_FREEDOP},
-    {"OPTIONS", "FREEDOP_ZAG", &OPT_IND_FREEDOP_ZAG},
-    {"OPTIONS", "NOMDIR", &OPT_IND_NOMDIR},
-    {"OPTIONS", "BIEN_ZAG", &OPT_IND_BIEN_ZAG},
-    {"OPTIONS", "PRINBIEN", &OPT_IND_PRINBIEN},
-    {"OPTIONS", "BIEN_DET_MODE", &OPT_IND_BIEN_DET_MODE},
-    {"OPTIONS", "BIEN_DET_VALUE", &OPT_IND_BIEN_DET_VALUE},
-    {"OPTIONS", "BIEN_DET_CLASS_HKL", &OPT_IND_BIEN_DET_CLASS_HKL},
-    {"OPTIONS", "BIEN_DET_BASE", &OPT_IND_BIEN_DET_BASE},
-    {"OPTIONS", "BIEN_ZAG_MODE", &OPT_IND_BIEN_ZAG_MODE},
-    {"OPTIONS", "BIEN_ZAG_VALUE", &OPT_IND_BIEN_ZAG_VALUE},
-    {"OPTIONS", "BIEN_ZAG_CLASS_HKL", &OPT_IND_BIEN_ZAG_CLASS_HKL},
-    {"OPTIONS", "BIEN_ZAG_BASE", &OPT_IND_BIEN_ZAG_BASE},
-    {"OPTIONS", "BIEN_PATRON_CLASS", &OPT_IND_BIEN_PATRON_CLASS},
-    {"OPTIONS", "AUTOGENERBIENBASE", &OPT_IND_AUTOGENERBIENBASE},
-    {"OPTIONS", "BIENBASELIST", &OPT_IND_BIENBASELIST},
-    {"OPTIONS", "LGAUSS", &OPT_IND_LGAUSS},
-    {"OPTIONS", "ZKPR", &OPT_IND_ZKPR},
-    {"OPTIONS", "POGR", &OPT_IND_POGR},
-    {"OPTIONS", "APROXDOP", &OPT_IND_APROXDOP},
-    {"OPTIONS", "APROXNOM", &OPT_IND_APROXNOM},
-    {"OPTIONS", "NOMFORMATSIZE", &OPT_IND_NOMFORMATSIZE},
-    {"OPTIONS", "USEGRIDZMINVALUE", &OPT_IND_USEGRIDZMINVALUE},
-    {"OPTIONS", "IMPORTTTR", &OPT_IND_IMPORTTTR},
-    {"OPTIONS", "NOTPRINWARNLEVEL", &OPT_IND_NOTPRINWARNLEVEL},
-    {"OPTIONS", "PRINDAN", &OPT_IND_PRINDAN},
-    {"OPTIONS", "PRINCHEM", &OPT_IND_PRINCHEM},
-    {"OPTIONS", "PRINEQV", &OPT_IND_PRINEQV},
-    {"OPTIONS", "PRININFO", &OPT_IND_PRININFO},
-    {"OPTIONS", "PRINWARN", &OPT_IND_PRINWARN},
-    {"OPTIONS", "PRINCONTR", &OPT_IND_PRINCONTR},
-    {"OPTIONS", "PRINPARAMS", &OPT_IND_PRINPARAMS},
-    {"NOVARIL-TM", "PRINNOTES", &OPT_IND_PRINNOTES},
-    {"NOVARIL-TM", "NOTES", &OPT_IND_NOTES},
-    {"OPTIONS", "WORKSHOP", &OPT_IND_WORKSHOP},
-    {"OPTIONS", "PARTNUMBER", &OPT_IND_PARTNUMBER},
-    {"OPTIONS", "TPDESIGNER", &OPT_IND_TPDESIGNER},
-    {"OPTIONS", "OPTFL", &OPT_IND_OPTFL},
-    {"NOVARIL-TM", "CONTOUR_MAKE", &OPT_IND_CONTOUR_MAKE},
-    {"NOVARIL-TM", "CONTOURASLIST", &OPT_IND_CONTOURASLIST},
-    {"NOVARIL-TM", "CONTOUR_SEQ0", &OPT_IND_CONTOUR_SEQ0},
-    {"NOVARIL-TM", "CONTOUR_SEQ1", &OPT_IND_CONTOUR_SEQ1},
-    {"NOVARIL-TM", "CONTOUR_SEQ2", &OPT_IND_CONTOUR_SEQ2},
-    {"NOVARIL-TM", "CONTOUR_SEQ3", &OPT_IND_CONTOUR_SEQ3},
-    {"NOVARIL-TM", "CONTOUR_SEQ4", &OPT_IND_CONTOUR_SEQ4},
-    {"NOVARIL-TM", "DIM_MAKE", &OPT_IND_DIM_MAKE},
-    {"NOVARIL-TM", "DIM_MODE", &OPT_IND_DIM_MODE},
-    {"NOVARIL-TM", "DIM_EXT", &OPT_IND_DIM_EXT},
-    {"NOVARIL-TM", "DIM_OVR", &OPT_IND_DIM_OVR},
-    {"NOVARIL-TM", "DIM_TXT", &OPT_IND_DIM_TXT},
-    {"NOVARIL-TM", "DIM_LAY", &OPT_IND_DIM_LAY},
-    {"NOVARIL-TM", "PLAN_USETTRZAG", &OPT_IND_PLAN_USETTRZAG},
-    {"NOVARIL-TM", "zagSURFACES", &OPT_IND_zagSURFACES},
-    {"NOVARIL-TM", "PLAN_DRAW", &OPT_IND_PLAN_DRAW},
-    {"NOVARIL-TM", "KTM_CALC0_DRAW", &OPT_IND_KTM_CALC0_DRAW},
-    {"NOVARIL-TM", "OPENSCAD_SHOWAFTERCALC", &OPT_IND_OPENSCAD_SHOWAFTERCALC},
-    {"NOVARIL-TM", "KTM_SHOWAFTERCALC", &OPT_IND_KTM_SHOWAFTERCALC},
-    {"NOVARIL-TM", "GS_USESURFCOORDS", &OPT_IND_GS_USESURFCOORDS},
-    {"NOVARIL-TM", "GS_SELTAMODEABLE", &OPT_IND_GS_SELTAMODEABLE},
-    {"NOVARIL-TM", "GS_USESURFEXTGEOM", &OPT_IND_GS_USESURFEXTGEOM},
-    {"NOVARIL-TM", "GS_SURFNODUPLICAT", &OPT_IND_GS_SURFNODUPLICAT},
-    {"NOVARIL-TM", "GS_SURFNOLINKDIMFRAME", &OPT_IND_GS_SURFNOLINKDIMFRAME},
-    {"NOVARIL-TM", "GS_CHECKOPERUSTANOV", &OPT_IND_GS_CHECKOPERUSTANOV},
-    {"NOVARIL-TM", "CANVASDECVALUE", &OPT_IND_CANVASDECVALUE},
-    {"NOVARIL-TM", "GRCHEMEDECVALUE", &OPT_IND_GRCHEMEDECVALUE},
-    {"NOVARIL-TM", "PAGEANDPICTURESLAYOUT", &OPT_IND_PAGEANDPICTURESLAYOUT},
-    {"NOVARIL-TM", "MAXDWGBACKUP", &OPT_IND_MAXDWGBACKUP},
-    {"NOVARIL-TM", "USEPROJECTDWT", &OPT_IND_USEPROJECTDWT},
-    {"NOVARIL-TM", "PROJECTDWTFILE", &OPT_IND_PROJECTDWTFILE},
-    {"NOVARIL-TM", "KTMENTITYCOLOR", &OPT_IND_KTMENTITYCOLOR},
-    {"NOVARIL-TM", "KTMENTITYSIZE", &OPT_IND_KTMENTITYSIZE},
-    {"NOVARIL-TM", "KTMDRAWDETAILLINES", &OPT_IND_KTMDRAWDETAILLINES},
-    {"NOVARIL-TM", "KTMDRAWTMARDIAMDIMSMODE", &OPT_IND_KTMDRAWTMARDIAMDIMSMODE},
-    {"NOVARIL-TM", "TOPOLOGY_CONTROL", &OPT_IND_TOPOLOGY_CONTROL},
-    {"OPTIONS", "DEBUG_PRN", &OPT_IND_DEBUG_PRN},
+    {"OPTIONS", "SYSTEMVERSION", &ModelState::OPT_IND_SYSTEMVERSION},
+    {"NOVARIL-TM", "ETPNUM", &ModelState::OPT_IND_ETPNUM},
+    {"OPTIONS", "ERROROFF", &ModelState::OPT_IND_ERROROFF},
+    {"OPTIONS", "CALCMODEINFO", &ModelState::OPT_IND_CALCMODEINFO},
+    {"OPTIONS", "CALCMODEOPERS", &ModelState::OPT_IND_CALCMODEOPERS},
+    {"NOVARIL-TM", "NOVARIL-TM_cmd", &ModelState::OPT_IND_NOVARIL_TM_cmd},
+    {"OPTIONS", "DETAIL_3D_TYPE", &ModelState::OPT_IND_DETAIL_3D_TYPE},
+    {"OPTIONS", "ISO_OCT", &ModelState::OPT_IND_ISO_OCT},
+    {"OPTIONS", "FREEDOP", &ModelState::OPT_IND_FREEDOP},
+    {"OPTIONS", "FREEDOP_ZAG", &ModelState::OPT_IND_FREEDOP_ZAG},
+    {"OPTIONS", "NOMDIR", &ModelState::OPT_IND_NOMDIR},
+    {"OPTIONS", "BIEN_ZAG", &ModelState::OPT_IND_BIEN_ZAG},
+    {"OPTIONS", "PRINBIEN", &ModelState::OPT_IND_PRINBIEN},
+    {"OPTIONS", "BIEN_DET_MODE", &ModelState::OPT_IND_BIEN_DET_MODE},
+    {"OPTIONS", "BIEN_DET_VALUE", &ModelState::OPT_IND_BIEN_DET_VALUE},
+    {"OPTIONS", "BIEN_DET_CLASS_HKL", &ModelState::OPT_IND_BIEN_DET_CLASS_HKL},
+    {"OPTIONS", "BIEN_DET_BASE", &ModelState::OPT_IND_BIEN_DET_BASE},
+    {"OPTIONS", "BIEN_ZAG_MODE", &ModelState::OPT_IND_BIEN_ZAG_MODE},
+    {"OPTIONS", "BIEN_ZAG_VALUE", &ModelState::OPT_IND_BIEN_ZAG_VALUE},
+    {"OPTIONS", "BIEN_ZAG_CLASS_HKL", &ModelState::OPT_IND_BIEN_ZAG_CLASS_HKL},
+    {"OPTIONS", "BIEN_ZAG_BASE", &ModelState::OPT_IND_BIEN_ZAG_BASE},
+    {"OPTIONS", "BIEN_PATRON_CLASS", &ModelState::OPT_IND_BIEN_PATRON_CLASS},
+    {"OPTIONS", "AUTOGENERBIENBASE", &ModelState::OPT_IND_AUTOGENERBIENBASE},
+    {"OPTIONS", "BIENBASELIST", &ModelState::OPT_IND_BIENBASELIST},
+    {"OPTIONS", "LGAUSS", &ModelState::OPT_IND_LGAUSS},
+    {"OPTIONS", "ZKPR", &ModelState::OPT_IND_ZKPR},
+    {"OPTIONS", "POGR", &ModelState::OPT_IND_POGR},
+    {"OPTIONS", "APROXDOP", &ModelState::OPT_IND_APROXDOP},
+    {"OPTIONS", "APROXNOM", &ModelState::OPT_IND_APROXNOM},
+    {"OPTIONS", "NOMFORMATSIZE", &ModelState::OPT_IND_NOMFORMATSIZE},
+    {"OPTIONS", "USEGRIDZMINVALUE", &ModelState::OPT_IND_USEGRIDZMINVALUE},
+    {"OPTIONS", "IMPORTTTR", &ModelState::OPT_IND_IMPORTTTR},
+    {"OPTIONS", "NOTPRINWARNLEVEL", &ModelState::OPT_IND_NOTPRINWARNLEVEL},
+    {"OPTIONS", "PRINDAN", &ModelState::OPT_IND_PRINDAN},
+    {"OPTIONS", "PRINCHEM", &ModelState::OPT_IND_PRINCHEM},
+    {"OPTIONS", "PRINEQV", &ModelState::OPT_IND_PRINEQV},
+    {"OPTIONS", "PRININFO", &ModelState::OPT_IND_PRININFO},
+    {"OPTIONS", "PRINWARN", &ModelState::OPT_IND_PRINWARN},
+    {"OPTIONS", "PRINCONTR", &ModelState::OPT_IND_PRINCONTR},
+    {"OPTIONS", "PRINPARAMS", &ModelState::OPT_IND_PRINPARAMS},
+    {"NOVARIL-TM", "PRINNOTES", &ModelState::OPT_IND_PRINNOTES},
+    {"NOVARIL-TM", "NOTES", &ModelState::OPT_IND_NOTES},
+    {"OPTIONS", "WORKSHOP", &ModelState::OPT_IND_WORKSHOP},
+    {"OPTIONS", "PARTNUMBER", &ModelState::OPT_IND_PARTNUMBER},
+    {"OPTIONS", "TPDESIGNER", &ModelState::OPT_IND_TPDESIGNER},
+    {"OPTIONS", "OPTFL", &ModelState::OPT_IND_OPTFL},
+    {"NOVARIL-TM", "CONTOUR_MAKE", &ModelState::OPT_IND_CONTOUR_MAKE},
+    {"NOVARIL-TM", "CONTOURASLIST", &ModelState::OPT_IND_CONTOURASLIST},
+    {"NOVARIL-TM", "CONTOUR_SEQ0", &ModelState::OPT_IND_CONTOUR_SEQ0},
+    {"NOVARIL-TM", "CONTOUR_SEQ1", &ModelState::OPT_IND_CONTOUR_SEQ1},
+    {"NOVARIL-TM", "CONTOUR_SEQ2", &ModelState::OPT_IND_CONTOUR_SEQ2},
+    {"NOVARIL-TM", "CONTOUR_SEQ3", &ModelState::OPT_IND_CONTOUR_SEQ3},
+    {"NOVARIL-TM", "CONTOUR_SEQ4", &ModelState::OPT_IND_CONTOUR_SEQ4},
+    {"NOVARIL-TM", "DIM_MAKE", &ModelState::OPT_IND_DIM_MAKE},
+    {"NOVARIL-TM", "DIM_MODE", &ModelState::OPT_IND_DIM_MODE},
+    {"NOVARIL-TM", "DIM_EXT", &ModelState::OPT_IND_DIM_EXT},
+    {"NOVARIL-TM", "DIM_OVR", &ModelState::OPT_IND_DIM_OVR},
+    {"NOVARIL-TM", "DIM_TXT", &ModelState::OPT_IND_DIM_TXT},
+    {"NOVARIL-TM", "DIM_LAY", &ModelState::OPT_IND_DIM_LAY},
+    {"NOVARIL-TM", "PLAN_USETTRZAG", &ModelState::OPT_IND_PLAN_USETTRZAG},
+    {"NOVARIL-TM", "zagSURFACES", &ModelState::OPT_IND_zagSURFACES},
+    {"NOVARIL-TM", "PLAN_DRAW", &ModelState::OPT_IND_PLAN_DRAW},
+    {"NOVARIL-TM", "KTM_CALC0_DRAW", &ModelState::OPT_IND_KTM_CALC0_DRAW},
+    {"NOVARIL-TM", "OPENSCAD_SHOWAFTERCALC", &ModelState::OPT_IND_OPENSCAD_SHOWAFTERCALC},
+    {"NOVARIL-TM", "KTM_SHOWAFTERCALC", &ModelState::OPT_IND_KTM_SHOWAFTERCALC},
+    {"NOVARIL-TM", "GS_USESURFCOORDS", &ModelState::OPT_IND_GS_USESURFCOORDS},
+    {"NOVARIL-TM", "GS_SELTAMODEABLE", &ModelState::OPT_IND_GS_SELTAMODEABLE},
+    {"NOVARIL-TM", "GS_USESURFEXTGEOM", &ModelState::OPT_IND_GS_USESURFEXTGEOM},
+    {"NOVARIL-TM", "GS_SURFNODUPLICAT", &ModelState::OPT_IND_GS_SURFNODUPLICAT},
+    {"NOVARIL-TM", "GS_SURFNOLINKDIMFRAME", &ModelState::OPT_IND_GS_SURFNOLINKDIMFRAME},
+    {"NOVARIL-TM", "GS_CHECKOPERUSTANOV", &ModelState::OPT_IND_GS_CHECKOPERUSTANOV},
+    {"NOVARIL-TM", "CANVASDECVALUE", &ModelState::OPT_IND_CANVASDECVALUE},
+    {"NOVARIL-TM", "GRCHEMEDECVALUE", &ModelState::OPT_IND_GRCHEMEDECVALUE},
+    {"NOVARIL-TM", "PAGEANDPICTURESLAYOUT", &ModelState::OPT_IND_PAGEANDPICTURESLAYOUT},
+    {"NOVARIL-TM", "MAXDWGBACKUP", &ModelState::OPT_IND_MAXDWGBACKUP},
+    {"NOVARIL-TM", "USEPROJECTDWT", &ModelState::OPT_IND_USEPROJECTDWT},
+    {"NOVARIL-TM", "PROJECTDWTFILE", &ModelState::OPT_IND_PROJECTDWTFILE},
+    {"NOVARIL-TM", "KTMENTITYCOLOR", &ModelState::OPT_IND_KTMENTITYCOLOR},
+    {"NOVARIL-TM", "KTMENTITYSIZE", &ModelState::OPT_IND_KTMENTITYSIZE},
+    {"NOVARIL-TM", "KTMDRAWDETAILLINES", &ModelState::OPT_IND_KTMDRAWDETAILLINES},
+    {"NOVARIL-TM", "KTMDRAWTMARDIAMDIMSMODE", &ModelState::OPT_IND_KTMDRAWTMARDIAMDIMSMODE},
+    {"NOVARIL-TM", "TOPOLOGY_CONTROL", &ModelState::OPT_IND_TOPOLOGY_CONTROL},
+    {"OPTIONS", "DEBUG_PRN", &ModelState::OPT_IND_DEBUG_PRN},
 };
 
 // The board's own texts when no board is there to keep them.
@@ -234,7 +138,7 @@ const std::vector<std::string> kFreedopISO = {"5", "6", "7", "8", "9", "10", "11
 const std::vector<std::string> kFreedopOCT = {"1", "2", "2а", "3", "3а", "4", "5", "7", "8", "9", "10"};
 
 std::int32_t sectionKeyIndex(std::string_view section, std::string_view key, std::string_view showName) {
-  const std::int32_t i = Get_Option_Index(section, key, vnvxOPTIONS);
+  const std::int32_t i = Get_Option_Index(section, key, modelState().vnvxOPTIONS);
   if (i >= 0) return i;
   vz::os::ShowMessage_and_LOG("ERROR _Get_sec_\"" + std::string(showName) + "\"_Index: " + std::string(key));
   vz::os::logLine("{ERR}_Get_sec_\"" + std::string(showName) + "\"_Index ERROR: " + std::string(key));
@@ -282,7 +186,7 @@ std::string applyHook(const TOptionsHook& hook, const std::string& value, const 
 }
 
 bool classIsBindable(const std::string& cls) {
-  return !cls.empty() && OPTIONS_ControlClassList.find(cls) != std::string::npos;
+  return !cls.empty() && modelState().OPTIONS_ControlClassList.find(cls) != std::string::npos;
 }
 
 std::vector<std::int32_t> groupEntries(std::string_view section, const std::string& name, const TvnvxOPTIONS& t) {
@@ -298,9 +202,9 @@ void loadControl(TOptionsControl& c, const TvnvxOPTION& o) {
   const std::string name = c.Name();
   const std::string& v = o.Value;
   if (cls == "TEdit" || cls == "TLabeledEdit" || cls == "TComboBox") {
-    c.SetText(applyHook(Options_Load_Hook, v, name));
+    c.SetText(applyHook(modelState().Options_Load_Hook, v, name));
   } else if (cls == "TRadioGroup") {
-    const std::string hv = applyHook(Options_Load_Hook, v, name);
+    const std::string hv = applyHook(modelState().Options_Load_Hook, v, name);
     c.SetText(std::to_string(intOrDefault(hv, o)));
   } else if (cls == "TCheckBox" || cls == "TRadioButton") {
     c.SetText(intOrDefault(v, o) != 0 ? "1" : "0");
@@ -333,9 +237,9 @@ bool unloadControl(const TOptionsControl& c, TvnvxOPTION& o) {
   const std::string cls = c.ClassName();
   const std::string name = c.Name();
   if (cls == "TEdit" || cls == "TLabeledEdit" || cls == "TComboBox") {
-    o.Value = applyHook(Options_Unload_Hook, c.GetText(), name);
+    o.Value = applyHook(modelState().Options_Unload_Hook, c.GetText(), name);
   } else if (cls == "TRadioGroup") {
-    o.Value = applyHook(Options_Unload_Hook, std::to_string(GetIntFromStr(c.GetText(), 0)), name);
+    o.Value = applyHook(modelState().Options_Unload_Hook, std::to_string(GetIntFromStr(c.GetText(), 0)), name);
   } else if (cls == "TCheckBox" || cls == "TRadioButton") {
     o.Value = RetOne_or_Zerro(GetIntFromStr(c.GetText(), 0) != 0);
   } else if (cls == "TSpinEdit") {
@@ -362,31 +266,33 @@ bool unloadControl(const TOptionsControl& c, TvnvxOPTION& o) {
 // ---- program start -----------------------------------------------------------------
 
 void Init_Options_At_Program_Start() {
-  OPTIONS_ControlClassList.clear();
-  for (const TvnvxOPTION& o : vnvxOPTIONS) {
+  modelState().OPTIONS_ControlClassList.clear();
+  for (const TvnvxOPTION& o : modelState().vnvxOPTIONS) {
     if (o.ControlClass.empty()) continue;
     const std::string item = "#" + o.ControlClass;
     // Each class once: compare whole items, so "TMemo" is not hidden by "TRichMemo".
-    if ((OPTIONS_ControlClassList + "#").find(item + "#") == std::string::npos) OPTIONS_ControlClassList += item;
+    if ((modelState().OPTIONS_ControlClassList + "#").find(item + "#") == std::string::npos)
+      modelState().OPTIONS_ControlClassList += item;
   }
   for (const IndexBinding& b : kIndexBindings)
-    *b.Index = b.Section == OPT_SECTION_OPTIONS ? Get_OPTIONS_Key_Index(b.Key) : Get_NOVARIL_Key_Index(b.Key);
-  if (OPT_IND_SYSTEMVERSION >= 0)
-    vnvxOPTIONS[static_cast<std::size_t>(OPT_IND_SYSTEMVERSION)].Value =
+    modelState().*b.Index =
+        b.Section == OPT_SECTION_OPTIONS ? Get_OPTIONS_Key_Index(b.Key) : Get_NOVARIL_Key_Index(b.Key);
+  if (modelState().OPT_IND_SYSTEMVERSION >= 0)
+    modelState().vnvxOPTIONS[static_cast<std::size_t>(modelState().OPT_IND_SYSTEMVERSION)].Value =
         detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8();
 }
 
 void Reset_Options_State() {
-  vnvxOPTIONS = Make_Options_Table();
-  for (const IndexBinding& b : kIndexBindings) *b.Index = NOT_FOUND;
-  OPTIONS_ControlClassList.clear();
-  KTM_DrawDetailLines = true;
-  KTM_DiamDimsMode = false;
-  BoardOptionHooks = {};
+  modelState().vnvxOPTIONS = Make_Options_Table();
+  for (const IndexBinding& b : kIndexBindings) modelState().*b.Index = NOT_FOUND;
+  modelState().OPTIONS_ControlClassList.clear();
+  modelState().KTM_DrawDetailLines = true;
+  modelState().KTM_DiamDimsMode = false;
+  modelState().BoardOptionHooks = {};
   g_boardColorSet.clear();
   g_boardSizeSet.clear();
-  Options_Load_Hook = nullptr;
-  Options_Unload_Hook = nullptr;
+  modelState().Options_Load_Hook = nullptr;
+  modelState().Options_Unload_Hook = nullptr;
   g_optionsForm = nullptr;
 }
 
@@ -423,13 +329,13 @@ std::int32_t Get_NOVARIL_Key_Index(std::string_view Key) {
 std::vector<std::string> Get_FREEDOP_Values(std::int32_t System) { return System == 1 ? kFreedopOCT : kFreedopISO; }
 
 std::string Option_Value(std::int32_t Index) {
-  if (Index < 0 || static_cast<std::size_t>(Index) >= vnvxOPTIONS.size()) return {};
-  return vnvxOPTIONS[static_cast<std::size_t>(Index)].Value;
+  if (Index < 0 || static_cast<std::size_t>(Index) >= modelState().vnvxOPTIONS.size()) return {};
+  return modelState().vnvxOPTIONS[static_cast<std::size_t>(Index)].Value;
 }
 
 void Set_Option_Value(std::int32_t Index, std::string Value) {
-  if (Index < 0 || static_cast<std::size_t>(Index) >= vnvxOPTIONS.size()) return;
-  vnvxOPTIONS[static_cast<std::size_t>(Index)].Value = std::move(Value);
+  if (Index < 0 || static_cast<std::size_t>(Index) >= modelState().vnvxOPTIONS.size()) return;
+  modelState().vnvxOPTIONS[static_cast<std::size_t>(Index)].Value = std::move(Value);
 }
 
 // ---- switches ----------------------------------------------------------------------------
@@ -469,12 +375,12 @@ std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Tab
   const std::int32_t b = Load_Options_Section_From_Ini(Ini, OPT_SECTION_NOVARIL, Table);
   const std::string color = valueOfKey(Table, "KTMENTITYCOLOR");
   const std::string size = valueOfKey(Table, "KTMENTITYSIZE");
-  if (BoardOptionHooks.SetColorSet) BoardOptionHooks.SetColorSet(color);
+  if (modelState().BoardOptionHooks.SetColorSet) modelState().BoardOptionHooks.SetColorSet(color);
   else g_boardColorSet = color;
-  if (BoardOptionHooks.SetSizeSet) BoardOptionHooks.SetSizeSet(size);
+  if (modelState().BoardOptionHooks.SetSizeSet) modelState().BoardOptionHooks.SetSizeSet(size);
   else g_boardSizeSet = size;
-  KTM_DrawDetailLines = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWDETAILLINES"));
-  KTM_DiamDimsMode = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWTMARDIAMDIMSMODE"));
+  modelState().KTM_DrawDetailLines = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWDETAILLINES"));
+  modelState().KTM_DiamDimsMode = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWTMARDIAMDIMSMODE"));
   return a + b;
 }
 
@@ -493,17 +399,21 @@ std::int32_t Save_Options_Section_To_Ini(vz::os::IniFile& Ini, std::string_view 
 }
 
 std::int32_t Save_Options_To_Ini(vz::os::IniFile& Ini, TvnvxOPTIONS& Table) {
-  setValueOfKey(Table, "KTMENTITYCOLOR",
-                BoardOptionHooks.GetColorSet ? BoardOptionHooks.GetColorSet() : g_boardColorSet);
-  setValueOfKey(Table, "KTMENTITYSIZE", BoardOptionHooks.GetSizeSet ? BoardOptionHooks.GetSizeSet() : g_boardSizeSet);
-  setValueOfKey(Table, "KTMDRAWDETAILLINES", RetOne_or_Zerro(KTM_DrawDetailLines));
-  setValueOfKey(Table, "KTMDRAWTMARDIAMDIMSMODE", RetOne_or_Zerro(KTM_DiamDimsMode));
+  setValueOfKey(
+      Table, "KTMENTITYCOLOR",
+      modelState().BoardOptionHooks.GetColorSet ? modelState().BoardOptionHooks.GetColorSet() : g_boardColorSet);
+  setValueOfKey(Table, "KTMENTITYSIZE",
+                modelState().BoardOptionHooks.GetSizeSet ? modelState().BoardOptionHooks.GetSizeSet() : g_boardSizeSet);
+  setValueOfKey(Table, "KTMDRAWDETAILLINES", RetOne_or_Zerro(modelState().KTM_DrawDetailLines));
+  setValueOfKey(Table, "KTMDRAWTMARDIAMDIMSMODE", RetOne_or_Zerro(modelState().KTM_DiamDimsMode));
   const std::int32_t a = Save_Options_Section_To_Ini(Ini, OPT_SECTION_OPTIONS, Table, false);
   const std::int32_t b = Save_Options_Section_To_Ini(Ini, OPT_SECTION_NOVARIL, Table, false);
   const std::string version = detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8();
   bool ok = Ini.writeString(OPT_SECTION_NOVARIL, "SYSTEMVERSION", vz::os::utf8ToCp1251(version));
   ok = Ini.writeString(OPT_SECTION_OPTIONS, "SYSTEMVERSION_866", vz::os::utf8ToCp866(version)) && ok;
-  ok = Ini.writeString(OPT_SECTION_OPTIONS, "PROJECT_NAME", vz::os::utf8ToCp866(CURRENT_VORz_Files.ProjectBase)) && ok;
+  ok = Ini.writeString(OPT_SECTION_OPTIONS, "PROJECT_NAME",
+                       vz::os::utf8ToCp866(modelState().CURRENT_VORz_Files.ProjectBase)) &&
+       ok;
   if (!ok) vz::os::logError("Save_Options_To_Ini: " + Ini.lastError());
   return a + b;
 }

@@ -14,6 +14,7 @@
 
 #include "workbench/model/part_records.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/state_slot.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,7 @@ struct TvnvxOPTION {
   std::uint8_t Kind = OPT_KIND_NONE;  ///< 0 integer, 1 real, 2 text
   std::string ControlClass;           ///< class of the control meant to show it (empty: none)
   TMmodelstring30 GroupName;          ///< check-group control showing a run of options (empty throughout)
+  bool operator==(const TvnvxOPTION&) const = default;
 };
 using TvnvxOPTIONS = std::vector<TvnvxOPTION>;
 
@@ -148,103 +150,10 @@ inline constexpr TvnvxOPTIONDef OPTIONS_DEFS[OPTIONS_COUNT] = {
 };
 
 /// The result of a look-up that finds nothing.
-extern const TvnvxOPTION EMPTY_OPTION;
+inline const TvnvxOPTION EMPTY_OPTION{};
 
 /// A fresh table: every value "*", except TABTKR "13" and ERROROFF "0".
 TvnvxOPTIONS Make_Options_Table();
-
-/// The one table of the workbench.
-extern TvnvxOPTIONS vnvxOPTIONS;
-
-/// The index of each key's entry (a hyphen in a key becomes "_"); -65535
-/// until Init_Options_At_Program_Start. Every key has one except TABTKR.
-extern std::int32_t OPT_IND_SYSTEMVERSION;
-extern std::int32_t OPT_IND_ETPNUM;
-extern std::int32_t OPT_IND_ERROROFF;
-extern std::int32_t OPT_IND_CALCMODEINFO;
-extern std::int32_t OPT_IND_CALCMODEOPERS;
-extern std::int32_t OPT_IND_NOVARIL_TM_cmd;
-extern std::int32_t OPT_IND_DETAIL_3D_TYPE;
-extern std::int32_t OPT_IND_ISO_OCT;
-extern std::int32_t OPT_IND_FREEDOP;
-extern std::int32_t OPT_IND_FREEDOP_ZAG;
-extern std::int32_t OPT_IND_NOMDIR;
-extern std::int32_t OPT_IND_BIEN_ZAG;
-extern std::int32_t OPT_IND_PRINBIEN;
-extern std::int32_t OPT_IND_BIEN_DET_MODE;
-extern std::int32_t OPT_IND_BIEN_DET_VALUE;
-extern std::int32_t OPT_IND_BIEN_DET_CLASS_HKL;
-extern std::int32_t OPT_IND_BIEN_DET_BASE;
-extern std::int32_t OPT_IND_BIEN_ZAG_MODE;
-extern std::int32_t OPT_IND_BIEN_ZAG_VALUE;
-extern std::int32_t OPT_IND_BIEN_ZAG_CLASS_HKL;
-extern std::int32_t OPT_IND_BIEN_ZAG_BASE;
-extern std::int32_t OPT_IND_BIEN_PATRON_CLASS;
-extern std::int32_t OPT_IND_AUTOGENERBIENBASE;
-extern std::int32_t OPT_IND_BIENBASELIST;
-extern std::int32_t OPT_IND_LGAUSS;
-extern std::int32_t OPT_IND_ZKPR;
-extern std::int32_t OPT_IND_POGR;
-extern std::int32_t OPT_IND_APROXDOP;
-extern std::int32_t OPT_IND_APROXNOM;
-extern std::int32_t OPT_IND_NOMFORMATSIZE;
-extern std::int32_t OPT_IND_USEGRIDZMINVALUE;
-extern std::int32_t OPT_IND_IMPORTTTR;
-extern std::int32_t OPT_IND_NOTPRINWARNLEVEL;
-extern std::int32_t OPT_IND_PRINDAN;
-extern std::int32_t OPT_IND_PRINCHEM;
-extern std::int32_t OPT_IND_PRINEQV;
-extern std::int32_t OPT_IND_PRININFO;
-extern std::int32_t OPT_IND_PRINWARN;
-extern std::int32_t OPT_IND_PRINCONTR;
-extern std::int32_t OPT_IND_PRINPARAMS;
-extern std::int32_t OPT_IND_PRINNOTES;
-extern std::int32_t OPT_IND_NOTES;
-extern std::int32_t OPT_IND_WORKSHOP;
-extern std::int32_t OPT_IND_PARTNUMBER;
-extern std::int32_t OPT_IND_TPDESIGNER;
-extern std::int32_t OPT_IND_OPTFL;
-extern std::int32_t OPT_IND_CONTOUR_MAKE;
-extern std::int32_t OPT_IND_CONTOURASLIST;
-extern std::int32_t OPT_IND_CONTOUR_SEQ0;
-extern std::int32_t OPT_IND_CONTOUR_SEQ1;
-extern std::int32_t OPT_IND_CONTOUR_SEQ2;
-extern std::int32_t OPT_IND_CONTOUR_SEQ3;
-extern std::int32_t OPT_IND_CONTOUR_SEQ4;
-extern std::int32_t OPT_IND_DIM_MAKE;
-extern std::int32_t OPT_IND_DIM_MODE;
-extern std::int32_t OPT_IND_DIM_EXT;
-extern std::int32_t OPT_IND_DIM_OVR;
-extern std::int32_t OPT_IND_DIM_TXT;
-extern std::int32_t OPT_IND_DIM_LAY;
-extern std::int32_t OPT_IND_PLAN_USETTRZAG;
-extern std::int32_t OPT_IND_zagSURFACES;
-extern std::int32_t OPT_IND_PLAN_DRAW;
-extern std::int32_t OPT_IND_KTM_CALC0_DRAW;
-extern std::int32_t OPT_IND_OPENSCAD_SHOWAFTERCALC;
-extern std::int32_t OPT_IND_KTM_SHOWAFTERCALC;
-extern std::int32_t OPT_IND_GS_USESURFCOORDS;
-extern std::int32_t OPT_IND_GS_SELTAMODEABLE;
-extern std::int32_t OPT_IND_GS_USESURFEXTGEOM;
-extern std::int32_t OPT_IND_GS_SURFNODUPLICAT;
-extern std::int32_t OPT_IND_GS_SURFNOLINKDIMFRAME;
-extern std::int32_t OPT_IND_GS_CHECKOPERUSTANOV;
-extern std::int32_t OPT_IND_CANVASDECVALUE;
-extern std::int32_t OPT_IND_GRCHEMEDECVALUE;
-extern std::int32_t OPT_IND_PAGEANDPICTURESLAYOUT;
-extern std::int32_t OPT_IND_MAXDWGBACKUP;
-extern std::int32_t OPT_IND_USEPROJECTDWT;
-extern std::int32_t OPT_IND_PROJECTDWTFILE;
-extern std::int32_t OPT_IND_KTMENTITYCOLOR;
-extern std::int32_t OPT_IND_KTMENTITYSIZE;
-extern std::int32_t OPT_IND_KTMDRAWDETAILLINES;
-extern std::int32_t OPT_IND_KTMDRAWTMARDIAMDIMSMODE;
-extern std::int32_t OPT_IND_TOPOLOGY_CONTROL;
-extern std::int32_t OPT_IND_DEBUG_PRN;
-
-/// "#" + class name for every entry with a control class, each class once,
-/// in table order (built at program start).
-extern std::string OPTIONS_ControlClassList;
 
 /// At program start: builds OPTIONS_ControlClassList, sets every OPT_IND_<KEY>
 /// and puts the product version text into SYSTEMVERSION.
@@ -280,18 +189,15 @@ bool Option_Is_Not_Zero(std::string_view Value);
 
 // ---- the board's options ---------------------------------------------------------------
 
-/// The two drawing switches of the technology board.
-extern bool KTM_DrawDetailLines;
-extern bool KTM_DiamDimsMode;
 /// The board's colour and size sets as option texts. The board installs
 /// them; while none is installed the texts pass through unchanged.
 struct TBoardOptionHooks {
-  std::function<void(const std::string& text)> SetColorSet;  ///< after a load
-  std::function<void(const std::string& text)> SetSizeSet;
-  std::function<std::string()> GetColorSet;  ///< before a save
-  std::function<std::string()> GetSizeSet;
+  os::Hook<void(const std::string& text)> SetColorSet;  ///< after a load
+  os::Hook<void(const std::string& text)> SetSizeSet;
+  os::Hook<std::string()> GetColorSet;  ///< before a save
+  os::Hook<std::string()> GetSizeSet;
+  bool operator==(const TBoardOptionHooks&) const = default;
 };
-extern TBoardOptionHooks BoardOptionHooks;
 
 // ---- loading and saving -------------------------------------------------------------------
 
@@ -343,9 +249,7 @@ struct TOptionsForm {
 };
 
 /// Replaceable routines (value, component name) -> value; none at start.
-using TOptionsHook = std::function<std::string(const std::string& value, const std::string& componentName)>;
-extern TOptionsHook Options_Load_Hook;
-extern TOptionsHook Options_Unload_Hook;
+using TOptionsHook = os::Hook<std::string(const std::string& value, const std::string& componentName)>;
 
 void Load_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Form, const TvnvxOPTIONS& Table);
 void UnLoad_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Form, TvnvxOPTIONS& Table);

@@ -4,6 +4,7 @@
 #include "workbench/model/dim_records.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/grid_pages.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttr_operations.h"
 #include "workbench/os/dialog_service.h"
@@ -38,7 +39,7 @@ int Make_CTR_File_via_GSURF(const std::string& fileName) {
     Activate_SURF_Page();
     return PART_CTR_TOO_FEW_SURFS;
   }
-  const auto& m = DETAIL_SURF_GRID_Model;
+  const auto& m = modelState().DETAIL_SURF_GRID_Model;
   std::string text = make_CTR_LTR_ETR_file_operHeader(m.MaxX, m.MaxY, DRAWING_OPER, n) + "\n";
   for (const auto& line : Make_CTR_SurfLines_via_DETAIL_SURF_GRID_Model()) text += line + "\n";
   if (!writeContourFileWhole(fileName, text)) return PART_CTR_WRITE_ERROR;
@@ -47,23 +48,23 @@ int Make_CTR_File_via_GSURF(const std::string& fileName) {
 
 int Write_DIM_Lines_From_GTKR(std::string& out) {
   if (Load_GTKR_To_TKR_Dims_Model() < 0) return loadFailed();
-  Set_Dims_DIR_Via_Surfs(TKR_Dims_Model);
-  for (auto& r : TKR_Dims_Model) {
+  Set_Dims_DIR_Via_Surfs(modelState().TKR_Dims_Model);
+  for (auto& r : modelState().TKR_Dims_Model) {
     Fix_DimRecord_XTO_COAT_Type(r);
     Fix_DimRecord_BIEN_By_Nom(r);
     out += MakeFLDstringTKRLine_from_ONE_DIMS(r) + "\n";
   }
-  return static_cast<int>(TKR_Dims_Model.size());
+  return static_cast<int>(modelState().TKR_Dims_Model.size());
 }
 
 int Write_DIM_Lines_From_GTTR(std::string& out) {
   if (Load_GTTR_To_TTR_Dims_Model() < 0) return loadFailed();
-  Set_Dims_DIR_Via_Surfs(TTR_Dims_Model);
-  for (auto& r : TTR_Dims_Model) {
+  Set_Dims_DIR_Via_Surfs(modelState().TTR_Dims_Model);
+  for (auto& r : modelState().TTR_Dims_Model) {
     Fix_DimRecord_XTO_COAT_Type(r);
     out += MakeFLDstringTTRLine_from_ONE_DIMS(r) + "\n";
   }
-  return static_cast<int>(TTR_Dims_Model.size());
+  return static_cast<int>(modelState().TTR_Dims_Model.size());
 }
 
 int Make_DIM_File_via_GTKR_GTTR(const std::string& fileName, bool withTechnology) {
@@ -83,23 +84,23 @@ int Make_ZAG_DIM_File_via_GTKR(const std::string& fileName) {
   };
   if (Load_GSURF_To_DETAIL_SURF_GRID_Model() < 2)
     return refuse("Продолжение невозможно - таблица \"Поверхности\"\nсодержит недостаточно информации");
-  if (TKR_Dims_Model.size() < 2)
+  if (modelState().TKR_Dims_Model.size() < 2)
     return refuse("Продолжение невозможно - таблица \"Чертеж\"\nсодержит недостаточно информации");
-  Set_Dims_DIR_Via_Surfs(TKR_Dims_Model);
+  Set_Dims_DIR_Via_Surfs(modelState().TKR_Dims_Model);
   std::string text;
-  for (const auto& r : TKR_Dims_Model) {
+  for (const auto& r : modelState().TKR_Dims_Model) {
     if (r.DTYPE == DIM_RUNOUT || r.DTYPE == DIM_RUNOUT2 || r.DTYPE == DIM_TREATMENT || r.DTYPE == DIM_COATING) continue;
     text += MakeFLDstringTKRLine_from_ONE_DIMS_for_ZAG_OPER(r) + "\n";
   }
   if (!writeContourFileWhole(fileName, text)) return -1;
-  return static_cast<int>(TKR_Dims_Model.size());
+  return static_cast<int>(modelState().TKR_Dims_Model.size());
 }
 
 std::vector<std::string> Load_CTR_SurfLines_To_GSURF(int n) {
   std::vector<std::string> result;
-  GridModel* grid = TABLE_GRIDS[GRID_SURF];
+  GridModel* grid = modelState().TABLE_GRIDS[GRID_SURF];
   if (!os::softAssert(grid != nullptr, "Load_CTR_SurfLines_To_GSURF: нет таблицы поверхностей")) return result;
-  if (n < 0 || n > static_cast<int>(SurfsCTR_ONE_oper_Data.size()) || n > CTR_PartBlockCapacity) {
+  if (n < 0 || n > static_cast<int>(modelState().SurfsCTR_ONE_oper_Data.size()) || n > CTR_PartBlockCapacity) {
     os::ShowMessage_and_LOG("{ERR} Load_CTR_SurfLines_To_GSURF: неверное число строк блока детали: " +
                             std::to_string(n));
     return result;
@@ -116,7 +117,7 @@ std::vector<std::string> Load_CTR_SurfLines_To_GSURF(int n) {
     insertSurfaceRow(*grid, r, l);
   };
   for (int j = 0; j < n; ++j) {
-    const TCTRline& l = SurfsCTR_ONE_oper_Data[static_cast<std::size_t>(j)];
+    const TCTRline& l = modelState().SurfsCTR_ONE_oper_Data[static_cast<std::size_t>(j)];
     if ((l.sAttr > CTR_ATTR_REAL && l.sAttr != CTR_ATTR_REAL_CONE) || l.sOwner > 0) continue;
     const int k = l.sContour;
     if (k >= 1 && k <= 5) {

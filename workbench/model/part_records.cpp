@@ -6,12 +6,6 @@
 
 namespace vz::model {
 
-Tarr_ALL_DimensionAndBienSet ALL_DimensionAndBienSet;
-TDimensionAndBienItemsSetArr TKR_Dims_Model;
-TDimensionAndBienItemsSetArr TTR_Dims_Model;
-
-const std::string_view MIRSEL_COPYRIGHTS = "(c) MIRSEL: VORTENA process planning suite";
-
 TDimensionAndBienItemSet& Tarr_ALL_DimensionAndBienSet::at(int i) {
   if (!validIndex(i)) throw std::out_of_range("Tarr_ALL_DimensionAndBienSet: index " + std::to_string(i));
   return items[static_cast<std::size_t>(i - 1)];

@@ -127,6 +127,7 @@ struct TDimensionAndBienItemSet {
   float DIMTEXTX = NOT_SET_REAL, DIMTEXTY = NOT_SET_REAL;    ///< dimension text position
   float TMARTEXTX = NOT_SET_REAL, TMARTEXTY = NOT_SET_REAL;  ///< TMAR mark position
   float DIMTEXTX0 = NOT_SET_REAL, DIMTEXTY0 = NOT_SET_REAL;  ///< text position as read
+  bool operator==(const TDimensionAndBienItemSet&) const = default;
 };
 using TDimensionAndBienItemsSetArr = std::vector<TDimensionAndBienItemSet>;
 
@@ -142,12 +143,8 @@ struct Tarr_ALL_DimensionAndBienSet {
   /// 1-based; throws std::out_of_range outside 1..1600.
   TDimensionAndBienItemSet& at(int i);
   const TDimensionAndBienItemSet& at(int i) const;
+  bool operator==(const Tarr_ALL_DimensionAndBienSet&) const = default;
 };
-
-/// The last dimension file read; the project's drawing and technological dimensions.
-extern Tarr_ALL_DimensionAndBienSet ALL_DimensionAndBienSet;
-extern TDimensionAndBienItemsSetArr TKR_Dims_Model;
-extern TDimensionAndBienItemsSetArr TTR_Dims_Model;
 
 void Init_CTRline(TCTRline& line);
 void Init_DimensionAndBienItemSet(TDimensionAndBienItemSet& rec);
@@ -198,7 +195,7 @@ bool IsRezLine_With_Marked_WarnCode(std::string_view line);
 // ---- constants and version texts -------------------------------------------
 
 inline constexpr std::string_view VORTENA_NAME_AND_VERSION = "VORTENA-Z-u ver.13.9 - доZарь (16-02-2026)";
-extern const std::string_view MIRSEL_COPYRIGHTS;
+inline constexpr std::string_view MIRSEL_COPYRIGHTS = "(c) MIRSEL: VORTENA process planning suite";
 inline constexpr std::array<std::string_view, 1> MARKED_WARN_CODES = {"W400"};
 inline constexpr std::array<int, 11> EXPCAD_TKR_COLUMNS = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 inline constexpr std::array<int, 18> EXPCAD_TTR_COLUMNS = {0,  2,  3,  4,  5,  6,  7,  8,  9,

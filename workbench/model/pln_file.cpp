@@ -1,9 +1,9 @@
 #include "workbench/model/pln_file.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
-#include "workbench/model/project_state.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
 #include "workbench/os/dialog_service.h"
@@ -15,14 +15,11 @@
 
 namespace vz::model {
 
-std::array<TPLNRow, PLN_MaxRows> PLN_ARRAY;
-std::int32_t PLN_COUNT = 0;
-
 void Init_PLN_Row(TPLNRow& row) { row = TPLNRow{}; }
 
 void Clear_PLN_Array() {
-  for (auto& r : PLN_ARRAY) Init_PLN_Row(r);
-  PLN_COUNT = 0;
+  for (auto& r : modelState().PLN_ARRAY) Init_PLN_Row(r);
+  modelState().PLN_COUNT = 0;
 }
 
 std::int32_t PLN_StrToInt(std::string_view text) { return parseInt32(trimBlanks(text)).value_or(PLN_EMPTY_INT); }
@@ -43,8 +40,8 @@ int Load_GPLN_Grid_To_PLN_Array(GridModel& grid) {
                             std::to_string(PLN_MaxRows + 1) + " не передаются в расчёт");
   }
   for (int i = 1; i < grid.rowCount() && i <= PLN_MaxRows; ++i) {
-    TPLNRow& r = PLN_ARRAY[static_cast<std::size_t>(i - 1)];
-    ++PLN_COUNT;
+    TPLNRow& r = modelState().PLN_ARRAY[static_cast<std::size_t>(i - 1)];
+    ++modelState().PLN_COUNT;
     r.Marker = grid.cell(0, i) == "*" ? '*' : ':';
     if (trimBlanks(grid.cell(1, i)).empty()) r.Marker = '*';
     if (r.Marker == '*') continue;
@@ -65,7 +62,7 @@ int Load_GPLN_Grid_To_PLN_Array(GridModel& grid) {
   return invalid;
 }
 
-void Install_PLN_GridToArray_Hook() { PLN_GridToArray_Hook = Load_GPLN_Grid_To_PLN_Array; }
+void Install_PLN_GridToArray_Hook() { modelState().PLN_GridToArray_Hook = Load_GPLN_Grid_To_PLN_Array; }
 
 std::string Make_PLN_Row_Line(const TPLNRow& row) {
   auto integer = [](std::int32_t v) { return LeftPad(std::to_string(v), 10); };
@@ -83,10 +80,10 @@ std::string Make_PLN_Row_Line(const TPLNRow& row) {
 int Write_PLN_Array_To_PLN_File(const std::string& fileName) {
   std::ofstream out;
   if (!Rewrite_ServiceFile(out, fileName)) return -1;
-  for (int i = 0; i < PLN_COUNT && i < PLN_MaxRows; ++i)
-    out << Make_PLN_Row_Line(PLN_ARRAY[static_cast<std::size_t>(i)]) << '\n';
+  for (int i = 0; i < modelState().PLN_COUNT && i < PLN_MaxRows; ++i)
+    out << Make_PLN_Row_Line(modelState().PLN_ARRAY[static_cast<std::size_t>(i)]) << '\n';
   out.close();
-  return PLN_COUNT;
+  return modelState().PLN_COUNT;
 }
 
 std::string _setCellPLN(std::int32_t iVal) { return iVal == PLN_EMPTY_INT ? std::string() : std::to_string(iVal); }
@@ -156,7 +153,7 @@ bool Read_PLN_File_Row(std::istream& in, std::int32_t& row) {
     --row;
     return false;
   }
-  TPLNRow& r = PLN_ARRAY[static_cast<std::size_t>(row - 1)];
+  TPLNRow& r = modelState().PLN_ARRAY[static_cast<std::size_t>(row - 1)];
   r.Marker = line[0];
   PlanLineNumbers numbers(std::string_view(line).substr(1));
   return readPlanFields(numbers, r);
@@ -172,8 +169,8 @@ std::int32_t Load_PLN_File_To_PLN_Array(const std::string& fileName) {
     ++row;
     if (!Read_PLN_File_Row(in, row)) break;
   }
-  PLN_COUNT = std::max(0, std::min(row, PLN_MaxRows));
-  return PLN_COUNT;
+  modelState().PLN_COUNT = std::max(0, std::min(row, PLN_MaxRows));
+  return modelState().PLN_COUNT;
 }
 
 std::int32_t Fill_GPLN_From_PLN_Array(GridModel& grid) {
@@ -181,9 +178,9 @@ std::int32_t Fill_GPLN_From_PLN_Array(GridModel& grid) {
   grid.beginUpdate();
   Grid_ClearRows_SetRowCount(grid, 2);
   ClearCheckGRIDsCellsArr_via_Grid(&grid);
-  for (int i = 1; i <= PLN_COUNT; ++i) {
+  for (int i = 1; i <= modelState().PLN_COUNT; ++i) {
     Grid_InsertRowAfter(grid, i);
-    const TPLNRow& r = PLN_ARRAY[static_cast<std::size_t>(i - 1)];
+    const TPLNRow& r = modelState().PLN_ARRAY[static_cast<std::size_t>(i - 1)];
     grid.setCell(0, i, r.Marker == '*' ? "*" : " ");
     grid.setCell(1, i, _setCellPLN(r.SurfID));
     for (int k = 1; k <= PLN_StageCount; ++k) {
@@ -194,14 +191,14 @@ std::int32_t Fill_GPLN_From_PLN_Array(GridModel& grid) {
     grid.setCell(28, i, _setCellPLN(r.DET_IT));
     grid.setCell(29, i, _setCellPLN(r.DET_sID));
   }
-  if (PLN_COUNT != 0) Grid_DeleteRow(grid, grid.rowCount() - 1);
+  if (modelState().PLN_COUNT != 0) Grid_DeleteRow(grid, grid.rowCount() - 1);
   grid.endUpdate(true);
   Create_Grid_UndoRedo(grid);
-  return PLN_COUNT;
+  return modelState().PLN_COUNT;
 }
 
 std::int32_t Load_Kernod_PLN_File_To_GPLN() {
-  const std::string& file = KERNEL_WORK_FILES[kwfPLN];
+  const std::string& file = modelState().KERNEL_WORK_FILES[kwfPLN];
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return PLN_LOAD_NO_FILE;
   const auto size = std::filesystem::file_size(file, ec);
@@ -219,7 +216,7 @@ std::int32_t Load_Kernod_PLN_File_To_GPLN() {
 }
 
 std::string Get_PLN_ERROR_STR(std::int32_t errcode_PLN) {
-  const std::string& file = KERNEL_WORK_FILES[kwfPLN];
+  const std::string& file = modelState().KERNEL_WORK_FILES[kwfPLN];
   switch (errcode_PLN) {
     case 0:
       return {};

@@ -23,6 +23,7 @@ struct TPLNStage {
   std::int32_t sID = PLN_EMPTY_INT;  ///< surface number at that stage
   std::int32_t IT = PLN_EMPTY_INT;   ///< grade after the stage
   float Zmin = PLN_EMPTY_REAL;       ///< minimal allowance of the stage
+  bool operator==(const TPLNStage&) const = default;
 };
 
 struct TPLNRow {
@@ -31,11 +32,8 @@ struct TPLNRow {
   std::array<TPLNStage, PLN_StageCount> Stages{};  ///< stage k is Stages[k - 1]
   std::int32_t DET_IT = PLN_EMPTY_INT;
   std::int32_t DET_sID = PLN_EMPTY_INT;
+  bool operator==(const TPLNRow&) const = default;
 };
-
-/// Rows 1..PLN_COUNT are PLN_ARRAY[0 .. PLN_COUNT - 1].
-extern std::array<TPLNRow, PLN_MaxRows> PLN_ARRAY;
-extern std::int32_t PLN_COUNT;
 
 void Init_PLN_Row(TPLNRow& row);
 void Clear_PLN_Array();

@@ -1,5 +1,6 @@
 #include "workbench/model/project_files.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/os/dialog_service.h"
 
@@ -15,14 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace vz::model {
-
-TVORz_Files CURRENT_VORz_Files;
-std::array<std::string, KERNEL_WORK_FILES_COUNT> KERNEL_WORK_FILES = [] {
-  std::array<std::string, KERNEL_WORK_FILES_COUNT> a;
-  a.fill(std::string(KernelFileNotInit));
-  return a;
-}();
-TVORz_Error LAST_Kernod_Error;
 
 namespace {
 
@@ -161,11 +154,11 @@ std::string Incl(std::string_view path) {
 }
 
 std::string Etalon_FileName(TEtalons k) {
-  return CURRENT_VORz_Files.ExamplesStem + std::string(TEtalonsArr[static_cast<int>(k)]);
+  return modelState().CURRENT_VORz_Files.ExamplesStem + std::string(TEtalonsArr[static_cast<int>(k)]);
 }
 
 void Set_VORz_ProjectFileNames(const std::string& FileName) {
-  TVORz_Files& f = CURRENT_VORz_Files;
+  TVORz_Files& f = modelState().CURRENT_VORz_Files;
   f.ProjectFile = FileName;
   f.ProjectBase = withoutExt(FileName);
   f.ProjectDir = dirPart(FileName);
@@ -191,19 +184,20 @@ void Set_VORz_ProjectFileNames(const std::string& FileName) {
 
   static constexpr std::string_view first[] = {"_GRID", ".OPT", ".TKR", ".TTR", ".TTP", ".CTR",
                                                ".LTR",  ".ETR", ".DIM", ".KDM", ".PLN"};
-  for (size_t i = 0; i < std::size(first); ++i) KERNEL_WORK_FILES[i] = f.WorkDir + "VORTENA" + std::string(first[i]);
-  KERNEL_WORK_FILES[kwfReport] = f.ReportFile;
-  KERNEL_WORK_FILES[kwfReportErr] = KERNEL_WORK_FILES[kwfReport] + ".err";
+  for (size_t i = 0; i < std::size(first); ++i)
+    modelState().KERNEL_WORK_FILES[i] = f.WorkDir + "VORTENA" + std::string(first[i]);
+  modelState().KERNEL_WORK_FILES[kwfReport] = f.ReportFile;
+  modelState().KERNEL_WORK_FILES[kwfReportErr] = modelState().KERNEL_WORK_FILES[kwfReport] + ".err";
   static constexpr std::string_view last[] = {".ERR", ".RTR", ".GV", ".FRWLIST"};
   for (size_t i = 0; i < std::size(last); ++i)
-    KERNEL_WORK_FILES[kwfERR + i] = f.WorkDir + "VORTENA" + std::string(last[i]);
-  KERNEL_WORK_FILES[kwf3DPrefix] = f.WorkDir + "$3D_";
+    modelState().KERNEL_WORK_FILES[kwfERR + i] = f.WorkDir + "VORTENA" + std::string(last[i]);
+  modelState().KERNEL_WORK_FILES[kwf3DPrefix] = f.WorkDir + "$3D_";
 }
 
 void Init_VORz_Program_Folders() { Init_VORz_Program_Folders(runningProgramDir()); }
 
 void Init_VORz_Program_Folders(const std::string& programDir) {
-  TVORz_Files& f = CURRENT_VORz_Files;
+  TVORz_Files& f = modelState().CURRENT_VORz_Files;
   f.ProgramDir = Incl(programDir);
   f.EXTDir = Incl(Incl(f.ProgramDir) + "EXT");
   f.HelpDir = Incl(Incl(f.ProgramDir) + "EXT\\HELP");
@@ -220,9 +214,9 @@ void Init_VORz_Program_Folders(const std::string& programDir) {
 }
 
 void Reset_VORz_Files_State() {
-  CURRENT_VORz_Files = TVORz_Files{};
-  KERNEL_WORK_FILES.fill(std::string(KernelFileNotInit));
-  LAST_Kernod_Error = TVORz_Error{};
+  modelState().CURRENT_VORz_Files = TVORz_Files{};
+  modelState().KERNEL_WORK_FILES.fill(std::string(KernelFileNotInit));
+  modelState().LAST_Kernod_Error = TVORz_Error{};
   g_tempProject.clear();
   g_tempStamp = {};
   Set_Project_CodePage("1251");
@@ -248,7 +242,9 @@ std::string GetVORzTempFileNameUTF8(const std::string& Dir, const std::string& P
   return {};
 }
 
-std::string GetVORz_TempFileName() { return GetVORzTempFileNameUTF8(CURRENT_VORz_Files.TempDir, "wZ", ".VORz"); }
+std::string GetVORz_TempFileName() {
+  return GetVORzTempFileNameUTF8(modelState().CURRENT_VORz_Files.TempDir, "wZ", ".VORz");
+}
 
 std::string GetVORz_TempDir() {
   const std::string tmpdir = getEnv("TMPDIR");
@@ -296,20 +292,20 @@ bool Delete_Files_By_Mask(const std::string& Dir, const std::string& Mask) {
 
 void Clear_VORz_TMP_WorkFiles() {
   static constexpr int order[] = {0, 1, 2, 3, 4, 11, 12, 13, 14, 5, 6, 7, 8, 9, 16, 15};
-  for (int i : order) removeQuietly(KERNEL_WORK_FILES[i]);
-  const std::string& gv = KERNEL_WORK_FILES[kwfGV];
+  for (int i : order) removeQuietly(modelState().KERNEL_WORK_FILES[i]);
+  const std::string& gv = modelState().KERNEL_WORK_FILES[kwfGV];
   removeQuietly(gv + "U");
   for (char n = '0'; n <= '9'; ++n) {
     removeQuietly(gv + n);
     removeQuietly(gv + n + "U");
   }
-  const std::string& wd = CURRENT_VORz_Files.WorkDir;
+  const std::string& wd = modelState().CURRENT_VORz_Files.WorkDir;
   if (!wd.empty()) {
     Delete_Files_By_Mask(wd, "$3D_*.scad");
     Delete_Files_By_Mask(wd, "*.BAK");
     Delete_Files_By_Mask(wd, "*.TMP");
   }
-  removeQuietly(CURRENT_VORz_Files.CADErrFile);
+  removeQuietly(modelState().CURRENT_VORz_Files.CADErrFile);
 }
 
 }  // namespace vz::model

@@ -38,6 +38,7 @@ struct TVORz_Files {
   std::string OpenSCADDir;    ///< 20
   std::string GraphVizDir;    ///< 21
   std::string EXTDirCopy;     ///< 22 the same text as EXTDir
+  bool operator==(const TVORz_Files&) const = default;
 };
 
 inline constexpr int VORz_FilesCount = 23;
@@ -49,9 +50,6 @@ inline constexpr std::string TVORz_Files::*VORz_FilesFields[VORz_FilesCount] = {
     &TVORz_Files::ProgramDir,  &TVORz_Files::TemplateFile,  &TVORz_Files::EXTDir,       &TVORz_Files::HelpDir,
     &TVORz_Files::CADFilesDir, &TVORz_Files::ProjectsDir,   &TVORz_Files::ExamplesStem, &TVORz_Files::TempDir,
     &TVORz_Files::OpenSCADDir, &TVORz_Files::GraphVizDir,   &TVORz_Files::EXTDirCopy};
-
-/// The one record of the run.
-extern TVORz_Files CURRENT_VORz_Files;
 
 inline constexpr int KERNEL_WORK_FILES_COUNT = 18;
 inline constexpr std::string_view KernelFileNotInit = "???ERROR???. kernod file name Not Init";
@@ -76,8 +74,6 @@ enum KernelWorkFile : int {
   kwfFRWLIST = 16,
   kwf3DPrefix = 17  ///< name prefix of the 3-D model files
 };
-/// The kernel's file names in the work directory of the open project.
-extern std::array<std::string, KERNEL_WORK_FILES_COUNT> KERNEL_WORK_FILES;
 
 /// The last error the kernel or the CAD side reported, with its table cell.
 struct TVORz_Error {
@@ -90,8 +86,8 @@ struct TVORz_Error {
   std::int32_t Table = 0;  ///< 1 drawing dimensions, 2 technological dimensions
   std::string CADFile;
   std::string CADId;
+  bool operator==(const TVORz_Error&) const = default;
 };
-extern TVORz_Error LAST_Kernod_Error;
 
 /// The example projects shipped in the EXT folder.
 enum class TEtalons : int {

@@ -1,6 +1,7 @@
 #include "workbench/model/project_tables.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
@@ -17,9 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace vz::model {
-
-std::function<int(GridModel&)> PLN_GridToArray_Hook;
-std::function<void(const std::string&)> MainForm_SetCaption;
 
 namespace {
 
@@ -67,7 +65,7 @@ template <typename LoadRow>
 bool loadSection(GridModel& grid, const TVORz_IniFile& ini, std::string_view section, LoadRow&& loadRow) {
   const std::vector<vz::os::IniFile::Pair> pairs = ini.readSectionPairs(section);
   if (!sectionFitsTable(section, pairs.size())) return false;
-  CURRENT_Grid = &grid;
+  modelState().CURRENT_Grid = &grid;
   grid.beginUpdate();
   Grid_ClearRows_SetRowCount(grid, 1);
   ClearCheckGRIDsCellsArr_via_Grid(&grid);
@@ -106,7 +104,7 @@ void writeComment(TVORz_IniFile& ini, std::string_view section, std::string_view
 }
 
 void beginSave(GridModel& grid, TVORz_IniFile& ini, std::string_view section) {
-  CURRENT_Grid = &grid;
+  modelState().CURRENT_Grid = &grid;
   if (!ini.eraseSection(section)) vz::os::logError(ini.lastError());
 }
 
@@ -419,7 +417,8 @@ bool Save_Grid_To_TABLPLN(GridModel& grid, TVORz_IniFile& ini) {
     add(detail::checkEmpty_and_get_PLN(cell(29, r), 29, r));
     writeLine(ini, PLN_Section, key, ":" + CP_write_to_Ini(text));
   }
-  const int invalid = PLN_GridToArray_Hook ? PLN_GridToArray_Hook(grid) : countInvalidPlnCells(grid);
+  const int invalid =
+      modelState().PLN_GridToArray_Hook ? modelState().PLN_GridToArray_Hook(grid) : countInvalidPlnCells(grid);
   return invalid == 0;
 }
 
@@ -445,19 +444,17 @@ TGridColWidthStore Default_GridColWidthStore() {
   return s;
 }
 
-TGridColWidthStore GridColWidthStore = Default_GridColWidthStore();
-
 void Restore_Grids_ColWidths(const vz::os::IniFile& ini) {
-  if (!GridColWidthStore.Restore) return;
-  for (GridModel* g : TABLE_GRIDS)
-    if (g) GridColWidthStore.Restore(*g, ini);
+  if (!modelState().GridColWidthStore.Restore) return;
+  for (GridModel* g : modelState().TABLE_GRIDS)
+    if (g) modelState().GridColWidthStore.Restore(*g, ini);
 }
 
 bool Save_Grids_ColWidths(vz::os::IniFile& ini) {
-  if (!GridColWidthStore.Save) return true;
+  if (!modelState().GridColWidthStore.Save) return true;
   bool ok = true;
-  for (GridModel* g : TABLE_GRIDS)
-    if (g) ok = GridColWidthStore.Save(*g, ini) && ok;
+  for (GridModel* g : modelState().TABLE_GRIDS)
+    if (g) ok = modelState().GridColWidthStore.Save(*g, ini) && ok;
   return ok;
 }
 
@@ -468,18 +465,19 @@ namespace {
 /// the template instead; the file itself is not touched (its next save
 /// writes the present style).
 void restoreWidthsOnOpen(const std::string& FileName, const TVORz_IniFile& ini, std::array<GridModel*, 4> grids) {
-  if (GridColWidthStore.SetFileName) GridColWidthStore.SetFileName(FileName);
-  if (!GridColWidthStore.Restore) return;
+  if (modelState().GridColWidthStore.SetFileName) modelState().GridColWidthStore.SetFileName(FileName);
+  if (!modelState().GridColWidthStore.Restore) return;
   const bool oldStyle = ini.readString(COMMONDATA_Section, COLUMNSSTYLE_Key) != CURRENT_ColumnsStyle;
   std::unique_ptr<vz::os::IniFile> tmpl;
   std::error_code ec;
-  if (oldStyle && !CURRENT_VORz_Files.TemplateFile.empty() && fs::exists(CURRENT_VORz_Files.TemplateFile, ec))
-    tmpl =
-        std::make_unique<vz::os::IniFile>(CURRENT_VORz_Files.TemplateFile, vz::os::IniOptions{.stripComments = true});
+  if (oldStyle && !modelState().CURRENT_VORz_Files.TemplateFile.empty() &&
+      fs::exists(modelState().CURRENT_VORz_Files.TemplateFile, ec))
+    tmpl = std::make_unique<vz::os::IniFile>(modelState().CURRENT_VORz_Files.TemplateFile,
+                                             vz::os::IniOptions{.stripComments = true});
   for (GridModel* g : grids) {
     if (!g) continue;
     const bool fromTemplate = tmpl && (g->name() == "GTKR" || g->name() == "GTTR");
-    GridColWidthStore.Restore(*g, fromTemplate ? *tmpl : static_cast<const vz::os::IniFile&>(ini));
+    modelState().GridColWidthStore.Restore(*g, fromTemplate ? *tmpl : static_cast<const vz::os::IniFile&>(ini));
   }
 }
 
@@ -513,14 +511,14 @@ int Read_Grids_and_Options_From_VORz_File(const std::string& FileName, GridModel
       return s.code;
     }
   }
-  if (Load_Options_From_Ini(*ini, vnvxOPTIONS) < 1) {
+  if (Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS) < 1) {
     vz::os::logLine("{ERR}OPEN [OPTIONS] ERROR: " + FileName);
     Close_VORz_IniFile(ini);
     return OPEN_ERR_OPTIONS;
   }
   if (TOptionsForm* form = Get_Options_GUI_Form()) {
-    Load_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, *form, vnvxOPTIONS);
-    Load_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, *form, vnvxOPTIONS);
+    Load_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, *form, modelState().vnvxOPTIONS);
+    Load_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, *form, modelState().vnvxOPTIONS);
   }
   restoreWidthsOnOpen(FileName, *ini, {&surfs, &tkr, &ttr, &pln});
   Close_VORz_IniFile(ini);
@@ -548,7 +546,7 @@ struct OpenSnapshot {
   GridModel* current = nullptr;
 
   void take() {
-    for (GridModel* g : TABLE_GRIDS) {
+    for (GridModel* g : modelState().TABLE_GRIDS) {
       Grid s;
       s.grid = g;
       if (g) {
@@ -557,15 +555,16 @@ struct OpenSnapshot {
       }
       grids.push_back(std::move(s));
     }
-    codes = std::make_unique<std::array<TCheckCodeBlock, CHECK_TABLES>>(CheckGRIDsCellsArr);
-    rowMaps = std::make_unique<std::array<std::array<std::int32_t, CHECK_ROWMAP_SIZE>, CHECK_TABLES>>(CheckRowsArr);
-    texts = CheckGRIDsCellsText;
-    lastErrTable = LAST_CheckGRIDs_ErrTable;
-    options = vnvxOPTIONS;
-    drawDetailLines = KTM_DrawDetailLines;
-    diamDimsMode = KTM_DiamDimsMode;
-    codePage = CURRENT_Project_CodePage;
-    current = CURRENT_Grid;
+    codes = std::make_unique<std::array<TCheckCodeBlock, CHECK_TABLES>>(modelState().CheckGRIDsCellsArr);
+    rowMaps = std::make_unique<std::array<std::array<std::int32_t, CHECK_ROWMAP_SIZE>, CHECK_TABLES>>(
+        modelState().CheckRowsArr);
+    texts = modelState().CheckGRIDsCellsText;
+    lastErrTable = modelState().LAST_CheckGRIDs_ErrTable;
+    options = modelState().vnvxOPTIONS;
+    drawDetailLines = modelState().KTM_DrawDetailLines;
+    diamDimsMode = modelState().KTM_DiamDimsMode;
+    codePage = modelState().CURRENT_Project_CodePage;
+    current = modelState().CURRENT_Grid;
   }
 
   void putBack() {
@@ -583,18 +582,18 @@ struct OpenSnapshot {
       g.endUpdate(true);
       Create_Grid_UndoRedo(g);
     }
-    CheckGRIDsCellsArr = *codes;
-    CheckRowsArr = *rowMaps;
-    CheckGRIDsCellsText = texts;
-    LAST_CheckGRIDs_ErrTable = lastErrTable;
-    vnvxOPTIONS = options;
-    KTM_DrawDetailLines = drawDetailLines;
-    KTM_DiamDimsMode = diamDimsMode;
-    CURRENT_Project_CodePage = codePage;
-    CURRENT_Grid = current;
+    modelState().CheckGRIDsCellsArr = *codes;
+    modelState().CheckRowsArr = *rowMaps;
+    modelState().CheckGRIDsCellsText = texts;
+    modelState().LAST_CheckGRIDs_ErrTable = lastErrTable;
+    modelState().vnvxOPTIONS = options;
+    modelState().KTM_DrawDetailLines = drawDetailLines;
+    modelState().KTM_DiamDimsMode = diamDimsMode;
+    modelState().CURRENT_Project_CodePage = codePage;
+    modelState().CURRENT_Grid = current;
     if (TOptionsForm* form = Get_Options_GUI_Form()) {
-      Load_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, *form, vnvxOPTIONS);
-      Load_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, *form, vnvxOPTIONS);
+      Load_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, *form, modelState().vnvxOPTIONS);
+      Load_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, *form, modelState().vnvxOPTIONS);
     }
   }
 };
@@ -602,15 +601,16 @@ struct OpenSnapshot {
 }  // namespace
 
 int Read_ALL_Grids_and_Options_From_VORz_File(const std::string& FileName) {
-  for (GridModel* g : TABLE_GRIDS)
+  for (GridModel* g : modelState().TABLE_GRIDS)
     if (!g) {
       vz::os::logError("Read_ALL_Grids_and_Options_From_VORz_File: таблицы проекта не созданы");
       return OPEN_ERR_SURF;
     }
   OpenSnapshot before;
   before.take();
-  const int result = Read_Grids_and_Options_From_VORz_File(FileName, *TABLE_GRIDS[GRID_SURF], *TABLE_GRIDS[GRID_TKR],
-                                                           *TABLE_GRIDS[GRID_TTR], *TABLE_GRIDS[GRID_PLN]);
+  const int result = Read_Grids_and_Options_From_VORz_File(
+      FileName, *modelState().TABLE_GRIDS[GRID_SURF], *modelState().TABLE_GRIDS[GRID_TKR],
+      *modelState().TABLE_GRIDS[GRID_TTR], *modelState().TABLE_GRIDS[GRID_PLN]);
   if (result >= 0) {
     Set_VORz_ProjectFileNames(FileName);
     Clear_VORz_TMP_WorkFiles();
@@ -623,10 +623,12 @@ int Read_ALL_Grids_and_Options_From_VORz_File(const std::string& FileName) {
   return result;
 }
 
-std::string MainForm_Caption_Text() { return "«VORTENA-Новарил ТМ» 13.9 доZарь - " + CURRENT_VORz_Files.ProjectFile; }
+std::string MainForm_Caption_Text() {
+  return "«VORTENA-Новарил ТМ» 13.9 доZарь - " + modelState().CURRENT_VORz_Files.ProjectFile;
+}
 
 void Set_MainForm_Caption() {
-  if (MainForm_SetCaption) MainForm_SetCaption(MainForm_Caption_Text());
+  if (modelState().MainForm_SetCaption) modelState().MainForm_SetCaption(MainForm_Caption_Text());
 }
 
 int Open_VORz_File_and_Set_MainCaption(const std::string& FileName) {
@@ -715,7 +717,7 @@ int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel&
                "закомментированными: ");
   tellKeptRows(GRID_TKR, "Строки таблицы размеров чертежа без начальной поверхности сохранены закомментированными: ");
   if (result == 0) {
-    if (saveSet.SaveOptions) result = Save_Options_To_Ini(ini, vnvxOPTIONS);
+    if (saveSet.SaveOptions) result = Save_Options_To_Ini(ini, modelState().vnvxOPTIONS);
     // The widths go into the file being saved, also under a new name.
     if (saveSet.SaveGridProp && upperLatin(fs::path(FileName).extension().string()) != ".TMP")
       Save_Grids_ColWidths(ini);
@@ -732,15 +734,16 @@ int saveChecked(const std::string& FileName, bool all) {
     return SAVE_ERR_READONLY;
   }
   for (int t = 0; t < (all ? GRID_COUNT : 2); ++t)
-    if (!TABLE_GRIDS[static_cast<std::size_t>(t)]) {
+    if (!modelState().TABLE_GRIDS[static_cast<std::size_t>(t)]) {
       vz::os::logError("Write_ALL_Grids_and_Options_To_VORz_File: таблицы проекта не созданы");
       return SAVE_ERR_SURF;
     }
   if (all)
-    return Write_Grids_and_Options_To_VORz_File(FileName, *TABLE_GRIDS[GRID_SURF], *TABLE_GRIDS[GRID_TKR],
-                                                TABLE_GRIDS[GRID_TTR], TABLE_GRIDS[GRID_PLN], {true, true});
-  return Write_Grids_and_Options_To_VORz_File(FileName, *TABLE_GRIDS[GRID_SURF], *TABLE_GRIDS[GRID_TKR], nullptr,
-                                              nullptr, {});
+    return Write_Grids_and_Options_To_VORz_File(FileName, *modelState().TABLE_GRIDS[GRID_SURF],
+                                                *modelState().TABLE_GRIDS[GRID_TKR], modelState().TABLE_GRIDS[GRID_TTR],
+                                                modelState().TABLE_GRIDS[GRID_PLN], {true, true});
+  return Write_Grids_and_Options_To_VORz_File(FileName, *modelState().TABLE_GRIDS[GRID_SURF],
+                                              *modelState().TABLE_GRIDS[GRID_TKR], nullptr, nullptr, {});
 }
 
 }  // namespace

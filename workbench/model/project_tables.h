@@ -12,6 +12,7 @@
 
 #include "workbench/model/grid_model.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/state_slot.h"
 
 #include <cstdint>
 #include <functional>
@@ -97,21 +98,16 @@ bool Save_Grid_To_DimsPARAM_T(GridModel& grid, TVORz_IniFile& ini);
 /// Writes the section in any case; true only when the stage plan passes its cell checks.
 bool Save_Grid_To_TABLPLN(GridModel& grid, TVORz_IniFile& ini);
 
-/// Validates the stage-plan grid as it goes to the kernel; the number of
-/// invalid cells. The stage-plan table installs its own (which also fills
-/// the plan array); until then the cells are only checked.
-extern std::function<int(GridModel&)> PLN_GridToArray_Hook;
-
 // ---- column widths ---------------------------------------------------------------------
 
 /// Where the column widths of the grids are kept. The shell installs its own
 /// routines; the built-in ones read and write "GRID_" + grid name, "cw" + column.
 struct TGridColWidthStore {
-  std::function<void(const std::string& file)> SetFileName;
-  std::function<void(GridModel& grid, const vz::os::IniFile& ini)> Restore;
-  std::function<bool(const GridModel& grid, vz::os::IniFile& ini)> Save;
+  os::Hook<void(const std::string& file)> SetFileName;
+  os::Hook<void(GridModel& grid, const vz::os::IniFile& ini)> Restore;
+  os::Hook<bool(const GridModel& grid, vz::os::IniFile& ini)> Save;
+  bool operator==(const TGridColWidthStore&) const = default;
 };
-extern TGridColWidthStore GridColWidthStore;
 /// The built-in store.
 TGridColWidthStore Default_GridColWidthStore();
 
@@ -133,8 +129,6 @@ int Open_VORz_File_and_Set_MainCaption(const std::string& FileName);
 
 /// The main window's caption for the open project.
 std::string MainForm_Caption_Text();
-/// Sets the caption of the main window, when there is one (the window installs it).
-extern std::function<void(const std::string&)> MainForm_SetCaption;
 void Set_MainForm_Caption();
 
 /// ttr and pln may be null. The column widths are written into FileName itself.

@@ -1,5 +1,6 @@
 #include "workbench/model/settings_file.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
@@ -13,20 +14,18 @@ namespace fs = std::filesystem;
 
 namespace vz::model {
 
-std::unique_ptr<vz::os::IniFile> SETTINGS_Ini;
-
 namespace {
 
 std::string g_backupFile;
 
 bool settingsOpen(std::string_view routine) {
-  if (SETTINGS_Ini) return true;
+  if (modelState().SETTINGS_Ini) return true;
   vz::os::logError(std::string(routine) + ": файл настроек не открыт");
   return false;
 }
 
 void reportWrite(bool ok) {
-  if (!ok) vz::os::logError(SETTINGS_Ini->lastError());
+  if (!ok) vz::os::logError(modelState().SETTINGS_Ini->lastError());
 }
 
 bool isValidUtf8(std::string_view s) {
@@ -109,7 +108,7 @@ std::string trimControls(std::string_view s) {
 }  // namespace
 
 void Open_Settings_IniFile() {
-  const fs::path file = CURRENT_VORz_Files.ConfigDir + std::string(SettingsFileName);
+  const fs::path file = modelState().CURRENT_VORz_Files.ConfigDir + std::string(SettingsFileName);
   g_backupFile.clear();
   if (const std::string damage = damageOf(file); !damage.empty()) {
     g_backupFile = keepAsBackup(file);
@@ -117,24 +116,24 @@ void Open_Settings_IniFile() {
     if (!g_backupFile.empty()) text += "\nПрежний файл сохранён как " + g_backupFile;
     vz::os::ShowMessage_and_LOG(text);
   }
-  SETTINGS_Ini = std::make_unique<vz::os::IniFile>(file, SettingsIniOptions);
-  if (!SETTINGS_Ini->loadError().empty()) vz::os::logError(SETTINGS_Ini->loadError());
+  modelState().SETTINGS_Ini = std::make_unique<vz::os::IniFile>(file, SettingsIniOptions);
+  if (!modelState().SETTINGS_Ini->loadError().empty()) vz::os::logError(modelState().SETTINGS_Ini->loadError());
 
-  if (SETTINGS_Ini->readString("TEST", "VARNAME").empty()) {
+  if (modelState().SETTINGS_Ini->readString("TEST", "VARNAME").empty()) {
     vz::os::AskQuestionDlg_and_LOG(FirstStartCaption, FirstStartQuestion);
-    reportWrite(SETTINGS_Ini->writeString("TEST", "VARNAME", FirstStartMark));
+    reportWrite(modelState().SETTINGS_Ini->writeString("TEST", "VARNAME", FirstStartMark));
   }
-  if (SETTINGS_Ini->readString("COMMONDATA", "CODEPAGE").empty())
-    reportWrite(SETTINGS_Ini->writeString("COMMONDATA", "CODEPAGE", "UTF8"));
+  if (modelState().SETTINGS_Ini->readString("COMMONDATA", "CODEPAGE").empty())
+    reportWrite(modelState().SETTINGS_Ini->writeString("COMMONDATA", "CODEPAGE", "UTF8"));
 }
 
-void Close_Settings_IniFile() { SETTINGS_Ini.reset(); }
+void Close_Settings_IniFile() { modelState().SETTINGS_Ini.reset(); }
 
 const std::string& Settings_BackupFile() { return g_backupFile; }
 
 std::string GetVORTENARegistryValueUTF8(std::string_view Key) {
   if (!settingsOpen("GetVORTENARegistryValueUTF8")) return {};
-  const std::string value = SETTINGS_Ini->readString(VORTENA_RegistrySection, Key);
+  const std::string value = modelState().SETTINGS_Ini->readString(VORTENA_RegistrySection, Key);
   const size_t semi = value.find(';');
   if (semi == std::string::npos) return value;
   return trimControls(std::string_view(value).substr(0, semi));
@@ -142,23 +141,23 @@ std::string GetVORTENARegistryValueUTF8(std::string_view Key) {
 
 std::string SetVORTENARegistryValueUTF8(std::string_view Key, std::string_view Value) {
   if (!settingsOpen("SetVORTENARegistryValueUTF8")) return {};
-  reportWrite(SETTINGS_Ini->writeString(VORTENA_RegistrySection, Key, Value));
+  reportWrite(modelState().SETTINGS_Ini->writeString(VORTENA_RegistrySection, Key, Value));
   return GetVORTENARegistryValueUTF8(Key);
 }
 
 std::vector<std::string> ReadSettingsSectionValues(std::string_view Section) {
   if (!settingsOpen("ReadSettingsSectionValues")) return {};
-  return SETTINGS_Ini->readSectionValues(Section);
+  return modelState().SETTINGS_Ini->readSectionValues(Section);
 }
 
 void WriteSettingsValue(std::string_view Section, std::string_view Key, std::string_view Value) {
   if (!settingsOpen("WriteSettingsValue")) return;
-  reportWrite(SETTINGS_Ini->writeString(Section, Key, Value));
+  reportWrite(modelState().SETTINGS_Ini->writeString(Section, Key, Value));
 }
 
 void EraseSettingsSection(std::string_view Section) {
   if (!settingsOpen("EraseSettingsSection")) return;
-  reportWrite(SETTINGS_Ini->eraseSection(Section));
+  reportWrite(modelState().SETTINGS_Ini->eraseSection(Section));
 }
 
 std::vector<std::string> readRecentProjects() {

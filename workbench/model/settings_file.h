@@ -28,9 +28,6 @@ inline constexpr std::string_view FirstStartQuestion =
     "Провести сейчас проверку их установки?";
 inline constexpr std::string_view FirstStartMark = "START-СТАРТ";
 
-/// The settings file object of the process (empty until Open_Settings_IniFile).
-extern std::unique_ptr<vz::os::IniFile> SETTINGS_Ini;
-
 /// The reading rules of the settings file.
 inline constexpr vz::os::IniOptions SettingsIniOptions{
     .stripComments = true, .stripInvalid = true, .stripQuotes = true, .escapeLineFeeds = true};

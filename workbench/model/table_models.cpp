@@ -4,6 +4,7 @@
 #include "workbench/model/dim_names.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/model_readers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/vorz_ini_file.h"
@@ -18,8 +19,6 @@
 
 namespace vz::model {
 
-TDETAIL_SURF_GRID_Model DETAIL_SURF_GRID_Model;
-
 namespace {
 
 constexpr float kSamePointEps = 0.1f;
@@ -31,9 +30,9 @@ bool samePoint(float x1, float y1, float x2, float y2) {
 }  // namespace
 
 int Load_GSURF_To_DETAIL_SURF_GRID_Model() {
-  GridModel* grid = TABLE_GRIDS[GRID_SURF];
-  CURRENT_Grid = grid;
-  auto& m = DETAIL_SURF_GRID_Model;
+  GridModel* grid = modelState().TABLE_GRIDS[GRID_SURF];
+  modelState().CURRENT_Grid = grid;
+  auto& m = modelState().DETAIL_SURF_GRID_Model;
   m = TDETAIL_SURF_GRID_Model{};
   std::string bad;
   m.MinX = 65535;
@@ -88,7 +87,7 @@ int Load_GSURF_To_DETAIL_SURF_GRID_Model() {
 namespace {
 
 int saveDims(int gridInd, TVORz_IniFile& ini, std::string_view errText) {
-  GridModel* grid = TABLE_GRIDS[static_cast<std::size_t>(gridInd)];
+  GridModel* grid = modelState().TABLE_GRIDS[static_cast<std::size_t>(gridInd)];
   const bool ok = grid != nullptr &&
                   (gridInd == GRID_TKR ? Save_Grid_To_DimsPARAM(*grid, ini) : Save_Grid_To_DimsPARAM_T(*grid, ini));
   if (ok) return 0;
@@ -129,13 +128,13 @@ int loadDims(int gridInd) {
   std::int32_t errCount = 0;
   int result = 0;
   if (gridInd == GRID_TKR) {
-    TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);
+    modelState().TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);
     if (errCount != 0) os::logLine("{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + name);
-    result = static_cast<int>(TKR_Dims_Model.size());
+    result = static_cast<int>(modelState().TKR_Dims_Model.size());
   } else {
-    TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
+    modelState().TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
     if (errCount != 0) os::logLine("{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: " + name);
-    result = static_cast<int>(TTR_Dims_Model.size());
+    result = static_cast<int>(modelState().TTR_Dims_Model.size());
   }
   Close_VORz_IniFile(ini);
   removeTemp();
@@ -156,10 +155,10 @@ int Load_GTKR_To_TKR_Dims_Model() { return loadDims(GRID_TKR); }
 int Load_GTTR_To_TTR_Dims_Model() { return loadDims(GRID_TTR); }
 
 int Make_TKR_Dims_Model_From_GTKR() {
-  GridModel* grid = TABLE_GRIDS[GRID_TKR];
-  TKR_Dims_Model.clear();
+  GridModel* grid = modelState().TABLE_GRIDS[GRID_TKR];
+  modelState().TKR_Dims_Model.clear();
   if (grid == nullptr) return 0;
-  TKR_Dims_Model.reserve(static_cast<std::size_t>(std::max(0, grid->rowCount())));
+  modelState().TKR_Dims_Model.reserve(static_cast<std::size_t>(std::max(0, grid->rowCount())));
   for (int i = 1; i < grid->rowCount(); ++i) {
     const bool commented = IsCommentStr(grid->cell(0, i));
     const std::int32_t nr = GetIntFromStr(grid->cell(1, i), -1);
@@ -193,13 +192,13 @@ int Make_TKR_Dims_Model_From_GTKR() {
     Fix_DimRecord_XTO_COAT_Type(r);
     r.ROWID = i;
     if (commented) r.DNAME = "*";
-    TKR_Dims_Model.push_back(std::move(r));
+    modelState().TKR_Dims_Model.push_back(std::move(r));
   }
-  return static_cast<int>(TKR_Dims_Model.size());
+  return static_cast<int>(modelState().TKR_Dims_Model.size());
 }
 
 void Set_TKR_Dims_Model_NOP(std::int32_t nop) {
-  for (auto& r : TKR_Dims_Model) r.NOP = nop;
+  for (auto& r : modelState().TKR_Dims_Model) r.NOP = nop;
 }
 
 void Fix_DimRecord_XTO_COAT_Type(TDimensionAndBienItemSet& rec) {
@@ -220,9 +219,9 @@ void Fix_DimRecord_BIEN_Fields(TDimensionAndBienItemSet& rec) {
 }
 
 void clearTableModels() {
-  DETAIL_SURF_GRID_Model = TDETAIL_SURF_GRID_Model{};
-  TKR_Dims_Model.clear();
-  TTR_Dims_Model.clear();
+  modelState().DETAIL_SURF_GRID_Model = TDETAIL_SURF_GRID_Model{};
+  modelState().TKR_Dims_Model.clear();
+  modelState().TTR_Dims_Model.clear();
 }
 
 }  // namespace vz::model

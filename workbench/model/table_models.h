@@ -26,9 +26,8 @@ struct TDETAIL_SURF_GRID_Model {
   float MinX = 0, MinY = 0;                                        ///< smallest start point before the shift
   float MaxX = 0, MaxY = 0;                                        ///< extents after the shift
   std::array<float, DETAIL_SURF_Capacity> X1{}, Y1{}, X2{}, Y2{};  ///< shifted by (MinX, MinY)
+  bool operator==(const TDETAIL_SURF_GRID_Model&) const = default;
 };
-
-extern TDETAIL_SURF_GRID_Model DETAIL_SURF_GRID_Model;
 
 /// Loads the surfaces grid into DETAIL_SURF_GRID_Model; the number of
 /// surfaces, or 0 when a degenerate surface was found or the table holds more

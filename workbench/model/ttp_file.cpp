@@ -2,8 +2,8 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
-#include "workbench/model/project_state.h"
 #include "workbench/model/ttr_operations.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
@@ -106,7 +106,7 @@ std::int32_t Load_TTP_File_To_GTTR(const std::string& fileName) {
 }
 
 std::int32_t Load_Kernod_TTP_File_To_GTTR() {
-  const std::string& file = KERNEL_WORK_FILES[kwfTTP];
+  const std::string& file = modelState().KERNEL_WORK_FILES[kwfTTP];
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return TTP_LOAD_NO_FILE;
   const auto size = std::filesystem::file_size(file, ec);
@@ -130,7 +130,7 @@ std::string Get_TTP_ERROR_STR(std::int32_t errcode_PLN) {
     case TTP_LOAD_NO_SIZE:
     case TTP_LOAD_BAD_FILE:
       return "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" +
-             KERNEL_WORK_FILES[kwfTTP];
+             modelState().KERNEL_WORK_FILES[kwfTTP];
     default:
       return "UnLnown ERR in Get_TTP_ERROR_STR";
   }

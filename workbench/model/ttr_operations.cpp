@@ -1,6 +1,7 @@
 #include "workbench/model/ttr_operations.h"
 
 #include "workbench/model/model_readers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/part_records.h"
 #include "workbench/os/dialog_service.h"
 
@@ -8,10 +9,6 @@
 #include <cstdlib>
 
 namespace vz::model {
-
-TGTTR_OperIndex GTTR_Index;
-GridModel* TTR_Grid_TKR = nullptr;
-GridModel* TTR_Grid_TTR = nullptr;
 
 namespace {
 
@@ -35,18 +32,18 @@ std::string withoutControlLetters(std::string_view s) {
 }
 
 GridModel* technologyGrid() {
-  GridModel* g = TTR_Grid_TTR ? TTR_Grid_TTR : TABLE_GRIDS[GRID_TTR];
+  GridModel* g = modelState().TTR_Grid_TTR ? modelState().TTR_Grid_TTR : modelState().TABLE_GRIDS[GRID_TTR];
   os::softAssert(g != nullptr, "технологические операции: нет таблицы технологии");
   return g;
 }
 
 const std::string& rowOperText(int j) {
   static const std::string kNone;
-  const auto& t = GTTR_Index.RowOperText;
+  const auto& t = modelState().GTTR_Index.RowOperText;
   return j >= 1 && j < static_cast<int>(t.size()) ? t[static_cast<std::size_t>(j)] : kNone;
 }
 
-int indexedRows() { return static_cast<int>(GTTR_Index.RowOperText.size()) - 1; }
+int indexedRows() { return static_cast<int>(modelState().GTTR_Index.RowOperText.size()) - 1; }
 
 void writePairs(GridModel& g, int row, const TRowValues& pairs, std::size_t count) {
   for (std::size_t k = 0; k < count && k < pairs.size(); ++k)
@@ -57,7 +54,7 @@ void insertOperRows(std::int32_t nop, const TGridValues& rows) {
   GridModel* g = technologyGrid();
   if (!g) return;
   // A place is always found at the entry after the last data row.
-  auto& x = GTTR_Index;
+  auto& x = modelState().GTTR_Index;
   x.DataRowCount = std::min(x.DataRowCount, indexedRows());
   x.RowOperText.resize(static_cast<std::size_t>(x.DataRowCount + 1));
   x.RowOperText.push_back("99999");
@@ -117,13 +114,13 @@ std::string GetContourListFromIntArr(const TIntArr& numbers) {
 }
 
 void Set_TKR_TTR_Grids(GridModel* tkr, GridModel* ttr) {
-  TTR_Grid_TKR = tkr;
-  TTR_Grid_TTR = ttr;
+  modelState().TTR_Grid_TKR = tkr;
+  modelState().TTR_Grid_TTR = ttr;
 }
 
 void clearTtrOperations() {
-  GTTR_Index = TGTTR_OperIndex{};
-  TTR_Grid_TKR = TTR_Grid_TTR = nullptr;
+  modelState().GTTR_Index = TGTTR_OperIndex{};
+  modelState().TTR_Grid_TKR = modelState().TTR_Grid_TTR = nullptr;
 }
 
 std::string GetClearFromCtrl_K_NOP(std::string_view text) {
@@ -143,7 +140,7 @@ std::int32_t Get_Signed_NOP_From_OperStr(std::string_view text) {
 
 void Build_GTTR_Oper_Index_and_Check_NOP(bool withControl, bool allRows) {
   GridModel* g = technologyGrid();
-  auto& x = GTTR_Index;
+  auto& x = modelState().GTTR_Index;
   x.RowOperText.assign(1, std::string());
   x.NopList.clear();
   x.OperList.clear();
@@ -191,7 +188,7 @@ void Build_GTTR_Oper_Index_and_Check_NOP(bool withControl, bool allRows) {
 
 bool Is_Oper_In_GTTR_OperList(std::string_view operText) {
   const std::string n = std::to_string(Get_Signed_NOP_From_OperStr(operText));
-  const auto& l = GTTR_Index.NopList;
+  const auto& l = modelState().GTTR_Index.NopList;
   return std::find(l.begin(), l.end(), n) != l.end();
 }
 
@@ -205,7 +202,7 @@ void Delete_Oper_Rows_in_GTTR(std::int32_t nop) {
   // The rows to go are marked in a list of their own: the first column holds
   // names and comment marks that must not decide a deletion.
   std::vector<int> marked;
-  const int n = std::min(GTTR_Index.DataRowCount, indexedRows());
+  const int n = std::min(modelState().GTTR_Index.DataRowCount, indexedRows());
   for (int j = 1; j <= n; ++j) {
     const std::int32_t v = Get_Signed_NOP_From_OperStr(rowOperText(j));
     if (v == NOT_SET_INT) os::ShowMessage_and_LOG("ERROR GRID NOP:" + rowOperText(j));
@@ -219,7 +216,7 @@ void Rename_Oper_in_GTTR(std::int32_t oldNop, const std::string& newText) {
   GridModel* g = technologyGrid();
   if (!g) return;
   const std::string t = std::to_string(oldNop);
-  const int n = std::min(GTTR_Index.DataRowCount, indexedRows());
+  const int n = std::min(modelState().GTTR_Index.DataRowCount, indexedRows());
   int j = 1;
   while (j <= n && rowOperText(j) != t) ++j;
   for (; j <= n && rowOperText(j) == t; ++j) g->setCell(1, j, newText);
@@ -231,7 +228,7 @@ void Insert_Oper_Rows_in_GTTR_2(std::int32_t nop, const TGridValues& rows) { ins
 void Replace_Oper_Rows_in_GTTR_via_IDTTRRAW(const std::vector<std::int32_t>& nops, const TGridValues& rows) {
   GridModel* g = technologyGrid();
   if (!g) return;
-  for (const auto& entry : GTTR_Index.NopList) {
+  for (const auto& entry : modelState().GTTR_Index.NopList) {
     const std::int32_t v = Get_Signed_NOP_From_OperStr(entry);
     if (v == NOT_SET_INT) os::ShowMessage_and_LOG("ERROR OPER in GRID TTR" + entry);
     if (std::find(nops.begin(), nops.end(), v) == nops.end()) continue;
@@ -275,7 +272,7 @@ void Clear_GridValues(TGridValues& rows) {
 }
 
 void Set_GTTR_Rows_Mark_via_CheckGroup(const TCheckGroupItems& group, std::int32_t markValue) {
-  auto& x = GTTR_Index;
+  auto& x = modelState().GTTR_Index;
   x.RowMarks.assign(static_cast<std::size_t>(GTTR_IndexCapacity + 1), 0);
   if (markValue == 0) {
     x.OperList.clear();
@@ -289,7 +286,7 @@ void Set_GTTR_Rows_Mark_via_CheckGroup(const TCheckGroupItems& group, std::int32
 }
 
 void Fill_CheckGroup_With_GTTR_Opers(TCheckGroupItems& group) {
-  const auto& list = GTTR_Index.OperList;
+  const auto& list = modelState().GTTR_Index.OperList;
   std::vector<bool> remembered(list.size(), false);
   if (group.Items.size() == list.size())
     for (std::size_t k = 0; k < list.size(); ++k)
@@ -299,9 +296,9 @@ void Fill_CheckGroup_With_GTTR_Opers(TCheckGroupItems& group) {
 }
 
 std::int32_t Get_GTTR_Row_via_TTR_Dim_Index(std::int32_t i) {
-  if (TTR_DimRowMap.empty()) return i;
-  if (i < 1 || i > static_cast<std::int32_t>(TTR_DimRowMap.size())) return 0;
-  return TTR_DimRowMap[static_cast<std::size_t>(i - 1)];
+  if (modelState().TTR_DimRowMap.empty()) return i;
+  if (i < 1 || i > static_cast<std::int32_t>(modelState().TTR_DimRowMap.size())) return 0;
+  return modelState().TTR_DimRowMap[static_cast<std::size_t>(i - 1)];
 }
 
 std::string ClearDIRinDimNameFormDIMfile(std::string_view name) {

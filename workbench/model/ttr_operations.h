@@ -38,11 +38,8 @@ struct TGTTR_OperIndex {
   std::vector<std::string> NopList;      ///< signed numbers, one per run of rows
   std::vector<std::string> OperList;     ///< operation texts in order of appearance
   std::vector<std::int32_t> RowMarks;    ///< per data row the marks for the technology file
+  bool operator==(const TGTTR_OperIndex&) const = default;
 };
-extern TGTTR_OperIndex GTTR_Index;
-/// The drawing and technology grids the operations act on.
-extern GridModel* TTR_Grid_TKR;
-extern GridModel* TTR_Grid_TTR;
 void Set_TKR_TTR_Grids(GridModel* tkr, GridModel* ttr);
 /// Back to the start state (tests).
 void clearTtrOperations();

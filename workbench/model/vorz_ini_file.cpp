@@ -1,5 +1,6 @@
 #include "workbench/model/vorz_ini_file.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
@@ -12,8 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace vz::model {
-
-TProjectCodePage CURRENT_Project_CodePage = TProjectCodePage::_1251_;
 
 namespace {
 
@@ -57,14 +56,14 @@ TProjectCodePage Get_Project_CodePage_From_Text(std::string_view Text) {
 }
 
 TProjectCodePage Set_Project_CodePage(std::string_view Text) {
-  CURRENT_Project_CodePage = Get_Project_CodePage_From_Text(Text);
-  return CURRENT_Project_CodePage;
+  modelState().CURRENT_Project_CodePage = Get_Project_CodePage_From_Text(Text);
+  return modelState().CURRENT_Project_CodePage;
 }
 
 std::string NO_EnCoding(std::string_view s, bool) { return std::string(s); }
 
 std::string CP_write_to_Ini(std::string_view sini) {
-  switch (CURRENT_Project_CodePage) {
+  switch (modelState().CURRENT_Project_CodePage) {
     case TProjectCodePage::_866_:
       return vz::os::utf8ToCp866(sini);
     case TProjectCodePage::_1251_:
@@ -76,7 +75,7 @@ std::string CP_write_to_Ini(std::string_view sini) {
 }
 
 std::string CP_read_From_Ini(std::string_view sini) {
-  switch (CURRENT_Project_CodePage) {
+  switch (modelState().CURRENT_Project_CodePage) {
     case TProjectCodePage::_866_:
       return vz::os::cp866ToUtf8(sini);
     case TProjectCodePage::_1251_:
@@ -115,7 +114,7 @@ std::unique_ptr<TVORz_IniFile> TVORz_IniFile::CreateForWrite(const std::string& 
   // thousand lines is then written in milliseconds, and never half-way.
   Options.cacheUpdates = true;
   std::unique_ptr<TVORz_IniFile> ini(new TVORz_IniFile(FileName, Options));
-  ini->writeString(COMMONDATA_Section, CODEPAGE_Key, Get_Project_Ini_CodePage(CURRENT_Project_CodePage));
+  ini->writeString(COMMONDATA_Section, CODEPAGE_Key, Get_Project_Ini_CodePage(modelState().CURRENT_Project_CodePage));
   ini->WriteMode = 1;
   return ini;
 }
@@ -123,8 +122,8 @@ std::unique_ptr<TVORz_IniFile> TVORz_IniFile::CreateForWrite(const std::string& 
 std::unique_ptr<TVORz_IniFile> TVORz_IniFile::CreateForRead(const std::string& FileName, vz::os::IniOptions Options) {
   std::unique_ptr<TVORz_IniFile> ini(new TVORz_IniFile(FileName, Options));
   if (!ini->loadError().empty()) vz::os::logError(ini->loadError());
-  Set_Project_CodePage(
-      ini->readString(COMMONDATA_Section, CODEPAGE_Key, Get_Project_Ini_CodePage(CURRENT_Project_CodePage)));
+  Set_Project_CodePage(ini->readString(COMMONDATA_Section, CODEPAGE_Key,
+                                       Get_Project_Ini_CodePage(modelState().CURRENT_Project_CodePage)));
   ini->WriteMode = 0;
   return ini;
 }
@@ -161,8 +160,8 @@ bool Close_VORz_IniFile(std::unique_ptr<TVORz_IniFile>& Ini, bool* saved) {
 void Update_Project_ColumnsStyle_From_Template(TVORz_IniFile& Ini) {
   if (Ini.readString(COMMONDATA_Section, COLUMNSSTYLE_Key) == CURRENT_ColumnsStyle) return;
   if (!g_columnsTemplate)
-    g_columnsTemplate =
-        std::make_unique<vz::os::IniFile>(CURRENT_VORz_Files.TemplateFile, vz::os::IniOptions{.stripComments = true});
+    g_columnsTemplate = std::make_unique<vz::os::IniFile>(modelState().CURRENT_VORz_Files.TemplateFile,
+                                                          vz::os::IniOptions{.stripComments = true});
   for (std::string_view section : {std::string_view("GRID_GTKR"), std::string_view("GRID_GTTR")}) {
     bool ok = Ini.eraseSection(section);
     for (const auto& [key, value] : g_columnsTemplate->readSectionPairs(section))

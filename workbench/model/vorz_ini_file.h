@@ -18,9 +18,6 @@ namespace vz::model {
 /// its usual spelling, which C++ reserves.)
 enum class TProjectCodePage : std::uint8_t { _866_ = 0, _1251_ = 1, UTF8_ = 2 };
 
-/// The code page of the open project (1251 at program start).
-extern TProjectCodePage CURRENT_Project_CodePage;
-
 /// "866", "1251" or "UTF8".
 std::string Get_Project_Ini_CodePage(TProjectCodePage CP);
 /// "866" and "1251" (any letter case) give those code pages; everything

@@ -7,6 +7,7 @@
 
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
+#include "workbench/model/model_state.h"
 
 #include <cstdio>
 #include <map>
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "block %s: %d %s\n", op.c_str(), found, error.c_str());
       return 1;
     }
-    std::printf("CTR %s %zu:", op.c_str(), SurfsCTR_ONE_oper_Data.size());
-    for (const TCTRline& l : SurfsCTR_ONE_oper_Data) std::printf(" %d/%d/%d", l.sID, l.sContour, l.sAttr);
+    std::printf("CTR %s %zu:", op.c_str(), modelState().SurfsCTR_ONE_oper_Data.size());
+    for (const TCTRline& l : modelState().SurfsCTR_ONE_oper_Data) std::printf(" %d/%d/%d", l.sID, l.sContour, l.sAttr);
     std::printf("\n");
   }
   const int records = Load_ALL_Dims_and_Biens_From_DIM_File(dim, false);
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   }
   // The records of each block, in the order of the blocks.
   std::map<int, int> perOper;
-  for (int i = 1; i <= records; ++i) ++perOper[DIM_File_Set.at(i).NOP];
+  for (int i = 1; i <= records; ++i) ++perOper[modelState().DIM_File_Set.at(i).NOP];
   for (const std::string& op : Get_OperIDs_From_DIM_File(dim))
     std::printf("DIM %s %d\n", op.c_str(), perOper[std::stoi(op)]);
   return 0;

@@ -1,7 +1,7 @@
 #include "workbench/model/body_contours.h"
 
-#include "workbench/model/contour_seq_state.h"
 #include "workbench/model/dim_link_graphs.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/tests/contour_test_util.h"
 #include "workbench/os/log.h"
 
@@ -34,14 +34,13 @@ struct BodyLoad : ::testing::Test {
   RecordingBuilder builder;
   TOpenSCADBuilder* previous = nullptr;
   void SetUp() override {
-    clearContourSeqState();
+    resetModelState();
     Clear_ID_Segment_List();
     previous = setOpenSCADBuilder(&builder);
   }
   void TearDown() override {
     setOpenSCADBuilder(previous);
-    clearContourSeqState();
-    Clear_CTR_Contours_Model();
+    resetModelState();
   }
   std::string file(const std::string& text) {
     writeText(dir / "m.CTR", text);
@@ -52,11 +51,11 @@ struct BodyLoad : ::testing::Test {
 }  // namespace
 
 TEST_F(BodyLoad, BoreSharedWithMainContourIsCorrectedOnY) {
-  MainAxe_ID = 1;  // a body of revolution, axis along X
+  modelState().MainAxe_ID = 1;  // a body of revolution, axis along X
   const auto f = file(ctrBlock(-1000, {ctrLine(1, 1, 4, 1, 0, 0, 50, 0), ctrLine(5, 1, 2, 1, 0, 10, 6, 10),
                                        ctrLine(1, 2, 4, 0, 0, 0, 50, 0), ctrLine(5, 2, 2, 0, 0, 10, 6, 10)}));
   ASSERT_EQ(Load_CTR_Contours_Model(f, {}, CTR_FILTER_REAL_ONLY, true), 4);
-  EXPECT_TRUE(MainAxe_Horizontal);
+  EXPECT_TRUE(modelState().MainAxe_Horizontal);
   ASSERT_EQ(builder.lines.size(), 1u);
   EXPECT_NE(builder.lines[0].find("rx=0 ry=2"), std::string::npos) << builder.lines[0];
   bool found = false;
@@ -69,7 +68,7 @@ TEST_F(BodyLoad, BoreSharedWithMainContourIsCorrectedOnY) {
       EXPECT_FLOAT_EQ(builder.points[i + 1].y, 8.0f);
     }
   EXPECT_TRUE(found);
-  ASSERT_EQ(CTR_Contours_Model.Contours.size(), 1u) << "attribute-0 lines are not registered";
+  ASSERT_EQ(modelState().CTR_Contours_Model.Contours.size(), 1u) << "attribute-0 lines are not registered";
 }
 
 TEST_F(BodyLoad, ConeSidesContourSetsAndPlaceholders) {
@@ -82,7 +81,7 @@ TEST_F(BodyLoad, ConeSidesContourSetsAndPlaceholders) {
   ASSERT_EQ(Load_CTR_Contours_Model(f, {}, CTR_FILTER_REAL_ONLY, false), 6);
   EXPECT_TRUE(log.contains("Неверная последовательность поверхностей конуса:3"));
   EXPECT_FALSE(log.contains("Предупреждение")) << "a flat part whose first surface is the bottom";
-  const auto& m = CTR_Contours_Model;
+  const auto& m = modelState().CTR_Contours_Model;
   EXPECT_EQ(m.ConeSides, (std::vector<std::int32_t>{11, 12, 13}));
   EXPECT_TRUE(Is_Cone_Second_Side(12));
   EXPECT_FALSE(Is_Cone_Second_Side(13));
@@ -101,7 +100,7 @@ TEST_F(BodyLoad, ConeSidesContourSetsAndPlaceholders) {
 
   const unsigned withMirror = CTR_FILTER_REAL_ONLY | static_cast<unsigned>(T_surfsFilter::MIRRORsurf);
   ASSERT_EQ(Load_CTR_Contours_Model(f, {}, withMirror, false), 7);
-  EXPECT_EQ(CTR_Contours_Model.Lines[4].sID, -14);
+  EXPECT_EQ(modelState().CTR_Contours_Model.Lines[4].sID, -14);
 }
 
 TEST_F(BodyLoad, FirstSurfaceChecksAndBadFiles) {
@@ -109,8 +108,8 @@ TEST_F(BodyLoad, FirstSurfaceChecksAndBadFiles) {
   const auto flat = file(ctrBlock(-1000, {ctrLine(3, 1, 6, 1, 0, 0, 0, 10), ctrLine(4, 1, 1, 1, 0, 10, 5, 10)}));
   EXPECT_EQ(Load_CTR_Contours_Model(flat, {}, CTR_FILTER_REAL_ONLY, false), 2);
   EXPECT_TRUE(log.contains("Предупреждение: Для плоской детали тип 1-ой поверхности не ЛВ."));
-  EXPECT_FALSE(MainAxe_Horizontal) << "a first surface from (0,0) to (0,10)";
-  MainAxe_ID = 1;
+  EXPECT_FALSE(modelState().MainAxe_Horizontal) << "a first surface from (0,0) to (0,10)";
+  modelState().MainAxe_ID = 1;
   EXPECT_EQ(Load_CTR_Contours_Model(flat, {}, CTR_FILTER_REAL_ONLY, false), 2);
   EXPECT_TRUE(log.contains("В составе поверхностей ДЕТАЛИ ОСЬ не обнаружена!"));
 
@@ -125,6 +124,6 @@ TEST_F(BodyLoad, LengthRatioAgainstRecordedSegment) {
   Add_ID_Segment(2, TSegment{0, 0, 0, 10});
   const auto f = file(ctrBlock(-1000, {ctrLine(1, 1, 1, 1, 0, 0, 0, 30), ctrLine(2, 1, 7, 1, 0, 0, 0, 25)}));
   ASSERT_EQ(Load_CTR_Contours_Model(f, {}, CTR_FILTER_REAL_ONLY, false), 2);
-  EXPECT_FLOAT_EQ(CTR_Contours_Model.Lines[0].sRatio, 1.0f);
-  EXPECT_FLOAT_EQ(CTR_Contours_Model.Lines[1].sRatio, 2.5f);
+  EXPECT_FLOAT_EQ(modelState().CTR_Contours_Model.Lines[0].sRatio, 1.0f);
+  EXPECT_FLOAT_EQ(modelState().CTR_Contours_Model.Lines[1].sRatio, 2.5f);
 }

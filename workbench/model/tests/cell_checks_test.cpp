@@ -1,6 +1,6 @@
 #include "workbench/model/cell_checks.h"
 
-#include "workbench/model/project_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/dialog_service.h"
 
 #include <gtest/gtest.h>
@@ -40,21 +40,16 @@ class RecordingPresenter : public os::DialogPresenter {
 class CellChecks : public ::testing::Test {
  protected:
   void SetUp() override {
-    clearAllCellChecks();
-    ClearProjectModified();
+    resetModelState();
     for (int i = 0; i < GRID_COUNT; ++i) {
       grids[i] = std::make_unique<GridModel>();
       setupTableGrid(*grids[i], i);
       SetGridCheckEvents(*grids[i]);
-      TABLE_GRIDS[static_cast<std::size_t>(i)] = grids[i].get();
+      modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = grids[i].get();
     }
-    CURRENT_Grid = grids[GRID_SURF].get();
+    modelState().CURRENT_Grid = grids[GRID_SURF].get();
   }
-  void TearDown() override {
-    TABLE_GRIDS = {};
-    CURRENT_Grid = nullptr;
-    clearAllCellChecks();
-  }
+  void TearDown() override { resetModelState(); }
   GridModel& surf() { return *grids[GRID_SURF]; }
   GridModel& tkr() { return *grids[GRID_TKR]; }
 
@@ -126,14 +121,14 @@ TEST_F(CellChecks, CheckRecordsCodeAndFailedTextAndRefusesBadTables) {
   std::string t = "  4200   ";
   EXPECT_EQ(CheckGRIDsCell(t, GRID_SURF, 1, 3), -2);
   EXPECT_EQ(checkCode(GRID_SURF, 1, 3), -2);
-  EXPECT_EQ(CheckGRIDsCellsText.get(GRID_SURF, 1, 3), "4200");
-  EXPECT_EQ(LAST_CheckGRIDs_ErrTable, GRID_SURF);
+  EXPECT_EQ(modelState().CheckGRIDsCellsText.get(GRID_SURF, 1, 3), "4200");
+  EXPECT_EQ(modelState().LAST_CheckGRIDs_ErrTable, GRID_SURF);
   t = "12";
   EXPECT_EQ(CheckGRIDsCell(t, GRID_SURF, 1, 3), 0);
   EXPECT_EQ(checkCode(GRID_SURF, 1, 3), 0);
   std::string longText(40, 'x');
   EXPECT_EQ(CheckGRIDsCell(longText, GRID_SURF, 2, 1), -1);
-  EXPECT_EQ(CheckGRIDsCellsText.get(GRID_SURF, 2, 1), std::string(20, 'x'));
+  EXPECT_EQ(modelState().CheckGRIDsCellsText.get(GRID_SURF, 2, 1), std::string(20, 'x'));
 
   t = "1";
   EXPECT_EQ(CheckGRIDsCell(t, 7, 1, 1), CHECK_BAD_TABLE);
@@ -145,7 +140,7 @@ TEST_F(CellChecks, CheckRecordsCodeAndFailedTextAndRefusesBadTables) {
 
   ClearCheckGRIDsCellsArr(GRID_SURF);
   EXPECT_EQ(checkCode(GRID_SURF, 2, 1), 0);
-  EXPECT_EQ(LAST_CheckGRIDs_ErrTable, CURRENT_TABLE);
+  EXPECT_EQ(modelState().LAST_CheckGRIDs_ErrTable, CURRENT_TABLE);
 }
 
 TEST_F(CellChecks, FirstErrorIsNamedByRowAndHiddenColumnShown) {
@@ -174,7 +169,7 @@ TEST_F(CellChecks, EditedCellIsCheckedButKeepsItsTextAndMarksTheProject) {
   surf().editCell(1, 2, "4200");
   EXPECT_EQ(checkCode(GRID_SURF, 1, 2), -2);
   EXPECT_EQ(surf().cell(1, 2), "4200");
-  EXPECT_TRUE(PROJECT_MODIFIED);
+  EXPECT_TRUE(modelState().PROJECT_MODIFIED);
   EXPECT_EQ(surf().paintCell(1, 2).Brush, clYellow);
   surf().editCell(6, 2, " 12.5 ");
   EXPECT_EQ(surf().cell(6, 2), " 12.5 ") << "the normal form is not put back";
@@ -231,7 +226,7 @@ TEST_F(CellChecks, InsertAndDeleteMoveTheMarksWithTheirRows) {
   EXPECT_EQ(checkCode(GRID_SURF, 3, 6), -2);
   EXPECT_EQ(checkCode(GRID_SURF, 3, 7), 0);
   EXPECT_EQ(checkCode(GRID_SURF, 3, 10), 0) << "no stale copy beyond the last row";
-  EXPECT_TRUE(PROJECT_MODIFIED);
+  EXPECT_TRUE(modelState().PROJECT_MODIFIED);
 }
 
 TEST_F(CellChecks, CopyInsertCarriesTheMarksOfTheCopiedRow) {
@@ -282,7 +277,7 @@ TEST_F(CellChecks, RowCountLimits) {
   surf().setCell(1, 1, "5");
   Grid_DelRow();
   EXPECT_EQ(surf().rowCount(), 2);
-  EXPECT_FALSE(PROJECT_MODIFIED) << "nothing was changed";
+  EXPECT_FALSE(modelState().PROJECT_MODIFIED) << "nothing was changed";
 }
 
 TEST_F(CellChecks, CommentRowAndCellToggles) {
@@ -292,7 +287,7 @@ TEST_F(CellChecks, CommentRowAndCellToggles) {
   EXPECT_EQ(surf().cell(0, 4), "4");
   Grid_CommentRow();
   EXPECT_EQ(surf().cell(0, 4), "*");
-  EXPECT_TRUE(PROJECT_MODIFIED);
+  EXPECT_TRUE(modelState().PROJECT_MODIFIED);
 
   struct Toggle {
     const char* before;
@@ -314,13 +309,13 @@ TEST_F(CellChecks, DoubleClickInColumnZeroTogglesAndMarksTheProject) {
   surf().setCell(0, 3, "3");
   surf().dblClick(0, 3);
   EXPECT_EQ(surf().cell(0, 3), "*");
-  EXPECT_TRUE(PROJECT_MODIFIED);
+  EXPECT_TRUE(modelState().PROJECT_MODIFIED);
   ClearProjectModified();
   surf().dblClick(0, 0);
   surf().dblClick(2, 3);
   EXPECT_EQ(surf().cell(0, 0), "");
   EXPECT_EQ(surf().cell(2, 3), "");
-  EXPECT_FALSE(PROJECT_MODIFIED);
+  EXPECT_FALSE(modelState().PROJECT_MODIFIED);
 }
 
 TEST_F(CellChecks, ClearRowKeepsTheCommentMarkAndDropsTheRowsCodes) {
@@ -371,7 +366,7 @@ TEST_F(CellChecks, UndoCommandsAndResetGoThroughTheUndoService) {
   setGridUndoService(&fake);
   Grid_Undo();  // no history for the table yet
   Create_Grid_UndoRedo(tkr());
-  CURRENT_Grid = &tkr();
+  modelState().CURRENT_Grid = &tkr();
   Grid_Undo();
   Grid_Redo();
   tkr().setCell(2, 3, "x");

@@ -1,5 +1,6 @@
 #include "workbench/model/contour_files.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/tests/contour_test_util.h"
 #include "workbench/os/log.h"
 
@@ -35,8 +36,8 @@ TEST(ContourCodecs, ValueFillingItsFieldStillReadsBack) {
   float mx = 0, my = 0;
   std::int32_t n = 0;
   ASSERT_TRUE(Read_Block_From_CTR_File((dir / "a.CTR").string(), 123456789, mx, my, n));
-  ASSERT_EQ(SurfsCTR_ONE_oper_Data.size(), 1u);
-  const auto& r = SurfsCTR_ONE_oper_Data[0];
+  ASSERT_EQ(modelState().SurfsCTR_ONE_oper_Data.size(), 1u);
+  const auto& r = modelState().SurfsCTR_ONE_oper_Data[0];
   EXPECT_EQ(r.sID, 1234567);
   EXPECT_EQ(r.coordDir, -123456);
   EXPECT_FLOAT_EQ(r.x1, -1234567.125f);
@@ -62,14 +63,14 @@ TEST(ContourReaders, BlocksByOperationWhitespaceAndRestOfLine) {
   std::int32_t n = -1;
   ASSERT_TRUE(Read_CTR_DETAIL_PORTION_to_SurfsCTR_ONE_oper_Data(f, mx, my, n));
   EXPECT_EQ(n, 2);
-  EXPECT_FLOAT_EQ(SurfsCTR_ONE_oper_Data[0].x2, 120.0f);
-  EXPECT_EQ(SurfsCTR_ONE_oper_Data[1].sType, 1);
-  EXPECT_EQ(SurfsCTR_ONE_oper_Data[1].sOper, -1000);
+  EXPECT_FLOAT_EQ(modelState().SurfsCTR_ONE_oper_Data[0].x2, 120.0f);
+  EXPECT_EQ(modelState().SurfsCTR_ONE_oper_Data[1].sType, 1);
+  EXPECT_EQ(modelState().SurfsCTR_ONE_oper_Data[1].sOper, -1000);
   ASSERT_TRUE(Read_Block_From_CTR_File(f, 20, mx, my, n));
-  EXPECT_EQ(SurfsCTR_ONE_oper_Data[0].sAttr, 9);
+  EXPECT_EQ(modelState().SurfsCTR_ONE_oper_Data[0].sAttr, 9);
   EXPECT_FLOAT_EQ(mx, 150.0f);
   EXPECT_FALSE(Read_Block_From_CTR_File(f, 99, mx, my, n));
-  EXPECT_EQ(SurfsCTR_ONE_oper_Data[0].sAttr, 9) << "a miss loads nothing";
+  EXPECT_EQ(modelState().SurfsCTR_ONE_oper_Data[0].sAttr, 9) << "a miss loads nothing";
   EXPECT_EQ(Get_OperIDs_From_CTR_File(f), (std::vector<std::string>{"-1000", "10", "20"}));
   EXPECT_FALSE(Read_Block_From_CTR_File((dir / "none.CTR").string(), -1000, mx, my, n));
 }
@@ -131,11 +132,11 @@ TEST(DimensionFileReaders, OperationRunsAndDrawingDimensions) {
   std::int32_t count = 0;
   Load_DETAIL_TKR_Dims_From_DIM_File(f, count);
   ASSERT_EQ(count, 2);
-  EXPECT_EQ(DETAIL_DIM_Items[0].NOM, "45h7");
-  EXPECT_FLOAT_EQ(DETAIL_DIM_Items[0].METRIX, -11111.0f);
-  EXPECT_EQ(DETAIL_DIM_Items[1].DTYPE, 4);
-  EXPECT_EQ(DETAIL_DIM_Items[1].SEQNO, -11111);
-  EXPECT_FLOAT_EQ(DETAIL_DIM_Items[1].METRIX, 2.5f);
+  EXPECT_EQ(modelState().DETAIL_DIM_Items[0].NOM, "45h7");
+  EXPECT_FLOAT_EQ(modelState().DETAIL_DIM_Items[0].METRIX, -11111.0f);
+  EXPECT_EQ(modelState().DETAIL_DIM_Items[1].DTYPE, 4);
+  EXPECT_EQ(modelState().DETAIL_DIM_Items[1].SEQNO, -11111);
+  EXPECT_FLOAT_EQ(modelState().DETAIL_DIM_Items[1].METRIX, 2.5f);
   Load_DETAIL_TKR_Dims_From_DIM_File((dir / "missing.DIM").string(), count);
   EXPECT_EQ(count, -1);
 }

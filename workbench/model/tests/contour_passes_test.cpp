@@ -1,6 +1,6 @@
 #include "workbench/model/contour_passes.h"
 
-#include "workbench/model/contour_seq_state.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/tests/contour_test_util.h"
 #include "workbench/os/log.h"
@@ -15,11 +15,7 @@ namespace {
 struct Passes : ::testing::Test {
   std::filesystem::path dir = scratchDir("passes");
   std::string ctr = (dir / "p.CTR").string();
-  void TearDown() override {
-    clearContourSeqState();
-    clearContourFileState();
-    clearTableModels();
-  }
+  void TearDown() override { resetModelState(); }
   std::vector<TCTRline> part() {
     return {ctrLine(1, 1, 4, 1, 0, 0, 50, 0), ctrLine(2, 1, 1, 1, 0, 0, 0, 10), ctrLine(3, 1, 7, 1, 0, 10, 50, 10),
             ctrLine(4, -11111, 6, 1, 50, 10, 50, 0)};
@@ -45,15 +41,15 @@ TEST_F(Passes, SortingWithoutSequencesKeepsThePartBlockAndLeavesBak) {
 
 TEST_F(Passes, SortingByTheProjectSequences) {
   writeText(ctr, ctrBlock(-1000, part()));
-  CONTOUR_SEQ_Surfs[0] = {-3, 1};
-  CONTOUR_SEQ_Surfs[1] = {1};
+  modelState().CONTOUR_SEQ_Surfs[0] = {-3, 1};
+  modelState().CONTOUR_SEQ_Surfs[1] = {1};
   const std::string t = (dir / "s.CTR").string();
   ASSERT_TRUE(PreProcess_DETAIL_CTR_file_and_CONTOUR_SEQs_to_sorted_CTR_file(ctr, t));
   auto l3 = part()[2], l1 = part()[0], l1b = part()[0];
   l1b.sContour = 2;
   l1b.sAttr = 0;  // the second time a surface is listed
   EXPECT_EQ(readText(t), ctrBlock(-1000, {l3, l1, l1b, part()[1], part()[3]}));
-  CONTOUR_SEQ_Surfs[1] = {77};
+  modelState().CONTOUR_SEQ_Surfs[1] = {77};
   vz::os::LogCapture log;
   EXPECT_FALSE(PreProcess_DETAIL_CTR_file_and_CONTOUR_SEQs_to_sorted_CTR_file(ctr, (dir / "u.CTR").string()));
   EXPECT_FALSE(std::filesystem::exists(dir / "u.CTR"));
@@ -63,17 +59,17 @@ TEST_F(Passes, SortingByTheProjectSequences) {
 TEST_F(Passes, OperationPassesAppendOneBlockPerOperation) {
   const std::string block = ctrBlock(-1000, part(), 50, 10);
   writeText(ctr, block);
-  SurfsCTR_ONE_oper_Data = part();
-  for (auto& l : SurfsCTR_ONE_oper_Data) l.sOper = -1000;
-  TTR_Dims_Model = {dim(10, 2, 4)};
+  modelState().SurfsCTR_ONE_oper_Data = part();
+  for (auto& l : modelState().SurfsCTR_ONE_oper_Data) l.sOper = -1000;
+  modelState().TTR_Dims_Model = {dim(10, 2, 4)};
   ASSERT_TRUE(
       PreProcess_DETAIL_CTR_to_OPERATIONS_added_CTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(ctr, 4, "", 50, 10));
   // KR 4 lies outside all contours; NR 2 stands only in contour 1, so only 4 is present.
   EXPECT_EQ(readText(ctr), block + ctrBlock(10, {part()[3]}, 50, 10));
-  EXPECT_EQ(TTR_Dims_Model.size(), 1u) << "the end marker is removed";
+  EXPECT_EQ(modelState().TTR_Dims_Model.size(), 1u) << "the end marker is removed";
 
   writeText(ctr, block);
-  TTR_Dims_Model = {dim(10, 2, 4), dim(20, 1, 3), dim(20, 9, 3)};
+  modelState().TTR_Dims_Model = {dim(10, 2, 4), dim(20, 1, 3), dim(20, 9, 3)};
   const std::string t = (dir / "ops.CTR").string();
   vz::os::LogCapture log;
   EXPECT_FALSE(PreProcess_DETAIL_NONCTR_to_OPERATIONS_added_NONCTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(
@@ -81,17 +77,17 @@ TEST_F(Passes, OperationPassesAppendOneBlockPerOperation) {
   EXPECT_TRUE(
       log.contains("PreProcess_DETAIL_CTR_to_OPERATIONS_added_CTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR:9"));
   EXPECT_EQ(readText(t), block + ctrBlock(10, {part()[1], part()[3]}, 50, 10)) << "the blocks before the fault stay";
-  EXPECT_EQ(TTR_Dims_Model.size(), 3u);
+  EXPECT_EQ(modelState().TTR_Dims_Model.size(), 3u);
   EXPECT_EQ(readText(ctr), block);
 
-  TTR_Dims_Model.clear();
+  modelState().TTR_Dims_Model.clear();
   EXPECT_TRUE(PreProcess_DETAIL_NONCTR_to_OPERATIONS_added_NONCTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(
       ctr, 4, "", 50, 10));
   EXPECT_EQ(readText(ctr), block);
 }
 
 TEST_F(Passes, CoordinatePassesTakeTheSurfacesTable) {
-  auto& m = DETAIL_SURF_GRID_Model;
+  auto& m = modelState().DETAIL_SURF_GRID_Model;
   m.Count = 1;
   m.SurfIDs[0] = 2;
   m.X1[0] = 1, m.Y1[0] = 2, m.X2[0] = 3, m.Y2[0] = 4;

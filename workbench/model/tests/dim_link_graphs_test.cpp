@@ -1,6 +1,7 @@
 #include "workbench/model/dim_link_graphs.h"
 
 #include "workbench/model/dim_records.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/tests/contour_test_util.h"
 #include "workbench/model/ttr_operations.h"
 #include "workbench/os/log.h"
@@ -96,31 +97,31 @@ TEST(SteppedMetrix, StepFromNominalRangeAndDirections) {
     float small, large, step;
   };
   for (const Case c : {Case{1, 500, -1.0f}, Case{1, 50, -2.0f}, Case{0, 15, -1.0f}}) {
-    for (auto& r : DIM_File_Set.items) r = TDimensionAndBienItemSet{};
-    DIM_File_Set.count = 3;
+    for (auto& r : modelState().DIM_File_Set.items) r = TDimensionAndBienItemSet{};
+    modelState().DIM_File_Set.count = 3;
     for (int i = 1; i <= 3; ++i) {
-      DIM_File_Set.at(i).DTYPE = 3;
-      DIM_File_Set.at(i).DIR = 2;
+      modelState().DIM_File_Set.at(i).DTYPE = 3;
+      modelState().DIM_File_Set.at(i).DIR = 2;
     }
-    DIM_File_Set.at(3).DIR = 12;  // outside the level table: skipped with a log line
+    modelState().DIM_File_Set.at(3).DIR = 12;  // outside the level table: skipped with a log line
     std::vector<TUnsetMetrix> list = {{c.large, 1}, {c.small, 2}, {7, 3}};
     vz::os::LogCapture log;
     Set_Stepped_METRIX_for_Unset_Dims(list);
-    EXPECT_FLOAT_EQ(DIM_File_Set.at(2).METRIX, 2 * c.step) << c.large;
-    EXPECT_FLOAT_EQ(DIM_File_Set.at(1).METRIX, 3 * c.step) << c.large;
-    EXPECT_FLOAT_EQ(DIM_File_Set.at(3).METRIX, -11111.0f);
+    EXPECT_FLOAT_EQ(modelState().DIM_File_Set.at(2).METRIX, 2 * c.step) << c.large;
+    EXPECT_FLOAT_EQ(modelState().DIM_File_Set.at(1).METRIX, 3 * c.step) << c.large;
+    EXPECT_FLOAT_EQ(modelState().DIM_File_Set.at(3).METRIX, -11111.0f);
     EXPECT_TRUE(log.contains("направление 12 вне 0..9"));
     EXPECT_FLOAT_EQ(list[0].AbsNom, 0.0f);
   }
-  for (auto& r : DIM_File_Set.items) r = TDimensionAndBienItemSet{};
-  DIM_File_Set.count = 0;
+  for (auto& r : modelState().DIM_File_Set.items) r = TDimensionAndBienItemSet{};
+  modelState().DIM_File_Set.count = 0;
 }
 
 TEST(SteppedMetrix, UnsetLengthTakenFromSameSurfacePair) {
-  for (auto& r : DIM_File_Set.items) r = TDimensionAndBienItemSet{};
-  DIM_File_Set.count = 4;
+  for (auto& r : modelState().DIM_File_Set.items) r = TDimensionAndBienItemSet{};
+  modelState().DIM_File_Set.count = 4;
   auto set = [](int i, std::int32_t nr, std::int32_t kr, float m, std::int32_t type = 3) {
-    auto& r = DIM_File_Set.at(i);
+    auto& r = modelState().DIM_File_Set.at(i);
     r.NR = nr, r.KR = kr, r.METRIX = m, r.DTYPE = type;
   };
   set(1, 3, 8, 12.5f);
@@ -128,11 +129,11 @@ TEST(SteppedMetrix, UnsetLengthTakenFromSameSurfacePair) {
   set(3, 4, 9, -11111.0f);
   set(4, 3, 8, -11111.0f, 7);
   Fill_Unset_METRIX_From_Same_Surface_Pair();
-  EXPECT_FLOAT_EQ(DIM_File_Set.at(2).METRIX, 12.5f);
-  EXPECT_FLOAT_EQ(DIM_File_Set.at(3).METRIX, -11111.0f);
-  EXPECT_FLOAT_EQ(DIM_File_Set.at(4).METRIX, -11111.0f) << "a runout keeps its unset length";
-  for (auto& r : DIM_File_Set.items) r = TDimensionAndBienItemSet{};
-  DIM_File_Set.count = 0;
+  EXPECT_FLOAT_EQ(modelState().DIM_File_Set.at(2).METRIX, 12.5f);
+  EXPECT_FLOAT_EQ(modelState().DIM_File_Set.at(3).METRIX, -11111.0f);
+  EXPECT_FLOAT_EQ(modelState().DIM_File_Set.at(4).METRIX, -11111.0f) << "a runout keeps its unset length";
+  for (auto& r : modelState().DIM_File_Set.items) r = TDimensionAndBienItemSet{};
+  modelState().DIM_File_Set.count = 0;
 }
 
 TEST(ContourText, ConeGroupsInParentheses) {

@@ -1,5 +1,6 @@
 #include "workbench/model/dim_records.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/table_models.h"
 #include "workbench/os/log.h"
 
@@ -117,7 +118,7 @@ TEST(DimRecordFile, WrittenRecordReadsBack) {
   // The third line is empty: reading stops there.
   auto p = writeTemp("back.DIM", line + "\n" + line + "\n\n" + line + "\n");
   ASSERT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(p.string(), false), 2);
-  const auto& r = DIM_File_Set.at(1);
+  const auto& r = modelState().DIM_File_Set.at(1);
   EXPECT_EQ(r.NOP, -1000);
   EXPECT_EQ(r.NR, 3);
   EXPECT_EQ(r.KR, 12);
@@ -132,27 +133,27 @@ TEST(DimRecordFile, WrittenRecordReadsBack) {
   EXPECT_FLOAT_EQ(r.DIMTEXTY0, -3.0f);
   EXPECT_EQ(r.TMAR, 4);
   EXPECT_EQ(r.BIENBASE, -11111);
-  EXPECT_EQ(DIM_File_First_Oper, -11111);
+  EXPECT_EQ(modelState().DIM_File_First_Oper, -11111);
   std::filesystem::remove(p);
 }
 
 TEST(DimRecordFile, MissingFileAndDefaults) {
   EXPECT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File("/nonexistent/x.DIM", false), 0);
-  EXPECT_FLOAT_EQ(DIM_File_Set.minX, 22222.0f);
+  EXPECT_FLOAT_EQ(modelState().DIM_File_Set.minX, 22222.0f);
   // Missing keys take the defaults; a commented name drops the record.
   auto p = writeTemp("defaults.DIM",
                      "((\"NOP\" . 10 )(\"NR\" . 1 )(\"KR\" . 2 )(\"METRIX\" . 5 ))\n"
                      "((\"NOP\" . 10 )(\"DNAME\" . \"*x\" )(\"METRIX\" . 5 ))\n"
                      "((\"NOP\" . 10 )(\"NR\" . 2 )(\"KR\" . 1 )(\"DTYPE\" . 3 )(\"NOM\" . \"20\" ))\n");
   ASSERT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(p.string(), true), 2);
-  const auto& a = DIM_File_Set.at(1);
+  const auto& a = modelState().DIM_File_Set.at(1);
   EXPECT_EQ(a.DTYPE, -11111);
   EXPECT_EQ(a.ZNAK, 0);
   EXPECT_EQ(a.BIENBASE, 0);
   EXPECT_FLOAT_EQ(a.DIMTEXTX, 0.0f);
-  EXPECT_EQ(DIM_File_First_Oper, 10);
+  EXPECT_EQ(modelState().DIM_File_First_Oper, 10);
   // The second record has no METRIX: it takes that of the same surface pair.
-  EXPECT_FLOAT_EQ(DIM_File_Set.at(2).METRIX, 0.0f);  // an absent METRIX reads as 0 (set)
+  EXPECT_FLOAT_EQ(modelState().DIM_File_Set.at(2).METRIX, 0.0f);  // an absent METRIX reads as 0 (set)
   std::filesystem::remove(p);
 }
 
@@ -162,14 +163,14 @@ TEST(DimRecordFile, TooManyRecordsFailsWithoutOverrun) {
   auto p = writeTemp("many.DIM", text);
   vz::os::LogCapture log;
   EXPECT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(p.string(), true), DIM_LOAD_CAPACITY_ERROR);
-  EXPECT_EQ(DIM_File_Set.count, 1600);
+  EXPECT_EQ(modelState().DIM_File_Set.count, 1600);
   EXPECT_TRUE(log.contains("1600"));
   std::filesystem::remove(p);
 }
 
 TEST(SurfaceLookups, OnTheSurfacesModel) {
-  clearTableModels();
-  auto& m = DETAIL_SURF_GRID_Model;
+  resetModelState();
+  auto& m = modelState().DETAIL_SURF_GRID_Model;
   m.Count = 2;
   m.SurfIDs[0] = 1;
   m.SurfDirs[0] = 1;
@@ -203,7 +204,7 @@ TEST(SurfaceLookups, OnTheSurfacesModel) {
   EXPECT_EQ(dims[2].DIR, 9);
   EXPECT_TRUE(log.contains("ERR0 dim DIRs:1:1   2:2"));
   EXPECT_TRUE(log.contains("ERR1 dim DIRs:2:2   77:-11111"));
-  clearTableModels();
+  resetModelState();
 }
 
 TEST(DimSetBounds, WidenedByDrawnDimensions) {
@@ -211,7 +212,7 @@ TEST(DimSetBounds, WidenedByDrawnDimensions) {
                      "((\"NOP\" . -1000 )(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 2 )(\"METRIX\" . 5 ))\n"
                      "((\"NOP\" . -1000 )(\"DTYPE\" . 77 )(\"NR\" . 1 )(\"KR\" . 99 )(\"METRIX\" . 5 ))\n");
   ASSERT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(p.string(), true), 2);
-  CTR_Contours_Model = TSurfAndCTRdef{};
+  modelState().CTR_Contours_Model = TSurfAndCTRdef{};
   EXPECT_EQ(Calc_DIMs_BoundRect_via_CTR_Surfs(), -1);
   auto line = [](int id, int oper, float x1, float y1, float x2, float y2) {
     TCTRline l;
@@ -221,13 +222,14 @@ TEST(DimSetBounds, WidenedByDrawnDimensions) {
     return l;
   };
   // Two vertical faces at x = 0 and x = 40, 20 high; the dimension line 5 above.
-  CTR_Contours_Model.SurfIDs = {1, 2};
-  CTR_Contours_Model.Lines = {line(1, -1000, 0, 0, 0, 20), line(2, -1000, 40, 0, 40, 20), line(2, 5, 41, 0, 41, 20)};
-  CTR_Contours_Model.MaxX = 50;
+  modelState().CTR_Contours_Model.SurfIDs = {1, 2};
+  modelState().CTR_Contours_Model.Lines = {line(1, -1000, 0, 0, 0, 20), line(2, -1000, 40, 0, 40, 20),
+                                           line(2, 5, 41, 0, 41, 20)};
+  modelState().CTR_Contours_Model.MaxX = 50;
   EXPECT_EQ(Calc_DIMs_BoundRect_via_CTR_Surfs(), 0);
-  EXPECT_FLOAT_EQ(DIM_File_Set.minX, 0.0f);
-  EXPECT_FLOAT_EQ(DIM_File_Set.maxX, 40.0f);
-  EXPECT_FLOAT_EQ(DIM_File_Set.maxY, 20.0f);
+  EXPECT_FLOAT_EQ(modelState().DIM_File_Set.minX, 0.0f);
+  EXPECT_FLOAT_EQ(modelState().DIM_File_Set.maxX, 40.0f);
+  EXPECT_FLOAT_EQ(modelState().DIM_File_Set.maxY, 20.0f);
   float a, b, c, d;
   Get_CTR_and_DIMs_BoundRect(a, b, c, d);
   EXPECT_FLOAT_EQ(c, 50.0f);
@@ -235,8 +237,8 @@ TEST(DimSetBounds, WidenedByDrawnDimensions) {
   EXPECT_EQ(Get_CTRLine_Index_Via_SurfID_and_OperID(2, 7), -11111);
   EXPECT_FLOAT_EQ(Get_OperSurfLine_Via_SurfID_and_OperID(2, 5).x1, 41.0f);
   // A dimension to a surface the contour does not know.
-  CTR_Contours_Model.SurfIDs = {1};
+  modelState().CTR_Contours_Model.SurfIDs = {1};
   EXPECT_EQ(Calc_DIMs_BoundRect_via_CTR_Surfs(), 1);
-  CTR_Contours_Model = TSurfAndCTRdef{};
+  resetModelState();
   std::filesystem::remove(p);
 }

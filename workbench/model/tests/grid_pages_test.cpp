@@ -1,6 +1,7 @@
 #include "workbench/model/grid_pages.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
 
@@ -23,15 +24,13 @@ class GridPages : public ::testing::Test {
     for (int i = 0; i < GRID_COUNT; ++i) {
       grids[i] = std::make_unique<GridModel>();
       setupTableGrid(*grids[i], i);
-      TABLE_GRIDS[static_cast<std::size_t>(i)] = grids[i].get();
+      modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = grids[i].get();
     }
     dir = fs::temp_directory_path() / ("vz_grid_pages_" + std::to_string(::getpid()));
     fs::create_directories(dir);
   }
   void TearDown() override {
-    TABLE_GRIDS = {};
-    CURRENT_Grid = nullptr;
-    TABLE_PageSwitch = nullptr;
+    resetModelState();
     fs::remove_all(dir);
   }
   std::unique_ptr<GridModel> grids[GRID_COUNT];
@@ -41,10 +40,10 @@ class GridPages : public ::testing::Test {
 
 TEST_F(GridPages, ActivatingAPageMakesItsGridCurrentAndSwitchesThePage) {
   std::vector<int> pages;
-  TABLE_PageSwitch = [&](int i) { pages.push_back(i); };
+  modelState().TABLE_PageSwitch = [&](int i) { pages.push_back(i); };
   const int repaints = grids[GRID_TTR]->repaintCount();
   Activate_TTR_Page();
-  EXPECT_EQ(CURRENT_Grid, grids[GRID_TTR].get());
+  EXPECT_EQ(modelState().CURRENT_Grid, grids[GRID_TTR].get());
   EXPECT_GT(grids[GRID_TTR]->repaintCount(), repaints);
   // The row commands now act on the technological table.
   grids[GRID_TTR]->setCurrent(1, 2);
@@ -53,7 +52,7 @@ TEST_F(GridPages, ActivatingAPageMakesItsGridCurrentAndSwitchesThePage) {
   EXPECT_EQ(grids[GRID_SURF]->rowCount(), 5);
   Activate_SURF_Page();
   Activate_Table_Page(4);
-  EXPECT_EQ(CURRENT_Grid, grids[GRID_SURF].get());
+  EXPECT_EQ(modelState().CURRENT_Grid, grids[GRID_SURF].get());
   EXPECT_EQ(pages, (std::vector<int>{2, 0}));
 }
 

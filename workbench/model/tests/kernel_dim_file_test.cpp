@@ -4,6 +4,7 @@
 // values that its line holds, taken here from the text by a plain pattern.
 
 #include "workbench/model/dim_records.h"
+#include "workbench/model/model_state.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(KernelDimFile, PartSketchRecordsReadBackToTheirValues) {
   ASSERT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(file, false), 4);
   for (int i = 1; i <= 4; ++i) {
     const std::string& l = lines[static_cast<std::size_t>(i - 1)];
-    const TDimensionAndBienItemSet& r = DIM_File_Set.at(i);
+    const TDimensionAndBienItemSet& r = modelState().DIM_File_Set.at(i);
     SCOPED_TRACE(l);
     EXPECT_EQ(r.NOP, std::stoi(rawValue(l, "NOP")));
     EXPECT_EQ(r.NR, std::stoi(rawValue(l, "NR")));

@@ -1,8 +1,8 @@
 #include "workbench/model/model_readers.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
-
 #include "workbench/model/tests/project_test_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +18,6 @@ namespace {
 class ModelReadersTest : public testing::ProjectDirTest {
  protected:
   ModelReadersTest() : ProjectDirTest("vz_mread_test_") {}
-  void SetUp() override {
-    ProjectDirTest::SetUp();
-    clearAllCellChecks();
-  }
-  void TearDown() override {
-    clearAllCellChecks();
-    MainDETALUnicSurfList.clear();
-    ProjectDirTest::TearDown();
-  }
   std::unique_ptr<TVORz_IniFile> project(const std::string& content) {
     const std::string f = (m_root / "p.VORz").string();
     std::ofstream(f, std::ios::binary) << "[COMMONDATA]\nCODEPAGE=UTF8\n" << content;
@@ -116,10 +107,10 @@ TEST_F(ModelReadersTest, DrawingDimensions) {
   EXPECT_EQ(d[2].CAD_ID.size(), 50u);
   EXPECT_EQ(checkCode(GRID_TKR, 11, 6), CHECK_CUT_TEXT);
   EXPECT_EQ(errors, 2);
-  EXPECT_EQ(TKR_Grid_Rows, TIntArr({1, 5, 6}));
-  EXPECT_EQ(CheckRowsArr[GRID_TKR][1], 1);
-  EXPECT_EQ(CheckRowsArr[GRID_TKR][2], 5);
-  EXPECT_EQ(CheckRowsArr[GRID_TKR][3], 6);
+  EXPECT_EQ(modelState().TKR_Grid_Rows, TIntArr({1, 5, 6}));
+  EXPECT_EQ(modelState().CheckRowsArr[GRID_TKR][1], 1);
+  EXPECT_EQ(modelState().CheckRowsArr[GRID_TKR][2], 5);
+  EXPECT_EQ(modelState().CheckRowsArr[GRID_TKR][3], 6);
 }
 
 TEST_F(ModelReadersTest, TechnologicalDimensionsWithDirectionsAndOperations) {
@@ -157,9 +148,9 @@ TEST_F(ModelReadersTest, TechnologicalDimensionsWithDirectionsAndOperations) {
   EXPECT_EQ(t[2].KR, 0);
   EXPECT_EQ(t[2].IDTTRRAW, 5);
   EXPECT_EQ(errors, 2);
-  EXPECT_EQ(TTR_Grid_Rows, TIntArr({1, 2, 5}));
-  EXPECT_EQ(TTR_DimRowMap, TTR_Grid_Rows);
-  EXPECT_EQ(CheckRowsArr[GRID_TTR][3], 5);
+  EXPECT_EQ(modelState().TTR_Grid_Rows, TIntArr({1, 2, 5}));
+  EXPECT_EQ(modelState().TTR_DimRowMap, modelState().TTR_Grid_Rows);
+  EXPECT_EQ(modelState().CheckRowsArr[GRID_TTR][3], 5);
 }
 
 TEST_F(ModelReadersTest, TechnologicalRecordTakesEveryFieldOfItsLine) {

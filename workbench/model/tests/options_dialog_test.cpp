@@ -1,5 +1,6 @@
 #include "workbench/model/options_dialog.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/os/codepage.h"
 
 #include <gtest/gtest.h>
@@ -51,29 +52,31 @@ struct OptionsWindow : ::testing::Test {
   }
   FakeControl& c(const std::string& name) { return *static_cast<FakeControl*>(Find_Options_Component(name)); }
   void set(const char* key, const std::string& value) {
-    vnvxOPTIONS[static_cast<std::size_t>(
-                    Get_Option_Index(key[0] == 'C' ? OPT_SECTION_NOVARIL : OPT_SECTION_OPTIONS, key, vnvxOPTIONS))]
+    modelState()
+        .vnvxOPTIONS[static_cast<std::size_t>(
+            Get_Option_Index(key[0] == 'C' ? OPT_SECTION_NOVARIL : OPT_SECTION_OPTIONS, key, modelState().vnvxOPTIONS))]
         .Value = value;
   }
   std::string get(const char* key) {
-    return vnvxOPTIONS[static_cast<std::size_t>(Get_Option_Index(
-                           key[0] == 'C' ? OPT_SECTION_NOVARIL : OPT_SECTION_OPTIONS, key, vnvxOPTIONS))]
+    return modelState()
+        .vnvxOPTIONS[static_cast<std::size_t>(
+            Get_Option_Index(key[0] == 'C' ? OPT_SECTION_NOVARIL : OPT_SECTION_OPTIONS, key, modelState().vnvxOPTIONS))]
         .Value;
   }
   void roundTrip() {
-    Load_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, form, vnvxOPTIONS);
-    Load_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, form, vnvxOPTIONS);
+    Load_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, form, modelState().vnvxOPTIONS);
+    Load_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, form, modelState().vnvxOPTIONS);
   }
   void unload() {
-    UnLoad_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, form, vnvxOPTIONS);
-    UnLoad_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, form, vnvxOPTIONS);
+    UnLoad_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, form, modelState().vnvxOPTIONS);
+    UnLoad_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, form, modelState().vnvxOPTIONS);
   }
 };
 
 }  // namespace
 
 TEST_F(OptionsWindow, ContourSequencesSplitIntoTheirControlsAndBack) {
-  Reset_Options_To_Defaults(vnvxOPTIONS);
+  Reset_Options_To_Defaults(modelState().vnvxOPTIONS);
   set("CONTOUR_SEQ2", "**3,4,5@2 90");
   set("CONTOUR_SEQ0", "1,2,3");
   set("CONTOUR_SEQ1", "");
@@ -109,7 +112,7 @@ TEST_F(OptionsWindow, ContourSequencesSplitIntoTheirControlsAndBack) {
 }
 
 TEST_F(OptionsWindow, DirectionToleranceSystemAndTextsConvertOnTheirWay) {
-  Reset_Options_To_Defaults(vnvxOPTIONS);
+  Reset_Options_To_Defaults(modelState().vnvxOPTIONS);
   set("NOMDIR", "-1");
   set("ISO_OCT", "0");
   set("WORKSHOP", vz::os::utf8ToCp866("Цех 5"));

@@ -1,5 +1,6 @@
 #include "workbench/model/options_table.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/tests/project_test_dir.h"
 #include "workbench/os/codepage.h"
@@ -57,18 +58,19 @@ TEST(OptionsTable, RowsAndStartValues) {
 }
 
 TEST_F(OptionsTableTest, ProgramStartSetsIndexesClassListAndVersion) {
-  EXPECT_EQ(OPT_IND_LGAUSS, -65535);
+  EXPECT_EQ(modelState().OPT_IND_LGAUSS, -65535);
   vz::os::LogCapture log;
   Init_Options_At_Program_Start();
-  EXPECT_EQ(OPT_IND_SYSTEMVERSION, 0);
-  EXPECT_EQ(OPT_IND_LGAUSS, 25);
-  EXPECT_EQ(OPT_IND_NOVARIL_TM_cmd, 6);
-  EXPECT_EQ(OPT_IND_zagSURFACES, 61);
-  EXPECT_EQ(OPT_IND_DEBUG_PRN, 83);
-  EXPECT_EQ(OPTIONS_ControlClassList,
+  EXPECT_EQ(modelState().OPT_IND_SYSTEMVERSION, 0);
+  EXPECT_EQ(modelState().OPT_IND_LGAUSS, 25);
+  EXPECT_EQ(modelState().OPT_IND_NOVARIL_TM_cmd, 6);
+  EXPECT_EQ(modelState().OPT_IND_zagSURFACES, 61);
+  EXPECT_EQ(modelState().OPT_IND_DEBUG_PRN, 83);
+  EXPECT_EQ(modelState().OPTIONS_ControlClassList,
             "#TCheckBox#TRadioGroup#TComboBox#TSpinEdit#TFloatSpinEdit#TMemo#TCheckGroup#TRadioButton#TRichMemo"
             "#TLabeledEdit#TEdit");
-  EXPECT_EQ(Option_Value(OPT_IND_SYSTEMVERSION), detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8());
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_SYSTEMVERSION),
+            detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8());
   EXPECT_TRUE(log.lines().empty());
   EXPECT_EQ(Get_OPTIONS_Key_Index("NOTTHERE"), -1);
   EXPECT_TRUE(log.contains("{ERR}_Get_sec_\"OPTIONS\"_Index ERROR: NOTTHERE"));
@@ -93,7 +95,7 @@ TEST_F(OptionsTableTest, LoadTakesDefaultsForBadNumbersAndCountsEveryLine) {
   EXPECT_EQ(value(t, "OPTIONS", "WORKSHOP"), "Цех 5");
   EXPECT_EQ(value(t, "NOVARIL-TM", "DIM_TXT"), "2.5");
   EXPECT_EQ(value(t, "OPTIONS", "APROXDOP"), "0");  // missing key: default, not "*"
-  EXPECT_FALSE(KTM_DrawDetailLines);
+  EXPECT_FALSE(modelState().KTM_DrawDetailLines);
 
   // Sections holding only lines without "=" still count as read.
   put(f, "[OPTIONS]\nLGAUSS\n[NOVARIL-TM]\nKTM\n");
@@ -131,7 +133,7 @@ std::vector<std::string> sectionKeys(const std::string& text, const std::string&
 TEST_F(OptionsTableTest, KernelOptionsFileLayout) {
   Init_Options_At_Program_Start();
   Set_Project_CodePage("866");
-  CURRENT_VORz_Files.ProjectBase = "/home/u/Вал";
+  modelState().CURRENT_VORz_Files.ProjectBase = "/home/u/Вал";
   TvnvxOPTIONS t = Make_Options_Table();
   Reset_Options_To_Defaults(t);
   t[44].Value = vz::os::utf8ToCp866("ДТ-12");  // PARTNUMBER, kept in 866 by the window
@@ -240,7 +242,7 @@ class FakeControl : public TOptionsControl {
 
 TEST_F(OptionsTableTest, ControlsTakeAndGiveValuesByTheirClass) {
   Init_Options_At_Program_Start();
-  TvnvxOPTIONS& t = vnvxOPTIONS;
+  TvnvxOPTIONS& t = modelState().vnvxOPTIONS;
   Reset_Options_To_Defaults(t);
   FakeControl group("PRINDAN", "TCheckGroup", 6);
   FakeControl optfl("OPTFL", "TCheckGroup", 8);
@@ -255,12 +257,14 @@ TEST_F(OptionsTableTest, ControlsTakeAndGiveValuesByTheirClass) {
   stranger.text = "keep";
   TOptionsForm form{{&group, &optfl, &memo, &real, &spin, &radio, &check, &edit, &other, &stranger}};
 
-  t[OPT_IND_PRINDAN].Value = "2,9,4";
-  t[OPT_IND_OPTFL].Value = "";
-  t[OPT_IND_BIENBASELIST].Value = "a+_EOL_+b";
-  t[OPT_IND_LGAUSS].Value = "x";
-  t[OPT_IND_WORKSHOP].Value = "W1";
-  Options_Load_Hook = [](const std::string& v, const std::string& n) { return n == "WORKSHOP" ? v + "!" : v; };
+  t[modelState().OPT_IND_PRINDAN].Value = "2,9,4";
+  t[modelState().OPT_IND_OPTFL].Value = "";
+  t[modelState().OPT_IND_BIENBASELIST].Value = "a+_EOL_+b";
+  t[modelState().OPT_IND_LGAUSS].Value = "x";
+  t[modelState().OPT_IND_WORKSHOP].Value = "W1";
+  modelState().Options_Load_Hook = [](const std::string& v, const std::string& n) {
+    return n == "WORKSHOP" ? v + "!" : v;
+  };
   Load_Project_Options_To_GUI_Form("OPTIONS", form, t);
   EXPECT_EQ(std::vector<bool>({false, false, true, false, true, false}),
             std::vector<bool>({group.ItemChecked(0), group.ItemChecked(1), group.ItemChecked(2), group.ItemChecked(3),
@@ -283,25 +287,25 @@ TEST_F(OptionsTableTest, ControlsTakeAndGiveValuesByTheirClass) {
   spin.text = "7";
   Load_Project_Options_To_GUI_Form("NOVARIL-TM", form, t);  // other section: nothing bound
   UnLoad_Project_Options_To_GUI_Form("OPTIONS", form, t);
-  EXPECT_EQ(t[OPT_IND_PRINDAN].Value, "");
-  EXPECT_EQ(t[OPT_IND_OPTFL].Value, "3,6");
-  EXPECT_EQ(t[OPT_IND_BIENBASELIST].Value, "a+_EOL_+b");
-  EXPECT_EQ(t[OPT_IND_BIEN_DET_VALUE].Value, "2");
-  EXPECT_EQ(t[OPT_IND_PRINWARN].Value, "0");
-  EXPECT_EQ(t[OPT_IND_LGAUSS].Value, "7");
-  EXPECT_EQ(t[OPT_IND_ZKPR].Value, "1.0");
+  EXPECT_EQ(t[modelState().OPT_IND_PRINDAN].Value, "");
+  EXPECT_EQ(t[modelState().OPT_IND_OPTFL].Value, "3,6");
+  EXPECT_EQ(t[modelState().OPT_IND_BIENBASELIST].Value, "a+_EOL_+b");
+  EXPECT_EQ(t[modelState().OPT_IND_BIEN_DET_VALUE].Value, "2");
+  EXPECT_EQ(t[modelState().OPT_IND_PRINWARN].Value, "0");
+  EXPECT_EQ(t[modelState().OPT_IND_LGAUSS].Value, "7");
+  EXPECT_EQ(t[modelState().OPT_IND_ZKPR].Value, "1.0");
 }
 
 TEST_F(OptionsTableTest, MemoTextsPassThroughCodePage866) {
   Init_Options_At_Program_Start();
-  Reset_Options_To_Defaults(vnvxOPTIONS);
+  Reset_Options_To_Defaults(modelState().vnvxOPTIONS);
   FakeControl notes("NOTES", "TRichMemo");  // no line breaks: the text itself
   TOptionsForm form{{&notes}};
   notes.text = "Примечание";
-  UnLoad_Project_Options_To_GUI_Form("NOVARIL-TM", form, vnvxOPTIONS);
-  EXPECT_EQ(vnvxOPTIONS[OPT_IND_NOTES].Value, vz::os::utf8ToCp866("Примечание"));
+  UnLoad_Project_Options_To_GUI_Form("NOVARIL-TM", form, modelState().vnvxOPTIONS);
+  EXPECT_EQ(modelState().vnvxOPTIONS[modelState().OPT_IND_NOTES].Value, vz::os::utf8ToCp866("Примечание"));
   notes.text.clear();
-  Load_Project_Options_To_GUI_Form("NOVARIL-TM", form, vnvxOPTIONS);
+  Load_Project_Options_To_GUI_Form("NOVARIL-TM", form, modelState().vnvxOPTIONS);
   EXPECT_EQ(notes.text, "Примечание");
 }
 

@@ -3,6 +3,7 @@
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_link_graphs.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/tests/contour_test_util.h"
@@ -21,9 +22,10 @@ namespace {
 struct SurfGrid : ::testing::Test {
   GridModel grid;
   void SetUp() override {
+    resetModelState();
     setupTableGrid(grid, GRID_SURF);
     grid.setRowCount(1);
-    TABLE_GRIDS[GRID_SURF] = &grid;
+    modelState().TABLE_GRIDS[GRID_SURF] = &grid;
   }
   void addRow(const std::vector<std::string>& cells) {
     const int r = grid.rowCount();
@@ -31,10 +33,7 @@ struct SurfGrid : ::testing::Test {
     for (std::size_t c = 0; c < cells.size(); ++c) grid.setCell(static_cast<int>(c), r, cells[c]);
   }
   void TearDown() override {
-    TABLE_GRIDS[GRID_SURF] = nullptr;
-    CURRENT_Grid = nullptr;
-    clearTableModels();
-    clearContourFileState();
+    resetModelState();
     vz::os::Show_and_Clear_LASTERROR();
   }
 };
@@ -67,16 +66,16 @@ TEST_F(SurfGrid, PartBlockInTableOrderReadsBack) {
   EXPECT_FLOAT_EQ(my, 20.0f);
   const std::int32_t ids[] = {3, 1, 2};
   for (int i = 0; i < 3; ++i) {
-    const auto& l = SurfsCTR_ONE_oper_Data[static_cast<std::size_t>(i)];
+    const auto& l = modelState().SurfsCTR_ONE_oper_Data[static_cast<std::size_t>(i)];
     EXPECT_EQ(l.sID, ids[i]);
     EXPECT_EQ(l.sContour, -11111);
     EXPECT_EQ(l.sAttr, 1);
   }
-  EXPECT_FLOAT_EQ(SurfsCTR_ONE_oper_Data[2].y2, 20.0f);
+  EXPECT_FLOAT_EQ(modelState().SurfsCTR_ONE_oper_Data[2].y2, 20.0f);
 }
 
 TEST_F(SurfGrid, RebuildFromPartBlock) {
-  SurfsCTR_ONE_oper_Data = {
+  modelState().SurfsCTR_ONE_oper_Data = {
       ctrLine(4, 1, 4, 1, 0, 0, 50, 0),         // row +1
       ctrLine(7, 1, 7, 257, 0, 10, 50, 10, 1),  // a real cone side is taken
       ctrLine(8, 1, 7, 2, 0, 10, 50, 10),       // an extension line is not
@@ -87,12 +86,12 @@ TEST_F(SurfGrid, RebuildFromPartBlock) {
       ctrLine(5, 7, 6, 1, 1.255f, 2, 3, 4),     // a contour number outside 1..5
       ctrLine(6, -11111, 1, 0, 1, 2, 3, 4),     // outside all contours
   };
-  SurfsCTR_ONE_oper_Data[2].sOwner = -11111;
+  modelState().SurfsCTR_ONE_oper_Data[2].sOwner = -11111;
   TCTRline owned = ctrLine(10, -11111, 1, 1, 1, 2, 3, 4);
   owned.sOwner = 4;
-  SurfsCTR_ONE_oper_Data.push_back(owned);
+  modelState().SurfsCTR_ONE_oper_Data.push_back(owned);
   vz::os::LogCapture log;
-  const auto contours = Load_CTR_SurfLines_To_GSURF(static_cast<int>(SurfsCTR_ONE_oper_Data.size()));
+  const auto contours = Load_CTR_SurfLines_To_GSURF(static_cast<int>(modelState().SurfsCTR_ONE_oper_Data.size()));
   EXPECT_EQ(contours, (std::vector<std::string>{"1=4,7,9", "2=9,4"}));
   ASSERT_EQ(grid.rowCount(), 7);  // header, five rows, the empty row
   EXPECT_EQ(grid.rowCells(1),
@@ -116,26 +115,20 @@ namespace {
 struct DimTables : ::testing::Test {
   GridModel surf, tkr, ttr;
   std::filesystem::path dir = scratchDir("dimtables");
-  std::string savedTemp;
   void SetUp() override {
+    resetModelState();
     const std::pair<GridModel*, int> grids[] = {{&surf, GRID_SURF}, {&tkr, GRID_TKR}, {&ttr, GRID_TTR}};
     for (auto [g, t] : grids) {
       setupTableGrid(*g, t);
       g->setRowCount(1);
-      TABLE_GRIDS[static_cast<std::size_t>(t)] = g;
+      modelState().TABLE_GRIDS[static_cast<std::size_t>(t)] = g;
     }
-    savedTemp = CURRENT_VORz_Files.TempDir;
-    CURRENT_VORz_Files.TempDir = dir.string() + "/";
+    modelState().CURRENT_VORz_Files.TempDir = dir.string() + "/";
     add(surf, {"", "1", "ЛВ", "1", "", "", "0", "0", "0", "10"});
     add(surf, {"", "2", "ПР", "1", "", "", "30", "0", "30", "10"});
     add(ttr, {"", "10", "", "", "1", "2", "29.5", "", "", "", "", "", "T1"});
   }
-  void TearDown() override {
-    CURRENT_VORz_Files.TempDir = savedTemp;
-    for (auto& g : TABLE_GRIDS) g = nullptr;
-    CURRENT_Grid = nullptr;
-    clearTableModels();
-  }
+  void TearDown() override { resetModelState(); }
   static void add(GridModel& g, const std::vector<std::string>& cells) {
     const int r = g.rowCount();
     g.setRowCount(r + 1);

@@ -1,6 +1,7 @@
 #include "workbench/model/pln_file.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,11 @@ TEST(StagePlanFile, GridRowsToFile) {
   grid.setCell(1, 3, "");  // an empty surface skips the row
   grid.setCell(2, 3, "xx");
   EXPECT_EQ(Load_GPLN_Grid_To_PLN_Array(grid), 0);
-  ASSERT_EQ(PLN_COUNT, 3);
-  EXPECT_EQ(PLN_ARRAY[0].Marker, '*');
-  EXPECT_EQ(PLN_ARRAY[1].Stages[0].sID, 7);
-  EXPECT_EQ(PLN_ARRAY[1].Stages[1].sID, -10000);
-  EXPECT_FLOAT_EQ(PLN_ARRAY[1].Stages[1].Zmin, 0.5f);
+  ASSERT_EQ(modelState().PLN_COUNT, 3);
+  EXPECT_EQ(modelState().PLN_ARRAY[0].Marker, '*');
+  EXPECT_EQ(modelState().PLN_ARRAY[1].Stages[0].sID, 7);
+  EXPECT_EQ(modelState().PLN_ARRAY[1].Stages[1].sID, -10000);
+  EXPECT_FLOAT_EQ(modelState().PLN_ARRAY[1].Stages[1].Zmin, 0.5f);
 
   const auto file = std::filesystem::temp_directory_path() / ("vz_pln_test_" + std::to_string(getpid()) + ".PLN");
   ASSERT_EQ(Write_PLN_Array_To_PLN_File(file.string()), 3);
@@ -67,7 +68,7 @@ TEST(StagePlanFile, InvalidCellsCountedAndUnwritableFile) {
   grid.setCell(2, 1, "99");  // grade out of range
   grid.setCell(3, 1, "abc");
   EXPECT_EQ(Load_GPLN_Grid_To_PLN_Array(grid), 2);
-  EXPECT_FLOAT_EQ(PLN_ARRAY[0].Stages[0].Zmin, -10000.0f);
+  EXPECT_FLOAT_EQ(modelState().PLN_ARRAY[0].Stages[0].Zmin, -10000.0f);
   EXPECT_EQ(Write_PLN_Array_To_PLN_File("/nonexistent-dir/x.PLN"), -1);
   clearAllCellChecks();
 }

@@ -1,5 +1,6 @@
 #include "workbench/model/project_files.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/tests/project_test_dir.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/os/log.h"
@@ -42,8 +43,9 @@ class ProjectFilesTest : public testing::ProjectDirTest {
 };
 
 TEST_F(ProjectFilesTest, KernelNamesReadNotInitBeforeAnyProject) {
-  for (const std::string& name : KERNEL_WORK_FILES) EXPECT_EQ(name, "???ERROR???. kernod file name Not Init");
-  for (auto field : VORz_FilesFields) EXPECT_EQ(CURRENT_VORz_Files.*field, "");
+  for (const std::string& name : modelState().KERNEL_WORK_FILES)
+    EXPECT_EQ(name, "???ERROR???. kernod file name Not Init");
+  for (auto field : VORz_FilesFields) EXPECT_EQ(modelState().CURRENT_VORz_Files.*field, "");
 }
 
 TEST_F(ProjectFilesTest, EveryNameOfAProjectAndOfItsKernelFiles) {
@@ -64,7 +66,8 @@ TEST_F(ProjectFilesTest, EveryNameOfAProjectAndOfItsKernelFiles) {
                                  p + "part.rtf",
                                  p + "part.odt",
                                  w + "part.dot"};
-  for (int i = 0; i <= 10; ++i) EXPECT_EQ(CURRENT_VORz_Files.*VORz_FilesFields[i], project[i]) << "field " << i;
+  for (int i = 0; i <= 10; ++i)
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.*VORz_FilesFields[i], project[i]) << "field " << i;
 
   const std::string kernel[KERNEL_WORK_FILES_COUNT] = {
       w + "VORTENA_GRID",     w + "VORTENA.OPT", w + "VORTENA.TKR", w + "VORTENA.TTR",
@@ -72,7 +75,8 @@ TEST_F(ProjectFilesTest, EveryNameOfAProjectAndOfItsKernelFiles) {
       w + "VORTENA.DIM",      w + "VORTENA.KDM", w + "VORTENA.PLN", p + "$VORTENA.REZ",
       p + "$VORTENA.REZ.err", w + "VORTENA.ERR", w + "VORTENA.RTR", w + "VORTENA.GV",
       w + "VORTENA.FRWLIST",  w + "$3D_"};
-  for (int i = 0; i < KERNEL_WORK_FILES_COUNT; ++i) EXPECT_EQ(KERNEL_WORK_FILES[i], kernel[i]) << "entry " << i;
+  for (int i = 0; i < KERNEL_WORK_FILES_COUNT; ++i)
+    EXPECT_EQ(modelState().KERNEL_WORK_FILES[i], kernel[i]) << "entry " << i;
 
   EXPECT_FALSE(fs::exists(w + "part.VORz.load")) << "a new work directory gets no copy";
   put(p + "part.VORz", "[S]\nK=2\n");
@@ -92,11 +96,11 @@ TEST_F(ProjectFilesTest, BareProjectNameGivesRelativeNames) {
   put("part.VORz");
   Set_VORz_ProjectFileNames("part.VORz");
   fs::current_path(old);
-  EXPECT_EQ(CURRENT_VORz_Files.ProjectDir, "");
-  EXPECT_EQ(CURRENT_VORz_Files.WorkDir, "VORz.tmp/");
-  EXPECT_EQ(CURRENT_VORz_Files.ReportFile, "$VORTENA.REZ");
-  EXPECT_EQ(CURRENT_VORz_Files.DOTFile, "VORz.tmp/part.dot");
-  EXPECT_EQ(KERNEL_WORK_FILES[kwfReportErr], "$VORTENA.REZ.err");
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectDir, "");
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.WorkDir, "VORz.tmp/");
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ReportFile, "$VORTENA.REZ");
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.DOTFile, "VORz.tmp/part.dot");
+  EXPECT_EQ(modelState().KERNEL_WORK_FILES[kwfReportErr], "$VORTENA.REZ.err");
   EXPECT_TRUE(fs::is_directory(m_root / "VORz.tmp"));
 }
 
@@ -106,7 +110,7 @@ TEST_F(ProjectFilesTest, WorkDirectoryThatCannotBeMadeIsReportedAndNamesAreSetAl
   vz::os::LogCapture log;
   Set_VORz_ProjectFileNames(m_dir + "x.VORz");
   EXPECT_TRUE(log.contains("Dir CREATION ERROR: " + m_dir + "VORz.tmp/"));
-  EXPECT_EQ(KERNEL_WORK_FILES[kwfOPT], m_dir + "VORz.tmp/VORTENA.OPT");
+  EXPECT_EQ(modelState().KERNEL_WORK_FILES[kwfOPT], m_dir + "VORz.tmp/VORTENA.OPT");
 }
 
 TEST_F(ProjectFilesTest, ReadOnlyWorkDirectoryIsReportedAndGetsNoCopy) {
@@ -118,7 +122,7 @@ TEST_F(ProjectFilesTest, ReadOnlyWorkDirectoryIsReportedAndGetsNoCopy) {
   fs::permissions(m_dir + "VORz.tmp", fs::perms::owner_all);
   EXPECT_EQ(log.lines(), std::vector<std::string>{"Dir IS NOT WRITEABLE ERROR: " + m_dir + "VORz.tmp/"});
   EXPECT_TRUE(fs::is_empty(m_dir + "VORz.tmp"));
-  EXPECT_EQ(KERNEL_WORK_FILES[kwfTKR], m_dir + "VORz.tmp/VORTENA.TKR");
+  EXPECT_EQ(modelState().KERNEL_WORK_FILES[kwfTKR], m_dir + "VORz.tmp/VORTENA.TKR");
 }
 
 TEST_F(ProjectFilesTest, UnwritableConfigurationFolderFallsBackToTheTemporaryOne) {
@@ -128,12 +132,12 @@ TEST_F(ProjectFilesTest, UnwritableConfigurationFolderFallsBackToTheTemporaryOne
   fs::create_directories(m_dir + "xdg/vortena-z");
   fs::permissions(m_dir + "xdg/vortena-z", fs::perms::owner_read | fs::perms::owner_exec);
   Init_VORz_Program_Folders("/opt/vz");
-  EXPECT_EQ(CURRENT_VORz_Files.ConfigDir, m_dir + "home/.config/vortena-z/") << "the second choice";
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ConfigDir, m_dir + "home/.config/vortena-z/") << "the second choice";
   fs::create_directories(m_dir + "home/.config/vortena-z");
   fs::permissions(m_dir + "home/.config/vortena-z", fs::perms::owner_read | fs::perms::owner_exec);
   Init_VORz_Program_Folders("/opt/vz");
-  EXPECT_EQ(CURRENT_VORz_Files.ConfigDir, m_dir + "tmp/");
-  EXPECT_EQ(CURRENT_VORz_Files.ProjectsDir, m_dir + "tmp/Проекты");
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ConfigDir, m_dir + "tmp/");
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectsDir, m_dir + "tmp/Проекты");
   fs::permissions(m_dir + "xdg/vortena-z", fs::perms::owner_all);
   fs::permissions(m_dir + "home/.config/vortena-z", fs::perms::owner_all);
 }
@@ -157,21 +161,22 @@ TEST_F(ProjectFilesTest, ProgramFoldersFollowTheXdgConvention) {
                                   "/opt/vz/openSCAD/",
                                   "/opt/vz/GraphViz/",
                                   "/opt/vz/EXT/"};
-  for (int i = 11; i <= 22; ++i) EXPECT_EQ(CURRENT_VORz_Files.*VORz_FilesFields[i], expected[i - 11]) << "field " << i;
+  for (int i = 11; i <= 22; ++i)
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.*VORz_FilesFields[i], expected[i - 11]) << "field " << i;
   EXPECT_TRUE(fs::is_directory(cfg)) << "the configuration folder is created";
   EXPECT_TRUE(fs::is_directory(tmp)) << "a missing TMPDIR is created";
-  EXPECT_EQ(CURRENT_Project_CodePage, TProjectCodePage::_1251_);
+  EXPECT_EQ(modelState().CURRENT_Project_CodePage, TProjectCodePage::_1251_);
 
   const EnvVar noXdg("XDG_CONFIG_HOME", std::nullopt);
   const EnvVar home("HOME", m_dir + "home");
   Init_VORz_Program_Folders("/opt/vz/");
-  EXPECT_EQ(CURRENT_VORz_Files.ConfigDir, m_dir + "home/.config/vortena-z/");
-  EXPECT_EQ(CURRENT_VORz_Files.ProgramDir, "/opt/vz/");
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ConfigDir, m_dir + "home/.config/vortena-z/");
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProgramDir, "/opt/vz/");
   EXPECT_EQ(Etalon_FileName(TEtalons::_et_classic), "/opt/vz/EXT/VORTENA.ETA");
   EXPECT_EQ(Etalon_FileName(TEtalons::_et_3dkompass), "/opt/vz/EXT/VORTENA.ET3D");
 
   Init_VORz_Program_Folders();
-  EXPECT_EQ(CURRENT_VORz_Files.ProgramDir, fs::read_symlink("/proc/self/exe").parent_path().string() + "/")
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProgramDir, fs::read_symlink("/proc/self/exe").parent_path().string() + "/")
       << "the folder of the running program";
 }
 
@@ -188,7 +193,7 @@ TEST_F(ProjectFilesTest, TempDirIsTmpdirThenTheSystemFolder) {
 }
 
 TEST_F(ProjectFilesTest, TemporaryNamesTakeTheFirstFreeNumber) {
-  CURRENT_VORz_Files.TempDir = m_dir;
+  modelState().CURRENT_VORz_Files.TempDir = m_dir;
   EXPECT_EQ(GetVORz_TempFileName(), m_dir + "wZ00000.VORz");
   put(m_dir + "wZ00000.VORz");
   put(m_dir + "wZ00001.VORz");
@@ -222,10 +227,10 @@ TEST_F(ProjectFilesTest, CleaningTheWorkDirectoryKeepsTheStagePlanAndForeignFile
   put(p);
   Set_VORz_ProjectFileNames(p);  // creates the work directory
   Set_VORz_ProjectFileNames(p);  // and leaves the ".load" copy
-  const std::string w = CURRENT_VORz_Files.WorkDir;
-  for (const std::string& f : KERNEL_WORK_FILES)
+  const std::string w = modelState().CURRENT_VORz_Files.WorkDir;
+  for (const std::string& f : modelState().KERNEL_WORK_FILES)
     if (f.back() != '_') put(f);
-  const std::string gv = KERNEL_WORK_FILES[kwfGV];
+  const std::string gv = modelState().KERNEL_WORK_FILES[kwfGV];
   for (const char* s : {"U", "0", "0U", "9", "9U"}) put(gv + s);
   for (const char* s : {"$3D_op1.scad", "a.BAK", "b.TMP", "VORTENA.err_CAD", "keep.txt", "c.bak", "$3D_x.stl"})
     put(w + s);
@@ -233,7 +238,7 @@ TEST_F(ProjectFilesTest, CleaningTheWorkDirectoryKeepsTheStagePlanAndForeignFile
   Clear_VORz_TMP_WorkFiles();
   EXPECT_EQ(namesIn(w),
             (std::set<std::string>{"VORTENA.PLN", "part.VORz.load", "keep.txt", "c.bak", "$3D_x.stl", "d.TMP"}));
-  EXPECT_FALSE(fs::exists(CURRENT_VORz_Files.ReportFile));
+  EXPECT_FALSE(fs::exists(modelState().CURRENT_VORz_Files.ReportFile));
   EXPECT_TRUE(fs::exists(p));
 }
 

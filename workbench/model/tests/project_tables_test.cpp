@@ -1,9 +1,9 @@
 #include "workbench/model/project_tables.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
-#include "workbench/model/project_state.h"
 #include "workbench/model/tests/project_test_dir.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/log.h"
@@ -27,18 +27,13 @@ class ProjectTablesTest : public testing::ProjectDirTest {
     ProjectDirTest::SetUp();
     Reset_Options_State();
     Init_Options_At_Program_Start();
-    clearAllCellChecks();
     for (int i = 0; i < GRID_COUNT; ++i) {
       setupTableGrid(m_grids[i], i);
-      TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
+      modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
     }
   }
   void TearDown() override {
-    TABLE_GRIDS = {};
-    CURRENT_Grid = nullptr;
-    clearAllCellChecks();
     Reset_Options_State();
-    GridColWidthStore = Default_GridColWidthStore();
     ProjectDirTest::TearDown();
   }
   /// A copy of a fixture in the test folder.
@@ -66,20 +61,20 @@ TEST_F(ProjectTablesTest, ProjectRoundTripsUnchangedInBothCodePages) {
     SCOPED_TRACE(cp);
     const std::string f = fixture("project_roundtrip_" + cp + ".VORz");
     const std::string original = slurp(f);
-    PROJECT_MODIFIED = true;
+    modelState().PROJECT_MODIFIED = true;
     ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
-    EXPECT_EQ(slurp(f), original);  // opening writes nothing
-    EXPECT_TRUE(PROJECT_MODIFIED);  // and leaves the flag alone
-    EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, f);
-    EXPECT_EQ(CURRENT_Project_CodePage, cp == "utf8" ? TProjectCodePage::UTF8_ : TProjectCodePage::_1251_);
+    EXPECT_EQ(slurp(f), original);               // opening writes nothing
+    EXPECT_TRUE(modelState().PROJECT_MODIFIED);  // and leaves the flag alone
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, f);
+    EXPECT_EQ(modelState().CURRENT_Project_CodePage, cp == "utf8" ? TProjectCodePage::UTF8_ : TProjectCodePage::_1251_);
     EXPECT_EQ(grid(GRID_SURF).cell(12, 1), "п1");
     EXPECT_EQ(grid(GRID_TKR).cell(7, 3), "тег");
     EXPECT_EQ(grid(GRID_SURF).colWidth(1), 50);
     // Option values are kept as the file holds them, whatever its code page.
-    EXPECT_EQ(Option_Value(OPT_IND_WORKSHOP), cp == "utf8" ? "Цех" : vz::os::utf8ToCp1251("Цех"));
+    EXPECT_EQ(Option_Value(modelState().OPT_IND_WORKSHOP), cp == "utf8" ? "Цех" : vz::os::utf8ToCp1251("Цех"));
     ASSERT_GE(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
     EXPECT_EQ(slurp(f), withProjectName(original, f));
-    EXPECT_EQ(CURRENT_Grid, &grid(GRID_PLN));
+    EXPECT_EQ(modelState().CURRENT_Grid, &grid(GRID_PLN));
     fs::remove(f);
   }
 }
@@ -261,7 +256,7 @@ TEST_F(ProjectTablesTest, StagePlanLineWithoutColonIsReportedAndRead) {
 
 TEST_F(ProjectTablesTest, FailedOpenPutsThePreviousProjectBack) {
   ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(fixture("project_roundtrip_utf8.VORz")), VORZ_OK);
-  const std::string name = CURRENT_VORz_Files.ProjectFile;
+  const std::string name = modelState().CURRENT_VORz_Files.ProjectFile;
   const auto rowsBefore = grid(GRID_SURF).rowCells(2);
   const int codeBefore = checkCode(GRID_SURF, 2, 5);
 
@@ -277,9 +272,9 @@ TEST_F(ProjectTablesTest, FailedOpenPutsThePreviousProjectBack) {
   EXPECT_EQ(grid(GRID_SURF).rowCells(2), rowsBefore);
   EXPECT_EQ(grid(GRID_SURF).rowCount(), 6);
   EXPECT_EQ(checkCode(GRID_SURF, 2, 5), codeBefore);
-  EXPECT_EQ(Option_Value(OPT_IND_LGAUSS), "7");
-  EXPECT_EQ(CURRENT_Project_CodePage, TProjectCodePage::UTF8_);
-  EXPECT_EQ(CURRENT_VORz_Files.ProjectFile, name);
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_LGAUSS), "7");
+  EXPECT_EQ(modelState().CURRENT_Project_CodePage, TProjectCodePage::UTF8_);
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, name);
 
   // A section longer than the tables hold is refused in order, not loaded.
   std::string big = "[OPTIONS]\nLGAUSS=5\n[dimsPARAM]\n";
@@ -356,7 +351,7 @@ TEST_F(ProjectTablesTest, SaveAsWritesColumnWidthsIntoTheNewFile) {
 TEST_F(ProjectTablesTest, OlderColumnStyleTakesTemplateWidthsWithoutWritingTheFile) {
   const std::string tmpl = path("template.VORz");
   put(tmpl, "[GRID_GTKR]\ncw1=77\n");
-  CURRENT_VORz_Files.TemplateFile = tmpl;
+  modelState().CURRENT_VORz_Files.TemplateFile = tmpl;
   const std::string f = path("old.VORz");
   put(f,
       "[COMMONDATA]\nCODEPAGE=1251\nCOLUMNSSTYLE=OLD\n[GRID_GTKR]\ncw1=11\n[GRID_GSURF]\ncw1=12\n[OPTIONS]\nLGAUSS="
@@ -370,10 +365,10 @@ TEST_F(ProjectTablesTest, OlderColumnStyleTakesTemplateWidthsWithoutWritingTheFi
 
 TEST_F(ProjectTablesTest, CaptionNamesTheOpenProject) {
   std::string caption;
-  MainForm_SetCaption = [&](const std::string& c) { caption = c; };
+  modelState().MainForm_SetCaption = [&](const std::string& c) { caption = c; };
   const std::string f = fixture("project_roundtrip_utf8.VORz");
   ASSERT_EQ(Open_VORz_File_and_Set_MainCaption(f), VORZ_OK);
-  MainForm_SetCaption = nullptr;
+  modelState().MainForm_SetCaption = nullptr;
   EXPECT_EQ(caption, "«VORTENA-Новарил ТМ» 13.9 доZарь - " + f);
 }
 

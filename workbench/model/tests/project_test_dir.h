@@ -1,8 +1,9 @@
 #pragma once
 // The common frame of the tests that work on project files: a scratch folder
-// of each test's own, the project files' state reset on both sides of the
-// test, and the small file helpers these tests share.
+// of each test's own, the model's state and the project files' state reset on
+// both sides of the test, and the small file helpers these tests share.
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ class ProjectDirTest : public ::testing::Test {
   explicit ProjectDirTest(std::string prefix) : m_prefix(std::move(prefix)) {}
 
   void SetUp() override {
+    resetModelState();
     Reset_VORz_Files_State();
     std::random_device rd;
     m_root = std::filesystem::temp_directory_path() / (m_prefix + std::to_string(rd()));
@@ -31,6 +33,7 @@ class ProjectDirTest : public ::testing::Test {
     m_dir = m_root.string() + "/";
   }
   void TearDown() override {
+    resetModelState();
     Reset_VORz_Files_State();
     std::error_code ec;
     // A test may have taken the write right from its folder.

@@ -1,5 +1,6 @@
 #include "workbench/model/settings_file.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/tests/project_test_dir.h"
 #include "workbench/os/dialog_service.h"
@@ -33,7 +34,7 @@ class SettingsFileTest : public testing::ProjectDirTest {
   SettingsFileTest() : ProjectDirTest("vz_set_test_") {}
   void SetUp() override {
     ProjectDirTest::SetUp();
-    CURRENT_VORz_Files.ConfigDir = m_dir;
+    modelState().CURRENT_VORz_Files.ConfigDir = m_dir;
     m_file = m_root.string() + "/VORTENA-Z-util.cfg";
   }
   void TearDown() override {
@@ -75,7 +76,7 @@ TEST_F(SettingsFileTest, FirstStartAsksOnceAndMarksTheFile) {
 TEST_F(SettingsFileTest, OnlyAnEmptyCodePageIsReplaced) {
   put("[TEST]\nVARNAME=x\n[COMMONDATA]\nCODEPAGE=1251\n");
   EXPECT_TRUE(open().empty());
-  EXPECT_EQ(SETTINGS_Ini->readString("COMMONDATA", "CODEPAGE"), "1251");
+  EXPECT_EQ(modelState().SETTINGS_Ini->readString("COMMONDATA", "CODEPAGE"), "1251");
   put("[TEST]\nVARNAME=x\n[COMMONDATA]\nCODEPAGE=\n");
   open();
   EXPECT_EQ(slurp(m_file), "[TEST]\nVARNAME=x\n\n[COMMONDATA]\nCODEPAGE=UTF8\n");
@@ -101,9 +102,9 @@ TEST_F(SettingsFileTest, CommentsAndStrayLinesAreGoneAfterTheNextWrite) {
   open();
   WriteSettingsValue("TEST", "OTHER", "\"quoted\"");
   EXPECT_EQ(slurp(m_file), "[TEST]\nVARNAME=x\nOTHER=\"quoted\"\n\n[COMMONDATA]\nCODEPAGE=UTF8\n");
-  EXPECT_EQ(SETTINGS_Ini->readString("TEST", "OTHER"), "\"quoted\"");
+  EXPECT_EQ(modelState().SETTINGS_Ini->readString("TEST", "OTHER"), "\"quoted\"");
   open();
-  EXPECT_EQ(SETTINGS_Ini->readString("TEST", "OTHER"), "quoted") << "quotes go when the file is read";
+  EXPECT_EQ(modelState().SETTINGS_Ini->readString("TEST", "OTHER"), "quoted") << "quotes go when the file is read";
 }
 
 TEST_F(SettingsFileTest, RecentProjectsAtMostEightNewestFirstNoRepeats) {
@@ -123,7 +124,7 @@ TEST_F(SettingsFileTest, RecentProjectsAtMostEightNewestFirstNoRepeats) {
   EXPECT_EQ(readRecentProjects(), (std::vector<std::string>{"/a.VORz", "/b.VORz", "/c.VORz"}));
 
   writeRecentProjects({});
-  EXPECT_FALSE(SETTINGS_Ini->sectionExists("OPENRECENT"));
+  EXPECT_FALSE(modelState().SETTINGS_Ini->sectionExists("OPENRECENT"));
   EXPECT_EQ(slurp(m_file), kFirstStartFile);
 }
 

@@ -1,7 +1,7 @@
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
-#include "workbench/model/project_state.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/tests/contour_test_util.h"
 #include "workbench/model/ttp_file.h"
@@ -19,27 +19,16 @@ const std::filesystem::path kData = VZ_TEST_DATA_DIR;
 struct KernelImports : ::testing::Test {
   GridModel pln, ttr;
   std::filesystem::path dir = scratchDir("imports");
-  std::string savedPln, savedTtp;
   void SetUp() override {
+    resetModelState();
     setupTableGrid(pln, GRID_PLN);
     setupTableGrid(ttr, GRID_TTR);
-    TABLE_GRIDS[GRID_PLN] = &pln;
-    TABLE_GRIDS[GRID_TTR] = &ttr;
-    savedPln = KERNEL_WORK_FILES[kwfPLN];
-    savedTtp = KERNEL_WORK_FILES[kwfTTP];
-    KERNEL_WORK_FILES[kwfPLN] = (dir / "VORTENA.PLN").string();
-    KERNEL_WORK_FILES[kwfTTP] = (dir / "VORTENA.TTP").string();
-    ClearProjectModified();
+    modelState().TABLE_GRIDS[GRID_PLN] = &pln;
+    modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
+    modelState().KERNEL_WORK_FILES[kwfPLN] = (dir / "VORTENA.PLN").string();
+    modelState().KERNEL_WORK_FILES[kwfTTP] = (dir / "VORTENA.TTP").string();
   }
-  void TearDown() override {
-    KERNEL_WORK_FILES[kwfPLN] = savedPln;
-    KERNEL_WORK_FILES[kwfTTP] = savedTtp;
-    TABLE_GRIDS[GRID_PLN] = TABLE_GRIDS[GRID_TTR] = nullptr;
-    CURRENT_Grid = nullptr;
-    clearAllCellChecks();
-    Clear_PLN_Array();
-    ClearProjectModified();
-  }
+  void TearDown() override { resetModelState(); }
   std::vector<std::string> lines(const std::filesystem::path& p) {
     std::vector<std::string> out;
     std::istringstream in(readText(p));
@@ -52,7 +41,7 @@ struct KernelImports : ::testing::Test {
 }  // namespace
 
 TEST_F(KernelImports, PlanFileSizesAndBlankLines) {
-  const std::string file = KERNEL_WORK_FILES[kwfPLN];
+  const std::string file = modelState().KERNEL_WORK_FILES[kwfPLN];
   EXPECT_EQ(Load_Kernod_PLN_File_To_GPLN(), PLN_LOAD_NO_FILE);
   EXPECT_EQ(Get_PLN_ERROR_STR(PLN_LOAD_NO_FILE), "Файл этапов обработки не сформирован:\n" + file);
   const std::string row = lines(kData / "kernel_plan.PLN")[0];
@@ -64,7 +53,7 @@ TEST_F(KernelImports, PlanFileSizesAndBlankLines) {
   EXPECT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
   EXPECT_EQ(pln.rowCount(), 2);
   EXPECT_EQ(pln.cell(1, 1), "3");
-  EXPECT_TRUE(PROJECT_MODIFIED);
+  EXPECT_TRUE(modelState().PROJECT_MODIFIED);
 
   std::filesystem::copy_file(kData / "kernel_plan.PLN", file, std::filesystem::copy_options::overwrite_existing);
   EXPECT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
@@ -80,13 +69,13 @@ TEST_F(KernelImports, PlanFileSizesAndBlankLines) {
 
   writeText(file, row + "\n" + row.substr(0, 200) + " x\n");
   EXPECT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
-  EXPECT_EQ(PLN_COUNT, 2) << "the row that failed to read stays counted";
+  EXPECT_EQ(modelState().PLN_COUNT, 2) << "the row that failed to read stays counted";
   writeText(file, std::string(430, ' ') + "\n");
   EXPECT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0) << "a row without numbers still makes a grid row";
 }
 
 TEST_F(KernelImports, PlanRoundTripThroughTheProject) {
-  std::filesystem::copy_file(kData / "kernel_plan.PLN", KERNEL_WORK_FILES[kwfPLN]);
+  std::filesystem::copy_file(kData / "kernel_plan.PLN", modelState().KERNEL_WORK_FILES[kwfPLN]);
   ASSERT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
   const std::string project = (dir / "P.VORz").string();
   {
@@ -109,13 +98,13 @@ TEST_F(KernelImports, PlanRoundTripThroughTheProject) {
 }
 
 TEST_F(KernelImports, TechnologyByStagesIntoTheTable) {
-  const std::string file = KERNEL_WORK_FILES[kwfTTP];
+  const std::string file = modelState().KERNEL_WORK_FILES[kwfTTP];
   EXPECT_EQ(Load_Kernod_TTP_File_To_GTTR(), TTP_LOAD_NO_FILE);
   std::filesystem::copy_file(kData / "kernel_stages.TTP", file);
   ttr.setRowCount(3);
   ttr.setCell(5, 2, "old");
   ASSERT_EQ(Load_Kernod_TTP_File_To_GTTR(), 0);
-  EXPECT_TRUE(PROJECT_MODIFIED);
+  EXPECT_TRUE(modelState().PROJECT_MODIFIED);
   ASSERT_EQ(ttr.rowCount(), 5) << "three rows and the empty one";
   const std::vector<std::string> first = {"Т01", "10",   "1",     "",           "1", "2", "40.5", "0.1", "-0.1", "12",
                                           "0.2", "15.5", "Т0301", "деталь.dwg", "",  "",  "",     "",    ""};
@@ -152,7 +141,7 @@ TEST_F(KernelImports, OneRowPlanIsOneLineOf420Characters) {
   EXPECT_EQ(text.substr(0, 30), "         4         4        14");
   EXPECT_EQ(text.back(), '\n');
   // Read back as the kernel's plan file, the line gives the same row.
-  KERNEL_WORK_FILES[kwfPLN] = out;
+  modelState().KERNEL_WORK_FILES[kwfPLN] = out;
   ASSERT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
   EXPECT_EQ(pln.rowCount(), 2);
   EXPECT_EQ(pln.cell(2, 1), "14");

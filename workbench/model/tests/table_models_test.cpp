@@ -2,6 +2,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 
@@ -18,7 +19,7 @@ struct GridFixture : ::testing::Test {
     table = t;
     setupTableGrid(grid, t);
     grid.setRowCount(1);
-    TABLE_GRIDS[t] = &grid;
+    modelState().TABLE_GRIDS[t] = &grid;
   }
   void addRow(const std::vector<std::string>& cells) {
     const int r = grid.rowCount();
@@ -26,9 +27,7 @@ struct GridFixture : ::testing::Test {
     for (std::size_t c = 0; c < cells.size(); ++c) grid.setCell(static_cast<int>(c), r, cells[c]);
   }
   void TearDown() override {
-    TABLE_GRIDS[table] = nullptr;
-    CURRENT_Grid = nullptr;
-    clearTableModels();
+    resetModelState();
     vz::os::Show_and_Clear_LASTERROR();
   }
 };
@@ -45,8 +44,8 @@ TEST_F(GridFixture, SurfacesModelShiftedAndDegenerateReported) {
   addRow({"", "", "ОТВ", "2", "", "", "30", "8", "50", "9"});  // surface 0
   addRow({"", "7", "ОСЬ", "0", "", "", "6", "6", "6", "6"});
   EXPECT_EQ(Load_GSURF_To_DETAIL_SURF_GRID_Model(), 0);
-  EXPECT_EQ(CURRENT_Grid, &grid);
-  const auto& m = DETAIL_SURF_GRID_Model;
+  EXPECT_EQ(modelState().CURRENT_Grid, &grid);
+  const auto& m = modelState().DETAIL_SURF_GRID_Model;
   ASSERT_EQ(m.Count, 5);
   EXPECT_EQ(m.SurfIDs[0], 4);
   EXPECT_EQ(m.SurfTypes[0], 1);
@@ -70,16 +69,16 @@ TEST_F(GridFixture, SurfacesModelShiftedAndDegenerateReported) {
 TEST_F(GridFixture, EmptySurfacesTable) {
   use(GRID_SURF);
   EXPECT_EQ(Load_GSURF_To_DETAIL_SURF_GRID_Model(), 0);
-  EXPECT_EQ(DETAIL_SURF_GRID_Model.Count, 0);
-  EXPECT_FLOAT_EQ(DETAIL_SURF_GRID_Model.MinX, 65535.0f);
-  EXPECT_FLOAT_EQ(DETAIL_SURF_GRID_Model.MaxX, -131070.0f);
+  EXPECT_EQ(modelState().DETAIL_SURF_GRID_Model.Count, 0);
+  EXPECT_FLOAT_EQ(modelState().DETAIL_SURF_GRID_Model.MinX, 65535.0f);
+  EXPECT_FLOAT_EQ(modelState().DETAIL_SURF_GRID_Model.MaxX, -131070.0f);
 }
 
 TEST_F(GridFixture, MoreThan300SurfacesRefused) {
   use(GRID_SURF);
   for (int i = 1; i <= 301; ++i) addRow({"", std::to_string(i), "ЛВ", "0", "", "", "0", "0", std::to_string(i), "1"});
   EXPECT_EQ(Load_GSURF_To_DETAIL_SURF_GRID_Model(), 0);
-  EXPECT_EQ(DETAIL_SURF_GRID_Model.Count, 300);
+  EXPECT_EQ(modelState().DETAIL_SURF_GRID_Model.Count, 300);
 }
 
 TEST_F(GridFixture, DrawingModelFromGrid) {
@@ -90,7 +89,7 @@ TEST_F(GridFixture, DrawingModelFromGrid) {
   addRow({"", "0", "5", "10", "", "", "", "", "", "", "", ""});     // left out like the saver does
   addRow({"*", "4", "5", "50h7", "", "", "", "", "", "", "", ""});  // commented
   ASSERT_EQ(Make_TKR_Dims_Model_From_GTKR(), 4);
-  const auto& a = TKR_Dims_Model[0];
+  const auto& a = modelState().TKR_Dims_Model[0];
   EXPECT_EQ(a.NOP, -1000);
   EXPECT_EQ(a.NOM, "25");
   EXPECT_EQ(a.ZNAK, -1);
@@ -100,17 +99,17 @@ TEST_F(GridFixture, DrawingModelFromGrid) {
   EXPECT_FLOAT_EQ(a.DIMTEXTY, -11111.0f);
   EXPECT_EQ(a.CAD_ID, "id");
   EXPECT_EQ(a.ROWID, 1);
-  const auto& b = TKR_Dims_Model[1];
+  const auto& b = modelState().TKR_Dims_Model[1];
   EXPECT_EQ(b.DTYPE, 200);
   EXPECT_EQ(b.KR, 3);
-  EXPECT_EQ(TKR_Dims_Model[2].NR, 0);
-  EXPECT_EQ(TKR_Dims_Model[2].KR, 0);
-  const auto& c = TKR_Dims_Model[3];
+  EXPECT_EQ(modelState().TKR_Dims_Model[2].NR, 0);
+  EXPECT_EQ(modelState().TKR_Dims_Model[2].KR, 0);
+  const auto& c = modelState().TKR_Dims_Model[3];
   EXPECT_EQ(c.DNAME, "*");
   EXPECT_EQ(c.IT, "h7");
   EXPECT_EQ(c.ROWID, 5);
   Set_TKR_Dims_Model_NOP(0);
-  EXPECT_EQ(TKR_Dims_Model[3].NOP, 0);
+  EXPECT_EQ(modelState().TKR_Dims_Model[3].NOP, 0);
 }
 
 TEST(DimRecordFixups, RunoutFields) {
@@ -141,18 +140,18 @@ TEST_F(GridFixture, DimensionModelsThroughATemporaryProject) {
   addRow({"", "1", "2", "50", "0.1", "-0.1", "", "", "", "", "", ""});
   addRow({"", "2", "3", "D30h7", "0", "-0.021", "", "", "", "", "", ""});
   ASSERT_EQ(Load_GTKR_To_TKR_Dims_Model(), 2);
-  EXPECT_EQ(TKR_Dims_Model[1].NOM, "D30h7");
-  EXPECT_EQ(TKR_Dims_Model[1].NR, 2);
-  EXPECT_EQ(TKR_Dims_Model[0].NOP, -1000);
+  EXPECT_EQ(modelState().TKR_Dims_Model[1].NOM, "D30h7");
+  EXPECT_EQ(modelState().TKR_Dims_Model[1].NR, 2);
+  EXPECT_EQ(modelState().TKR_Dims_Model[0].NOP, -1000);
 
   addRow({"", "3", "4", "20", "abc", "", "", "", "", "", "", ""});  // a deviation that is no number
   vz::os::LogCapture log;
   EXPECT_EQ(Load_GTKR_To_TKR_Dims_Model(), 1);
   EXPECT_TRUE(log.contains("{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: "));
-  EXPECT_EQ(TKR_Dims_Model.size(), 3u);
+  EXPECT_EQ(modelState().TKR_Dims_Model.size(), 3u);
   clearAllCellChecks();
 
-  TABLE_GRIDS[GRID_TKR] = nullptr;
+  modelState().TABLE_GRIDS[GRID_TKR] = nullptr;
   EXPECT_EQ(Load_GTKR_To_TKR_Dims_Model(), -1);
   EXPECT_TRUE(log.contains("{ERR}SAVE TKR ERROR: DIMS_VORz_File"));
 }

@@ -1,6 +1,7 @@
 #include "workbench/model/ttr_operations.h"
 
 #include "workbench/model/model_readers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace {
 struct TechnologyTable : ::testing::Test {
   GridModel g;
   void SetUp() override {
+    resetModelState();
     setupTableGrid(g, GRID_TTR);
     g.setRowCount(1);
     Set_TKR_TTR_Grids(nullptr, &g);
@@ -24,12 +26,8 @@ struct TechnologyTable : ::testing::Test {
     row({"", "", "5"});
     row({"", "30", "6"});
     row({"", "", ""});
-    TTR_DimRowMap.clear();
   }
-  void TearDown() override {
-    clearTtrOperations();
-    TTR_DimRowMap.clear();
-  }
+  void TearDown() override { resetModelState(); }
   void row(const std::vector<std::string>& cells) {
     const int r = g.rowCount();
     g.setRowCount(r + 1);
@@ -62,9 +60,9 @@ TEST(OperationTexts, SignedNumbersAndControlLetters) {
 
 TEST_F(TechnologyTable, ScanInsertDeleteRename) {
   Build_GTTR_Oper_Index_and_Check_NOP(true, true);
-  EXPECT_EQ(GTTR_Index.OperList, (std::vector<std::string>{"10", "20", "30"}));
-  EXPECT_EQ(GTTR_Index.NopList, (std::vector<std::string>{"10", "20", "30"}));
-  EXPECT_EQ(GTTR_Index.DataRowCount, 6);
+  EXPECT_EQ(modelState().GTTR_Index.OperList, (std::vector<std::string>{"10", "20", "30"}));
+  EXPECT_EQ(modelState().GTTR_Index.NopList, (std::vector<std::string>{"10", "20", "30"}));
+  EXPECT_EQ(modelState().GTTR_Index.DataRowCount, 6);
   EXPECT_TRUE(Is_Oper_In_GTTR_OperList("020"));
   EXPECT_FALSE(Is_Oper_In_GTTR_OperList("25"));
 
@@ -96,10 +94,10 @@ TEST_F(TechnologyTable, ControlAndCommentedOperationsInTheScan) {
   g.setCell(1, 4, "20К");
   g.setCell(0, 6, "*");  // operation 30 is all commented
   Build_GTTR_Oper_Index_and_Check_NOP(false, false);
-  EXPECT_EQ(GTTR_Index.OperList, (std::vector<std::string>{"10"}));
-  EXPECT_EQ(GTTR_Index.NopList, (std::vector<std::string>{"10", "-20", "30"}));
+  EXPECT_EQ(modelState().GTTR_Index.OperList, (std::vector<std::string>{"10"}));
+  EXPECT_EQ(modelState().GTTR_Index.NopList, (std::vector<std::string>{"10", "-20", "30"}));
   Build_GTTR_Oper_Index_and_Check_NOP(true, false);
-  EXPECT_EQ(GTTR_Index.OperList, (std::vector<std::string>{"10", "-20"}));
+  EXPECT_EQ(modelState().GTTR_Index.OperList, (std::vector<std::string>{"10", "-20"}));
   Delete_Oper_Rows_in_GTTR(10);
   EXPECT_EQ(column(4), (std::vector<std::string>{"4", "5", "6", ""})) << "10K stays when 10 goes";
 
@@ -122,7 +120,7 @@ TEST_F(TechnologyTable, ReplaceByRowIdAndNamesIntoColumnZero) {
   EXPECT_TRUE(log.contains("строки 99 нет в таблице технологии"));
   EXPECT_TRUE(log.contains("ERROR col index for IDTTRRAW!!!"));
 
-  TTR_DimRowMap = {4, 6, 40};
+  modelState().TTR_DimRowMap = {4, 6, 40};
   EXPECT_EQ(Get_GTTR_Row_via_TTR_Dim_Index(0), 0);
   EXPECT_EQ(Get_GTTR_Row_via_TTR_Dim_Index(2), 6);
   Load_DIMnames_Rows_In0columnGTTR(g, {{{12, "Т0401"}, {0, "1"}, {1, "20"}},
@@ -152,11 +150,11 @@ TEST_F(TechnologyTable, GridValuesAndMarks) {
   Fill_CheckGroup_With_GTTR_Opers(group);
   EXPECT_EQ(group.Checked, (std::vector<bool>{false, true, true})) << "the ticks are kept";
   Set_GTTR_Rows_Mark_via_CheckGroup(group, 3);
-  EXPECT_EQ(GTTR_Index.RowMarks[1], 0);
-  EXPECT_EQ(GTTR_Index.RowMarks[4], 3);
-  EXPECT_EQ(GTTR_Index.RowMarks[6], 3);
+  EXPECT_EQ(modelState().GTTR_Index.RowMarks[1], 0);
+  EXPECT_EQ(modelState().GTTR_Index.RowMarks[4], 3);
+  EXPECT_EQ(modelState().GTTR_Index.RowMarks[6], 3);
   Set_GTTR_Rows_Mark_via_CheckGroup(group, 0);
-  EXPECT_EQ(GTTR_Index.RowMarks[4], 0);
+  EXPECT_EQ(modelState().GTTR_Index.RowMarks[4], 0);
   Fill_CheckGroup_With_GTTR_Opers(group);
   EXPECT_TRUE(group.Items.empty());
 }

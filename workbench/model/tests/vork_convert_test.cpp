@@ -1,6 +1,7 @@
 #include "workbench/model/vork_convert.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/tests/project_test_dir.h"
@@ -40,8 +41,7 @@ TEST_F(VorkConvertTest, ConvertedProjectOpensInTheTables) {
   EXPECT_EQ(grids[1].cell(3, 2), "40h7");
   EXPECT_EQ(grids[2].cell(1, 2), "010К");
   EXPECT_EQ(grids[2].cell(6, 1), "80");
-  clearAllCellChecks();
-  CURRENT_Grid = nullptr;
+  resetModelState();
 }
 
 TEST_F(VorkConvertTest, MissingOldFileOrUnwritableNewFile) {

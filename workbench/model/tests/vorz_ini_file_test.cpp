@@ -1,5 +1,6 @@
 #include "workbench/model/vorz_ini_file.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/tests/project_test_dir.h"
 #include "workbench/os/log.h"
@@ -59,7 +60,7 @@ TEST_F(VORzIniFileTest, Cp1251ProjectStoresOneByteAndReadsItBack) {
   auto back = Open_VORz_IniFile_For_Read(p);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->WriteMode, 0);
-  EXPECT_EQ(CURRENT_Project_CodePage, TProjectCodePage::_1251_) << "the file states its own code page";
+  EXPECT_EQ(modelState().CURRENT_Project_CodePage, TProjectCodePage::_1251_) << "the file states its own code page";
   EXPECT_EQ(CP_read_From_Ini(back->readString("GRID_GDETAIL", "1")), "Ж");
 }
 
@@ -74,7 +75,7 @@ TEST_F(VORzIniFileTest, Utf8ProjectKeepsUtf8) {
   Set_Project_CodePage("1251");
   auto back = Open_VORz_IniFile_For_Read(p);
   ASSERT_TRUE(back);
-  EXPECT_EQ(CURRENT_Project_CodePage, TProjectCodePage::UTF8_);
+  EXPECT_EQ(modelState().CURRENT_Project_CodePage, TProjectCodePage::UTF8_);
   EXPECT_EQ(CP_read_From_Ini(back->readString("S", "K")), "Жёлоб");
 }
 
@@ -122,13 +123,13 @@ TEST_F(VORzIniFileTest, FileWithoutCodePageKeepsTheCurrentOne) {
   put(p, "[OPTIONS]\nA=1\n");
   Set_Project_CodePage("866");
   auto ini = TVORz_IniFile::CreateForRead(p);
-  EXPECT_EQ(CURRENT_Project_CodePage, TProjectCodePage::_866_);
+  EXPECT_EQ(modelState().CURRENT_Project_CodePage, TProjectCodePage::_866_);
   EXPECT_FALSE(Open_VORz_IniFile_For_Read(m_dir + "missing.VORz"));
 }
 
 TEST_F(VORzIniFileTest, OlderProjectGetsTheTemplateColumnLayoutsInMemoryOnly) {
-  CURRENT_VORz_Files.TemplateFile = m_dir + "VORTENA_VORz-u.INI";
-  put(CURRENT_VORz_Files.TemplateFile,
+  modelState().CURRENT_VORz_Files.TemplateFile = m_dir + "VORTENA_VORz-u.INI";
+  put(modelState().CURRENT_VORz_Files.TemplateFile,
       "[COMMONDATA]\nCODEPAGE=UTF8\n[GRID_GTKR]\n; widths\n0=40\n1=55\n[GRID_GTTR]\n0=30\n[OPTIONS]\nX=1\n");
   const std::string p = m_dir + "old.VORz";
   const std::string content = "[COMMONDATA]\nCODEPAGE=UTF8\n; kept on opening\n[GRID_GTKR]\n0=1\n9=9\n[OPTIONS]\nA=1\n";
@@ -143,7 +144,7 @@ TEST_F(VORzIniFileTest, OlderProjectGetsTheTemplateColumnLayoutsInMemoryOnly) {
 
   // Without a template the old layouts are only erased, in memory too.
   Reset_VORz_IniFile_State();
-  CURRENT_VORz_Files.TemplateFile = m_dir + "missing.INI";
+  modelState().CURRENT_VORz_Files.TemplateFile = m_dir + "missing.INI";
   put(p, "[GRID_GTTR]\n0=1\n[OPTIONS]\nA=1\n");
   ini = Open_VORz_IniFile_For_Read(p);
   ASSERT_TRUE(ini);

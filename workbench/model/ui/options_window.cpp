@@ -1,9 +1,11 @@
 #include "workbench/model/ui/options_window.h"
 
+#include "workbench/model/model_state.h"
 #include "workbench/model/options_dialog.h"
 #include "workbench/model/part_contour.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/table_models.h"
+#include "workbench/model/ui/model_ui_state.h"
 #include "workbench/os/dialog_service.h"
 
 #include <QApplication>
@@ -24,8 +26,6 @@
 #include <filesystem>
 
 namespace vz::model::ui {
-
-Tfrm_all_Options* frm_all_Options = nullptr;
 
 namespace {
 
@@ -146,7 +146,7 @@ Tfrm_all_Options::Tfrm_all_Options(QWidget* parent) : QDialog(parent) {
 
 Tfrm_all_Options::~Tfrm_all_Options() {
   if (Get_Options_GUI_Form() == &optionsForm()) Set_Options_GUI_Form(nullptr);
-  if (frm_all_Options == this) frm_all_Options = nullptr;
+  if (modelUiState().frm_all_Options == this) modelUiState().frm_all_Options = nullptr;
 }
 
 QWidget* Tfrm_all_Options::control(const char* name) const { return findChild<QWidget*>(name); }
@@ -230,7 +230,7 @@ void Tfrm_all_Options::btn_OptimizationSampleClick() { frm_image_optimization->e
 
 void Tfrm_all_Options::act_MAKE_ZAG_FROM_TKRExecute() {
   if (vz::os::AskYesNoMsg(kMakeZagQuestion) != vz::os::mrYes) return;
-  const std::string name = GetVORzTempFileNameUTF8(CURRENT_VORz_Files.TempDir, "DIM", ".expCAD");
+  const std::string name = GetVORzTempFileNameUTF8(modelState().CURRENT_VORz_Files.TempDir, "DIM", ".expCAD");
   Load_GTKR_To_TKR_Dims_Model();
   Set_TKR_Dims_Model_NOP(0);
   if (Make_ZAG_DIM_File_via_GTKR(name) < 0) return;
@@ -254,8 +254,8 @@ void Tfrm_all_Options::Notes_RTF_IMG_Load_FirstTime(const std::string& FileName)
 }
 
 void Tfrm_all_Options::unloadToTable() {
-  UnLoad_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, optionsForm(), vnvxOPTIONS);
-  UnLoad_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, optionsForm(), vnvxOPTIONS);
+  UnLoad_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, optionsForm(), modelState().vnvxOPTIONS);
+  UnLoad_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, optionsForm(), modelState().vnvxOPTIONS);
 }
 
 void Tfrm_all_Options::showEvent(QShowEvent* event) {

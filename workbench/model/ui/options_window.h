@@ -129,7 +129,4 @@ class Tfrm_all_Options : public QDialog {
   QWidget *m_pnlBienDet = nullptr, *m_pnlBienZag = nullptr, *m_pnlBienBase = nullptr, *m_pnlTechBien = nullptr;
 };
 
-/// The one window of the run (none until the dialog mode makes it).
-extern Tfrm_all_Options* frm_all_Options;
-
 }  // namespace vz::model::ui

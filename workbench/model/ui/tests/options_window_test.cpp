@@ -4,11 +4,12 @@
 
 #include "workbench/model/ui/options_window.h"
 
+#include "workbench/model/model_state.h"
+#include "workbench/model/ui/tests/qt_test_app.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -20,20 +21,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace vz::model::ui {
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "vz_model_ui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
+using testing::app;
 
 QString artefact(const char* name) {
   const auto dir = std::filesystem::path(VZ_BIN_DIR).parent_path() / "artefacts";
@@ -47,7 +40,7 @@ class OptionsWindow : public ::testing::Test {
     app();
     Reset_Options_State();
     Init_Options_At_Program_Start();
-    Reset_Options_To_Defaults(vnvxOPTIONS);
+    Reset_Options_To_Defaults(modelState().vnvxOPTIONS);
     window = std::make_unique<Tfrm_all_Options>();
     Set_Options_GUI_Form(&window->optionsForm());
   }
@@ -56,11 +49,13 @@ class OptionsWindow : public ::testing::Test {
     Reset_Options_State();
   }
   std::string& value(std::string_view section, const char* key) {
-    return vnvxOPTIONS[static_cast<std::size_t>(Get_Option_Index(section, key, vnvxOPTIONS))].Value;
+    return modelState()
+        .vnvxOPTIONS[static_cast<std::size_t>(Get_Option_Index(section, key, modelState().vnvxOPTIONS))]
+        .Value;
   }
   void load() {
-    Load_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, window->optionsForm(), vnvxOPTIONS);
-    Load_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, window->optionsForm(), vnvxOPTIONS);
+    Load_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, window->optionsForm(), modelState().vnvxOPTIONS);
+    Load_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, window->optionsForm(), modelState().vnvxOPTIONS);
   }
   template <typename W>
   W* w(const char* name) {
@@ -75,7 +70,7 @@ class OptionsWindow : public ::testing::Test {
 TEST_F(OptionsWindow, EveryOptionWithAControlClassHasItsControl) {
   // The table names the options that a control shows; the window must carry
   // each of them under the key's name, or the binding silently skips it.
-  for (const TvnvxOPTION& o : vnvxOPTIONS) {
+  for (const TvnvxOPTION& o : modelState().vnvxOPTIONS) {
     if (o.ControlClass.empty() || o.Key.str() == "BIEN_ZAG") continue;
     EXPECT_NE(window->control(o.Key.str().c_str()), nullptr) << o.Key.str();
   }
