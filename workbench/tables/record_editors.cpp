@@ -5,6 +5,7 @@
 #include "workbench/os/dialog_service.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vz::tables {
 
@@ -42,6 +43,64 @@ int getSurfType(const TSurfEditState& form) {
   return 0;
 }
 
+// ---- the field tables: one row per record field and its control, used both ways ----
+
+/// An integer field shown as its decimal text; a text that is no number reads back as `unread`.
+template <class Record, class Form>
+struct TIntField {
+  std::int32_t Record::*field;
+  std::string Form::*control;
+  std::int32_t unread;
+};
+
+/// A text field of a dimension record; it reads back cut to its 50 characters.
+struct TDimTextField {
+  TModelstring50 TDimensionAndBienItemSet::*field;
+  std::string TDimEditState::*control;
+};
+
+constexpr TIntField<TCTRline, TSurfEditState> kSurfIntFields[] = {
+    {&TCTRline::sID, &TSurfEditState::edSurfID, 0},
+    {&TCTRline::sNear1, &TSurfEditState::edNearSURF1, 0},
+    {&TCTRline::sNear2, &TSurfEditState::edNearSURF2, 0},
+    {&TCTRline::sIT, &TSurfEditState::edIT, 0},
+};
+
+constexpr TIntField<TDimensionAndBienItemSet, TDimEditState> kDimIntFields[] = {
+    {&TDimensionAndBienItemSet::NR, &TDimEditState::edSurfNR, -1},
+    {&TDimensionAndBienItemSet::KR, &TDimEditState::edSurfKR, -1},
+    {&TDimensionAndBienItemSet::SEQNO, &TDimEditState::edSeqNo, 0},
+    {&TDimensionAndBienItemSet::TMAR, &TDimEditState::edTmar, 0},
+};
+
+constexpr TDimTextField kDimTextFields[] = {
+    {&TDimensionAndBienItemSet::NOM, &TDimEditState::edDimNom},
+    {&TDimensionAndBienItemSet::BO, &TDimEditState::edDimBO},
+    {&TDimensionAndBienItemSet::HO, &TDimEditState::edDimHO},
+    {&TDimensionAndBienItemSet::ZMIN, &TDimEditState::edZmin},
+    {&TDimensionAndBienItemSet::IT, &TDimEditState::edIT},
+    {&TDimensionAndBienItemSet::RARZ, &TDimEditState::edRARZ},
+};
+
+/// The texts the board hands the dimension editor and takes back, trimmed both ways.
+constexpr std::pair<std::string TDimEditStrings::*, std::string TDimEditState::*> kDimStringFields[] = {
+    {&TDimEditStrings::sID, &TDimEditState::edDimID},    {&TDimEditStrings::sNR, &TDimEditState::edSurfNR},
+    {&TDimEditStrings::sKR, &TDimEditState::edSurfKR},   {&TDimEditStrings::sNom, &TDimEditState::edDimNom},
+    {&TDimEditStrings::sBO, &TDimEditState::edDimBO},    {&TDimEditStrings::sHO, &TDimEditState::edDimHO},
+    {&TDimEditStrings::sZmin, &TDimEditState::edZmin},   {&TDimEditStrings::sIT, &TDimEditState::edIT},
+    {&TDimEditStrings::sSeqNo, &TDimEditState::edSeqNo},
+};
+
+template <class Record, class Form, std::size_t N>
+void showInts(Form& form, const Record& rec, const TIntField<Record, Form> (&fields)[N]) {
+  for (const auto& f : fields) form.*f.control = std::to_string(rec.*f.field);
+}
+
+template <class Record, class Form, std::size_t N>
+void readInts(const Form& form, Record& rec, const TIntField<Record, Form> (&fields)[N]) {
+  for (const auto& f : fields) rec.*f.field = GetIntFromStr(form.*f.control, f.unread);
+}
+
 void setSurfDir(TSurfEditState& form, int dir) {
   if (dir >= 0 && dir <= 9) {
     form.rgSurfDirIndex = dir;
@@ -65,23 +124,17 @@ int typeCodeOfIndex(const std::array<int, 6>& types, int index) {
 }
 
 void Set_SurfEdit_Controls_From_CTRline(TSurfEditState& form, const TCTRline& line) {
-  form.edSurfID = std::to_string(line.sID);
+  showInts(form, line, kSurfIntFields);
   setSurfType(form, line.sType);
   setSurfDir(form, line.coordDir);
   form.edZmin = FloatToStrVOR(line.sZmin, "0.00");
-  form.edIT = std::to_string(line.sIT);
-  form.edNearSURF1 = std::to_string(line.sNear1);
-  form.edNearSURF2 = std::to_string(line.sNear2);
 }
 
 void Get_CTRline_From_SurfEdit_Controls(const TSurfEditState& form, TCTRline& line) {
   Init_CTRline(line);
-  line.sID = GetIntFromStr(form.edSurfID, 0);
+  readInts(form, line, kSurfIntFields);
   line.sType = getSurfType(form);
   line.coordDir = form.rgSurfDirEnabled ? form.rgSurfDirIndex : -1;
-  line.sNear1 = GetIntFromStr(form.edNearSURF1, 0);
-  line.sNear2 = GetIntFromStr(form.edNearSURF2, 0);
-  line.sIT = GetIntFromStr(form.edIT, 0);
   line.sZmin = static_cast<float>(GetFloatFromStr(form.edZmin, 0.0));
 }
 
@@ -89,67 +142,37 @@ void Set_DimEdit_Controls_From_DimRecord(TDimEditState& form, const TDimensionAn
   form.drawingMode = rec.NOP == DRAWING_OPER;
   form.rgDimTypeIndex = typeIndexOfCode(DIM_EDIT_TYPES, rec.DTYPE);
   form.edDimID = rec.DNAME.str();
-  form.edSurfNR = std::to_string(rec.NR);
-  form.edSurfKR = std::to_string(rec.KR);
+  showInts(form, rec, kDimIntFields);
   form.colorNR = rec.NR > 0 ? DIM_EDIT_VALID_COLOR : DIM_EDIT_INVALID_COLOR;
   form.colorKR = rec.KR > 0 ? DIM_EDIT_VALID_COLOR : DIM_EDIT_INVALID_COLOR;
-  form.edDimNom = rec.NOM.str();
-  form.edDimBO = rec.BO.str();
-  form.edDimHO = rec.HO.str();
-  form.edZmin = rec.ZMIN.str();
-  form.edIT = rec.IT.str();
-  form.edRARZ = rec.RARZ.str();
-  form.edSeqNo = std::to_string(rec.SEQNO);
-  form.edTmar = std::to_string(rec.TMAR);
+  for (const auto& f : kDimTextFields) form.*f.control = (rec.*f.field).str();
 }
 
 void Get_DimRecord_From_DimEdit_Controls(const TDimEditState& form, TDimensionAndBienItemSet& rec) {
   Init_DimensionAndBienItemSet(rec);
   rec.DTYPE = typeCodeOfIndex(DIM_EDIT_TYPES, form.rgDimTypeIndex);
-  rec.NR = GetIntFromStr(form.edSurfNR, -1);
-  rec.KR = GetIntFromStr(form.edSurfKR, -1);
-  rec.NOM = first50(form.edDimNom);
+  readInts(form, rec, kDimIntFields);
+  for (const auto& f : kDimTextFields) rec.*f.field = first50(form.*f.control);
+  // The drawing's dimensions are named by their type and nominal.
   if (form.drawingMode) rec.DNAME = Replace_D_to_DIAM_char(Get_DimPrefix_Via_DimType(rec.DTYPE, true)) + rec.NOM.str();
   else rec.DNAME = form.edDimID;
-  rec.BO = first50(form.edDimBO);
-  rec.HO = first50(form.edDimHO);
-  rec.IT = first50(form.edIT);
-  rec.ZMIN = first50(form.edZmin);
-  rec.RARZ = first50(form.edRARZ);
-  rec.SEQNO = GetIntFromStr(form.edSeqNo, 0);
-  rec.TMAR = GetIntFromStr(form.edTmar, 0);
 }
 
 void Set_DimEdit_Controls_From_Strings(TDimEditState& form, int type, const std::string& sID, const std::string& sNR,
                                        const std::string& sKR, const std::string& sNom, const std::string& sBO,
                                        const std::string& sHO, const std::string& sZmin, const std::string& sIT,
                                        const std::string& sSeqNo, bool clearType) {
+  const TDimEditStrings texts{type, sID, sNR, sKR, sNom, sBO, sHO, sZmin, sIT, sSeqNo};
   form.rgDimTypeIndex = clearType ? -1 : typeIndexOfCode(DIM_EDIT_TYPES, type);
-  form.edDimID = trimmed(sID);
-  form.edSurfNR = trimmed(sNR);
-  form.edSurfKR = trimmed(sKR);
+  for (const auto& [text, control] : kDimStringFields) form.*control = trimmed(texts.*text);
   form.colorNR = surfColor(sNR);
   form.colorKR = surfColor(sKR);
-  form.edDimNom = trimmed(sNom);
-  form.edDimBO = trimmed(sBO);
-  form.edDimHO = trimmed(sHO);
-  form.edZmin = trimmed(sZmin);
-  form.edIT = trimmed(sIT);
-  form.edSeqNo = trimmed(sSeqNo);
 }
 
 TDimEditStrings Get_DimEdit_Controls_To_Strings(const TDimEditState& form) {
   TDimEditStrings s;
   s.type = typeCodeOfIndex(DIM_EDIT_TYPES, form.rgDimTypeIndex);
-  s.sID = trimmed(form.edDimID);
-  s.sNR = trimmed(form.edSurfNR);
-  s.sKR = trimmed(form.edSurfKR);
-  s.sNom = trimmed(form.edDimNom);
-  s.sBO = trimmed(form.edDimBO);
-  s.sHO = trimmed(form.edDimHO);
-  s.sZmin = trimmed(form.edZmin);
-  s.sIT = trimmed(form.edIT);
-  s.sSeqNo = trimmed(form.edSeqNo);
+  for (const auto& [text, control] : kDimStringFields) s.*text = trimmed(form.*control);
   return s;
 }
 

@@ -172,6 +172,11 @@ bool TTableVariants::ask(const std::string& text) const {
   return vz::os::AskQuestionDlg_and_LOG(REPOSIT_CAPTION, text) == vz::os::mrYes;
 }
 
+bool TTableVariants::confirmSlotCommand(const char* text) const {
+  if (!SlotButtonsEnabled() || !mainGrid(m_table)) return false;
+  return ask(text + std::string(REPOSIT_PAGE_CAPTIONS[static_cast<std::size_t>(m_table - 1)]));
+}
+
 void TTableVariants::mainTableChanged(int t) {
   vz::model::SetProjectModified();
   GridModel* g = mainGrid(t);
@@ -181,21 +186,18 @@ void TTableVariants::mainTableChanged(int t) {
 }
 
 bool TTableVariants::bbLoadFromTableClick() {
-  if (!SlotButtonsEnabled() || !mainGrid(m_table)) return false;
-  if (!ask(std::string("Будет проведено копирование таблицы проекта в отсек репозитория.\nСодержимое выбранного "
-                       "отсека репозитория будет заменено таблицей ") +
-           REPOSIT_PAGE_CAPTIONS[static_cast<std::size_t>(m_table - 1)]))
+  if (!confirmSlotCommand("Будет проведено копирование таблицы проекта в отсек репозитория.\nСодержимое выбранного "
+                          "отсека репозитория будет заменено таблицей "))
     return false;
   copyGridContents(*mainGrid(m_table), slotGrid(m_table, m_slot));
   return true;
 }
 
 bool TTableVariants::bbSwapClick() {
-  if (!SlotButtonsEnabled() || !mainGrid(m_table)) return false;
-  if (!ask(std::string("Будет проведен обмен содержимым таблицы проекта и отсека репозитория.\nТаблица проекта будет "
-                       "заменена выбранным отсеком репозитория.\nСодержимое выбранного отсека репозитория будет "
-                       "заменено таблицей ") +
-           REPOSIT_PAGE_CAPTIONS[static_cast<std::size_t>(m_table - 1)]))
+  if (!confirmSlotCommand(
+          "Будет проведен обмен содержимым таблицы проекта и отсека репозитория.\nТаблица проекта будет "
+          "заменена выбранным отсеком репозитория.\nСодержимое выбранного отсека репозитория будет "
+          "заменено таблицей "))
     return false;
   GridModel temp;
   copyGridContents(*mainGrid(m_table), temp);
@@ -206,10 +208,8 @@ bool TTableVariants::bbSwapClick() {
 }
 
 bool TTableVariants::bbUnloadToTableClick() {
-  if (!SlotButtonsEnabled() || !mainGrid(m_table)) return false;
-  if (!ask(std::string("Будет проведено копирование выбранного отсека репозитория в таблицу проекта.\nСодержимое "
-                       "текущей таблицы проекта будет заменено. Целевая таблица ") +
-           REPOSIT_PAGE_CAPTIONS[static_cast<std::size_t>(m_table - 1)]))
+  if (!confirmSlotCommand("Будет проведено копирование выбранного отсека репозитория в таблицу проекта.\nСодержимое "
+                          "текущей таблицы проекта будет заменено. Целевая таблица "))
     return false;
   copyGridContents(slotGrid(m_table, m_slot), *mainGrid(m_table));
   mainTableChanged(m_table);

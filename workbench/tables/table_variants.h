@@ -79,6 +79,9 @@ class TTableVariants {
 
  private:
   bool ask(const std::string& text) const;
+  /// A slot command between the slot and its main table: asked with the
+  /// text followed by the table's caption; false while no slot or table is there.
+  bool confirmSlotCommand(const char* text) const;
   /// A main table changed by the repository: the project is modified and the
   /// table's undo history records it.
   void mainTableChanged(int t);

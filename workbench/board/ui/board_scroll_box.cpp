@@ -32,6 +32,25 @@ board::TShiftState toShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons button
   return s;
 }
 
+namespace {
+
+/// A mouse event as the board's handlers take it: button, shift state and point.
+struct TBoardMouse {
+  board::TMouseButton button;
+  board::TShiftState shift;
+  int x, y;
+};
+
+TBoardMouse boardMouse(const QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  return {toMouseButton(e->button()), toShiftState(e->modifiers(), e->buttons()), p.x(), p.y()};
+}
+
+/// The board's pick state while the box hands it its mouse events, else none.
+board::TEventProc* hookedPickState(bool hooked) { return hooked ? board::boardState().CURRENT_EventProc : nullptr; }
+
+}  // namespace
+
 Qt::CursorShape toCursorShape(int cursor) {
   return cursor == board::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor;
 }
@@ -45,19 +64,16 @@ class BoardLabelEdit : public QLineEdit {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
-    if (m_label.OnMouseDown)
-      m_label.OnMouseDown(m_label, toMouseButton(e->button()), toShiftState(e->modifiers(), e->buttons()),
-                          e->position().toPoint().x(), e->position().toPoint().y());
+    const TBoardMouse m = boardMouse(e);
+    if (m_label.OnMouseDown) m_label.OnMouseDown(m_label, m.button, m.shift, m.x, m.y);
   }
   void mouseMoveEvent(QMouseEvent* e) override {
-    if (m_label.OnMouseMove)
-      m_label.OnMouseMove(m_label, toShiftState(e->modifiers(), e->buttons()), e->position().toPoint().x(),
-                          e->position().toPoint().y());
+    const TBoardMouse m = boardMouse(e);
+    if (m_label.OnMouseMove) m_label.OnMouseMove(m_label, m.shift, m.x, m.y);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (m_label.OnMouseUp)
-      m_label.OnMouseUp(m_label, toMouseButton(e->button()), toShiftState(e->modifiers(), e->buttons()),
-                        e->position().toPoint().x(), e->position().toPoint().y());
+    const TBoardMouse m = boardMouse(e);
+    if (m_label.OnMouseUp) m_label.OnMouseUp(m_label, m.button, m.shift, m.x, m.y);
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (!m_label.OnKeyPress || e->text().isEmpty()) return QLineEdit::keyPressEvent(e);
@@ -295,23 +311,18 @@ void KtmScrollBoxWidget::paintEvent(QPaintEvent*) {
 }
 
 void KtmScrollBoxWidget::mousePressEvent(QMouseEvent* e) {
-  if (PickStateHooked && board::boardState().CURRENT_EventProc)
-    board::boardState().CURRENT_EventProc->ScrollBoxMouseDown(toMouseButton(e->button()),
-                                                              toShiftState(e->modifiers(), e->buttons()),
-                                                              e->position().toPoint().x(), e->position().toPoint().y());
+  const TBoardMouse m = boardMouse(e);
+  if (auto* pick = hookedPickState(PickStateHooked)) pick->ScrollBoxMouseDown(m.button, m.shift, m.x, m.y);
 }
 
 void KtmScrollBoxWidget::mouseMoveEvent(QMouseEvent* e) {
-  if (PickStateHooked && board::boardState().CURRENT_EventProc)
-    board::boardState().CURRENT_EventProc->ScrollBoxMouseMove(toShiftState(e->modifiers(), e->buttons()),
-                                                              e->position().toPoint().x(), e->position().toPoint().y());
+  const TBoardMouse m = boardMouse(e);
+  if (auto* pick = hookedPickState(PickStateHooked)) pick->ScrollBoxMouseMove(m.shift, m.x, m.y);
 }
 
 void KtmScrollBoxWidget::mouseReleaseEvent(QMouseEvent* e) {
-  if (PickStateHooked && board::boardState().CURRENT_EventProc)
-    board::boardState().CURRENT_EventProc->ScrollBoxMouseUp(toMouseButton(e->button()),
-                                                            toShiftState(e->modifiers(), e->buttons()),
-                                                            e->position().toPoint().x(), e->position().toPoint().y());
+  const TBoardMouse m = boardMouse(e);
+  if (auto* pick = hookedPickState(PickStateHooked)) pick->ScrollBoxMouseUp(m.button, m.shift, m.x, m.y);
 }
 
 void KtmScrollBoxWidget::wheelEvent(QWheelEvent* e) {

@@ -32,12 +32,35 @@ namespace {
 QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 void notice(const std::string& text) { vz::os::currentDialogPresenter().showNotice("", text); }
 
-QToolButton* toolButton(QWidget* parent, QLayout* into, const char* hint, const char* glyph) {
-  auto* b = new QToolButton(parent);
-  b->setText(QString::fromUtf8(glyph));
-  b->setToolTip(QString::fromUtf8(hint));
-  into->addWidget(b);
-  return b;
+/// A tool button of the window's bars: its hint, its caption and the command it runs.
+struct TNotesTool {
+  const char* hint;
+  const char* glyph;
+  void (Tfrm_Notes_IMG_RTF::*command)();
+};
+
+constexpr TNotesTool kPictureTools[] = {
+    {"Очистить картинку", "Очистить", &Tfrm_Notes_IMG_RTF::actClearIMGExecute},
+    {"Сохранить картинку в файл", "В файл", &Tfrm_Notes_IMG_RTF::actSaveIMGExecute},
+    {"Загрузить картинку из файла", "Из файла", &Tfrm_Notes_IMG_RTF::actLoadIMGExecute},
+    {"Вставить картинку из буфера обмена", "Из буфера", &Tfrm_Notes_IMG_RTF::actCopyFromClipExecute},
+    {"Скопировать картинку в буфер", "В буфер", &Tfrm_Notes_IMG_RTF::actCopyToClipExecute},
+};
+
+constexpr TNotesTool kTextTools[] = {
+    {"Вставить текст из буфера обмена", "Из буфера", &Tfrm_Notes_IMG_RTF::actPasteRTFExecute},
+    {"Загрузить из RTF-файла", "Из файла", &Tfrm_Notes_IMG_RTF::actLoadRTFExecute},
+};
+
+template <std::size_t N>
+void addTools(Tfrm_Notes_IMG_RTF* window, QWidget* parent, QLayout* into, const TNotesTool (&tools)[N]) {
+  for (const TNotesTool& t : tools) {
+    auto* b = new QToolButton(parent);
+    b->setText(QString::fromUtf8(t.glyph));
+    b->setToolTip(QString::fromUtf8(t.hint));
+    into->addWidget(b);
+    QObject::connect(b, &QToolButton::clicked, window, [window, command = t.command] { (window->*command)(); });
+  }
 }
 
 }  // namespace
@@ -52,16 +75,7 @@ Tfrm_Notes_IMG_RTF::Tfrm_Notes_IMG_RTF(QWidget* parent) : QDialog(parent) {
   auto* panel1 = new QGroupBox("Место для картинки", this);
   auto* p1 = new QVBoxLayout(panel1);
   auto* bar1 = new QHBoxLayout;
-  QObject::connect(toolButton(panel1, bar1, "Очистить картинку", "Очистить"), &QToolButton::clicked, this,
-                   [this] { actClearIMGExecute(); });
-  QObject::connect(toolButton(panel1, bar1, "Сохранить картинку в файл", "В файл"), &QToolButton::clicked, this,
-                   [this] { actSaveIMGExecute(); });
-  QObject::connect(toolButton(panel1, bar1, "Загрузить картинку из файла", "Из файла"), &QToolButton::clicked, this,
-                   [this] { actLoadIMGExecute(); });
-  QObject::connect(toolButton(panel1, bar1, "Вставить картинку из буфера обмена", "Из буфера"), &QToolButton::clicked,
-                   this, [this] { actCopyFromClipExecute(); });
-  QObject::connect(toolButton(panel1, bar1, "Скопировать картинку в буфер", "В буфер"), &QToolButton::clicked, this,
-                   [this] { actCopyToClipExecute(); });
+  addTools(this, panel1, bar1, kPictureTools);
   bar1->addStretch(1);
   p1->addLayout(bar1);
   imgReflect = new QLabel(panel1);
@@ -81,10 +95,7 @@ Tfrm_Notes_IMG_RTF::Tfrm_Notes_IMG_RTF(QWidget* parent) : QDialog(parent) {
   auto* panel2 = new QWidget(this);
   auto* p2 = new QVBoxLayout(panel2);
   auto* bar2 = new QHBoxLayout;
-  QObject::connect(toolButton(panel2, bar2, "Вставить текст из буфера обмена", "Из буфера"), &QToolButton::clicked,
-                   this, [this] { actPasteRTFExecute(); });
-  QObject::connect(toolButton(panel2, bar2, "Загрузить из RTF-файла", "Из файла"), &QToolButton::clicked, this,
-                   [this] { actLoadRTFExecute(); });
+  addTools(this, panel2, bar2, kTextTools);
   bar2->addStretch(1);
   p2->addLayout(bar2);
   rmNotes = new QTextEdit(panel2);

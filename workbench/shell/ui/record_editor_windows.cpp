@@ -53,6 +53,46 @@ QPushButton* buttons(QDialog* dlg, QLayout* into) {
   return set;
 }
 
+/// A text control of an editor window and the editor state's text it shows and reads back.
+template <class Window, class Form>
+struct TTextControl {
+  QLineEdit* Window::*control;
+  std::string Form::*text;
+};
+
+// The roughness field of the surface editor is shown but not carried by the state's copies.
+constexpr TTextControl<Tfrm_SurfEdit, tables::TSurfEditState> kSurfTexts[] = {
+    {&Tfrm_SurfEdit::edSurfID, &tables::TSurfEditState::edSurfID},
+    {&Tfrm_SurfEdit::edNearSURF1, &tables::TSurfEditState::edNearSURF1},
+    {&Tfrm_SurfEdit::edNearSURF2, &tables::TSurfEditState::edNearSURF2},
+    {&Tfrm_SurfEdit::edIT, &tables::TSurfEditState::edIT},
+    {&Tfrm_SurfEdit::edZmin, &tables::TSurfEditState::edZmin},
+};
+
+constexpr TTextControl<Tfrm_DimEdit, tables::TDimEditState> kDimTexts[] = {
+    {&Tfrm_DimEdit::edDimID, &tables::TDimEditState::edDimID},
+    {&Tfrm_DimEdit::edSurfNR, &tables::TDimEditState::edSurfNR},
+    {&Tfrm_DimEdit::edSurfKR, &tables::TDimEditState::edSurfKR},
+    {&Tfrm_DimEdit::edDimNom, &tables::TDimEditState::edDimNom},
+    {&Tfrm_DimEdit::edDimBO, &tables::TDimEditState::edDimBO},
+    {&Tfrm_DimEdit::edDimHO, &tables::TDimEditState::edDimHO},
+    {&Tfrm_DimEdit::edZmin, &tables::TDimEditState::edZmin},
+    {&Tfrm_DimEdit::edIT, &tables::TDimEditState::edIT},
+    {&Tfrm_DimEdit::edRARZ, &tables::TDimEditState::edRARZ},
+    {&Tfrm_DimEdit::edSeqNo, &tables::TDimEditState::edSeqNo},
+    {&Tfrm_DimEdit::edTmar, &tables::TDimEditState::edTmar},
+};
+
+template <class Window, class Form, std::size_t N>
+void showTexts(const Window& w, const Form& st, const TTextControl<Window, Form> (&rows)[N]) {
+  for (const auto& r : rows) (w.*r.control)->setText(q(st.*r.text));
+}
+
+template <class Window, class Form, std::size_t N>
+void readTexts(const Window& w, Form& st, const TTextControl<Window, Form> (&rows)[N]) {
+  for (const auto& r : rows) st.*r.text = s(w.*r.control);
+}
+
 }  // namespace
 
 Tfrm_SurfEdit::Tfrm_SurfEdit(QWidget* parent) : QDialog(parent) {
@@ -84,25 +124,17 @@ Tfrm_SurfEdit::Tfrm_SurfEdit(QWidget* parent) : QDialog(parent) {
 }
 
 void Tfrm_SurfEdit::showState(const tables::TSurfEditState& st) {
-  edSurfID->setText(q(st.edSurfID));
+  showTexts(*this, st, kSurfTexts);
   choose(rgSurfType, st.rgSurfTypeIndex);
   rgSurfType->buttons().front()->parentWidget()->setEnabled(st.rgSurfTypeEnabled);
   choose(rgSurfDir, st.rgSurfDirIndex);
   rgSurfDir->buttons().front()->parentWidget()->setEnabled(st.rgSurfDirEnabled);
-  edNearSURF1->setText(q(st.edNearSURF1));
-  edNearSURF2->setText(q(st.edNearSURF2));
-  edIT->setText(q(st.edIT));
-  edZmin->setText(q(st.edZmin));
 }
 
 void Tfrm_SurfEdit::readState(tables::TSurfEditState& st) const {
-  st.edSurfID = s(edSurfID);
+  readTexts(*this, st, kSurfTexts);
   if (st.rgSurfTypeEnabled) st.rgSurfTypeIndex = rgSurfType->checkedId();
   if (st.rgSurfDirEnabled) st.rgSurfDirIndex = rgSurfDir->checkedId();
-  st.edNearSURF1 = s(edNearSURF1);
-  st.edNearSURF2 = s(edNearSURF2);
-  st.edIT = s(edIT);
-  st.edZmin = s(edZmin);
 }
 
 Tfrm_DimEdit::Tfrm_DimEdit(QWidget* parent) : QDialog(parent) {
@@ -149,34 +181,14 @@ void Tfrm_DimEdit::showState(const tables::TDimEditState& st) {
   auto colour = [](QLineEdit* e, vz::model::TColor c) {
     e->setStyleSheet(QString("background-color: rgb(%1,%2,%3)").arg(c & 255).arg((c >> 8) & 255).arg((c >> 16) & 255));
   };
-  edDimID->setText(q(st.edDimID));
-  edSurfNR->setText(q(st.edSurfNR));
+  showTexts(*this, st, kDimTexts);
   colour(edSurfNR, st.colorNR);
-  edSurfKR->setText(q(st.edSurfKR));
   colour(edSurfKR, st.colorKR);
-  edDimNom->setText(q(st.edDimNom));
-  edDimBO->setText(q(st.edDimBO));
-  edDimHO->setText(q(st.edDimHO));
-  edZmin->setText(q(st.edZmin));
-  edIT->setText(q(st.edIT));
-  edRARZ->setText(q(st.edRARZ));
-  edSeqNo->setText(q(st.edSeqNo));
-  edTmar->setText(q(st.edTmar));
 }
 
 void Tfrm_DimEdit::readState(tables::TDimEditState& st) const {
   st.rgDimTypeIndex = rgDimType->checkedId();
-  st.edDimID = s(edDimID);
-  st.edSurfNR = s(edSurfNR);
-  st.edSurfKR = s(edSurfKR);
-  st.edDimNom = s(edDimNom);
-  st.edDimBO = s(edDimBO);
-  st.edDimHO = s(edDimHO);
-  st.edZmin = s(edZmin);
-  st.edIT = s(edIT);
-  st.edRARZ = s(edRARZ);
-  st.edSeqNo = s(edSeqNo);
-  st.edTmar = s(edTmar);
+  readTexts(*this, st, kDimTexts);
 }
 
 void Tfrm_DimEdit::bbSetParamsClick() {
