@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 
 namespace vz::board {
 
@@ -150,20 +151,26 @@ float TvnvxEntSurf::GetBaseAngle() const {
   }
 }
 
+namespace {
+
+/// The integer fields a surface and its contour line share, both ways.
+constexpr std::pair<std::int32_t model::TCTRline::*, std::int32_t TvnvxEntSurf::*> kCTRlineFields[] = {
+    {&model::TCTRline::coordDir, &TvnvxEntSurf::SurfDir}, {&model::TCTRline::sContour, &TvnvxEntSurf::ContourNo},
+    {&model::TCTRline::sType, &TvnvxEntSurf::SurfType},   {&model::TCTRline::sAttr, &TvnvxEntSurf::SurfAttr},
+    {&model::TCTRline::sOwner, &TvnvxEntSurf::OwnerNo},   {&model::TCTRline::sExtAxe, &TvnvxEntSurf::ExtAxis},
+    {&model::TCTRline::sGroup, &TvnvxEntSurf::SurfGroup},
+};
+
+}  // namespace
+
 // The record starts from the model's empty line, so every field this
 // surface does not carry reads "not set".
 void TvnvxEntSurf::ToCTRline(model::TCTRline& line) const {
   model::Init_CTRline(line);
   const auto [p1, p2] = GetEndPoints();
   line.sID = std::abs(SurfID);
-  line.coordDir = SurfDir;
-  line.sContour = ContourNo;
-  line.sType = SurfType;
-  line.sAttr = SurfAttr;
-  line.sOwner = OwnerNo;
-  line.sExtAxe = ExtAxis;
+  for (const auto& [field, member] : kCTRlineFields) line.*field = this->*member;
   line.x1 = p1.x, line.y1 = p1.y, line.x2 = p2.x, line.y2 = p2.y;
-  line.sGroup = SurfGroup;
   line.sNear1 = Neighbours[0];
   line.sNear2 = Neighbours[1];
   if (OwnerFrame) line.sOper = OwnerFrame->OperNum;
@@ -184,12 +191,8 @@ void TvnvxEntSurf::FromCTRline(const model::TCTRline& line) {
     }
   }
   if (isSetInt(line.sOper) && OwnerFrame) OwnerFrame->OperNum = line.sOper;
-  if (isSetInt(line.coordDir)) SurfDir = line.coordDir;
-  if (isSetInt(line.sContour)) ContourNo = line.sContour;
-  if (isSetInt(line.sType)) SurfType = line.sType;
-  if (isSetInt(line.sAttr)) SurfAttr = line.sAttr;
-  if (isSetInt(line.sOwner)) OwnerNo = line.sOwner;
-  if (isSetInt(line.sExtAxe)) ExtAxis = line.sExtAxe;
+  for (const auto& [field, member] : kCTRlineFields)
+    if (isSetInt(line.*field)) this->*member = line.*field;
   auto [p1, p2] = GetEndPoints();
   const T2FloatPoints before{p1, p2};
   if (isSetReal(line.x1)) p1.x = line.x1;
@@ -199,7 +202,6 @@ void TvnvxEntSurf::FromCTRline(const model::TCTRline& line) {
   // The drawn segment follows taken coordinates, so the surface is shown and
   // dragged where its record says.
   if (!SamePointF(before[0], p1, 0) || !SamePointF(before[1], p2, 0)) SetLineEnds(p1, p2);
-  if (isSetInt(line.sGroup)) SurfGroup = line.sGroup;
   if (isSetInt(line.sNear1)) Neighbours[0] = line.sNear1;
   if (isSetInt(line.sNear2)) Neighbours[1] = line.sNear2;
   if (isSetInt(line.sIT)) ITText = std::to_string(line.sIT);
