@@ -113,8 +113,7 @@ void loadTextToAddList(const std::string& w) {
   padded.resize(kSeqTextWidth, ' ');
   const int n = static_cast<int>(frame::trimRight(w).size()) / 80;
   for (int i = 0; i <= n; ++i) {
-    std::string line =
-        padded.substr(static_cast<std::size_t>(kAddListChunk * i), static_cast<std::size_t>(kAddListChunk));
+    std::string line = padded.substr(frame::toSize(kAddListChunk * i), frame::toSize(kAddListChunk));
     line.resize(kAddListChunk, ' ');
     frame::AddListForERROUT[i] = frame::fitWidth(line, frame::kAddListWidth);
   }

@@ -2,6 +2,7 @@
 
 #include "kernel/contour/part_sketch.h"
 #include "kernel/contour/surface_attributes.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,13 +115,12 @@ void clearCanvasRect(std::int32_t rowMin, std::int32_t rowMax, std::int32_t colM
   const std::int32_t c0 = std::max(colMin, kCanvasColMin), c1 = std::min(colMax, kCanvasColMax);
   if (r0 > r1 || c0 > c1) return;
   char* store = canvasStore();
-  for (std::int32_t r = r0; r <= r1; ++r)
-    std::fill_n(store + cellIndex(r, c0), static_cast<std::size_t>(c1 - c0 + 1), glyph::kBlank);
+  for (std::int32_t r = r0; r <= r1; ++r) std::fill_n(store + cellIndex(r, c0), c1 - c0 + 1, glyph::kBlank);
 }
 
 std::string canvasRowText(std::int32_t row, std::int32_t colMin, std::int32_t colMax) {
   std::string text;
-  if (colMax >= colMin) text.reserve(static_cast<std::size_t>(colMax - colMin + 1));
+  if (colMax >= colMin) text.reserve(frame::toSize(colMax - colMin + 1));
   for (std::int32_t c = colMin; c <= colMax; ++c) text += canvasCellAt(row, c);
   return text;
 }

@@ -2,6 +2,7 @@
 // bases, fixed point, exponent forms, the general form, logicals and texts, each
 // right-aligned in its width or asterisks when it does not fit.
 #include "kernel/frame/edit_format_items.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,7 +187,7 @@ std::string detail::editEngineering(double v, int w, int d, int e, bool plus) {
   int exp10 = 0;
   int lead = 1;
   if (v == 0.0) {
-    digits.assign(static_cast<std::size_t>(d + 1), '0');
+    digits.assign(toSize(d + 1), '0');
     exp10 = 1;
   } else {
     decimalDigits(v, d + 3, digits, exp10);  // first guess of the magnitude

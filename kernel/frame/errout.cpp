@@ -101,10 +101,10 @@ Message fallbackB(std::string_view code, std::string_view header) {
   return m;
 }
 
-Message fallbackC(std::string_view code, std::string_view header, std::vector<std::string> lines) {
+Message fallbackC(std::string_view code, std::string_view header, const std::vector<std::string>& lines) {
   Message m;
   m.lines.push_back(pad(std::string(code) + trimmed(header), kMessageLineWidth));
-  for (auto& l : lines) {
+  for (const auto& l : lines) {
     if (static_cast<int>(m.lines.size()) >= kMaxMessageLines) break;
     m.lines.push_back(pad(l, kMessageLineWidth));
   }

@@ -46,6 +46,7 @@ std::string cut(std::string s) {
 
 std::string iconvAll(std::string_view text, const char* to, const char* from) {
   iconv_t cd = iconv_open(to, from);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open reports failure as (iconv_t)-1
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
   std::string out;
   char* in = const_cast<char*>(text.data());
@@ -207,7 +208,7 @@ std::string IntToStr(std::int32_t v) { return editInteger(v, 6); }
 std::string Int4ToStr(std::int64_t v) { return editInteger(v, 11); }
 
 std::string RealToStrFmt(std::string_view descriptor, float x, bool blankZero, bool plus) {
-  const std::string blank(20, ' ');
+  std::string blank(20, ' ');  // returned as it is on every early exit
   if (blankZero && std::fabs(x) <= 4.0e-7f) return blank;
   std::string written;
   if (!editValue(descriptor, FmtValue::R(x), written) || written.size() > 20) return blank;

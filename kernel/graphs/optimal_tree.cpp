@@ -153,6 +153,7 @@ class Branching {
         }
     step("CTЯГИBAHИE ЦИKЛOB  B BEPШИHУ M1");
     std::vector<int> members;
+    members.reserve(cyc.size());
     for (const Row& ce : cyc) members.push_back(ce.s);
     const auto inCycle = [&](int v) { return std::find(members.begin(), members.end(), v) != members.end(); };
     for (std::vector<Row>* table : {&m_rows, &m_A})

@@ -40,6 +40,7 @@ float at(frame::Span<const float> list, int j) { return j >= 1 && j <= list.coun
 int BazSrt_DET_ABS_BIEN_VALUES(const std::vector<int>& indBaz, std::span<const int> BKV) {
   if (indBaz.empty()) return kNoBase;
   std::vector<int> keys;
+  keys.reserve(indBaz.size());
   for (int j : indBaz) keys.push_back(at(BKV, j));
   const std::vector<std::size_t> order = orderByKey(keys);
   int Nbaz = indBaz[order[0]];
@@ -54,6 +55,7 @@ int BazSrt_ZAG_ABS_BIEN_VALUES(const std::vector<int>& indBaz, std::span<const i
                                std::span<const float> BienValue) {
   if (indBaz.empty()) return kNoBase;
   std::vector<int> keys;
+  keys.reserve(indBaz.size());
   // The runout in whole micrometres, as a 16-bit value.
   for (int j : indBaz) keys.push_back(static_cast<std::int16_t>(static_cast<int>(at(BienValue, j) * 1000.0f)));
   const std::vector<std::size_t> order = orderByKey(keys);

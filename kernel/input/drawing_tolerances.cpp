@@ -27,6 +27,8 @@ using frame::Opt;
 
 void FlagNL_ByKindClasses(int c1, int c2, float nominal, int& flag) {
   const auto faceOrAxis = [](int a, int b) { return (a == 1 || a == 6) && (b == 4 || b == 5); };
+  // One rule a line, in the order of the kind rules: rules with the same
+  // result stay apart. NOLINTBEGIN(bugprone-branch-clone)
   if (faceOrAxis(c1, c2) || faceOrAxis(c2, c1)) flag = 0;
   else if (nominal > 0 && c1 <= 5 && c2 >= 6) flag = -1;
   else if (nominal < 0 && c1 >= 6 && c2 <= 5) flag = -1;
@@ -35,6 +37,7 @@ void FlagNL_ByKindClasses(int c1, int c2, float nominal, int& flag) {
   else if ((c1 == 4 || c1 == 5) && c2 < 4) flag = 1;
   else if ((c1 == 4 || c1 == 5) && c2 < 9) flag = -1;
   else flag = 0;
+  // NOLINTEND(bugprone-branch-clone)
 }
 
 void FindFlagNL(int NR, int KR, float ZR, float ZK, int& flag) {

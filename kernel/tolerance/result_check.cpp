@@ -34,6 +34,8 @@ namespace vz::kernel::tolerance {
 namespace {
 
 constexpr float kDeltaR = 5e-4f;
+constexpr int kAllowanceFailure = 'Z';  ///< the failure code of an allowance
+constexpr int kDesignFailure = 'K';     ///< the failure code of a design dimension
 constexpr float kGuaranteeLimit = 0.98f;
 constexpr std::size_t kMarkWidth = 10;
 constexpr std::size_t kNameWidth = 13;
@@ -189,7 +191,7 @@ void recordFailure(const EquationCheck& c, CheckState& st) {
   const bool fails =
       TotalPogr(J) < DnMargin(J) - kDeltaR || TotalPogr(J) > UpMargin(J) + kDeltaR || c.g1 < kGuaranteeLimit;
   if (!fails) return;
-  const int code = c.allowance ? 'Z' : 'K';
+  const int code = c.allowance ? kAllowanceFailure : kDesignFailure;
   if (c.s.Lo <= 0.0f) {
     EqFreeCount(J) = code;
   } else if (!c.allowance) {

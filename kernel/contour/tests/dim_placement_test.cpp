@@ -163,6 +163,7 @@ TEST_F(DimPlacement, LayerForeignAndGivenDimensions) {
 // grows past the lines that fitted before.
 TEST_F(DimPlacement, ACrowdedSketchStaysClearAndBounded) {
   std::vector<DimSpec> specs;
+  specs.reserve(120);
   for (int i = 0; i < 120; ++i) specs.push_back({2, i % 2 ? 4 : 6, 10.0f + static_cast<float>(i)});
   dims(specs);
   run();

@@ -122,6 +122,7 @@ TEST_F(DimRecordFile, MarksOfConesFlaggedRowsAndTheFirstOperation) {
 // The whole block is sorted, also beyond the 400 records of a list of old.
 TEST_F(DimRecordFile, ALargeBlockIsSortedWhole) {
   std::vector<dimItem> t;
+  t.reserve(900);
   for (int i = 0; i < 900; ++i) t.push_back(dim(900 - i, 1, 2));
   const auto lines = write(t);
   ASSERT_EQ(lines.size(), 900u);

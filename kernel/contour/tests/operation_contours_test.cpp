@@ -49,6 +49,7 @@ std::vector<Block> blocksOf(const std::string& path) {
 
 std::vector<int> opersOf(const std::vector<Block>& blocks) {
   std::vector<int> r;
+  r.reserve(blocks.size());
   for (const auto& b : blocks) r.push_back(b.oper);
   return r;
 }

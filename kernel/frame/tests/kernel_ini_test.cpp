@@ -18,7 +18,7 @@ class KernelIniTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string write(const std::string& content) {
-    const std::string path = (dir_ / "VORTENA.OPT").string();
+    std::string path = (dir_ / "VORTENA.OPT").string();
     std::ofstream(path, std::ios::binary) << content;
     return path;
   }
@@ -45,6 +45,7 @@ TEST_F(KernelIniTest, MissingSectionAndMissingFile) {
   EXPECT_EQ(GetIniString(stored_, "B", "k", "def"), "def");
 
   stored_ = "untouched";
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the path as it was before the load
   const std::string before = LastIniPath();
   EXPECT_EQ(LoadIniSection((dir_ / "none.opt").string(), stored_, "A"), -1);
   EXPECT_EQ(stored_, "untouched");

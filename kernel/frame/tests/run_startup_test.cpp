@@ -49,6 +49,7 @@ class StartupTest : public ::testing::Test {
   int start(std::vector<std::string> args) {
     args.insert(args.begin(), program);
     std::vector<const char*> argv;
+    argv.reserve(args.size());
     for (const auto& a : args) argv.push_back(a.c_str());
     setCommandLine(static_cast<int>(argv.size()), argv.data());
     try {

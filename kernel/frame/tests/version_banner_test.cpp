@@ -20,6 +20,7 @@ namespace {
 
 std::vector<std::string> keysOf(const std::vector<BannerLine>& lines) {
   std::vector<std::string> keys;
+  keys.reserve(lines.size());
   for (const BannerLine& l : lines) keys.push_back(std::to_string(l.group) + "," + std::to_string(l.number));
   return keys;
 }

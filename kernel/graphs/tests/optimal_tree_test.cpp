@@ -16,6 +16,7 @@ using OptimalTree = GraphsTest;
 
 std::vector<BranchEdge> graphOf(const std::vector<std::vector<int>>& rows) {
   std::vector<BranchEdge> g;
+  g.reserve(rows.size());
   for (const auto& r : rows) g.push_back({r[0], r[1], r[2]});
   return g;
 }

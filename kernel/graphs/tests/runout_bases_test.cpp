@@ -48,6 +48,7 @@ struct Pairs {
   }
   std::vector<std::vector<int>> hk() const {
     std::vector<std::vector<int>> r;
+    r.reserve(IIK > 0 ? static_cast<std::size_t>(IIK) : 0);
     for (int i = 0; i < IIK; ++i) r.push_back({BBKH[static_cast<std::size_t>(i)], BBKK[static_cast<std::size_t>(i)]});
     return r;
   }

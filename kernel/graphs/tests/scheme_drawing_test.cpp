@@ -112,6 +112,7 @@ TEST_F(SchemeDrawing, ArrowsBaseMarksAndOperationLabels) {
 TEST_F(SchemeDrawing, HeaderRepeatsAfterTheBlock) {
   surfaces({{1, 0.0f}, {2, 50.0f}});
   std::vector<std::vector<int>> dims;
+  dims.reserve(31);
   for (int i = 0; i < 31; ++i) dims.push_back({5 + i, 1, 2, 0});
   technology(dims);
   design({{1, 2, 50}});

@@ -148,6 +148,7 @@ TEST_F(DbfTable, DamagedAndOversizedTablesAreReported) {
   const std::string good = sizeTable({{"0.0", "10.0", "1.00", "2.00"}, {"10.0", "20.0", "3.00", "4.00"}});
   std::string wideRecord = dbfBytes({{"NOMMIN", 'N', 200, 0}, {"NOMMAX", 'N', 201, 0}}, {});
   std::vector<FixField> many;
+  many.reserve(129);
   for (int i = 0; i < 129; ++i) many.push_back({"F" + std::to_string(i), 'N', 1, 0});
   std::vector<std::vector<std::string>> rows(139, std::vector<std::string>{"1", "2", "3", "4"});
   std::string badField = good;

@@ -24,7 +24,7 @@ class PlanFileTest : public PlanTest {
     }
   }
   static std::string field(const std::string& line, int k) {
-    return line.substr(static_cast<std::size_t>((k - 1) * kPlanFieldWidth), kPlanFieldWidth);
+    return line.substr(static_cast<std::size_t>(k - 1) * kPlanFieldWidth, kPlanFieldWidth);
   }
   // A line as the workbench writes it: integers and two-decimal reals right-aligned in 10.
   static std::string planLine(int surface, int sid, int it, const char* zmin, int detIT) {
@@ -43,6 +43,7 @@ class PlanFileTest : public PlanTest {
   // from the given lines, the plan read back.
   void readBack(const std::vector<int>& part, const std::vector<std::string>& lines) {
     std::vector<std::pair<int, int>> p;
+    p.reserve(part.size());
     for (int s : part) p.emplace_back(s, kFace);
     definePart(p);
     std::string text;

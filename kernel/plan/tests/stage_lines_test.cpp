@@ -32,6 +32,7 @@ class StageLinesTest : public PlanTest {
   void part(const std::vector<std::pair<int, int>>& surfaces) {
     definePart(surfaces);
     std::vector<int> ids;
+    ids.reserve(surfaces.size());
     for (const auto& s : surfaces) ids.push_back(s.first);
     planRows(ids);
   }

@@ -54,6 +54,7 @@ class ClosingLinks : public testing::ToleranceTest {
   }
   std::vector<std::string> addList(int rows) const {
     std::vector<std::string> v;
+    v.reserve(static_cast<std::size_t>(std::max(rows, 0)));
     for (int r = 0; r < rows; ++r)
       v.emplace_back(frame::trimRight(frame::AddListForERROUT[static_cast<std::size_t>(r)]));
     return v;
