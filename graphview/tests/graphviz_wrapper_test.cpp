@@ -148,7 +148,11 @@ TEST(GVAttr, NumbersAreReadWithAPointWhateverTheLocale) {
 // ---- fakes of the function table ----------------------------------------------
 std::vector<std::pair<std::string, void*>> g_calls;
 int g_ctxCounter = 0;
-GvcContext* fakeContext() { return reinterpret_cast<GvcContext*>(std::intptr_t(0x1000 + 0x10 * ++g_ctxCounter)); }
+// A distinct handle per call that the fake library only compares, never dereferences.
+GvcContext* fakeContext() {
+  return reinterpret_cast<GvcContext*>(  // NOLINT(performance-no-int-to-ptr): a token, never dereferenced
+      std::intptr_t(0x1000 + 0x10 * ++g_ctxCounter));
+}
 int fakeFreeContext(GvcContext*) { return 0; }
 AgGraph* fakeMemread(const char*) { return reinterpret_cast<AgGraph*>(0x2000); }
 int fakeLayout(GvcContext* c, AgGraph*, const char*) {

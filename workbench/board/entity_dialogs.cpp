@@ -6,6 +6,7 @@
 #include "workbench/model/dim_names.h"
 #include "workbench/model/number_text.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/tables/int_index.h"
 
 #include <algorithm>
 
@@ -81,7 +82,7 @@ bool validIndex(const std::vector<std::string>& items, int i) {
 }
 
 std::int32_t directionOf(const TMakeDimsDialog& dlg, int i) {
-  return static_cast<std::size_t>(i) < dlg.Directions.size() ? dlg.Directions[static_cast<std::size_t>(i)] : 0;
+  return static_cast<std::size_t>(i) < dlg.Directions.size() ? tables::itemAt(dlg.Directions, i) : 0;
 }
 
 }  // namespace
@@ -117,21 +118,21 @@ void Set_MakeDims_Oper_Defaults(TMakeDimsDialog& dlg, const std::string& zmin, c
 void rgSurfNRClick(TMakeDimsDialog& dlg) {
   const int nr = dlg.rgSurfNRIndex;
   if (!validIndex(dlg.Items, nr)) return;
-  dlg.lbSurfNR = dlg.Items[static_cast<std::size_t>(nr)];
+  dlg.lbSurfNR = tables::itemAt(dlg.Items, nr);
   const std::int32_t dir = directionOf(dlg, nr);
   dlg.rgSurfKREnabled.assign(dlg.Items.size(), false);
   for (int i = 0; i < static_cast<int>(dlg.Items.size()); ++i)
-    dlg.rgSurfKREnabled[static_cast<std::size_t>(i)] = i != nr && directionOf(dlg, i) == dir;
+    tables::itemAt(dlg.rgSurfKREnabled, i) = i != nr && directionOf(dlg, i) == dir;
 }
 
 void rgSurfKRClick(TMakeDimsDialog& dlg) {
-  if (validIndex(dlg.Items, dlg.rgSurfKRIndex)) dlg.lbSurfKR = dlg.Items[static_cast<std::size_t>(dlg.rgSurfKRIndex)];
+  if (validIndex(dlg.Items, dlg.rgSurfKRIndex)) dlg.lbSurfKR = tables::itemAt(dlg.Items, dlg.rgSurfKRIndex);
 }
 
 bool bbMakeDimClick(TMakeDimsDialog& dlg) {
   const int nr = dlg.rgSurfNRIndex, kr = dlg.rgSurfKRIndex;
   if (!validIndex(dlg.Items, nr) || !validIndex(dlg.Items, kr)) return false;
-  const std::string sNR = dlg.Items[static_cast<std::size_t>(nr)], sKR = dlg.Items[static_cast<std::size_t>(kr)];
+  const std::string sNR = tables::itemAt(dlg.Items, nr), sKR = tables::itemAt(dlg.Items, kr);
   if (directionOf(dlg, nr) != directionOf(dlg, kr)) {
     os::ShowErrorMsg(MSG_MAKE_DIM_DIFF_DIRS);
     return false;
@@ -174,7 +175,7 @@ bool bbMakeDimClick(TMakeDimsDialog& dlg) {
 
 bool Get_Dim_From_MakeDims(const TMakeDimsDialog& dlg, int index, TMakeDimsValues& out) {
   if (index < 0 || static_cast<std::size_t>(index) >= dlg.Dims.size()) return false;
-  const MakeDims_Dim& d = dlg.Dims[static_cast<std::size_t>(index)];
+  const MakeDims_Dim& d = tables::itemAt(dlg.Dims, index);
   out.nr = d.Pairs[pNR].second;
   out.kr = d.Pairs[pKR].second;
   out.name = model::Delete_DimVal_From_Nom(d.Pairs[pNom].second);

@@ -3,6 +3,7 @@
 #include "workbench/board/board_state.h"
 #include "workbench/board/frame_list.h"
 #include "workbench/board/oper_frame.h"
+#include "workbench/tables/int_index.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -84,7 +85,7 @@ T2FloatPoints TvnvxEntLine::GetLineEnds() const {
 
 TPointF TvnvxEntLine::GetModelPoint(int i) const {
   if (i < 0 || static_cast<std::size_t>(i) >= ModelPoints.size()) return UNSET_POINT;
-  return ModelPoints[static_cast<std::size_t>(i)];
+  return tables::itemAt(ModelPoints, i);
 }
 
 std::int32_t TvnvxEntLine::GetLineOrientation() const {
@@ -178,7 +179,7 @@ void TvnvxEntLineID::SetGeomParams(const TGeomParamsList& list) {
   std::copy(segment.begin(), segment.end(), ModelPoints.begin());
   UpdateScreenGeometry();
   if (IDEdit && OwnerFrame && static_cast<std::size_t>(IDPointIndex) < ScreenPoints.size())
-    OwnerFrame->PlaceEntityIDEdit(IDEdit.get(), ScreenPoints[static_cast<std::size_t>(IDPointIndex)]);
+    OwnerFrame->PlaceEntityIDEdit(IDEdit.get(), tables::itemAt(ScreenPoints, IDPointIndex));
 }
 
 std::int32_t TvnvxEntLineID::UpdateScaledPenWidth(float w) {

@@ -13,6 +13,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
+#include "workbench/tables/int_index.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -245,8 +246,7 @@ int TvnvxSurfs_and_DimsOperFramesKTM::StartSurfaceLineMaking() {
     if (e->EntityClassRef != &TvnvxEntSurf::ClassInfo || e->ScreenPoints.size() < 2) continue;
     const std::int32_t id = static_cast<const TvnvxEntSurf&>(*e).SurfID;
     for (int k = 0; k < 2; ++k) {
-      points.push_back(
-          {e->ScreenPoints[static_cast<std::size_t>(k)].X, e->ScreenPoints[static_cast<std::size_t>(k)].Y});
+      points.push_back({tables::itemAt(e->ScreenPoints, k).X, tables::itemAt(e->ScreenPoints, k).Y});
       ids.push_back(id);
     }
     ++n;

@@ -9,6 +9,7 @@
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/tables/int_index.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -88,7 +89,7 @@ TPointF modelEnd(TvnvxSurfs_and_DimsOperFrame& f, const LineEnd& e, bool& fromSu
   if (e.surf >= 1)
     if (TvnvxEntSurf* s = f.FindSurfByID(e.surf)) {
       fromSurface = true;
-      return s->GetEndPoints()[static_cast<std::size_t>(e.end)];
+      return tables::itemAt(s->GetEndPoints(), e.end);
     }
   return ScreenToModelPoint(e.at, f.Scale, f.Origin);
 }

@@ -4,6 +4,7 @@
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/tables/int_index.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,8 +98,8 @@ bool KTM_Get_SurfMoveLimits(std::int32_t surfID, int dir, float& lo, float& hi) 
   lo = -SURF_MOVE_NO_LIMIT;
   hi = SURF_MOVE_NO_LIMIT;
   if (dir != 0 && dir != 1) return false;
-  const TSurfsIDs& ids = boardState().KTM_SurfIDs[static_cast<std::size_t>(dir)];
-  const TSurfsCoord& coords = boardState().KTM_SurfCoords[static_cast<std::size_t>(dir)];
+  const TSurfsIDs& ids = tables::itemAt(boardState().KTM_SurfIDs, dir);
+  const TSurfsCoord& coords = tables::itemAt(boardState().KTM_SurfCoords, dir);
   if (ids.empty() || ids.size() != coords.size()) return false;
   const std::size_t n = ids.size() - 1;
   lo = coords[0] - SURF_MOVE_MARGIN;
@@ -122,7 +123,7 @@ int KTM_Push_SurfEnds_To_Neighbours(TvnvxEntSurf& surf) {
     if (n->Neighbours[0] == surf.SurfID) j = 0;
     else if (n->Neighbours[1] == surf.SurfID) j = 1;
     if (j < 0) continue;
-    n->SetLineEnd(ends[static_cast<std::size_t>(k)], j);
+    n->SetLineEnd(tables::itemAt(ends, k), j);
     ++count;
   }
   return count;

@@ -45,7 +45,7 @@ std::string askBatchExport(int entry) {
 
 std::string AskUserMakeBackUpAndCopyDWT(int exportMode, const std::string& oper) {
   const int entry = cadState().CADexec.OperIndex + 1;
-  const std::string file = getCADfileName(entry);
+  std::string file = getCADfileName(entry);
   if (oper == OPER_AllOpers) return askBatchExport(entry);
   switch (Prepare_Existing_CAD_File(entry, exportMode)) {
     case DWGisAbsent:

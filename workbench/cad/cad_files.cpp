@@ -144,7 +144,7 @@ std::string getOperFromVORxProjectName(const std::string& fName) {
   const std::string s = fs::path(fName).stem().string();
   const std::size_t p = s.rfind('_');
   if (p == std::string::npos || !vz::model::parseInt32(s.substr(p + 1, 4))) return std::string(OPER_Drawing);
-  const std::string t = s.substr(p + 1, 5);
+  std::string t = s.substr(p + 1, 5);
   if (t.size() == 4) return t;
   if (!s.empty() && (s.back() == 'K' || s.back() == 'k')) return "-" + t.substr(0, 4);
   return std::string(OPER_Drawing);

@@ -153,7 +153,7 @@ std::string CopyLISPstartupFile(const std::string& LoadMode, const std::string& 
   const std::string head = LoadMode + "(setenv \"VORTENA\" \"" + *program + "\")\n" + block;
   const std::string loader =
       modelState().CURRENT_VORz_Files.CADFilesDir + cadState().CAD_DEFS[cadState().CURRENT_CAD].CADNVXLOADER;
-  const std::string target = projectFolder() + std::string(CAD_LispFileName);
+  std::string target = projectFolder() + std::string(CAD_LispFileName);
   if (Compose_File_From_Texts_and_File(head, actstr, loader, target) != 0) {
     vz::os::ShowErrCodeMsg_and_LOG_2(std::string(LISP_COPY_ERROR) + loader, true);
     return "";

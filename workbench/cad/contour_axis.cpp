@@ -86,6 +86,7 @@ std::optional<std::vector<std::string>> Read_CONTOUR_SEQs_From_Ini_File(const st
   // The values are surface numbers and signs; they need no code page.
   const os::IniFile ini(fileName);
   std::vector<std::string> texts;
+  texts.reserve(CONTOUR_SEQ_Count);
   for (int k = 0; k < CONTOUR_SEQ_Count; ++k)
     texts.push_back(
         detail::Add_ALL_Contours_and_Surfs(ini.readString("NOVARIL-TM", "CONTOUR_SEQ" + std::to_string(k), ""), k));

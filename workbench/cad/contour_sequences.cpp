@@ -129,6 +129,7 @@ void Generate_ALL_OPRES_CONTOUR_SEQs(TIntArr& operIDs, const std::string& contou
 std::vector<std::string> Read_CONTOUR_SEQs_From_Options() {
   Clear_CONTOUR_SEQ_Surfs();
   std::vector<std::string> texts;
+  texts.reserve(CONTOUR_SEQ_Count);
   const std::int32_t first = modelState().OPT_IND_CONTOUR_SEQ0;
   for (int k = 0; k < CONTOUR_SEQ_Count; ++k)
     texts.push_back(first < 0 ? std::string() : detail::Add_ALL_Contours_and_Surfs(Option_Value(first + k), k));

@@ -173,6 +173,7 @@ void After_Kernod_Load_expCADfile_DimParams_And_Rewrite_Opers_in_GTTR_via_OperNa
     TexpCADImportForm& w, const std::vector<std::string>& names, const std::vector<int>& columns) {
   Build_GTTR_Oper_Index_and_Check_NOP(true, false);
   std::vector<std::int32_t> nops;
+  nops.reserve(names.size());
   for (const auto& name : names) nops.push_back(Get_Signed_NOP_From_OperStr(name));
   TGridValues rows;
   Read_TTR_Dims_From_expCAD_File(rows, w.FileName, columns, nops, true);

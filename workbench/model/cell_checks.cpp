@@ -1,5 +1,6 @@
 #include "workbench/model/cell_checks.h"
 
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/os/dialog_service.h"
@@ -22,8 +23,7 @@ bool isValidTable(int table) { return table >= 0 && table < CHECK_TABLES; }
 bool isInArrays(int col, int row) { return col >= 1 && col <= GRID_MaxCols && row >= 1 && row <= GRID_MaxRows; }
 
 std::int8_t& codeRef(int table, int col, int row) {
-  return modelState().CheckGRIDsCellsArr[static_cast<std::size_t>(table)][static_cast<std::size_t>(col - 1)]
-                                        [static_cast<std::size_t>(row - 1)];
+  return nth(nth(at(modelState().CheckGRIDsCellsArr, table), col), row);
 }
 
 /// The table a -65535 argument stands for: that of CURRENT_Grid (127 when none).
@@ -89,14 +89,14 @@ int checkNumber(std::string& text, const Tfmt& f, bool integer) {
 const std::string& TCheckCellTexts::get(int table, int col, int row) const {
   static const std::string kNone;
   if (!isValidTable(table)) return kNone;
-  const auto& m = m_texts[static_cast<std::size_t>(table)];
+  const auto& m = at(m_texts, table);
   auto it = m.find(col * kTextKeyRowSpan + row);
   return it == m.end() ? kNone : it->second;
 }
 
 void TCheckCellTexts::set(int table, int col, int row, std::string text) {
   if (!isValidTable(table) || !isInArrays(col, row)) return;
-  m_texts[static_cast<std::size_t>(table)][col * kTextKeyRowSpan + row] = std::move(text);
+  at(m_texts, table)[col * kTextKeyRowSpan + row] = std::move(text);
 }
 
 int checkCode(int table, int col, int row) {
@@ -113,15 +113,13 @@ int GetGridIndViaTag(const GridModel* grid) {
   return grid->tag();
 }
 
-GridModel* GetGridViaInd(int index) {
-  return IsValidGridInd(index) ? modelState().TABLE_GRIDS[static_cast<std::size_t>(index)] : nullptr;
-}
+GridModel* GetGridViaInd(int index) { return IsValidGridInd(index) ? at(modelState().TABLE_GRIDS, index) : nullptr; }
 
 // ---- checks ------------------------------------------------------------------------
 
 int CheckAndFormat_CellValue_via_fmt(std::string& text, TfmtArr fmts, int col) {
-  if (col < 0 || static_cast<std::size_t>(col) >= fmts.size()) return CHECK_OK;
-  const Tfmt& f = fmts[static_cast<std::size_t>(col)];
+  if (!inRange(fmts, col)) return CHECK_OK;
+  const Tfmt& f = at(fmts, col);
   if (f.Kind < 'A') return CHECK_OK;  // the row-marker column
   switch (f.Kind) {
     case 'A':
@@ -165,8 +163,8 @@ void SetCheckGRIDsCellErrCode(std::int8_t code, int col, int row, int table) {
 
 void ClearCheckGRIDsCellsArr(int table) {
   if (!isValidTable(table)) return;
-  for (auto& c : modelState().CheckGRIDsCellsArr[static_cast<std::size_t>(table)]) c.fill(0);
-  modelState().CheckRowsArr[static_cast<std::size_t>(table)].fill(0);
+  for (auto& c : at(modelState().CheckGRIDsCellsArr, table)) c.fill(0);
+  at(modelState().CheckRowsArr, table).fill(0);
   modelState().LAST_CheckGRIDs_ErrTable = CURRENT_TABLE;
 }
 
@@ -213,7 +211,7 @@ void ShiftCheckGRIDsRowsErrCodes(int row, int direction) {
 void SetCheckRowsArr(int recordIndex, int gridRow, int table) {
   table = resolveTable(table);
   if (!isValidTable(table) || recordIndex < 0 || recordIndex >= CHECK_ROWMAP_SIZE) return;
-  modelState().CheckRowsArr[static_cast<std::size_t>(table)][static_cast<std::size_t>(recordIndex)] = gridRow;
+  at(at(modelState().CheckRowsArr, table), recordIndex) = gridRow;
 }
 
 int GetFirstErrRow_From_CheckGRIDsCellsArr(GridModel* grid) {

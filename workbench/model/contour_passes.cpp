@@ -4,6 +4,7 @@
 #include "workbench/model/contour_geometry.h"
 #include "workbench/model/dim_link_graphs.h"
 #include "workbench/model/dim_records.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/table_models.h"
 #include "workbench/os/dialog_service.h"
@@ -169,14 +170,14 @@ bool linkContour(const std::vector<TCTRline>& kept, int k, const TIntArr& seq, s
   }
   const bool closed = seq.front() < 0;
   if (closed) {
-    W[0] = W[static_cast<std::size_t>(L + 1)];
+    W[0] = at(W, L + 1);
   } else {
     W[0] = W[1];
-    W[1] = W[static_cast<std::size_t>(L + 1)];
+    W[1] = at(W, L + 1);
   }
   for (int i = closed ? 1 : 2; i <= c; ++i) {
-    TCTRline& a = W[static_cast<std::size_t>(i - 1)];
-    TCTRline& b = W[static_cast<std::size_t>(i)];
+    TCTRline& a = nth(W, i);
+    TCTRline& b = at(W, i);
     const TPointF p = GetLinesIntersectionPointF({b.x1, b.y1}, {b.x2, b.y2}, {a.x1, a.y1}, {a.x2, a.y2});
     if (SamePointF(p, NONE_POINT, 0.0f)) {
       if (!silentParallel(a.sID, b.sID))
@@ -195,8 +196,8 @@ bool linkContour(const std::vector<TCTRline>& kept, int k, const TIntArr& seq, s
     }
   }
   if (closed) {
-    W[static_cast<std::size_t>(L + 1)].x2 = W[0].x2;
-    W[static_cast<std::size_t>(L + 1)].y2 = W[0].y2;
+    at(W, L + 1).x2 = W[0].x2;
+    at(W, L + 1).y2 = W[0].y2;
     out.insert(out.end(), W.begin() + 1, W.end());
   } else {
     out.push_back(W[0]);
@@ -239,7 +240,7 @@ bool PreProcess_DETAIL_CTR_file_and_CONTOUR_SEQs_to_sorted_CTR_file(const std::s
         os::MessageBox_Caption_and_LOG_2(kCaption, std::string(kSortedPass) + std::to_string(id));
         return false;
       }
-      TCTRline l = part[static_cast<std::size_t>(k)];
+      TCTRline l = at(part, k);
       l.sContour = static_cast<std::int32_t>(q + 1);
       if (inList(used, id)) l.sAttr = 0;
       else used.push_back(id);
@@ -275,8 +276,8 @@ bool PreProcess_DETAIL_CTR_to_OPERATIONS_added_CTR_via_SurfsCTR_ONE_oper_Data_an
       os::ShowMessage_and_LOG(std::string(kCtrOperPass) + std::to_string(rec.KR));
       return false;
     }
-    present[static_cast<std::size_t>(kp)] = true;
-    std::int32_t k = lines[static_cast<std::size_t>(kp)].sContour;
+    at(present, kp) = true;
+    std::int32_t k = at(lines, kp).sContour;
     if (firstPosition(lines, rec.NR) < 0) {
       os::ShowMessage_and_LOG(std::string(kCtrOperPass) + std::to_string(rec.NR));
       return false;
@@ -284,10 +285,10 @@ bool PreProcess_DETAIL_CTR_to_OPERATIONS_added_CTR_via_SurfsCTR_ONE_oper_Data_an
     for (std::size_t i = 0; i < n; ++i)
       if (lines[i].sID == rec.NR && lines[i].sContour == k) present[i] = true;
     if (k == NOT_SET_INT) k = 6;
-    if (k != 1 && k >= 1 && k <= 6 && !seen[static_cast<std::size_t>(k)]) {
-      seen[static_cast<std::size_t>(k)] = true;
-      for (std::size_t i = static_cast<std::size_t>(kp); i < n && lines[i].sContour == k; ++i)
-        if (inList(mainContour, lines[i].sID)) present[i] = true;
+    if (k != 1 && k >= 1 && k <= 6 && !at(seen, k)) {
+      at(seen, k) = true;
+      for (int i = kp; inRange(lines, i) && at(lines, i).sContour == k; ++i)
+        if (inList(mainContour, at(lines, i).sID)) at(present, i) = true;
     }
     return true;
   };
@@ -304,13 +305,13 @@ bool PreProcess_DETAIL_NONCTR_to_OPERATIONS_added_NONCTR_via_SurfsCTR_ONE_oper_D
       os::ShowMessage_and_LOG(std::string(kCtrOperPass) + std::to_string(rec.NR));
       return false;
     }
-    present[static_cast<std::size_t>(np)] = true;
+    at(present, np) = true;
     const int kp = firstPosition(lines, rec.KR);
     if (kp < 0) {
       os::ShowMessage_and_LOG(std::string(kNonCtrOperPass) + std::to_string(rec.KR));
       return false;
     }
-    present[static_cast<std::size_t>(kp)] = true;
+    at(present, kp) = true;
     return true;
   };
   return appendOperationBlocks(contourFile, segSize, target, MAXpointX, MAXpointY, mark);
@@ -347,7 +348,7 @@ bool Link_CONTOUR_SEQs_SurfLines_in_CTR_File(const std::string& source, const st
     std::vector<TCTRline> lines;
     if (bi < modelState().CONTOUR_SEQs.size()) {
       for (int k = 1; k <= CONTOUR_SEQ_Count; ++k) {
-        const TIntArr& seq = modelState().CONTOUR_SEQs[bi].Seq[static_cast<std::size_t>(k - 1)];
+        const TIntArr& seq = nth(modelState().CONTOUR_SEQs[bi].Seq, k);
         if (seq.empty()) continue;
         if (!linkContour(kept, k, seq, b.h.operationID, lines)) return false;
       }

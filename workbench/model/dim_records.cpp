@@ -2,6 +2,7 @@
 
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_names.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/table_models.h"
 #include "workbench/os/dialog_service.h"
@@ -214,20 +215,20 @@ void Set_Stepped_METRIX_for_Unset_Dims(std::vector<TUnsetMetrix>& list) {
   SortFloatArrGetIndexArr(values, order, n);
   float smallest = values[0];
   if (!(smallest > 0.0001f)) smallest = 0.1f;
-  const float largest = values[static_cast<std::size_t>(n - 1)];
+  const float largest = nth(values, n);
   const float step = (largest / smallest <= 100.0f) ? -2.0f : -1.0f;
   std::array<float, 10> levels;
   levels.fill(step);
   for (int i = 0; i < n && i < static_cast<int>(order.size()); ++i) {
-    const int k = order[static_cast<std::size_t>(i)] - 1;
+    const int k = at(order, i) - 1;
     if (k < 0 || k >= n) continue;
-    const int r = list[static_cast<std::size_t>(k)].Index;
+    const int r = at(list, k).Index;
     if (!Tarr_ALL_DimensionAndBienSet::validIndex(r)) continue;
     auto& rec = modelState().DIM_File_Set.at(r);
     if (isSetReal(rec.METRIX) || rec.DTYPE == DIM_RUNOUT || Is_XTO_or_COAT_DimType(rec.DTYPE + 1)) continue;
     if (rec.DIR >= 0 && rec.DIR < static_cast<int>(levels.size())) {
-      levels[static_cast<std::size_t>(rec.DIR)] += step;
-      rec.METRIX = levels[static_cast<std::size_t>(rec.DIR)];
+      at(levels, rec.DIR) += step;
+      rec.METRIX = at(levels, rec.DIR);
     } else if (rec.DIR != NOT_SET_INT && rec.DIR >= 0) {
       // The level table holds the directions 0..9 only.
       os::logWarning("Положение размерной линии не задано: направление " + std::to_string(rec.DIR) +
@@ -400,7 +401,7 @@ int Get_CTRLine_Index_Via_SurfID_and_OperID(std::int32_t surfID, std::int32_t op
 TSegment Get_OperSurfLine_Via_SurfID_and_OperID(std::int32_t surfID, std::int32_t operID) {
   const int i = Get_CTRLine_Index_Via_SurfID_and_OperID(surfID, operID);
   if (i == NOT_SET_INT) return TSegment{};
-  const auto& l = modelState().CTR_Contours_Model.Lines[static_cast<std::size_t>(i - 1)];
+  const auto& l = nth(modelState().CTR_Contours_Model.Lines, i);
   return TSegment{l.x1, l.y1, l.x2, l.y2};
 }
 
@@ -409,42 +410,40 @@ TSegment Get_OperSurfLine_Via_SurfID_and_OperID(std::int32_t surfID, std::int32_
 int Get_SurfIndex_Via_SurfID(std::int32_t surfID) {
   const auto& m = modelState().DETAIL_SURF_GRID_Model;
   for (int i = 0; i < m.Count; ++i)
-    if (m.SurfIDs[static_cast<std::size_t>(i)] == surfID) return i + 1;
+    if (at(m.SurfIDs, i) == surfID) return i + 1;
   return NOT_SET_INT;
 }
 
 int Get_SurfDir_Via_SurfID(std::int32_t surfID) {
   const int p = Get_SurfIndex_Via_SurfID(surfID);
-  return p == NOT_SET_INT ? NOT_SET_INT : modelState().DETAIL_SURF_GRID_Model.SurfDirs[static_cast<std::size_t>(p - 1)];
+  return p == NOT_SET_INT ? NOT_SET_INT : nth(modelState().DETAIL_SURF_GRID_Model.SurfDirs, p);
 }
 
 TSegment Get_SurfLine_Via_SurfID(std::int32_t surfID) {
   const int p = Get_SurfIndex_Via_SurfID(surfID);
   if (p == NOT_SET_INT) return TSegment{};
-  const auto i = static_cast<std::size_t>(p - 1);
   const auto& m = modelState().DETAIL_SURF_GRID_Model;
-  return TSegment{m.X1[i], m.Y1[i], m.X2[i], m.Y2[i]};
+  return TSegment{nth(m.X1, p), nth(m.Y1, p), nth(m.X2, p), nth(m.Y2, p)};
 }
 
 int Set_SurfLine_Via_SurfID(std::int32_t surfID, const TSegment& seg) {
   const int p = Get_SurfIndex_Via_SurfID(surfID);
   if (p == NOT_SET_INT) return NOT_SET_INT;
-  const auto i = static_cast<std::size_t>(p - 1);
   auto& m = modelState().DETAIL_SURF_GRID_Model;
-  m.X1[i] = seg.x1;
-  m.Y1[i] = seg.y1;
-  m.X2[i] = seg.x2;
-  m.Y2[i] = seg.y2;
+  nth(m.X1, p) = seg.x1;
+  nth(m.Y1, p) = seg.y1;
+  nth(m.X2, p) = seg.x2;
+  nth(m.Y2, p) = seg.y2;
   return p;
 }
 
 std::vector<std::string> Make_CTR_SurfLines_via_DETAIL_SURF_GRID_Model() {
   std::vector<std::string> lines;
   const auto& m = modelState().DETAIL_SURF_GRID_Model;
-  for (int p = 0; p < m.Count; ++p) {
-    const auto i = static_cast<std::size_t>(p);
+  for (int i = 0; i < m.Count; ++i) {
     TCTRline l;
-    Make_CTRline(l, m.SurfIDs[i], m.SurfDirs[i], NOT_SET_INT, m.SurfTypes[i], 1, m.X1[i], m.Y1[i], m.X2[i], m.Y2[i]);
+    Make_CTRline(l, at(m.SurfIDs, i), at(m.SurfDirs, i), NOT_SET_INT, at(m.SurfTypes, i), 1, at(m.X1, i), at(m.Y1, i),
+                 at(m.X2, i), at(m.Y2, i));
     lines.push_back(make_CTR_LTR_ETR_SurfLine(l));
   }
   return lines;

@@ -1,5 +1,7 @@
 #include "workbench/model/grid_model.h"
 
+#include "workbench/model/int_index.h"
+
 #include <algorithm>
 
 namespace vz::model {
@@ -69,19 +71,19 @@ bool GridModel::inside(int col, int row) const { return col >= 0 && row >= 0 && 
 
 const std::string& GridModel::cell(int col, int row) const {
   if (!inside(col, row)) return kEmpty;
-  return m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+  return at(at(m_cells, row), col);
 }
 
 bool GridModel::setCell(int col, int row, std::string text) {
   if (!inside(col, row)) return false;
-  m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = std::move(text);
+  at(at(m_cells, row), col) = std::move(text);
   invalidate();
   return true;
 }
 
 std::vector<std::string> GridModel::rowCells(int row) const {
   if (row < 0 || row >= rowCount()) return {};
-  return m_cells[static_cast<std::size_t>(row)];
+  return at(m_cells, row);
 }
 
 void GridModel::clearAllCells() {
@@ -179,23 +181,23 @@ void GridModel::editCell(int col, int row, std::string text) {
 
 int GridModel::colWidth(int col) const {
   if (col < 0 || col >= m_colCount) return 0;
-  return m_colWidths[static_cast<std::size_t>(col)];
+  return at(m_colWidths, col);
 }
 
 void GridModel::setColWidth(int col, int width) {
   if (col < 0 || col >= m_colCount) return;
-  m_colWidths[static_cast<std::size_t>(col)] = std::max(0, width);
+  at(m_colWidths, col) = std::max(0, width);
   invalidate();
 }
 
 int GridModel::rowHeight(int row) const {
   if (row < 0 || row >= rowCount()) return 0;
-  return m_rowHeights[static_cast<std::size_t>(row)];
+  return at(m_rowHeights, row);
 }
 
 void GridModel::setRowHeight(int row, int height) {
   if (row < 0 || row >= rowCount()) return;
-  m_rowHeights[static_cast<std::size_t>(row)] = std::max(0, height);
+  at(m_rowHeights, row) = std::max(0, height);
   invalidate();
 }
 
@@ -239,13 +241,13 @@ void GridModel::dblClick(int col, int row) {
 std::string_view tableGridName(int gridInd) {
   static constexpr std::array<std::string_view, GRID_COUNT> kNames{"GSURF", "GTKR", "GTTR", "GPLN"};
   if (gridInd < 0 || gridInd >= GRID_COUNT) return {};
-  return kNames[static_cast<std::size_t>(gridInd)];
+  return at(kNames, gridInd);
 }
 
 int tableGridColCount(int gridInd) {
   static constexpr std::array<int, GRID_COUNT> kCols{15, 12, 19, 30};
   if (gridInd < 0 || gridInd >= GRID_COUNT) return 0;
-  return kCols[static_cast<std::size_t>(gridInd)];
+  return at(kCols, gridInd);
 }
 
 bool setupTableGrid(GridModel& grid, int gridInd) {

@@ -2,6 +2,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_names.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_tables.h"
@@ -13,10 +14,6 @@
 namespace vz::model {
 
 namespace {
-
-std::string fieldAt(const std::vector<std::string>& f, std::size_t n) {
-  return n >= 1 && n <= f.size() ? f[n - 1] : "";
-}
 
 /// "integer of s, else d": d for an empty text or one that is no integer.
 std::int32_t intOr(const std::string& s, std::int32_t d) { return parseInt32(s).value_or(d); }
@@ -129,12 +126,12 @@ std::int32_t Find_MainDETALUnicSurf_Index(std::int32_t surfID) {
 
 std::int32_t Get_Surf_Dir(std::int32_t surfID) {
   const std::int32_t i = Find_MainDETALUnicSurf_Index(surfID);
-  return i < 0 ? NOT_SET_INT : modelState().MainDETALUnicSurfList[static_cast<std::size_t>(i)].coordDir;
+  return i < 0 ? NOT_SET_INT : at(modelState().MainDETALUnicSurfList, i).coordDir;
 }
 
 std::int32_t Get_Surf_Type(std::int32_t surfID) {
   const std::int32_t i = Find_MainDETALUnicSurf_Index(surfID);
-  return i < 0 ? NOT_SET_INT : modelState().MainDETALUnicSurfList[static_cast<std::size_t>(i)].sType;
+  return i < 0 ? NOT_SET_INT : at(modelState().MainDETALUnicSurfList, i).sType;
 }
 
 TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
@@ -152,7 +149,7 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
     rec.sOper = DRAWING_OPER;
     const auto f = Split_Comma_Fields(key + "," + CP_read_From_Ini(Expand_QUOTA_QUOTA(value)));
     for (int j = 1; j <= 14; ++j) {
-      std::string field = fieldAt(f, static_cast<std::size_t>(j));
+      std::string field = fieldAt(f, j);
       fieldFails(field, GRID_SURF, j, line);
       switch (j) {
         case 1:
@@ -216,7 +213,7 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz
                           rec.TMAR = i;
                           const auto f = Split_Comma_Fields(prepared);
                           for (int j = 1; j <= 11; ++j) {
-                            const std::string field = fieldAt(f, static_cast<std::size_t>(j));
+                            const std::string field = fieldAt(f, j);
                             if (fieldFails(field, GRID_TKR, j, row)) ++ErrCount;
                             switch (j) {
                               case 1:
@@ -258,7 +255,7 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVO
                           }
                           rec.SEQNO = GetIntFromStr(fieldAt(f, 2), -200);
                           for (int n = 3; n <= 19; ++n) {
-                            const std::string field = fieldAt(f, static_cast<std::size_t>(n));
+                            const std::string field = fieldAt(f, n);
                             const int col = n - 1;
                             if (fieldFails(field, GRID_TTR, col, row)) ++ErrCount;
                             switch (n) {

@@ -1,5 +1,6 @@
 #include "workbench/model/number_text.h"
 
+#include "workbench/model/int_index.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
@@ -59,12 +60,12 @@ void roundDecimal(Decimal& d, int decimals) {
     d.digits.clear();
     return;
   }
-  bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+  bool up = at(d.digits, keep) >= '5';
   d.digits.resize(static_cast<std::size_t>(keep));
   if (up) {
     long i = keep - 1;
     for (; i >= 0; --i) {
-      auto& c = d.digits[static_cast<std::size_t>(i)];
+      auto& c = at(d.digits, i);
       if (c == '9') {
         c = '0';
       } else {
@@ -85,7 +86,7 @@ bool isZero(const Decimal& d) { return d.digits.empty(); }
 
 char digitAt(const Decimal& d, long i) {
   if (i < 0 || i >= static_cast<long>(d.digits.size())) return '0';
-  return d.digits[static_cast<std::size_t>(i)];
+  return at(d.digits, i);
 }
 
 std::string integerDigits(const Decimal& d) {
@@ -104,7 +105,7 @@ std::string groupThousands(const std::string& intPart, char sep) {
   std::string out;
   int n = static_cast<int>(intPart.size());
   for (int i = 0; i < n; ++i) {
-    out.push_back(intPart[static_cast<std::size_t>(i)]);
+    out.push_back(at(intPart, i));
     int left = n - 1 - i;
     if (left > 0 && left % 3 == 0) out.push_back(sep);
   }
@@ -313,7 +314,7 @@ std::string ArrToStr(const TIntArr& arr, int lastIndex) {
   int last = std::min(lastIndex, static_cast<int>(arr.size()) - 1);
   for (int i = 0; i <= last; ++i) {
     if (i > 0) out += ", ";
-    out += std::to_string(arr[static_cast<std::size_t>(i)]);
+    out += std::to_string(at(arr, i));
   }
   return out;
 }
@@ -481,10 +482,10 @@ void selectionSort(std::vector<Key>& a, Pair* pair, int n) {
   for (int i = 0; i + 1 < n; ++i) {
     int m = i + 1;
     for (int k = i + 2; k < n; ++k)
-      if (a[static_cast<std::size_t>(k)] < a[static_cast<std::size_t>(m)]) m = k;
-    if (a[static_cast<std::size_t>(m)] < a[static_cast<std::size_t>(i)]) {
-      std::swap(a[static_cast<std::size_t>(m)], a[static_cast<std::size_t>(i)]);
-      if (pair) std::swap((*pair)[static_cast<std::size_t>(m)], (*pair)[static_cast<std::size_t>(i)]);
+      if (at(a, k) < at(a, m)) m = k;
+    if (at(a, m) < at(a, i)) {
+      std::swap(at(a, m), at(a, i));
+      if (pair) std::swap(at(*pair, m), at(*pair, i));
     }
   }
 }
@@ -505,13 +506,12 @@ void SortFloatArrWithIntArr(TSingleArr& arr, TIntArr& pair, int n) {
 void SortFloatArrGetIndexArr(TSingleArr& arr, TIntArr& index, int n) {
   n = clampCount(n, arr.size());
   if (index.size() < static_cast<std::size_t>(n)) index.resize(static_cast<std::size_t>(n));
-  for (int k = 0; k < n; ++k) index[static_cast<std::size_t>(k)] = k + 1;
+  for (int k = 0; k < n; ++k) at(index, k) = k + 1;
   for (int j = 0; j < n; ++j)
     for (int k = 1; k < n - j; ++k) {
-      auto a = static_cast<std::size_t>(k - 1), b = static_cast<std::size_t>(k);
-      if (arr[a] > arr[b]) {
-        std::swap(arr[a], arr[b]);
-        std::swap(index[a], index[b]);
+      if (nth(arr, k) > at(arr, k)) {
+        std::swap(nth(arr, k), at(arr, k));
+        std::swap(nth(index, k), at(index, k));
       }
     }
 }
@@ -521,7 +521,7 @@ int IndexOfIntInArr(std::int32_t value, const TIntArr& arr, int first, int last)
   if (last == -65535 || last > top) last = top;
   if (first < 0) first = 0;
   for (int i = first; i <= last; ++i)
-    if (arr[static_cast<std::size_t>(i)] == value) return i;
+    if (at(arr, i) == value) return i;
   return -65535;
 }
 

@@ -1,5 +1,6 @@
 #include "workbench/model/options_table.h"
 
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
@@ -153,12 +154,12 @@ std::int32_t indexOf(const TvnvxOPTIONS& t, std::string_view key) {
 
 std::string valueOfKey(const TvnvxOPTIONS& t, std::string_view key) {
   const std::int32_t i = indexOf(t, key);
-  return i < 0 ? std::string() : t[static_cast<std::size_t>(i)].Value;
+  return i < 0 ? std::string() : at(t, i).Value;
 }
 
 void setValueOfKey(TvnvxOPTIONS& t, std::string_view key, std::string value) {
   const std::int32_t i = indexOf(t, key);
-  if (i >= 0) t[static_cast<std::size_t>(i)].Value = std::move(value);
+  if (i >= 0) at(t, i).Value = std::move(value);
 }
 
 /// The value as the control takes it: the value, else the default, else 0.
@@ -278,7 +279,7 @@ void Init_Options_At_Program_Start() {
     modelState().*b.Index =
         b.Section == OPT_SECTION_OPTIONS ? Get_OPTIONS_Key_Index(b.Key) : Get_NOVARIL_Key_Index(b.Key);
   if (modelState().OPT_IND_SYSTEMVERSION >= 0)
-    modelState().vnvxOPTIONS[static_cast<std::size_t>(modelState().OPT_IND_SYSTEMVERSION)].Value =
+    at(modelState().vnvxOPTIONS, modelState().OPT_IND_SYSTEMVERSION).Value =
         detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8();
 }
 
@@ -300,7 +301,7 @@ void Reset_Options_State() {
 
 std::string GetOptionDefValue(std::string_view section, std::string_view keyName, const TvnvxOPTIONS& defOPTIONS) {
   const std::int32_t i = Get_Option_Index(section, keyName, defOPTIONS);
-  return i < 0 ? std::string() : defOPTIONS[static_cast<std::size_t>(i)].DefValue.str();
+  return i < 0 ? std::string() : at(defOPTIONS, i).DefValue.str();
 }
 
 std::int32_t Get_Option_Index(std::string_view Section, std::string_view Key, const TvnvxOPTIONS& Table) {
@@ -311,12 +312,12 @@ std::int32_t Get_Option_Index(std::string_view Section, std::string_view Key, co
 
 TvnvxOPTION Get_Option_Record(std::string_view Section, std::string_view Key, const TvnvxOPTIONS& Table) {
   const std::int32_t i = Get_Option_Index(Section, Key, Table);
-  return i < 0 ? EMPTY_OPTION : Table[static_cast<std::size_t>(i)];
+  return i < 0 ? EMPTY_OPTION : at(Table, i);
 }
 
 TvnvxOPTION Get_Option_Record_By_Index(std::int32_t Index, const TvnvxOPTIONS& Table) {
-  if (Index < 0 || static_cast<std::size_t>(Index) >= Table.size()) return EMPTY_OPTION;
-  return Table[static_cast<std::size_t>(Index)];
+  if (!inRange(Table, Index)) return EMPTY_OPTION;
+  return at(Table, Index);
 }
 
 std::int32_t Get_OPTIONS_Key_Index(std::string_view Key) {
@@ -329,13 +330,13 @@ std::int32_t Get_NOVARIL_Key_Index(std::string_view Key) {
 std::vector<std::string> Get_FREEDOP_Values(std::int32_t System) { return System == 1 ? kFreedopOCT : kFreedopISO; }
 
 std::string Option_Value(std::int32_t Index) {
-  if (Index < 0 || static_cast<std::size_t>(Index) >= modelState().vnvxOPTIONS.size()) return {};
-  return modelState().vnvxOPTIONS[static_cast<std::size_t>(Index)].Value;
+  if (!inRange(modelState().vnvxOPTIONS, Index)) return {};
+  return at(modelState().vnvxOPTIONS, Index).Value;
 }
 
 void Set_Option_Value(std::int32_t Index, std::string Value) {
-  if (Index < 0 || static_cast<std::size_t>(Index) >= modelState().vnvxOPTIONS.size()) return;
-  modelState().vnvxOPTIONS[static_cast<std::size_t>(Index)].Value = std::move(Value);
+  if (!inRange(modelState().vnvxOPTIONS, Index)) return;
+  at(modelState().vnvxOPTIONS, Index).Value = std::move(Value);
 }
 
 // ---- switches ----------------------------------------------------------------------------
@@ -354,7 +355,7 @@ std::int32_t Load_Options_Section_From_Ini(const vz::os::IniFile& Ini, std::stri
   for (const auto& [key, value] : pairs) {
     const std::int32_t i = Get_Option_Index(Section, key, Table);
     if (i < 0) continue;
-    TvnvxOPTION& o = Table[static_cast<std::size_t>(i)];
+    TvnvxOPTION& o = at(Table, i);
     std::string v = value;
     if (v.empty()) {
       v = o.DefValue.str();
@@ -436,7 +437,7 @@ void Load_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Fo
     const auto group = groupEntries(Section, name, Table);
     if (!group.empty()) {
       for (std::size_t j = 0; j < group.size(); ++j) {
-        const std::string& v = Table[static_cast<std::size_t>(group[j])].Value;
+        const std::string& v = at(Table, group[j]).Value;
         if (static_cast<int>(j) < c->ItemCount()) c->SetItemChecked(static_cast<int>(j), v != "0");
         vz::os::ShowMessage_and_LOG("Load GROUP " + std::to_string(j) + " = " + v);
       }
@@ -444,7 +445,7 @@ void Load_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Fo
     }
     const std::int32_t i = Get_Option_Index(Section, name, Table);
     if (i < 0) continue;
-    loadControl(*c, Table[static_cast<std::size_t>(i)]);
+    loadControl(*c, at(Table, i));
   }
 }
 
@@ -455,7 +456,7 @@ void UnLoad_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& 
     const auto group = groupEntries(Section, name, Table);
     if (!group.empty()) {
       for (std::size_t j = 0; j < group.size(); ++j) {
-        std::string& v = Table[static_cast<std::size_t>(group[j])].Value;
+        std::string& v = at(Table, group[j]).Value;
         v = RetOne_or_Zerro(static_cast<int>(j) < c->ItemCount() && c->ItemChecked(static_cast<int>(j)));
         vz::os::ShowMessage_and_LOG("UnLoad GROUP " + std::to_string(j) + " = " + v);
       }
@@ -463,7 +464,7 @@ void UnLoad_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& 
     }
     const std::int32_t i = Get_Option_Index(Section, name, Table);
     if (i < 0) continue;
-    unloadControl(*c, Table[static_cast<std::size_t>(i)]);
+    unloadControl(*c, at(Table, i));
   }
 }
 

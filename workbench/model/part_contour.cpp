@@ -4,6 +4,7 @@
 #include "workbench/model/dim_records.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/grid_pages.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttr_operations.h"
@@ -117,11 +118,11 @@ std::vector<std::string> Load_CTR_SurfLines_To_GSURF(int n) {
     insertSurfaceRow(*grid, r, l);
   };
   for (int j = 0; j < n; ++j) {
-    const TCTRline& l = modelState().SurfsCTR_ONE_oper_Data[static_cast<std::size_t>(j)];
+    const TCTRline& l = at(modelState().SurfsCTR_ONE_oper_Data, j);
     if ((l.sAttr > CTR_ATTR_REAL && l.sAttr != CTR_ATTR_REAL_CONE) || l.sOwner > 0) continue;
     const int k = l.sContour;
     if (k >= 1 && k <= 5) {
-      auto& list = contours[static_cast<std::size_t>(k - 1)];
+      auto& list = nth(contours, k);
       if (contains(list, l.sID)) {
         summary += "\nFind again:" + std::to_string(l.sID);
         continue;
@@ -139,7 +140,7 @@ std::vector<std::string> Load_CTR_SurfLines_To_GSURF(int n) {
     }
   }
   for (int k = 1; k <= 5; ++k) {
-    const auto& list = contours[static_cast<std::size_t>(k - 1)];
+    const auto& list = nth(contours, k);
     if (list.empty()) continue;
     const std::string c = GetContourListFromIntArr(list);
     result.push_back(std::to_string(k) + "=" + c);
@@ -161,7 +162,7 @@ void insertSurfaceRow(GridModel& grid, int row, const TCTRline& l) {
                                              FloatToStrVOR(l.y1, "#.##"),
                                              FloatToStrVOR(l.x2, "#.##"),
                                              FloatToStrVOR(l.y2, "#.##")};
-  for (int c = 0; c < static_cast<int>(cells.size()); ++c) grid.setCell(c, row, cells[static_cast<std::size_t>(c)]);
+  for (int c = 0; c < static_cast<int>(cells.size()); ++c) grid.setCell(c, row, at(cells, c));
 }
 
 }  // namespace vz::model

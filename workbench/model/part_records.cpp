@@ -1,5 +1,7 @@
 #include "workbench/model/part_records.h"
 
+#include "workbench/model/int_index.h"
+
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -8,12 +10,12 @@ namespace vz::model {
 
 TDimensionAndBienItemSet& Tarr_ALL_DimensionAndBienSet::at(int i) {
   if (!validIndex(i)) throw std::out_of_range("Tarr_ALL_DimensionAndBienSet: index " + std::to_string(i));
-  return items[static_cast<std::size_t>(i - 1)];
+  return nth(items, i);
 }
 
 const TDimensionAndBienItemSet& Tarr_ALL_DimensionAndBienSet::at(int i) const {
   if (!validIndex(i)) throw std::out_of_range("Tarr_ALL_DimensionAndBienSet: index " + std::to_string(i));
-  return items[static_cast<std::size_t>(i - 1)];
+  return nth(items, i);
 }
 
 void Init_CTRline(TCTRline& line) {

@@ -1,6 +1,7 @@
 #include "workbench/model/pln_file.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
@@ -40,7 +41,7 @@ int Load_GPLN_Grid_To_PLN_Array(GridModel& grid) {
                             std::to_string(PLN_MaxRows + 1) + " не передаются в расчёт");
   }
   for (int i = 1; i < grid.rowCount() && i <= PLN_MaxRows; ++i) {
-    TPLNRow& r = modelState().PLN_ARRAY[static_cast<std::size_t>(i - 1)];
+    TPLNRow& r = nth(modelState().PLN_ARRAY, i);
     ++modelState().PLN_COUNT;
     r.Marker = grid.cell(0, i) == "*" ? '*' : ':';
     if (trimBlanks(grid.cell(1, i)).empty()) r.Marker = '*';
@@ -51,7 +52,7 @@ int Load_GPLN_Grid_To_PLN_Array(GridModel& grid) {
     }
     r.SurfID = PLN_StrToInt(grid.cell(1, i));
     for (int k = 1; k <= PLN_StageCount; ++k) {
-      TPLNStage& s = r.Stages[static_cast<std::size_t>(k - 1)];
+      TPLNStage& s = nth(r.Stages, k);
       s.IT = PLN_StrToInt(grid.cell(2 * k, i));
       s.Zmin = PLN_StrToFloat(grid.cell(2 * k + 1, i));
       s.sID = (s.IT != 0 && s.IT != PLN_EMPTY_INT) ? r.SurfID : PLN_EMPTY_INT;
@@ -81,7 +82,7 @@ int Write_PLN_Array_To_PLN_File(const std::string& fileName) {
   std::ofstream out;
   if (!Rewrite_ServiceFile(out, fileName)) return -1;
   for (int i = 0; i < modelState().PLN_COUNT && i < PLN_MaxRows; ++i)
-    out << Make_PLN_Row_Line(modelState().PLN_ARRAY[static_cast<std::size_t>(i)]) << '\n';
+    out << Make_PLN_Row_Line(at(modelState().PLN_ARRAY, i)) << '\n';
   out.close();
   return modelState().PLN_COUNT;
 }
@@ -153,7 +154,7 @@ bool Read_PLN_File_Row(std::istream& in, std::int32_t& row) {
     --row;
     return false;
   }
-  TPLNRow& r = modelState().PLN_ARRAY[static_cast<std::size_t>(row - 1)];
+  TPLNRow& r = nth(modelState().PLN_ARRAY, row);
   r.Marker = line[0];
   PlanLineNumbers numbers(std::string_view(line).substr(1));
   return readPlanFields(numbers, r);
@@ -180,11 +181,11 @@ std::int32_t Fill_GPLN_From_PLN_Array(GridModel& grid) {
   ClearCheckGRIDsCellsArr_via_Grid(&grid);
   for (int i = 1; i <= modelState().PLN_COUNT; ++i) {
     Grid_InsertRowAfter(grid, i);
-    const TPLNRow& r = modelState().PLN_ARRAY[static_cast<std::size_t>(i - 1)];
+    const TPLNRow& r = nth(modelState().PLN_ARRAY, i);
     grid.setCell(0, i, r.Marker == '*' ? "*" : " ");
     grid.setCell(1, i, _setCellPLN(r.SurfID));
     for (int k = 1; k <= PLN_StageCount; ++k) {
-      const TPLNStage& s = r.Stages[static_cast<std::size_t>(k - 1)];
+      const TPLNStage& s = nth(r.Stages, k);
       grid.setCell(2 * k, i, _setCellPLN(s.IT));
       grid.setCell(2 * k + 1, i, _setCellPLN(static_cast<double>(s.Zmin)));
     }

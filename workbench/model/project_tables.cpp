@@ -1,6 +1,7 @@
 #include "workbench/model/project_tables.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
@@ -53,10 +54,6 @@ std::string removeStars(std::string_view s) {
 
 /// A comma value as every loader of a comma section prepares it.
 std::string prepareCommaValue(std::string_view value) { return CP_read_From_Ini(" " + Expand_QUOTA_QUOTA(value)); }
-
-std::string fieldAt(const std::vector<std::string>& f, std::size_t n) {
-  return n >= 1 && n <= f.size() ? f[n - 1] : "";
-}
 
 /// The frame of a loader: the section's lines in their order, the i-th one
 /// (from 1) loaded into grid row i by `loadRow(i, line)`. False, nothing
@@ -141,6 +138,10 @@ std::vector<std::string> Split_Comma_Fields(std::string_view value) {
   return fields;
 }
 
+std::string fieldAt(const std::vector<std::string>& fields, int n) {
+  return inRange(fields, n - 1) ? nth(fields, n) : std::string();
+}
+
 bool sectionFitsTable(std::string_view section, std::size_t lines) {
   if (lines <= static_cast<std::size_t>(SECTION_MaxRows)) return true;
   vz::os::logError("[" + std::string(section) + "]: строк " + std::to_string(lines) + ", таблица вмещает не более " +
@@ -171,11 +172,10 @@ namespace detail {
 
 std::string checkEmpty_and_get_PLN(const std::string& sVal, std::int32_t iCol, std::int32_t) {
   const TfmtArr fmts = gridFormats(GRID_PLN);
-  const bool known = iCol >= 0 && static_cast<std::size_t>(iCol) < fmts.size();
-  const std::size_t width =
-      known ? static_cast<std::size_t>(std::max(0, fmts[static_cast<std::size_t>(iCol)].Width)) : 10;
+  const bool known = inRange(fmts, iCol);
+  const std::size_t width = known ? static_cast<std::size_t>(std::max(0, at(fmts, iCol).Width)) : 10;
   std::string v = sVal;
-  if (trimBlanks(sVal).empty()) v = known && fmts[static_cast<std::size_t>(iCol)].Kind == 'F' ? "-10000.00" : "-10000";
+  if (trimBlanks(sVal).empty()) v = known && at(fmts, iCol).Kind == 'F' ? "-10000.00" : "-10000";
   return leftPadChars(v, width);
 }
 
@@ -207,7 +207,7 @@ bool Load_SurfsPARAM_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
     }
     const auto fields = Split_Comma_Fields(key + "," + prepared);
     for (int j = 1; j < grid.colCount(); ++j) {
-      std::string text = fieldAt(fields, static_cast<std::size_t>(j));
+      std::string text = fieldAt(fields, j);
       grid.setCell(j, i, text);
       if (text.find('*') != std::string::npos) continue;
       if (checkLoadedCell(text, GRID_SURF, j, i) != CHECK_OK) continue;
@@ -235,7 +235,7 @@ bool Load_DimsPARAM_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
     const auto fields = Split_Comma_Fields(prepareCommaValue(ini.readString(DIMS_Section, entry.first)));
     newLoadedRow(grid, i, IsCommentStr(entry.first));
     for (int j = 1; j < grid.colCount(); ++j) {
-      const std::string text = fieldAt(fields, static_cast<std::size_t>(j));
+      const std::string text = fieldAt(fields, j);
       grid.setCell(j, i, text);
       if (text.find('*') == std::string::npos) checkLoadedCell(text, table, j, i);
     }
@@ -255,10 +255,9 @@ bool Load_DimsPARAM_T_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
     if (IsEmptyIniRowValues(prepared, 2) && f1 == "0") col1.clear();
     std::vector<std::string> cells(static_cast<std::size_t>(grid.colCount()));
     cells[1] = col1;
-    for (int j = 3; j <= grid.colCount(); ++j)
-      cells[static_cast<std::size_t>(j - 1)] = fieldAt(fields, static_cast<std::size_t>(j));
+    for (int j = 3; j <= grid.colCount(); ++j) nth(cells, j) = fieldAt(fields, j);
     for (int c = 1; c < grid.colCount(); ++c) {
-      const std::string& text = cells[static_cast<std::size_t>(c)];
+      const std::string& text = at(cells, c);
       grid.setCell(c, i, text);
       if (!commented && text.find('*') == std::string::npos) checkLoadedCell(text, table, c, i);
     }
@@ -280,13 +279,13 @@ bool Load_TABLPLN_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
       f.push_back(value.substr(start, end - start));
       pos = end;
     }
-    auto put = [&](int col, std::size_t field) {
+    auto put = [&](int col, int field) {
       if (col < grid.colCount()) grid.setCell(col, i, detail::check_and_get_CellPLN(fieldAt(f, field), col, i));
     };
     put(1, 1);
     for (int k = 1; k <= 13; ++k) {
-      put(2 * k, static_cast<std::size_t>(3 * k));
-      put(2 * k + 1, static_cast<std::size_t>(3 * k + 1));
+      put(2 * k, 3 * k);
+      put(2 * k + 1, 3 * k + 1);
     }
     put(28, 41);
     put(29, 42);
@@ -575,10 +574,8 @@ struct OpenSnapshot {
       g.beginUpdate();
       g.setRowCount(static_cast<int>(s.rows.size()));
       for (int r = 0; r < static_cast<int>(s.rows.size()); ++r)
-        for (int c = 0; c < static_cast<int>(s.rows[static_cast<std::size_t>(r)].size()); ++c)
-          g.setCell(c, r, s.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-      for (int c = 0; c < static_cast<int>(s.widths.size()); ++c)
-        g.setColWidth(c, s.widths[static_cast<std::size_t>(c)]);
+        for (int c = 0; c < static_cast<int>(at(s.rows, r).size()); ++c) g.setCell(c, r, at(at(s.rows, r), c));
+      for (int c = 0; c < static_cast<int>(s.widths.size()); ++c) g.setColWidth(c, at(s.widths, c));
       g.endUpdate(true);
       Create_Grid_UndoRedo(g);
     }
@@ -734,7 +731,7 @@ int saveChecked(const std::string& FileName, bool all) {
     return SAVE_ERR_READONLY;
   }
   for (int t = 0; t < (all ? GRID_COUNT : 2); ++t)
-    if (!modelState().TABLE_GRIDS[static_cast<std::size_t>(t)]) {
+    if (!at(modelState().TABLE_GRIDS, t)) {
       vz::os::logError("Write_ALL_Grids_and_Options_To_VORz_File: таблицы проекта не созданы");
       return SAVE_ERR_SURF;
     }

@@ -164,6 +164,8 @@ class TProjectFileWrite {
 
 /// The fields of a prepared comma value: runs of characters that are not ",", trimmed.
 std::vector<std::string> Split_Comma_Fields(std::string_view value);
+/// Field n (from 1) of a split value; empty where the value has fewer fields.
+std::string fieldAt(const std::vector<std::string>& fields, int n);
 /// False, with the message the project open gives, for a section of more
 /// lines than a table holds: such a table is refused whole, never read in part.
 bool sectionFitsTable(std::string_view section, std::size_t lines);

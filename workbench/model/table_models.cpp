@@ -3,6 +3,7 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_readers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
@@ -87,7 +88,7 @@ int Load_GSURF_To_DETAIL_SURF_GRID_Model() {
 namespace {
 
 int saveDims(int gridInd, TVORz_IniFile& ini, std::string_view errText) {
-  GridModel* grid = modelState().TABLE_GRIDS[static_cast<std::size_t>(gridInd)];
+  GridModel* grid = at(modelState().TABLE_GRIDS, gridInd);
   const bool ok = grid != nullptr &&
                   (gridInd == GRID_TKR ? Save_Grid_To_DimsPARAM(*grid, ini) : Save_Grid_To_DimsPARAM_T(*grid, ini));
   if (ok) return 0;

@@ -2,6 +2,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/ttr_operations.h"
@@ -50,7 +51,7 @@ int takeLine(GridModel& g, int i, std::string line) {
   std::size_t p = 0;
   int shift = 0;
   for (int f = 1; f <= 14; ++f) {
-    const auto width = static_cast<std::size_t>(TTP_fmt[static_cast<std::size_t>(f)].Width);
+    const auto width = static_cast<std::size_t>(at(TTP_fmt, f).Width);
     const std::size_t end = charOffset(line, p, width);
     std::string text = line.substr(p, end - p);
     p = end;

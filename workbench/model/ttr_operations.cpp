@@ -1,5 +1,6 @@
 #include "workbench/model/ttr_operations.h"
 
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_readers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/part_records.h"
@@ -40,7 +41,7 @@ GridModel* technologyGrid() {
 const std::string& rowOperText(int j) {
   static const std::string kNone;
   const auto& t = modelState().GTTR_Index.RowOperText;
-  return j >= 1 && j < static_cast<int>(t.size()) ? t[static_cast<std::size_t>(j)] : kNone;
+  return j >= 1 && j < static_cast<int>(t.size()) ? at(t, j) : kNone;
 }
 
 int indexedRows() { return static_cast<int>(modelState().GTTR_Index.RowOperText.size()) - 1; }
@@ -261,7 +262,7 @@ void Load_GridValues_To_Grid(GridModel& grid, const TGridValues& rows, std::int3
       grid.setCell(p.ColIndex, i, empty ? std::string() : p.CellText);
     }
     if (commentPos > 0 && static_cast<std::int32_t>(rows[e].size()) >= commentPos &&
-        rows[e][static_cast<std::size_t>(commentPos - 1)].CellText.find('*') != std::string::npos)
+        nth(rows[e], commentPos).CellText.find('*') != std::string::npos)
       grid.setCell(0, i, "*");
   }
 }
@@ -282,7 +283,7 @@ void Set_GTTR_Rows_Mark_via_CheckGroup(const TCheckGroupItems& group, std::int32
   for (int j = 1; j <= n; ++j)
     for (std::size_t k = 0; k < group.Items.size(); ++k)
       if (group.Items[k] == rowOperText(j))
-        x.RowMarks[static_cast<std::size_t>(j)] = (k < group.Checked.size() && group.Checked[k]) ? markValue : 0;
+        at(x.RowMarks, j) = (k < group.Checked.size() && group.Checked[k]) ? markValue : 0;
 }
 
 void Fill_CheckGroup_With_GTTR_Opers(TCheckGroupItems& group) {
@@ -298,7 +299,7 @@ void Fill_CheckGroup_With_GTTR_Opers(TCheckGroupItems& group) {
 std::int32_t Get_GTTR_Row_via_TTR_Dim_Index(std::int32_t i) {
   if (modelState().TTR_DimRowMap.empty()) return i;
   if (i < 1 || i > static_cast<std::int32_t>(modelState().TTR_DimRowMap.size())) return 0;
-  return modelState().TTR_DimRowMap[static_cast<std::size_t>(i - 1)];
+  return nth(modelState().TTR_DimRowMap, i);
 }
 
 std::string ClearDIRinDimNameFormDIMfile(std::string_view name) {

@@ -5,6 +5,7 @@
 #include "workbench/model/number_text.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/tables/int_index.h"
 #include "workbench/tables/tables_state.h"
 
 #include <algorithm>
@@ -135,12 +136,12 @@ PasteResult Grid_PasteText(GridModel& grid, std::string_view text) {
 
   const int table = model::GetGridIndViaTag(&grid);
   for (int i = 0; i < res.RowsPasted; ++i) {
-    const auto& cells = rows[static_cast<std::size_t>(i)];
+    const auto& cells = itemAt(rows, i);
     const int cols = std::min(res.ColsPasted, static_cast<int>(cells.size()));
     for (int j = 0; j < cols; ++j) {
       const int c = left + j;
       const int r = top + i;
-      grid.setCell(c, r, cells[static_cast<std::size_t>(j)]);
+      grid.setCell(c, r, itemAt(cells, j));
       if (model::IsValidGridInd(table)) {
         std::string copy = grid.cell(c, r);
         model::CheckGRIDsCell(copy, table, c, r);

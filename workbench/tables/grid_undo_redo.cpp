@@ -3,6 +3,7 @@
 #include "workbench/model/model_state.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/tables/int_index.h"
 #include "workbench/tables/tables_state.h"
 
 #include <algorithm>
@@ -49,14 +50,13 @@ void TGridUndoRedo::TakeSnapshot() {
   for (int r = 0; r < m_grid->rowCount(); ++r) s.push_back(m_grid->rowCells(r));
   m_snapshots.push_back(std::move(s));
   m_position = static_cast<int>(m_snapshots.size()) - 1;
-  if (m_checkTable != -1)
-    m_checkSnapshots.push_back(model::modelState().CheckGRIDsCellsArr[static_cast<std::size_t>(m_checkTable)]);
+  if (m_checkTable != -1) m_checkSnapshots.push_back(itemAt(model::modelState().CheckGRIDsCellsArr, m_checkTable));
   UpdateActions();
 }
 
 void TGridUndoRedo::RestoreSnapshot(int index) {
   if (index < 0 || index >= snapshotCount()) return;
-  const Snapshot& s = m_snapshots[static_cast<std::size_t>(index)];
+  const Snapshot& s = itemAt(m_snapshots, index);
   m_restoring = true;
   m_grid->beginUpdate();
   model::Grid_ClearAllRowTexts(*m_grid);
@@ -64,12 +64,11 @@ void TGridUndoRedo::RestoreSnapshot(int index) {
   // A grid with a column collection (the stage plan) keeps its columns.
   if (!m_grid->hasColumnCollection() && !s.empty()) m_grid->setColCount(static_cast<int>(s.front().size()));
   for (int r = 0; r < static_cast<int>(s.size()) && r < m_grid->rowCount(); ++r) {
-    const auto& cells = s[static_cast<std::size_t>(r)];
-    for (int c = 0; c < static_cast<int>(cells.size()); ++c) m_grid->setCell(c, r, cells[static_cast<std::size_t>(c)]);
+    const auto& cells = itemAt(s, r);
+    for (int c = 0; c < static_cast<int>(cells.size()); ++c) m_grid->setCell(c, r, itemAt(cells, c));
   }
   if (m_checkTable != -1)
-    model::modelState().CheckGRIDsCellsArr[static_cast<std::size_t>(m_checkTable)] =
-        m_checkSnapshots[static_cast<std::size_t>(index)];
+    itemAt(model::modelState().CheckGRIDsCellsArr, m_checkTable) = itemAt(m_checkSnapshots, index);
   m_grid->endUpdate(true);
   m_restoring = false;
 }
@@ -144,17 +143,17 @@ TGridUndoRedo* Create_GridUndoRedo_Slot(int slot, GridModel& grid, model::GridAc
                                         model::GridAction* redoAction) {
   if (!validSlot(slot)) return nullptr;
   Free_GridUndoRedo_Slot(slot);
-  auto& s = tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)];
+  auto& s = itemAt(tablesState().GRID_UNDO_SLOTS, slot);
   s = std::make_unique<TGridUndoRedo>(grid, slot, undoAction, redoAction);
   return s.get();
 }
 
 int Check_GridUndoRedo_Slot(int slot) {
-  return validSlot(slot) && tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)] ? slot : -1;
+  return validSlot(slot) && itemAt(tablesState().GRID_UNDO_SLOTS, slot) ? slot : -1;
 }
 
 int Free_GridUndoRedo_Slot(int slot) {
-  if (validSlot(slot)) tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)].reset();
+  if (validSlot(slot)) itemAt(tablesState().GRID_UNDO_SLOTS, slot).reset();
   return slot;
 }
 
@@ -166,7 +165,7 @@ TGridUndoRedo* historyOf(GridModel& grid, const char* routine) {
     os::logError(std::string(routine) + ": у таблицы " + grid.name() + " нет истории изменений");
     return nullptr;
   }
-  return tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)].get();
+  return itemAt(tablesState().GRID_UNDO_SLOTS, slot).get();
 }
 
 }  // namespace
@@ -202,10 +201,10 @@ class SlotUndoService : public model::GridUndoService {
   void freeSlot(int slot) override { Free_GridUndoRedo_Slot(slot); }
   bool hasSlot(int slot) const override { return Check_GridUndoRedo_Slot(slot) >= 0; }
   void undo(int slot) override {
-    if (hasSlot(slot)) tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)]->Undo();
+    if (hasSlot(slot)) itemAt(tablesState().GRID_UNDO_SLOTS, slot)->Undo();
   }
   void redo(int slot) override {
-    if (hasSlot(slot)) tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(slot)]->Redo();
+    if (hasSlot(slot)) itemAt(tablesState().GRID_UNDO_SLOTS, slot)->Redo();
   }
   void suspend(GridModel& grid) override { UndoRedoGridSystem_OFF(grid); }
   void resume(GridModel& grid) override { UndoRedoGridSystem_ON(grid); }

@@ -6,6 +6,7 @@
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/tables/grid_undo_redo.h"
+#include "workbench/tables/int_index.h"
 #include "workbench/tables/tables_state.h"
 
 namespace vz::tables {
@@ -164,7 +165,7 @@ void TTableVariants::rgSelectTablesSelectionChanged(int pageIndex, int itemIndex
   m_slot = chosen ? itemIndex + 1 : 0;
   for (int t = 1; t <= REPOSIT_TABLES; ++t)
     for (int s = 1; s <= REPOSIT_SLOTS; ++s)
-      m_colors[static_cast<std::size_t>((t - 1) * 3 + s - 1)] = m_mainColors[static_cast<std::size_t>(t - 1)];
+      m_colors[static_cast<std::size_t>((t - 1) * 3 + s - 1)] = itemAt(m_mainColors, t - 1);
   if (chosen) m_colors[static_cast<std::size_t>((m_table - 1) * 3 + m_slot - 1)] = REPOSIT_SLOT_COLOR;
 }
 
@@ -174,7 +175,7 @@ bool TTableVariants::ask(const std::string& text) const {
 
 bool TTableVariants::confirmSlotCommand(const char* text) const {
   if (!SlotButtonsEnabled() || !mainGrid(m_table)) return false;
-  return ask(text + std::string(REPOSIT_PAGE_CAPTIONS[static_cast<std::size_t>(m_table - 1)]));
+  return ask(text + std::string(itemAt(REPOSIT_PAGE_CAPTIONS, m_table - 1)));
 }
 
 void TTableVariants::mainTableChanged(int t) {

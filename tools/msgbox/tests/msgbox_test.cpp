@@ -42,7 +42,7 @@ struct Seen {
 };
 
 /// Records the dialog and then runs `answer` on it (nothing: left alone).
-void watchDialog(Seen& seen, std::function<void(TLazMessageDialog&)> answer) {
+void watchDialog(Seen& seen, const std::function<void(TLazMessageDialog&)>& answer) {
   whenDialogShown([&seen, answer](TLazMessageDialog& dlg) {
     seen.caption = dlg.windowTitle();
     seen.text = dlg.MsgLabel->text();

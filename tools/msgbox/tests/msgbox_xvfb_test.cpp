@@ -22,11 +22,11 @@ namespace fs = std::filesystem;
 
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  std::vector<std::string> envStore;
   // The given variables replace the inherited ones of the same name.
-  for (const auto& e : extraEnv) envStore.push_back(e);
+  std::vector<std::string> envStore(extraEnv);
   for (char** e = environ; *e; ++e) {
     const std::string var(*e);
     bool replaced = false;
@@ -35,6 +35,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     if (!replaced) envStore.push_back(var);
   }
   std::vector<char*> envp;
+  envp.reserve(envStore.size() + 1);
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
   pid_t pid = -1;

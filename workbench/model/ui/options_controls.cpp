@@ -1,5 +1,6 @@
 #include "workbench/model/ui/options_controls.h"
 
+#include "workbench/model/int_index.h"
 #include "workbench/model/number_text.h"
 
 #include <QButtonGroup>
@@ -65,12 +66,10 @@ void TCheckGroupBox::build(const QStringList& items) {
   }
 }
 
-bool TCheckGroupBox::checked(int i) const {
-  return i >= 0 && i < count() && m_boxes[static_cast<std::size_t>(i)]->isChecked();
-}
+bool TCheckGroupBox::checked(int i) const { return i >= 0 && i < count() && at(m_boxes, i)->isChecked(); }
 
 void TCheckGroupBox::setChecked(int i, bool on) {
-  if (i >= 0 && i < count()) m_boxes[static_cast<std::size_t>(i)]->setChecked(on);
+  if (i >= 0 && i < count()) at(m_boxes, i)->setChecked(on);
 }
 
 QStringList TCheckGroupBox::items() const {

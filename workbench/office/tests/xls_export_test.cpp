@@ -186,7 +186,11 @@ TEST_F(XlsExport, LibreOfficeOpensTheWorkbook) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
   exportTable("Поверхности", kSurfaces);
   exportTable("Чертеж", kSurfaces);
-  const std::string cmd = "cd '" + dir.dir() + "' && soffice --headless --convert-to csv p.xls >/dev/null 2>&1";
+  // A profile of its own (office programs started at once by other tests
+  // would otherwise share the user's and refuse to start), and the CSV in
+  // UTF-8 so that the Cyrillic texts can be compared.
+  const std::string cmd = "cd '" + dir.dir() + "' && soffice -env:UserInstallation=file://" + dir.path("lo-profile") +
+                          " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' p.xls >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_NE(readFile(dir.path("p.csv")).find("Номер"), std::string::npos);
 }

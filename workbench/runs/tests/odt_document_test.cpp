@@ -268,8 +268,10 @@ TEST_F(OdtTest, OfficeProgramConvertsTheDocumentWhereInstalled) {
                 rtf, list, vz::model::modelState().CURRENT_VORz_Files.EXTDir + "VORTENA_portrait.odt",
                 vz::model::modelState().CURRENT_VORz_Files.EXTDir, 2, 2, 0.75, dir.path("w"), out),
             office::ODT_CODE_STOP);
+  // A profile of its own: office programs started at once by other tests
+  // would otherwise share the user's profile and refuse to start.
   const std::string cmd =
-      office + " --headless --convert-to pdf --outdir '" + dir.path("pdf") + "' '" + out + "' >/dev/null 2>&1";
+      office + " -env:UserInstallation=file://" + dir.path("lo-profile") + " --headless --convert-to pdf --outdir '" + dir.path("pdf") + "' '" + out + "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_TRUE(std::filesystem::exists(dir.path("pdf/p.pdf")));
 }

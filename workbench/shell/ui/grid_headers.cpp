@@ -1,5 +1,7 @@
 #include "workbench/shell/ui/grid_headers.h"
 
+#include "workbench/tables/int_index.h"
+
 #include <array>
 #include <string_view>
 #include <vector>
@@ -24,9 +26,9 @@ const std::array<std::vector<std::string_view>, vz::model::GRID_COUNT> kCaptions
 
 void fillGridHeaderRow(vz::model::GridModel& grid, int table) {
   if (table < 0 || table >= vz::model::GRID_COUNT || grid.rowCount() < 1) return;
-  const auto& captions = kCaptions[static_cast<std::size_t>(table)];
+  const auto& captions = tables::itemAt(kCaptions, table);
   for (int c = 0; c < grid.colCount() && c < static_cast<int>(captions.size()); ++c)
-    grid.setCell(c, 0, std::string(captions[static_cast<std::size_t>(c)]));
+    grid.setCell(c, 0, std::string(tables::itemAt(captions, c)));
 }
 
 }  // namespace vz::shell::ui

@@ -22,6 +22,7 @@
 #include "workbench/shell/ui/version_info.h"
 #include "workbench/tables/grid_routines.h"
 #include "workbench/tables/grid_undo_redo.h"
+#include "workbench/tables/int_index.h"
 #include "workbench/tables/tables_state.h"
 
 #include <QAction>
@@ -66,7 +67,7 @@ Tfrm_vorMain::Tfrm_vorMain() {
     setupTableGrid(*m_models[t], t);
     SetGridCheckEvents(*m_models[t]);
     fillGridHeaderRow(*m_models[t], t);
-    modelState().TABLE_GRIDS[static_cast<std::size_t>(t)] = m_models[t].get();
+    tables::itemAt(modelState().TABLE_GRIDS, t) = m_models[t].get();
   }
   tables::installGridUndoRedoService();
   modelState().GRID_UndoAction = &m_undo;
@@ -133,7 +134,7 @@ void Tfrm_vorMain::pageChanged(int index) {
   if (!table) return;
   m_models[index]->setFixedRows(1);
   grids[index]->setFocus();
-  if (auto& slot = vz::tables::tablesState().GRID_UNDO_SLOTS[static_cast<std::size_t>(index)]) {
+  if (auto& slot = tables::itemAt(vz::tables::tablesState().GRID_UNDO_SLOTS, index)) {
     slot->UpdateActions();
   } else {
     acUndo->setEnabled(false);

@@ -6,6 +6,7 @@
 #include "workbench/os/dialog_service.h"
 #include "workbench/shell/ui/icon_size_window.h"
 #include "workbench/shell/ui/shell_ui_state.h"
+#include "workbench/tables/int_index.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -93,13 +94,13 @@ void Tfrm_SystemConfig::bbChangeIconsSizeClick() {
 
 void Tfrm_SystemConfig::rgOfficeKindClick(int item) {
   shellUiState().SYSTEM_OfficeKind = item;
-  shellUiState().SYSTEM_OfficeSettings = std::string(OFFICE_SettingValues[static_cast<std::size_t>(item)]);
+  shellUiState().SYSTEM_OfficeSettings = std::string(tables::itemAt(OFFICE_SettingValues, item));
 }
 
 void Tfrm_SystemConfig::bbSaveSystemConfigClick() {
   vz::model::SetVORTENARegistryValueUTF8(ICONSSIZE_Key, std::to_string(vz::dialogs::dialogsState().CURRENT_IconsSize));
   vz::model::SetVORTENARegistryValueUTF8(OFFICESETTINGS_Key,
-                                         OFFICE_SettingValues[static_cast<std::size_t>(Get_OfficeKind_Index())]);
+                                         tables::itemAt(OFFICE_SettingValues, Get_OfficeKind_Index()));
 }
 
 }  // namespace vz::shell::ui

@@ -7,6 +7,7 @@
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/memo_fix_font.h"
 #include "workbench/shell/ui/shell_ui_state.h"
+#include "workbench/tables/int_index.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -101,7 +102,7 @@ Tfrm_TableVariants::Tfrm_TableVariants(tables::TTableVariants& repository, QWidg
       slotViews[static_cast<std::size_t>((t - 1) * 3 + s - 1)] = view;
       split->addWidget(view);
     }
-    pcTables->addTab(split, tables::REPOSIT_PAGE_CAPTIONS[static_cast<std::size_t>(t - 1)]);
+    pcTables->addTab(split, tables::itemAt(tables::REPOSIT_PAGE_CAPTIONS, t - 1));
   }
   rmSavedRezult = new QTextEdit(pcTables);
   rmSavedRezult->setObjectName("rmSavedRezult");
