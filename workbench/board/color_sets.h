@@ -21,8 +21,8 @@ enum TVorItemKind : int {
   _dimMainLineWithArrow,
   _dimArrow,
   _selectedSurftrace,
-  _XTO_Trace,
-  _COAT_Trace,
+  XTO_Trace,  // the two trace kinds drop the leading underscore the language reserves before a capital
+  COAT_Trace,
   _surfID,
   _surfTMAR,
   _dimID,

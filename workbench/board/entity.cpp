@@ -146,7 +146,7 @@ TvnvxEntity::TvnvxEntity(TEntityClassRef cls, const TPointFarr& points, const TA
   IDBoundPoints = 0;
   TvnvxEntity::SetVisible(false);
   VisibleBlocked = false;
-  IDPosKind = _ID_central_pos_;
+  IDPosKind = ID_central_pos_;
 }
 
 TvnvxEntity::~TvnvxEntity() {
@@ -241,7 +241,7 @@ TPoint TvnvxEntity::LabelAnchorOffset() const { return {0, 0}; }
 void TvnvxEntity::EntityLabelMoved(TEntityLabel& edit) {
   if (!OwnerFrame) return;
   TPoint p{edit.Left(), edit.Top()};
-  const TPoint shift = IDPosKind == _ID_top_pos_ ? LabelAnchorOffset() : TPoint{0, 0};
+  const TPoint shift = IDPosKind == ID_top_pos_ ? LabelAnchorOffset() : TPoint{0, 0};
   p.X += edit.Width() / 2 - shift.X;
   p.Y += edit.Height() / 2 - shift.Y;
   if (IsFrameMirrored()) MirrorX_Points(std::span<TPoint>(&p, 1), 0, static_cast<float>(GetFrameMirrorAxis()));

@@ -31,8 +31,9 @@ using TArrIntParams = std::vector<std::int32_t>;
 using TArrIP = std::vector<TPoint>;
 
 enum TLineArrow { arrow_NONE = 0, arrow_p2p1 = 1, arrow_p1p2 = 2 };
-/// How a dragged label gives back its anchor point.
-enum T_ID_callback_correction_type { _ID_central_pos_ = 0, _ID_top_pos_ = 1 };
+/// How a dragged label gives back its anchor point (the names drop the
+/// leading underscore the language reserves before a capital).
+enum T_ID_callback_correction_type { ID_central_pos_ = 0, ID_top_pos_ = 1 };
 
 /// A model rectangle: left min x, top max y, right max x, bottom min y.
 struct TModelRect {
@@ -84,7 +85,7 @@ class TvnvxEntity {
   float PenWidth = 0;
   TColor PenColor = 0;
   std::unique_ptr<TEntityLabel> IDEdit;
-  T_ID_callback_correction_type IDPosKind = _ID_central_pos_;
+  T_ID_callback_correction_type IDPosKind = ID_central_pos_;
   TColor IDFontColor = 0;
   TColor IDColor = 0;
   TColor SavedIDColor = 0;

@@ -118,11 +118,10 @@ std::unique_ptr<TvnvxSurfs_and_DimsOperFramesKTM> CreateBoardFromFiles(const std
   model::Get_CTR_and_DIMs_BoundRect(minX, minY, maxX, maxY);
   auto board = std::make_unique<TvnvxSurfs_and_DimsOperFramesKTM>();
   board->AttachToScrollBox(scrollBox, menu, {minX, minY}, {maxX, maxY});
-  std::string opt = optFile;
   if (model::Option_Value(model::modelState().OPT_IND_GS_CHECKOPERUSTANOV) == "1" &&
       !CopyOpersSection(model::modelState().CURRENT_VORz_Files.ProjectFile, optFile))
     os::ShowWarningMsg_PopUp(MSG_NO_OPERS_SECTION, kDefaultPopUpSeconds);
-  board->FillFramesFromModel(model::modelState().CTR_Contours_Model, model::modelState().DIM_File_Set, opt);
+  board->FillFramesFromModel(model::modelState().CTR_Contours_Model, model::modelState().DIM_File_Set, optFile);
   return board;
 }
 

@@ -76,6 +76,7 @@ std::vector<std::string> TvnvxSurfs_and_DimsOperFrame::MakeDIMLines() {
     return a->HasTMAR() && b->HasTMAR() && a->GetTMARNo() < b->GetTMARNo();
   });
   std::vector<std::string> lines;
+  lines.reserve(dims.size());
   for (const TvnvxEntDim* d : dims) lines.push_back(d->Make_ONE_dim_Fld_Key_string());
   return lines;
 }

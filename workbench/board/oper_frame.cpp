@@ -227,7 +227,7 @@ TEntityLabel* TvnvxEntityOperFrame::PlaceEntityIDEdit(TEntityLabel* edit, int x,
   return edit;
 }
 
-void TvnvxEntityOperFrame::LinkEntityClassEvents(const std::vector<TEntityClassRef>& classes, TLabelProc handler,
+void TvnvxEntityOperFrame::LinkEntityClassEvents(const std::vector<TEntityClassRef>& classes, const TLabelProc& handler,
                                                  TPopupMenu* menu) {
   for (TEntityClassRef c : classes) {
     const std::int32_t i = GetEntityClassIndex(c);

@@ -56,7 +56,8 @@ class TvnvxEntityOperFrame {
   virtual void RemoveEntity(TvnvxEntity* e);
   virtual bool DrawAllEntities();
   /// Sets the label handlers of the given classes and the pick state's two label procedures.
-  virtual void LinkEntityClassEvents(const std::vector<TEntityClassRef>& classes, TLabelProc handler, TPopupMenu* menu);
+  virtual void LinkEntityClassEvents(const std::vector<TEntityClassRef>& classes, const TLabelProc& handler,
+                                     TPopupMenu* menu);
   void LinkEntityEvents(TvnvxEntity& e);
 
   /// Entities whose class is exactly c, in list order (empty when none).

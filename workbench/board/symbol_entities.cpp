@@ -214,7 +214,7 @@ TvnvxEntCanvasFreeLineSetID::TvnvxEntCanvasFreeLineSetID(TEntityClassRef cls, co
   IDFontColor = clBlack;
   IDColor = boardState().BoardScrollBox ? boardState().BoardScrollBox->Color() : clWhite;
   IDEdit = CreateEntityIDEdit(caption, *this);
-  IDPosKind = _ID_top_pos_;
+  IDPosKind = ID_top_pos_;
   IDPointIndex = 0;
   SourcePoints = {origin};
   IDBoundPoints = 1;

@@ -136,7 +136,7 @@ void After_Kernod_Calc_Visualization(std::int32_t mode) {
 
 std::string Run_GeomScale_Program(const std::string& contourFile) {
   const std::string program = modelState().CURRENT_VORz_Files.ProgramDir + GeomScale_ProgramName;
-  const std::string result = contourFile + ".CTR";
+  std::string result = contourFile + ".CTR";
   std::error_code ec;
   if (!fs::is_regular_file(program, ec)) {
     os::ShowMessage_and_LOG("{WARN} Внешняя программа улучшения пропорций контура не установлена: " + program +

@@ -252,6 +252,7 @@ std::int32_t Merge_Assembly_Files(const std::string& out, const std::vector<std:
   if (!model::writeContourFileWhole(out + ".CTR", ctr))
     return dimchainState().DimsChain_Err.SetLastError(errWriteAssSURFfile, {out + ".CTR"});
   std::vector<std::string> copies;
+  copies.reserve(stems.size());
   for (const auto& stem : stems) copies.push_back(stem + ".DIM#");
   return Merge_Assembly_DIM_Files(out + ".DIM", copies, AddMASTER_LINKS_Pairs() + AddJOINTS_Pairs(), headerLines);
 }

@@ -229,7 +229,7 @@ std::string GetFirstMsgError_From_CheckGRIDsCellsArr(int table) {
   if (!isValidTable(table)) return "*******";
   for (int r = 1; r <= GRID_MaxRows; ++r)
     for (int c = 1; c <= GRID_MaxCols; ++c) {
-      const int code = codeRef(table, c, r);
+      const int code = codeRef(table, c, r);  // NOLINT(bugprone-signed-char-misuse): the codes are signed bytes
       if (code == 0) continue;
       if (GridModel* g = GetGridViaInd(table); g != nullptr && g->colWidth(c) < 3 && c < g->colCount())
         g->setColWidth(c, 40);

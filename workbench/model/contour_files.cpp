@@ -29,7 +29,7 @@ namespace {
 // A right-aligned field of the fixed layout. A text that fills (or overflows)
 // its field gets one blank in front unless it opens the line, so that the
 // fields stay apart for every reader.
-std::string field(std::string text, int width, bool first = false) {
+std::string field(const std::string& text, int width, bool first = false) {
   if (!first && static_cast<int>(text.size()) >= width) return " " + text;
   return LeftPad(text, width);
 }

@@ -154,7 +154,7 @@ std::string Clear_L_DIAM_D_RAD_SIMM_SIMM_T_XTO_COAT_Char(std::string_view s) {
 }
 
 std::string Clear_DimType_TTR_char(std::string_view s) {
-  const std::string t = trimBlanks(s);
+  std::string t = trimBlanks(s);
   if (t.empty() || kTtrTypeSet.find(t.front()) == std::string_view::npos) return t;
   return removeChar(t, t.front());
 }

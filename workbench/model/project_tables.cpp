@@ -361,7 +361,7 @@ bool Save_Grid_To_DimsPARAM_T(GridModel& grid, TVORz_IniFile& ini) {
   beginSave(grid, ini, DIMS_T_Section);
   writeComment(ini, DIMS_T_Section, DIMS_T_Comment);
   for (int r = 1; r < grid.rowCount(); ++r) {
-    const std::string opStep = grid.cell(1, r);
+    const std::string& opStep = grid.cell(1, r);
     const std::string oper = trimBlanks(Get_OPER_only(opStep));
     const std::string step = trimBlanks(Get_SEQNO_only(opStep));
     std::int32_t operNumber = Get_OPER_NUMBER_From_STR(oper);

@@ -133,7 +133,7 @@ const std::string& Settings_BackupFile() { return g_backupFile; }
 
 std::string GetVORTENARegistryValueUTF8(std::string_view Key) {
   if (!settingsOpen("GetVORTENARegistryValueUTF8")) return {};
-  const std::string value = modelState().SETTINGS_Ini->readString(VORTENA_RegistrySection, Key);
+  std::string value = modelState().SETTINGS_Ini->readString(VORTENA_RegistrySection, Key);
   const size_t semi = value.find(';');
   if (semi == std::string::npos) return value;
   return trimControls(std::string_view(value).substr(0, semi));

@@ -57,7 +57,7 @@ void insertOperRows(std::int32_t nop, const TGridValues& rows) {
   // A place is always found at the entry after the last data row.
   auto& x = modelState().GTTR_Index;
   x.DataRowCount = std::min(x.DataRowCount, indexedRows());
-  x.RowOperText.resize(static_cast<std::size_t>(x.DataRowCount + 1));
+  x.RowOperText.resize(static_cast<std::size_t>(x.DataRowCount) + 1);
   x.RowOperText.push_back("99999");
   ++x.DataRowCount;
   for (int k = 1; k <= x.DataRowCount; ++k) {
@@ -184,7 +184,7 @@ void Build_GTTR_Oper_Index_and_Check_NOP(bool withControl, bool allRows) {
   }
   x.DataRowCount = std::min(g->rowCount() - 1, GTTR_IndexCapacity);
   if (x.DataRowCount > 0 && Grid_RowIsEmpty(*g, g->rowCount() - 1)) --x.DataRowCount;
-  x.RowMarks.assign(static_cast<std::size_t>(GTTR_IndexCapacity + 1), 0);
+  x.RowMarks.assign(static_cast<std::size_t>(GTTR_IndexCapacity) + 1, 0);
 }
 
 bool Is_Oper_In_GTTR_OperList(std::string_view operText) {
@@ -274,7 +274,7 @@ void Clear_GridValues(TGridValues& rows) {
 
 void Set_GTTR_Rows_Mark_via_CheckGroup(const TCheckGroupItems& group, std::int32_t markValue) {
   auto& x = modelState().GTTR_Index;
-  x.RowMarks.assign(static_cast<std::size_t>(GTTR_IndexCapacity + 1), 0);
+  x.RowMarks.assign(static_cast<std::size_t>(GTTR_IndexCapacity) + 1, 0);
   if (markValue == 0) {
     x.OperList.clear();
     return;

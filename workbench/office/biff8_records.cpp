@@ -248,7 +248,8 @@ bool readSst(const std::vector<std::string>& bodies, std::vector<XlsWorkbook::Ss
     if ((flags & 0x08) && !c.u16(runs)) return false;
     if ((flags & 0x04) && !c.u32(ext)) return false;
     XlsWorkbook::SstString s;
-    if (!c.chars(cch, (flags & 1) != 0, s.chars) || !c.bytes(4 * runs, s.runs) || !c.bytes(ext, s.ext)) return false;
+    if (!c.chars(cch, (flags & 1) != 0, s.chars) || !c.bytes(std::size_t{4} * runs, s.runs) || !c.bytes(ext, s.ext))
+      return false;
     out.push_back(std::move(s));
   }
   return true;

@@ -5,6 +5,7 @@
 #include "workbench/office/text_bytes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -48,7 +49,7 @@ std::string bofRecord(std::uint16_t kind) {
 
 std::string fontRecord(std::string_view name, double sizePt) {
   std::string d;
-  put16(d, static_cast<std::uint32_t>(std::clamp(sizePt, 1.0, 409.0) * 20 + 0.5));
+  put16(d, static_cast<std::uint32_t>(std::lround(std::clamp(sizePt, 1.0, 409.0) * 20)));
   put16(d, 0);       // no italic, no strike-out
   put16(d, 0x7FFF);  // automatic colour
   put16(d, 400);     // normal weight
@@ -251,11 +252,11 @@ bool XlsWorkbook::removeSheet(std::string_view name) {
 }
 
 std::string XlsWorkbook::uniqueSheetName(std::string_view name) const {
-  const std::string base = utf8Prefix(name, XLS_MAX_SHEET_NAME);
+  std::string base = utf8Prefix(name, XLS_MAX_SHEET_NAME);
   if (sheetIndex(base) < 0) return base;
   for (int n = 1;; ++n) {
     const std::string tail = std::to_string(n);
-    const std::string candidate = utf8Prefix(base, XLS_MAX_SHEET_NAME - tail.size()) + tail;
+    std::string candidate = utf8Prefix(base, XLS_MAX_SHEET_NAME - tail.size()) + tail;
     if (sheetIndex(candidate) < 0) return candidate;
   }
 }

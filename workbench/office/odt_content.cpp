@@ -38,8 +38,8 @@ std::string lowerUtf8(std::string_view s) {
       out += s[i++];
       continue;
     }
-    if (cp >= U'A' && cp <= U'Z') cp += 0x20;
-    else if (cp >= 0x410 && cp <= 0x42F) cp += 0x20;
+    // Latin A-Z and Cyrillic А-Я lie 0x20 below their small letters; Ё does not.
+    if ((cp >= U'A' && cp <= U'Z') || (cp >= 0x410 && cp <= 0x42F)) cp += 0x20;
     else if (cp == 0x401) cp = 0x451;
     appendUtf8(out, cp);
     i += len;

@@ -52,7 +52,7 @@ std::optional<TColor> markColor(const std::string& s) {
 
 /// Reads the workbook of the file (a new one when there is none), removes
 /// the sheet of that name while others remain, adds the sheet, writes.
-bool mergeSheet(XlsSheet sheet, const std::string& file, const XlsFontSpec* font, std::string* error) {
+bool mergeSheet(const XlsSheet& sheet, const std::string& file, const XlsFontSpec* font, std::string* error) {
   std::error_code ec;
   std::optional<XlsWorkbook> book;
   if (std::filesystem::exists(file, ec)) {
@@ -89,7 +89,7 @@ bool Export_StringGrid_To_XLS_Sheet(const GridModel& grid, const std::string& fi
       else f.alignRight = true;
       s.cells.push_back(cellOf(r, c, grid.cell(c, r), f));
     }
-  return mergeSheet(std::move(s), file, font, error);
+  return mergeSheet(s, file, font, error);
 }
 
 bool Export_RezultsDiff_Grid_To_XLS_Sheet(const GridModel& grid, const std::string& file, const std::string& sheetName,
@@ -113,7 +113,7 @@ bool Export_RezultsDiff_Grid_To_XLS_Sheet(const GridModel& grid, const std::stri
       s.cells.push_back(std::move(cell));
     }
   }
-  return mergeSheet(std::move(s), file, font, error);
+  return mergeSheet(s, file, font, error);
 }
 
 bool Save_Text_To_File(std::string text, const std::string& file, bool replaceSymbolFont) {

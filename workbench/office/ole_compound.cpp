@@ -189,8 +189,9 @@ class CompoundReader {
       for (std::size_t i = 0; i + 4 <= miniFatBytes.size(); i += 4) miniFat.push_back(get32(miniFatBytes, i));
       std::uint32_t s = start;
       for (std::size_t steps = 0; s != ENDOFCHAIN && data.size() < size; ++steps) {
-        if (s >= miniFat.size() || steps > miniFat.size() || (s + 1) * 64 > mini.size()) return fail(error);
-        data.append(mini, s * 64, 64);
+        if (s >= miniFat.size() || steps > miniFat.size() || (std::size_t{s} + 1) * 64 > mini.size())
+          return fail(error);
+        data.append(mini, std::size_t{s} * 64, 64);
         s = miniFat[s];
       }
     } else if (!chain(start, m_fat, data)) {

@@ -34,7 +34,7 @@ std::optional<std::string> run(std::string_view text, CodePage from, CodePage to
                                std::string* error) {
   if (from == to && !lenient) return std::string(text);
   iconv_t cd = iconv_open(codePageName(to), codePageName(from));
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): iconv_open's failure value
     if (error)
       *error = std::string("Преобразование кодировки недоступно: ") + codePageName(from) + " -> " + codePageName(to);
     return std::nullopt;

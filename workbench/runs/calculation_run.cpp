@@ -179,7 +179,7 @@ int Read_VORTENA_ERR_File(const std::string& file) {
       break;
     }
   if (m + 1 >= lines.size()) return 0;
-  const std::string code = lines[m + 1];
+  const std::string& code = lines[m + 1];
   if (code.empty()) return 0;
   size_t k = lines.size();
   for (size_t i = 0; i < lines.size(); ++i)

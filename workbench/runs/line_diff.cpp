@@ -25,8 +25,8 @@ void bisect(Seq a, int n, Seq b, int m, std::vector<Op>& out) {
   const int offset = maxD;
   const int length = 2 * maxD + 2;
   std::vector<int> v1(static_cast<std::size_t>(length), -1), v2(static_cast<std::size_t>(length), -1);
-  v1[static_cast<std::size_t>(offset + 1)] = 0;
-  v2[static_cast<std::size_t>(offset + 1)] = 0;
+  v1[static_cast<std::size_t>(offset) + 1] = 0;
+  v2[static_cast<std::size_t>(offset) + 1] = 0;
   const int delta = n - m;
   const bool front = (delta % 2) != 0;
   int k1start = 0, k1end = 0, k2start = 0, k2end = 0;
@@ -112,7 +112,7 @@ void TDiff::Execute(const std::uint32_t* list1, int count1, const std::uint32_t*
   count1 = std::max(count1, 0);
   count2 = std::max(count2, 0);
   std::vector<Op> ops;
-  ops.reserve(static_cast<std::size_t>(count1 + count2));
+  ops.reserve(static_cast<std::size_t>(count1) + static_cast<std::size_t>(count2));
   diffRange(list1, count1, list2, count2, ops);
   // Between two equal lines the lines of either text only are gathered and
   // paired in order into changed lines; the surplus keeps its kind.

@@ -106,7 +106,7 @@ class CadEnv : public ::testing::Test {
   /// A stand-in CAD program: records its arguments, one per line, then
   /// "===LSP===" and the start-up file of the project folder, into `record`.
   fs::path makeRecorder(const std::string& name) {
-    const fs::path p = program / name;
+    fs::path p = program / name;
     writeText(p,
               "#!/usr/bin/python3\n"
               "import os, sys\n"

@@ -45,7 +45,7 @@ struct DesktopOpener : ::testing::Test {
     fs::remove_all(dir);
   }
   fs::path app(const std::string& name, const std::string& exec, const std::string& mime) {
-    const fs::path p = dir / "share" / "applications" / name;
+    fs::path p = dir / "share" / "applications" / name;
     writeText(p, "[Desktop Entry]\nType=Application\nName=X\nExec=" + exec + "\nMimeType=" + mime + ";\n");
     return p;
   }

@@ -17,7 +17,7 @@ namespace {
 struct OpenSCAD : OpenSCADEnv {
   // The drawing of a plain shaft: axis, left face, shaft, right face.
   std::string writeShaftDrawing() {
-    const std::string f = (projectDir / "shaft.CTR").string();
+    std::string f = (projectDir / "shaft.CTR").string();
     writeText(f, ctrBlock(-1000, shaftDrawing()));
     return f;
   }
@@ -139,6 +139,8 @@ TEST_F(OpenSCAD, MachinedSurfacesOfTheMainContourGetBands) {
   Add_OpenSCAD_Contour_Point(1, "6 ОСЬ", NOT_SET_INT, false, false, "", 0, 0);
   End_OpenSCAD_Solid_Module(1, 1, "//H x");
   const auto& l = list1();
+  // The point lines of one module are one entry.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   const std::vector<std::string> tail = {
       "]);",
       "\n//MACHINIG VIEW",
@@ -155,6 +157,7 @@ TEST_F(OpenSCAD, MachinedSurfacesOfTheMainContourGetBands) {
       "]);",
       "}//H x",
   };
+  // NOLINTEND(bugprone-suspicious-missing-comma)
   ASSERT_GE(l.size(), tail.size());
   EXPECT_EQ(std::vector<std::string>(l.end() - static_cast<long>(tail.size()), l.end()), tail);
   EXPECT_TRUE(ask.saw("ОСЬ не может иметь атрибут BOLD: "));
@@ -166,17 +169,21 @@ TEST_F(OpenSCAD, SubContoursRepeatedAroundTheAxis) {
   cadState().OpenSCAD_Contour_Signs[0] = {1, -2, 0, 4, 0};
   const std::vector<std::string> texts = {"6,1,2", "7,8 @6 30", "*9,10 @2 0", "", "11,12 @3 0"};
   Add_OpenSCAD_Contours_Difference(1, 10, &texts);
+  // Some entries are one text over several source lines, as the module writes them.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   const std::vector<std::string> expected = {
       "startAng2=30; nItems2=6;//@Начальный угол и Количество экземпляров.",
       "",
       "startAng4=0; nItems4=3;//@Начальный угол и Количество экземпляров.",
       "difference(){\n translate([dX1,dY1,0]) rotate(a=[ 0,90,0])ModuleSolid_1_10();",
-      " for(ang=[startAng2:360/nItems2:360+startAng2])\n rotate(a=[ang,0,0]) translate([dX2,dY2,0])rotate(a=[0,90,0])\n"
+      " for(ang=[startAng2:360/nItems2:360+startAng2])\n rotate(a=[ang,0,0]) "
+      "translate([dX2,dY2,0])rotate(a=[0,90,0])\n"
       "   ModuleSolid_2_10();",
       " for(ang=[startAng4:360/nItems4:360+startAng4])\n rotate(a=[ang,0,0]) "
       "translate([dX4,dY4,0])rotate(a=[-90,0,0])\n"
       "   ModuleSolid_4_10();",
       ";}",
   };
+  // NOLINTEND(bugprone-suspicious-missing-comma)
   EXPECT_EQ(list1(), expected);
 }

@@ -35,7 +35,7 @@ struct Outline : OpenSCADEnv {
     OpenSCADEnv::TearDown();
   }
   std::string file(const std::string& name, const std::string& text) {
-    const std::string f = (projectDir / name).string();
+    std::string f = (projectDir / name).string();
     writeText(f, text);
     return f;
   }

@@ -23,7 +23,7 @@ inline QApplication& testApp() {
 }
 
 /// Runs `action` once on the current own dialog when it is visible.
-inline void whenDialogShown(std::function<void(TLazMessageDialog&)> action, int pollMs = 20) {
+inline void whenDialogShown(const std::function<void(TLazMessageDialog&)>& action, int pollMs = 20) {
   auto* timer = new QTimer();
   timer->setInterval(pollMs);
   QObject::connect(timer, &QTimer::timeout, [timer, action] {

@@ -46,9 +46,7 @@ class MessageDialogs : public ::testing::Test {
 };
 
 std::vector<QPushButton*> shownButtons(TLazMessageDialog& dlg) {
-  std::vector<QPushButton*> out;
-  for (int i = 0; i < dlg.MsgButtonCount; ++i) out.push_back(dlg.MsgButtons[i]);
-  return out;
+  return {dlg.MsgButtons.begin(), dlg.MsgButtons.begin() + dlg.MsgButtonCount};
 }
 
 QPushButton* buttonWithResult(TLazMessageDialog& dlg, int result) {

@@ -34,7 +34,7 @@ class ChainCommandTest : public vz::dimchain::testing::ProjectCommandTest {
     std::string text = exampleProjectText();
     const auto a = text.find("[surfsPARAM]"), b = text.find("[dimsPARAM.T]");
     text.replace(a, b - a, sections + "\n");
-    const auto p = (m_dir / name).string();
+    auto p = (m_dir / name).string();
     std::ofstream(p, std::ios::binary) << text;
     return p;
   }

@@ -38,7 +38,7 @@ class ProjectTablesTest : public testing::ProjectDirTest {
   }
   /// A copy of a fixture in the test folder.
   std::string fixture(const std::string& name) {
-    const std::string p = path(name);
+    std::string p = path(name);
     fs::copy_file(dataFile(name), p);
     return p;
   }
@@ -171,6 +171,7 @@ TEST_F(ProjectTablesTest, SurfaceRowsWithoutOrWithRepeatedNumbersAreKept) {
   const auto pairs = ini->readSectionPairs("surfsPARAM");
   ASSERT_EQ(pairs.size(), 6u);
   std::vector<std::string> keys;
+  keys.reserve(pairs.size());
   for (const auto& p : pairs) keys.push_back(p.first);
   EXPECT_EQ(keys, std::vector<std::string>({"5", "6", "*30000", "*5", "**5", "***5"}));
   EXPECT_EQ(pairs[0].second, "7 , 0 ,   ,      ,      ,      ,      ,      ,      ,      ,      ,      ,");

@@ -81,7 +81,7 @@ TEST_F(KtmConfig, BlackAndWhiteThenOkStoresTheNineItemsOnly) {
   for (TVorItemKind k : {_surfTrace, _selectedSurftrace, _dimMainLineWithArrow, _dimArrow, _dimAuxLine, _dimTMAR,
                          _axeLine, _surfID, _dimID})
     EXPECT_EQ(g[k], BLACKWHITE_ColorGamma[k]) << k;
-  for (TVorItemKind k : {_plainLine, _XTO_Trace, _COAT_Trace, _surfTMAR, _coneDiag, _null})
+  for (TVorItemKind k : {_plainLine, XTO_Trace, COAT_Trace, _surfTMAR, _coneDiag, _null})
     EXPECT_EQ(g[k], start[k]) << k;
 }
 
