@@ -6,6 +6,7 @@
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
+#include "kernel/frame/text_lib.h"
 #include "kernel/input/technology_tables.h"
 #include "kernel/input/tolerance_lookup.h"
 #include "kernel/tolerance/chain_texts.h"
@@ -23,6 +24,10 @@ constexpr int kFirstRoundingGrade = 4;
 constexpr float kBelowFactor = 0.95f;
 constexpr float kTolerancePenalty = 999.0f;
 constexpr float kSquareShrink = 0.999f;
+// The result table gives deviations to three decimals: a tolerance below
+// one unit of the third, split over the two deviations, prints as 0.000 and
+// 0.000, and no machining is made to it.
+constexpr float kNoToleranceLeft = 0.001f;
 
 float defaultGradeTolerance(int& status, int grade, float nominal, int tableFlag, bool reporting) {
   float t = 0.0f;
@@ -117,6 +122,22 @@ void toleranceOfOwnGrade(int INMIN, float ARdbf, Rounding& r) {
                                frame::FmtValue::R(r.TRL), frame::FmtValue::R(r.TRG), frame::FmtValue::R(TRGround)}));
 }
 
+/// The critical equation left the dimension no room (its other links take
+/// the whole closing tolerance): the assignment gives it a tolerance of 0,
+/// which no machining holds, and the final check cannot see it, since the
+/// closing link is met exactly. Say which dimension and which closing link.
+void reportNoToleranceLeft(int INMIN, int K) {
+  const auto& t = input::TTR_DIMS;
+  frame::AddListForERROUT[0] = frame::fitWidth(GetCepEquationText(K), frame::kAddListWidth);
+  frame::AddListForERROUT[1] = frame::fitWidth(MakeCepEquationNumText(K), frame::kAddListWidth);
+  frame::AddListForERROUT[2] = frame::fitWidth("@@@", frame::kAddListWidth);
+  const int col = frame::EQreal(t.BOZ(INMIN), 0.0f) ? input::TTR_COLS(8) : input::TTR_COLS(13);
+  frame::ERROUT("W411",
+                {frame::ErrC(1, techDimName(INMIN)), frame::ErrR(2, TexDop(INMIN)),
+                 frame::ErrC(3, frame::fitWidth(GetCepMemberName(K), kDesignationWidth))},
+                t.TTR(INMIN), col);
+}
+
 }  // namespace
 
 GradeTolerance gradeToleranceLookup = defaultGradeTolerance;
@@ -209,6 +230,7 @@ void TDNNN03(const EquationReals& /*lams*/, const EquationReals& kpr, int K, Equ
   if (r.TR * PogrHigh() < r.TRG) r.TRG = r.TRL;
   TexDop(INMIN) = std::fabs(r.TRG);
   states(INMIN) = kStateAssigned;
+  if (K >= 1 && TexDop(INMIN) < kNoToleranceLeft) reportNoToleranceLeft(INMIN, K);
 }
 
 void EqualizeSamePairTol(int i, frame::CheckedList<int, 1, kEquationCapacity>& pending) {

@@ -8,8 +8,9 @@ closing link (drawing dimension or allowance) as the path between its two
 states in that tree. Then, from the rows the kernel wrote (nominal to three
 decimals, deviations to three, Zmin and wZ to two):
 
-- every technological dimension has a row, with a positive tolerance; a row
-  given with deviations keeps them; a row given with a field letter keeps
+- every technological dimension has a row, with a positive tolerance, or
+  the report names it as left without one (W411); a row given with
+  deviations keeps them; a row given with a field letter keeps
   its field (h below the nominal, H above, js symmetric) and is never wider
   than its grade;
 - allowances: a chain of fewer links than LGAUSS (worst case) prints as wZ
@@ -100,13 +101,9 @@ def read_rtr(path):
 #   below the worst-case sum of its links (only the allowances' sum is), so
 #   the range printed for such a dimension can be wider than its worst case,
 #   and the check of the given tolerances can report a dimension as not held
-#   which its worst case holds;
-# - without the rounding through the grades (APROXDOP=0) a link given by
-#   grade whose chain has no room left by the given tolerances is given the
-#   tolerance 0, without a message.
+#   which its worst case holds.
 KNOWN_PROB_SUM = "known fault (probabilistic sum above the worst case): "
-KNOWN_ZERO_TOL = "known fault (zero tolerance without a message): "
-KNOWN = (KNOWN_PROB_SUM, KNOWN_ZERO_TOL)
+KNOWN = (KNOWN_PROB_SUM,)
 
 # Messages that say a drawing dimension is not held: the closing-link checks
 # of the tolerance assignment, the probabilistic failure and the nominal
@@ -366,7 +363,7 @@ def check(folder):
             continue
         excused = check_drawing(dr, vals, lgauss, pogr, exact, reported_dim, outcome, closing, fail)
         for i, r in enumerate(dr.rows):
-            check_row_tolerance(r, rowof[i], dr, i, i in excused, named, fail, opts["APROXDOP"])
+            check_row_tolerance(r, rowof[i], dr, i, i in excused, named, fail)
         check_allowances(dr, vals, rowof, lgauss, exact, named, outcome, closing, fail)
     if os.environ.get("VZ_PROPERTY_NOTES"):
         for note in outcome.get("notes", []):
@@ -508,17 +505,20 @@ def op_name(r):
     return "blank" if r["op"] == 0 else f"{r['op']}.{r['sub']}"
 
 
-def check_row_tolerance(r, x, dr, i, excused, named, fail, aproxdop=1):
-    """Every tolerance is positive; a row given with deviations keeps them;
+def check_row_tolerance(r, x, dr, i, excused, named, fail):
+    """Every tolerance is positive, or the report names the row as left
+    without one; a row given with deviations keeps them;
     one given with a field letter keeps its field; a graded row is never
     wider than its grade's standard tolerance (the calculation only narrows),
     unless W413/W414 names it. A row in the chain of a drawing dimension that
     the report names as not held is excused the width checks: the assignment
     of tolerances then has no right answer."""
     bo, ho = x["bo"], x["ho"]
-    if bo - ho <= 1e-9 and not excused:
-        tag = KNOWN_ZERO_TOL if r["grade"] and not aproxdop else ""
-        fail(f"{tag}{x['name']}: tolerance {bo - ho:.3f} not positive")
+    # A link whose chain leaves it no room is given no tolerance; the report
+    # must say so (W411 names it), also in the chain of a dimension named as
+    # not held.
+    if bo - ho <= 1e-9 and not named(("W411",), f"Размер {designation(x['name'])} остался без допуска"):
+        fail(f"{x['name']}: tolerance {bo - ho:.3f} not positive and no message names it")
     if not r["grade"]:
         if abs(bo - r["up"]) > 0.0006 or abs(ho - r["low"]) > 0.0006:
             fail(f"{x['name']}: given {r['up']:+.3f}/{r['low']:+.3f}, printed {bo:+.3f}/{ho:+.3f}")

@@ -96,6 +96,56 @@ TEST_F(ClosingLinks, WideningIsLimitedByTheLargestFactor) {
   }
 }
 
+// The held links of a chain can take the whole tolerance of its closing
+// link: the free link is then left with none. Without the rounding through
+// the grades nothing else says so, since the closing link is met exactly.
+TEST_F(ClosingLinks, FreeLinkLeftWithoutToleranceIsReported) {
+  struct Case {
+    float held;         // given tolerance of the held link
+    int aproxdop;       // rounding through the grades
+    bool reported;      // W411 expected
+    float expected;     // tolerance of the free link afterwards
+    const char* shown;  // the tolerance as the message gives it
+  } cases[] = {
+      {0.100f, 0, true, 0.0f, "0.0000"},      // the held link takes it all
+      {0.0995f, 0, true, 0.0005f, "0.0005"},  // a room that prints as deviations of 0.000
+      {0.098f, 0, false, 0.002f, ""},         // (0.1 - 0.098) / (0.148 - 0.098) × 0.05
+      {0.060f, 0, false, 0.040f, ""},         // (0.1 - 0.06) / (0.11 - 0.06) × 0.05
+      {0.100f, 1, false, 0.010f, ""},         // the first grade tried, named by W414 and the final check
+  };
+
+  for (const Case& c : cases) {
+    clearAll();
+    SetUp();
+    log.clear();
+    gradeOfToleranceLookup = [](int& status, float, float) {
+      status = 0;
+      return 7;
+    };
+    direction(2);
+    member(1, 1, c.held, kStateHeld);
+    TexNom(1) = -20.0f;
+    member(1, 2, 0.050f, kStateFree);
+    ZamDop(1) = 0.100f;
+    frame::Opt.APROXDOP = c.aproxdop;
+    frame::Opt.ZKPR = 3.0f;
+    TMNNN();
+    const auto got = codes();
+    const bool w411 = std::find(got.begin(), got.end(), "W411") != got.end();
+    EXPECT_EQ(w411, c.reported) << c.held << " " << c.aproxdop << "\n" << report();
+    EXPECT_NEAR(TexDop(2), c.expected, 1e-6f) << c.held << " " << c.aproxdop;
+    if (!c.reported) continue;
+    // The message names the link and the closing link whose tolerance the
+    // others took, with the equation in both forms.
+    EXPECT_EQ(got, (std::vector<std::string>{"W411"})) << report();
+    EXPECT_NE(report().find(std::string("Размер L2 остался без допуска (") + c.shown +
+                            "): допуск замыкающего звена K(   5-   9)"),
+              std::string::npos)
+        << report();
+    EXPECT_NE(report().find(" K(   5-   9)=+L1  +L2"), std::string::npos) << report();
+  }
+}
+
 // ---- the closing-link check
 
 TEST_F(ClosingLinks, MaxMinCheckCountsTheRoundedTolerance) {
