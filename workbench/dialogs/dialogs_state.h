@@ -1,7 +1,9 @@
 #pragma once
 // The process-wide state of the dialogs library in one object (see
-// os/state_slot.h): the shared icon size and the own dialog on the screen.
+// os/state_slot.h): the shared icon size, the own dialog on the screen and
+// the presenter the window mode installs into the dialog service.
 
+#include "workbench/dialogs/qt_presenter.h"
 #include "workbench/os/state_slot.h"
 
 #include <string>
@@ -26,6 +28,10 @@ struct DialogsState {
   Tfrm_Dialogs_Container* frm_Dialogs_Container = nullptr;
   /// The dialog built last; freed when the next one is built.
   TLazMessageDialog* CURRENT_LazMessageDialog = nullptr;
+  /// The presenter installQtDialogPresenter hands to the dialog service. It
+  /// holds nothing, so any two compare equal; the state test checks instead
+  /// that the one installed is this object's.
+  QtDialogPresenter qtPresenter;
 
   bool operator==(const DialogsState&) const = default;
 };

@@ -1,13 +1,10 @@
 #include "workbench/dialogs/qt_presenter.h"
 
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/platform_boxes.h"
 
 namespace vz::dialogs {
-
-namespace {
-QtDialogPresenter g_presenter;
-}
 
 int QtDialogPresenter::showDialog(std::string_view caption, std::string_view text, vz::os::TMsgDlgType kind,
                                   vz::os::TMsgDlgButtons buttons, int seconds) {
@@ -26,7 +23,7 @@ int QtDialogPresenter::messageBox(std::string_view caption, std::string_view tex
   return showPlatformMessageBox(caption, text, flags);
 }
 
-void installQtDialogPresenter() { vz::os::setDialogPresenter(&g_presenter); }
+void installQtDialogPresenter() { vz::os::setDialogPresenter(&dialogsState().qtPresenter); }
 void uninstallQtDialogPresenter() { vz::os::setDialogPresenter(nullptr); }
 
 }  // namespace vz::dialogs

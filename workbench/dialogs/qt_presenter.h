@@ -14,6 +14,8 @@ class QtDialogPresenter : public vz::os::DialogPresenter {
   void showNotice(std::string_view caption, std::string_view text) override;
   int askQuestion(std::string_view caption, std::string_view text, vz::os::TMsgDlgButtons buttons) override;
   int messageBox(std::string_view caption, std::string_view text, int flags) override;
+  /// It holds nothing (the dialogs keep their own state), so any two are alike.
+  friend bool operator==(const QtDialogPresenter&, const QtDialogPresenter&) { return true; }
 };
 
 /// The one presenter of the process, installed into the dialog service.

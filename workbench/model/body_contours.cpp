@@ -23,8 +23,12 @@ constexpr std::string_view kNoAxis =
     "Для ПЛОСКОЙ ДЕТАЛИ не обнаружена корректная поверхность НИЗ(ЛВ): ";
 constexpr std::string_view kFlatFirstNotBottom = "Предупреждение: Для плоской детали тип 1-ой поверхности не ЛВ.";
 
-TOpenSCADBuilder g_nullBuilder;
-TOpenSCADBuilder* g_builder = &g_nullBuilder;
+// The builder in force while none is installed: it does nothing and holds
+// nothing, so one constant object serves every state.
+TOpenSCADBuilder& nullBuilder() {
+  static TOpenSCADBuilder builder;
+  return builder;
+}
 
 bool contains(const std::vector<std::int32_t>& a, std::int32_t v) {
   return std::find(a.begin(), a.end(), v) != a.end();
@@ -234,11 +238,14 @@ void finishModel() {
 
 }  // namespace
 
-TOpenSCADBuilder& currentOpenSCADBuilder() { return *g_builder; }
+TOpenSCADBuilder& currentOpenSCADBuilder() {
+  TOpenSCADBuilder* installed = modelState().OpenSCAD_Builder;
+  return installed ? *installed : nullBuilder();
+}
 
 TOpenSCADBuilder* setOpenSCADBuilder(TOpenSCADBuilder* builder) {
-  TOpenSCADBuilder* previous = g_builder == &g_nullBuilder ? nullptr : g_builder;
-  g_builder = builder ? builder : &g_nullBuilder;
+  TOpenSCADBuilder* previous = modelState().OpenSCAD_Builder;
+  modelState().OpenSCAD_Builder = builder;
   return previous;
 }
 

@@ -14,8 +14,6 @@ namespace vz::model {
 
 namespace {
 
-GridUndoService* g_undoService = nullptr;
-
 constexpr int kTextKeyRowSpan = GRID_MaxRows + 1;
 constexpr std::size_t kFailedTextChars = 20;
 
@@ -374,8 +372,8 @@ void SetGridCheckEvents(GridModel& grid) {
 
 // ---- table commands ------------------------------------------------------------------------
 
-void setGridUndoService(GridUndoService* service) { g_undoService = service; }
-GridUndoService* gridUndoService() { return g_undoService; }
+void setGridUndoService(GridUndoService* service) { modelState().GRID_UndoService = service; }
+GridUndoService* gridUndoService() { return modelState().GRID_UndoService; }
 
 bool CanAddGridRow(GridModel& grid) {
   if (grid.rowCount() < GRID_RowLimit && grid.rowCount() < grid.maxRowCount()) return true;
@@ -472,16 +470,16 @@ void Grid_CommentCell() {
 
 void Grid_Undo() {
   GridModel* g = modelState().CURRENT_Grid;
-  if (g == nullptr || g_undoService == nullptr) return;
+  if (g == nullptr || modelState().GRID_UndoService == nullptr) return;
   const int slot = GetGridIndViaTag(g);
-  if (g_undoService->hasSlot(slot)) g_undoService->undo(slot);
+  if (modelState().GRID_UndoService->hasSlot(slot)) modelState().GRID_UndoService->undo(slot);
 }
 
 void Grid_Redo() {
   GridModel* g = modelState().CURRENT_Grid;
-  if (g == nullptr || g_undoService == nullptr) return;
+  if (g == nullptr || modelState().GRID_UndoService == nullptr) return;
   const int slot = GetGridIndViaTag(g);
-  if (g_undoService->hasSlot(slot)) g_undoService->redo(slot);
+  if (modelState().GRID_UndoService->hasSlot(slot)) modelState().GRID_UndoService->redo(slot);
 }
 
 void Grid_ColsVisible() {
@@ -520,14 +518,14 @@ void SetGridDefaultOptions(GridModel& grid) {
 
 void Free_Grid_UndoRedo(GridModel& grid) {
   const int slot = GetGridIndViaTag(&grid);
-  if (!IsValidGridInd(slot) || g_undoService == nullptr) return;
-  g_undoService->freeSlot(slot);
+  if (!IsValidGridInd(slot) || modelState().GRID_UndoService == nullptr) return;
+  modelState().GRID_UndoService->freeSlot(slot);
 }
 
 void Create_Grid_UndoRedo(GridModel& grid) {
   const int slot = GetGridIndViaTag(&grid);
-  if (!IsValidGridInd(slot) || g_undoService == nullptr) return;
-  g_undoService->createSlot(slot, grid, modelState().GRID_UndoAction, modelState().GRID_RedoAction);
+  if (!IsValidGridInd(slot) || modelState().GRID_UndoService == nullptr) return;
+  modelState().GRID_UndoService->createSlot(slot, grid, modelState().GRID_UndoAction, modelState().GRID_RedoAction);
 }
 
 void Reset_Grid_and_UndoRedo(GridModel& grid, bool keepHistory) {
@@ -535,13 +533,14 @@ void Reset_Grid_and_UndoRedo(GridModel& grid, bool keepHistory) {
     reportBadGridPtr(grid);
     return;
   }
-  const bool canKeep = keepHistory && g_undoService != nullptr && g_undoService->hasSlot(grid.tag());
-  if (canKeep) g_undoService->suspend(grid);
+  const bool canKeep =
+      keepHistory && modelState().GRID_UndoService != nullptr && modelState().GRID_UndoService->hasSlot(grid.tag());
+  if (canKeep) modelState().GRID_UndoService->suspend(grid);
   else Free_Grid_UndoRedo(grid);
   for (int r = grid.fixedRows(); r < grid.rowCount(); ++r)
     for (int c = grid.fixedCols(); c < grid.colCount(); ++c) grid.setCell(c, r, {});
   grid.setRowCount(5);
-  if (canKeep) g_undoService->resume(grid);
+  if (canKeep) modelState().GRID_UndoService->resume(grid);
   else Create_Grid_UndoRedo(grid);
 }
 

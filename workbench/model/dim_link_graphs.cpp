@@ -4,6 +4,7 @@
 #include "workbench/model/contour_geometry.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/model_readers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/os/dialog_service.h"
@@ -15,12 +16,6 @@
 namespace vz::model {
 
 namespace {
-
-struct IdSegment {
-  std::int32_t id;
-  TSegment seg;
-};
-std::vector<IdSegment> g_idSegments;
 
 constexpr std::string_view kRunoutStyle =
     "\", penwidth=2.0, color=\"darkgreen\", arrowhead=empty,fontcolor=darkgreen, style=dotted];";
@@ -146,15 +141,15 @@ float Get_Vectors_Length_Ratio_or_1(const TSegment& a, const TSegment& b) {
   return r;
 }
 
-void Clear_ID_Segment_List() { g_idSegments.clear(); }
+void Clear_ID_Segment_List() { modelState().ID_Segments.clear(); }
 
 int Add_ID_Segment(std::int32_t id, const TSegment& seg) {
-  g_idSegments.push_back({id, seg});
-  return static_cast<int>(g_idSegments.size());
+  modelState().ID_Segments.push_back({id, seg});
+  return static_cast<int>(modelState().ID_Segments.size());
 }
 
 TSegment Get_ID_Segment(std::int32_t id) {
-  for (const auto& e : g_idSegments)
+  for (const auto& e : modelState().ID_Segments)
     if (e.id == id) return e.seg;
   return TSegment{};
 }

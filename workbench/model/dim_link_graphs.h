@@ -37,6 +37,13 @@ bool IsSetFloat_Not_11111(float x);
 /// lies outside 0.01..10.
 float Get_Vectors_Length_Ratio_or_1(const TSegment& a, const TSegment& b);
 
+/// A surface's segment as the drawing has it, kept for the length ratios.
+struct TIdSegment {
+  std::int32_t id = 0;
+  TSegment seg;
+  bool operator==(const TIdSegment&) const = default;
+};
+
 void Clear_ID_Segment_List();
 /// Appends the segment; the new number of entries.
 int Add_ID_Segment(std::int32_t id, const TSegment& seg);

@@ -95,6 +95,7 @@ void Fill_Unset_METRIX_From_Same_Surface_Pair();
 
 struct TSegment {
   float x1 = NOT_SET_REAL, y1 = NOT_SET_REAL, x2 = NOT_SET_REAL, y2 = NOT_SET_REAL;
+  bool operator==(const TSegment&) const = default;
 };
 
 /// One contour of the part drawing: its number and its surfaces (at most 300).

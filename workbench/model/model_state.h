@@ -16,6 +16,7 @@
 #include "workbench/model/body_contours.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
+#include "workbench/model/dim_link_graphs.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/grid_pages.h"
@@ -79,6 +80,19 @@ struct ModelState {
   TVORz_Error LAST_Kernod_Error;
   /// The settings file object of the process (empty until Open_Settings_IniFile).
   std::unique_ptr<vz::os::IniFile> SETTINGS_Ini;
+  /// Where the last opening of the settings file put an unreadable file aside
+  /// (empty when it kept none).
+  std::string SETTINGS_BackupFile;
+  /// The temporary project last created, and what its file looked like then
+  /// (empty and invalid when none is remembered).
+  std::string TempProject_File;
+  FileStamp TempProject_Stamp;
+  /// The template read for the column styles: made on first need, kept for the run.
+  std::unique_ptr<vz::os::IniFile> COLUMNS_Template;
+  /// The rows the last save kept as comments.
+  std::vector<TKeptRow> SAVE_KeptRows;
+  /// The separators of the process's number texts (the program's own at start).
+  TFormatSettings PROCESS_FormatSettings = PROGRAM_FormatSettings;
 
   // ---- the options table, its indices and the hooks that bind it to the board and the options window
   /// The one table of the workbench.
@@ -177,6 +191,12 @@ struct ModelState {
   TBoardOptionHooks BoardOptionHooks;
   TOptionsHook Options_Load_Hook;
   TOptionsHook Options_Unload_Hook;
+  /// The options window's controls while the window is open; null otherwise.
+  TOptionsForm* OPTIONS_GUI_Form = nullptr;
+  /// The board's colour and size set texts as the project file had them, kept
+  /// for the next save while no board is there to keep them.
+  std::string Board_ColorSet;
+  std::string Board_SizeSet;
 
   // ---- the table grids and the checks, undo and dialogs around them
   /// The four main grids by table index (GRID_SURF .. GRID_PLN); set by the
@@ -196,6 +216,9 @@ struct ModelState {
   TGridCheck GRID_CHECK;
   GridAction* GRID_UndoAction = nullptr;
   GridAction* GRID_RedoAction = nullptr;
+  /// The grids' undo histories (installed by the table routines); while none
+  /// is installed the undo and redo commands do nothing.
+  GridUndoService* GRID_UndoService = nullptr;
   /// Opens the column show/hide dialog for a grid (set by the main window).
   os::Hook<void(GridModel&)> GRID_ColsVisibleDialog;
   /// Validates the stage-plan grid as it goes to the kernel; the number of
@@ -253,6 +276,11 @@ struct ModelState {
   /// The axis runs along X (the body loader sets it from the first part surface).
   bool MainAxe_Horizontal = true;
   GenerateContourSeqsRoutine GenerateAllOperContourSeqs;
+  /// The OpenSCAD model the body loader writes to (installed by the CAD
+  /// exchange); null: a builder that does nothing.
+  TOpenSCADBuilder* OpenSCAD_Builder = nullptr;
+  /// The drawing's segment of each surface the last load met, for the length ratios.
+  std::vector<TIdSegment> ID_Segments;
   TDETAIL_SURF_GRID_Model DETAIL_SURF_GRID_Model;
   /// Asks the calculation runs (above this library) for the number of the last
   /// calculation; until they install it the answer is -1.

@@ -1,6 +1,7 @@
 #include "workbench/model/number_text.h"
 
 #include "workbench/model/int_index.h"
+#include "workbench/model/model_state.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
@@ -15,8 +16,6 @@
 namespace vz::model {
 
 namespace {
-
-TFormatSettings g_processSettings = PROGRAM_FormatSettings;
 
 std::string general(double v, int precision);
 
@@ -233,7 +232,7 @@ std::string formatWithPicture(const Decimal& value, const Picture& p, bool minus
     roundDecimal(d, p.fracPlaces);
     std::string ip = integerDigits(d);
     if (static_cast<int>(ip.size()) < p.minInt) ip.insert(0, static_cast<std::size_t>(p.minInt) - ip.size(), '0');
-    if (p.grouping) ip = groupThousands(ip, g_processSettings.ThousandSeparator);
+    if (p.grouping) ip = groupThousands(ip, modelState().PROCESS_FormatSettings.ThousandSeparator);
     std::string fp = fractionDigits(d, p.fracPlaces);
     while (static_cast<int>(fp.size()) > p.minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
     // A picture of "#" places only would write nothing for a zero: a file
@@ -241,7 +240,7 @@ std::string formatWithPicture(const Decimal& value, const Picture& p, bool minus
     if (ip.empty() && fp.empty()) ip.assign(1, '0');
     number = ip;
     if (!fp.empty()) {
-      number.push_back(g_processSettings.DecimalSeparator);
+      number.push_back(modelState().PROCESS_FormatSettings.DecimalSeparator);
       number += fp;
     }
   }
@@ -251,8 +250,8 @@ std::string formatWithPicture(const Decimal& value, const Picture& p, bool minus
 
 }  // namespace
 
-const TFormatSettings& processFormatSettings() { return g_processSettings; }
-void Restore_Program_FormatSettings() { g_processSettings = PROGRAM_FormatSettings; }
+const TFormatSettings& processFormatSettings() { return modelState().PROCESS_FormatSettings; }
+void Restore_Program_FormatSettings() { modelState().PROCESS_FormatSettings = PROGRAM_FormatSettings; }
 
 std::string formatFixed(double value, int decimals) {
   if (!std::isfinite(value)) return std::isnan(value) ? "Nan" : (value > 0 ? "+Inf" : "-Inf");
@@ -265,7 +264,7 @@ std::string formatFixed(double value, int decimals) {
   if (d.negative && !isZero(d)) out.push_back('-');
   out += ip;
   if (decimals > 0) {
-    out.push_back(g_processSettings.DecimalSeparator);
+    out.push_back(modelState().PROCESS_FormatSettings.DecimalSeparator);
     out += fractionDigits(d, decimals);
   }
   return out;
@@ -618,7 +617,7 @@ std::string grouped(double v, int decimals) {
   auto point = s.find('.');
   std::string out;
   if (neg) out.push_back('-');
-  out += groupThousands(s.substr(0, point), g_processSettings.ThousandSeparator);
+  out += groupThousands(s.substr(0, point), modelState().PROCESS_FormatSettings.ThousandSeparator);
   if (point != std::string::npos) out.append(s, point, std::string::npos);
   return out;
 }
@@ -724,8 +723,8 @@ std::optional<std::string> tryFormat(std::string_view format, const std::vector<
         else if (f.type == 'g') text = general(real, f.precision);
         else if (f.type == 'n') text = grouped(real, f.precision < 0 ? 2 : f.precision);
         else
-          text = grouped(real, f.precision < 0 ? g_processSettings.CurrencyDecimals : f.precision) +
-                 std::string(g_processSettings.CurrencyString);
+          text = grouped(real, f.precision < 0 ? modelState().PROCESS_FormatSettings.CurrencyDecimals : f.precision) +
+                 std::string(modelState().PROCESS_FormatSettings.CurrencyString);
         break;
       case 's':
         if (!std::holds_alternative<std::string>(a)) return fail("аргумент для %s не текст");

@@ -44,6 +44,7 @@ struct TFormatSettings {
   std::string_view ShortDayNames[7];
   std::string_view LongDayNames[7];
   int TwoDigitYearCenturyWindow;
+  bool operator==(const TFormatSettings&) const = default;
 };
 
 inline constexpr TFormatSettings PROGRAM_FormatSettings = {

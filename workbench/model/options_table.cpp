@@ -37,8 +37,6 @@ TvnvxOPTIONS Make_Options_Table() {
 
 namespace {
 
-TOptionsForm* g_optionsForm = nullptr;
-
 /// The index globals and the entries they belong to.
 struct IndexBinding {
   std::string_view Section;
@@ -130,10 +128,6 @@ const IndexBinding kIndexBindings[] = {
     {"NOVARIL-TM", "TOPOLOGY_CONTROL", &ModelState::OPT_IND_TOPOLOGY_CONTROL},
     {"OPTIONS", "DEBUG_PRN", &ModelState::OPT_IND_DEBUG_PRN},
 };
-
-// The board's own texts when no board is there to keep them.
-std::string g_boardColorSet;
-std::string g_boardSizeSet;
 
 const std::vector<std::string> kFreedopISO = {"5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17"};
 const std::vector<std::string> kFreedopOCT = {"1", "2", "2а", "3", "3а", "4", "5", "7", "8", "9", "10"};
@@ -290,11 +284,11 @@ void Reset_Options_State() {
   modelState().KTM_DrawDetailLines = true;
   modelState().KTM_DiamDimsMode = false;
   modelState().BoardOptionHooks = {};
-  g_boardColorSet.clear();
-  g_boardSizeSet.clear();
+  modelState().Board_ColorSet.clear();
+  modelState().Board_SizeSet.clear();
   modelState().Options_Load_Hook = nullptr;
   modelState().Options_Unload_Hook = nullptr;
-  g_optionsForm = nullptr;
+  modelState().OPTIONS_GUI_Form = nullptr;
 }
 
 // ---- look-ups ---------------------------------------------------------------------------
@@ -377,9 +371,9 @@ std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Tab
   const std::string color = valueOfKey(Table, "KTMENTITYCOLOR");
   const std::string size = valueOfKey(Table, "KTMENTITYSIZE");
   if (modelState().BoardOptionHooks.SetColorSet) modelState().BoardOptionHooks.SetColorSet(color);
-  else g_boardColorSet = color;
+  else modelState().Board_ColorSet = color;
   if (modelState().BoardOptionHooks.SetSizeSet) modelState().BoardOptionHooks.SetSizeSet(size);
-  else g_boardSizeSet = size;
+  else modelState().Board_SizeSet = size;
   modelState().KTM_DrawDetailLines = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWDETAILLINES"));
   modelState().KTM_DiamDimsMode = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWTMARDIAMDIMSMODE"));
   return a + b;
@@ -400,11 +394,12 @@ std::int32_t Save_Options_Section_To_Ini(vz::os::IniFile& Ini, std::string_view 
 }
 
 std::int32_t Save_Options_To_Ini(vz::os::IniFile& Ini, TvnvxOPTIONS& Table) {
-  setValueOfKey(
-      Table, "KTMENTITYCOLOR",
-      modelState().BoardOptionHooks.GetColorSet ? modelState().BoardOptionHooks.GetColorSet() : g_boardColorSet);
+  setValueOfKey(Table, "KTMENTITYCOLOR",
+                modelState().BoardOptionHooks.GetColorSet ? modelState().BoardOptionHooks.GetColorSet()
+                                                          : modelState().Board_ColorSet);
   setValueOfKey(Table, "KTMENTITYSIZE",
-                modelState().BoardOptionHooks.GetSizeSet ? modelState().BoardOptionHooks.GetSizeSet() : g_boardSizeSet);
+                modelState().BoardOptionHooks.GetSizeSet ? modelState().BoardOptionHooks.GetSizeSet()
+                                                         : modelState().Board_SizeSet);
   setValueOfKey(Table, "KTMDRAWDETAILLINES", RetOne_or_Zerro(modelState().KTM_DrawDetailLines));
   setValueOfKey(Table, "KTMDRAWTMARDIAMDIMSMODE", RetOne_or_Zerro(modelState().KTM_DiamDimsMode));
   const std::int32_t a = Save_Options_Section_To_Ini(Ini, OPT_SECTION_OPTIONS, Table, false);
@@ -468,7 +463,7 @@ void UnLoad_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& 
   }
 }
 
-void Set_Options_GUI_Form(TOptionsForm* Form) { g_optionsForm = Form; }
-TOptionsForm* Get_Options_GUI_Form() { return g_optionsForm; }
+void Set_Options_GUI_Form(TOptionsForm* Form) { modelState().OPTIONS_GUI_Form = Form; }
+TOptionsForm* Get_Options_GUI_Form() { return modelState().OPTIONS_GUI_Form; }
 
 }  // namespace vz::model

@@ -19,20 +19,6 @@ namespace vz::model {
 
 namespace {
 
-// The temporary project last created, and what its file looked like then.
-// A save replaces the file (new inode) or rewrites it (new time or size),
-// so any of these changing means the user has kept it.
-struct FileStamp {
-  bool valid = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  long long mtimeNs = 0;
-  long long size = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-std::string g_tempProject;
-FileStamp g_tempStamp;
-
 FileStamp stampOf(const std::string& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
@@ -217,8 +203,8 @@ void Reset_VORz_Files_State() {
   modelState().CURRENT_VORz_Files = TVORz_Files{};
   modelState().KERNEL_WORK_FILES.fill(std::string(KernelFileNotInit));
   modelState().LAST_Kernod_Error = TVORz_Error{};
-  g_tempProject.clear();
-  g_tempStamp = {};
+  modelState().TempProject_File.clear();
+  modelState().TempProject_Stamp = {};
   Set_Project_CodePage("1251");
   Reset_VORz_IniFile_State();
 }
@@ -258,21 +244,21 @@ std::string GetVORz_TempDir() {
 void Remember_Temp_VORz_File(const std::string& FileName) {
   FileStamp st = stampOf(FileName);
   if (!st.valid) return;
-  g_tempProject = FileName;
-  g_tempStamp = st;
+  modelState().TempProject_File = FileName;
+  modelState().TempProject_Stamp = st;
 }
 
 void Delete_Temp_VORz_File_If_Unchanged() {
-  if (g_tempProject.empty()) return;
-  const FileStamp now = stampOf(g_tempProject);
-  if (!now.valid || !(now == g_tempStamp)) return;
+  if (modelState().TempProject_File.empty()) return;
+  const FileStamp now = stampOf(modelState().TempProject_File);
+  if (!now.valid || !(now == modelState().TempProject_Stamp)) return;
   std::error_code ec;
-  fs::remove(g_tempProject, ec);
-  g_tempProject.clear();
-  g_tempStamp = {};
+  fs::remove(modelState().TempProject_File, ec);
+  modelState().TempProject_File.clear();
+  modelState().TempProject_Stamp = {};
 }
 
-const std::string& Remembered_Temp_VORz_File() { return g_tempProject; }
+const std::string& Remembered_Temp_VORz_File() { return modelState().TempProject_File; }
 
 bool Delete_Files_By_Mask(const std::string& Dir, const std::string& Mask) {
   if (Mask.empty() || Mask.find('/') != std::string::npos || !isDirectory(Dir)) return false;

@@ -146,6 +146,18 @@ std::string GetVORz_TempFileName();
 /// usable, otherwise the system temporary folder.
 std::string GetVORz_TempDir();
 
+/// What a file looked like when it was looked at: a save replaces the file
+/// (new inode) or rewrites it (new time or size), so any of these changing
+/// means the user has kept it.
+struct FileStamp {
+  bool valid = false;
+  std::uint64_t dev = 0;
+  std::uint64_t ino = 0;
+  long long mtimeNs = 0;
+  long long size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 void Remember_Temp_VORz_File(const std::string& FileName);
 void Delete_Temp_VORz_File_If_Unchanged();
 /// The remembered temporary project (empty when none).

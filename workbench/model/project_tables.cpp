@@ -22,8 +22,6 @@ namespace vz::model {
 
 namespace {
 
-std::vector<TKeptRow> g_keptRows;
-
 std::size_t utf8Chars(std::string_view s) {
   std::size_t n = 0;
   for (unsigned char c : s)
@@ -107,7 +105,7 @@ void beginSave(GridModel& grid, TVORz_IniFile& ini, std::string_view section) {
 
 std::string rowList(int table) {
   std::string r;
-  for (const TKeptRow& k : g_keptRows)
+  for (const TKeptRow& k : modelState().SAVE_KeptRows)
     if (k.Table == table) r += (r.empty() ? "" : ", ") + std::to_string(k.Row);
   return r;
 }
@@ -166,7 +164,7 @@ bool Make_Unique_Key(std::string& key, std::unordered_set<std::string>& used) {
   return changed;
 }
 
-const std::vector<TKeptRow>& Last_Save_Kept_Rows() { return g_keptRows; }
+const std::vector<TKeptRow>& Last_Save_Kept_Rows() { return modelState().SAVE_KeptRows; }
 
 namespace detail {
 
@@ -316,7 +314,7 @@ bool Save_Grid_To_SurfsPARAM(GridModel& grid, TVORz_IniFile& ini) {
     // Two rows with one surface number: the later one is kept, commented out.
     if (Make_Unique_Key(key, used) || kept) {
       if (key.front() != '*') key.insert(0, "*");
-      g_keptRows.push_back({GRID_SURF, r});
+      modelState().SAVE_KeptRows.push_back({GRID_SURF, r});
     }
     const std::string typeText = trimmedCell(grid, 2, r);
     // A code typed into the type cell is written as it stands.
@@ -345,7 +343,7 @@ bool Save_Grid_To_DimsPARAM(GridModel& grid, TVORz_IniFile& ini) {
     if (!written) {
       if (IsGridRowEmpty(grid, r)) continue;
       // A row without its start surface is kept, commented out, not dropped.
-      g_keptRows.push_back({GRID_TKR, r});
+      modelState().SAVE_KeptRows.push_back({GRID_TKR, r});
       key.insert(0, "*");
     } else if (commented) {
       key.insert(0, "*");
@@ -691,7 +689,7 @@ TProjectFileWrite::~TProjectFileWrite() {
 
 int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr, GridModel* ttr,
                                          GridModel* pln, TSaveSet saveSet) {
-  g_keptRows.clear();
+  modelState().SAVE_KeptRows.clear();
   TProjectFileWrite write;
   if (!write.Begin(FileName)) return SAVE_ERR_READONLY;
   TVORz_IniFile& ini = *write.Ini();

@@ -87,6 +87,7 @@ bool Load_TABLPLN_To_Grid(GridModel& grid, const TVORz_IniFile& ini);
 struct TKeptRow {
   int Table = 0;
   int Row = 0;
+  bool operator==(const TKeptRow&) const = default;
 };
 /// The rows the last save kept as comments (duplicate surface numbers, drawing
 /// rows that name no start surface); the user is told about them at once.

@@ -16,8 +16,6 @@ namespace vz::model {
 
 namespace {
 
-std::string g_backupFile;
-
 bool settingsOpen(std::string_view routine) {
   if (modelState().SETTINGS_Ini) return true;
   vz::os::logError(std::string(routine) + ": файл настроек не открыт");
@@ -109,11 +107,12 @@ std::string trimControls(std::string_view s) {
 
 void Open_Settings_IniFile() {
   const fs::path file = modelState().CURRENT_VORz_Files.ConfigDir + std::string(SettingsFileName);
-  g_backupFile.clear();
+  modelState().SETTINGS_BackupFile.clear();
   if (const std::string damage = damageOf(file); !damage.empty()) {
-    g_backupFile = keepAsBackup(file);
+    modelState().SETTINGS_BackupFile = keepAsBackup(file);
     std::string text = "Файл настроек " + file.string() + " повреждён (" + damage + ") и будет создан заново.";
-    if (!g_backupFile.empty()) text += "\nПрежний файл сохранён как " + g_backupFile;
+    if (!modelState().SETTINGS_BackupFile.empty())
+      text += "\nПрежний файл сохранён как " + modelState().SETTINGS_BackupFile;
     vz::os::ShowMessage_and_LOG(text);
   }
   modelState().SETTINGS_Ini = std::make_unique<vz::os::IniFile>(file, SettingsIniOptions);
@@ -129,7 +128,7 @@ void Open_Settings_IniFile() {
 
 void Close_Settings_IniFile() { modelState().SETTINGS_Ini.reset(); }
 
-const std::string& Settings_BackupFile() { return g_backupFile; }
+const std::string& Settings_BackupFile() { return modelState().SETTINGS_BackupFile; }
 
 std::string GetVORTENARegistryValueUTF8(std::string_view Key) {
   if (!settingsOpen("GetVORTENARegistryValueUTF8")) return {};

@@ -16,9 +16,6 @@ namespace vz::model {
 
 namespace {
 
-// The template read for the column styles: made on first need, kept for the run.
-std::unique_ptr<vz::os::IniFile> g_columnsTemplate;
-
 std::string upperAscii(std::string_view s) {
   std::string r(s);
   for (char& c : r)
@@ -159,17 +156,17 @@ bool Close_VORz_IniFile(std::unique_ptr<TVORz_IniFile>& Ini, bool* saved) {
 
 void Update_Project_ColumnsStyle_From_Template(TVORz_IniFile& Ini) {
   if (Ini.readString(COMMONDATA_Section, COLUMNSSTYLE_Key) == CURRENT_ColumnsStyle) return;
-  if (!g_columnsTemplate)
-    g_columnsTemplate = std::make_unique<vz::os::IniFile>(modelState().CURRENT_VORz_Files.TemplateFile,
-                                                          vz::os::IniOptions{.stripComments = true});
+  if (!modelState().COLUMNS_Template)
+    modelState().COLUMNS_Template = std::make_unique<vz::os::IniFile>(modelState().CURRENT_VORz_Files.TemplateFile,
+                                                                      vz::os::IniOptions{.stripComments = true});
   for (std::string_view section : {std::string_view("GRID_GTKR"), std::string_view("GRID_GTTR")}) {
     bool ok = Ini.eraseSection(section);
-    for (const auto& [key, value] : g_columnsTemplate->readSectionPairs(section))
+    for (const auto& [key, value] : modelState().COLUMNS_Template->readSectionPairs(section))
       ok = Ini.writeString(section, key, value) && ok;
     if (!ok) vz::os::logError(Ini.lastError());
   }
 }
 
-void Reset_VORz_IniFile_State() { g_columnsTemplate.reset(); }
+void Reset_VORz_IniFile_State() { modelState().COLUMNS_Template.reset(); }
 
 }  // namespace vz::model

@@ -13,9 +13,6 @@ namespace {
 constexpr std::array<std::string_view, 3> kYesNoCancelCaptions = {"Да", "Нет", "Отмена"};
 constexpr std::array<int, 3> kYesNoCancelImageIndexes = {-5, -6, -3};
 
-// Stateless: it answers from the state object, so one instance serves every state.
-BatchDialogPresenter g_batchPresenter;
-
 constexpr int kNotANumberCode = -65535;
 
 bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -137,7 +134,7 @@ int BatchDialogPresenter::messageBox(std::string_view, std::string_view, int) { 
 
 DialogPresenter& currentDialogPresenter() {
   DialogPresenter* installed = osState().presenter;
-  return installed ? *installed : g_batchPresenter;
+  return installed ? *installed : osState().batchPresenter;
 }
 
 DialogPresenter* setDialogPresenter(DialogPresenter* presenter) {

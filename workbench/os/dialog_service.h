@@ -142,6 +142,8 @@ class BatchDialogPresenter : public DialogPresenter {
   void showNotice(std::string_view, std::string_view) override {}
   int askQuestion(std::string_view, std::string_view, TMsgDlgButtons) override;
   int messageBox(std::string_view, std::string_view, int) override;
+  /// It holds nothing, so any two are alike.
+  friend bool operator==(const BatchDialogPresenter&, const BatchDialogPresenter&) { return true; }
 };
 
 /// The presenter in use (the batch presenter until one is installed).

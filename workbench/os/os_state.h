@@ -1,10 +1,12 @@
 #pragma once
 // The process-wide state of the operating-system helpers in one object (see
 // state_slot.h): the answers and captions of the message dialogs, the
-// presenter that shows them, the one kept error message and the GUI's hook
-// for event processing while a process is waited for.
+// presenter that shows them, the one kept error message, the GUI's hook
+// for event processing while a process is waited for, and the log file with
+// the capture that collects its lines.
 
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/os/process.h"
 #include "workbench/os/state_slot.h"
 
@@ -25,10 +27,18 @@ struct OsState {
   std::string DIALOGS_CaptionOverride;
   /// The installed presenter; nullptr: the batch presenter.
   DialogPresenter* presenter = nullptr;
+  /// The presenter in force while none is installed. It holds nothing (its
+  /// answers come from DEFAULT_DialogResult), so any two compare equal; the
+  /// state test checks instead that a reset state falls back to it.
+  BatchDialogPresenter batchPresenter;
   /// The message kept by VNVX_SET_LASTERROR until Show_and_Clear_LASTERROR.
   std::string lastErrorText;
   TMsgDlgType lastErrorKind = TMsgDlgType::mtError;
   ProcessMessagesHook processMessages = nullptr;
+  /// The log file named by logOpen (closed and unnamed until then).
+  LogFileStream logFile;
+  /// The innermost live LogCapture; nullptr when none collects.
+  LogCapture* logCapture = nullptr;
 
   bool operator==(const OsState&) const = default;
 };

@@ -20,8 +20,6 @@ namespace {
 constexpr int kMessageBoxYesNo = 4;
 constexpr int kMissingWidth = -777;
 
-std::filesystem::path g_colWidthIniFile;
-
 bool isTableGrid(const GridModel& grid) { return model::IsValidGridInd(model::GetGridIndViaTag(&grid)); }
 
 std::vector<std::vector<std::string>> parseTabText(std::string_view text) {
@@ -177,8 +175,8 @@ void Filter_Float_UTF8KeyPress(std::string& key) {
 
 // ---- column widths ------------------------------------------------------------------------------
 
-void Set_GridColWidth_IniFileName(const std::filesystem::path& file) { g_colWidthIniFile = file; }
-const std::filesystem::path& Get_GridColWidth_IniFileName() { return g_colWidthIniFile; }
+void Set_GridColWidth_IniFileName(const std::filesystem::path& file) { tablesState().GridColWidth_IniFileName = file; }
+const std::filesystem::path& Get_GridColWidth_IniFileName() { return tablesState().GridColWidth_IniFileName; }
 
 std::string gridColWidthSection(const GridModel& grid) { return "GRID_" + grid.name(); }
 std::string gridColWidthKey(int col) { return "cw" + std::to_string(col); }
@@ -199,11 +197,11 @@ void RestoreStringGridColWidthFromIni(GridModel& grid, const os::IniFile& ini) {
 }
 
 void RestoreStringGridColWidthFromIni(GridModel& grid) {
-  if (g_colWidthIniFile.empty()) {
+  if (tablesState().GridColWidth_IniFileName.empty()) {
     os::logError("RestoreStringGridColWidthFromIni: файл проекта для ширин колонок не задан");
     return;
   }
-  const os::IniFile ini(g_colWidthIniFile);
+  const os::IniFile ini(tablesState().GridColWidth_IniFileName);
   RestoreStringGridColWidthFromIni(grid, ini);
 }
 
@@ -216,11 +214,11 @@ bool SaveStringGridColWidthToIni(const GridModel& grid, os::IniFile& ini) {
 }
 
 bool SaveStringGridColWidthToIni(const GridModel& grid) {
-  if (g_colWidthIniFile.empty()) {
+  if (tablesState().GridColWidth_IniFileName.empty()) {
     os::logError("SaveStringGridColWidthToIni: файл проекта для ширин колонок не задан");
     return false;
   }
-  os::IniFile ini(g_colWidthIniFile);
+  os::IniFile ini(tablesState().GridColWidth_IniFileName);
   return SaveStringGridColWidthToIni(grid, ini);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The process-wide state of the table routines in one object (see
-// os/state_slot.h): the grids' undo histories and the block copied last.
+// os/state_slot.h): the grids' undo histories, the block copied last and the
+// file that keeps the grids' column widths.
 
 #include "workbench/os/state_slot.h"
 #include "workbench/tables/grid_undo_redo.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 
 namespace vz::tables {
@@ -19,6 +21,9 @@ struct TablesState {
   /// The height - 1 and the leftmost column of the block copied last (Ctrl+C).
   int CopyBlock_ExtraRows = 0;
   int CopyBlock_LeftCol = 0;
+  /// The settings file the grids' column widths are saved to and loaded from;
+  /// empty until the program names it (then nothing is saved or loaded).
+  std::filesystem::path GridColWidth_IniFileName;
 
   bool operator==(const TablesState&) const = default;
 };

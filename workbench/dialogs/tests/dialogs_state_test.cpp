@@ -1,5 +1,7 @@
 #include "workbench/dialogs/dialogs_state.h"
 
+#include "workbench/os/dialog_service.h"
+
 #include <gtest/gtest.h>
 
 using namespace vz::dialogs;
@@ -28,6 +30,19 @@ TEST(DialogsState, InstalledObjectIsTheOneReachedUntilUninstalled) {
   installDialogsState(nullptr);
   EXPECT_NE(&dialogsState(), &own);
   EXPECT_EQ(dialogsState().CURRENT_IconsSize, 20);
+}
+
+TEST(DialogsState, TheWindowPresenterIsTheStateObjectsOwn) {
+  resetDialogsState();
+  DialogsState own;
+  installDialogsState(&own);
+  installQtDialogPresenter();
+  // The presenter holds nothing to compare: what counts is which object the service reaches.
+  EXPECT_EQ(&vz::os::currentDialogPresenter(), static_cast<vz::os::DialogPresenter*>(&own.qtPresenter));
+  uninstallQtDialogPresenter();
+  EXPECT_NE(&vz::os::currentDialogPresenter(), static_cast<vz::os::DialogPresenter*>(&own.qtPresenter));
+  installDialogsState(nullptr);
+  EXPECT_TRUE(dialogsState() == DialogsState{});
 }
 
 }  // namespace

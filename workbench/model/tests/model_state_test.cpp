@@ -50,6 +50,46 @@ const Change kChanges[] = {
     {"hook cleared", [](ModelState& s) { s.LastKernodCalcNumberQuery = nullptr; }},
     {"hook in a record", [](ModelState& s) { s.BoardOptionHooks.GetColorSet = [] { return std::string("c"); }; }},
     {"store hook cleared", [](ModelState& s) { s.GridColWidthStore.Save = nullptr; }},
+    {"settings backup", [](ModelState& s) { s.SETTINGS_BackupFile = "/tmp/settings.ini.bak"; }},
+    {"temporary project", [](ModelState& s) { s.TempProject_File = "/tmp/p.VORz"; }},
+    {"temporary project stamp", [](ModelState& s) { s.TempProject_Stamp.valid = true; }},
+    {"columns template",
+     [](ModelState& s) { s.COLUMNS_Template = std::make_unique<vz::os::IniFile>("/nonexistent/template.ini"); }},
+    {"kept rows",
+     [](ModelState& s) {
+       s.SAVE_KeptRows.push_back({GRID_SURF, 3});
+     }},
+    {"number separators", [](ModelState& s) { s.PROCESS_FormatSettings.DecimalSeparator = ','; }},
+    {"options form",
+     [](ModelState&) {
+       static TOptionsForm form;
+       Set_Options_GUI_Form(&form);
+     }},
+    {"board colour set", [](ModelState& s) { s.Board_ColorSet = "1"; }},
+    {"board size set", [](ModelState& s) { s.Board_SizeSet = "2"; }},
+    {"undo service",
+     [](ModelState&) {
+       struct NoUndo : GridUndoService {
+         bool hasSlot(int) const override { return false; }
+         void undo(int) override {}
+         void redo(int) override {}
+         void freeSlot(int) override {}
+         void createSlot(int, GridModel&, GridAction*, GridAction*) override {}
+         void suspend(GridModel&) override {}
+         void resume(GridModel&) override {}
+       };
+       static NoUndo service;
+       setGridUndoService(&service);
+     }},
+    {"OpenSCAD builder",
+     [](ModelState&) {
+       static TOpenSCADBuilder builder;
+       setOpenSCADBuilder(&builder);
+     }},
+    {"segments",
+     [](ModelState&) {
+       Add_ID_Segment(4, TSegment{0, 0, 1, 1});
+     }},
 };
 
 struct ModelStateTest : ::testing::Test {
@@ -73,6 +113,10 @@ TEST_F(ModelStateTest, FreshStateHasTheStartValues) {
   EXPECT_EQ(s.LastKernodCalcNumberQuery(), -1);
   EXPECT_TRUE(s.GridColWidthStore.Restore && s.GridColWidthStore.Save);
   EXPECT_EQ(s.CURRENT_Grid, nullptr);
+  EXPECT_TRUE(processFormatSettings() == PROGRAM_FormatSettings);
+  EXPECT_EQ(Get_Options_GUI_Form(), nullptr);
+  EXPECT_EQ(gridUndoService(), nullptr);
+  EXPECT_TRUE(Remembered_Temp_VORz_File().empty());
 }
 
 TEST_F(ModelStateTest, EveryKindOfChangeIsSeenAndResetUndoesIt) {

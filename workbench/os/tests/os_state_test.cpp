@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 using namespace vz::os;
 
 namespace {
@@ -20,10 +23,19 @@ TEST(OsState, ResetGivesAFreshObject) {
   st.presenter = &presenter;
   st.processMessages = noEvents;
   VNVX_SET_LASTERROR("ошибка", TMsgDlgType::mtWarning);
+  const std::filesystem::path log = std::filesystem::temp_directory_path() / "vz_os_state_test.log";
+  logOpen(log);
+  auto capture = std::make_unique<LogCapture>();
   EXPECT_FALSE(osState() == OsState{});
   resetOsState();
   EXPECT_TRUE(osState() == OsState{});
-  EXPECT_NE(&currentDialogPresenter(), static_cast<DialogPresenter*>(&presenter)) << "the batch presenter again";
+  EXPECT_TRUE(logFile().empty()) << "the log file is closed and unnamed";
+  EXPECT_EQ(osState().logCapture, nullptr);
+  // The batch presenter holds nothing to compare: a reset state must fall back to its own.
+  EXPECT_EQ(&currentDialogPresenter(), static_cast<DialogPresenter*>(&osState().batchPresenter))
+      << "the batch presenter again";
+  capture.reset();
+  std::filesystem::remove(log);
   EXPECT_EQ(Show_and_Clear_LASTERROR(), mrYes) << "no message is kept";
 }
 
@@ -39,4 +51,27 @@ TEST(OsState, TheRoutinesReachTheInstalledObject) {
   EXPECT_NE(&osState(), &mine);
   EXPECT_EQ(osState().LAST_DialogResult, mrNone) << "the library's own object was not touched";
   EXPECT_EQ(AskYesNoMsg("Сохранить?"), mrYes);
+}
+
+TEST(OsState, TheLogFileAndItsCaptureLiveInTheInstalledObject) {
+  resetOsState();
+  const std::filesystem::path log = std::filesystem::temp_directory_path() / "vz_os_state_log_test.log";
+  std::filesystem::remove(log);
+  OsState mine;
+  installOsState(&mine);
+  logOpen(log);
+  {
+    LogCapture capture;
+    EXPECT_EQ(mine.logCapture, &capture);
+    logLine("строка");
+    EXPECT_TRUE(capture.contains("строка"));
+  }
+  EXPECT_EQ(mine.logCapture, nullptr);
+  EXPECT_EQ(mine.logFile.file, log);
+  EXPECT_TRUE(mine.logFile.out.is_open());
+  logClose();
+  installOsState(nullptr);
+  EXPECT_TRUE(osState().logFile == LogFileStream{}) << "the library's own object was not touched";
+  EXPECT_EQ(std::filesystem::file_size(log), std::string("строка\n").size());
+  std::filesystem::remove(log);
 }

@@ -1,6 +1,7 @@
 #include "workbench/tables/tables_state.h"
 
 #include "workbench/model/grid_model.h"
+#include "workbench/tables/grid_routines.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,14 @@ TEST(TablesState, ResetBringsBackAFreshObject) {
   st.UndoRedo_GridsAlive = false;
   st.CopyBlock_ExtraRows = 4;
   st.CopyBlock_LeftCol = 2;
+  Set_GridColWidth_IniFileName("/tmp/vortena_widths.ini");
+  EXPECT_EQ(st.GridColWidth_IniFileName, "/tmp/vortena_widths.ini");
   EXPECT_FALSE(tablesState() == TablesState{});
   resetTablesState();
   EXPECT_TRUE(tablesState() == TablesState{});
   EXPECT_TRUE(tablesState().UndoRedo_GridsAlive);
   EXPECT_EQ(Check_GridUndoRedo_Slot(1), -1);
+  EXPECT_TRUE(Get_GridColWidth_IniFileName().empty());
 }
 
 TEST(TablesState, InstalledObjectIsTheOneReachedUntilUninstalled) {
