@@ -16,6 +16,7 @@
 #include "kernel/tolerance/grade_assignment.h"
 #include "kernel/tolerance/position_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -81,6 +82,9 @@ Sums sumMembers(int J, int mode, std::vector<int>& held, const EquationReals& la
 bool closingHolds(int J, const Sums& s, float& q) {
   const float lz = LAMS(J) * ZamDop(J);
   q = maxMin(J) ? std::fabs(ZamDop(J)) / s.S : std::sqrt((lz * lz) / s.S2);
+  // The probabilistic sum never exceeds the worst case (ProbClosingTol):
+  // members whose plain sum fits the tolerance hold it by either method.
+  if (!maxMin(J) && s.S > 0.0f) q = std::max(q, std::fabs(ZamDop(J)) / s.S);
   if (q >= PogrLow()) return true;
   // Rounded to the printed three decimals the sum may still be the tolerance.
   return maxMin(J) && f103(ZamDop(J)) >= f103(s.S);

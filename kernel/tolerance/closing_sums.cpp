@@ -14,6 +14,7 @@
 #include "kernel/tolerance/closing_link_tables.h"
 #include "kernel/tolerance/position_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -169,7 +170,13 @@ float ProbClosingTol(int n, int J, frame::Span<const float> upper, frame::Span<c
   }
   if (m == 0 || S0 <= 0.0f) return 0.0f;
   const float lambda = m == 1 ? kMemberDispersion : lambdaOf(S0, S1, S2);
-  return std::sqrt(S1) / lambda;
+  // The closing coefficient runs from 1/3 (many like members) towards the
+  // member's 0.38, but reaches only about 0.359 as one member comes to take
+  // the whole chain (3 x 0.38 - 1 = 0.14 of the spread term), so a chain of
+  // one large and some small links would come out up to 6 % wider than the
+  // sum of its links. No law of distribution spreads a closing link beyond
+  // its worst case: the sum bounds the result, as it bounds the allowances.
+  return std::min(std::sqrt(S1) / lambda, S0);
 }
 
 float PogrLow() { return 1.0f - frame::Opt.POGR / 100.0f; }

@@ -96,14 +96,10 @@ def read_rtr(path):
 
 # Faults of the kernel that are known and reported; a finding of one of them
 # starts with its mark, and the test run counts them apart (each has a
-# stored part among the fixed cases that must go on showing it):
-# - the probabilistic closing tolerance of a drawing dimension is not held
-#   below the worst-case sum of its links (only the allowances' sum is), so
-#   the range printed for such a dimension can be wider than its worst case,
-#   and the check of the given tolerances can report a dimension as not held
-#   which its worst case holds.
-KNOWN_PROB_SUM = "known fault (probabilistic sum above the worst case): "
-KNOWN = (KNOWN_PROB_SUM,)
+# stored part among the fixed cases that must go on showing it). None is
+# open at present: a new one gets a mark here, and its stored part is named
+# knownN.json.
+KNOWN = ()
 
 # Messages that say a drawing dimension is not held: the closing-link checks
 # of the tolerance assignment, the probabilistic failure and the nominal
@@ -393,8 +389,7 @@ def check_drawing(dr, vals, lgauss, pogr, exact, reported_dim, outcome, closing,
             excused |= set(ch)
         given = sum(abs(c) * (dr.rows[i]["up"] - dr.rows[i]["low"]) for i, c in ch.items() if not dr.rows[i]["grade"])
         if reported_dim(k, asserted=True, codes=GIVEN_EXCEED) and given < (want_hi - want_lo) * (1 - pogr / 100) - 1e-6:
-            tag = KNOWN_PROB_SUM if n >= lgauss else ""
-            fail(f"{tag}{name}: reported as exceeded by the given tolerances of its chain, yet they sum to "
+            fail(f"{name}: reported as exceeded by the given tolerances of its chain, yet they sum to "
                  f"{given / s:.4f} in the worst case, within its tolerance {(want_hi - want_lo) / s:.4f}")
         line = closing.get(("K", k["from"], k["to"]))
         if line is None:
@@ -411,7 +406,7 @@ def check_drawing(dr, vals, lgauss, pogr, exact, reported_dim, outcome, closing,
                 if abs((got_lo + got_hi) / 2 - mid / s) > tol:
                     fail(f"{name}: middle {mid / s:.4f} of {n} links, the kernel found {(got_lo + got_hi) / 2:.4f}")
                 if spread > twc / s + tol:
-                    fail(f"{KNOWN_PROB_SUM}{name}: probabilistic range {spread:.4f} of {n} links wider than their "
+                    fail(f"{name}: probabilistic range {spread:.4f} of {n} links wider than their "
                          f"worst-case sum {twc / s:.4f}")
                 elif spread < rss / s - tol:
                     fail(f"{name}: probabilistic range {spread:.4f} of {n} links below the normal law {rss / s:.4f}")

@@ -3,6 +3,7 @@
 #include "kernel/tolerance/chain_equation_tables.h"
 #include "kernel/tolerance/closing_check.h"
 #include "kernel/tolerance/closing_link_tables.h"
+#include "kernel/tolerance/closing_sums.h"
 #include "kernel/tolerance/grade_assignment.h"
 #include "kernel/tolerance/position_tables.h"
 #include "kernel/tolerance/tests/tolerance_fixture.h"
@@ -175,6 +176,32 @@ TEST_F(ClosingLinks, MaxMinCheckCountsTheRoundedTolerance) {
     EXPECT_NE(rows[0].find("L1"), std::string::npos) << "a suggestion per held member: " << rows[0];
     EXPECT_NE(rows[1].find("L2"), std::string::npos);
     EXPECT_EQ(rows[2], "@@@");
+  }
+}
+
+// A probabilistic equation whose given links fit the tolerance by their
+// plain sum holds it: the probabilistic sum of one large and one small link
+// must not report it exceeded.
+TEST_F(ClosingLinks, ProbabilisticCheckHoldsWhatTheWorstCaseHolds) {
+  struct Case {
+    float second;
+    bool exceeded;
+  } cases[] = {
+      {0.008f, false},  // sum 0.258 within 0.26 (the formula alone gives 0.2654)
+      {0.020f, true},   // sum 0.270, probabilistic 0.2669: both above 0.26
+  };
+  for (const Case& c : cases) {
+    clearAll();
+    SetUp();
+    log.clear();
+    direction(2);
+    member(1, 1, 0.25f, kStateHeld);
+    member(1, 2, c.second, kStateHeld);
+    ZamDop(1) = 0.26f;
+    CalcLAMS(LAMI, LAMS, 2, 1);
+    CheckZamDop(LAMI, LAMS, kFirstCheck, members, DOPSTATE);
+    const auto got = codes();
+    EXPECT_EQ(std::find(got.begin(), got.end(), "WR41") != got.end(), c.exceeded) << c.second << "\n" << report();
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -54,6 +55,47 @@ TEST_F(ClosingSums, DispersionCoefficients) {
   EXPECT_EQ(ProbClosingTol(10, 2, zero, zero), 0.0f);
 }
 
+// One link that takes nearly the whole chain: the closing coefficient then
+// stays near 0.359 instead of reaching the link's own 0.38, and the root of
+// the squares divided by it would exceed the plain sum of the links. The
+// probabilistic range is held to the worst case; chains of like links keep
+// the formula's value. The expectation is the formula in double.
+TEST_F(ClosingSums, DominatingLinkKeepsTheRangeWithinTheWorstCase) {
+  struct Case {
+    std::vector<float> tols;
+    bool bounded;  // the formula alone would exceed the sum
+  } cases[] = {
+      {{0.25f, 0.008f}, true},       // 0.2654 by the formula, 0.258 in the worst case
+      {{0.4f, 0.01f, 0.01f}, true},  // three links, one of them dominating
+      {{1.0f, 0.001f}, true},        // the limit: the formula gives 1.058 of the sum
+      {{0.1f, 0.1f}, false},         // two like links: 0.7645 of the sum
+      {{0.2f, 0.1f, 0.05f, 0.02f}, false},
+  };
+  for (const Case& c : cases) {
+    TMR.clear();
+    const int n = static_cast<int>(c.tols.size());
+    dispersion(n);
+    std::vector<float> upper(static_cast<std::size_t>(n)), lower(static_cast<std::size_t>(n));
+    double sum = 0, s2 = 0;
+    for (int I = 1; I <= n; ++I) {
+      const float t = c.tols[static_cast<std::size_t>(I - 1)];
+      TMR(1, I) = I % 2 == 0 ? -1 : 1;
+      upper[static_cast<std::size_t>(I - 1)] = t / 2;
+      lower[static_cast<std::size_t>(I - 1)] = -t / 2;
+      sum += t;
+      s2 += double(t) * t;
+    }
+    // sqrt(S1) = 0.38 sqrt(S2): lambda = 1/3 + 0.183 / S0 x (3 x 0.38 - 1) sqrt(S2).
+    const double lambda = 1.0 / 3.0 + 0.183 / sum * 0.14 * std::sqrt(s2);
+    const double formula = 0.38 * std::sqrt(s2) / lambda;
+    ASSERT_EQ(formula > sum, c.bounded) << c.tols.size() << " links: " << formula << " vs " << sum;
+    const float got = ProbClosingTol(n, 1, upper, lower);
+    EXPECT_NEAR(got, std::min(formula, sum), 1e-5 * sum) << c.tols.size() << " links, sum " << sum;
+    EXPECT_LE(got, static_cast<float>(sum) * (1 + 1e-6f));
+    EXPECT_GE(got, std::sqrt(s2) * (1 - 1e-6)) << "never below the normal law";
+  }
+}
+
 TEST_F(ClosingSums, EquationWithoutMembersStops) {
   dispersion(3);
   EXPECT_THROW(CalcLAMS(LAMI, LAMS, 3, 1), frame::KernelStop);
@@ -94,7 +136,7 @@ TEST_F(ClosingSums, RandomChainsAgreeWithTheSumAndTheFormulaInDouble) {
     }
     EXPECT_NEAR(ZamDop(J), sum, 1e-5 * sum) << "worst case, chain " << J;
     const double lambda = 1.0 / 3.0 + (0.183 / sum) * (3.0 * std::sqrt(s1) - std::sqrt(s2));
-    const double prob = std::sqrt(s1) / lambda;
+    const double prob = std::min(std::sqrt(s1) / lambda, sum);
     EXPECT_NEAR(ProbClosingTol(dim - 1, J, upper, lower), prob, 1e-5 * prob) << "probabilistic, chain " << J;
   }
 }
