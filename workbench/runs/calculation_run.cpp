@@ -393,21 +393,20 @@ std::string getDIMmodelFileName(bool DIM_mode_only) {
 
 // ---- the calculation command ----------------------------------------------------------
 
-CalculationServices& calculationServices() {
-  static CalculationServices s = [] {
-    CalculationServices d;
-    d.writeProjectCopy = [](const std::string& file) {
-      return vz::model::Write_ALL_Grids_and_Options_To_VORz_File(file);
-    };
-    d.prepareModel = [](const std::string& file, bool drawingOnly) {
-      return LOAD_AND_PPREPARE_KERNOD_MODEL(file, drawingOnly);
-    };
-    d.loadKernelPLN = vz::model::Load_Kernod_PLN_File_To_GPLN;
-    d.loadKernelTTP = vz::model::Load_Kernod_TTP_File_To_GTTR;
-    return d;
-  }();
-  return s;
+CalculationServices defaultCalculationServices() {
+  CalculationServices d;
+  d.writeProjectCopy = [](const std::string& file) {
+    return vz::model::Write_ALL_Grids_and_Options_To_VORz_File(file);
+  };
+  d.prepareModel = [](const std::string& file, bool drawingOnly) {
+    return LOAD_AND_PPREPARE_KERNOD_MODEL(file, drawingOnly);
+  };
+  d.loadKernelPLN = vz::model::Load_Kernod_PLN_File_To_GPLN;
+  d.loadKernelTTP = vz::model::Load_Kernod_TTP_File_To_GTTR;
+  return d;
 }
+
+CalculationServices& calculationServices() { return runsState().CalcServices; }
 
 void Write_Calc_Mode_To_Options(std::int32_t mode) {
   const std::int32_t i =

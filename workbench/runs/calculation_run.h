@@ -12,6 +12,7 @@
 
 #include "workbench/model/grid_model.h"
 #include "workbench/model/markers.h"
+#include "workbench/os/state_slot.h"
 
 #include <cstdint>
 #include <functional>
@@ -115,15 +116,20 @@ std::string getDIMmodelFileName(bool DIM_mode_only = true);
 struct CalculationServices {
   /// Writes the four tables and both option sections into a project file;
   /// negative on failure.
-  std::function<int(const std::string& file)> writeProjectCopy;
+  os::Hook<int(const std::string& file)> writeProjectCopy;
   /// Reads a project file into the model and writes the kernel's input files; 0 good.
-  std::function<int(const std::string& file, bool drawingOnly)> prepareModel;
+  os::Hook<int(const std::string& file, bool drawingOnly)> prepareModel;
   // The imports after a run, owned by the CAD exchange and the stage-plan
   // table; empty while those are not in the build.
-  std::function<int(const std::string& dimFile)> replaceTTRFromDIM;  ///< rows loaded, -1 when none
-  std::function<int()> loadKernelPLN;                                ///< 0 or the stage-plan load's code
-  std::function<int()> loadKernelTTP;                                ///< 0 or the technology load's code
+  os::Hook<int(const std::string& dimFile)> replaceTTRFromDIM;  ///< rows loaded, -1 when none
+  os::Hook<int()> loadKernelPLN;                                ///< 0 or the stage-plan load's code
+  os::Hook<int()> loadKernelTTP;                                ///< 0 or the technology load's code
+
+  bool operator==(const CalculationServices&) const = default;
 };
+/// The services of a fresh start: this library's own routines, no imports.
+CalculationServices defaultCalculationServices();
+/// The services in force (kept in the runs' state object).
 CalculationServices& calculationServices();
 
 /// Stores the mode as decimal text in option "NOVARIL-TM_cmd".

@@ -1,5 +1,7 @@
 #include "workbench/runs/rezults_page_layout.h"
 
+#include "workbench/runs/runs_state.h"
+
 #include <array>
 
 namespace vz::runs {
@@ -32,10 +34,7 @@ constexpr std::array<PageSize, 4> PAGE_SIZES = {{
 
 }  // namespace
 
-TPageAndPicturesLayout& pageAndPicturesLayout() {
-  static TPageAndPicturesLayout state;
-  return state;
-}
+TPageAndPicturesLayout& pageAndPicturesLayout() { return runsState().PageAndPicturesLayout; }
 
 void Reset_PageAndPicturesLayout() { pageAndPicturesLayout() = TPageAndPicturesLayout{}; }
 

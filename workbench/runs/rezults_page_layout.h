@@ -25,9 +25,10 @@ struct TPageAndPicturesLayout {
   std::int32_t rows = 1;
   std::string layoutText{DEFAULT_PAGE_LAYOUT};
   std::string odtTemplateName;  ///< file name without folder; empty until a layout is set
+  bool operator==(const TPageAndPicturesLayout&) const = default;
 };
 
-/// The one layout state of the program.
+/// The one layout state of the program (kept in the runs' state object).
 TPageAndPicturesLayout& pageAndPicturesLayout();
 /// Back to the state of program start (start-up and tests).
 void Reset_PageAndPicturesLayout();

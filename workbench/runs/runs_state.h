@@ -2,7 +2,8 @@
 // The process-wide state of the calculation runs in one object (see
 // os/state_slot.h): the kernel's model of the part, the operation marks and
 // values of the calculation-mode window, the mode and message of the last
-// calculation, the first activation of the results comparison.
+// calculation, the first activation of the results comparison, the page
+// layout of the results document and the services a calculation calls.
 
 #include "workbench/os/state_slot.h"
 #include "workbench/runs/calc_mode_select.h"
@@ -10,6 +11,7 @@
 #include "workbench/runs/kernel_input_files.h"
 #include "workbench/runs/kernel_model.h"
 #include "workbench/runs/rezults_diff.h"
+#include "workbench/runs/rezults_page_layout.h"
 
 namespace vz::runs {
 
@@ -33,6 +35,11 @@ struct RunsState {
   model::TCTRlinesArr SURFS_Model;
   /// One root surface per direction that has drawing dimensions, ascending.
   TTKR_DimRoots TKR_DimRoots;
+  /// The paper, orientation and picture grid of the results document.
+  TPageAndPicturesLayout PageAndPicturesLayout;
+  /// What a calculation calls to write the project copy, prepare the model and
+  /// load the kernel's results (tests and the CAD exchange replace some).
+  CalculationServices CalcServices = defaultCalculationServices();
 
   bool operator==(const RunsState&) const = default;
 };

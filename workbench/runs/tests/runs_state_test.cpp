@@ -1,6 +1,7 @@
 #include "workbench/runs/runs_state.h"
 
 #include "workbench/runs/calculation_run.h"
+#include "workbench/runs/rezults_page_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,15 @@ TEST(RunsState, ResetGivesAFreshObject) {
   st.RezultsDiff_FirstActivation = false;
   st.SURFS_Model.emplace_back();
   st.TKR_DimRoots = {1, 7};
+  SetPageAndPicturesLayOutStr("A3A22");
+  calculationServices().replaceTTRFromDIM = [](const std::string&) { return 0; };
+  calculationServices().prepareModel = nullptr;
   EXPECT_FALSE(runsState() == RunsState{});
   resetRunsState();
   EXPECT_TRUE(runsState() == RunsState{});
+  EXPECT_EQ(GetPicturesColumnsCount(), 1) << "the layout of program start";
+  EXPECT_TRUE(calculationServices().prepareModel) << "the library's own preparation again";
+  EXPECT_FALSE(calculationServices().replaceTTRFromDIM) << "no import is installed";
   EXPECT_FALSE(runsState().CalcModeOperValues.Grade) << "the window's callbacks are gone";
   EXPECT_EQ(runsState().LAST_Kernod_Calc_Number, vz::model::NOT_FOUND);
   EXPECT_TRUE(runsState().RezultsDiff_FirstActivation);

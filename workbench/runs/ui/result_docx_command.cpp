@@ -20,17 +20,13 @@
 
 namespace vz::runs::ui {
 
-BoardPicturesWriter& boardPicturesWriter() {
-  static BoardPicturesWriter w;
-  return w;
+bool openInDesktopApplication(const std::string& file) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
 }
 
-std::function<bool(const std::string& file)>& docxDocumentOpener() {
-  static std::function<bool(const std::string&)> open = [](const std::string& file) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
-  };
-  return open;
-}
+BoardPicturesWriter& boardPicturesWriter() { return runsUiState().BoardPicturesWriter; }
+
+std::function<bool(const std::string& file)>& docxDocumentOpener() { return runsUiState().DocxDocumentOpener; }
 
 namespace {
 
