@@ -3,8 +3,8 @@
 #include "kernel/graphs/dimension_graphs.h"
 #include "kernel/graphs/surface_coords.h"
 #include "kernel/graphs/tests/graphs_fixture.h"
-#include "kernel/input/tests/example_shaft_drawing.h"
 #include "kernel/input/drawing_tables.h"
+#include "kernel/input/tests/example_shaft_drawing.h"
 #include "kernel/input/tolerance_lookup.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +85,33 @@ TEST_F(EdgeWeights, GraphsOfTheExampleWithAlternatives) {
   EXPECT_EQ(kz.GKVes(1), KV(1) * 100) << "switch 1 is on without the option";
   EXPECT_FALSE(issued("T051"));
   EXPECT_FALSE(issued("T274"));
+}
+
+// The blank is the run of leading lines of the first operation, up to the
+// last edge of the graph when every line belongs to it.
+TEST_F(EdgeWeights, BlankIsTheRunOfLeadingLinesOfTheFirstOperation) {
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    int blankEdges, blankVertices;
+  } cases[] = {
+      {"one blank line", {{0, 1, 5, 0.0f, 0.5f, -0.5f, 0}, {5, 1, 3, 0.3f, 0.1f, -0.1f, 0}}, 1, 1},
+      {"two blank lines",
+       {{0, 1, 5, 0.0f, 0.5f, -0.5f, 0}, {0, 1, 3, 0.0f, 0.5f, -0.5f, 0}, {5, 1, 5, 0.3f, 0.0f, -0.2f, 0}},
+       2,
+       2},
+      {"the blank alone", {{0, 1, 5, 0.0f, 0.5f, -0.5f, 0}, {0, 1, 3, 0.0f, 0.5f, -0.5f, 0}}, 2, 2},
+  };
+  for (const Case& c : cases) {
+    clearAll();
+    drawing();
+    technology(c.lines);
+    OPTGK();
+    EXPECT_EQ(T_GRAPH.NGT, static_cast<int>(c.lines.size())) << c.name;
+    EXPECT_EQ(NTZAG, c.blankEdges) << c.name;
+    EXPECT_EQ(NVZAG, c.blankVertices) << c.name;
+    EXPECT_EQ(input::TTR_DIMS.TK(0), 1) << c.name << ": the root is the base none of the blank's lines makes";
+  }
 }
 
 TEST_F(EdgeWeights, BlankWithTwoRootsAndADesignDimensionWithoutDeviations) {

@@ -97,6 +97,32 @@ TEST_F(ResultRows, AllowanceCheckAgainstTheGivenMinimum) {
   EXPECT_TRUE(checkCodes().empty());
 }
 
+// The grade text: the grade whose standard tolerance the row's tolerance
+// reaches (within 0.001), with "+" when the tolerance is wider than that
+// standard one, "-" when narrower and no sign when it is the standard one.
+// The expected grades are the standard tolerances at 20 mm (over 18 up to
+// 30): IT8 0.033, IT9 0.052, IT10 0.084, IT11 0.130.
+TEST_F(ResultRows, GradeTextSignsTheDifferenceFromTheStandardTolerance) {
+  struct Case {
+    float tolerance;
+    const char* text;
+  } cases[] = {
+      {0.052f, "9"},    // the standard tolerance itself
+      {0.084f, "10"},   // the same one grade coarser
+      {0.0515f, "-9"},  // just below it, still within 0.001 of IT9
+      {0.100f, "+10"},  // between IT10 and IT11: IT10 and wider
+      {0.040f, "+8"},   // between IT8 and IT9
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    twoDims(-777.0f, 0.0f, 0.0f);
+    A12(1) = -c.tolerance;
+    int grade = 0, flag = 0;
+    const ResultRow r = detail::techDimRow(1, grade, flag);
+    EXPECT_EQ(frame::trimRight(r.GradeText), c.text) << "tolerance " << c.tolerance;
+  }
+}
+
 TEST_F(ResultRows, RepeatedRowIsMarkedInItsRecordAndLine) {
   frame::CommandCode = 0;
   frame::Opt.DIM_DATA = 0;

@@ -1,5 +1,6 @@
 #include "kernel/tolerance/techdim_tolerances.h"
 
+#include "kernel/frame/grade_names.h"
 #include "kernel/input/dbf_table.h"
 #include "kernel/tolerance/closing_link_tables.h"
 #include "kernel/tolerance/tests/tolerance_fixture.h"
@@ -74,6 +75,81 @@ TEST_F(TechDimTolerances, GivenDeviationsOfADiameterAndATinyNominal) {
   const std::vector<std::string> c = codes();
   EXPECT_EQ(std::count(c.begin(), c.end(), "W351"), 1) << report();
   EXPECT_GT(TexNom(2), 0.0f);  // looked up by its grade
+}
+
+// A dimension without deviations of its own takes the tolerance of its grade
+// at its nominal (the distance of its two vertices), placed by the field
+// flag of its grade letters: symmetric, above or below the nominal. The
+// expected values are the standard tolerances at 20 mm (over 18 up to 30).
+TEST_F(TechDimTolerances, GradeDerivedDeviationsFollowTheFieldFlag) {
+  struct Case {
+    int grade, flag;
+    float upper, lower;
+  } cases[] = {
+      {9, 0, 0.026f, -0.026f},  // IT9 = 0.052, js
+      {9, 1, 0.052f, 0.0f},     // H
+      {9, -1, 0.0f, -0.052f},   // h
+      {11, -1, 0.0f, -0.130f},  // IT11 = 0.130
+      {7, 1, 0.021f, 0.0f},     // IT7 = 0.021
+  };
+  for (const Case& c : cases) {
+    clearAll();
+    SetUp();
+    log.clear();
+    graphs::X(3) = 30.0f;
+    input::TKR_DIMS.P(2) = 20.0f;
+    input::TTR_DIMS.KT(2) = c.grade;
+    input::TTR_DIMS.NL(2) = c.flag;
+    PRDOP();
+    const std::string name = "IT" + std::to_string(c.grade) + " flag " + std::to_string(c.flag);
+    EXPECT_NEAR(A5(2), 20.0f, 1e-5f) << name;
+    EXPECT_NEAR(A6(2), c.upper, 1e-6f) << name;
+    EXPECT_NEAR(A7(2), c.lower, 1e-6f) << name;
+    EXPECT_GT(TexNom(2), 0.0f) << name << ": a graded dimension is free for the assignment";
+  }
+}
+
+// In the runout pass a dimension without a runout of its own takes the one
+// of the row before it when both are of one operation from one base (from
+// the second row on); otherwise the value of the runout class.
+TEST_F(TechDimTolerances, RunoutPassCopiesTheRunoutOfTheRowBefore) {
+  struct Case {
+    const char* name;
+    int op2, base2;  // operation and base of the second row (the first: 10, base 1)
+    bool copied;
+  } cases[] = {
+      {"one operation, one base", 10, 1, true},
+      {"another base", 10, 5, false},
+      {"another operation", 20, 1, false},
+  };
+  constexpr float kGiven = 0.037f;
+  for (const Case& c : cases) {
+    clearAll();
+    SetUp();
+    log.clear();
+    frame::Opt.PRINBIEN = 1;
+    frame::Opt.PRINDAN = 0;
+    runoutPassSteps.runoutResults = [] {};
+    auto& t = input::TTR_DIMS;
+    t.NOP(1) = 10;
+    t.TH(1) = 1;
+    t.TK(1) = 2;
+    t.BOZ(1) = kGiven;  // the runout given in the row
+    t.HOZ(1) = 555.0f;
+    t.NOP(2) = c.op2;
+    t.TH(2) = c.base2;
+    t.TK(2) = 3;
+    t.BOZ(2) = 0.0f;
+    t.HOZ(2) = 0.0f;
+    PRDOP();
+    runoutPassSteps.runoutResults = nullptr;
+    const float classValue = frame::PatronClassBienValue(frame::Opt.BIEN_PATRON_CLASS);
+    ASSERT_NE(classValue, kGiven);
+    EXPECT_NEAR(A6(1), kGiven, 1e-6f) << c.name;
+    EXPECT_NEAR(A6(2), c.copied ? kGiven : classValue, 1e-6f) << c.name;
+    EXPECT_EQ(t.HOZ(2) == 556.0f, c.copied) << c.name << ": a copied runout is marked";
+    EXPECT_EQ(A7(2), 0.0f) << c.name;
+  }
 }
 
 }  // namespace
