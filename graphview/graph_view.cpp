@@ -1,6 +1,7 @@
 #include "graphview/graph_view.h"
 
 #include "graphview/graphview_state.h"
+#include "graphview/utf8_text.h"
 #include "workbench/os/dialog_service.h"
 
 #include <filesystem>
@@ -77,9 +78,12 @@ void GraphVizualization::Draw_DOT_FILE() {
   if (!TGVContext::GraphvizLibsLoaded() || !m_context) return;
   m_plainGraph.reset();
 
+  const auto& st = graphviewState();
+  // A text that is not UTF-8 is one Graphviz cannot read safely: refused
+  // like a text it cannot parse, before the library sees it.
+  if (firstInvalidUtf8(text)) throw EGraphViewError(dotUnreadableMessage(st.GV_DOT_FILE));
   IGVCntxGraph graph = m_context->GraphFromDOT(text);
   // A text Graphviz cannot read gives no graph: say so, never lay out null.
-  const auto& st = graphviewState();
   if (!graph->Handle()) throw EGraphViewError(dotUnreadableMessage(st.GV_DOT_FILE));
   graph->Layout(m_context.get(), std::string(GRAPH_LAYOUT_ENGINE));
   if (st.LastLayoutResult < 0) {
@@ -109,6 +113,10 @@ bool GraphVizualization::Export_DOT_FILE_To_Format(const std::string& fileName, 
   std::vector<std::string> lines;
   std::string text = readDotFile(lines);
   if (!TGVContext::GraphvizLibsLoaded() || !m_context) return false;
+  if (firstInvalidUtf8(text)) {
+    os::ShowMessage_and_LOG(dotUnreadableMessage(graphviewState().GV_DOT_FILE));
+    return false;
+  }
   IGVCntxGraph graph = m_context->GraphFromDOT(text);
   if (!graph->Handle()) {
     os::ShowMessage_and_LOG(dotUnreadableMessage(graphviewState().GV_DOT_FILE));

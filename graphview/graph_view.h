@@ -53,11 +53,12 @@ class GraphVizualization {
   void FormDestroy();
 
   /// Draws GV_DOT_FILE. Throws EGraphViewError for an unreadable file, a
-  /// DOT text Graphviz cannot read or a failed layout; the previous
-  /// picture then stays.
+  /// DOT text that is not UTF-8 or that Graphviz cannot read, or a failed
+  /// layout; the previous picture then stays.
   void Draw_DOT_FILE();
   /// Writes the graph of GV_DOT_FILE to `fileName` in `format`, the name
-  /// passed unchanged. False (after a message) when nothing was written.
+  /// passed unchanged. False (after a message) when nothing was written,
+  /// a DOT text that is not UTF-8 included.
   bool Export_DOT_FILE_To_Format(const std::string& fileName, const std::string& format);
 
   const std::string& caption() const { return m_caption; }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <utility>
 
 namespace vz::graphview {
 namespace {
@@ -86,6 +87,44 @@ TEST_F(GraphViewTest, UnreadableDotTextIsReportedAndKeepsThePreviousPicture) {
   EXPECT_EQ(view->PlainGraph(), nullptr);
   graphviewState().GV_DOT_FILE = (dir / "missing.dot").string();
   EXPECT_THROW(view->Draw_DOT_FILE(), EGraphViewError);
+}
+
+// Graphviz reads a DOT text that is not UTF-8 as Latin-1, and its "plain"
+// render of such a node name reads freed memory: the view refuses the text
+// before the library sees it, as it refuses a text Graphviz cannot parse.
+TEST_F(GraphViewTest, ADotTextThatIsNotUtf8IsRefusedAndKeepsThePreviousPicture) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"the fuzzer's node name", std::string("digraph{1 \xe8 -> 2}\n", 18)},
+      {"a kernel graph still in code page 866", "//\x83\xe0\xa0\xe4\ndigraph{a [label=\"\xa0\"]}\n"},
+      {"a sequence cut at the end", "digraph{a}\n\xd0"},
+      {"an overlong slash", "digraph{a [label=\"\xc0\xaf\"]}\n"},
+      {"a surrogate", "digraph{a [label=\"\xed\xa0\x80\"]}\n"},
+  };
+  open(write("good.dot", "digraph{a->b}\n"));
+  view->Draw_DOT_FILE();
+  const std::string picture = view->bitmap();
+  ASSERT_FALSE(picture.empty());
+  for (const auto& [name, text] : cases) {
+    graphviewState().GV_DOT_FILE = write("bad.dot", text);
+    graphviewState().GV_EXPORT_FILE = (dir / "bad.svg").string();
+    graphviewState().GV_EXPORT_FORMAT = "svg";
+    try {
+      view->Draw_DOT_FILE();
+      ADD_FAILURE() << name << ": no error";
+    } catch (const EGraphViewError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "vnvx_GraphViz_View: DOT file cannot be read: \"" + graphviewState().GV_DOT_FILE + "\"")
+          << name;
+    }
+    EXPECT_EQ(view->bitmap(), picture) << name;
+    EXPECT_FALSE(fs::exists(graphviewState().GV_EXPORT_FILE)) << name << ": nothing is written";
+
+    os::LogCapture log;
+    const std::string exported = (dir / "export.png").string();
+    EXPECT_FALSE(view->Export_DOT_FILE_To_Format(exported, "png")) << name;
+    EXPECT_FALSE(fs::exists(exported)) << name;
+    EXPECT_TRUE(log.contains("DOT file cannot be read: \"" + graphviewState().GV_DOT_FILE + "\"")) << name;
+  }
 }
 
 TEST_F(GraphViewTest, ExportKeepsTheUtf8NameAndReportsAFailedWrite) {

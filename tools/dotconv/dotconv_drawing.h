@@ -6,6 +6,7 @@
 // that only wants to see the graph gets the message and the window.
 
 #include "graphview/graph_view.h"
+#include "graphview/utf8_text.h"
 #include "tools/dotconv/dotconv_command.h"
 
 #include <cstddef>
@@ -15,10 +16,9 @@
 
 namespace vz::tools::dotconv {
 
-/// The offset of the first byte that does not belong to a well-formed UTF-8
-/// sequence (overlong forms, surrogates and code points past U+10FFFF
-/// included); none for valid UTF-8.
-std::optional<std::size_t> firstInvalidUtf8(std::string_view text);
+/// The converter names the first bad byte of a DOT file that is not UTF-8;
+/// the graph view refuses such a text with the same check.
+using graphview::firstInvalidUtf8;
 
 /// The message for a DOT file that is not UTF-8 (a kernel graph still in
 /// code page 866, say); `offset` is the first bad byte, counted from 0.
