@@ -17,9 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-GraphPickHook g_pickHook;
-std::string g_viewerDir;
-
 std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
   if (from.empty()) return s;
   for (std::size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
@@ -50,7 +47,7 @@ std::vector<GraphFileItem> listGraphFiles(const std::string& base) {
   return items;
 }
 
-void setGraphPickHook(GraphPickHook hook) { g_pickHook = std::move(hook); }
+void setGraphPickHook(GraphPickHook hook) { graphviewState().PickHook = std::move(hook); }
 
 void Select_and_Show_Graph_Files(const std::string& base) {
   std::vector<GraphFileItem> items = listGraphFiles(base);
@@ -58,11 +55,12 @@ void Select_and_Show_Graph_Files(const std::string& base) {
     os::MessageBox_Caption_and_LOG(GRAPH_PICK_CAPTION, GRAPH_FILES_MISSING);
     return;
   }
-  if (!g_pickHook) {
+  const auto& pick = graphviewState().PickHook;
+  if (!pick) {
     os::logWarning("Окно выбора графа не установлено: граф не показан");
     return;
   }
-  GraphPickChoice choice = g_pickHook(items);
+  GraphPickChoice choice = pick(items);
   if (!choice.accepted || choice.fileIndex < 0 || choice.fileIndex >= int(items.size())) return;
   const std::string dotFile = items[std::size_t(choice.fileIndex)].file;
   int format = choice.formatIndex >= 0 && choice.formatIndex < int(GRAPH_PICK_FORMATS.size()) ? choice.formatIndex : 0;
@@ -100,12 +98,13 @@ bool Convert_GV_File_To_UTF8(const std::string& source, const std::string& targe
 }
 
 std::string graphvizViewerPath() {
-  std::string dir = g_viewerDir.empty() ? runningProgramFolder() : g_viewerDir;
+  const std::string& viewerDir = graphviewState().ViewerDir;
+  std::string dir = viewerDir.empty() ? runningProgramFolder() : viewerDir;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dir + "/" + std::string(GRAPHVIZ_VIEWER_NAME);
 }
 
-void setGraphvizViewerDir(std::string dir) { g_viewerDir = std::move(dir); }
+void setGraphvizViewerDir(std::string dir) { graphviewState().ViewerDir = std::move(dir); }
 
 int Exec_vortena_graphviz_Viewer(const std::string& dotFile, const std::string& outputFile) {
   const std::string program = graphvizViewerPath();

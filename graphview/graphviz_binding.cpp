@@ -8,6 +8,8 @@ namespace vz::graphview {
 
 namespace {
 
+// A loaded library, not state of the views: a reset could not unload it,
+// and the slots stay valid for as long as the handles stay open.
 GraphvizSlots g_slots{};
 std::vector<void*> g_handles;
 bool g_loaded = false;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace vz::graphview {
 namespace {
 
@@ -14,9 +17,46 @@ TEST(GraphviewState, ResetGivesAFreshObject) {
   st.GV_EXPORT_FILE = "graph.pdf";
   st.GV_EXPORT_FORMAT = "pdf";
   st.LastLayoutResult = -1;
+  st.PickHook = [](const std::vector<GraphFileItem>&) { return GraphPickChoice{true, 0, 0}; };
+  st.ViewerDir = "/opt/vortena";
   EXPECT_FALSE(graphviewState() == GraphviewState{});
   resetGraphviewState();
   EXPECT_TRUE(graphviewState() == GraphviewState{});
+  EXPECT_FALSE(graphviewState().PickHook);
+}
+
+// Each member alone makes the state differ from a fresh one, so a reset that
+// forgot a member would show here.
+TEST(GraphviewState, EveryMemberTakesPartInTheComparison) {
+  const std::vector<std::pair<const char*, void (*)(GraphviewState&)>> changes = {
+      {"GraphVizUtilPath", [](GraphviewState& s) { s.GraphVizUtilPath = "x"; }},
+      {"GV_DOT_FILE", [](GraphviewState& s) { s.GV_DOT_FILE = "x"; }},
+      {"GV_EXPORT_FILE", [](GraphviewState& s) { s.GV_EXPORT_FILE = "x"; }},
+      {"GV_EXPORT_FORMAT", [](GraphviewState& s) { s.GV_EXPORT_FORMAT = "x"; }},
+      {"LastLayoutResult", [](GraphviewState& s) { s.LastLayoutResult = 1; }},
+      {"PickHook",
+       [](GraphviewState& s) { s.PickHook = [](const std::vector<GraphFileItem>&) { return GraphPickChoice{}; }; }},
+      {"ViewerDir", [](GraphviewState& s) { s.ViewerDir = "x"; }},
+  };
+  for (const auto& [name, change] : changes) {
+    GraphviewState s;
+    change(s);
+    EXPECT_FALSE(s == GraphviewState{}) << name;
+  }
+}
+
+TEST(GraphviewState, ThePickWindowAndTheConverterFolderReachTheInstalledObject) {
+  resetGraphviewState();
+  GraphviewState mine;
+  installGraphviewState(&mine);
+  setGraphPickHook([](const std::vector<GraphFileItem>&) { return GraphPickChoice{}; });
+  setGraphvizViewerDir("/opt/vortena/bin/");
+  EXPECT_EQ(graphvizViewerPath(), "/opt/vortena/bin/" + std::string(GRAPHVIZ_VIEWER_NAME));
+  installGraphviewState(nullptr);
+  EXPECT_TRUE(mine.PickHook);
+  EXPECT_EQ(mine.ViewerDir, "/opt/vortena/bin/");
+  EXPECT_TRUE(graphviewState() == GraphviewState{}) << "the library's own object was not touched";
+  EXPECT_NE(graphvizViewerPath(), "/opt/vortena/bin/" + std::string(GRAPHVIZ_VIEWER_NAME));
 }
 
 TEST(GraphviewState, TheHintReachesTheInstalledObject) {
