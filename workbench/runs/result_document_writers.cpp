@@ -1,4 +1,5 @@
 // The save formats of the results document: DOCX, RTF, text and HTML.
+#include "workbench/model/int_index.h"
 #include "workbench/office/document_files.h"
 #include "workbench/office/docx_package.h"
 #include "workbench/office/utf8_text.h"
@@ -70,7 +71,7 @@ std::string docxTable(const DocPictureTable& t, std::vector<std::string>& mediaF
   for (int r = 0; r < t.rows; ++r) {
     s += "<w:tr><w:trPr><w:trHeight w:val=\"" + std::to_string(t.cellHeightPx * kTwipsPerPixel) + "\"/></w:trPr>";
     for (int c = 0; c < t.columns; ++c) {
-      const DocPicture& p = t.cells[static_cast<std::size_t>(r * t.columns + c)];
+      const DocPicture& p = vz::model::at(t.cells, r * t.columns + c);
       s += "<w:tc><w:tcPr><w:tcW w:w=\"" + cellW + "\" w:type=\"dxa\"/><w:vAlign w:val=\"center\"/></w:tcPr><w:p>";
       if (!p.file.empty()) {
         s += docxPicture(p, mediaFiles.size());
@@ -193,7 +194,7 @@ std::string resultDocumentRtf(const ResultDocument& doc) {
                 std::to_string(c * t.cellWidthPx * kTwipsPerPixel);
       body += "\n";
       for (int c = 0; c < t.columns; ++c) {
-        const DocPicture& p = t.cells[static_cast<std::size_t>(r * t.columns + c)];
+        const DocPicture& p = vz::model::at(t.cells, r * t.columns + c);
         std::string data;
         body += "\\pard\\intbl ";
         if (!p.file.empty() && office::readWholeFile(p.file, data))
@@ -256,7 +257,7 @@ std::string resultDocumentHtml(const ResultDocument& doc, bool withCss) {
     for (int r = 0; r < t.rows; ++r) {
       h += "<tr>";
       for (int c = 0; c < t.columns; ++c) {
-        const DocPicture& p = t.cells[static_cast<std::size_t>(r * t.columns + c)];
+        const DocPicture& p = vz::model::at(t.cells, r * t.columns + c);
         std::string data;
         h += "<td width=\"" + std::to_string(t.cellWidthPx) + "\">";
         if (!p.file.empty() && office::readWholeFile(p.file, data))

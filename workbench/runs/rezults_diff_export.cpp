@@ -28,7 +28,7 @@ constexpr double kTableSpacingMM = 0.35278;
 
 /// The name to write to after the busy-file check; empty: give up.
 std::string checkedName(const std::string& name, std::string_view warning) {
-  const std::string checked = vz::os::CheckFileIsWriteAble_and_ifNot_GiveNewTmpFileName(name, warning);
+  std::string checked = vz::os::CheckFileIsWriteAble_and_ifNot_GiveNewTmpFileName(name, warning);
   if (!checked.empty() && checked != name) vz::os::AppMessageBox_and_LOG(kRenamed + checked);
   return checked;
 }
@@ -124,7 +124,7 @@ std::string Make_RezultsDiff_DOCx(const TRezultsDiff& diff, const std::string& c
   // temporary folder instead of the current directory.
   std::string dir = vz::os::GetTempOrTmpDir();
   if (dir.empty()) dir = vz::model::GetVORz_TempDir();
-  const std::string name = checkedName(dir + DOCX_DIFF_FILE, "");
+  std::string name = checkedName(dir + DOCX_DIFF_FILE, "");
   if (name.empty()) return {};
   std::string error;
   if (!office::writeDocxPackage(name, body, tableStyle(), {kPageWidthMM, kPageHeightMM, 10}, &error)) {

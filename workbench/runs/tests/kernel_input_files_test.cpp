@@ -52,7 +52,7 @@ struct KernelFiles : ::testing::Test {
     runsState().SURFS_Model.push_back(s);
     modelState().MainDETALUnicSurfList.push_back(s);
   }
-  static TDimensionAndBienItemSet dim(int nr, int kr, std::string nom, int row) {
+  static TDimensionAndBienItemSet dim(int nr, int kr, const std::string& nom, int row) {
     TDimensionAndBienItemSet d;
     Init_DimensionAndBienItemSet(d);
     d.NOP = DRAWING_OPER;
@@ -157,7 +157,7 @@ TEST_F(KernelFiles, TechnologicalLines) {
   };
   ASSERT_EQ(Write_KERNOD_TTR_File(file("VORTENA.TTR")), 0);
   const std::string bytes = readBytes(file("VORTENA.TTR"));
-  auto pad = [](std::string v, std::size_t w) { return v + std::string(w - v.size(), ' '); };
+  auto pad = [](const std::string& v, std::size_t w) { return v + std::string(w - v.size(), ' '); };
   const std::string tail = pad("12.50", 10) + pad("a1", 10) + pad("part.dwg", 50) + "\n";
   const std::string mid = "   30.05-long-   3";
   const std::string l1 =

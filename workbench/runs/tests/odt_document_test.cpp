@@ -71,7 +71,7 @@ class OdtTest : public ::testing::Test {
              .value_or(""),
          false});
     if (withStyles) e.push_back({"styles.xml", styles, false});
-    const std::string t = dir.path("t.odt");
+    std::string t = dir.path("t.odt");
     EXPECT_TRUE(office::writeZipArchive(t, e));
     return t;
   }
@@ -270,8 +270,9 @@ TEST_F(OdtTest, OfficeProgramConvertsTheDocumentWhereInstalled) {
             office::ODT_CODE_STOP);
   // A profile of its own: office programs started at once by other tests
   // would otherwise share the user's profile and refuse to start.
-  const std::string cmd =
-      office + " -env:UserInstallation=file://" + dir.path("lo-profile") + " --headless --convert-to pdf --outdir '" + dir.path("pdf") + "' '" + out + "' >/dev/null 2>&1";
+  const std::string cmd = office + " -env:UserInstallation=file://" + dir.path("lo-profile") +
+                          " --headless --convert-to pdf --outdir '" + dir.path("pdf") + "' '" + out +
+                          "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_TRUE(std::filesystem::exists(dir.path("pdf/p.pdf")));
 }

@@ -60,6 +60,7 @@ struct DiffExport : ::testing::Test {
   void TearDown() override { vz::model::modelState().CURRENT_VORz_Files.ProjectBase.clear(); }
   std::vector<std::string> col0() const {
     std::vector<std::string> c;
+    c.reserve(static_cast<std::size_t>(d.ResultGrid.rowCount()));
     for (int r = 0; r < d.ResultGrid.rowCount(); ++r) c.push_back(d.ResultGrid.cell(0, r));
     return c;
   }

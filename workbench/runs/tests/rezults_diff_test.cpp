@@ -36,7 +36,7 @@ struct RezultsDiffTest : ::testing::Test {
   void SetUp() override { resetRunsState(); }
   void TearDown() override { resetRunsState(); }
   /// The saved side, then the current result as a kernel run hands it over.
-  void compare(std::vector<office::RichLine> current, std::vector<office::RichLine> saved) {
+  void compare(const std::vector<office::RichLine>& current, std::vector<office::RichLine> saved) {
     d.rmFile2.Lines = std::move(saved);
     d.RezultsDiff_LoadCurrentRezult_And_Compare(current);
   }
@@ -178,6 +178,7 @@ TEST_F(RezultsDiffTest, ColumnZeroMarkedByKindAndRestored) {
   const std::vector<std::string> before = {"1", "2", "3", "4", ""};
   auto col0 = [&] {
     std::vector<std::string> c;
+    c.reserve(static_cast<std::size_t>(d.ResultGrid.rowCount()));
     for (int r = 0; r < d.ResultGrid.rowCount(); ++r) c.push_back(d.ResultGrid.cell(0, r));
     return c;
   };
@@ -191,6 +192,7 @@ TEST_F(RezultsDiffTest, ColumnZeroMarkedByKindAndRestored) {
 
 TEST_F(RezultsDiffTest, EveryRowOfALongComparisonComesBack) {
   std::vector<office::RichLine> text;
+  text.reserve(70000);
   for (int i = 0; i < 70000; ++i) text.push_back(office::RichLine{"line " + std::to_string(i)});
   std::vector<office::RichLine> other = text;
   other[69990].text = "changed";

@@ -90,6 +90,7 @@ std::vector<ReportLine> Load_REZ_File_To_ReportLines(const std::string& reportFi
 
 std::vector<ReportLine> plainReportLines(const std::vector<std::string>& lines, int baseSize) {
   std::vector<ReportLine> out;
+  out.reserve(lines.size());
   for (const auto& l : lines) out.push_back({l, clDefault, clNone, baseSize});
   return out;
 }

@@ -1,5 +1,6 @@
 #include "workbench/runs/ui/results_view_window.h"
 
+#include "workbench/model/int_index.h"
 #include "workbench/office/document_files.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
@@ -89,16 +90,16 @@ Tfrm_Results_view::Tfrm_Results_view(QWidget* parent) : QWidget(parent, Qt::Wind
 
 Tfrm_Results_view::~Tfrm_Results_view() = default;
 
-std::string Tfrm_Results_view::InitMode_Names_and_Prepare_RVplato(
-    bool _viewMode, const std::string& _RezultRTFfileName, const std::vector<std::string>& _RezultPNGfileNameList,
-    const std::string& _PNGLayOut) {
-  bViewMode = _viewMode;
-  sRezultRTFfileName = _RezultRTFfileName;
-  slRezultPNGfiles = _RezultPNGfileNameList;
-  sPNGLayOut = _PNGLayOut;
+std::string Tfrm_Results_view::InitMode_Names_and_Prepare_RVplato(bool viewMode, const std::string& RezultRTFfileName,
+                                                                  const std::vector<std::string>& RezultPNGfileNameList,
+                                                                  const std::string& PNGLayOut) {
+  bViewMode = viewMode;
+  sRezultRTFfileName = RezultRTFfileName;
+  slRezultPNGfiles = RezultPNGfileNameList;
+  sPNGLayOut = PNGLayOut;
   const std::string docx = office::withFileExtension(sRezultRTFfileName, ".docx");
   setWindowTitle(QString::fromStdString(docx));
-  const std::string result = RVE_plato_FormCreate(m_doc, sRezultRTFfileName, docx, &slRezultPNGfiles, sPNGLayOut);
+  std::string result = RVE_plato_FormCreate(m_doc, sRezultRTFfileName, docx, &slRezultPNGfiles, sPNGLayOut);
   slRezultPNGfiles.clear();
   showDocument();
   if (result.empty()) {
@@ -152,7 +153,7 @@ void Tfrm_Results_view::showDocument() {
   QTextTable* table = c.insertTable(t.rows, t.columns, tf);
   for (int r = 0; r < t.rows; ++r) {
     for (int col = 0; col < t.columns; ++col) {
-      const DocPicture& p = t.cells[static_cast<std::size_t>(r * t.columns + col)];
+      const DocPicture& p = vz::model::at(t.cells, r * t.columns + col);
       if (p.file.empty()) continue;
       const QUrl url = QUrl::fromLocalFile(QString::fromStdString(p.file));
       d->addResource(QTextDocument::ImageResource, url, QImage(QString::fromStdString(p.file)));

@@ -29,9 +29,9 @@ class Tfrm_Results_view : public QWidget {
 
   /// Composes the document and writes its DOCX; the file, empty on failure
   /// (then "MAKE DOCx ERROR!: " is shown and the window closes).
-  std::string InitMode_Names_and_Prepare_RVplato(bool _viewMode, const std::string& _RezultRTFfileName,
-                                                 const std::vector<std::string>& _RezultPNGfileNameList,
-                                                 const std::string& _PNGLayOut);
+  std::string InitMode_Names_and_Prepare_RVplato(bool viewMode, const std::string& RezultRTFfileName,
+                                                 const std::vector<std::string>& RezultPNGfileNameList,
+                                                 const std::string& PNGLayOut);
   void FormShow();
   void SaveAs();
   void tbtnPrintClick();

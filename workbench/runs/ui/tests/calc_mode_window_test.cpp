@@ -47,7 +47,7 @@ struct CalcModeWindowOnScreen : vz::runs::testing::CalcModeTables {
     CalcModeTables::TearDown();
   }
   /// Runs the window; `onScreen` acts on it once it is shown.
-  void run(std::function<void()> onScreen) {
+  void run(const std::function<void()>& onScreen) {
     QTimer::singleShot(0, w.get(), [this, onScreen] {
       if (!w->isVisible()) QCoreApplication::processEvents();
       onScreen();

@@ -58,6 +58,7 @@ class ResultsViewTest : public ::testing::Test {
     vz::model::modelState().CURRENT_VORz_Files.ProjectBase = dir.path("p");
     rtf = dir.path("p.rtf");
     std::vector<std::string> lines;
+    lines.reserve(120);
     for (int i = 0; i < 120; ++i) lines.push_back("Строка протокола " + std::to_string(i));
     std::ofstream(rtf, std::ios::binary) << office::writeRtf(office::plainRichLines(lines));
     for (int i = 1; i <= 5; ++i) {
