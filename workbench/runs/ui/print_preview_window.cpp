@@ -62,7 +62,8 @@ Tfrm_Preview::Tfrm_Preview(QWidget* parent) : QDialog(parent) {
 void Tfrm_Preview::setPrinting(QPrinter* printer, std::function<void(QPrinter*)> paint) {
   m_paint = std::move(paint);
   auto* fresh = new QPrintPreviewWidget(printer, this);
-  layout()->replaceWidget(rvpp, fresh);
+  // The layout hands back the item that held the old widget; it is ours to free.
+  delete layout()->replaceWidget(rvpp, fresh);
   delete rvpp;
   rvpp = fresh;
   connect(rvpp, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
