@@ -226,12 +226,12 @@ std::string formatWithPicture(const Decimal& value, const Picture& p, bool minus
     if (exp10 < 0) number.push_back('-');
     else if (p.expAlwaysSign) number.push_back('+');
     std::string e = std::to_string(std::abs(exp10));
-    if (static_cast<int>(e.size()) < p.expDigits) e.insert(0, static_cast<std::size_t>(p.expDigits) - e.size(), '0');
+    e = LeftPad(e, p.expDigits, '0');
     number += e;
   } else {
     roundDecimal(d, p.fracPlaces);
     std::string ip = integerDigits(d);
-    if (static_cast<int>(ip.size()) < p.minInt) ip.insert(0, static_cast<std::size_t>(p.minInt) - ip.size(), '0');
+    ip = LeftPad(ip, p.minInt, '0');
     if (p.grouping) ip = groupThousands(ip, modelState().PROCESS_FormatSettings.ThousandSeparator);
     std::string fp = fractionDigits(d, p.fracPlaces);
     while (static_cast<int>(fp.size()) > p.minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
@@ -300,7 +300,7 @@ std::string GetFloatStr(float value, int decimals) {
 std::string FloatToFixedStr(float value, int width, int decimals, bool plus) {
   width = std::clamp(width, 0, 1024);
   std::string s = formatFixed(value, decimals);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  s = LeftPad(s, width, ' ');
   if (plus && value > 0) {
     auto pos = s.rfind(' ');
     if (pos != std::string::npos) s[pos] = '+';
@@ -590,7 +590,7 @@ std::string scientific(double v, int significant, int expDigits, bool alwaysSign
   if (exp10 < 0) out.push_back('-');
   else if (alwaysSign) out.push_back('+');
   std::string e = std::to_string(std::abs(exp10));
-  if (static_cast<int>(e.size()) < expDigits) e.insert(0, static_cast<std::size_t>(expDigits) - e.size(), '0');
+  e = LeftPad(e, expDigits, '0');
   return out + e;
 }
 
@@ -630,7 +630,7 @@ std::string hexDigits(long long v, int precision) {
     s.insert(s.begin(), "0123456789ABCDEF"[u & 15]);
     u >>= 4;
   } while (u);
-  if (precision > static_cast<int>(s.size())) s.insert(0, static_cast<std::size_t>(precision) - s.size(), '0');
+  s = LeftPad(s, precision, '0');
   return s;
 }
 
@@ -703,8 +703,7 @@ std::optional<std::string> tryFormat(std::string_view format, const std::vector<
         long long v = std::get<long long>(a);
         if (f.type == 'u' && v < 0) v = static_cast<long long>(static_cast<std::uint32_t>(v));
         std::string digits = v < 0 ? std::to_string(0 - static_cast<unsigned long long>(v)) : std::to_string(v);
-        if (f.precision > static_cast<int>(digits.size()))
-          digits.insert(0, static_cast<std::size_t>(f.precision) - digits.size(), '0');
+        digits = LeftPad(digits, f.precision, '0');
         text = (v < 0 ? "-" : "") + digits;
         break;
       }

@@ -124,7 +124,7 @@ std::string writeCompoundFile(const std::vector<CompoundStream>& input) {
   body += difat;
 
   std::string header(kSector, '\0');
-  for (int i = 0; i < 8; ++i) header[static_cast<std::size_t>(i)] = static_cast<char>(kSignature[i]);
+  for (std::size_t i = 0; i < 8; ++i) header[i] = static_cast<char>(kSignature[i]);
   put16(header, 24, 0x003E);
   put16(header, 26, 0x0003);
   put16(header, 28, 0xFFFE);

@@ -1,6 +1,7 @@
 #include "workbench/runs/calc_mode_select.h"
 
 #include "workbench/model/grid_pages.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/os/codepage.h"
@@ -87,7 +88,7 @@ std::string Tfrm_calcmodeselect::Get_ITfree_calcmodeselect(const std::string& sO
 bool Tfrm_calcmodeselect::Load_calcmodeselect_OpersGrid(const std::filesystem::path& file) {
   const int n = static_cast<int>(cgSelectOpers.Items.size());
   GridModel temp("temp", 3, n + 1, 1, 1);
-  for (int k = 1; k <= n; ++k) temp.setCell(0, k, cgSelectOpers.Items[static_cast<std::size_t>(k - 1)]);
+  for (int k = 1; k <= n; ++k) temp.setCell(0, k, vz::model::nth(cgSelectOpers.Items, k));
   std::error_code ec;
   if (std::filesystem::exists(file, ec))
     vz::model::LoadGridFromIniBinary(sgSelectOpers, file, CALCMODE_SECTION, CALCMODE_KEY);
@@ -149,8 +150,9 @@ void Tfrm_calcmodeselect::cbZmin_or_IT_FreeClick(int tag) {
 
 vz::model::TColor Tfrm_calcmodeselect::SG_PrepareCanvas(int row) const {
   if (row < 1) return vz::model::clBtnFace;
-  const std::size_t k = static_cast<std::size_t>(row - 1);
-  return k < cgSelectOpers.Checked.size() && cgSelectOpers.Checked[k] ? CALCMODE_TICKED_ROW : CALCMODE_UNTICKED_ROW;
+  const auto& checked = cgSelectOpers.Checked;
+  return vz::model::inRange(checked, row - 1) && vz::model::at(checked, row - 1) ? CALCMODE_TICKED_ROW
+                                                                                 : CALCMODE_UNTICKED_ROW;
 }
 
 std::string Tfrm_calcmodeselect::sgSelectOpersGetEditMask(int col) {

@@ -2,6 +2,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_names.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/service_files.h"
@@ -93,7 +94,7 @@ float drawingDeviation(const std::string& s) {
 
 std::int32_t rowMark(std::int32_t row) {
   if (row < 1 || row > GTTR_RowMarksCount) return 0;
-  return runsState().GTTR_RowMarks[static_cast<std::size_t>(row - 1)];
+  return vz::model::nth(runsState().GTTR_RowMarks, row);
 }
 
 std::string callOr(const std::function<std::string(const std::string&)>& f, const std::string& arg) {

@@ -1,5 +1,6 @@
 #include "workbench/runs/kernel_model.h"
 
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/runs/runs_state.h"
 
@@ -8,8 +9,9 @@ namespace vz::runs {
 namespace {
 const model::TCTRline* findSurf(std::int32_t surfID) {
   const auto i = model::Find_MainDETALUnicSurf_Index(surfID);
-  if (i < 0 || static_cast<std::size_t>(i) >= model::modelState().MainDETALUnicSurfList.size()) return nullptr;
-  return &model::modelState().MainDETALUnicSurfList[static_cast<std::size_t>(i)];
+  const model::TCTRlinesArr& surfs = model::modelState().MainDETALUnicSurfList;
+  if (!model::inRange(surfs, i)) return nullptr;
+  return &model::at(surfs, i);
 }
 
 bool isRunoutBody(std::int32_t type) {

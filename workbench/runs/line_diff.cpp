@@ -1,5 +1,6 @@
 #include "workbench/runs/line_diff.h"
 
+#include "workbench/model/int_index.h"
 #include "workbench/office/text_bytes.h"
 
 #include <algorithm>
@@ -25,12 +26,12 @@ void bisect(Seq a, int n, Seq b, int m, std::vector<Op>& out) {
   const int offset = maxD;
   const int length = 2 * maxD + 2;
   std::vector<int> v1(static_cast<std::size_t>(length), -1), v2(static_cast<std::size_t>(length), -1);
-  v1[static_cast<std::size_t>(offset) + 1] = 0;
-  v2[static_cast<std::size_t>(offset) + 1] = 0;
+  auto at = [](std::vector<int>& v, int i) -> int& { return vz::model::at(v, i); };
+  at(v1, offset + 1) = 0;
+  at(v2, offset + 1) = 0;
   const int delta = n - m;
   const bool front = (delta % 2) != 0;
   int k1start = 0, k1end = 0, k2start = 0, k2end = 0;
-  auto at = [](std::vector<int>& v, int i) -> int& { return v[static_cast<std::size_t>(i)]; };
   auto split = [&](int x, int y) {
     diffRange(a, x, b, y, out);
     diffRange(a + x, n - x, b + y, m - y, out);
@@ -139,7 +140,7 @@ void TDiff::Execute(const std::uint32_t* list1, int count1, const std::uint32_t*
 
 TCompareRec TDiff::Compares(int i) const {
   if (i < 0 || i >= Count()) return {};
-  return m_recs[static_cast<std::size_t>(i)];
+  return vz::model::at(m_recs, i);
 }
 
 }  // namespace vz::runs

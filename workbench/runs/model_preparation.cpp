@@ -2,6 +2,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_names.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_readers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
@@ -87,8 +88,8 @@ std::int32_t Mark_Dims_Graph_Errors(int firstCol, int secondCol, int table, cons
   if (code != 0)
     for (const std::int32_t f : faults) {
       const int pos = f - shift;
-      if (pos < 0 || pos >= static_cast<int>(rows.size())) continue;
-      const int row = rows[static_cast<std::size_t>(pos)];
+      if (!vz::model::inRange(rows, pos)) continue;
+      const int row = vz::model::at(rows, pos);
       SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(code), firstCol, row, table);
       SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(code), secondCol, row, table);
     }

@@ -1,5 +1,6 @@
 #include "workbench/runs/rezults_diff.h"
 
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/office/office_utils.h"
@@ -60,11 +61,12 @@ void TRezultsDiff::fillRawSides() {
   ResultGrid.beginUpdate();
   ResultGrid.setRowCount(rows);
   for (int i = 0; i < rows; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    ResultGrid.setCell(0, i, k < Lines1.size() ? std::to_string(i + 1) : std::string());
-    ResultGrid.setCell(1, i, k < Lines1.size() ? Lines1[k] : std::string());
-    ResultGrid.setCell(2, i, k < Lines2.size() ? std::to_string(i + 1) : std::string());
-    ResultGrid.setCell(3, i, k < Lines2.size() ? Lines2[k] : std::string());
+    const bool first = vz::model::inRange(Lines1, i);
+    const bool second = vz::model::inRange(Lines2, i);
+    ResultGrid.setCell(0, i, first ? std::to_string(i + 1) : std::string());
+    ResultGrid.setCell(1, i, first ? vz::model::at(Lines1, i) : std::string());
+    ResultGrid.setCell(2, i, second ? std::to_string(i + 1) : std::string());
+    ResultGrid.setCell(3, i, second ? vz::model::at(Lines2, i) : std::string());
   }
   ResultGrid.endUpdate();
 }
@@ -97,11 +99,11 @@ void TRezultsDiff::mnuCompareClick() {
     const TCompareRec rec = Diff.Compares(i);
     if (rec.Kind != ckAdd) {
       ResultGrid.setCell(0, i, std::to_string(rec.oldIndex1 + 1));
-      ResultGrid.setCell(1, i, Lines1[static_cast<std::size_t>(rec.oldIndex1)]);
+      ResultGrid.setCell(1, i, vz::model::at(Lines1, rec.oldIndex1));
     }
     if (rec.Kind != ckDelete) {
       ResultGrid.setCell(2, i, std::to_string(rec.oldIndex2 + 1));
-      ResultGrid.setCell(3, i, Lines2[static_cast<std::size_t>(rec.oldIndex2)]);
+      ResultGrid.setCell(3, i, vz::model::at(Lines2, rec.oldIndex2));
     }
   }
   ResultGrid.endUpdate();
@@ -219,7 +221,7 @@ void TRezultsDiff::MakeChanhesInCols0() {
   Cols0Backup.assign(static_cast<std::size_t>(Diff.Count()), {});
   for (int i = 0; i < Diff.Count() && i < ResultGrid.rowCount(); ++i) {
     const std::string number = ResultGrid.cell(0, i);
-    Cols0Backup[static_cast<std::size_t>(i)] = number;
+    vz::model::at(Cols0Backup, i) = number;
     switch (Diff.Compares(i).Kind) {
       case ckNone:
         ResultGrid.setCell(0, i, " " + number + " ");

@@ -12,6 +12,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/tables/int_index.h"
 
 #include <array>
 #include <functional>
@@ -55,7 +56,7 @@ class TGridUndoRedo {
   int checkTable() const { return m_checkTable; }
   int position() const { return m_position; }
   int snapshotCount() const { return static_cast<int>(m_snapshots.size()); }
-  const Snapshot& snapshot(int index) const { return m_snapshots.at(static_cast<std::size_t>(index)); }
+  const Snapshot& snapshot(int index) const { return itemAt(m_snapshots, index); }
   bool restoring() const { return m_restoring; }
   bool suspended() const { return m_suspended; }
   void setSuspended(bool on) { m_suspended = on; }

@@ -1,6 +1,7 @@
 #include "workbench/tables/record_editors.h"
 
 #include "workbench/model/dim_names.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/number_text.h"
 #include "workbench/os/dialog_service.h"
 
@@ -120,7 +121,7 @@ int typeIndexOfCode(const std::array<int, 6>& types, int code) {
 }
 
 int typeCodeOfIndex(const std::array<int, 6>& types, int index) {
-  return index >= 0 && index < static_cast<int>(types.size()) ? types[static_cast<std::size_t>(index)] : -1;
+  return vz::model::inRange(types, index) ? vz::model::at(types, index) : -1;
 }
 
 void Set_SurfEdit_Controls_From_CTRline(TSurfEditState& form, const TCTRline& line) {

@@ -127,7 +127,7 @@ void copyGridContents(const GridModel& from, GridModel& to) {
 TTableVariants::TTableVariants() {
   for (int t = 1; t <= REPOSIT_TABLES; ++t)
     for (int s = 1; s <= REPOSIT_SLOTS; ++s)
-      m_grids[static_cast<std::size_t>((t - 1) * 3 + s - 1)] = std::make_unique<GridModel>("sg" + slotKey(t, s));
+      itemAt(m_grids, slotIndex(t, s)) = std::make_unique<GridModel>("sg" + slotKey(t, s));
   m_colors.fill(vz::model::clWindow);
   m_mainColors.fill(vz::model::clWindow);
 }
@@ -164,9 +164,8 @@ void TTableVariants::rgSelectTablesSelectionChanged(int pageIndex, int itemIndex
   m_table = chosen ? pageIndex + 1 : 0;
   m_slot = chosen ? itemIndex + 1 : 0;
   for (int t = 1; t <= REPOSIT_TABLES; ++t)
-    for (int s = 1; s <= REPOSIT_SLOTS; ++s)
-      m_colors[static_cast<std::size_t>((t - 1) * 3 + s - 1)] = itemAt(m_mainColors, t - 1);
-  if (chosen) m_colors[static_cast<std::size_t>((m_table - 1) * 3 + m_slot - 1)] = REPOSIT_SLOT_COLOR;
+    for (int s = 1; s <= REPOSIT_SLOTS; ++s) itemAt(m_colors, slotIndex(t, s)) = itemAt(m_mainColors, t - 1);
+  if (chosen) itemAt(m_colors, slotIndex(m_table, m_slot)) = REPOSIT_SLOT_COLOR;
 }
 
 bool TTableVariants::ask(const std::string& text) const {
@@ -229,7 +228,7 @@ void TTableVariants::Save_Repository_Tables_To_Project(const std::filesystem::pa
   vz::os::IniFile ini(file, vz::os::IniOptions{.cacheUpdates = true});
   for (int t = 1; t <= REPOSIT_TABLES; ++t)
     for (int s = 1; s <= REPOSIT_SLOTS; ++s) {
-      const GridModel& g = *m_grids[static_cast<std::size_t>((t - 1) * 3 + s - 1)];
+      const GridModel& g = *itemAt(m_grids, slotIndex(t, s));
       ini.writeString(REPOSIT_SECTION, slotKey(t, s), vz::model::bytesToHex(gridRowsToDelimitedText(g, 1)));
     }
   if (!ini.updateFile()) vz::os::ShowMessage_and_LOG("Репозиторий таблиц не записан: " + ini.lastError());

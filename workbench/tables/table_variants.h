@@ -7,6 +7,7 @@
 // "REPOSITTABLES" as hexadecimal text.
 
 #include "workbench/model/grid_model.h"
+#include "workbench/tables/int_index.h"
 
 #include <array>
 #include <filesystem>
@@ -64,9 +65,9 @@ class TTableVariants {
   void Save_Repository_Rezult_To_Project(const std::filesystem::path& file) const;
   void Load_Repository_Rezult_From_Project(const std::filesystem::path& file);
 
-  vz::model::GridModel& slotGrid(int t, int s) { return *m_grids.at(static_cast<std::size_t>((t - 1) * 3 + s - 1)); }
-  vz::model::TColor slotColor(int t, int s) const { return m_colors.at(static_cast<std::size_t>((t - 1) * 3 + s - 1)); }
-  vz::model::GridModel* mainGrid(int t) const { return m_main.at(static_cast<std::size_t>(t - 1)); }
+  vz::model::GridModel& slotGrid(int t, int s) { return *itemAt(m_grids, slotIndex(t, s)); }
+  vz::model::TColor slotColor(int t, int s) const { return itemAt(m_colors, slotIndex(t, s)); }
+  vz::model::GridModel* mainGrid(int t) const { return itemAt(m_main, t - 1); }
   int table() const { return m_table; }
   int slot() const { return m_slot; }
   bool ready() const { return m_ready; }
@@ -78,6 +79,8 @@ class TTableVariants {
   std::function<void(const std::string& savedRtf)> OnCompareRezults;
 
  private:
+  /// The entry of slot s (1..3) of table t (1..3) in the slot grids and colours.
+  static int slotIndex(int t, int s) { return (t - 1) * 3 + s - 1; }
   bool ask(const std::string& text) const;
   /// A slot command between the slot and its main table: asked with the
   /// text followed by the table's caption; false while no slot or table is there.

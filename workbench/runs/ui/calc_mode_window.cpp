@@ -1,5 +1,6 @@
 #include "workbench/runs/ui/calc_mode_window.h"
 
+#include "workbench/model/int_index.h"
 #include "workbench/model/ui/options_controls.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/kernel_input_files.h"
@@ -126,8 +127,8 @@ void CalcModeSelectWindow::rebuildOpers() {
   for (const std::string& s : state.cgSelectOpers.Items) items << QString::fromStdString(s);
   cgSelectOpers->setItems(items);
   for (int i = 0; i < cgSelectOpers->count(); ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    cgSelectOpers->setChecked(i, k < state.cgSelectOpers.Checked.size() && state.cgSelectOpers.Checked[k]);
+    const auto& checked = state.cgSelectOpers.Checked;
+    cgSelectOpers->setChecked(i, vz::model::inRange(checked, i) && vz::model::at(checked, i));
   }
   // A tick repaints the grid so that its rows follow.
   for (QCheckBox* b : cgSelectOpers->findChildren<QCheckBox*>())

@@ -1,5 +1,7 @@
 #include "workbench/runs/ui/rezults_diff_grid.h"
 
+#include "workbench/model/int_index.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QTableView>
@@ -82,14 +84,14 @@ QSize RezultsDiffStatusBar::sizeHint() const {
 }
 
 QString RezultsDiffStatusBar::panelText(int i) const {
-  return QString::fromStdString(m_diff.statusPanels().at(static_cast<std::size_t>(i)));
+  return QString::fromStdString(vz::model::at(m_diff.statusPanels(), i));
 }
 
 void RezultsDiffStatusBar::paintEvent(QPaintEvent*) {
   QPainter p(this);
   for (int i = 0; i < 4; ++i) {
     const QRect panel(i * PANEL_WIDTH, 0, PANEL_WIDTH - 1, height());
-    const QColor color = diffQColor(RezultsDiff_Colors[static_cast<std::size_t>(i)]);
+    const QColor color = diffQColor(vz::model::at(RezultsDiff_Colors, i));
     p.setPen(color);
     p.setBrush(color);
     p.drawRect(panel);
