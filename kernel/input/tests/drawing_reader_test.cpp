@@ -217,6 +217,9 @@ TEST_F(DrawingReader, DirectionWithoutRootOrDimensions) {
     EXPECT_EQ(seen, c.codes);
     EXPECT_TRUE(handedOver);  // the closing steps ran to the hand-over
     EXPECT_EQ(TKR_DIMS.Ik, c.dims);
+    // The hook is global and the flag ends with the case: the reads after
+    // the loop must not reach it.
+    drawingReaderHooks.beginDirection = nullptr;
   }
   // K004 names the root surface and the direction at the end row
   writeTkr({tkrRoot(1, "ЛВ", 1), tkrRoot(7, "ЛВ", 2)});
