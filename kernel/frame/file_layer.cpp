@@ -19,10 +19,13 @@ std::int32_t g_lastOpenStatus = 0;
 std::string trimmed(std::string_view s) { return std::string(trimRight(s)); }
 
 // The failed open of a kernel file for writing ends the run: the workbench
-// sees the error number as exit status and finds nothing half-written.
+// sees the error number as exit status and finds nothing half-written. The
+// line goes to standard output, which carries the report when no report
+// file is named: it is in the report's code page 866 like every other text
+// of the kernel there, never in 1251.
 [[noreturn]] void failOpen(std::string_view text, std::string_view name, int status) {
   std::string line(" ");
-  line += trimRight(Text866To1251(utf8To866(text)));
+  line += trimRight(utf8To866(text));
   line += ' ';
   line += trimRight(name);
   std::fprintf(stdout, "%s\n", line.c_str());

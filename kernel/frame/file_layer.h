@@ -75,7 +75,8 @@ std::int32_t lastOpenStatus();
 /// Opens the file for reading and writing, created when missing and written
 /// from its start. On failure writes " Ошибка открытия для чтения/записи
 /// внутреннего файла системы: " and the name to standard output (code page
-/// 1251) and ends the run with the error number as exit status.
+/// 866, that of the report standard output may carry) and ends the run with
+/// the error number as exit status.
 void OpenReadWriteFile(KernelFile& f, std::string_view name);
 /// The same for writing only ("Ошибка открытия или записи внутреннего файла
 /// системы:").

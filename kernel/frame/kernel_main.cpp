@@ -6,6 +6,7 @@
 #include "kernel/frame/run_clock.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/run_tables.h"
+#include "kernel/frame/text_lib.h"
 
 #include <cstdio>
 #include <exception>
@@ -41,10 +42,11 @@ int kernel_entry(int argc, char** argv, const KernelComposition& composition) {
   } catch (const KernelStop& stop) {
     status = stop.status;
   } catch (const std::exception& e) {
-    std::fprintf(stdout, " kernodLIN: внутренняя ошибка ядра: %s\n", e.what());
+    // Standard output may be the report: its code page 866, as every kernel line there.
+    std::fprintf(stdout, "%s%s\n", utf8To866(" kernodLIN: внутренняя ошибка ядра: ").c_str(), e.what());
     status = kStopStatus;
   } catch (...) {
-    std::fprintf(stdout, " kernodLIN: внутренняя ошибка ядра\n");
+    std::fprintf(stdout, "%s\n", utf8To866(" kernodLIN: внутренняя ошибка ядра").c_str());
     status = kStopStatus;
   }
   try {

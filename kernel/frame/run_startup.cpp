@@ -45,9 +45,11 @@ void connectSinks() {
   setPrintSinks(std::move(sinks));
 }
 
-// A line of our own to the terminal: the report may not be open yet.
-void consoleLine(std::string_view utf8Line) {
-  std::fprintf(stdout, "%.*s\n", static_cast<int>(utf8Line.size()), utf8Line.data());
+// A line of our own to standard output, the report may not be open yet.
+// Standard output carries the report when no report file is named, so its
+// lines are in the report's code page 866, whoever writes them.
+void consoleLine(std::string_view line866) {
+  std::fprintf(stdout, "%.*s\n", static_cast<int>(line866.size()), line866.data());
   std::fflush(stdout);
 }
 
@@ -107,7 +109,7 @@ void InitDataDir(std::string_view dir, const StartupHooks& hooks) {
   if (!checkMessageTextFile(&why)) {
     const std::string line = utf8To866(" Сбой при загрузке файла описания ошибок: ") + ERROUTFilePath() +
                              (why.empty() ? std::string() : " (" + why + ")");
-    consoleLine(cp866ToUtf8(line));
+    consoleLine(line);
     if (!reportIsStandardOutput()) printS(line);
     HALT(kStopStatus);
   }
@@ -121,9 +123,10 @@ bool runStartup(const StartupHooks& hooks) {
   for (int i = 1; i <= kCommandArgCount; ++i) {
     const std::string& a = CommandArgCache(i);
     if (a.size() > kCommandArgMaxLength) {
-      consoleLine(" kernodLIN: аргумент " + std::to_string(i) + " командной строки длиннее " +
-                  std::to_string(kCommandArgMaxLength) + " символов, расчет не выполняется: " + a.substr(0, 60) +
-                  "...");
+      // The argument's own bytes follow as given.
+      consoleLine(utf8To866(" kernodLIN: аргумент " + std::to_string(i) + " командной строки длиннее " +
+                            std::to_string(kCommandArgMaxLength) + " символов, расчет не выполняется: ") +
+                  a.substr(0, 60) + "...");
       stopRun(kStopStatus);
     }
   }

@@ -39,11 +39,12 @@ struct PlanLine {
 };
 
 // The stop of the writer: the line names the file on standard output, as the
-// kernel's other file failures do, and the run ends with the kernel's stop
+// kernel's other file failures do (in the code page 866 of the report that
+// standard output may carry), and the run ends with the kernel's stop
 // status, which the workbench reads as a failed calculation.
 [[noreturn]] void failWrite(const std::string& path) {
   std::string line(" ");
-  line += frame::Text866To1251(frame::utf8To866("Ошибка открытия или записи внутреннего файла системы: "));
+  line += frame::utf8To866("Ошибка открытия или записи внутреннего файла системы: ");
   line += path;
   std::fprintf(stdout, "%s\n", line.c_str());
   std::fflush(stdout);

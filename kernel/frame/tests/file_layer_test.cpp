@@ -108,8 +108,10 @@ TEST(FileLayer, FailedOpenForWritingEndsTheRunWithTheErrorNumber) {
   EXPECT_EQ(status, ENOENT);
   EXPECT_EQ(lastOpenStatus(), ENOENT);
   EXPECT_FALSE(f.isOpen());
-  const std::string expected = " " + Text866To1251(utf8To866("Ошибка открытия или записи внутреннего файла системы:")) +
-                               " " + d.str() + "no/such/dir/x.txt\n";
+  // Standard output carries the report when no report file is named: the
+  // line is in the report's code page 866.
+  const std::string expected =
+      " " + utf8To866("Ошибка открытия или записи внутреннего файла системы:") + " " + d.str() + "no/such/dir/x.txt\n";
   EXPECT_EQ(out, expected);
 }
 

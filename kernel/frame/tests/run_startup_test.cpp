@@ -131,7 +131,7 @@ TEST_F(StartupTest, MissingMessageFileStopsWithAFailureStatus) {
   const int status = start({(root / "work").string(), "rep.txt"});
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(status, kStopStatus);
-  EXPECT_NE(out.find("Сбой при загрузке файла описания ошибок"), std::string::npos);
+  EXPECT_NE(out.find(utf8To866("Сбой при загрузке файла описания ошибок")), std::string::npos);
   EXPECT_NE(out.find("ERRORS13.CNT"), std::string::npos);
 }
 
@@ -141,8 +141,40 @@ TEST_F(StartupTest, OverLongArgumentIsRefusedNotCut) {
   const int status = start({longDir, "rep.txt"});
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(status, kStopStatus);
-  EXPECT_NE(out.find("длиннее 259 символов"), std::string::npos);
+  EXPECT_NE(out.find(utf8To866("длиннее 259 символов")), std::string::npos);
   EXPECT_TRUE(WorkDir.empty());
+}
+
+// Standard output carries the report when no report file is named, so
+// every line the kernel writes there is in the report's code page 866: the
+// refusals of the start-up as much as the messages of the run.
+TEST_F(StartupTest, LinesOnStandardOutputAreInCodePage866) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool removeMessageFile;
+    const char* text;
+  } cases[] = {
+      {"report in a missing folder",
+       {(root / "nowhere").string(), "rep.txt"},
+       false,
+       "Ошибка открытия для чтения/записи внутреннего файла системы:"},
+      {"over-long argument",
+       {(root / "work").string() + "/" + std::string(300, 'd'), "rep.txt"},
+       false,
+       "командной строки длиннее 259 символов, расчет не выполняется"},
+      {"missing message file", {(root / "work").string(), "rep.txt"}, true, "Сбой при загрузке файла описания ошибок"},
+  };
+  for (const Case& c : cases) {
+    resetRunStartup();
+    if (c.removeMessageFile) fs::remove(root / "bin" / "EXT" / "ERRORS13.CNT");
+    testing::internal::CaptureStdout();
+    start(c.args);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(utf8To866(c.text)), std::string::npos) << c.name << ": " << out;
+    EXPECT_EQ(out.find(c.text), std::string::npos) << c.name << ": UTF-8 on standard output";
+    EXPECT_EQ(out.find(Text866To1251(utf8To866(c.text))), std::string::npos) << c.name << ": 1251 on standard output";
+  }
 }
 
 TEST(Halt, WritesTheStopLineAndThrowsTheStatus) {

@@ -89,14 +89,14 @@ case "$case_name" in
   missing_work_directory)
     run_kernel "$tmp/nowhere" rep.txt
     expect_status 2
-    expect_text "$tmp/stdout" "Ошибка открытия для чтения/записи внутреннего файла системы:" 1251
+    expect_text "$tmp/stdout" "Ошибка открытия для чтения/записи внутреннего файла системы:" 866
     expect_text "$tmp/stdout" "$tmp/nowhere/rep.txt" utf8
     ;;
   over_long_argument)
     work_from work_basic
     run_kernel "$tmp/work/$(printf 'd%.0s' $(seq 1 300))" rep.txt
     expect_status 243
-    expect_text "$tmp/stdout" "длиннее 259 символов" utf8
+    expect_text "$tmp/stdout" "длиннее 259 символов" 866
     expect_no_file "$tmp/work/rep.txt"
     ;;
   missing_message_file)
@@ -104,7 +104,7 @@ case "$case_name" in
     rm "$tmp/bin/EXT/ERRORS13.CNT"
     run_kernel "$tmp/work" rep.txt
     expect_status 243
-    expect_text "$tmp/stdout" "Сбой при загрузке файла описания ошибок: $tmp/bin/EXT/ERRORS13.CNT" utf8
+    expect_text "$tmp/stdout" "Сбой при загрузке файла описания ошибок: $tmp/bin/EXT/ERRORS13.CNT" 866
     expect_text "$tmp/work/rep.txt" "Сбой при загрузке файла описания ошибок:"
     ;;
   missing_catalogue)
