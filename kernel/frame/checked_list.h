@@ -12,6 +12,8 @@
 // the library; the stop holds even while stopping messages are written as
 // warnings, since going on would read or write outside the list.
 
+#include "kernel/frame/int_indexed.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <span>
@@ -43,11 +45,11 @@ class CheckedList {
 
   T& operator()(long pos) {
     if (pos < First || pos > Last) outOfRange(pos);
-    return at(static_cast<std::size_t>(pos - First));
+    return at(toSize(pos - First));
   }
   const T& operator()(long pos) const {
     if (pos < First || pos > Last) outOfRange(pos);
-    return at(static_cast<std::size_t>(pos - First));
+    return at(toSize(pos - First));
   }
   /// Every entry takes the value; only the entries used so far are touched.
   void fill(const T& v) {
@@ -61,7 +63,7 @@ class CheckedList {
   /// The first `count` entries, from position First on (no more than the
   /// capacity): a view of what a count says is in use.
   std::span<T> head(long count) {
-    const auto n = static_cast<std::size_t>(std::clamp<long>(count, 0, capacity));
+    const auto n = toSize(std::clamp<long>(count, 0, capacity));
     if (n > 0) at(n - 1);
     return std::span<T>(m_items.data(), n);
   }
@@ -72,11 +74,11 @@ class CheckedList {
   /// The entries from position 1 on (for the 1-based searches of the frame).
   std::span<const T> fromOne() const {
     static_assert(First <= 1);
-    return whole().subspan(static_cast<std::size_t>(1 - First));
+    return whole().subspan(toSize(1 - First));
   }
   std::span<T> fromOne() {
     static_assert(First <= 1);
-    return whole().subspan(static_cast<std::size_t>(1 - First));
+    return whole().subspan(toSize(1 - First));
   }
 
  private:
@@ -91,13 +93,13 @@ class CheckedList {
   // entries stay valid while the list grows.
   T& at(std::size_t index) const {
     if (index >= m_items.size()) {
-      if (m_items.capacity() < static_cast<std::size_t>(capacity)) m_items.reserve(static_cast<std::size_t>(capacity));
+      if (m_items.capacity() < toSize(capacity)) m_items.reserve(toSize(capacity));
       m_items.resize(index + 1, m_background);
     }
     return m_items[index];
   }
   std::span<T> whole() const {
-    at(static_cast<std::size_t>(capacity - 1));
+    at(toSize(capacity - 1));
     return std::span<T>(m_items.data(), m_items.size());
   }
 

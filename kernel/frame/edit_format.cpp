@@ -3,6 +3,7 @@
 #include "kernel/frame/edit_format.h"
 
 #include "kernel/frame/edit_format_items.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <algorithm>
 #include <charconv>
@@ -123,13 +124,13 @@ struct EditEngine {
         else pos += it.text.size();
         break;
       case NType::Skip:
-        pos += static_cast<std::size_t>(it.n);
+        pos += toSize(it.n);
         break;
       case NType::TabTo:
-        pos = static_cast<std::size_t>(it.n - 1);
+        pos = toSize(it.n - 1);
         break;
       case NType::TabLeft:
-        pos = pos > static_cast<std::size_t>(it.n) ? pos - static_cast<std::size_t>(it.n) : 0;
+        pos = pos > toSize(it.n) ? pos - toSize(it.n) : 0;
         break;
       case NType::Slash:
         newLine();
@@ -202,7 +203,7 @@ struct EditEngine {
         return;
       case 'L':
         if (v.kind != K::Logical) return failKind(it, v);
-        put(it.w > 0 ? std::string(static_cast<std::size_t>(it.w) - 1, ' ') + (v.b ? "T" : "F") : std::string());
+        put(it.w > 0 ? std::string(toSize(it.w) - 1, ' ') + (v.b ? "T" : "F") : std::string());
         return;
       case 'A':
         if (v.kind != K::Text) return failKind(it, v);
@@ -231,7 +232,7 @@ struct EditEngine {
 
   void readData(const Node& it, const ReadTarget& target) {
     if (record >= records->size()) return readFail(kReadEnd, k866("Конец данных при чтении по формату"));
-    std::size_t w = it.w > 0 ? static_cast<std::size_t>(it.w) : 0;
+    std::size_t w = it.w > 0 ? toSize(it.w) : 0;
     if (it.code == 'A' && it.w < 0) {
       if (auto* s = std::get_if<std::string*>(&target); s && *s && !(*s)->empty()) w = (*s)->size();
       else {

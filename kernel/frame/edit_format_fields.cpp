@@ -18,14 +18,14 @@ using detail::rightAlign;
 
 namespace {
 
-std::string stars(int w) { return std::string(static_cast<std::size_t>(std::max(w, 0)), '*'); }
+std::string stars(int w) { return std::string(toSize(std::max(w, 0)), '*'); }
 
 }  // namespace
 
 std::string detail::rightAlign(const std::string& s, int w) {
   if (w <= 0) return s;
   if (static_cast<int>(s.size()) > w) return stars(w);
-  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+  return std::string(toSize(w) - s.size(), ' ') + s;
 }
 
 namespace {
@@ -55,7 +55,7 @@ std::string detail::editIntegerBase(std::int64_t v, int w, int m, bool plus, int
   }
   std::string digits = unsignedDigits(mag, base);
   if (m == 0 && mag == 0) digits.clear();
-  if (m > 0 && static_cast<int>(digits.size()) < m) digits.insert(0, static_cast<std::size_t>(m) - digits.size(), '0');
+  if (m > 0 && static_cast<int>(digits.size()) < m) digits.insert(0, toSize(m) - digits.size(), '0');
   std::string s = (neg ? "-" : (plus ? "+" : "")) + digits;
   if (w == 0) return s.empty() ? std::string("0") : s;
   return rightAlign(s, w);
@@ -109,7 +109,7 @@ namespace {
 // 0.d1d2...dn x 10^exp, rounded to nearest with ties to even.
 void decimalDigits(double v, int n, std::string& digits, int& exp10) {
   if (v == 0.0) {
-    digits.assign(static_cast<std::size_t>(n), '0');
+    digits.assign(toSize(n), '0');
     exp10 = 0;
     return;
   }
@@ -133,7 +133,7 @@ std::string exponentPart(int exp10, int e, char letter, bool minimal) {
     return {};
   }
   if (static_cast<int>(digits.size()) > e) return {};
-  return std::string(1, letter) + sign + std::string(static_cast<std::size_t>(e) - digits.size(), '0') + digits;
+  return std::string(1, letter) + sign + std::string(toSize(e) - digits.size(), '0') + digits;
 }
 
 }  // namespace
@@ -152,9 +152,9 @@ std::string detail::editExponentScaled(double v, int w, int d, int e, char lette
   const std::string sign = signText(v, plus);
   std::string body;
   if (k > 0) {
-    body = digits.substr(0, static_cast<std::size_t>(k)) + "." + digits.substr(static_cast<std::size_t>(k));
+    body = digits.substr(0, toSize(k)) + "." + digits.substr(toSize(k));
   } else {
-    body = "0." + std::string(static_cast<std::size_t>(-k), '0') + digits;
+    body = "0." + std::string(toSize(-k), '0') + digits;
   }
   std::string s = sign + body + ex;
   if (w == 0) return s;
@@ -203,8 +203,7 @@ std::string detail::editEngineering(double v, int w, int d, int e, bool plus) {
   const int shownExp = v == 0.0 ? 0 : exp10 - lead;
   const std::string ex = exponentPart(shownExp, e, 'E', w == 0);
   if (ex.empty()) return stars(w);
-  std::string s = signText(v, plus) + digits.substr(0, static_cast<std::size_t>(lead)) + "." +
-                  digits.substr(static_cast<std::size_t>(lead)) + ex;
+  std::string s = signText(v, plus) + digits.substr(0, toSize(lead)) + "." + digits.substr(toSize(lead)) + ex;
   return w == 0 ? s : rightAlign(s, w);
 }
 
@@ -238,7 +237,7 @@ std::string detail::editGeneral(double v, bool isFloat, int w, int d, int e, boo
   const int decimals = v == 0.0 ? d - 1 : d - k;
   std::string f = editFixed(v, w - n, decimals, plus);
   if (f.empty() || f[0] == '*') return stars(w);
-  return f + std::string(static_cast<std::size_t>(n), ' ');
+  return f + std::string(toSize(n), ' ');
 }
 
 std::string editListReal(double v, bool isFloat, int w, int d, int e) {
@@ -249,13 +248,13 @@ std::string editListReal(double v, bool isFloat, int w, int d, int e) {
   const int n = e + 2;
   std::string f = editFixed(v, w - n, decimals, false);
   if (f.empty() || f[0] == '*') return stars(w);
-  return f + std::string(static_cast<std::size_t>(n), ' ');
+  return f + std::string(toSize(n), ' ');
 }
 
 std::string editText(std::string_view s, int w) {
   if (w < 0) return std::string(s);
-  if (static_cast<int>(s.size()) >= w) return std::string(s.substr(0, static_cast<std::size_t>(w)));
-  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + std::string(s);
+  if (static_cast<int>(s.size()) >= w) return std::string(s.substr(0, toSize(w)));
+  return std::string(toSize(w) - s.size(), ' ') + std::string(s);
 }
 
 }  // namespace vz::kernel::frame

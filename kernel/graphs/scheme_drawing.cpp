@@ -62,9 +62,9 @@ struct Drawing {
   std::string A, B, C, D, E, F;
 
   /// Drawing position p of a whole line (rows A, B, C).
-  static std::size_t lineAt(int p) { return static_cast<std::size_t>(kLabelWidth + p - 1); }
+  static std::size_t lineAt(int p) { return frame::toSize(kLabelWidth + p - 1); }
   /// Drawing position p of a header row (rows D, E, F).
-  static std::size_t cellAt(int p) { return static_cast<std::size_t>(p - 1); }
+  static std::size_t cellAt(int p) { return frame::toSize(p - 1); }
   void put(std::string& row, std::size_t at, char c) const {
     if (at < row.size()) row[at] = c;
   }
@@ -76,8 +76,7 @@ struct Drawing {
   void line(const std::string& text) const {
     std::string format = "(1x,A" + frame::editInteger(NSTR, 3) + ")";
     // Blank-padded to the full width: a shorter text would stand right-aligned in its field.
-    frame::writeLogLine(
-        frame::formatLine(format, {FmtValue::A(frame::fitWidth(text, static_cast<std::size_t>(NSTR)))}));
+    frame::writeLogLine(frame::formatLine(format, {FmtValue::A(frame::fitWidth(text, frame::toSize(NSTR)))}));
   }
   std::string field(const std::string& row) const { return std::string(kLabelWidth, ' ') + row; }
   void header() const {
@@ -102,9 +101,8 @@ struct Drawing {
     }
   }
   void label(const std::string& left, const std::string& right) {
-    A.replace(0, static_cast<std::size_t>(kLabelWidth), frame::fitWidth(left, kLabelWidth));
-    A.replace(static_cast<std::size_t>(NSTR - kNameWidth), static_cast<std::size_t>(kNameWidth),
-              frame::fitWidth(right, kNameWidth));
+    A.replace(0, frame::toSize(kLabelWidth), frame::fitWidth(left, kLabelWidth));
+    A.replace(frame::toSize(NSTR - kNameWidth), frame::toSize(kNameWidth), frame::fitWidth(right, kNameWidth));
   }
 };
 
@@ -133,7 +131,7 @@ std::vector<float> finishedPositions(Drawing& d) {
 void headerRows(Drawing& d) {
   d.B.assign(kRowWidth, ' ');
   d.C.assign(kRowWidth, ' ');
-  d.D.assign(static_cast<std::size_t>(d.W), ' ');
+  d.D.assign(frame::toSize(d.W), ' ');
   d.E = d.F = d.D;
   const std::string numberFormat = "(I" + frame::editInteger(4, 2) + ")";
   for (std::size_t k = 0; k < d.surf.size(); ++k) {

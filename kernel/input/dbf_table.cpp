@@ -135,7 +135,7 @@ double numericValue(const unsigned char* rec, const FieldLayout& f) {
 double textValue(const unsigned char* rec, const FieldLayout& f) {
   char eight[8];
   std::memset(eight, ' ', sizeof eight);
-  std::memcpy(eight, rec + f.offset, static_cast<std::size_t>(std::min(f.length, 8)));
+  std::memcpy(eight, rec + f.offset, frame::toSize(std::min(f.length, 8)));
   double v = 0.0;
   std::memcpy(&v, eight, sizeof v);
   return v;
@@ -206,7 +206,7 @@ bool ReadDBFTable(std::string_view table, DbfSlot& slot) {
   }
 
   frame::Vector<unsigned char> record(recordLength);
-  fresh.values.reserve(static_cast<std::size_t>(recordCount) * static_cast<std::size_t>(fieldCount));
+  fresh.values.reserve(frame::toSize(recordCount) * frame::toSize(fieldCount));
   for (std::int32_t r = 0; r < recordCount; ++r) {
     if (!readBytes(record.data(), record.size())) {
       fail(kDbfBadFile, damaged);
@@ -259,17 +259,17 @@ void ScanDBFRecords(std::string_view table, const DbfSlot& slot, int first, int 
     fail(kDbfTooManyResults, "DBF:" + frame::cp866ToUtf8(name) + " Кол-во результатов больше max");
     return;
   }
-  const auto fc = static_cast<std::size_t>(slot.fieldCount);
   for (std::int32_t r = 0; r < slot.recordCount; ++r) {
-    const std::size_t base = static_cast<std::size_t>(r) * fc;
+    // Record-major: the fields of record r start at r * fieldCount, taken in
+    // 64 bits since it is the product of two counts.
+    const std::int64_t base = std::int64_t{r} * slot.fieldCount;
     bool all = true;
     for (const PreparedKey& key : keys) {
-      const std::size_t f = static_cast<std::size_t>(key.field - 1);
+      const int f = key.field - 1;
       all = CompareByRelation(slot.values[base + f], key.value, key.relation, slot.types[f] != 'N') && all;
     }
     if (all) {
-      for (int j = 0; j < count; ++j)
-        results[j] = static_cast<float>(slot.values[base + static_cast<std::size_t>(first - 1 + j)]);
+      for (int j = 0; j < count; ++j) results[j] = static_cast<float>(slot.values[base + first - 1 + j]);
       return;
     }
   }

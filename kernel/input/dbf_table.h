@@ -64,7 +64,7 @@ extern std::string DBF_ERRTEXT;  ///< message of the last failure (132 character
 struct DbfSlot {
   std::string name;                   ///< table name, 20 characters blank-padded; blank when free
   frame::Vector<std::string> fields;  ///< field names, the first 8 bytes of the file's names (NUL-padded)
-  std::vector<char> types;            ///< field type characters ('N' numeric, others text)
+  frame::Vector<char> types;          ///< field type characters ('N' numeric, others text)
   int fieldCount = 0;
   std::int32_t recordCount = 0;
   frame::Vector<double> values;  ///< record-major: field f of record r is [(r-1)*fieldCount + f-1]
