@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -119,6 +120,14 @@ TEST_F(ResultsViewTest, DocumentWithPicturesOpensAndPreviewsToPdf) {
   EXPECT_EQ(preview.cmb->currentText(), "75%");
   preview.resize(700, 900);
   preview.grab().save(artefact("print_preview.png"));
+
+  // A rebuild replaces the preview widget in the layout (the item that held
+  // the old one is freed with it): the layout keeps its place count and the
+  // new preview shows the same pages.
+  const int items = preview.layout()->count();
+  preview.setPrinting(&w.printer(), [&w](QPrinter* p) { w.printDocument(p); });
+  EXPECT_EQ(preview.layout()->count(), items);
+  EXPECT_EQ(preview.pageCount(), pages);
 }
 
 TEST_F(ResultsViewTest, ZoomTexts) {
