@@ -126,14 +126,14 @@ void toleranceOfOwnGrade(int INMIN, float ARdbf, Rounding& r) {
 /// the whole closing tolerance): the assignment gives it a tolerance of 0,
 /// which no machining holds, and the final check cannot see it, since the
 /// closing link is met exactly. Say which dimension and which closing link.
-void reportNoToleranceLeft(int INMIN, int K) {
+void reportNoToleranceLeft(int INMIN, int K, float printed) {
   const auto& t = input::TTR_DIMS;
   frame::AddListForERROUT[0] = frame::fitWidth(GetCepEquationText(K), frame::kAddListWidth);
   frame::AddListForERROUT[1] = frame::fitWidth(MakeCepEquationNumText(K), frame::kAddListWidth);
   frame::AddListForERROUT[2] = frame::fitWidth("@@@", frame::kAddListWidth);
   const int col = frame::EQreal(t.BOZ(INMIN), 0.0f) ? input::TTR_COLS(8) : input::TTR_COLS(13);
   frame::ERROUT("W411",
-                {frame::ErrC(1, techDimName(INMIN)), frame::ErrR(2, TexDop(INMIN)),
+                {frame::ErrC(1, techDimName(INMIN)), frame::ErrR(2, printed),
                  frame::ErrC(3, frame::fitWidth(GetCepMemberName(K), kDesignationWidth))},
                 t.TTR(INMIN), col);
 }
@@ -230,7 +230,9 @@ void TDNNN03(const EquationReals& /*lams*/, const EquationReals& kpr, int K, Equ
   if (r.TR * PogrHigh() < r.TRG) r.TRG = r.TRL;
   TexDop(INMIN) = std::fabs(r.TRG);
   states(INMIN) = kStateAssigned;
-  if (K >= 1 && TexDop(INMIN) < kNoToleranceLeft) reportNoToleranceLeft(INMIN, K);
+  // Judged as the result table prints it: a diameter with its whole value.
+  const float scale = frame::EQreal(t.KPR(INMIN), 0.0f) ? 1.0f : std::fabs(t.KPR(INMIN));
+  if (K >= 1 && scale * TexDop(INMIN) < kNoToleranceLeft) reportNoToleranceLeft(INMIN, K, scale * TexDop(INMIN));
 }
 
 void EqualizeSamePairTol(int i, frame::CheckedList<int, 1, kEquationCapacity>& pending) {

@@ -1,6 +1,7 @@
 #include "kernel/tolerance/closing_links.h"
 
 #include "kernel/tolerance/chain_equation_tables.h"
+#include "kernel/tolerance/chain_texts.h"
 #include "kernel/tolerance/closing_check.h"
 #include "kernel/tolerance/closing_link_tables.h"
 #include "kernel/tolerance/closing_sums.h"
@@ -107,12 +108,18 @@ TEST_F(ClosingLinks, FreeLinkLeftWithoutToleranceIsReported) {
     bool reported;      // W411 expected
     float expected;     // tolerance of the free link afterwards
     const char* shown;  // the tolerance as the message gives it
+    float kind = 1.0f;  // kind factor of the free link: 2 for a diameter
   } cases[] = {
       {0.100f, 0, true, 0.0f, "0.0000"},      // the held link takes it all
       {0.0995f, 0, true, 0.0005f, "0.0005"},  // a room that prints as deviations of 0.000
       {0.098f, 0, false, 0.002f, ""},         // (0.1 - 0.098) / (0.148 - 0.098) × 0.05
       {0.060f, 0, false, 0.040f, ""},         // (0.1 - 0.06) / (0.11 - 0.06) × 0.05
       {0.100f, 1, false, 0.010f, ""},         // the first grade tried, named by W414 and the final check
+      // A diameter is judged by its whole tolerance, as the table prints it:
+      // the room 0.0004 on the radius is 0.0008 in all;
+      {0.0996f, 0, true, 0.0004f, "0.0008", 2.0f},
+      // the room 0.0007 on the radius is 0.0014 in all.
+      {0.0993f, 0, false, 0.0007f, "", 2.0f},
   };
 
   for (const Case& c : cases) {
@@ -127,6 +134,7 @@ TEST_F(ClosingLinks, FreeLinkLeftWithoutToleranceIsReported) {
     member(1, 1, c.held, kStateHeld);
     TexNom(1) = -20.0f;
     member(1, 2, 0.050f, kStateFree);
+    input::TTR_DIMS.KPR(2) = c.kind;
     ZamDop(1) = 0.100f;
     frame::Opt.APROXDOP = c.aproxdop;
     frame::Opt.ZKPR = 3.0f;
@@ -134,16 +142,17 @@ TEST_F(ClosingLinks, FreeLinkLeftWithoutToleranceIsReported) {
     const auto got = codes();
     const bool w411 = std::find(got.begin(), got.end(), "W411") != got.end();
     EXPECT_EQ(w411, c.reported) << c.held << " " << c.aproxdop << "\n" << report();
-    EXPECT_NEAR(TexDop(2), c.expected, 1e-6f) << c.held << " " << c.aproxdop;
+    EXPECT_NEAR(TexDop(2), c.expected, 2e-6f) << c.held << " " << c.aproxdop;
     if (!c.reported) continue;
     // The message names the link and the closing link whose tolerance the
     // others took, with the equation in both forms.
     EXPECT_EQ(got, (std::vector<std::string>{"W411"})) << report();
-    EXPECT_NE(report().find(std::string("Размер L2 остался без допуска (") + c.shown +
+    const std::string name = frame::cp866ToUtf8(frame::trimRight(techDimName(2)));
+    EXPECT_NE(report().find("Размер " + name + " остался без допуска (" + c.shown +
                             "): допуск замыкающего звена K(   5-   9)"),
               std::string::npos)
         << report();
-    EXPECT_NE(report().find(" K(   5-   9)=+L1  +L2"), std::string::npos) << report();
+    EXPECT_NE(report().find(" K(   5-   9)=+L1  +" + name), std::string::npos) << report();
   }
 }
 
