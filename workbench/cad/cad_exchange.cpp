@@ -33,7 +33,6 @@ constexpr std::string_view NO_MODEL_FILES_TEXT =
     "Эскизов. В режиме размерного технологического расчета снимите запрет на \n"
     "использование координат поверхностей из таблицы \"Поверхности\" (панель\n"
     "настройки модели интеграции размерного каркаса) для формирования эскизов.";
-CadOpenSCADSeams g_seams;
 
 void codedMessage(const std::string& text) { vz::os::ShowErrCodeMsg_and_LOG_2(text, true); }
 int ask(const std::string& text) { return vz::os::AskQuestionDlg_and_LOG(CAD_DialogCaption, text); }
@@ -68,7 +67,7 @@ void openRootFileWithoutModel() {
 
 }  // namespace
 
-CadOpenSCADSeams& openSCADSeams() { return g_seams; }
+CadOpenSCADSeams& openSCADSeams() { return cadState().OpenSCAD_Seams; }
 
 void Install_CAD_Exchange_Routines() {
   vz::runs::calculationServices().replaceTTRFromDIM = [](const std::string& dimFile) {
@@ -95,7 +94,8 @@ unsigned Fill_CADexec_Operations(bool fromModel) {
 
 int Start_CAD_Exchange(int mode, int operIndex) {
   if (cadState().CURRENT_CAD == emptyCAD) {
-    const bool possible = g_seams.Check_OpenSCAD_Model_Possible && g_seams.Check_OpenSCAD_Model_Possible();
+    const auto& check = openSCADSeams().Check_OpenSCAD_Model_Possible;
+    const bool possible = check && check();
     if (!possible) {
       codedMessage(std::string(NO_CAD_TEXT));
       return -1;
@@ -268,11 +268,11 @@ void CADexec_BExportToCADClick() { Export_Model_To_CAD(""); }
 void CADexec_BClearModelClick() { vz::model::Clear_VORz_TMP_WorkFiles(); }
 
 void CADexec_bb3DopenSCADloadClick() {
-  if (g_seams.Load_CONTOUR_SEQs_From_OPT_File) g_seams.Load_CONTOUR_SEQs_From_OPT_File();
+  const CadOpenSCADSeams& seams = openSCADSeams();
+  if (seams.Load_CONTOUR_SEQs_From_OPT_File) seams.Load_CONTOUR_SEQs_From_OPT_File();
   const int i = cadState().CADexec.OperIndex;
   if (i < 0 || i >= static_cast<int>(cadState().CADexec.OperItems.size())) return;
-  if (g_seams.Export_OpenSCAD_Model_and_Open)
-    g_seams.Export_OpenSCAD_Model_and_Open(i, cadState().CADexec.OperItems[i]);
+  if (seams.Export_OpenSCAD_Model_and_Open) seams.Export_OpenSCAD_Model_and_Open(i, cadState().CADexec.OperItems[i]);
   else vz::os::ShowMessage_and_LOG("{ERR} Модель OpenSCAD в этой сборке не строится.");
 }
 

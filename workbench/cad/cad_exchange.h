@@ -58,9 +58,11 @@ struct TCADexecForm {
 /// What the OpenSCAD model of the part supplies to the window (installed by
 /// the OpenSCAD export; without it no 3-D model is possible).
 struct CadOpenSCADSeams {
-  std::function<bool()> Check_OpenSCAD_Model_Possible;
-  std::function<void()> Load_CONTOUR_SEQs_From_OPT_File;
-  std::function<void(int index, const std::string& sketchName)> Export_OpenSCAD_Model_and_Open;
+  os::Hook<bool()> Check_OpenSCAD_Model_Possible;
+  os::Hook<void()> Load_CONTOUR_SEQs_From_OPT_File;
+  os::Hook<void(int index, const std::string& sketchName)> Export_OpenSCAD_Model_and_Open;
+
+  bool operator==(const CadOpenSCADSeams&) const = default;
 };
 CadOpenSCADSeams& openSCADSeams();
 

@@ -2,14 +2,17 @@
 // The process-wide state of the CAD exchange in one object (see
 // os/state_slot.h): the CAD programs and the selection, the extensions of the
 // project's CAD files, the operation list, the exchange and import windows'
-// controls, the OpenSCAD model lists and the programs started.
+// controls, the OpenSCAD model lists, its builder and seams, the document
+// opener, the visualisation's board and the programs started.
 
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/cad_files.h"
 #include "workbench/cad/cad_programs.h"
 #include "workbench/cad/cad_startup.h"
+#include "workbench/cad/desktop_opener.h"
 #include "workbench/cad/expcad_import.h"
 #include "workbench/cad/openscad_model.h"
+#include "workbench/cad/visualisation.h"
 #include "workbench/os/state_slot.h"
 
 #include <optional>
@@ -54,6 +57,14 @@ struct CadState {
   /// list was last built from the model.
   bool CTR_MODEL_EXISTS = false;
   bool DIM_MODEL_EXISTS = false;
+  /// What the OpenSCAD model supplies to the exchange window (installed by the export).
+  CadOpenSCADSeams OpenSCAD_Seams;
+  /// The contour reader's builder of the OpenSCAD lists (the model library keeps its address).
+  TOpenSCADModelBuilder OpenSCAD_Builder;
+  /// Opens a written OpenSCAD model (tests put a fake in).
+  DocumentOpener OpenSCAD_DocumentOpener = openWithDesktopDefault;
+  /// The board as the visualisation reaches it (the board's library installs it).
+  TVisualisationBoard Visualisation_Board;
 
   bool operator==(const CadState&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "workbench/cad/desktop_opener.h"
 
 #include "workbench/cad/cad_startup.h"
+#include "workbench/cad/cad_state.h"
 #include "workbench/os/desktop_link.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
@@ -93,10 +94,7 @@ void finishWord(std::vector<std::string>& out, std::string& word, bool& any) {
 
 }  // namespace
 
-DocumentOpener& openSCADDocumentOpener() {
-  static DocumentOpener opener = openWithDesktopDefault;
-  return opener;
-}
+DocumentOpener& openSCADDocumentOpener() { return cadState().OpenSCAD_DocumentOpener; }
 
 std::vector<std::string> desktopExecArguments(const std::string& exec, const std::string& file) {
   std::vector<std::string> out;

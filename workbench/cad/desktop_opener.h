@@ -6,6 +6,8 @@
 // argument list, never through a shell, so no file or folder name can become
 // a command. Without such an application "xdg-open" gets the file.
 
+#include "workbench/os/state_slot.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,8 +15,8 @@
 namespace vz::cad {
 
 /// Opens the file; false when nothing could be started.
-using DocumentOpener = std::function<bool(const std::string& file)>;
-/// The opener of the OpenSCAD models (tests replace it).
+using DocumentOpener = os::Hook<bool(const std::string& file)>;
+/// The opener of the OpenSCAD models in the CAD state (tests replace it).
 DocumentOpener& openSCADDocumentOpener();
 /// The default opener.
 bool openWithDesktopDefault(const std::string& file);

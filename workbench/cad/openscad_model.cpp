@@ -2,6 +2,7 @@
 
 #include "workbench/cad/cad_state.h"
 #include "workbench/model/body_contours.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
@@ -22,8 +23,10 @@ constexpr std::string_view kPatternNote = "//@Начальный угол и К�
 
 bool validList(int n) { return n >= 1 && n <= OpenSCAD_ListCount; }
 bool validContour(int k) { return k >= 1 && k <= OpenSCAD_ContourCount; }
-std::vector<std::string>& list(int n) { return cadState().OpenSCAD_Model_Lists[static_cast<std::size_t>(n - 1)]; }
-std::string_view colour(int k) { return OpenSCAD_Contour_Colors[static_cast<std::size_t>(k - 1)]; }
+std::vector<std::string>& list(int n) { return model::nth(cadState().OpenSCAD_Model_Lists, n); }
+std::string_view colour(int k) { return model::nth(OpenSCAD_Contour_Colors, k); }
+/// The sign of contour k in list n (both counted from 1).
+std::int32_t& contourSign(int n, int k) { return model::nth(model::nth(cadState().OpenSCAD_Contour_Signs, n), k); }
 
 std::string fixed73(float v) {
   char buf[48];
@@ -96,9 +99,8 @@ void Begin_OpenSCAD_Solid_Module(int n, int k, std::int32_t oper, bool direction
   if (!validList(n) || !validContour(k)) return;
   Add_OpenSCAD_Contour_Line(n, "module " + getSolidModuleName(k, oper) + "{\ncolor(\"" + std::string(colour(k)) +
                                    "\") rotate_extrude()  polygon(points=[");
-  cadState().OpenSCAD_Contour_Signs[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k - 1)] =
-      direction ? -k : k;
-  cadState().OpenSCAD_Points_Range[static_cast<std::size_t>(n - 1)][0] = static_cast<std::int32_t>(list(n).size());
+  contourSign(n, k) = direction ? -k : k;
+  model::nth(cadState().OpenSCAD_Points_Range, n)[0] = static_cast<std::int32_t>(list(n).size());
 }
 
 void Add_OpenSCAD_Contour_Point(int n, const std::string& comment, std::int32_t surfType, bool machined, bool direction,
@@ -126,16 +128,16 @@ std::string _getCoordStringModify(int n, int i, std::int32_t t) {
   for (const auto& r : kBandRules)
     if (r.type == t) rule = &r;
   if (!rule) {
-    os::MessageBox_Caption_and_LOG(
-        kUnexpected, t == model::SURF_AXIS ? "ОСЬ не может иметь атрибут BOLD: " + l[static_cast<std::size_t>(i)]
-                                           : "Неверный тип поверхности: " + std::to_string(t));
+    os::MessageBox_Caption_and_LOG(kUnexpected, t == model::SURF_AXIS
+                                                    ? "ОСЬ не может иметь атрибут BOLD: " + model::at(l, i)
+                                                    : "Неверный тип поверхности: " + std::to_string(t));
     return {};
   }
-  std::size_t next = static_cast<std::size_t>(i) + 1;
-  if (next < l.size() && startsWith(l[next], "//")) ++next;
-  if (next >= l.size()) return {};
-  const std::string& here = l[static_cast<std::size_t>(i)];
-  const std::string& following = l[next];
+  int next = i + 1;
+  if (model::inRange(l, next) && startsWith(model::at(l, next), "//")) ++next;
+  if (!model::inRange(l, next)) return {};
+  const std::string& here = model::at(l, i);
+  const std::string& following = model::at(l, next);
   std::string band = (rule->extra < 0 ? following : std::string()) + "\n" + shiftedPoint(here, *rule) + "\n" +
                      shiftedPoint(following, *rule) + "\n" + (rule->extra > 0 ? following : std::string()) + ",";
   if (band.front() == '\n') band.erase(0, 1);
@@ -144,12 +146,12 @@ std::string _getCoordStringModify(int n, int i, std::int32_t t) {
 
 void End_OpenSCAD_Solid_Module(int n, int k, const std::string& closing) {
   if (!validList(n)) return;
-  auto& range = cadState().OpenSCAD_Points_Range[static_cast<std::size_t>(n - 1)];
+  auto& range = model::nth(cadState().OpenSCAD_Points_Range, n);
   range[1] = static_cast<std::int32_t>(list(n).size()) - 1;
   Add_OpenSCAD_Contour_Line(n, "]);");
   if (k == 1) {
     for (std::int32_t i = range[0]; i <= range[1] && i >= 0; ++i) {
-      const std::string line = model::trimBlanks(list(n)[static_cast<std::size_t>(i)]);
+      const std::string line = model::trimBlanks(model::at(list(n), i));
       if (startsWith(line, "//") || line.find(kMachining) == std::string::npos) continue;
       const std::string band = _getCoordStringModify(n, i, machinedType(line));
       if (band.empty()) continue;  // an axis or an unknown type: no band for it
@@ -200,8 +202,7 @@ void Add_OpenSCAD_Contours_Difference(int n, std::int32_t oper, const std::vecto
   Add_OpenSCAD_Contour_Line(n,
                             "difference(){\n translate([dX1,dY1,0]) rotate" + body + getSolidModuleName(1, oper) + ";");
   for (int k = 2; k <= OpenSCAD_ContourCount; ++k) {
-    const std::int32_t s =
-        cadState().OpenSCAD_Contour_Signs[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k - 1)];
+    const std::int32_t s = contourSign(n, k);
     if (s == 0) continue;
     const std::string K = std::to_string(std::abs(s));
     const std::string turn = s < 0 ? "[0,90,0]" : "[-90,0,0]";
@@ -212,39 +213,33 @@ void Add_OpenSCAD_Contours_Difference(int n, std::int32_t oper, const std::vecto
   Add_OpenSCAD_Contour_Line(n, ";}");
 }
 
-namespace {
+void Install_OpenSCAD_Model_Builder() { model::setOpenSCADBuilder(&cadState().OpenSCAD_Builder); }
 
-// The contour reader's view of the model above.
-class ModelBuilder : public model::TOpenSCADBuilder {
- public:
-  void Clear_OpenSCAD_Contour_Lists() override { cad::Clear_OpenSCAD_Contour_Lists(); }
-  void Reset_OpenSCAD_Model() override { cad::Reset_OpenSCAD_Model(); }
-  void Add_OpenSCAD_Contour_Line(int n, const std::string& text) override { cad::Add_OpenSCAD_Contour_Line(n, text); }
-  void Add_OpenSCAD_Contour_Point(int n, const std::string& comment, std::int32_t surfType, bool machined, bool swap,
-                                  const std::string& mark, float x, float y) override {
-    cad::Add_OpenSCAD_Contour_Point(n, comment, surfType, machined, swap, mark, x, y);
-  }
-  bool Comment_Last_OpenSCAD_Contour_Line(int n, const std::string& remark) override {
-    return cad::Comment_Last_OpenSCAD_Contour_Line(n, remark);
-  }
-  void Add_OpenSCAD_Contour_Offset_Vars(int n, int c, float dX, float dY) override {
-    cad::Add_OpenSCAD_Contour_Offset_Vars(n, c, dX, dY);
-  }
-  void Begin_OpenSCAD_Solid_Module(int n, int c, std::int32_t operID, bool swap) override {
-    cad::Begin_OpenSCAD_Solid_Module(n, c, operID, swap);
-  }
-  void End_OpenSCAD_Solid_Module(int n, int c, const std::string& text) override {
-    cad::End_OpenSCAD_Solid_Module(n, c, text);
-  }
-  void Add_OpenSCAD_Contours_Difference(int n, std::int32_t operID, const std::vector<std::string>& seqTexts) override {
-    cad::Add_OpenSCAD_Contours_Difference(n, operID, &seqTexts);
-  }
-};
-
-ModelBuilder g_builder;
-
-}  // namespace
-
-void Install_OpenSCAD_Model_Builder() { model::setOpenSCADBuilder(&g_builder); }
+void TOpenSCADModelBuilder::Clear_OpenSCAD_Contour_Lists() { cad::Clear_OpenSCAD_Contour_Lists(); }
+void TOpenSCADModelBuilder::Reset_OpenSCAD_Model() { cad::Reset_OpenSCAD_Model(); }
+void TOpenSCADModelBuilder::Add_OpenSCAD_Contour_Line(int n, const std::string& text) {
+  cad::Add_OpenSCAD_Contour_Line(n, text);
+}
+void TOpenSCADModelBuilder::Add_OpenSCAD_Contour_Point(int n, const std::string& comment, std::int32_t surfType,
+                                                       bool machined, bool swap, const std::string& mark, float x,
+                                                       float y) {
+  cad::Add_OpenSCAD_Contour_Point(n, comment, surfType, machined, swap, mark, x, y);
+}
+bool TOpenSCADModelBuilder::Comment_Last_OpenSCAD_Contour_Line(int n, const std::string& remark) {
+  return cad::Comment_Last_OpenSCAD_Contour_Line(n, remark);
+}
+void TOpenSCADModelBuilder::Add_OpenSCAD_Contour_Offset_Vars(int n, int c, float dX, float dY) {
+  cad::Add_OpenSCAD_Contour_Offset_Vars(n, c, dX, dY);
+}
+void TOpenSCADModelBuilder::Begin_OpenSCAD_Solid_Module(int n, int c, std::int32_t operID, bool swap) {
+  cad::Begin_OpenSCAD_Solid_Module(n, c, operID, swap);
+}
+void TOpenSCADModelBuilder::End_OpenSCAD_Solid_Module(int n, int c, const std::string& text) {
+  cad::End_OpenSCAD_Solid_Module(n, c, text);
+}
+void TOpenSCADModelBuilder::Add_OpenSCAD_Contours_Difference(int n, std::int32_t operID,
+                                                             const std::vector<std::string>& seqTexts) {
+  cad::Add_OpenSCAD_Contours_Difference(n, operID, &seqTexts);
+}
 
 }  // namespace vz::cad

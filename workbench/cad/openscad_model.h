@@ -8,6 +8,8 @@
 // lists through the builder installed here; the export writes a list into a
 // ".scad" file and hands it to the desktop.
 
+#include "workbench/model/body_contours.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -53,7 +55,26 @@ std::string GetAngleAndNumberVars(const std::string& text, int k);
 /// (after a message for an axis or an unknown type) when there is none.
 std::string _getCoordStringModify(int n, int i, std::int32_t t);
 
-/// Makes the contour reader fill these lists (called once at start-up).
+/// The contour reader's view of the model above: each step goes to the
+/// routine of the same name. It holds nothing of its own, so any two are equal.
+class TOpenSCADModelBuilder final : public model::TOpenSCADBuilder {
+ public:
+  void Clear_OpenSCAD_Contour_Lists() override;
+  void Reset_OpenSCAD_Model() override;
+  void Add_OpenSCAD_Contour_Line(int n, const std::string& text) override;
+  void Add_OpenSCAD_Contour_Point(int n, const std::string& comment, std::int32_t surfType, bool machined, bool swap,
+                                  const std::string& mark, float x, float y) override;
+  bool Comment_Last_OpenSCAD_Contour_Line(int n, const std::string& remark) override;
+  void Add_OpenSCAD_Contour_Offset_Vars(int n, int c, float dX, float dY) override;
+  void Begin_OpenSCAD_Solid_Module(int n, int c, std::int32_t operID, bool swap) override;
+  void End_OpenSCAD_Solid_Module(int n, int c, const std::string& text) override;
+  void Add_OpenSCAD_Contours_Difference(int n, std::int32_t operID, const std::vector<std::string>& seqTexts) override;
+
+  friend bool operator==(const TOpenSCADModelBuilder&, const TOpenSCADModelBuilder&) { return true; }
+};
+
+/// Makes the contour reader fill these lists through the CAD state's builder
+/// (called once at start-up, after the state objects are installed).
 void Install_OpenSCAD_Model_Builder();
 
 }  // namespace vz::cad

@@ -8,6 +8,7 @@
 #include "workbench/model/contour_files.h"
 #include "workbench/model/contour_geometry.h"
 #include "workbench/model/dim_records.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
@@ -64,8 +65,8 @@ void OutlineWriter::write(int k, std::int32_t id, const TSegment& seg) {
   if (attr != 0) m_written.push_back(id);
   const int p = Get_SurfIndex_Via_SurfID(id);
   const auto& m = modelState().DETAIL_SURF_GRID_Model;
-  const std::int32_t type = p == NOT_SET_INT ? NOT_SET_INT : m.SurfTypes[static_cast<std::size_t>(p - 1)];
-  const std::int32_t dir = p == NOT_SET_INT ? NOT_SET_INT : m.SurfDirs[static_cast<std::size_t>(p - 1)];
+  const std::int32_t type = p == NOT_SET_INT ? NOT_SET_INT : model::nth(m.SurfTypes, p);
+  const std::int32_t dir = p == NOT_SET_INT ? NOT_SET_INT : model::nth(m.SurfDirs, p);
   TCTRline line;
   Make_CTRline(line, id, dir, k, type, attr, seg.x1, seg.y1, seg.x2, seg.y2);
   m_lines.push_back(make_CTR_LTR_ETR_SurfLine(line));
@@ -139,7 +140,7 @@ void Make_DETAIL_CONTOUR_SEQs_From_Options(TIntArr& defined) {
   Read_CONTOUR_SEQs_From_Options();
   auto& rec = modelState().CONTOUR_SEQs.front();
   for (int i = 0; i < CONTOUR_SEQ_Count; ++i) {
-    const TIntArr& s = modelState().CONTOUR_SEQ_Surfs[static_cast<std::size_t>(i)];
+    const TIntArr& s = model::at(modelState().CONTOUR_SEQ_Surfs, i);
     if (s.empty()) continue;
     const TSegment f = Get_SurfLine_Via_SurfID(std::abs(s.front()));
     const TSegment l = Get_SurfLine_Via_SurfID(std::abs(s.back()));
@@ -150,8 +151,8 @@ void Make_DETAIL_CONTOUR_SEQs_From_Options(TIntArr& defined) {
     // The sign comes from the geometry alone: a sign written in the options
     // text must not turn it round.
     seq.front() = std::abs(seq.front()) * Lines_Parallel_Sign(fl, ll);
-    rec.Seq[static_cast<std::size_t>(i)] = std::move(seq);
-    rec.Horizontal[static_cast<std::size_t>(i)] = Is_Segment_Mostly_Horizontal(f.x1, f.y1, f.x2, f.y2);
+    model::at(rec.Seq, i) = std::move(seq);
+    model::at(rec.Horizontal, i) = Is_Segment_Mostly_Horizontal(f.x1, f.y1, f.x2, f.y2);
     defined.push_back(i);
   }
 }
@@ -164,13 +165,10 @@ std::int32_t openSCAD_3D_Selta_TKR(const std::string& fileName) {
   const TIntArr& main = rec.Seq[0];
   if (main.empty()) return 0;
   const int p = Get_SurfIndex_Via_SurfID(std::abs(main.front()));
-  if (p == NOT_SET_INT ||
-      !Is_Axis_Surf_Type(modelState().DETAIL_SURF_GRID_Model.SurfTypes[static_cast<std::size_t>(p - 1)]))
-    return 0;
+  if (p == NOT_SET_INT || !Is_Axis_Surf_Type(model::nth(modelState().DETAIL_SURF_GRID_Model.SurfTypes, p))) return 0;
   OutlineWriter out;
   for (int k = 1; k <= CONTOUR_SEQ_Count; ++k)
-    if (const TIntArr& s = rec.Seq[static_cast<std::size_t>(k - 1)]; !s.empty())
-      out.contour(k, s, rec.Horizontal[static_cast<std::size_t>(k - 1)]);
+    if (const TIntArr& s = model::nth(rec.Seq, k); !s.empty()) out.contour(k, s, model::nth(rec.Horizontal, k));
   auto& lines = out.lines();
   const auto& m = modelState().DETAIL_SURF_GRID_Model;
   lines.insert(lines.begin(),

@@ -1,5 +1,6 @@
 #include "workbench/cad/visualisation.h"
 
+#include "workbench/cad/cad_state.h"
 #include "workbench/cad/contour_axis.h"
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/cad/openscad_export.h"
@@ -110,10 +111,7 @@ bool askGeomScale() {
 
 }  // namespace
 
-TVisualisationBoard& visualisationBoard() {
-  static TVisualisationBoard board;
-  return board;
-}
+TVisualisationBoard& visualisationBoard() { return cadState().Visualisation_Board; }
 
 void After_Kernod_Calc_Visualization(std::int32_t mode) {
   modelState().CONTOUR_SEQ_Texts = Remake_CONTOUR_SEQs_List();

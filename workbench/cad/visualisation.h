@@ -5,6 +5,8 @@
 // geometry program "Vortena_GeomScale.exe", which improves its proportions.
 // The board lives above this library: it is reached through the seams below.
 
+#include "workbench/os/state_slot.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,13 +19,16 @@ inline constexpr const char* GeomScale_ProgramName = "Vortena_GeomScale.exe";
 struct TVisualisationBoard {
   /// Builds the board from the kernel's work files (from the pre-processed
   /// contour file; with the 3-D model read on the way); success.
-  std::function<bool(bool preprocessed, bool with3D)> Make_KTM_From_Kernel_WorkFiles;
+  os::Hook<bool(bool preprocessed, bool with3D)> Make_KTM_From_Kernel_WorkFiles;
   /// Brings the board window to the front.
-  std::function<void()> Show_KTM_Form;
+  os::Hook<void()> Show_KTM_Form;
   /// The contour file the board was last built from.
-  std::function<std::string()> KTM_ContourFileName;
+  os::Hook<std::string()> KTM_ContourFileName;
+
+  bool operator==(const TVisualisationBoard&) const = default;
 };
-/// Without a board, the 3-D model is read straight from the kernel's contour file.
+/// The board of the CAD state. Without a board, the 3-D model is read
+/// straight from the kernel's contour file.
 TVisualisationBoard& visualisationBoard();
 
 /// The last step of a calculation started from the main window (mode 0..4).

@@ -24,18 +24,7 @@ namespace vz::dimchain {
 
 namespace {
 
-// The merge state of one pre-processing.
-struct AssemblyState {
-  model::TCTRheader header;
-  TIntArr surfs, dirs;
-  std::int32_t group = 0;
-  TIntArr masterLinks, eqAxes, joints;
-};
-
-AssemblyState& assembly() {
-  static AssemblyState s;
-  return s;
-}
+detail::AssemblyState& assembly() { return dimchainState().assembly; }
 
 std::int32_t toInt(std::string_view text) {
   const std::string t = model::trimBlanks(text);
@@ -160,7 +149,7 @@ TIntArr Load_Assembly_Pairs(const std::string& descFile, const std::string& sect
 
 std::int32_t PreProcess_Assembly(const std::string& descFile, const std::string& out, std::vector<std::string>* files) {
   auto& a = assembly();
-  a = AssemblyState{};
+  a = detail::AssemblyState{};
   a.header.operationID = model::DRAWING_OPER;
   if (!os::regularFileExists(descFile))
     return dimchainState().DimsChain_Err.SetLastError(errReadAssInifile, {descFile});

@@ -8,12 +8,31 @@
 // files are merged, and the merged surfaces can be renumbered consecutively.
 
 #include "workbench/dimchain/chain_model.h"
+#include "workbench/model/contour_files.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace vz::dimchain {
+
+namespace detail {
+/// The merge state of one pre-processing: the header and surfaces of the
+/// merged contour, the group counter and the pair lists of the description.
+struct AssemblyState {
+  model::TCTRheader header;
+  TIntArr surfs, dirs;
+  std::int32_t group = 0;
+  TIntArr masterLinks, eqAxes, joints;
+  // By hand: the contour header of the model library has no comparison of its own.
+  friend bool operator==(const AssemblyState& a, const AssemblyState& b) {
+    return a.header.MAXpointX == b.header.MAXpointX && a.header.MAXpointY == b.header.MAXpointY &&
+           a.header.operationID == b.header.operationID && a.header.segSize == b.header.segSize && a.surfs == b.surfs &&
+           a.dirs == b.dirs && a.group == b.group && a.masterLinks == b.masterLinks && a.eqAxes == b.eqAxes &&
+           a.joints == b.joints;
+  }
+};
+}  // namespace detail
 
 inline constexpr std::int32_t ASSEMBLY_MAX_PART = 22;
 inline constexpr std::int32_t ASSEMBLY_MAX_SURF = 4000;

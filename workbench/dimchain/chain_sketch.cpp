@@ -19,15 +19,11 @@ namespace vz::dimchain {
 
 namespace {
 
-constexpr std::int32_t kStartStep = 70;
 constexpr float kStrokeY = 50.0f;
 constexpr std::string_view kQuotedKeys[] = {"DNAME",   "BO", "CAD-ID", "NOM",  "HO",
                                             "DWGNAME", "IT", "ZMIN",   "RARZ", "TAG"};
 
-std::int32_t& sketchStep() {
-  static std::int32_t step = kStartStep;
-  return step;
-}
+std::int32_t& sketchStep() { return dimchainState().sketch.step; }
 
 bool isQuotedKey(std::string_view key) {
   for (const auto k : kQuotedKeys)
@@ -129,14 +125,7 @@ void Write_CTR_SurfLine(std::ostream& f, const T_SURFline& line) {
 
 namespace {
 
-// The level counters of the record lines: increasing links above the part, decreasing below.
-struct Levels {
-  float inc = 0, dec = 0;
-};
-Levels& levels() {
-  static Levels l;
-  return l;
-}
+detail::SketchState& levels() { return dimchainState().sketch; }
 
 }  // namespace
 

@@ -19,6 +19,19 @@ namespace vz::dimchain {
 
 using model::TFLDS;
 
+/// The sketch step before the first sketch.
+inline constexpr std::int32_t DimsChain_StartSketchStep = 70;
+
+namespace detail {
+/// The sketch step of the last sketch and the level counters of its record
+/// lines: increasing links above the part, decreasing below.
+struct SketchState {
+  std::int32_t step = DimsChain_StartSketchStep;
+  float inc = 0, dec = 0;
+  bool operator==(const SketchState&) const = default;
+};
+}  // namespace detail
+
 /// The sketch step of the last sketch (70 at start).
 std::int32_t DimsChain_Sketch_Step();
 

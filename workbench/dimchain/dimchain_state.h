@@ -2,12 +2,15 @@
 // The process-wide state of the dimension-chain library in one object (see
 // os/state_slot.h): the chain model, the recorded messages, the one graph,
 // the method settings, the topology check's findings and the hooks of the
-// method question and the outside program.
+// method question and the outside program, the assembly merge, the sketch
+// counters and the tree order fixed last.
 
+#include "workbench/dimchain/assembly_preproc.h"
 #include "workbench/dimchain/chain_errors.h"
 #include "workbench/dimchain/chain_methods.h"
 #include "workbench/dimchain/chain_model.h"
 #include "workbench/dimchain/chain_run.h"
+#include "workbench/dimchain/chain_sketch.h"
 #include "workbench/dimchain/dim_graph.h"
 #include "workbench/dimchain/topology_check.h"
 #include "workbench/os/state_slot.h"
@@ -33,6 +36,12 @@ struct DimchainState {
   /// without it the dialog's default item, the limit-value method, is taken.
   os::Hook<std::int32_t()> DimsChain_Ask_CalcKind = askCalcKindWithoutWindow;
   std::string DimsChain_External_Output;
+  /// The merge state of the assembly pre-processing under way.
+  detail::AssemblyState assembly;
+  /// The step and level counters of the sketch written last.
+  detail::SketchState sketch;
+  /// The points in the order the last tree orientation fixed them.
+  TIntArr Sort_PointsTree_Fixed;
 
   bool operator==(const DimchainState&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "workbench/dimchain/chain_markers.h"
 #include "workbench/dimchain/dim_graph.h"
+#include "workbench/dimchain/dimchain_state.h"
 #include "workbench/os/log.h"
 
 #include <algorithm>
@@ -158,10 +159,7 @@ std::string treeText(const TIntArr& from, const TIntArr& to, const TIntArr& sign
   return s;
 }
 
-TIntArr& lastFixedPoints() {
-  static TIntArr fixed;
-  return fixed;
-}
+TIntArr& lastFixedPoints() { return dimchainState().Sort_PointsTree_Fixed; }
 
 TIntArr head(const TIntArr& a, std::size_t m) { return TIntArr(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(m)); }
 

@@ -10,6 +10,7 @@
 #include "workbench/os/log.h"
 #include "workbench/runs/model_preparation.h"
 #include "workbench/runs/runs_state.h"
+#include "workbench/shell/shell_state.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -74,7 +75,9 @@ bool copyFile(const std::string& from, const std::string& to, bool mayReplace) {
   return true;
 }
 
-BatchServices defaultServices() {
+}  // namespace
+
+BatchServices defaultBatchServices() {
   BatchServices s;
   s.convertVORk = [](const std::string& oldFile, const std::string& newFile) {
     return vz::model::Convert_VORk_To_VORz_File(oldFile, newFile);
@@ -85,6 +88,8 @@ BatchServices defaultServices() {
   s.execKernel = [](int mode) { return vz::runs::SILENCE_EXEC_KERNOD(mode); };
   return s;
 }
+
+namespace {
 
 /// A log line saying that a batch step belongs to a later build.
 void logNotInThisBuild(std::string_view option, std::string_view what) {
@@ -113,12 +118,9 @@ const vz::model::TDimensionAndBienItemSet* recordOfRow(const vz::model::TDimensi
 
 }  // namespace
 
-BatchServices& batchServices() {
-  static BatchServices s = defaultServices();
-  return s;
-}
+BatchServices& batchServices() { return shellState().Batch; }
 
-void resetBatchServices() { batchServices() = defaultServices(); }
+void resetBatchServices() { batchServices() = defaultBatchServices(); }
 
 std::int32_t calcNumberFromText(std::string_view value) {
   std::string t(value);

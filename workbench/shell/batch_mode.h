@@ -7,6 +7,7 @@
 // decides the exit status and stops the rest.
 
 #include "workbench/model/part_records.h"
+#include "workbench/os/state_slot.h"
 #include "workbench/runs/calculation_run.h"
 
 #include <cstdint>
@@ -39,18 +40,23 @@ inline constexpr std::string_view OPT_WRITE_ODT_REZ = "write-odt-rez-png-silence
 /// real routines; tests put fakes in their place to watch the order.
 struct BatchServices {
   /// Converts an old project into a new one (Convert_VORk_To_VORz_File).
-  std::function<bool(const std::string& oldFile, const std::string& newFile)> convertVORk;
+  os::Hook<bool(const std::string& oldFile, const std::string& newFile)> convertVORk;
   /// Reads a project into the model and writes the kernel's input files; 0 good.
-  std::function<int(const std::string& projectFile, bool drawingOnly)> loadAndPrepare;
+  os::Hook<int(const std::string& projectFile, bool drawingOnly)> loadAndPrepare;
   /// Runs the kernel in a mode; its exit status, -13 when it did not start.
-  std::function<int(int mode)> execKernel;
+  os::Hook<int(int mode)> execKernel;
   /// Builds the technology board from the kernel's work files; empty while
   /// the board is not in the build.
-  std::function<bool()> makeBoard;
+  os::Hook<bool()> makeBoard;
   /// Writes every frame of the board as a PNG file named from the stem; the
   /// entries "alias=file"; none without a board.
-  std::function<std::unique_ptr<std::vector<std::string>>(const std::string& stem)> writeBoardPictures;
+  os::Hook<std::unique_ptr<std::vector<std::string>>(const std::string& stem)> writeBoardPictures;
+
+  bool operator==(const BatchServices&) const = default;
 };
+/// The real routines (a fresh shell state starts with them).
+BatchServices defaultBatchServices();
+/// The services of the shell state.
 BatchServices& batchServices();
 /// Puts the real routines back (tests).
 void resetBatchServices();

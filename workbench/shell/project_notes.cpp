@@ -2,6 +2,7 @@
 
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
+#include "workbench/shell/shell_state.h"
 
 #include <cmath>
 #include <fstream>
@@ -108,10 +109,7 @@ std::filesystem::path notesLoadedPictureFile() { return tempPicture("0.PNG"); }
 std::filesystem::path notesDecodedPictureFile() { return tempPicture("X.PNG"); }
 std::filesystem::path notesLastPictureFile() { return tempPicture("_LAST.PNG"); }
 
-TNotesState& notesState() {
-  static TNotesState state;
-  return state;
-}
+TNotesState& notesState() { return shellState().Notes; }
 
 std::string Load_Notes_Picture_Text(const std::filesystem::path& projectFile) {
   notesState().ProjectFile = projectFile;

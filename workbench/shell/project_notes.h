@@ -43,7 +43,9 @@ struct TNotesState {
   bool TextChanged = false;
   bool PictureChanged = false;
   bool Notes_IsModified() const { return TextChanged || PictureChanged; }
+  bool operator==(const TNotesState&) const = default;
 };
+/// The notes of the shell state.
 TNotesState& notesState();
 
 /// The picture text of a project ("NOTES"/"PNG"); remembers the file.

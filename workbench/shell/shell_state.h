@@ -1,8 +1,11 @@
 #pragma once
 // The process-wide state of the shell library in one object (see
-// os/state_slot.h).
+// os/state_slot.h): the dialog mode's runner, the services the batch options
+// call, the notes' change state and the support mail's status reporter.
 
 #include "workbench/os/state_slot.h"
+#include "workbench/shell/batch_mode.h"
+#include "workbench/shell/project_notes.h"
 
 namespace vz::shell {
 
@@ -10,6 +13,13 @@ struct ShellState {
   /// The dialog mode: windows, event loop; returns the exit status. The
   /// windows' library installs it; without one the dialog mode is unavailable.
   os::Hook<int()> DialogMode_Runner;
+  /// The steps of other units the batch options call (tests put fakes in).
+  BatchServices Batch = defaultBatchServices();
+  /// The notes of the project being edited: its picture text and change flags.
+  TNotesState Notes;
+  /// Shows the support mail's progress; run from the sending thread, so it is
+  /// read and written only under the mutex in support_mail.cpp.
+  os::Hook<void(const std::string& text)> SupportStatus_Reporter;
 
   bool operator==(const ShellState&) const = default;
 };

@@ -4,6 +4,7 @@
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
 #include "workbench/shell/project_notes.h"
+#include "workbench/shell/shell_state.h"
 
 #include <cstring>
 #include <ctime>
@@ -21,14 +22,23 @@ namespace vz::shell {
 
 namespace {
 
-std::mutex g_reporterMutex;
-TSupportStatusReporter g_reporter;
+// The mail goes out from a worker thread while the window may set another
+// reporter. The mutex holds nothing of the run itself (it guards the state's
+// reporter), and a mutex can be neither moved nor reset with the state
+// object, so it stays here beside the member it guards.
+std::mutex& reporterMutex() {
+  static std::mutex m;
+  return m;
+}
 
 void reportStatus(const std::string& text) {
-  TSupportStatusReporter r;
+  // Copied as a const hook: a std::function, or an assignment from a
+  // non-const hook, would wrap an empty hook as a target of its own.
+  os::Hook<void(const std::string&)> r;
   {
-    std::lock_guard<std::mutex> lock(g_reporterMutex);
-    r = g_reporter;
+    std::lock_guard<std::mutex> lock(reporterMutex());
+    const os::Hook<void(const std::string&)>& installed = shellState().SupportStatus_Reporter;
+    r = installed;
   }
   if (r) r(text);
   vz::os::logLine(text);
@@ -111,6 +121,8 @@ std::size_t readUpload(char* buf, std::size_t size, std::size_t n, void* user) {
   return k;
 }
 
+// libcurl's own set-up, once per process and torn down at exit: it belongs
+// to the library, not to the run, and no reset may redo it.
 struct CurlGlobal {
   CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
   ~CurlGlobal() { curl_global_cleanup(); }
@@ -264,8 +276,8 @@ bool Send_Mail_With_Attachment(const TSupportMailSettings& settings, const std::
 }
 
 void Set_Support_Status_Reporter(TSupportStatusReporter reporter) {
-  std::lock_guard<std::mutex> lock(g_reporterMutex);
-  g_reporter = std::move(reporter);
+  std::lock_guard<std::mutex> lock(reporterMutex());
+  shellState().SupportStatus_Reporter = std::move(reporter);
 }
 
 namespace detail {

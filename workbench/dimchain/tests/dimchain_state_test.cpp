@@ -1,6 +1,12 @@
 #include "workbench/dimchain/dimchain_state.h"
 
+#include "workbench/dimchain/graph_check.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace vz::dimchain {
 namespace {
@@ -23,6 +29,46 @@ TEST(DimchainState, ResetGivesAFreshObject) {
   EXPECT_TRUE(Graph_Edge_Codes().empty());
   EXPECT_EQ(DimChain_LaplasRisk(), DEFAULT_LAPLAS_RISK);
   EXPECT_TRUE(dimchainState().DimsChain_Ask_CalcKind) << "the question without a window is back";
+}
+
+// The assembly merge, the sketch counters and the fixed tree order, each on
+// its own: changed, the state differs from a fresh one; reset, it equals one.
+TEST(DimchainState, MovedMembersAreReset) {
+  const std::vector<std::pair<const char*, std::function<void(DimchainState&)>>> changes = {
+      {"assembly header", [](DimchainState& s) { s.assembly.header.operationID = 7; }},
+      {"assembly surfaces", [](DimchainState& s) { s.assembly.surfs = {3}; }},
+      {"assembly group", [](DimchainState& s) { s.assembly.group = 2; }},
+      {"assembly joints",
+       [](DimchainState& s) {
+         s.assembly.joints = {1, 4};
+       }},
+      {"sketch step", [](DimchainState& s) { s.sketch.step = 12; }},
+      {"sketch level", [](DimchainState& s) { s.sketch.dec = -140; }},
+      {"fixed tree order",
+       [](DimchainState& s) {
+         s.Sort_PointsTree_Fixed = {2, 1};
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    resetDimchainState();
+    change(dimchainState());
+    EXPECT_FALSE(dimchainState() == DimchainState{});
+    resetDimchainState();
+    EXPECT_TRUE(dimchainState() == DimchainState{});
+  }
+  EXPECT_EQ(DimsChain_Sketch_Step(), DimsChain_StartSketchStep);
+}
+
+// The routines write the members: a tree orientation leaves its order in the state.
+TEST(DimchainState, TreeOrientationLeavesItsOrderInTheState) {
+  resetDimchainState();
+  TIntArr from{2, 3}, to{1, 2}, sign{1, 1};
+  Sort_PointsTree_From_MainPoint(from, to, sign);
+  EXPECT_FALSE(dimchainState().Sort_PointsTree_Fixed.empty());
+  EXPECT_EQ(&Sort_PointsTree_Fixed_Order(), &dimchainState().Sort_PointsTree_Fixed);
+  resetDimchainState();
+  EXPECT_TRUE(Sort_PointsTree_Fixed_Order().empty());
 }
 
 TEST(DimchainState, TheRoutinesReachTheInstalledObject) {

@@ -3,6 +3,7 @@
 #include "workbench/dimchain/chain_methods.h"
 #include "workbench/dimchain/chain_run.h"
 #include "workbench/dimchain/dimchain_state.h"
+#include "workbench/dimchain/ui/dimchain_ui_state.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -112,10 +113,7 @@ std::int32_t Tfrm_dimschain_askuser_calcmodeselect::selectedCalcKind() {
 }
 
 namespace {
-std::unique_ptr<Tfrm_dimschain_askuser_calcmodeselect>& theForm() {
-  static std::unique_ptr<Tfrm_dimschain_askuser_calcmodeselect> form;
-  return form;
-}
+std::unique_ptr<Tfrm_dimschain_askuser_calcmodeselect>& theForm() { return dimchainUiState().AskCalcMode_Form; }
 }  // namespace
 
 Tfrm_dimschain_askuser_calcmodeselect& frm_dimschain_askuser_calcmodeselect() {
