@@ -11,6 +11,7 @@
 #include "workbench/os/os_helpers.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -31,6 +32,29 @@ struct CtrBlock {
   std::vector<TCTRline> lines;
 };
 
+// The fewest bytes one surface line takes: eleven numbers of one character
+// with a blank between them.
+constexpr std::uintmax_t kMinSurfLineBytes = 21;
+
+// A block header's line count is the file's claim, not a fact: it is checked
+// against the contour tables' capacity and against the bytes the file holds
+// before any line is stored, so that a count of millions in a short file is
+// refused with its message and never becomes an allocation. Empty when the
+// count may be read.
+std::string refuseLineCount(const std::string& file, const TCTRheader& h, std::size_t linesSoFar,
+                            std::uintmax_t fileBytes) {
+  const auto n = static_cast<std::uintmax_t>(h.segSize);
+  const std::string head = "Файл контура " + file + ": блок операции " + std::to_string(h.operationID) + " объявляет " +
+                           std::to_string(h.segSize) + " строк";
+  if (h.operationID == DRAWING_OPER && n > static_cast<std::uintmax_t>(CTR_PartBlockCapacity))
+    return head + ", а блок детали вмещает не больше " + std::to_string(CTR_PartBlockCapacity);
+  if (n + linesSoFar > TSurfAndCTRdef::MaxLines)
+    return head + ", а модель контура вмещает не больше " + std::to_string(TSurfAndCTRdef::MaxLines) +
+           " строк во всех блоках";
+  if (n > fileBytes / kMinSurfLineBytes) return head + ", а в файле всего " + std::to_string(fileBytes) + " байт";
+  return {};
+}
+
 // Every block of a file; a fault is reported and gives false.
 bool readAllBlocks(const std::string& file, std::vector<CtrBlock>& blocks) {
   blocks.clear();
@@ -39,18 +63,31 @@ bool readAllBlocks(const std::string& file, std::vector<CtrBlock>& blocks) {
     os::ShowMessage_and_LOG("{ERR} Файл контура не открывается: " + file);
     return false;
   }
+  std::error_code ec;
+  const std::uintmax_t fileBytes = std::filesystem::file_size(file, ec);
   try {
+    std::size_t total = 0;
     CtrBlock b;
     while (in.readHeader(b.h)) {
-      b.lines.resize(static_cast<std::size_t>(b.h.segSize));
-      for (auto& l : b.lines) {
-        in.readSurfLine(modelState().CTR_SurfLine_Buffer);
-        l = modelState().CTR_SurfLine_Buffer;
+      const std::string refusal = refuseLineCount(file, b.h, total, ec ? 0 : fileBytes);
+      if (!refusal.empty()) {
+        os::ShowMessage_and_LOG("{ERR} " + refusal);
+        blocks.clear();
+        return false;
       }
+      // The lines are kept as they are read: a count the file does not bear
+      // out ends in the reader's "line cut short", not in storage reserved.
+      b.lines.clear();
+      for (std::int32_t i = 0; i < b.h.segSize; ++i) {
+        in.readSurfLine(modelState().CTR_SurfLine_Buffer);
+        b.lines.push_back(modelState().CTR_SurfLine_Buffer);
+      }
+      total += b.lines.size();
       blocks.push_back(b);
     }
   } catch (const ContourReadError& e) {
     os::ShowMessage_and_LOG(std::string("{ERR} ") + e.what());
+    blocks.clear();
     return false;
   }
   return true;

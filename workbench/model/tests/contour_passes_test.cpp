@@ -105,3 +105,40 @@ TEST_F(Passes, CoordinatePassesTakeTheSurfacesTable) {
   EXPECT_TRUE(Update_CTR_File_SurfLines_via_SURF_Model_and_CONTOUR_SEQs((dir / "nothing").string(), ""));
   EXPECT_FALSE(Replace_CTR_File_SurfCoords_From_SURF_Model((dir / "nothing").string(), t));
 }
+
+// A block's line count is checked before a line is stored: a count beyond the
+// contour tables or beyond what the file holds is refused with its message,
+// and the file being rewritten stays as it was.
+TEST_F(Passes, LineCountsTheFileCannotHoldAreRefused) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  std::vector<TCTRline> tooMany(301, part()[0]);
+  const std::string small = ctrBlock(-1000, part(), 50, 10);
+  const Case cases[] = {
+      {"hundreds of millions in a short file", small + make_CTR_LTR_ETR_file_operHeader(1, 1, 5, 300000000) + "\n",
+       "блок операции 5 объявляет 300000000 строк, а модель контура вмещает не больше 30000"},
+      {"ten million in the part block", make_CTR_LTR_ETR_file_operHeader(1, 1, -1000, 10000000) + "\n" + small,
+       "блок операции -1000 объявляет 10000000 строк, а блок детали вмещает не больше 300"},
+      {"more lines than bytes", small + make_CTR_LTR_ETR_file_operHeader(1, 1, 7, 20000) + "\n",
+       "блок операции 7 объявляет 20000 строк, а в файле всего"},
+      {"a part block one line over", ctrBlock(-1000, tooMany), "вмещает не больше 300"},
+      {"fewer lines than claimed",
+       small + make_CTR_LTR_ETR_file_operHeader(1, 1, 9, 3) + "\n" + make_CTR_LTR_ETR_SurfLine(part()[0]) + "\n",
+       "строка оборвана"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeText(ctr, c.text);
+    const std::string xy = ctr + ".xy";
+    std::filesystem::remove(xy);
+    vz::os::LogCapture log;
+    EXPECT_FALSE(PreProcess_CTR_or_LTR_file_to_CTR_file_for_NO_COORD_ONLY(ctr, ctr));
+    EXPECT_FALSE(Replace_CTR_File_SurfCoords_From_SURF_Model(ctr, xy));
+    EXPECT_TRUE(log.contains(c.message));
+    EXPECT_EQ(readText(ctr), c.text);
+    EXPECT_FALSE(std::filesystem::exists(xy));
+  }
+}
