@@ -11,7 +11,9 @@
 #include "workbench/board/entity.h"
 #include "workbench/board/geom.h"
 #include "workbench/board/surf_coords.h"
+#include "workbench/model/dim_records.h"
 #include "workbench/model/markers.h"
+#include "workbench/model/part_records.h"
 #include "workbench/os/state_slot.h"
 
 #include <array>
@@ -26,6 +28,21 @@ class TKtmActions;
 class TKtmWindow;
 class TvnvxEntityOperFrame;
 class TvnvxSurfs_and_DimsOperFramesKTM;
+class TvnvxEntSurf;
+
+/// The cone pair collected while surfaces are added (shared by all frames):
+/// the two sides found so far and the shift of the first one's direction.
+struct TConeCollector {
+  int count = 0;
+  TvnvxEntSurf* first = nullptr;
+  TvnvxEntSurf* second = nullptr;
+  TPointF shift{0, 0};
+  // By hand: the model's point has no comparison of its own.
+  friend bool operator==(const TConeCollector& a, const TConeCollector& b) {
+    return a.count == b.count && a.first == b.first && a.second == b.second && a.shift.x == b.shift.x &&
+           a.shift.y == b.shift.y;
+  }
+};
 
 /// The model area of the board: min x, min y, max x, max y.
 struct TModelExtent {
@@ -81,6 +98,11 @@ struct BoardState {
   TBoardCanvas* BoardCanvas = nullptr;
   /// The board's commands, made on first use (KtmActions()).
   std::unique_ptr<TKtmActions> KtmActionsObject;
+  /// The board's copies of the models, taken at the start of each build.
+  model::TSurfAndCTRdef BoardCTRModel;
+  model::Tarr_ALL_DimensionAndBienSet BoardDIMModel;
+  /// The cone pair being collected; a frame that goes or a side removed clears it.
+  TConeCollector Cone;
 
   // ---- scale, drag and drawing ----
   float GlobalZoom = 1.0f;

@@ -23,10 +23,6 @@ namespace vz::board {
 
 namespace {
 
-// The board's copies of the models, taken at the start of each build.
-model::TSurfAndCTRdef BoardCTRModel;
-model::Tarr_ALL_DimensionAndBienSet BoardDIMModel;
-
 constexpr float kBackgroundWidth = 1.0f;
 constexpr float kFirstOriginShift = 10.0f;
 constexpr std::int32_t kMirrorMargin = 15;
@@ -75,8 +71,8 @@ void SetSwapFileStem(const std::string& tempDir) {
 }
 
 void clearModelBoardState() {
-  BoardCTRModel = {};
-  BoardDIMModel = {};
+  boardState().BoardCTRModel = {};
+  boardState().BoardDIMModel = {};
   clearModelFrameState();
 }
 
@@ -128,18 +124,21 @@ std::unique_ptr<TvnvxSurfs_and_DimsOperFramesKTM> CreateBoardFromFiles(const std
 void TvnvxSurfs_and_DimsOperFramesKTM::FillFramesFromModel(const model::TSurfAndCTRdef& ctrModel,
                                                            const model::Tarr_ALL_DimensionAndBienSet& dims,
                                                            const std::string& optFile) {
-  BoardCTRModel = ctrModel;
-  BoardDIMModel = dims;
+  BoardState& st = boardState();
+  st.BoardCTRModel = ctrModel;
+  st.BoardDIMModel = dims;
+  const model::TSurfAndCTRdef& ctr = st.BoardCTRModel;
+  const model::Tarr_ALL_DimensionAndBienSet& dimSet = st.BoardDIMModel;
   std::set<std::int32_t> based;  // operations that already have their technological base
   int operations = 0;
-  for (const std::int32_t oper : BoardCTRModel.OperIDs) {
+  for (const std::int32_t oper : ctr.OperIDs) {
     if (++operations > MAX_BOARD_OPERATIONS) break;
     for (auto& u : GetOperUstanovs(std::to_string(oper), optFile)) {
       auto f = std::make_unique<TvnvxSurfs_and_DimsOperFrame>(std::to_string(oper));
       f->SetSetup(std::move(u));
-      addSurfaces(*f, BoardCTRModel, oper);
-      for (int i = 1; i <= BoardDIMModel.count && i <= model::Tarr_ALL_DimensionAndBienSet::CAPACITY; ++i) {
-        const model::TDimensionAndBienItemSet& r = BoardDIMModel.at(i);
+      addSurfaces(*f, ctr, oper);
+      for (int i = 1; i <= dimSet.count && i <= model::Tarr_ALL_DimensionAndBienSet::CAPACITY; ++i) {
+        const model::TDimensionAndBienItemSet& r = dimSet.at(i);
         if (r.NOP != oper || r.DTYPE == model::DIM_RUNOUT2) continue;
         if (r.SEQNO >= 0 && !f->Setup->IsDimInPerehodRange(r)) continue;
         if (!addRecord(*f, r, oper)) continue;

@@ -15,19 +15,13 @@ namespace vz::board {
 
 namespace {
 
-// The cone pair collected while surfaces are added (shared by all frames).
-struct ConeCollector {
-  int count = 0;
-  TvnvxEntSurf* first = nullptr;
-  TvnvxEntSurf* second = nullptr;
-  TPointF shift{0, 0};
-};
-ConeCollector Cone;
-
 const TEntityClass* const kDomainClasses[] = {&TvnvxEntSurf::ClassInfo,     &TvnvxEntDim::ClassInfo,
                                               &TvnvxEntDimTMAR::ClassInfo,  &TvnvxEntbase_bien_rzra::ClassInfo,
                                               &TvnvxEntTechBase::ClassInfo, &TvnvxEntBien::ClassInfo,
                                               &TvnvxEntRzRa::ClassInfo};
+
+// The collector of the board state: every frame adds to and clears the same one.
+TConeCollector& cone() { return boardState().Cone; }
 
 board::TEventProc* pickState() { return board::boardState().CURRENT_EventProc; }
 
@@ -58,7 +52,7 @@ void forgetPicked(const TvnvxEntity* e) {
 
 }  // namespace
 
-void clearModelFrameState() { Cone = {}; }
+void clearModelFrameState() { boardState().Cone = {}; }
 
 TvnvxSurfs_and_DimsOperFrame::TvnvxSurfs_and_DimsOperFrame(const std::string& operID) : TvnvxEntityOperFrame(operID) {
   DefaultBienValue = DEFAULT_BIEN_VALUE;
@@ -82,8 +76,8 @@ TvnvxSurfs_and_DimsOperFrame::~TvnvxSurfs_and_DimsOperFrame() {
   // The symbols' references and the picked (popup) entity go before the entities do.
   TechBase = nullptr;
   for (const auto& e : Entities) forgetPicked(e.get());
-  if (Cone.first && Cone.first->OwnerFrame == this) Cone = {};
-  if (Cone.second && Cone.second->OwnerFrame == this) Cone = {};
+  if (cone().first && cone().first->OwnerFrame == this) cone() = {};
+  if (cone().second && cone().second->OwnerFrame == this) cone() = {};
 }
 
 // ---- overrides -----------------------------------------------------------------------------
@@ -118,24 +112,24 @@ void TvnvxSurfs_and_DimsOperFrame::applyConeRule(TvnvxEntSurf& s) {
     if (model::IsSurfID_3000(s.SurfID)) {
       if (!s.SourcePoints.empty()) {
         const auto [p1, p2] = s.GetEndPoints();
-        s.SetLineEnds({p1.x + Cone.shift.x, p1.y + Cone.shift.y}, p2);
+        s.SetLineEnds({p1.x + cone().shift.x, p1.y + cone().shift.y}, p2);
       }
       s.VisibleBlocked = true;
     } else {
       // The step along the cone stays for the unlengthed surfaces that follow.
-      Cone.count = 0;
-      Cone.first = Cone.second = nullptr;
+      cone().count = 0;
+      cone().first = cone().second = nullptr;
     }
     return;
   }
-  if (Cone.count >= 2) return;
-  ++Cone.count;
-  (Cone.count == 1 ? Cone.first : Cone.second) = &s;
-  if (Cone.count < 2) return;
-  const auto [a1, a2] = Cone.first->GetEndPoints();
+  if (cone().count >= 2) return;
+  ++cone().count;
+  (cone().count == 1 ? cone().first : cone().second) = &s;
+  if (cone().count < 2) return;
+  const auto [a1, a2] = cone().first->GetEndPoints();
   const float len = GetDistanceF(a1, a2);
-  Cone.shift = len > 0 ? TPointF{(a2.x - a1.x) / len, (a2.y - a1.y) / len} : TPointF{0, 0};
-  AddEntity(TvnvxEntSurf::CreateConeDiagonal(*Cone.first, *Cone.second, SURF_LINE_WIDTH));
+  cone().shift = len > 0 ? TPointF{(a2.x - a1.x) / len, (a2.y - a1.y) / len} : TPointF{0, 0};
+  AddEntity(TvnvxEntSurf::CreateConeDiagonal(*cone().first, *cone().second, SURF_LINE_WIDTH));
 }
 
 std::vector<TvnvxEntity*> TvnvxSurfs_and_DimsOperFrame::SurfaceDependents(const TvnvxEntSurf* s) const {
@@ -150,7 +144,7 @@ void TvnvxSurfs_and_DimsOperFrame::RemoveEntity(TvnvxEntity* e) {
   if (isExactly(e, TvnvxEntSurf::ClassInfo)) {
     auto* s = static_cast<TvnvxEntSurf*>(e);
     for (TvnvxEntity* d : SurfaceDependents(s)) RemoveEntity(d);
-    if (Cone.first == s || Cone.second == s) Cone = {};
+    if (cone().first == s || cone().second == s) cone() = {};
   }
   if (e == TechBase) TechBase = nullptr;
   forgetPicked(e);

@@ -1,11 +1,15 @@
 #include "workbench/board/board_state.h"
 
 #include "workbench/board/line_entities.h"
+#include "workbench/board/model_board.h"
 #include "workbench/board/oper_frame.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace vz::board {
 namespace {
@@ -33,6 +37,39 @@ TEST(BoardState, ResetReleasesTheFramesAndBringsBackAFreshObject) {
   EXPECT_EQ(boardState().SwapFileStem, SWAP_FILE_NAME);
   EXPECT_EQ(boardState().ScreenSizeFactor, GetScreenFactor(100));
   EXPECT_EQ(boardState().EntityClassRegistry.size(), 4u);
+}
+
+// The board's model copies and the cone collector, each on its own: changed,
+// the state differs from a fresh one; reset, it equals one again.
+TEST(BoardState, ModelCopiesAndConeCollectorAreReset) {
+  const std::vector<std::pair<const char*, std::function<void(BoardState&)>>> changes = {
+      {"contour copy",
+       [](BoardState& s) {
+         s.BoardCTRModel.OperIDs = {-1000, 5};
+       }},
+      {"contour extent", [](BoardState& s) { s.BoardCTRModel.MaxX = 120.5f; }},
+      {"dimension count", [](BoardState& s) { s.BoardDIMModel.count = 3; }},
+      {"dimension record", [](BoardState& s) { s.BoardDIMModel.at(2).NR = 17; }},
+      {"cone count", [](BoardState& s) { s.Cone.count = 1; }},
+      {"cone shift",
+       [](BoardState& s) {
+         s.Cone.shift = {0.6f, 0.8f};
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    resetBoardState();
+    change(boardState());
+    EXPECT_FALSE(boardState() == BoardState{});
+    resetBoardState();
+    EXPECT_TRUE(boardState() == BoardState{});
+  }
+  // clearModelBoardState() empties the same members on its own.
+  boardState().BoardCTRModel.SurfIDs = {1, 2};
+  boardState().BoardDIMModel.count = 1;
+  boardState().Cone.count = 2;
+  clearModelBoardState();
+  EXPECT_TRUE(boardState() == BoardState{});
 }
 
 TEST(BoardState, InstalledObjectIsTheOneReachedUntilUninstalled) {

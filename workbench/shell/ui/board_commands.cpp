@@ -11,6 +11,7 @@
 #include "workbench/shell/ui/dialog_mode.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/record_editor_windows.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,22 +27,20 @@ namespace {
 
 namespace kb = vz::board;
 
-// The application a batch run makes for the board; the window goes before it.
-std::unique_ptr<QApplication> g_batchApp;
-std::unique_ptr<kb::ui::Tfrm_KTM> g_window;
-int g_argc = 1;
-char g_arg0[] = "vortena-z";
-char* g_argv[] = {g_arg0, nullptr};
-
 void ensureApplication() {
   if (QApplication::instance()) return;
   // A batch run shows no window: without a display the board draws off-screen.
   if (!displayAvailable()) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  g_batchApp = std::make_unique<QApplication>(g_argc, g_argv);
+  ShellUiState& st = shellUiState();
+  st.Batch_Argv[0] = st.Batch_Arg0;
+  st.Batch_Argv[1] = nullptr;
+  st.Batch_Application = std::make_unique<QApplication>(st.Batch_Argc, st.Batch_Argv);
+  // The window goes before the application.
   std::atexit([] {
-    g_window.reset();
+    ShellUiState& s = shellUiState();
+    s.Board_KTM.reset();
     kb::boardState().frm_KTM = nullptr;
-    g_batchApp.reset();
+    s.Batch_Application.reset();
   });
 }
 
@@ -72,21 +71,23 @@ bool editOverBoard(State& st) {
 }  // namespace
 
 kb::ui::Tfrm_KTM& Board_Window() {
-  if (!g_window) {
+  std::unique_ptr<kb::ui::Tfrm_KTM>& window = shellUiState().Board_KTM;
+  if (!window) {
     ensureApplication();
-    g_window = std::make_unique<kb::ui::Tfrm_KTM>();
-    kb::boardState().frm_KTM = g_window.get();
+    window = std::make_unique<kb::ui::Tfrm_KTM>();
+    kb::boardState().frm_KTM = window.get();
     if (QCoreApplication* app = QCoreApplication::instance())
       QObject::connect(app, &QCoreApplication::aboutToQuit, [] { Free_Board_Window(); });
   }
-  return *g_window;
+  return *window;
 }
 
 void Free_Board_Window() {
-  if (!g_window) return;
-  kb::Free_KTM(g_window.get());
+  std::unique_ptr<kb::ui::Tfrm_KTM>& window = shellUiState().Board_KTM;
+  if (!window) return;
+  kb::Free_KTM(window.get());
   kb::boardState().frm_KTM = nullptr;
-  g_window.reset();
+  window.reset();
 }
 
 void Install_Board_Services() {

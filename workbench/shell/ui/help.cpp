@@ -14,7 +14,6 @@
 namespace vz::shell::ui {
 
 namespace {
-QPointer<QTabWidget> g_pages;
 constexpr int kPageContext = 410;
 }  // namespace
 
@@ -27,13 +26,14 @@ void Help_Init(const std::string& helpFile, QTabWidget* pages) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(helpFile, ec)) return;
   shellUiState().HELP_File = helpFile;
-  g_pages = pages;
+  shellUiState().HELP_Pages = pages;
 }
 
 bool Help_Request(int, int context, bool& callHelp) {
   if (!isKnownHelpContext(context)) return false;
-  if (std::abs(context) == kPageContext && g_pages && g_pages->currentWidget()) {
-    const QVariant page = g_pages->currentWidget()->property("helpContext");
+  const QPointer<QTabWidget>& pages = shellUiState().HELP_Pages;
+  if (std::abs(context) == kPageContext && pages && pages->currentWidget()) {
+    const QVariant page = pages->currentWidget()->property("helpContext");
     if (page.isValid()) context = page.toInt();
   }
   shellUiState().CURRENT_HelpContext = std::abs(context);

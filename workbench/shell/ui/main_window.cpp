@@ -37,10 +37,7 @@ namespace vz::shell::ui {
 
 using namespace vz::model;
 
-MainWindowSeams& mainWindowSeams() {
-  static MainWindowSeams seams;
-  return seams;
-}
+MainWindowSeams& mainWindowSeams() { return shellUiState().MainWindow_Seams; }
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 
 #include <QMainWindow>
 
@@ -28,17 +29,7 @@ namespace vz::shell::ui {
 
 class GridView;
 
-/// The steps of the commands that the board and the 3-D views own; empty
-/// while those are not in the build.
-struct MainWindowSeams {
-  std::function<void()> Free_KTM;
-  std::function<void()> Create_Empty_KTM;
-  std::function<int(int, int)> Make_KTM_From_Kernel_WorkFiles;
-  std::function<void(int mode)> After_Kernod_Calc_Visualization;
-  std::function<void()> Show_KTM_Form;
-  std::function<bool()> Show_Outline_TKR_On_KTM;
-  std::function<bool()> Show_Outline_TTR_On_KTM;
-};
+/// The seams of the shell window state.
 MainWindowSeams& mainWindowSeams();
 
 /// Page indexes of pcMain.
