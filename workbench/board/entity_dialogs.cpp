@@ -4,6 +4,7 @@
 #include "workbench/board/model_frame.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/model/dim_names.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/number_text.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/tables/int_index.h"
@@ -77,12 +78,10 @@ bool SetOneDim(TMakeDimsDialog& dlg, std::size_t index, int type, const std::str
   return true;
 }
 
-bool validIndex(const std::vector<std::string>& items, int i) {
-  return i >= 0 && static_cast<std::size_t>(i) < items.size();
-}
+bool validIndex(const std::vector<std::string>& items, int i) { return model::inRange(items, i); }
 
 std::int32_t directionOf(const TMakeDimsDialog& dlg, int i) {
-  return static_cast<std::size_t>(i) < dlg.Directions.size() ? tables::itemAt(dlg.Directions, i) : 0;
+  return model::inRange(dlg.Directions, i) ? tables::itemAt(dlg.Directions, i) : 0;
 }
 
 }  // namespace
@@ -174,7 +173,7 @@ bool bbMakeDimClick(TMakeDimsDialog& dlg) {
 }
 
 bool Get_Dim_From_MakeDims(const TMakeDimsDialog& dlg, int index, TMakeDimsValues& out) {
-  if (index < 0 || static_cast<std::size_t>(index) >= dlg.Dims.size()) return false;
+  if (!model::inRange(dlg.Dims, index)) return false;
   const MakeDims_Dim& d = tables::itemAt(dlg.Dims, index);
   out.nr = d.Pairs[pNR].second;
   out.kr = d.Pairs[pKR].second;

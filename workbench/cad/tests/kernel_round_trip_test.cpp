@@ -7,6 +7,7 @@
 #include "kernel/frame/run_startup.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/part_contour.h"
 #include "workbench/model/project_tables.h"
@@ -53,9 +54,9 @@ TEST(KernelRoundTrip, KernelContourReadByTheWorkbench) {
     ASSERT_EQ(v.size(), 11u);
     const auto& l = modelState().SurfsCTR_ONE_oper_Data[i];
     const std::int32_t ints[] = {l.sID, l.coordDir, l.sContour, l.sType, l.sAttr, l.sOwner, l.sExtAxe};
-    for (int k = 0; k < 7; ++k) EXPECT_EQ(ints[k], static_cast<std::int32_t>(v[static_cast<std::size_t>(k)]));
+    for (std::size_t k = 0; k < 7; ++k) EXPECT_EQ(ints[k], static_cast<std::int32_t>(v[k]));
     const float reals[] = {l.x1, l.y1, l.x2, l.y2};
-    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(reals[k], static_cast<float>(v[static_cast<std::size_t>(7 + k)]));
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(reals[k], static_cast<float>(v[7 + k]));
   }
   EXPECT_EQ(modelState().SurfsCTR_ONE_oper_Data[0].sID, 6) << "the example's axis opens the main contour";
 }
@@ -84,14 +85,14 @@ TEST(KernelRoundTrip, WorkbenchContourReadByTheKernel) {
   ASSERT_EQ(count, n);
   for (int i = 0; i < n; ++i) {
     SCOPED_TRACE(i + 1);
-    const auto p = static_cast<std::size_t>(i);
-    EXPECT_EQ(out[p].sID, m.SurfIDs[p]);
-    EXPECT_EQ(out[p].CoordDir - 1, m.SurfDirs[p]) << "the kernel keeps directions one up";
-    EXPECT_EQ(out[p].sContour_ID, -11111);
-    EXPECT_EQ(out[p].sType, m.SurfTypes[p]);
-    EXPECT_EQ(out[p].sAttr, 1);
-    EXPECT_FLOAT_EQ(out[p].x1, m.X1[p]);
-    EXPECT_FLOAT_EQ(out[p].y2, m.Y2[p]);
+    const kc::surfItem& o = at(out, i);
+    EXPECT_EQ(o.sID, at(m.SurfIDs, i));
+    EXPECT_EQ(o.CoordDir - 1, at(m.SurfDirs, i)) << "the kernel keeps directions one up";
+    EXPECT_EQ(o.sContour_ID, -11111);
+    EXPECT_EQ(o.sType, at(m.SurfTypes, i));
+    EXPECT_EQ(o.sAttr, 1);
+    EXPECT_FLOAT_EQ(o.x1, at(m.X1, i));
+    EXPECT_FLOAT_EQ(o.y2, at(m.Y2, i));
   }
   modelState().TABLE_GRIDS[GRID_SURF] = nullptr;
   modelState().CURRENT_Grid = nullptr;
