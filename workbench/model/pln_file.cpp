@@ -10,6 +10,7 @@
 #include "workbench/os/dialog_service.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -114,7 +115,8 @@ class PlanLineNumbers {
   }
   bool real(float& v) {
     const auto x = parseReal(next());
-    if (!x) return false;
+    // A number beyond single precision cannot be stored: not a value.
+    if (!x || std::fabs(*x) > std::numeric_limits<float>::max()) return false;
     v = static_cast<float>(*x);
     return true;
   }

@@ -8,9 +8,12 @@
 #include "workbench/model/ttr_operations.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace vz::model {
 
@@ -61,8 +64,16 @@ int takeLine(GridModel& g, int i, std::string line) {
     if (f == kHiddenField) {
       shift = -1;
     } else if (f == kMetricField) {
-      const auto m = static_cast<std::int32_t>(GetFloatFromStr(value, NOT_SET_REAL));
-      g.setCell(f + shift, i, m == NOT_SET_INT ? std::string() : value);
+      // The metric is judged as the integer part of its number: one that no
+      // 32-bit integer holds is no metric the kernel wrote, and the line is
+      // refused rather than cut to an arbitrary value.
+      const double m = std::trunc(GetFloatFromStr(value, NOT_SET_REAL));
+      if (!(m >= std::numeric_limits<std::int32_t>::min() && m <= std::numeric_limits<std::int32_t>::max())) {
+        os::logLine("{ERR} Load_TTP_File_To_GTTR: строка " + std::to_string(i) +
+                    ": метрика размера вне диапазона целых чисел: " + value);
+        return -1;
+      }
+      g.setCell(f + shift, i, static_cast<std::int32_t>(m) == NOT_SET_INT ? std::string() : value);
     } else if (f == kTagField) {
       g.setCell(f + shift, i, value);
       if (g.cell(0, i) != "*") g.setCell(0, i, ClearDIRinDimNameFormDIMfile(value));

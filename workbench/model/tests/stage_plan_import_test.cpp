@@ -6,6 +6,7 @@
 #include "workbench/model/tests/contour_test_util.h"
 #include "workbench/model/ttp_file.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 
@@ -145,4 +146,33 @@ TEST_F(KernelImports, OneRowPlanIsOneLineOf420Characters) {
   ASSERT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
   EXPECT_EQ(pln.rowCount(), 2);
   EXPECT_EQ(pln.cell(2, 1), "14");
+}
+
+// The metric field is an integer to the table: a number that no 32-bit
+// integer holds refuses the line with the file's message instead of being
+// cut to an arbitrary value.
+TEST_F(KernelImports, MetricsBeyondTheIntegersRefuseTheLine) {
+  const std::string file = modelState().KERNEL_WORK_FILES[kwfTTP];
+  const std::string line = lines(kData / "kernel_stages.TTP").front();
+  constexpr std::size_t kMetricAt = 74, kMetricWidth = 10;
+  struct Case {
+    const char* metric;
+    bool loads;
+    const char* cell;
+  };
+  const Case cases[] = {
+      {"2147483648", false, ""},          {"-2.15e9", false, ""},     {"1e300", false, ""},
+      {"2147483647", true, "2147483647"}, {"-2.1e9", true, "-2.1e9"}, {"-11111", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.metric);
+    std::string l = line;
+    std::string m = c.metric;
+    l.replace(kMetricAt, kMetricWidth, std::string(kMetricWidth - m.size(), ' ') + m);
+    writeText(file, l + "\n");
+    vz::os::LogCapture log;
+    EXPECT_EQ(Load_Kernod_TTP_File_To_GTTR(), c.loads ? 0 : TTP_LOAD_BAD_FILE);
+    EXPECT_EQ(log.contains(std::string("строка 1: метрика размера вне диапазона целых чисел: ") + c.metric), !c.loads);
+    if (c.loads) EXPECT_EQ(ttr.cell(11, 1), c.cell);
+  }
 }
