@@ -2,6 +2,7 @@
 
 #include "workbench/model/contour_files.h"
 #include "workbench/model/contour_geometry.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/os/dialog_service.h"
@@ -48,7 +49,7 @@ class BlockSequences {
   void finish();
 
  private:
-  TIntArr& seq(std::int32_t c) { return m_rec.Seq[static_cast<std::size_t>(c - 1)]; }
+  TIntArr& seq(std::int32_t c) { return model::nth(m_rec.Seq, c); }
   TONE_OPER_CONTOUR_SEQs& m_rec;
   std::int32_t m_open = kNoContour;
   TCTRline m_first, m_last;
@@ -70,7 +71,7 @@ void BlockSequences::take(const TCTRline& l) {
     const std::int32_t c = l.sContour;
     seq(c).clear();
     m_first = l;
-    m_rec.Horizontal[static_cast<std::size_t>(c - 1)] = Is_Segment_Mostly_Horizontal(l.x1, l.y1, l.x2, l.y2);
+    model::nth(m_rec.Horizontal, c) = Is_Segment_Mostly_Horizontal(l.x1, l.y1, l.x2, l.y2);
     if (!Is_Contour_Base_Surf_Type(l.sType, c)) os::ShowErrCodeMsg_and_LOG(kNoBase, true);
   }
   m_open = l.sContour;
@@ -91,7 +92,7 @@ namespace detail {
 
 std::string Add_ALL_Contours_and_Surfs(const std::string& text, int ia) {
   if (ia < 0 || ia >= CONTOUR_SEQ_Count) return {};
-  auto& set = modelState().CONTOUR_SEQ_Surfs[static_cast<std::size_t>(ia)];
+  auto& set = model::at(modelState().CONTOUR_SEQ_Surfs, ia);
   set.clear();
   if (text.empty() || text.substr(0, 3).find("**") != std::string::npos) return {};
   TIntArr numbers = parseSurfaceList(text);

@@ -7,6 +7,7 @@
 #include "workbench/cad/desktop_opener.h"
 #include "workbench/cad/openscad_model.h"
 #include "workbench/model/contour_files.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/dialog_service.h"
@@ -61,7 +62,7 @@ std::string nowText() {
 std::string MakeOpenSCADfile(int n, int fn, const std::string& fileName, bool transparent) {
   if (n < 1 || n > OpenSCAD_ListCount) return {};
   std::string body;
-  for (std::string line : cadState().OpenSCAD_Model_Lists[static_cast<std::size_t>(n - 1)]) {
+  for (std::string line : model::nth(cadState().OpenSCAD_Model_Lists, n)) {
     if (transparent) {
       line = replaceFirstNoCase(line, "difference", "union");
       line = replaceFirst(line, "translate([dX1,dY1,0])", "#translate([dX1,dY1,0])");
@@ -96,8 +97,7 @@ void Export_OpenSCAD_Model_and_Open(int index, const std::string& sketch) {
   if (mode == os::mrCancel) return;
   const bool transparent = mode != os::mrYes;
   cadState().OpenSCAD_Model_Header = std::string(OpenSCAD_HeaderLine) + "\n// Эскиз: " + sketch;
-  if (index < 0 || index >= OpenSCAD_ListCount ||
-      cadState().OpenSCAD_Model_Lists[static_cast<std::size_t>(index)].empty()) {
+  if (index < 0 || index >= OpenSCAD_ListCount || model::at(cadState().OpenSCAD_Model_Lists, index).empty()) {
     os::ShowErrCodeMsg_and_LOG("{ERR} Not Make OpenSCAD file", true);
     return;
   }
