@@ -1,6 +1,7 @@
 #include "workbench/board/board_pick_state.h"
 
 #include "workbench/board/board_state.h"
+#include "workbench/model/int_index.h"
 #include "workbench/os/dialog_service.h"
 
 #include <algorithm>
@@ -86,8 +87,7 @@ TIntPoint TEventProc::Find_Snap_Point(int x, int y) {
 }
 
 std::int32_t TEventProc::Get_Snap_Point_ID() const {
-  if (SnapIndex < 0 || static_cast<std::size_t>(SnapIndex) >= SnapIds.size()) return 0;
-  return SnapIds[static_cast<std::size_t>(SnapIndex)];
+  return model::inRange(SnapIds, SnapIndex) ? model::at(SnapIds, SnapIndex) : 0;
 }
 
 // ---- blinking ----------------------------------------------------------------------

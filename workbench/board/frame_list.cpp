@@ -3,6 +3,7 @@
 #include "workbench/board/board_state.h"
 #include "workbench/board/entity.h"
 #include "workbench/board/oper_frame.h"
+#include "workbench/model/int_index.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +86,7 @@ bool TvnvxEntityOperFramesKTM::MoveOperFrame(int curIndex, int newIndex) {
   auto& st = boardState();
   const int n = FrameCount();
   if (curIndex < 0 || curIndex >= n || newIndex < 0 || newIndex >= n) return false;
-  auto item = std::move(st.OperFrames[static_cast<std::size_t>(curIndex)]);
+  auto item = std::move(model::at(st.OperFrames, curIndex));
   st.OperFrames.erase(st.OperFrames.begin() + curIndex);
   st.OperFrames.insert(st.OperFrames.begin() + newIndex, std::move(item));
   return true;
@@ -94,7 +95,7 @@ bool TvnvxEntityOperFramesKTM::MoveOperFrame(int curIndex, int newIndex) {
 int TvnvxEntityOperFramesKTM::FrameCount() const { return static_cast<int>(boardState().OperFrames.size()); }
 
 TvnvxEntityOperFrame* TvnvxEntityOperFramesKTM::Frame(int i) const {
-  return i >= 0 && i < FrameCount() ? boardState().OperFrames[static_cast<std::size_t>(i)].get() : nullptr;
+  return i >= 0 && i < FrameCount() ? model::at(boardState().OperFrames, i).get() : nullptr;
 }
 
 void SetShapeStyle(TSelectionShape& shape, TColor colour, TPenStyle pen, TBrushStyle brush) {

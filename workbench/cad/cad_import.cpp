@@ -3,6 +3,7 @@
 #include "workbench/cad/expcad_dims.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
@@ -89,11 +90,11 @@ std::vector<std::string> Get_Contours_From_SURF_Grid(GridModel& grid, int count)
   int row = 0;
   const int n = std::min<int>(count, static_cast<int>(modelState().SurfsCTR_ONE_oper_Data.size()));
   for (int i = 0; i < n; ++i) {
-    const TCTRline& l = modelState().SurfsCTR_ONE_oper_Data[static_cast<std::size_t>(i)];
+    const TCTRline& l = model::at(modelState().SurfsCTR_ONE_oper_Data, i);
     if ((l.sAttr >= 2 && l.sAttr != ATTR_SOLID_SIDE) || l.sOwner >= 1) continue;
     bool getsRow = true;
     if (l.sContour >= 1 && l.sContour <= IMPORT_3D_MaxContours) {
-      TIntArr& c = contours[static_cast<std::size_t>(l.sContour - 1)];
+      TIntArr& c = model::nth(contours, l.sContour);
       if (contains(c, l.sID)) continue;
       c.push_back(l.sID);
       getsRow = l.sContour == 1 || !contains(contours[0], l.sID);

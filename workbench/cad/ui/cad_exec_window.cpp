@@ -2,6 +2,7 @@
 
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/cad_state.h"
+#include "workbench/model/int_index.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -37,7 +38,7 @@ void TItemsRadioGroup::setItems(const std::vector<std::string>& items) {
   }
   auto* grid = static_cast<QGridLayout*>(layout());
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-    auto* b = new QRadioButton(qs(items[static_cast<std::size_t>(i)]), this);
+    auto* b = new QRadioButton(qs(model::at(items, i)), this);
     m_buttons.addButton(b, i);
     grid->addWidget(b, i / m_columns, i % m_columns);
   }
@@ -162,8 +163,8 @@ void Tfrm_CADexec::showState() {
   if (RGOperations->count() != static_cast<int>(items.size())) RGOperations->setItems(items);
   for (int i = 0; i < RGOperations->count(); ++i) {
     QAbstractButton* b = RGOperations->item(i);
-    b->setText(qs(items[static_cast<std::size_t>(i)]));
-    b->setEnabled(i < static_cast<int>(s.OperItemEnabled.size()) && s.OperItemEnabled[static_cast<std::size_t>(i)]);
+    b->setText(qs(model::at(items, i)));
+    b->setEnabled(model::inRange(s.OperItemEnabled, i) && model::at(s.OperItemEnabled, i));
   }
   RGOperations->setItemIndex(s.OperIndex);
   apply(RGExportMode, s.RGExportMode);
