@@ -7,6 +7,7 @@
 #include "kernel/contour/part_tables.h"
 #include "kernel/contour/surface_list_file.h"
 #include "kernel/frame/closing_passes.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/graphs/dimension_graphs.h"
 #include "kernel/graphs/edge_weights.h"
 #include "kernel/graphs/optimal_tree.h"
@@ -28,10 +29,10 @@
 #include "kernel/input/vertex_order.h"
 #include "kernel/plan/blank_part.h"
 #include "kernel/plan/contour_checks.h"
-#include "kernel/plan/plan_synthesis.h"
 #include "kernel/plan/plan_environment.h"
 #include "kernel/plan/plan_file.h"
 #include "kernel/plan/plan_report.h"
+#include "kernel/plan/plan_synthesis.h"
 #include "kernel/plan/plan_tables.h"
 #include "kernel/plan/profile_operations.h"
 #include "kernel/plan/stage_technology_table.h"
@@ -61,7 +62,7 @@ static_assert(vz::kernel::input::kDrawingDirCapacity == kDirectionListSize, "one
 template <typename List>
 DirectionArray directionsOf(const List& list) {
   DirectionArray dirs{};
-  for (int i = 0; i < kDirectionListSize; ++i) dirs[static_cast<std::size_t>(i)] = list(i + 1);
+  for (int i = 0; i < kDirectionListSize; ++i) dirs[frame::toSize(i)] = list(i + 1);
   return dirs;
 }
 

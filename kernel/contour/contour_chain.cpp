@@ -117,7 +117,7 @@ void loadChain(std::int16_t Contour_ID, frame::Span<const std::int16_t> surfSeq_
   free.sID = 0;
   free.sContour_ID = Contour_ID;
   surfSeq.fill(free);
-  std::size_t listed = std::min(surfSeq_sID.size(), static_cast<std::size_t>(kChainCapacity));
+  std::size_t listed = std::min(surfSeq_sID.size(), frame::toSize(kChainCapacity));
   while (listed > 0 && surfSeq_sID[listed - 1] == 0) --listed;
   for (std::size_t i = 1; i <= listed; ++i) {
     surfItem r = free;

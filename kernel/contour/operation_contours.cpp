@@ -164,7 +164,7 @@ void writeOperation(std::int16_t oper, int contours, frame::KernelFile& ctr, fra
   for (int icont = 1; icont <= contours; ++icont) {
     int count = 0;
     ReadItemPartContourFile(frame::WorkDir + temporaryContourFileName(icont), oper,
-                            frame::Span<surfItem>(merged).subspan(static_cast<std::size_t>(total)), count);
+                            frame::Span<surfItem>(merged).subspan(frame::toSize(total)), count);
     total += count;
   }
   if (total == 0) return;

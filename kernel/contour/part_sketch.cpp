@@ -171,7 +171,7 @@ void buildContour(int icont, frame::Vector<std::int16_t>& ids) {
 // The surfaces of the direction lists that stand in no contour.
 void collectNotContourSurfaces() {
   std::vector<std::int16_t> inContours;
-  inContours.reserve(static_cast<std::size_t>(surfSeqDETAILSize));
+  inContours.reserve(frame::toSize(surfSeqDETAILSize));
   for (int i = 1; i <= surfSeqDETAILSize; ++i) inContours.push_back(surfSeqDETAIL(i).sID);
 
   for (auto& line : frame::AddListForERROUT) line.assign(frame::kAddListWidth, ' ');
@@ -191,7 +191,7 @@ void collectNotContourSurfaces() {
       }
       if (line < frame::kAddListLines - 1) {
         const std::string field = frame::editInteger(s, 4);
-        frame::AddListForERROUT[line].replace(static_cast<std::size_t>(column - 1), 4, field);
+        frame::AddListForERROUT[line].replace(frame::toSize(column - 1), 4, field);
       }
       column += 5;
       any = true;

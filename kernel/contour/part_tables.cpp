@@ -72,7 +72,7 @@ void contourListOutOfRange(const char* list, long pos, long first, long last) {
 
 std::size_t dirSlot(long d) {
   if (d < 1 || d > kDirSlotCount) contourListOutOfRange("направлений обработки", d, 1, kDirSlotCount);
-  return static_cast<std::size_t>(d - 1);
+  return frame::toSize(d - 1);
 }
 
 void clearContourTables() {

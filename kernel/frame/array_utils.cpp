@@ -1,5 +1,7 @@
 #include "kernel/frame/array_utils.h"
 
+#include "kernel/frame/int_indexed.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -111,8 +113,8 @@ void SortRowsByKey(std::span<const std::int16_t> source, std::span<const std::in
     output.clear();
     return;
   }
-  const std::size_t rows = static_cast<std::size_t>(n);
-  const std::size_t cols = m > 0 ? static_cast<std::size_t>(m) : 0;
+  const std::size_t rows = toSize(n);
+  const std::size_t cols = m > 0 ? toSize(m) : 0;
   // Keys and row numbers side by side, bubble-sorted so equal keys keep order.
   std::vector<std::int16_t> key(rows, 0);
   std::vector<std::int32_t> row(rows, 0);
@@ -137,8 +139,7 @@ void SortRowsByKey(std::span<const std::int16_t> source, std::span<const std::in
     const std::int32_t o = row[r];
     for (std::size_t c = 0; c < cols; ++c) {
       const std::int32_t pos = PackedIndex(o, static_cast<std::int32_t>(c + 1), n, mode);
-      const std::int16_t v =
-          pos > 0 && static_cast<std::size_t>(pos) <= source.size() ? source[static_cast<std::size_t>(pos) - 1] : 0;
+      const std::int16_t v = pos > 0 && toSize(pos) <= source.size() ? source[toSize(pos) - 1] : 0;
       output[r + rows * c] = v;
     }
   }

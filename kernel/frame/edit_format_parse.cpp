@@ -1,6 +1,7 @@
 // The parser of format texts: the item tree, with a Russian message naming the
 // fault and its position when the text cannot be read.
 #include "kernel/frame/edit_format_items.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <memory>
 
@@ -146,10 +147,10 @@ class Parser {
       // nH: the next n characters as they are.
       ++m_p;
       if (count <= 0) return failHere("перед H нужна длина");
-      if (m_p + static_cast<std::size_t>(count) > m_t.size()) return failHere("текст H короче заявленного");
+      if (m_p + toSize(count) > m_t.size()) return failHere("текст H короче заявленного");
       node.type = NType::Literal;
-      node.text = std::string(m_t.substr(m_p, static_cast<std::size_t>(count)));
-      m_p += static_cast<std::size_t>(count);
+      node.text = std::string(m_t.substr(m_p, toSize(count)));
+      m_p += toSize(count);
       group.children.push_back(std::move(node));
       return true;
     }

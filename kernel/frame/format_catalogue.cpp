@@ -1,6 +1,7 @@
 #include "kernel/frame/format_catalogue.h"
 
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/text_lib.h"
 
 #include <fstream>
@@ -79,7 +80,7 @@ std::int16_t LoadFOUTFormats(std::string_view path) {
       continue;
     }
     if (line.size() >= 6 && line[0] == 'F' && line[5] == '#') {
-      if (c.entries.size() >= static_cast<std::size_t>(kMaxFOUTFormats)) {
+      if (c.entries.size() >= toSize(kMaxFOUTFormats)) {
         ++errors;
         appendError(c.error, "max_FORMATS:" + editInteger(static_cast<std::int64_t>(c.entries.size()), 6));
         break;
@@ -88,7 +89,7 @@ std::int16_t LoadFOUTFormats(std::string_view path) {
       continue;
     }
     const std::string_view t = trimRight(line);
-    if (running + t.size() > static_cast<std::size_t>(kMaxFOUTTextLength)) {
+    if (running + t.size() > toSize(kMaxFOUTTextLength)) {
       ++errors;
       appendError(c.error, "max_ALL_FMT:" + editInteger(static_cast<std::int64_t>(running + t.size()), 11));
       break;
@@ -140,9 +141,8 @@ std::string FOUT(std::int32_t group, std::int32_t number) {
   const FormatEntry* e = findEntry(group, number);
   if (!e) return fallbackText(group, number);
   if (e->start < 1 || e->end < e->start) return {};
-  const std::size_t len =
-      std::min(static_cast<std::size_t>(e->end - e->start + 1), static_cast<std::size_t>(kMaxFOUTFormatLength));
-  return store().text.substr(static_cast<std::size_t>(e->start - 1), len);
+  const std::size_t len = std::min(toSize(e->end - e->start + 1), toSize(kMaxFOUTFormatLength));
+  return store().text.substr(toSize(e->start - 1), len);
 }
 
 namespace {

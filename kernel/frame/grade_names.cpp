@@ -74,7 +74,7 @@ std::string BienClassText(int cls, float value) {
   if (cls >= 0 && cls <= 2) {
     // "Класс " in code page 866.
     std::string text = "\x8A\xAB\xA0\xE1\xE1 ";
-    text += kPieces.substr(static_cast<std::size_t>(cls) * 5, 5);
+    text += kPieces.substr(toSize(cls) * 5, 5);
     return padTo(std::move(text), 12);
   }
   std::string v = fixed52(value);

@@ -105,8 +105,8 @@ void setCommandLine(int argc, const char* const* argv) {
 
 std::string GetArgText(int i, int width) {
   const auto& args = commandLine();
-  const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
-  if (i < 0 || static_cast<std::size_t>(i) >= args.size()) return std::string(w, ' ');
+  const std::size_t w = width > 0 ? toSize(width) : 0;
+  if (i < 0 || toSize(i) >= args.size()) return std::string(w, ' ');
   return fitWidth(args[i], w);
 }
 

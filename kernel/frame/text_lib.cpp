@@ -3,6 +3,7 @@
 #include "kernel/frame/array_utils.h"
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/free_format.h"
+#include "kernel/frame/int_indexed.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -191,7 +192,7 @@ std::string cp866ToUtf8(std::string_view s) { return iconvAll(s, "UTF-8", "CP866
 
 std::string Int2ArrToCommaList(std::span<const std::int16_t> values, int n) {
   std::string list;
-  const std::size_t count = n <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), values.size());
+  const std::size_t count = n <= 0 ? 0 : std::min<std::size_t>(toSize(n), values.size());
   for (std::size_t i = 0; i < count; ++i) {
     const std::string v(trimLeft(editInteger(values[i], 6)));
     const std::size_t add = v.size() + (list.empty() ? 0 : 1);

@@ -4,6 +4,7 @@
 #include "kernel/frame/errout.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/grade_names.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
@@ -73,7 +74,7 @@ class AddListDesignations {
     }
     if (m_row >= frame::kAddListLines - 1) return;
     std::string& row = frame::AddListForERROUT[m_row];
-    row.replace(static_cast<std::size_t>(m_column - 1), name.size(), name);
+    row.replace(frame::toSize(m_column - 1), name.size(), name);
     m_used = true;
     m_column += 5;
   }

@@ -172,7 +172,7 @@ int DecodNomFit(int system, std::string_view text, float& factor, float& nominal
   letterCode = letter;
   if (letter == 0) return holds(text, "*") ? DecodNom(text, factor, nominal) : 0;
   if (letter == -1) return DecodNom(text, factor, nominal);
-  const std::size_t p = static_cast<std::size_t>(position);
+  const std::size_t p = frame::toSize(position);
   const int nomOk = DecodNom(text.substr(0, p), factor, nominal);
   const int fit = DecodFitGrade(system, text.substr(p), letterCode, gradeCode);
   return (nomOk == 1 && fit != kFitGradeInvalid) ? 1 : 0;
@@ -239,7 +239,7 @@ int DecodFitGrade(int system, std::string_view text, int& letterCode, int& grade
   std::string_view rest = text;
   if (letter > 0) {
     letterCode = letter;
-    const std::size_t skip = static_cast<std::size_t>(position) + std::string_view(kFitLetters(letter).text).size();
+    const std::size_t skip = frame::toSize(position) + std::string_view(kFitLetters(letter).text).size();
     rest = text.substr(std::min(skip, text.size()));
   }
   std::string grade(frame::trimLeft(rest));

@@ -46,7 +46,7 @@ std::string dirListText(const char* head, const frame::Array<int, frame::kDirect
 std::vector<frame::ReadTarget> targetsOf(DrawingRecord& rec, int fields) {
   std::vector<frame::ReadTarget> t = {&rec.NR,    &rec.KR,    &rec.kind,      &rec.dir, &rec.designation,
                                       &rec.upper, &rec.lower, &rec.placement, &rec.aux, &rec.drawingRef};
-  t.resize(static_cast<std::size_t>(std::clamp(fields, 1, 10)));
+  t.resize(frame::toSize(std::clamp(fields, 1, 10)));
   return t;
 }
 

@@ -52,7 +52,7 @@ void setAddList(const std::vector<std::string>& lines) {
 void FindCycleFromEdge(frame::Span<const int> a, frame::Span<const int> b, int n, std::vector<int>& mark, int e,
                        int& result) {
   n = std::min<int>(n, static_cast<int>(std::min(a.size(), b.size())));
-  mark.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
+  mark.assign(frame::toSize(std::max(n, 0)), 0);
   result = 0;
   if (e < 1 || e > n) return;
   const frame::Span<int> marks(mark);

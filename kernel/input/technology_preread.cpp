@@ -3,6 +3,7 @@
 #include "kernel/frame/dispatch_state.h"
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/format_catalogue.h"
+#include "kernel/frame/int_indexed.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/decoders.h"
@@ -21,7 +22,7 @@ constexpr int kFieldColumn[14] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}
 std::vector<frame::ReadTarget> targetsOf(TechnologyRecord& r, int fields) {
   std::vector<frame::ReadTarget> t = {&r.RNOP, &r.BR,  &r.SBnom, &r.NR, &r.KR,      &r.DIR,     &r.SNom,
                                       &r.RBO,  &r.RHO, &r.CKT4,  &r.RZ, &r.Field12, &r.Field13, &r.DrawingName};
-  t.resize(static_cast<std::size_t>(fields));
+  t.resize(frame::toSize(fields));
   return t;
 }
 

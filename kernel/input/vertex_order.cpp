@@ -79,7 +79,7 @@ int rileftRoundLimit(int n) { return std::max(20, 4 * n); }
 
 void RILEFT(frame::Span<const int> start, frame::Span<const int> end, std::vector<int>& flags, int n) {
   n = clampCount(n, start, end);
-  flags.assign(static_cast<std::size_t>(n), 1);
+  flags.assign(frame::toSize(n), 1);
   const frame::Span<int> flag(flags);
   auto F = [&](int x) -> int& { return flag(x); };
   auto effEnd = [&](int x) { return F(x) == -1 ? at(start, x) : at(end, x); };

@@ -154,7 +154,7 @@ std::string GetCepEquationText(int J) {
     if (c == 0) continue;
     ++m;
     // The m-th member takes columns 10+5m .. 14+5m; the first overwrites " 0".
-    const std::size_t at = static_cast<std::size_t>(10 + 5 * m - 1);
+    const std::size_t at = frame::toSize(10 + 5 * m - 1);
     if (at + 5 > kWorkTextWidth) break;
     if (text.size() < at + 5) text.resize(at + 5, ' ');
     const char sign = (c < 0 && !runoutPass()) ? '-' : '+';

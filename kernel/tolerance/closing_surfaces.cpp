@@ -47,7 +47,7 @@ std::string ListUnlinkedSurfs(frame::Span<const int> sizedByDiameterOrRadius) {
   const int last = lastOfFirstOperation();
   // The end surfaces of the later operations.
   const frame::Span<const int> laterEnds =
-      last < t.NTTR ? techColumn(t.TK).subspan(static_cast<std::size_t>(last)) : frame::Span<const int>();
+      last < t.NTTR ? techColumn(t.TK).subspan(frame::toSize(last)) : frame::Span<const int>();
   std::vector<int> surfaces{k.KH(1)};
   for (int i = 1; i <= k.Ik; ++i) surfaces.push_back(k.KK(i));
   std::string result;

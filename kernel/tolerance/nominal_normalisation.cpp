@@ -88,7 +88,7 @@ bool deviationPass(int J, bool members, char firstCode) {
     const std::string cell = frame::formatLine("(A4,F9.3,'(',F9.3,')')",
                                                {frame::FmtValue::A(techDimName(i)), frame::FmtValue::R(nominalGiven(i)),
                                                 frame::FmtValue::R(std::fabs(t.KPR(i)) * v)});
-    row.replace(kFirstCellColumn + kCellWidth * static_cast<std::size_t>(cells), cell.size(), cell);
+    row.replace(kFirstCellColumn + kCellWidth * frame::toSize(cells), cell.size(), cell);
     if (++cells == kCellsPerRow) {
       sendAddRow(row);
       row.assign(frame::kAddListWidth, ' ');
