@@ -84,7 +84,7 @@ int Write_PLN_Array_To_PLN_File(const std::string& fileName) {
   if (!Rewrite_ServiceFile(out, fileName)) return -1;
   for (int i = 0; i < modelState().PLN_COUNT && i < PLN_MaxRows; ++i)
     out << Make_PLN_Row_Line(at(modelState().PLN_ARRAY, i)) << '\n';
-  out.close();
+  if (!Close_ServiceFile(out, fileName)) return -1;
   return modelState().PLN_COUNT;
 }
 

@@ -82,6 +82,19 @@ bool Append_ServiceFile(std::ofstream& file, const std::string& fileName, std::s
   return false;
 }
 
+bool Close_ServiceFile(std::ofstream& file, const std::string& fileName, std::string_view message) {
+  const bool written = file.is_open() && file.good() && file.flush().good();
+  file.close();
+  if (written && !file.fail()) return true;
+  showBox(message.empty() ? serviceShortWriteMessage() : std::string(message), fileName);
+  return false;
+}
+
+std::string serviceShortWriteMessage() {
+  return "Ошибка записи служебного файла системы: записанное не дошло до файла.\n"
+         "Проверьте свободное место на диске и права доступа (запись). Файл:";
+}
+
 bool Create_Empty_ServiceFile(const std::string& fileName, std::string_view message) {
   std::ofstream f;
   bool ok = openForWriting(f, fileName, std::ios::trunc);

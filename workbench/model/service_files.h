@@ -15,6 +15,11 @@ inline constexpr std::string_view SERVICE_FILE_CAPTION = "Критическая
 bool Reset_ServiceFile(std::ifstream& file, const std::string& fileName, std::string_view message = "");
 bool Rewrite_ServiceFile(std::ofstream& file, const std::string& fileName, std::string_view message = "");
 bool Append_ServiceFile(std::ofstream& file, const std::string& fileName, std::string_view message = "");
+/// Flushes and closes a file written through Rewrite_ServiceFile or
+/// Append_ServiceFile. False, after the critical box naming the file, when
+/// what was written did not reach it (a full disk, a failing device): a file
+/// left short must never pass for a written one.
+bool Close_ServiceFile(std::ofstream& file, const std::string& fileName, std::string_view message = "");
 bool Create_Empty_ServiceFile(const std::string& fileName, std::string_view message = "");
 /// True when the file was absent or is deleted.
 bool Delete_ServiceFile(const std::string& fileName);
@@ -22,5 +27,6 @@ bool Delete_ServiceFile(const std::string& fileName);
 /// The default texts of the boxes.
 std::string serviceReadErrorMessage(bool fileExists);
 std::string serviceWriteErrorMessage();
+std::string serviceShortWriteMessage();
 
 }  // namespace vz::model

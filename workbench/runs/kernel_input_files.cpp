@@ -167,7 +167,9 @@ int Write_KERNOD_TKR_File(const std::string& fileName, const std::vector<std::in
     }
     writeLine(out, b.line());
   }
-  out.close();
+  // A table that did not reach the disk whole must stop the preparation:
+  // the kernel would otherwise run on a short or empty file.
+  if (!Close_ServiceFile(out, fileName)) return KERNOD_FILE_ERROR;
   return 0;
 }
 
@@ -216,7 +218,9 @@ int Write_KERNOD_TTR_File(const std::string& fileName) {
     }
     writeLine(out, b.line());
   }
-  out.close();
+  // A table that did not reach the disk whole must stop the preparation:
+  // the kernel would otherwise run on a short or empty file.
+  if (!Close_ServiceFile(out, fileName)) return KERNOD_FILE_ERROR;
   return 0;
 }
 

@@ -23,7 +23,7 @@
 
 namespace vz::runs {
 
-inline constexpr int KERNOD_FILE_ERROR = -65535;  ///< the file cannot be created
+inline constexpr int KERNOD_FILE_ERROR = -65535;  ///< the file cannot be created or written whole
 inline constexpr int KERNOD_DIR_ERROR = -1;       ///< a drawing dimension joins two directions
 inline constexpr int KERNOD_WIDTH_ERROR = -2;     ///< a value does not fit its column (run refused)
 inline constexpr int GRID_CODE_BAD_ROOT = 12;

@@ -232,13 +232,20 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
 
   if (!loadPlanArray(*ini)) return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_TABLE);
   Close_VORz_IniFile(ini);
-  Write_Options_To_Ini_File(modelState().KERNEL_WORK_FILES[kwfOPT], modelState().vnvxOPTIONS);
-
-  const int tkr = Write_KERNOD_TKR_File(modelState().KERNEL_WORK_FILES[kwfTKR], runsState().TKR_DimRoots);
+  // Every input file of the kernel must reach the disk whole; one that did
+  // not fails the preparation, so that the kernel never runs on it.
+  const auto& files = modelState().KERNEL_WORK_FILES;
+  if (!Write_Options_To_Ini_File(files[kwfOPT], modelState().vnvxOPTIONS))
+    return fail(ini, "{ERR}WRITE KERNOD FILE ERROR: " + files[kwfOPT], KERNOD_FILE_ERROR);
+  const int tkr = Write_KERNOD_TKR_File(files[kwfTKR], runsState().TKR_DimRoots);
+  if (tkr == KERNOD_FILE_ERROR) return fail(ini, "{ERR}WRITE KERNOD FILE ERROR: " + files[kwfTKR], tkr);
   if (tkr != 0) return tkr;
-  const int ttr = Write_KERNOD_TTR_File(modelState().KERNEL_WORK_FILES[kwfTTR]);
-  Write_KERNOD_PLN_File(modelState().KERNEL_WORK_FILES[kwfPLN]);
-  return ttr;
+  const int ttr = Write_KERNOD_TTR_File(files[kwfTTR]);
+  if (ttr == KERNOD_FILE_ERROR) return fail(ini, "{ERR}WRITE KERNOD FILE ERROR: " + files[kwfTTR], ttr);
+  if (ttr != 0) return ttr;
+  if (Write_KERNOD_PLN_File(files[kwfPLN]) < 0)
+    return fail(ini, "{ERR}WRITE KERNOD FILE ERROR: " + files[kwfPLN], KERNOD_FILE_ERROR);
+  return PREP_OK;
 }
 
 std::string ReplaceModelErrCode(std::string sErr) {

@@ -70,5 +70,7 @@ TEST(StagePlanFile, InvalidCellsCountedAndUnwritableFile) {
   EXPECT_EQ(Load_GPLN_Grid_To_PLN_Array(grid), 2);
   EXPECT_FLOAT_EQ(modelState().PLN_ARRAY[0].Stages[0].Zmin, -10000.0f);
   EXPECT_EQ(Write_PLN_Array_To_PLN_File("/nonexistent-dir/x.PLN"), -1);
+  // A file that takes the open but not the bytes is no written plan either.
+  EXPECT_EQ(Write_PLN_Array_To_PLN_File("/dev/full"), -1);
   clearAllCellChecks();
 }

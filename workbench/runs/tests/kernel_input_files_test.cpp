@@ -187,3 +187,27 @@ TEST_F(KernelFiles, UnknownRootMarked) {
   EXPECT_EQ(readBytes(file("r.TKR")), "      99??? -11111\n");
   EXPECT_EQ(checkCode(GRID_SURF, 1, 1), 12);
 }
+
+// What did not reach the file is a failure, not a written table: a device
+// that is always full takes the open and refuses the bytes.
+TEST_F(KernelFiles, TablesThatDoNotReachTheFileAreFailures) {
+  modelState().TKR_Dims_Model.push_back(dim(3, 12, "50", 1));
+  auto t = dim(3, 12, "50", 1);
+  t.NOP = 10;
+  t.IT = "12";
+  t.ZMIN = "0.3";
+  t.BIENBASE = 0;
+  modelState().TTR_Dims_Model.push_back(t);
+  {
+    vz::os::LogCapture log;
+    EXPECT_EQ(Write_KERNOD_TKR_File("/dev/full", {3}), KERNOD_FILE_ERROR);
+    EXPECT_TRUE(log.contains("записанное не дошло до файла"));
+    EXPECT_TRUE(log.contains("/dev/full"));
+  }
+  {
+    vz::os::LogCapture log;
+    EXPECT_EQ(Write_KERNOD_TTR_File("/dev/full"), KERNOD_FILE_ERROR);
+    EXPECT_TRUE(log.contains("записанное не дошло до файла"));
+  }
+  EXPECT_EQ(Write_KERNOD_TKR_File(file("VORTENA.TKR"), {3}), 0) << "a writable file still takes the table";
+}

@@ -286,3 +286,18 @@ TEST(DrawingTreeSort, ReversedNominalsAndDirections) {
   Clear_Kernod_Model();
   clearAllCellChecks();
 }
+
+// A kernel input file that does not reach the disk whole (here a device that
+// is always full) fails the preparation with a line naming it: the kernel
+// must never run on an empty table that was reported as written.
+TEST_F(Preparation, AFileThatIsNotWrittenWholeFailsThePreparation) {
+  for (const int entry : {kwfOPT, kwfTKR, kwfTTR, kwfPLN}) {
+    SCOPED_TRACE(entry);
+    const std::string file = project("project.VORz");
+    modelState().KERNEL_WORK_FILES[entry] = "/dev/full";
+    vz::os::LogCapture log;
+    EXPECT_NE(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), 0);
+    EXPECT_TRUE(log.contains("{ERR}WRITE KERNOD FILE ERROR: /dev/full"));
+    fs::remove(file);
+  }
+}
