@@ -80,7 +80,9 @@ std::string SEQ_UNLOAD(const std::string& val, char n) {
 std::string frm_PREPROC_LOAD_to_frmOPTION(const std::string& val, const std::string& CmpName) {
   if (isContourSeq(CmpName)) return detail::SEQ_LOAD(val, CmpName.back());
   if (CmpName == "NOMDIR") return std::to_string(GetIntFromStr(val, 0) + 1);
-  if (CmpName == "ISO_OCT") return val == "1" ? "0" : "1";
+  // The kernel takes every tolerance system other than 2 as ISO (the table's
+  // default "0" included), so the window shows ISO for them as well.
+  if (CmpName == "ISO_OCT") return GetIntFromStr(val, 1) == 2 ? "1" : "0";
   if (isCp866Text(CmpName)) return vz::os::cp866ToUtf8(val);
   return val;
 }

@@ -192,7 +192,7 @@ std::vector<std::int32_t> groupEntries(std::string_view section, const std::stri
   return r;
 }
 
-void loadControl(TOptionsControl& c, const TvnvxOPTION& o) {
+bool loadControl(TOptionsControl& c, const TvnvxOPTION& o) {
   const std::string cls = c.ClassName();
   const std::string name = c.Name();
   const std::string& v = o.Value;
@@ -225,7 +225,9 @@ void loadControl(TOptionsControl& c, const TvnvxOPTION& o) {
       if (i >= 0 && i < n) c.SetItemChecked(i, true);
   } else {
     vz::os::ShowMessage_and_LOG("ERROR Load_Project_Options_To_GUI_Form: " + cls);
+    return false;
   }
+  return true;
 }
 
 bool unloadControl(const TOptionsControl& c, TvnvxOPTION& o) {
@@ -255,6 +257,8 @@ bool unloadControl(const TOptionsControl& c, TvnvxOPTION& o) {
   }
   return true;
 }
+
+std::string loadedKey(std::string_view section, const std::string& name) { return std::string(section) + "/" + name; }
 
 }  // namespace
 
@@ -426,6 +430,7 @@ bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table)
 // ---- binding --------------------------------------------------------------------------------
 
 void Load_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Form, const TvnvxOPTIONS& Table) {
+  std::vector<std::pair<TOptionsControl*, std::int32_t>> loaded;
   for (TOptionsControl* c : Form.Components) {
     if (!c || !classIsBindable(c->ClassName())) continue;
     const std::string name = c->Name();
@@ -440,7 +445,16 @@ void Load_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Fo
     }
     const std::int32_t i = Get_Option_Index(Section, name, Table);
     if (i < 0) continue;
-    loadControl(*c, at(Table, i));
+    Form.Loaded.erase(loadedKey(Section, name));
+    if (loadControl(*c, at(Table, i))) loaded.emplace_back(c, i);
+  }
+  // What each control gives back untouched, taken once every control of the
+  // section holds its value: a contour sequence gives back its edit together
+  // with its check box, copies and angle.
+  for (const auto& [c, i] : loaded) {
+    TvnvxOPTION untouched = at(Table, i);
+    if (unloadControl(*c, untouched))
+      Form.Loaded[loadedKey(Section, c->Name())] = {at(Table, i).Value, untouched.Value};
   }
 }
 
@@ -459,7 +473,11 @@ void UnLoad_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& 
     }
     const std::int32_t i = Get_Option_Index(Section, name, Table);
     if (i < 0) continue;
-    unloadControl(*c, at(Table, i));
+    TvnvxOPTION& o = at(Table, i);
+    TvnvxOPTION given = o;
+    if (!unloadControl(*c, given)) continue;
+    const auto it = Form.Loaded.find(loadedKey(Section, name));
+    o.Value = it != Form.Loaded.end() && it->second.Untouched == given.Value ? it->second.Stored : given.Value;
   }
 }
 

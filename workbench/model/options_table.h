@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -243,15 +244,34 @@ class TOptionsControl {
   virtual void SetItemChecked(int, bool) {}
 };
 
-/// A form: the controls it owns, in component order.
+/// What a bound control was given by the last load: the stored value and
+/// the value the control gives back while nobody has touched it. A value
+/// that no control can show exactly (a tolerance system the kernel reads as
+/// ISO, a base the spin edit cannot reach, "0.50" shown as 0.5, a contour
+/// sequence without its copies and angle) would otherwise be rewritten by
+/// merely opening and closing the window.
+struct TOptionsLoadedValue {
+  std::string Stored;
+  std::string Untouched;
+  bool operator==(const TOptionsLoadedValue&) const = default;
+};
+
+/// A form: the controls it owns, in component order, and what the binding
+/// loaded into them (by section and component name).
 struct TOptionsForm {
   std::vector<TOptionsControl*> Components;
+  std::map<std::string, TOptionsLoadedValue> Loaded = {};
 };
 
 /// Replaceable routines (value, component name) -> value; none at start.
 using TOptionsHook = os::Hook<std::string(const std::string& value, const std::string& componentName)>;
 
+/// The section's values into the form's controls; remembers, per control,
+/// the value it was loaded from and what it gives back untouched.
 void Load_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Form, const TvnvxOPTIONS& Table);
+/// The controls' values into the section. A control that still gives back
+/// what it gave right after the last load writes the value it was loaded
+/// from, so that a look at the window changes no stored value.
 void UnLoad_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Form, TvnvxOPTIONS& Table);
 void Set_Options_GUI_Form(TOptionsForm* Form);
 TOptionsForm* Get_Options_GUI_Form();

@@ -94,12 +94,16 @@ TEST_F(OptionsWindow, ContourSequencesSplitIntoTheirControlsAndBack) {
   EXPECT_EQ(c("ed_SEQ3_ANG").text, "45");
   EXPECT_EQ(c("CONTOUR_SEQ4").text, "");
 
+  // Untouched, every sequence keeps its stored text: the unload rule would
+  // give "7,8@ 45", "@ " and "** @ " for the sequences 3, 1 and 4.
   unload();
   EXPECT_EQ(get("CONTOUR_SEQ2"), "**3,4,5@2 90");
   EXPECT_EQ(get("CONTOUR_SEQ0"), "1,2,3");
-  EXPECT_EQ(get("CONTOUR_SEQ3"), "7,8@ 45");
+  EXPECT_EQ(get("CONTOUR_SEQ3"), "7,8@45");
+  EXPECT_EQ(get("CONTOUR_SEQ1"), "");
+  EXPECT_EQ(get("CONTOUR_SEQ4"), "**");
 
-  // An empty, cleared sequence 0 stores the off mark; a ticked sequence 3
+  // An emptied, cleared sequence 0 stores the off mark; a ticked sequence 3
   // with empty copies and angle stores "@ ".
   c("CONTOUR_SEQ0").text = "";
   c("cb_CONTOUR_SEQ0").text = "0";
@@ -109,6 +113,24 @@ TEST_F(OptionsWindow, ContourSequencesSplitIntoTheirControlsAndBack) {
   unload();
   EXPECT_EQ(get("CONTOUR_SEQ0"), "**");
   EXPECT_EQ(get("CONTOUR_SEQ3"), "5,6@ ");
+  // A change in the copies alone is a change of the sequence.
+  c("ed_SEQ2_NUMCOPY").text = "3";
+  unload();
+  EXPECT_EQ(get("CONTOUR_SEQ2"), "**3,4,5@3 90");
+}
+
+TEST_F(OptionsWindow, UnloadRuleOfTheSequencesAsItStands) {
+  // The rule itself, applied to what the user typed.
+  c("cb_CONTOUR_SEQ0").text = "0";
+  EXPECT_EQ(detail::SEQ_UNLOAD("", '0'), "**");
+  c("cb_CONTOUR_SEQ3").text = "1";
+  c("ed_SEQ3_NUMCOPY").text = "";
+  c("ed_SEQ3_ANG").text = "";
+  EXPECT_EQ(detail::SEQ_UNLOAD("5,6", '3'), "5,6@ ");
+  c("cb_CONTOUR_SEQ2").text = "0";
+  c("ed_SEQ2_NUMCOPY").text = "2";
+  c("ed_SEQ2_ANG").text = "90";
+  EXPECT_EQ(detail::SEQ_UNLOAD("3,4,5", '2'), "**3,4,5@2 90");
 }
 
 TEST_F(OptionsWindow, DirectionToleranceSystemAndTextsConvertOnTheirWay) {
@@ -118,18 +140,40 @@ TEST_F(OptionsWindow, DirectionToleranceSystemAndTextsConvertOnTheirWay) {
   set("WORKSHOP", vz::os::utf8ToCp866("Цех 5"));
   roundTrip();
   EXPECT_EQ(c("NOMDIR").text, "0") << "item 0 is \"Все\"";
-  EXPECT_EQ(c("ISO_OCT").text, "1") << "the table default shows OCT";
+  EXPECT_EQ(c("ISO_OCT").text, "0") << "the table default is ISO, as the kernel reads it";
   EXPECT_EQ(c("WORKSHOP").text, "Цех 5");
+  unload();
+  EXPECT_EQ(get("ISO_OCT"), "0") << "untouched, the stored value stays";
   c("NOMDIR").text = "4";  // the item captioned "3"
   unload();
   EXPECT_EQ(get("NOMDIR"), "3");
-  EXPECT_EQ(get("ISO_OCT"), "2");
+  EXPECT_EQ(get("ISO_OCT"), "0");
   EXPECT_EQ(get("WORKSHOP"), vz::os::utf8ToCp866("Цех 5"));
-  set("ISO_OCT", "1");
-  roundTrip();
-  EXPECT_EQ(c("ISO_OCT").text, "0") << "stored 1 shows ISO";
+  c("ISO_OCT").text = "1";  // OCT chosen
   unload();
-  EXPECT_EQ(get("ISO_OCT"), "1");
+  EXPECT_EQ(get("ISO_OCT"), "2");
+  c("ISO_OCT").text = "0";  // and ISO again: what was loaded
+  unload();
+  EXPECT_EQ(get("ISO_OCT"), "0");
+}
+
+TEST_F(OptionsWindow, ToleranceSystemShowsWhatTheKernelReads) {
+  // The kernel takes every value other than 1 and 2 as 1 (ISO).
+  struct Case {
+    const char* stored;
+    const char* shown;  // item index: 0 ISO, 1 OCT
+  };
+  const Case cases[] = {{"1", "0"}, {"2", "1"}, {"0", "0"}, {"3", "0"}, {"", "0"}, {"x", "0"}, {"-2", "0"}};
+  for (const Case& k : cases) {
+    EXPECT_EQ(frm_PREPROC_LOAD_to_frmOPTION(k.stored, "ISO_OCT"), k.shown) << k.stored;
+    set("ISO_OCT", k.stored);
+    roundTrip();
+    EXPECT_EQ(c("ISO_OCT").text, k.shown) << k.stored;
+    unload();
+    EXPECT_EQ(get("ISO_OCT"), k.stored) << "untouched: " << k.stored;
+  }
+  EXPECT_EQ(frm_PREPROC_UNLOAD_form_frmOPTION("0", "ISO_OCT"), "1");
+  EXPECT_EQ(frm_PREPROC_UNLOAD_form_frmOPTION("1", "ISO_OCT"), "2");
 }
 
 TEST(OptionsWindowRules, SurfaceListKeyFilterAndEnabling) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -288,12 +289,56 @@ TEST_F(OptionsTableTest, ControlsTakeAndGiveValuesByTheirClass) {
   Load_Project_Options_To_GUI_Form("NOVARIL-TM", form, t);  // other section: nothing bound
   UnLoad_Project_Options_To_GUI_Form("OPTIONS", form, t);
   EXPECT_EQ(t[modelState().OPT_IND_PRINDAN].Value, "");
-  EXPECT_EQ(t[modelState().OPT_IND_OPTFL].Value, "3,6");
+  // Untouched, the check group writes back what it was loaded from, though
+  // it shows the default ticks for an empty value.
+  EXPECT_EQ(t[modelState().OPT_IND_OPTFL].Value, "");
   EXPECT_EQ(t[modelState().OPT_IND_BIENBASELIST].Value, "a+_EOL_+b");
   EXPECT_EQ(t[modelState().OPT_IND_BIEN_DET_VALUE].Value, "2");
   EXPECT_EQ(t[modelState().OPT_IND_PRINWARN].Value, "0");
   EXPECT_EQ(t[modelState().OPT_IND_LGAUSS].Value, "7");
   EXPECT_EQ(t[modelState().OPT_IND_ZKPR].Value, "1.0");
+  optfl.SetItemChecked(0, true);
+  UnLoad_Project_Options_To_GUI_Form("OPTIONS", form, t);
+  EXPECT_EQ(t[modelState().OPT_IND_OPTFL].Value, "0,3,6");
+}
+
+TEST_F(OptionsTableTest, UntouchedControlsKeepTheStoredValues) {
+  // Values no control shows exactly: each comes back byte for byte while its
+  // control is left alone, and a changed control writes what it shows.
+  Init_Options_At_Program_Start();
+  TvnvxOPTIONS& t = modelState().vnvxOPTIONS;
+  Reset_Options_To_Defaults(t);
+  struct Case {
+    const char* key;
+    const char* cls;
+    const char* stored;
+    const char* changedTo;  // the control's text after the user's change
+    const char* written;    // what the changed control writes
+  };
+  const Case cases[] = {
+      {"POGR", "TFloatSpinEdit", "0.50", "0.6", "0.6"}, {"BIEN_DET_BASE", "TSpinEdit", "-777", "3", "3"},
+      {"PRINDAN", "TCheckBox", "2", "0", "0"},          {"LGAUSS", "TSpinEdit", "", "4", "4"},
+      {"PRINPARAMS", "TRadioButton", "5", "0", "0"},
+  };
+  std::vector<std::unique_ptr<FakeControl>> controls;
+  TOptionsForm form;
+  for (const Case& k : cases) {
+    controls.push_back(std::make_unique<FakeControl>(k.key, k.cls));
+    form.Components.push_back(controls.back().get());
+    t[static_cast<std::size_t>(Get_Option_Index("OPTIONS", k.key, t))].Value = k.stored;
+  }
+  Load_Project_Options_To_GUI_Form("OPTIONS", form, t);
+  UnLoad_Project_Options_To_GUI_Form("OPTIONS", form, t);
+  for (const Case& k : cases) EXPECT_EQ(value(t, "OPTIONS", k.key), k.stored) << k.key;
+  for (std::size_t i = 0; i < std::size(cases); ++i) controls[i]->SetText(cases[i].changedTo);
+  UnLoad_Project_Options_To_GUI_Form("OPTIONS", form, t);
+  for (const Case& k : cases) EXPECT_EQ(value(t, "OPTIONS", k.key), k.written) << k.key;
+  // A new load takes the new values as the untouched ones.
+  Load_Project_Options_To_GUI_Form("OPTIONS", form, t);
+  t[static_cast<std::size_t>(Get_Option_Index("OPTIONS", "POGR", t))].Value = "0.70";
+  Load_Project_Options_To_GUI_Form("OPTIONS", form, t);
+  UnLoad_Project_Options_To_GUI_Form("OPTIONS", form, t);
+  EXPECT_EQ(value(t, "OPTIONS", "POGR"), "0.70");
 }
 
 TEST_F(OptionsTableTest, MemoTextsPassThroughCodePage866) {

@@ -114,7 +114,7 @@ Tfrm_all_Options::Tfrm_all_Options(QWidget* parent) : QDialog(parent) {
   pcOPTONS_and_NOVARIL_TM->setTabPosition(QTabWidget::South);
   pcOPTONS_and_NOVARIL_TM->addTab(buildVortenaPage(), " VORTENA ");
   pcOPTONS_and_NOVARIL_TM->addTab(buildNovarilPage(), " Новарил ТМ ");
-  pcOPTONS_and_NOVARIL_TM->addTab(buildSystemPage(), "");
+  pcOPTONS_and_NOVARIL_TM->addTab(buildSystemPage(), " Оптимизация ");
   lay->addWidget(pcOPTONS_and_NOVARIL_TM);
   frm_optimization_flags = new Tfrm_optimization_flags(this);
   frm_image_optimization = new Tfrm_image_optimization(this);

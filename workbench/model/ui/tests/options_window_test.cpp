@@ -95,7 +95,7 @@ TEST_F(OptionsWindow, ValuesGoThroughTheWidgetsAndBack) {
   EXPECT_FALSE(w<QCheckBox>("cb_CONTOUR_SEQ0")->isChecked());
   ASSERT_NE(radio("NOMDIR"), nullptr);
   EXPECT_EQ(radio("NOMDIR")->group()->checkedButton()->text(), "Все");
-  EXPECT_EQ(radio("ISO_OCT")->group()->checkedButton()->text(), "OCT");
+  EXPECT_EQ(radio("ISO_OCT")->group()->checkedButton()->text(), "ISO") << "the kernel reads 0 as ISO";
   EXPECT_EQ(w<QLineEdit>("WORKSHOP")->text(), "Цех 5");
   auto* optfl = dynamic_cast<TCheckGroupBox*>(window->control("OPTFL"));
   ASSERT_NE(optfl, nullptr);
@@ -103,13 +103,13 @@ TEST_F(OptionsWindow, ValuesGoThroughTheWidgetsAndBack) {
   w<QTextEdit>("NOTES")->setPlainText("первая\nвторая");
 
   // Unchanged controls store what they were given (the switched-off marks,
-  // the tolerance system in its stored numbering, the texts in 866).
+  // the empty sequence, the tolerance system as stored, the texts in 866).
   window->unloadToTable();
   EXPECT_EQ(value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ2"), "**3,4,5@2 90");
-  EXPECT_EQ(value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ0"), "**");
+  EXPECT_EQ(value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ0"), "");
   EXPECT_EQ(value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ3"), "7,8@ ");
   EXPECT_EQ(value(OPT_SECTION_OPTIONS, "NOMDIR"), "-1");
-  EXPECT_EQ(value(OPT_SECTION_OPTIONS, "ISO_OCT"), "2");
+  EXPECT_EQ(value(OPT_SECTION_OPTIONS, "ISO_OCT"), "0");
   EXPECT_EQ(value(OPT_SECTION_OPTIONS, "WORKSHOP"), vz::os::utf8ToCp866("Цех 5"));
   EXPECT_EQ(value(OPT_SECTION_OPTIONS, "OPTFL"), "3,6");
   EXPECT_EQ(value(OPT_SECTION_OPTIONS, "ZKPR"), "1.2");
@@ -118,9 +118,45 @@ TEST_F(OptionsWindow, ValuesGoThroughTheWidgetsAndBack) {
   // The user's choices.
   radio("NOMDIR")->group()->button(4)->click();  // the item captioned "3"
   w<QCheckBox>("cb_CONTOUR_SEQ2")->setChecked(true);
+  radio("ISO_OCT")->group()->button(1)->click();
+  w<QCheckBox>("cb_CONTOUR_SEQ0")->setChecked(true);
   window->unloadToTable();
   EXPECT_EQ(value(OPT_SECTION_OPTIONS, "NOMDIR"), "3");
   EXPECT_EQ(value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ2"), "3,4,5@2 90");
+  EXPECT_EQ(value(OPT_SECTION_OPTIONS, "ISO_OCT"), "2");
+  EXPECT_EQ(value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ0"), "");
+  w<QCheckBox>("cb_CONTOUR_SEQ0")->setChecked(false);
+  w<QLineEdit>("CONTOUR_SEQ0")->setText("1,2");
+  window->unloadToTable();
+  EXPECT_EQ(value(OPT_SECTION_NOVARIL, "CONTOUR_SEQ0"), "**1,2");
+}
+
+TEST_F(OptionsWindow, ShownAndClosedWithEscapeTheWindowChangesNoStoredValue) {
+  // Values as the template and the examples store them, several of which no
+  // control can show exactly: the tolerance system 0, a runout base the spin
+  // edit cannot reach, reals with trailing zeros, switches other than 0 and
+  // 1, contour sequences without copies and angle.
+  const std::pair<const char*, const char*> options[] = {
+      {"ISO_OCT", "0"},       {"BIEN_DET_BASE", "-777"}, {"BIEN_ZAG_BASE", "-777"},
+      {"POGR", "0.50"},       {"ZKPR", "1.00"},          {"PRINCONTR", "2"},
+      {"NOMFORMATSIZE", "0"}, {"LGAUSS", "9"},           {"FREEDOP", "12"},
+      {"OPTFL", ""},          {"NOTPRINWARNLEVEL", ""},  {"BIEN_DET_VALUE", "0.25"},
+      {"WORKSHOP", ""}};
+  const std::pair<const char*, const char*> novaril[] = {
+      {"CONTOUR_SEQ0", ""},    {"CONTOUR_SEQ1", "1,2,3,4"}, {"CONTOUR_SEQ2", "**5,6"},
+      {"CONTOUR_SEQ3", "**"},  {"DIM_TXT", "1.00"},         {"DIM_LAY", "3"},
+      {"PLAN_USETTRZAG", "1"}, {"NOTES", "Notes"},          {"GRCHEMEDECVALUE", "0"}};
+  for (const auto& [k, v] : options) value(OPT_SECTION_OPTIONS, k) = v;
+  for (const auto& [k, v] : novaril) value(OPT_SECTION_NOVARIL, k) = v;
+  const TvnvxOPTIONS before = modelState().vnvxOPTIONS;
+  load();
+  window->show();
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  const TvnvxOPTIONS& after = modelState().vnvxOPTIONS;
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(after[i].Value, before[i].Value) << before[i].Section.str() << "/" << before[i].Key.str();
 }
 
 TEST_F(OptionsWindow, SurfaceListMemosTakeOnlyDigitsAndSeparators) {
@@ -195,6 +231,9 @@ TEST_F(OptionsWindow, CalcModeButtonRunsTheInstalledHandlerAndPagesGrab) {
   EXPECT_EQ(calls, 1);
   load();
   window->show();
+  const char* captions[] = {" VORTENA ", " Новарил ТМ ", " Оптимизация "};
+  ASSERT_EQ(window->pcOPTONS_and_NOVARIL_TM->count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(window->pcOPTONS_and_NOVARIL_TM->tabText(i), captions[i]);
   const char* files[] = {"options_vortena.png", "options_novaril.png", "options_system.png"};
   for (int i = 0; i < 3; ++i) {
     window->pcOPTONS_and_NOVARIL_TM->setCurrentIndex(i);
