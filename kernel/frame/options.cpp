@@ -274,16 +274,25 @@ void readContourSequences(const SectionReader& r) {
   }
 }
 
-// (j) The command key.
-void settleCommand() {
+// (j) The command key. `contourMakeAsRead` is CONTOUR_MAKE as the file gives
+// it, before rule (i) replaced it by the number of kept sequences.
+void settleCommand(int contourMakeAsRead) {
   KernelOptions& o = Opt;
   if (IsInSet(CommandCode, std::span<const std::int16_t>(kCommandCodes), static_cast<int>(kCommandCodes.size())) == 0 &&
       CommandCode != -1) {
     ERROUT("EOPT", {ErrC(1, LastIniPath()), ErrC(2, kCommandKey), ErrI(3, CommandCode)});
   }
   CommandCodeAsRead = CommandCode;
-  if ((CommandCode == 1 || CommandCode == 2) && o.CONTOUR_MAKE == 0)
-    ERROUT("GR90", {ErrI(1, o.CONTOUR_MAKE), ErrI(2, CommandCode)});
+  if ((CommandCode == 1 || CommandCode == 2) && o.CONTOUR_MAKE == 0) {
+    // Contours asked for but none kept: rule (i) has turned CONTOUR_MAKE to
+    // 0, which would name the switch as the cause. Say what is missing and
+    // give the switch as the file holds it.
+    if (contourMakeAsRead != 0)
+      printS(utf8To866(" Контуры включены (CONTOUR_MAKE=") + std::to_string(contourMakeAsRead) +
+             utf8To866("), но не задана ни одна последовательность контуров: CONTOUR_SEQ0..CONTOUR_SEQ") +
+             std::to_string(kContourSeqCount - 1) + utf8To866(" пусты или отключены (\"**\")."));
+    ERROUT("GR90", {ErrI(1, contourMakeAsRead), ErrI(2, CommandCode)});
+  }
   if ((CommandCode == 3 || CommandCode == 4) && o.PRINBIEN == 1) {
     ERROUT("WP00");
     o.PRINBIEN = 0;
@@ -307,6 +316,7 @@ void readNovarilSection() {
   KernelOptions& o = Opt;
   o.NOVARILMODE = r.integer("NOVARILMODE", o.NOVARILMODE);
   o.CONTOUR_MAKE = r.integer("CONTOUR_MAKE", o.CONTOUR_MAKE);
+  const int contourMakeAsRead = o.CONTOUR_MAKE;
   o.CONTOURASLIST = r.integer("CONTOURASLIST", o.CONTOURASLIST);
   readContourSequences(r);
   o.DIM_MAKE = r.integer("DIM_MAKE", o.DIM_MAKE);
@@ -323,7 +333,7 @@ void readNovarilSection() {
   o.DIM_DIST = 33.0f * o.DIM_TXT * (1.0f + o.DIM_DIST) / 10.0f;
   o.DIM_LAY = r.integer("DIM_LAY", o.DIM_LAY);
   CommandCode = r.integer(kCommandKey, CommandCode);
-  settleCommand();
+  settleCommand(contourMakeAsRead);
   o.dSHERR = r.text("dSHERR", kLongTextWidth, o.dSHERR);
   o.zSHERR = r.text("zSHERR", kLongTextWidth, o.zSHERR);
   o.PLAN_DIFFPROF = r.text("PLAN_DIFFPROF", kLongTextWidth, o.PLAN_DIFFPROF);

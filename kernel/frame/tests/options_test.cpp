@@ -237,6 +237,43 @@ TEST_F(OptionsTest, CommandKey) {
   EXPECT_EQ(CommandCode, 1);
 }
 
+TEST_F(OptionsTest, ContoursAskedForWithoutASequenceSayWhatIsMissing) {
+  // Rule (i) turns CONTOUR_MAKE=1 into 0 when no sequence is kept; the stop
+  // then says that no sequence was given and shows the switch as the file
+  // holds it, not the 0 that would name the switch as the cause.
+  const std::string missing = utf8To866(
+      " Контуры включены (CONTOUR_MAKE=1), но не задана ни одна последовательность контуров: "
+      "CONTOUR_SEQ0..CONTOUR_SEQ9 пусты или отключены (\"**\").");
+  struct Case {
+    const char* novaril;
+    bool sayMissing;
+    const char* gr90;  // the message's values as the report shows them
+  };
+  const Case cases[] = {
+      {"CONTOUR_MAKE=1\nNOVARIL-TM_cmd=2\n", true, "контуры не заданы (CONTOUR_MAKE=1, команда 2)."},
+      {"CONTOUR_MAKE=1\nCONTOUR_SEQ0=**\nCONTOUR_SEQ1=**1,2,3@ \nCONTOUR_SEQ2=@ \nNOVARIL-TM_cmd=1\n", true,
+       "контуры не заданы (CONTOUR_MAKE=1, команда 1)."},
+      {"CONTOUR_MAKE=0\nCONTOUR_SEQ0=1,2,3\nNOVARIL-TM_cmd=2\n", false,
+       "контуры не заданы (CONTOUR_MAKE=0, команда 2)."},
+  };
+  for (const Case& k : cases) {
+    writeRaw("[OPTIONS]\n[NOVARIL-TM]\n" + std::string(k.novaril));
+    log.clear();
+    closeErroutFiles();
+    clearErroutState();
+    // The shipped texts, for the values the message shows.
+    SetERROUTFile(std::string(VZ_SOURCE_DIR) + "/EXT", "ERRORS13.CNT");
+    EXPECT_THROW(readProjectOptionsFrom(workDir_), KernelStop) << k.novaril;
+    EXPECT_TRUE(logHasMessage("GR90")) << k.novaril;
+    EXPECT_EQ(logHas(missing), k.sayMissing) << k.novaril;
+    EXPECT_TRUE(logHas(utf8To866(k.gr90))) << k.novaril;
+  }
+  read("", "CONTOUR_MAKE=1\nCONTOUR_SEQ3=1,2,3\nNOVARIL-TM_cmd=2\n");
+  EXPECT_FALSE(logHasMessage("GR90"));
+  EXPECT_FALSE(logHas(missing));
+  EXPECT_EQ(Opt.CONTOUR_MAKE, 1);
+}
+
 TEST_F(OptionsTest, DimensionSketchValues) {
   read("", "DIM_TXT=1\nDIM_DIST=0\nDIM_MAKE=1\nDIM_DATA=1\n");
   EXPECT_FLOAT_EQ(Opt.DIM_TXT, 1.7f);
