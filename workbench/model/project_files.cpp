@@ -2,7 +2,9 @@
 
 #include "workbench/model/model_state.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/model/work_folder_lock.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -277,6 +279,13 @@ bool Delete_Files_By_Mask(const std::string& Dir, const std::string& Mask) {
 }
 
 void Clear_VORz_TMP_WorkFiles() {
+  // The files of a run that another process is making right now are not
+  // leftovers: they stay until that run has ended.
+  const std::string& work = modelState().CURRENT_VORz_Files.WorkDir;
+  if (!work.empty() && workFolderLockedByOther(work)) {
+    os::logLine("{ERR} Clear_VORz_TMP_WorkFiles: рабочая папка занята другим расчетом, ее файлы не удалены: " + work);
+    return;
+  }
   static constexpr int order[] = {0, 1, 2, 3, 4, 11, 12, 13, 14, 5, 6, 7, 8, 9, 16, 15};
   for (int i : order) removeQuietly(modelState().KERNEL_WORK_FILES[i]);
   const std::string& gv = modelState().KERNEL_WORK_FILES[kwfGV];

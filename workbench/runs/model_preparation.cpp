@@ -10,6 +10,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/model/work_folder_lock.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/kernel_input_files.h"
@@ -204,6 +205,13 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec))
     return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT);
+  // The kernel's input goes into the work folder: no other run may be
+  // writing there meanwhile (the lock is kept through the kernel's run).
+  std::string busy;
+  if (!acquireWorkFolderLock(modelState().CURRENT_VORz_Files.WorkDir, workFolderLockWaitMs(), &busy)) {
+    os::ShowMessage_and_LOG("{ERR} " + busy);
+    return fail(ini, "{ERR}WORK FOLDER BUSY: " + modelState().CURRENT_VORz_Files.WorkDir, PREP_FOLDER_BUSY);
+  }
   ini = Open_VORz_IniFile_For_Read(fileName);
   if (!ini) return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT);
 

@@ -34,7 +34,8 @@ inline constexpr int PREP_NO_SURFACES = 10000;
 inline constexpr int PREP_TKR_CELLS = 1;
 inline constexpr int PREP_DIM_CHECK = 2;
 inline constexpr int PREP_NO_OPTIONS = -100;
-inline constexpr int PREP_PLN_TABLE = 3;  ///< the stage plan is longer than its table holds
+inline constexpr int PREP_PLN_TABLE = 3;    ///< the stage plan is longer than its table holds
+inline constexpr int PREP_FOLDER_BUSY = 4;  ///< another run holds the work folder
 
 inline constexpr int GRID_CODE_CYCLE = 14;
 inline constexpr int GRID_CODE_NOT_CONNECTED = 15;
@@ -54,8 +55,8 @@ std::int32_t DimsTTR_Blank_Check_And_Sort(model::TDimensionAndBienItemsSetArr& d
 
 /// Runs the graph check on the edges (NRs[k], KRs[k]) and marks both given
 /// columns of the table at the faulty dimensions' rows; the error kind.
-std::int32_t Mark_Dims_Graph_Errors(int firstCol, int secondCol, int table, const TIntArr& NRs,
-                                    const TIntArr& KRs, const TIntArr& rows, TIntArr& faults);
+std::int32_t Mark_Dims_Graph_Errors(int firstCol, int secondCol, int table, const TIntArr& NRs, const TIntArr& KRs,
+                                    const TIntArr& rows, TIntArr& faults);
 std::int32_t TKR_Dims_Graph_Check(const TIntArr& NRs, const TIntArr& KRs, const TIntArr& rows, TIntArr& faults);
 std::int32_t TTR_Dims_Graph_Check(const TIntArr& NRs, const TIntArr& KRs, const TIntArr& rows, TIntArr& faults);
 

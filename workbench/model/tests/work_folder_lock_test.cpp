@@ -1,0 +1,112 @@
+#include "workbench/model/work_folder_lock.h"
+
+#include "workbench/model/model_state.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/tests/contour_test_util.h"
+#include "workbench/os/log.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace vz::model;
+using namespace vz::model::testing;
+
+namespace {
+
+struct WorkFolderLockTest : ::testing::Test {
+  std::filesystem::path dir = scratchDir("lock");
+  std::string work = (dir / "VORz.tmp").string();
+  void SetUp() override {
+    setWorkFolderLockWaitMs(0);
+    std::filesystem::create_directories(work);
+  }
+  void TearDown() override {
+    releaseWorkFolderLock();
+    setWorkFolderLockWaitMs(WORK_FOLDER_LOCK_WAIT_MS);
+    resetModelState();
+    Reset_VORz_Files_State();
+  }
+  // Another holder of the folder's lock: an open file description of its
+  // own, as another process has.
+  int holdFromOutside() {
+    const int fd =
+        ::open((std::filesystem::path(work) / std::string(WORK_FOLDER_LOCK_NAME)).c_str(), O_RDWR | O_CREAT, 0666);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    return fd;
+  }
+};
+
+}  // namespace
+
+TEST_F(WorkFolderLockTest, ASecondHolderIsRefusedWithItsReasonUntilTheFirstEnds) {
+  const int other = holdFromOutside();
+  std::string why;
+  EXPECT_FALSE(acquireWorkFolderLock(work, 0, &why));
+  EXPECT_NE(why.find("занята другим расчетом"), std::string::npos) << why;
+  EXPECT_NE(why.find(work), std::string::npos) << why;
+  EXPECT_TRUE(workFolderLockedByOther(work));
+  EXPECT_EQ(heldWorkFolder(), "");
+  ::close(other);
+  EXPECT_FALSE(workFolderLockedByOther(work));
+  ASSERT_TRUE(acquireWorkFolderLock(work + "/", 0, &why));
+  EXPECT_TRUE(acquireWorkFolderLock(work, 0, &why)) << "taken again by its holder: no wait on itself";
+  EXPECT_FALSE(workFolderLockedByOther(work)) << "the holder's own lock is not another's";
+  // Now this process is the first run: the outside holder cannot have it.
+  const int fd = ::open((std::filesystem::path(work) / std::string(WORK_FOLDER_LOCK_NAME)).c_str(), O_RDWR);
+  EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  releaseWorkFolderLock();
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ::close(fd);
+}
+
+// Two processes on one folder: while the child holds the lock, the parent's
+// run is refused; when the child has ended, the parent gets it.
+TEST_F(WorkFolderLockTest, TwoProcessesOnOneFolderTakeItInTurn) {
+  int toParent[2], toChild[2];
+  ASSERT_EQ(::pipe(toParent), 0);
+  ASSERT_EQ(::pipe(toChild), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const char got = acquireWorkFolderLock(work, 0) ? 'y' : 'n';
+    (void)!::write(toParent[1], &got, 1);
+    char go = 0;
+    (void)!::read(toChild[0], &go, 1);  // holds the lock until told to end
+    ::_exit(0);
+  }
+  char got = 0;
+  ASSERT_EQ(::read(toParent[0], &got, 1), 1);
+  EXPECT_EQ(got, 'y');
+  std::string why;
+  EXPECT_FALSE(acquireWorkFolderLock(work, 0, &why));
+  EXPECT_FALSE(why.empty());
+  const char go = 'x';
+  (void)!::write(toChild[1], &go, 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(acquireWorkFolderLock(work, 0, &why)) << why;
+  for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
+}
+
+// The files of a run that another process is making are no leftovers: the
+// cleaning of the work folder leaves them while that run holds the folder.
+TEST_F(WorkFolderLockTest, CleaningLeavesTheFilesOfARunInProgress) {
+  Set_VORz_ProjectFileNames((dir / "P.VORz").string());
+  const std::string tkr = modelState().KERNEL_WORK_FILES[kwfTKR];
+  writeText(tkr, "other run's table\n");
+  const int other = holdFromOutside();
+  {
+    vz::os::LogCapture log;
+    Clear_VORz_TMP_WorkFiles();
+    EXPECT_TRUE(log.contains("рабочая папка занята другим расчетом"));
+  }
+  EXPECT_EQ(readText(tkr), "other run's table\n");
+  ::close(other);
+  Clear_VORz_TMP_WorkFiles();
+  EXPECT_FALSE(std::filesystem::exists(tkr));
+}

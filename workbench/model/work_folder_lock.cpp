@@ -1,0 +1,128 @@
+#include "workbench/model/work_folder_lock.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace vz::model {
+
+namespace {
+
+constexpr int kPollMs = 100;
+
+// The lock is an operating-system resource of the process, not state of a
+// project: it lives as long as its descriptor, which is why it is kept here
+// and not in a state object that a reset would copy or drop.
+struct HeldLock {
+  int fd = -1;
+  std::string folder;
+  ~HeldLock() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+HeldLock& held() {
+  static HeldLock h;
+  return h;
+}
+
+int& waitSetting() {
+  static int ms = WORK_FOLDER_LOCK_WAIT_MS;
+  return ms;
+}
+
+std::string folderKey(const std::string& workDir) {
+  std::error_code ec;
+  std::string s = fs::absolute(workDir.empty() ? std::string(".") : workDir, ec).lexically_normal().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+std::string lockPath(const std::string& key) { return key + "/" + std::string(WORK_FOLDER_LOCK_NAME); }
+
+// The held descriptor still names the folder's lock file: a folder removed
+// and made again has a new file, which the old lock does not guard.
+bool heldIsCurrent(const std::string& key) {
+  const HeldLock& h = held();
+  if (h.fd < 0 || h.folder != key) return false;
+  struct stat a {
+  }, b{};
+  return ::fstat(h.fd, &a) == 0 && ::stat(lockPath(key).c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+int openLockFile(const std::string& key) {
+  std::error_code ec;
+  fs::create_directories(key, ec);
+  return ::open(lockPath(key).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
+std::string workFolderBusyMessage(const std::string& workDir, int waitMs) {
+  return "Рабочая папка " + folderKey(workDir) +
+         " занята другим расчетом (окно VORTENA-Z или пакетный запуск для проекта этой же папки). Ожидание " +
+         std::to_string((waitMs + 999) / 1000) +
+         " с истекло: расчет не выполняется, чтобы не смешать файлы двух расчетов. Повторите расчет позже.";
+}
+
+bool acquireWorkFolderLock(const std::string& workDir, int waitMs, std::string* refusal) {
+  const std::string key = folderKey(workDir);
+  if (heldIsCurrent(key)) return true;
+  releaseWorkFolderLock();
+  const int fd = openLockFile(key);
+  if (fd < 0) {
+    // A folder where no lock file can be made is one where no run can write
+    // its files either: that run fails in its own step, with its own words.
+    if (refusal) *refusal = "Файл блокировки рабочей папки не создается: " + lockPath(key);
+    return false;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      held().fd = fd;
+      held().folder = key;
+      return true;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  ::close(fd);
+  if (refusal) *refusal = workFolderBusyMessage(workDir, waitMs);
+  return false;
+}
+
+bool workFolderLockedByOther(const std::string& workDir) {
+  const std::string key = folderKey(workDir);
+  if (heldIsCurrent(key)) return false;
+  std::error_code ec;
+  if (!fs::exists(lockPath(key), ec)) return false;
+  const int fd = ::open(lockPath(key).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool busy = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // a shared lock taken here ends with its descriptor
+  return busy;
+}
+
+void releaseWorkFolderLock() {
+  HeldLock& h = held();
+  if (h.fd >= 0) ::close(h.fd);
+  h.fd = -1;
+  h.folder.clear();
+}
+
+std::string heldWorkFolder() { return held().folder; }
+
+int workFolderLockWaitMs() { return waitSetting(); }
+void setWorkFolderLockWaitMs(int ms) { waitSetting() = std::max(ms, 0); }
+
+}  // namespace vz::model

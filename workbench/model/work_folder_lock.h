@@ -1,0 +1,45 @@
+#pragma once
+// The advisory lock of a work folder ("VORz.tmp"): the kernel's input, its
+// result files and the report beside the project are one set per folder, so
+// one run at a time may work in it. A run (the window's calculation or a
+// batch run) takes an flock on "VORTENA.lock" in the folder before it cleans
+// or writes anything there; a second run on the same folder waits for it a
+// bounded time and then refuses with a Russian reason instead of mixing its
+// files with the first run's. The lock is the process's: taking it again for
+// the folder already held is a no-op, taking it for another folder gives up
+// the first, and the end of the process (a kill included) releases it.
+
+#include <string>
+#include <string_view>
+
+namespace vz::model {
+
+inline constexpr std::string_view WORK_FOLDER_LOCK_NAME = "VORTENA.lock";
+/// How long a run waits for the other run of its folder, in milliseconds,
+/// unless the process set another wait.
+inline constexpr int WORK_FOLDER_LOCK_WAIT_MS = 30000;
+int workFolderLockWaitMs();
+/// Tests wait 0 (one try).
+void setWorkFolderLockWaitMs(int ms);
+
+/// Takes the folder's lock, waiting at most waitMs (0: one try). True when
+/// this process holds it; false with the Russian reason in `refusal`.
+bool acquireWorkFolderLock(const std::string& workDir, int waitMs, std::string* refusal = nullptr);
+/// True when another holder (another process) has the folder's lock now.
+bool workFolderLockedByOther(const std::string& workDir);
+/// Gives up the lock this process holds, if any.
+void releaseWorkFolderLock();
+/// The folder whose lock this process holds; empty when none.
+std::string heldWorkFolder();
+/// The reason a run gives when the folder stayed busy.
+std::string workFolderBusyMessage(const std::string& workDir, int waitMs);
+
+/// Gives up the lock at the end of a scope (a calculation of the window).
+struct WorkFolderLockRelease {
+  WorkFolderLockRelease() = default;
+  WorkFolderLockRelease(const WorkFolderLockRelease&) = delete;
+  WorkFolderLockRelease& operator=(const WorkFolderLockRelease&) = delete;
+  ~WorkFolderLockRelease() { releaseWorkFolderLock(); }
+};
+
+}  // namespace vz::model

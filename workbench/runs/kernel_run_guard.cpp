@@ -1,0 +1,118 @@
+#include "workbench/runs/kernel_run_guard.h"
+
+#include "workbench/model/work_folder_lock.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace vz::runs {
+
+namespace {
+
+constexpr const char* kKeptSuffix = ".BAK";
+constexpr int kHighestSignal = 64;
+
+bool keptLast = false;  // said by the log line of the batch run that follows
+
+std::uintmax_t sizeOr0(const std::string& file) {
+  std::error_code ec;
+  const auto n = fs::file_size(file, ec);
+  return ec ? 0 : n;
+}
+
+bool exists(const std::string& file) {
+  std::error_code ec;
+  return fs::exists(file, ec);
+}
+
+}  // namespace
+
+bool isKilledStatus(int status) { return status > 128 && status <= 128 + kHighestSignal; }
+
+std::string kernelArgumentsRefusal(const std::vector<std::string>& args) {
+  static constexpr const char* roles[] = {"рабочая папка", "файл отчета"};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i].size() <= KERNEL_ARG_MAX_BYTES) continue;
+    const std::string role = i < std::size(roles) ? std::string(roles[i]) : "аргумент";
+    return "Ядро расчета не принимает аргумент длиннее " + std::to_string(KERNEL_ARG_MAX_BYTES) + " байт, а путь (" +
+           role + ", аргумент " + std::to_string(i + 1) + ") имеет длину " + std::to_string(args[i].size()) + ": " +
+           args[i] + "\nРасчет не выполняется. Перенесите проект в папку с более коротким путем.";
+  }
+  return {};
+}
+
+KernelRunGuard::KernelRunGuard(const std::vector<std::string>& args) {
+  keptLast = false;
+  if (const std::string why = kernelArgumentsRefusal(args); !why.empty()) {
+    os::ShowMessage_and_LOG("{ERR} " + why);
+    m_refusal = KERNOD_ARG_TOO_LONG;
+    return;
+  }
+  if (!args.empty()) {
+    std::string busy;
+    if (!model::acquireWorkFolderLock(args[0], model::workFolderLockWaitMs(), &busy)) {
+      os::ShowMessage_and_LOG("{ERR} " + busy);
+      m_refusal = KERNOD_FOLDER_BUSY;
+      return;
+    }
+  }
+  if (args.size() < 2 || args[1].empty()) return;
+  m_files = {args[1], args[1] + ".err"};
+  for (const auto& f : m_files) {
+    std::string copy;
+    // Only a report with content is worth keeping; an empty one is no loss.
+    if (sizeOr0(f) > 0) {
+      copy = f + kKeptSuffix;
+      std::error_code ec;
+      if (!fs::copy_file(f, copy, fs::copy_options::overwrite_existing, ec)) {
+        os::logLine("{ERR} Копия прежнего отчета не сделана: " + copy + " " + ec.message());
+        copy.clear();
+      }
+    }
+    m_kept.push_back(copy);
+  }
+}
+
+bool KernelRunGuard::finish(int status) {
+  if (m_finished || m_refusal != 0) return false;
+  m_finished = true;
+  if (m_files.empty()) return false;
+  const bool complete = !isKilledStatus(status) && sizeOr0(m_files[0]) > 0;
+  bool restored = false;
+  for (std::size_t i = 0; i < m_files.size(); ++i) {
+    const std::string& copy = m_kept[i];
+    if (copy.empty()) continue;
+    std::error_code ec;
+    if (complete) {
+      fs::remove(copy, ec);
+      continue;
+    }
+    // The copy lies beside its file: the rename puts it back whole.
+    fs::rename(copy, m_files[i], ec);
+    if (ec) os::logLine("{ERR} Прежний отчет не восстановлен: " + m_files[i] + " " + ec.message());
+    else if (i == 0) restored = true;
+  }
+  if (restored) {
+    keptLast = true;
+    os::logLine("{ERR} Расчет не дал полного отчета (код завершения ядра " + std::to_string(status) +
+                "): восстановлен отчет прежнего расчета: " + m_files[0]);
+  }
+  return restored;
+}
+
+KernelRunGuard::~KernelRunGuard() { finish(-1); }
+
+bool lastRunKeptPreviousReport() { return keptLast; }
+
+std::string kernelReportLogLine(const std::string& report) {
+  const std::string head = "_EXEC_KERNOD_SILENCE_MODE_ REPORT";
+  if (!exists(report)) return head + " MISSING: " + report + " (ядро не оставило отчета)";
+  if (sizeOr0(report) == 0) return head + " EMPTY: " + report + " (0 байт: расчет прерван или диск переполнен)";
+  if (keptLast) return head + " PREVIOUS: " + report + " (новый расчет не дал полного отчета, оставлен прежний)";
+  return head + ": " + report;
+}
+
+}  // namespace vz::runs
