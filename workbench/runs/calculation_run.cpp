@@ -12,11 +12,13 @@
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttp_file.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/model/work_folder_lock.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 #include "workbench/os/os_helpers.h"
 #include "workbench/os/process.h"
+#include "workbench/runs/kernel_run_guard.h"
 #include "workbench/runs/model_preparation.h"
 #include "workbench/runs/runs_state.h"
 
@@ -302,6 +304,8 @@ std::string kernelExecutable() {
 std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
   const std::string exe = kernelExecutable();
   const std::vector<std::string> args = kernelArguments(mode);
+  KernelRunGuard guard(args);  // argument limit, the folder's lock, the previous report kept
+  if (guard.refusal() != 0) return guard.refusal();
   std::unique_ptr<vz::os::TProcessUTF8> p =
       vz::os::Exec_ProcessUTF8(exe, args, vz::os::poWaitOnExit | vz::os::poNoConsole);
   if (!p) {
@@ -310,6 +314,7 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
     return KERNOD_NOT_STARTED;
   }
   if (!p->finished()) p->waitFor();
+  guard.finish(p->ExitStatus());
   return p->ExitStatus();
 }
 
@@ -461,6 +466,7 @@ std::int32_t Prepare_Kernod_Model_From_Temp_Project(const std::string& projectFi
 }
 
 std::string DIM_FRAME_CALC_EXECUTE(TRezultMemo& rmRezults, std::int32_t iCalc) {
+  const vz::model::WorkFolderLockRelease unlock;  // the preparation takes the folder's lock for the run
   Write_Calc_Mode_To_Options(iCalc);
   std::string err = Check_Calc_Base_Options_From_vnvxOpt(iCalc);
   if (!err.empty()) return err;

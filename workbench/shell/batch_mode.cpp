@@ -6,8 +6,10 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/vork_convert.h"
+#include "workbench/model/work_folder_lock.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
+#include "workbench/runs/kernel_run_guard.h"
 #include "workbench/runs/model_preparation.h"
 #include "workbench/runs/runs_state.h"
 #include "workbench/shell/shell_state.h"
@@ -231,7 +233,7 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
   RezultMemo = std::make_unique<vz::runs::TRezultMemo>();
   const bool haveReport = vz::runs::Load_REZ_File_To_RichMemo(*RezultMemo, report, 1) == 0;
   if (status == 0) {
-    logLine("_EXEC_KERNOD_SILENCE_MODE_ REPORT: " + report);
+    logLine(vz::runs::kernelReportLogLine(report));
     return true;
   }
 
@@ -257,7 +259,7 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
     err.Col = 0;
   }
   vz::runs::postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(text);
-  if (haveReport) logLine("_EXEC_KERNOD_SILENCE_MODE_ REPORT: " + report);
+  if (haveReport) logLine(vz::runs::kernelReportLogLine(report));
   return false;
 }
 
@@ -357,6 +359,16 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   if (HasOption(OPT_LOAD_PREPARE)) {
     const std::string value = GetOptionValue(OPT_LOAD_PREPARE);
     vz::model::Set_VORz_ProjectFileNames(value);
+    // One run at a time in a work folder: this run's files are not mixed
+    // with those of another run of the same folder, nor cleaned from under it.
+    std::string busy;
+    const std::string& work = modelState().CURRENT_VORz_Files.WorkDir;
+    if (!vz::model::acquireWorkFolderLock(work, vz::model::workFolderLockWaitMs(), &busy)) {
+      vz::os::logError(busy);
+      logLine("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + projectFile);
+      BatchExitCode = BATCH_LOAD_PREPARE;
+      return -1;
+    }
     // As when a project is opened: the work files of earlier runs (their
     // error files above all) must not stand beside this run's result.
     vz::model::Clear_VORz_TMP_WorkFiles();
