@@ -47,6 +47,14 @@ std::string replaceFirst(const std::string& s, std::string_view what, std::strin
   return at == std::string::npos ? s : s.substr(0, at) + std::string(with) + s.substr(at + what.size());
 }
 
+/// The sketch as a part of the model's file name: a "/" would carry the
+/// file out of the work folder, so it stands as "_".
+std::string fileNamePart(std::string s) {
+  for (char& c : s)
+    if (c == '/') c = '_';
+  return s;
+}
+
 // The program's short date and time ("dd.mm.yyyy", "hh:nn").
 std::string nowText() {
   const std::time_t t = std::time(nullptr);
@@ -59,6 +67,28 @@ std::string nowText() {
 
 }  // namespace
 
+std::string openSCADCommentText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // CR LF is one break
+    if (c < 0x20 || c == 0x7f) {
+      out += ' ';
+    } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x85) {
+      out += ' ';  // NEL
+      ++i;
+    } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+               (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+      out += ' ';  // LINE SEPARATOR, PARAGRAPH SEPARATOR
+      i += 2;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 std::string MakeOpenSCADfile(int n, int fn, const std::string& fileName, bool transparent) {
   if (n < 1 || n > OpenSCAD_ListCount) return {};
   std::string body;
@@ -69,11 +99,11 @@ std::string MakeOpenSCADfile(int n, int fn, const std::string& fileName, bool tr
     }
     body += "\n" + line;
   }
-  const std::string text = cadState().OpenSCAD_Model_Header + "\n" +
-                           "//Имя файла проекта:" + model::modelState().CURRENT_VORz_Files.ProjectFile + "\n" +
-                           "//Дата/время генерации модели:" + nowText() + "\n" + "$fn=" + std::to_string(fn) +
-                           ";// число фрагментов (точность сглаживания)\n" + "$Z=0.1;// Визуальная толщина припуска\n" +
-                           body;
+  const std::string text =
+      cadState().OpenSCAD_Model_Header + "\n" +
+      "//Имя файла проекта:" + openSCADCommentText(model::modelState().CURRENT_VORz_Files.ProjectFile) + "\n" +
+      "//Дата/время генерации модели:" + nowText() + "\n" + "$fn=" + std::to_string(fn) +
+      ";// число фрагментов (точность сглаживания)\n" + "$Z=0.1;// Визуальная толщина припуска\n" + body;
   // Written whole beside the target and renamed, so a failed write leaves
   // no half model for OpenSCAD to open.
   if (!model::writeContourFileWhole(fileName, text)) return {};
@@ -96,12 +126,12 @@ void Export_OpenSCAD_Model_and_Open(int index, const std::string& sketch) {
   const int mode = Ask_OpenSCAD_Modelling_Mode("[" + sketch + "]: " + std::string(kExportQuestion));
   if (mode == os::mrCancel) return;
   const bool transparent = mode != os::mrYes;
-  cadState().OpenSCAD_Model_Header = std::string(OpenSCAD_HeaderLine) + "\n// Эскиз: " + sketch;
+  cadState().OpenSCAD_Model_Header = std::string(OpenSCAD_HeaderLine) + "\n// Эскиз: " + openSCADCommentText(sketch);
   if (index < 0 || index >= OpenSCAD_ListCount || model::at(cadState().OpenSCAD_Model_Lists, index).empty()) {
     os::ShowErrCodeMsg_and_LOG("{ERR} Not Make OpenSCAD file", true);
     return;
   }
-  const std::string file = model::modelState().KERNEL_WORK_FILES[model::kwf3DPrefix] + sketch + ".scad";
+  const std::string file = model::modelState().KERNEL_WORK_FILES[model::kwf3DPrefix] + fileNamePart(sketch) + ".scad";
   MakeOpenSCADfile(index + 1, Get_OpenSCAD_FN_Setting(), file, transparent);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {

@@ -5,11 +5,18 @@
 // before it offers the 3-D view.
 
 #include <string>
+#include <string_view>
 
 namespace vz::cad {
 
 inline constexpr const char* OpenSCAD_HeaderLine = "// Модель интерфейса OpenSCAD и системы «VORTENA-Новарил ТМ»";
 inline constexpr const char* OpenSCAD_DrawingSketch = "Чертеж";
+
+/// The text as the rest of a "//" comment line. A project folder or a
+/// sketch name is outside input: a line break in it would end the comment
+/// and make the rest of the name live OpenSCAD code, so every line break
+/// (and every other control character) stands as a blank.
+std::string openSCADCommentText(std::string_view text);
 
 /// Writes list n with the "$fn" value; transparent mode shows every part of
 /// the solid. The file name when written, empty when it cannot be created.

@@ -4,13 +4,21 @@
 
 #include "workbench/cad/cad_state.h"
 #include "workbench/cad/contour_axis.h"
+#include "workbench/cad/tests/hostile_names.h"
 #include "workbench/cad/tests/openscad_test_env.h"
 #include "workbench/model/model_state.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 using namespace vz::cad;
 using namespace vz::cad::testing;
 using namespace vz::model;
 using vz::model::testing::ctrBlock;
+using vz::testing::HostileName;
+using vz::testing::hostileNames;
 
 namespace {
 
@@ -23,6 +31,73 @@ struct OpenSCAD : OpenSCADEnv {
   }
   const std::vector<std::string>& list1() const { return cadState().OpenSCAD_Model_Lists[0]; }
 };
+
+/// A model file as OpenSCAD's lexer sees it: the code with every comment
+/// taken out and every string literal standing as "", the literals' texts,
+/// and the first fault of the string and comment syntax ("" when none).
+struct ScadScan {
+  std::string code;
+  std::vector<std::string> strings;
+  std::string fault;
+};
+
+ScadScan scanOpenSCAD(const std::string& t) {
+  ScadScan s;
+  for (std::size_t i = 0; i < t.size() && s.fault.empty(); ++i) {
+    if (t.compare(i, 2, "//") == 0) {
+      const std::size_t nl = t.find('\n', i);
+      if (nl == std::string::npos) break;
+      i = nl - 1;  // the line break itself is code again
+    } else if (t.compare(i, 2, "/*") == 0) {
+      const std::size_t end = t.find("*/", i + 2);
+      if (end == std::string::npos) s.fault = "an unterminated block comment";
+      i = end + 1;
+    } else if (t[i] == '"') {
+      std::string lit;
+      for (++i;; ++i) {
+        if (i >= t.size()) {
+          s.fault = "an unterminated string";
+          break;
+        }
+        if (t[i] == '"') break;
+        if (t[i] == '\\') {
+          if (i + 1 >= t.size() || std::string_view("\"\\ntrx").find(t[i + 1]) == std::string_view::npos)
+            s.fault = "a bad escape in a string";
+          lit += t[++i];
+          continue;
+        }
+        lit += t[i];
+      }
+      s.strings.push_back(lit);
+      s.code += "\"\"";
+    } else {
+      s.code += t[i];
+    }
+  }
+  return s;
+}
+
+/// Runs a program with its arguments (no shell); its exit status.
+int runProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// The name as the comment shows it: each line break one blank.
+std::string asCommentText(const std::string& name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '\r' && i + 1 < name.size() && name[i + 1] == '\n') continue;
+    out += (name[i] == '\r' || name[i] == '\n') ? ' ' : name[i];
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -186,4 +261,58 @@ TEST_F(OpenSCAD, SubContoursRepeatedAroundTheAxis) {
   };
   // NOLINTEND(bugprone-suspicious-missing-comma)
   EXPECT_EQ(list1(), expected);
+}
+
+// The project folder and the sketch name reach the model's comment lines and
+// its file name. Whatever they hold, the model's live code is the code of a
+// plain name, every string literal keeps OpenSCAD's string syntax, and the
+// heading comments stay one line each.
+TEST_F(OpenSCAD, HostileFolderAndSketchNamesReachNoLiveCode) {
+  const std::string ctr = writeShaftDrawing();
+  ASSERT_EQ(Load_MainAxe_From_CTR_File(ctr), -6);
+  ASSERT_EQ(Load_CTR_Contours_Model(ctr, {}, CTR_FILTER_REAL_ONLY, true), 4);
+  Export_OpenSCAD_Model_and_Open(0, "Чертеж");
+  ASSERT_EQ(opened.size(), 1u);
+  const ScadScan plain = scanOpenSCAD(readText(opened[0]));
+  ASSERT_EQ(plain.fault, "");
+
+  std::vector<HostileName> names = hostileNames();
+  // The injection a folder name once made live: it must stay in the comment.
+  names.push_back({"live code after a line break", "x\n$fn=1;import(\"canary.stl\");\n"});
+  for (const auto& [label, name] : names) {
+    SCOPED_TRACE(label);
+    const fs::path dir = root / "hostile" / name;
+    fs::create_directories(dir);
+    writeText(dir / "shaft.VORz", "[OPTIONS]\n");
+    Set_VORz_ProjectFileNames((dir / "shaft.VORz").string());
+    opened.clear();
+    Export_OpenSCAD_Model_and_Open(0, name);
+    ASSERT_EQ(opened, std::vector<std::string>{scadFile(name)});
+    const std::string text = readText(opened[0]);
+    const auto lines = linesOf(text);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[1], "// Эскиз: " + asCommentText(name));
+    EXPECT_EQ(lines[2], "//Имя файла проекта:" + asCommentText((dir / "shaft.VORz").string()));
+    EXPECT_EQ(lines[3].rfind("//Дата/время генерации модели:", 0), 0u);
+    EXPECT_EQ(lines[4], "$fn=72;// число фрагментов (точность сглаживания)");
+    const ScadScan scan = scanOpenSCAD(text);
+    EXPECT_EQ(scan.fault, "");
+    EXPECT_EQ(scan.code, plain.code);
+    EXPECT_EQ(scan.strings, plain.strings);
+  }
+
+  // OpenSCAD itself, on the model of the injecting folder: the solid is the
+  // shaft alone and the file the name tried to import is never read.
+  const fs::path work = fs::path(scadFile("x")).parent_path();
+  writeText(work / "canary.stl",
+            "solid c\nfacet normal 0 0 1\nouter loop\nvertex 1000 1000 1000\nvertex 1001 1000 1000\n"
+            "vertex 1000 1001 1000\nendloop\nendfacet\nendsolid c\n");
+  const fs::path stl = root / "hostile.stl";
+  const std::string scad = scadFile(names.back().text);
+  ASSERT_EQ(runProgram({"openscad", "-o", stl.string(), scad}), 0);
+  const auto e = stlExtents(stl);
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_NEAR(e[0], 30, 0.1);
+  EXPECT_NEAR(e[1], 30, 0.1);
+  EXPECT_NEAR(e[2], 120, 0.1);
 }
