@@ -6,6 +6,9 @@
 #include "workbench/shell/project_notes.h"
 #include "workbench/shell/shell_state.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <curl/curl.h>
@@ -107,6 +110,104 @@ std::string addressOf(const std::string& item) {
   return vz::model::trimBlanks(item);
 }
 
+// ---- header values -------------------------------------------------------
+// A name that reaches a header (the attachment's file name, the addresses of
+// the settings) is outside input: a line break in it would end the header
+// and start one of its own (a "Bcc:" or the body), so control characters
+// never reach a header value, and anything beyond printable ASCII goes in
+// the encodings mail headers define for it instead of raw 8-bit bytes.
+
+/// The value without control characters (line breaks above all).
+std::string headerSafe(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out += c;
+  return out;
+}
+
+/// True when the value can stand in a header as it is: printable ASCII and
+/// nothing a reader would take for the start of an encoded word.
+bool plainHeaderText(const std::string& s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return false;
+  return s.find("=?") == std::string::npos;
+}
+
+/// A quoted-string parameter value: quote and backslash escaped.
+std::string quotedParameter(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+/// The value as encoded words ("=?UTF-8?B?...?="), each within the 75
+/// characters a word may take and never splitting a UTF-8 sequence.
+std::vector<std::string> encodedWords(const std::string& s) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t end = std::min(s.size(), i + 45);
+    while (end < s.size() && end > i + 1 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+    words.push_back("=?UTF-8?B?" + base64Encode(std::string_view(s).substr(i, end - i)) + "?=");
+    i = end;
+  }
+  return words;
+}
+
+/// The value as RFC 2231 pieces: UTF-8 bytes outside the attribute
+/// characters percent-encoded, at most about 60 characters a piece.
+std::vector<std::string> extendedPieces(const std::string& s) {
+  static constexpr std::string_view kAttrChars = "!#$&+-.^_`|~";
+  std::vector<std::string> pieces(1);
+  for (char c : s) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    std::string piece;
+    if (std::isalnum(u) && u < 0x80) {
+      piece = std::string(1, c);
+    } else if (u < 0x80 && kAttrChars.find(c) != std::string_view::npos) {
+      piece = std::string(1, c);
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", u);
+      piece = buf;
+    }
+    if (pieces.back().size() + piece.size() > 60) pieces.emplace_back();
+    pieces.back() += piece;
+  }
+  return pieces;
+}
+
+/// The attachment's three header lines for its file name.
+std::string attachmentHeaders(const std::string& rawName) {
+  const std::string name = headerSafe(rawName);
+  std::string h;
+  if (plainHeaderText(name)) {
+    h += "Content-Type: application/octet-stream; name=" + quotedParameter(name) + "\r\n";
+    h += "Content-Disposition: attachment; filename=" + quotedParameter(name) + "\r\n";
+    h += "Content-Description: Attached file: " + name + "\r\n";
+    return h;
+  }
+  const std::vector<std::string> words = encodedWords(name);
+  std::string joined;
+  for (const auto& w : words) joined += (joined.empty() ? "" : " ") + w;
+  h += "Content-Type: application/octet-stream;\r\n name=\"" + joined + "\"\r\n";
+  const std::vector<std::string> pieces = extendedPieces(name);
+  h += "Content-Disposition: attachment";
+  if (pieces.size() == 1) {
+    h += ";\r\n filename*=UTF-8''" + pieces[0];
+  } else {
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      h += ";\r\n filename*" + std::to_string(i) + "*=" + (i == 0 ? "UTF-8''" : "") + pieces[i];
+  }
+  h += "\r\n";
+  h += "Content-Description: Attached file:";
+  for (const auto& w : words) h += "\r\n " + w;
+  return h + "\r\n";
+}
+
 struct UploadSource {
   const std::string* data;
   std::size_t pos = 0;
@@ -198,9 +299,9 @@ std::string Compose_Support_Mail(const std::string& subject, const std::string& 
                                  const std::filesystem::path& attachment) {
   const std::string boundary = "--=_VORTENA_" + std::to_string(std::time(nullptr)) + "_part";
   std::string m;
-  m += "From: " + mailFrom + "\r\n";
-  m += "To: " + mailTo + "\r\n";
-  m += "Subject: " + subject + "\r\n";
+  m += "From: " + headerSafe(mailFrom) + "\r\n";
+  m += "To: " + headerSafe(mailTo) + "\r\n";
+  m += "Subject: " + headerSafe(subject) + "\r\n";
   m += "Date: " + mailDate() + "\r\n";
   m += "MIME-Version: 1.0\r\n";
   m += "X-mailer: VORTENA-Z\r\n";
@@ -221,11 +322,8 @@ std::string Compose_Support_Mail(const std::string& subject, const std::string& 
   if (!attachment.empty()) {
     bool exists = false;
     const std::string bytes = readFile(attachment, exists);
-    const std::string name = attachment.filename().string();
     m += "\r\n--" + boundary + "\r\n";
-    m += "Content-Type: application/octet-stream; name=\"" + name + "\"\r\n";
-    m += "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
-    m += "Content-Description: Attached file: " + name + "\r\n";
+    m += attachmentHeaders(attachment.filename().string());
     m += "Content-Transfer-Encoding: base64\r\n\r\n";
     m += wrap76(base64Encode(bytes));
   }

@@ -1,5 +1,7 @@
 #include "workbench/shell/support_mail.h"
 
+#include "workbench/cad/tests/hostile_names.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -175,6 +177,37 @@ TEST(SupportMailSettings, FileMustBeTheUsersOwnAndAddressesSplit) {
             (std::vector<std::string>{"j@x.test", "k@y.test"}));
   EXPECT_EQ(Support_Request_Text(" ", "\n"), "");
   EXPECT_EQ(Support_Request_Text("a@b", "text"), "a@b\ntext");
+}
+
+// An attachment's file name is outside input: whatever it holds, the
+// message python's own parser reads has no header of the name's making, the
+// attachment's name and description decode to the name (its line breaks
+// gone), and no raw 8-bit byte reaches a header.
+TEST(SupportMailHeaders, HostileAttachmentNamesStayInsideTheirHeaders) {
+  const fs::path dir = fs::temp_directory_path() / ("vz_mail_names_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string judge = std::string(VZ_TEST_DATA_DIR) + "/mail_judge.py";
+  const std::string bytes = std::string("[COMMONDATA]\nCODEPAGE=UTF8\n\x01\xff", 30);
+  writeText(dir / "bytes", bytes);
+  for (const auto& [label, name] : vz::testing::hostileNames()) {
+    SCOPED_TRACE(label);
+    const fs::path file = dir / (name + ".VORz");
+    writeText(file, bytes);
+    const std::string mail = Compose_Support_Mail(SUPPORT_SUBJECT, "support@example.test", "support@example.test",
+                                                  "Текст обращения\n", "", file);
+    writeText(dir / "mail.eml", mail);
+    writeText(dir / "want", vz::testing::withoutLineBreaks(name + ".VORz"));
+    const std::string cmd = "/usr/bin/python3 '" + judge + "' '" + (dir / "mail.eml").string() + "' '" +
+                            (dir / "want").string() + "' '" + (dir / "bytes").string() + "' >'" +
+                            (dir / "verdict").string() + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    EXPECT_EQ(rc, 0) << slurp(dir / "verdict") << "\n" << mail.substr(0, 2000);
+    // No line of the message starts a header the name made up.
+    EXPECT_EQ(mail.find("\r\nBcc:"), std::string::npos);
+    EXPECT_EQ(mail.find("\r\nBODY"), std::string::npos);
+    fs::remove(file);
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
