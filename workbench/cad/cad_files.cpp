@@ -39,6 +39,9 @@ constexpr std::string_view BACKUP_COPY_ERROR =
 constexpr std::string_view TEMPLATE_COPY_ERROR =
     "Ошибка при копировании файла-шаблона CAD-системы в в CAD-файла проекта.\n"
     "Возможно DWT-шаблон поврежден или CAD-файл доступен \"только по чтению\":\n";
+constexpr std::string_view LIST_FILE_NAME_ERROR =
+    "Путь CAD-файла содержит двойную кавычку или перевод строки и не может быть записан "
+    "в файл списка операций. Файл списка не создан:\n";
 constexpr std::string_view EXISTING_FILE_QUESTION_TAIL =
     "Для экспорта модели в существующий CAD-файл проекта нажмите \"Да\".\n"
     "Для экспорта в новый \"чистый\" файл на основе шаблона нажмите \"Нет\".\n"
@@ -187,6 +190,16 @@ void Add_All_Opers_Entry_and_LIST_File(const std::string& oper) {
   e.AliasName = "Все опер.";
   e.CADfile = cadState().CAD_OPER_LIST.Items[1].CADfile + "LIST";
   e.CADfileExists = false;
+  // Each record is two texts in quotes on one line: a quote in a path would
+  // close its text early and a line break would split the record, so the
+  // CAD side would read operations and files of the name's making.
+  for (int i = 2; i < all; ++i) {
+    const std::string& path = cadState().CAD_OPER_LIST.Items[i].CADfile;
+    if (path.find_first_of("\"\r\n") != std::string::npos) {
+      vz::os::ShowErrCodeMsg_and_LOG_2(std::string(LIST_FILE_NAME_ERROR) + path, true);
+      return;
+    }
+  }
   std::ofstream f;
   if (!vz::model::Rewrite_ServiceFile(f, e.CADfile)) return;
   // The system code page of this platform is UTF-8: the paths go as they are.

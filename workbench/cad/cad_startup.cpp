@@ -54,7 +54,27 @@ std::optional<std::string> lispPath(const std::string& path) {
   return text;
 }
 
+constexpr std::string_view QUOTED_NAME_ERROR =
+    "Имя файла или папки содержит двойную кавычку или перевод строки и не может быть передано "
+    "CAD-системе в кавычках:\n";
+
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+
+/// A name that goes between literal quotes of an argument: a quote in it
+/// would close the quoted part early on the CAD side and start an argument
+/// of the name's making, and a line break would split the command the CAD
+/// program reads. Such a name is refused, after a message.
+bool quotableName(const std::string& name) {
+  if (name.find_first_of("\"\r\n") == std::string::npos) return true;
+  vz::os::ShowErrCodeMsg_and_LOG_2(std::string(QUOTED_NAME_ERROR) + name, true);
+  return false;
+}
+
+/// A caller's parameter: the inside of one given in quotes is a name.
+bool quotableParam(const std::string& p) {
+  const bool quoted = p.size() >= 2 && p.front() == '"' && p.back() == '"';
+  return quotableName(quoted ? p.substr(1, p.size() - 2) : p);
+}
 
 std::string projectFolder() { return modelState().CURRENT_VORz_Files.ProjectDir; }
 
@@ -163,6 +183,11 @@ std::string CopyLISPstartupFile(const std::string& LoadMode, const std::string& 
 
 CadCommandLine Make_CAD_Command_Line(const std::string& CADfileName, const std::vector<std::string>& params) {
   const TCADdef& d = cadState().CAD_DEFS[cadState().CURRENT_CAD];
+  const std::string projectName = fs::path(modelState().CURRENT_VORz_Files.ProjectFile).filename().string();
+  if (!CADfileName.empty() && !quotableName(CADfileName)) return {};
+  for (const auto& p : params)
+    if (!quotableParam(p)) return {};
+  if (cadState().CURRENT_CAD == KompasCAD && !quotableName(projectName)) return {};
   CadCommandLine cmd;
   cmd.program = d.CADFULLEXEFILE;
   if (vz::os::Get_winEXE_linELF_winLNK_linDESKTOP_Kind(d.CADFULLEXEFILE) ==
@@ -184,7 +209,7 @@ CadCommandLine Make_CAD_Command_Line(const std::string& CADfileName, const std::
   if (!CADfileName.empty()) cmd.args.push_back(inQuotes(CADfileName));
   cmd.args.insert(cmd.args.end(), params.begin(), params.end());
   if (cadState().CURRENT_CAD == KompasCAD) {
-    cmd.args.push_back(inQuotes(fs::path(modelState().CURRENT_VORz_Files.ProjectFile).filename().string()));
+    cmd.args.push_back(inQuotes(projectName));
     cmd.args.push_back(inQuotes(getOperFromVORxProjectName(CADfileName)));
   }
   return cmd;

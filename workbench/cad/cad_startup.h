@@ -39,7 +39,10 @@ struct CadCommandLine {
   std::string program;
   std::vector<std::string> args;
 };
-/// Empty program (after a message) when a Windows program cannot be run here.
+/// Empty program (after a message) when a Windows program cannot be run
+/// here, or when a name that goes between literal quotes (the CAD file, a
+/// quoted parameter, the project file for KOMPAS) holds a double quote or a
+/// line break.
 CadCommandLine Make_CAD_Command_Line(const std::string& CADfileName, const std::vector<std::string>& params);
 /// Starts the selected CAD program and lets it run on; 0 started, -1 not.
 int Exec_CAD_System(const std::string& CADfileName, const std::vector<std::string>& params);

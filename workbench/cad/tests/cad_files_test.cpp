@@ -3,6 +3,7 @@
 #include "workbench/cad/cad_files_copy.h"
 #include "workbench/cad/cad_state.h"
 #include "workbench/cad/tests/cad_test_env.h"
+#include "workbench/cad/tests/hostile_names.h"
 #include "workbench/model/model_state.h"
 #include "workbench/runs/runs_state.h"
 
@@ -159,4 +160,33 @@ TEST_F(CadFiles, SavingUnderANewNameCarriesTheCadFilesAlong) {
   EXPECT_EQ(readText(newDir / "Vala_0005K.dwg"), "k");
   EXPECT_TRUE(dialogs.saw("Асоциированные CAD-файлы были скопированы в каталог размещения проекта:\n" +
                           newDir.string() + "\nVala_0005K.dwg\nmine.dwt"));
+}
+
+// The list file holds each operation's CAD file between literal quotes, one
+// record a line: a project whose path holds a quote or a line break gets no
+// list file (a message says why); every other name is written as it stands.
+TEST_F(CadFiles, AListFileRecordHoldsNoQuoteOrLineBreakOfAName) {
+  for (const auto& [label, name] : vz::testing::hostileNames()) {
+    SCOPED_TRACE(label);
+    const fs::path dir = root / "hostile" / name;
+    fs::create_directories(dir);
+    writeText(dir / (name + ".VORz"), "[OPTIONS]\n");
+    vz::model::Set_VORz_ProjectFileNames((dir / (name + ".VORz")).string());
+    dialogs.texts.clear();
+    Clear_CAD_Oper_List();
+    Add_CAD_Oper_Entry("-1000", 1);
+    Add_CAD_Oper_Entry("0", 2);
+    Add_CAD_Oper_Entry("5", 3);
+    Add_All_Opers_Entry_and_LIST_File("-2000");
+    ASSERT_EQ(cadState().CAD_OPER_LIST.Count, 4);
+    const std::string base = (dir / name).string();
+    const fs::path list = base + ".dwgLIST";
+    if (vz::testing::holdsQuoteOrLineBreak(name)) {
+      EXPECT_FALSE(fs::exists(list));
+      EXPECT_TRUE(dialogs.saw("Путь CAD-файла содержит двойную кавычку или перевод строки")) << name;
+    } else {
+      EXPECT_EQ(readText(list), "\"0000\" \"" + base + "_0000.dwg\"\n\"0005\" \"" + base + "_0005.dwg\"\n");
+      EXPECT_TRUE(dialogs.texts.empty());
+    }
+  }
 }

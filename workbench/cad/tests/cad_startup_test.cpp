@@ -3,7 +3,10 @@
 #include "workbench/cad/cad_files.h"
 #include "workbench/cad/cad_state.h"
 #include "workbench/cad/tests/cad_test_env.h"
+#include "workbench/cad/tests/hostile_names.h"
 #include "workbench/model/model_state.h"
+
+#include <algorithm>
 
 using namespace vz::cad;
 using namespace vz::cad::testing;
@@ -150,4 +153,50 @@ TEST_F(CadStartup, AChattyProgramRunsOnDetachedFromTheWorkbench) {
   EXPECT_FALSE(startDetached((root / "missing").string(), {}, &why));
   EXPECT_FALSE(why.empty());
   EXPECT_FALSE(startDetached("vz-no-such-program-here", {}, &why)) << "a bare name not in PATH";
+}
+
+// The CAD file and the script are handed over between literal quotes: a
+// name with a double quote or a line break is refused (a message, no
+// program); any other name stands in its argument whole. The LISP start-up
+// file escapes every one of them.
+TEST_F(CadStartup, NamesInQuotedArgumentsHoldNoQuoteOrLineBreak) {
+  const fs::path standIn = makeRecorder("acad");
+  ASSERT_EQ(Set_CAD_System_From_File(standIn.string()), AutoCAD);
+  for (const auto& [label, name] : vz::testing::hostileNames()) {
+    SCOPED_TRACE(label);
+    const fs::path dir = root / "hostile" / name;
+    fs::create_directories(dir);
+    writeText(dir / (name + ".VORz"), "[OPTIONS]\n");
+    vz::model::Set_VORz_ProjectFileNames((dir / (name + ".VORz")).string());
+    const std::string dwg = (dir / (name + ".dwg")).string();
+    const std::string script = "\"" + (dir / "$NVX.SCR").string() + "\"";
+    dialogs.texts.clear();
+    cadState().CURRENT_CAD = AutoCAD;
+    const CadCommandLine cmd = Make_CAD_Command_Line(dwg, {"/b", script});
+    const bool refused = vz::testing::holdsQuoteOrLineBreak(name);
+    if (refused) {
+      EXPECT_EQ(cmd.program, "");
+      EXPECT_TRUE(dialogs.saw("содержит двойную кавычку или перевод строки"));
+      EXPECT_EQ(Exec_CAD_System(dwg, {"/b", script}), -1);
+    } else {
+      EXPECT_EQ(cmd.program, standIn.string());
+      EXPECT_EQ(cmd.args, (std::vector<std::string>{"/nologo", "\"" + dwg + "\"", "/b", script}));
+      EXPECT_TRUE(dialogs.texts.empty());
+    }
+    // KOMPAS also gets the project file's own name in quotes.
+    cadState().CURRENT_CAD = KompasCAD;
+    cadState().CAD_DEFS[KompasCAD].CADFULLEXEFILE = standIn.string();
+    const CadCommandLine kompas = Make_CAD_Command_Line("", {});
+    EXPECT_EQ(kompas.program.empty(), refused);
+    if (!refused) EXPECT_EQ(kompas.args.at(kompas.args.size() - 2), "\"" + name + ".VORz\"");
+
+    // The LISP file escapes the same name inside its strings (its paths take
+    // "/" for every backslash).
+    cadState().CURRENT_CAD = AutoCAD;
+    const std::string lsp = CopyLISPstartupFile(std::string(CAD_LoadModeText), MakeACTstring(0, 4), dwg);
+    ASSERT_FALSE(lsp.empty());
+    std::string slashed = dwg;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    EXPECT_NE(readText(lsp).find("(setenv \"VOR_DWGNAME\" \"" + *lispStringText(slashed) + "\")\n"), std::string::npos);
+  }
 }
