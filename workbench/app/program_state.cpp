@@ -10,6 +10,7 @@ void installProgramState(ProgramState* s) {
   office::installOfficeState(s ? &s->office : nullptr);
   tables::installTablesState(s ? &s->tables : nullptr);
   dimchain::installDimchainState(s ? &s->dimchain : nullptr);
+  dimchain::ui::installDimchainUiState(s ? &s->dimchainUi : nullptr);
   runs::installRunsState(s ? &s->runs : nullptr);
   runs::ui::installRunsUiState(s ? &s->runsUi : nullptr);
   cad::installCadState(s ? &s->cad : nullptr);

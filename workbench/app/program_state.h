@@ -11,6 +11,7 @@
 #include "workbench/cad/ui/cad_ui_state.h"
 #include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dimchain/dimchain_state.h"
+#include "workbench/dimchain/ui/dimchain_ui_state.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/ui/model_ui_state.h"
 #include "workbench/office/office_state.h"
@@ -31,6 +32,7 @@ struct ProgramState {
   office::OfficeState office;
   tables::TablesState tables;
   dimchain::DimchainState dimchain;
+  dimchain::ui::DimchainUiState dimchainUi;
   runs::RunsState runs;
   runs::ui::RunsUiState runsUi;
   cad::CadState cad;

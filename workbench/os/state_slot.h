@@ -51,6 +51,16 @@ class Hook : public std::function<Signature> {
   Hook() = default;
   Hook(const std::function<Signature>& f) : std::function<Signature>(f) {}
   Hook(std::function<Signature>&& f) : std::function<Signature>(std::move(f)) {}
+  // Without these a non-const hook would be taken by std::function's
+  // template as a callable of its own: an empty hook copied so would test
+  // as set and throw when called.
+  Hook(Hook& other) : Hook(std::as_const(other)) {}
+  Hook(const Hook&) = default;
+  Hook(Hook&&) noexcept = default;
+  Hook& operator=(Hook& other) { return *this = std::as_const(other); }
+  Hook& operator=(const Hook&) = default;
+  Hook& operator=(Hook&&) noexcept = default;
+  ~Hook() = default;
   friend bool operator==(const Hook& a, const Hook& b) { return static_cast<bool>(a) == static_cast<bool>(b); }
 };
 

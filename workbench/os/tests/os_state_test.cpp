@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 using namespace vz::os;
 
@@ -74,4 +75,28 @@ TEST(OsState, TheLogFileAndItsCaptureLiveInTheInstalledObject) {
   EXPECT_TRUE(osState().logFile == LogFileStream{}) << "the library's own object was not touched";
   EXPECT_EQ(std::filesystem::file_size(log), std::string("строка\n").size());
   std::filesystem::remove(log);
+}
+
+TEST(StateHook, ACopyOfAHookIsSetExactlyWhenTheHookIs) {
+  Hook<int(int)> empty;
+  Hook<int(int)> set = [](int x) { return x + 1; };
+  // Copies from non-const, const and moved-from sources alike: a copy of an
+  // empty hook must stay empty rather than wrap it as a callable.
+  Hook<int(int)> a = empty;
+  Hook<int(int)> b = std::as_const(empty);
+  Hook<int(int)> c;
+  c = empty;
+  Hook<int(int)> d = set;
+  d = empty;
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+  EXPECT_FALSE(c);
+  EXPECT_FALSE(d);
+  Hook<int(int)> e;
+  e = set;
+  Hook<int(int)> f = set;
+  EXPECT_EQ(e(1), 2);
+  EXPECT_EQ(f(2), 3);
+  Hook<int(int)> g = std::move(f);
+  EXPECT_EQ(g(3), 4);
 }
