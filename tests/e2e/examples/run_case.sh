@@ -21,10 +21,16 @@
 #   ETK             its design chain through the chain command's own run
 #                   (dim_chain_run): the closing link 1-4 is the worst-case
 #                   sum of the three drawing lengths of the example file.
-#   run_case.sh <example> <path of vortena-z> <path of kernodLIN.exe> <path of dim_chain_run> <this folder> <source root>
+#   every example   looked at in the options window (options_window_look:
+#                   shown offscreen and closed with Esc, touching nothing)
+#                   and saved: no option value changed, and mode 0 of the
+#                   saved copy gives the kernel options file and the report
+#                   of mode 0 of the example itself (the date line apart).
+#   run_case.sh <example> <path of vortena-z> <path of kernodLIN.exe> <path of dim_chain_run>
+#               <path of options_window_look> <this folder> <source root>
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-e2e_arguments case_name exe kernel chain_run here root -- "$@"
+e2e_arguments case_name exe kernel chain_run options_look here root -- "$@"
 e2e_start vz_examples_e2e
 batch_start "$exe" "$kernel"
 example="$root/EXT/VORTENA.$case_name"
@@ -109,6 +115,27 @@ done
 if [ "${#reports[@]}" -gt 0 ] && ! out=$($check_report "${reports[@]}"); then
   fail "the reports"
   printf '%s\n' "${out//"$tmp"\//}"
+fi
+
+# The options window looked at and closed: the project saved afterwards
+# calculates as the example does. The report is compared after its work
+# folder and its date are made the same.
+look="$tmp/look"
+mkdir -p "$look"
+if ! out=$("$options_look" "$example" "$look/P.VORz" 2>&1); then
+  fail "the options window changed the options: ${out//$'\n'/; }"
+fi
+if [ -f "$look/P.VORz" ]; then
+  batch_run 1 "$look" "$look/"
+  [ "$status" -eq 0 ] || fail "mode 0 after the options window: exit status $status"
+  # Both with their project folder, the date and the time made the same.
+  same() { LC_ALL=C sed -E -e "s|$1|@DIR@|g" -e 's/[0-9]{2}[.-][0-9]{2}[.-][0-9]{4}/@DATE@/g' \
+    -e 's/[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?/@TIME@/g' "$2"; }
+  for f in VORz.tmp/VORTENA.OPT "\$VORTENA.REZ"; do
+    if ! diff <(same "$tmp/m0" "$tmp/m0/$f") <(same "$look" "$look/$f") >"$tmp/look.diff"; then
+      fail "$f after the options window differs: $(head -6 "$tmp/look.diff" | iconv -f CP866 -t UTF-8 | tr '\n' ' ')"
+    fi
+  done
 fi
 
 if [ "$case_name" = ETK ]; then
