@@ -149,7 +149,10 @@ void Build_GTTR_Oper_Index_and_Check_NOP(bool withControl, bool allRows) {
   std::string p = "0";     // the operation listed last
   std::string prev = "0";  // the operation of the row above
   for (int i = 1; i < g->rowCount(); ++i) {
-    std::string s = trimBlanks(g->cell(1, i));
+    // The cell holds the operation and, after a ".", its step (005.1: step 1
+    // of operation 005), which the table's writer and the kernel read apart:
+    // the index is one of operations, so the step plays no part in it.
+    std::string s = trimBlanks(Get_OPER_only(trimBlanks(g->cell(1, i))));
     // An empty cell continues the row above, even when that row's operation
     // was not listed (a control operation, a commented first row).
     if (s.empty()) s = prev;

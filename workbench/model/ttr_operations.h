@@ -6,9 +6,11 @@
 // which imported rows travel. Also the contour text of a list of surface
 // numbers and the dimension names put into the table's first column.
 //
-// Operation numbers: column 1 holds the number as text; an empty cell
-// continues the operation above (the first rows belong to "0"); a text with
-// K, k, К or к is a control operation, whose signed number is negated.
+// Operation numbers: column 1 holds the number as text, possibly followed
+// by "." and the step within the operation ("005.1"), which the scan leaves
+// out; an empty cell continues the operation above (the first rows belong to
+// "0"); a text with K, k, К or к is a control operation, whose signed number
+// is negated.
 
 #include "workbench/model/grid_model.h"
 #include "workbench/model/number_text.h"

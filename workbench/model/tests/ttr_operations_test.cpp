@@ -107,6 +107,38 @@ TEST_F(TechnologyTable, ControlAndCommentedOperationsInTheScan) {
   EXPECT_TRUE(log.contains("выявлен неверный номер технологической операции:1a"));
 }
 
+TEST_F(TechnologyTable, OperationsWithTheirStepsAsTheShippedExamplesWriteThem) {
+  // The examples' technology tables: operation and step in one cell, as the
+  // table shows a record's operation and step fields.
+  g.setRowCount(1);
+  for (const char* op : {"0", "", "005.1", "005.2", "010.1", "010.2", "010.3", "015.1", "020К.1", "020К.2", "025.1"})
+    row({"", op, "1"});
+  row({"", "", ""});
+  vz::os::LogCapture log;
+  Build_GTTR_Oper_Index_and_Check_NOP(false, false);
+  EXPECT_FALSE(log.contains("неверный номер технологической операции"));
+  const auto& x = modelState().GTTR_Index;
+  EXPECT_EQ(x.OperList, (std::vector<std::string>{"0", "005", "010", "015", "025"}));
+  EXPECT_EQ(x.NopList, (std::vector<std::string>{"0", "5", "10", "15", "-20", "25"}));
+  EXPECT_EQ(x.RowOperText, (std::vector<std::string>{"", "0", "0", "005", "005", "010", "010", "010", "015", "-020",
+                                                     "-020", "025", "025"}))
+      << "the closing empty row continues the last operation";
+  EXPECT_EQ(x.DataRowCount, 11);
+  Build_GTTR_Oper_Index_and_Check_NOP(true, false);
+  EXPECT_EQ(x.OperList, (std::vector<std::string>{"0", "005", "010", "015", "-020", "025"}));
+
+  // Marking the ticked operations reaches every step of them.
+  Set_GTTR_Rows_Mark_via_CheckGroup(
+      {{"0", "005", "010", "015", "-020", "025"}, {false, true, false, true, true, false}}, 4);
+  EXPECT_EQ(std::vector<std::int32_t>(x.RowMarks.begin() + 1, x.RowMarks.begin() + 12),
+            (std::vector<std::int32_t>{0, 0, 4, 4, 0, 0, 0, 4, 4, 4, 0}));
+
+  // A step does not hide a faulty operation number.
+  g.setCell(1, 5, "0x0.1");
+  Build_GTTR_Oper_Index_and_Check_NOP(false, false);
+  EXPECT_TRUE(log.contains("выявлен неверный номер технологической операции:0x0"));
+}
+
 TEST_F(TechnologyTable, ReplaceByRowIdAndNamesIntoColumnZero) {
   Build_GTTR_Oper_Index_and_Check_NOP(true, true);
   vz::os::LogCapture log;

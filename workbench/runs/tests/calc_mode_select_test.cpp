@@ -4,6 +4,7 @@
 #include "workbench/model/options_table.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/kernel_input_files.h"
 #include "workbench/runs/runs_state.h"
 #include "workbench/runs/tests/calc_mode_test_support.h"
@@ -90,6 +91,34 @@ TEST_F(CalcModeWindow, ValuesPerOperationSavedWithTheProjectAndColumnsFollowTheB
   EXPECT_TRUE(other.cbTolFree && other.cbITfree);
   EXPECT_EQ(other.cgSelectOpers.Checked, (std::vector<bool>{true, true, true}));
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(CalcModeWindow, TheShippedExamplesOperationsWithTheirSteps) {
+  // The examples write an operation and its step in one cell ("005.1"); the
+  // window lists operations and reaches every step of a ticked one.
+  ttr.setRowCount(1);
+  for (const char* op : {"0", "", "005.1", "005.2", "010.1", "010.2", "015.1", "020.1"}) {
+    const int r = ttr.rowCount();
+    ttr.setRowCount(r + 1);
+    ttr.setCell(1, r, op);
+    ttr.setCell(4, r, "x");
+  }
+  vz::os::LogCapture log;
+  w.cbNomFree = false;
+  w.cbZminFree = true;
+  w.Execute_calcmodeselect([](Tfrm_calcmodeselect& f) {
+    EXPECT_EQ(f.cgSelectOpers.Items, (std::vector<std::string>{"0", "005", "010", "015", "020"}));
+    f.cgSelectOpers.Checked = {false, true, false, true, false};
+    f.sgSelectOpers.setCell(1, 2, "0.3");
+    return vz::os::mrYes;
+  });
+  EXPECT_FALSE(log.contains("неверный номер технологической операции"));
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CALCMODEOPERS), " 005 015");
+  const auto& kept = runsState().GTTR_RowMarks;
+  EXPECT_EQ(std::vector<std::int32_t>(kept.begin(), kept.begin() + 8),
+            (std::vector<std::int32_t>{0, 0, CALCMODE_ZMIN, CALCMODE_ZMIN, 0, 0, CALCMODE_ZMIN, 0}));
+  // The technology file's writer asks with the record's operation field.
+  EXPECT_EQ(w.Get_ZminFree_calcmodeselect("005"), "0.3");
 }
 
 }  // namespace
