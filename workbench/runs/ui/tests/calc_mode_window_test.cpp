@@ -6,9 +6,12 @@
 
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
+#include "workbench/model/project_tables.h"
 #include "workbench/model/ui/options_controls.h"
+#include "workbench/model/vorz_ini_file.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/kernel_input_files.h"
 #include "workbench/runs/runs_state.h"
 #include "workbench/runs/tests/calc_mode_test_support.h"
@@ -111,6 +114,27 @@ TEST_F(CalcModeWindowOnScreen, ValueColumnsFollowTheirBoxesAndReachTheWriter) {
   EXPECT_EQ(marks(), (std::vector<std::int32_t>{0, 0, 5, 0}));
   uninstallCalcModeSelectWindow();
   EXPECT_FALSE(runsState().CalcModeOperValues.Zmin);
+}
+
+TEST_F(CalcModeWindowOnScreen, TheExampleTechnologyIsListedByOperation) {
+  // The technology table of a shipped example, whose cells hold an
+  // operation and its step ("005.1").
+  auto ini = Open_VORz_IniFile_For_Read(std::string(VZ_SOURCE_DIR) + "/EXT/VORTENA.ETA");
+  ASSERT_TRUE(ini);
+  ASSERT_TRUE(Load_DimsPARAM_T_To_Grid(ttr, *ini));
+  Close_VORz_IniFile(ini);
+  ASSERT_EQ(ttr.cell(1, 5), "005.1");
+  vz::os::LogCapture log;
+  run([this] {
+    tick({1, 3});
+    w->adjustSize();
+    EXPECT_TRUE(w->grab().save(artefact("calc_mode_window_example.png")));
+    w->bbSetCalcMode->click();
+  });
+  EXPECT_FALSE(log.contains("неверный номер технологической операции"));
+  EXPECT_EQ(st.cgSelectOpers.Items, (std::vector<std::string>{"0", "005", "010", "015", "020"}));
+  EXPECT_EQ(w->cgSelectOpers->items(), (QStringList{"0", "005", "010", "015", "020"}));
+  EXPECT_EQ(Option_Value(modelState().OPT_IND_CALCMODEOPERS), " 005 015");
 }
 
 }  // namespace
