@@ -6,6 +6,7 @@
 
 #include "workbench/model/model_state.h"
 #include "workbench/model/ui/tests/qt_test_app.h"
+#include "workbench/model/vorz_ini_file.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 
@@ -221,6 +222,29 @@ TEST_F(OptionsWindow, OptimisationFlagsWindowCopiesBackOnlyOnYes) {
   EXPECT_TRUE(optfl->checked(0));
   EXPECT_FALSE(optfl->checked(3));
   EXPECT_TRUE(optfl->checked(6));
+}
+
+TEST_F(OptionsWindow, AShippedExampleLookedAtKeepsItsOptions) {
+  auto ini = Open_VORz_IniFile_For_Read(std::string(VZ_SOURCE_DIR) + "/EXT/VORTENA.ETA");
+  ASSERT_TRUE(ini);
+  ASSERT_GT(Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS), 0);
+  Close_VORz_IniFile(ini);
+  const TvnvxOPTIONS before = modelState().vnvxOPTIONS;
+  load();
+  window->show();
+  const char* files[] = {"options_example_vortena.png", "options_example_novaril.png",
+                         "options_example_optimisation.png"};
+  for (int i = 0; i < 3; ++i) {
+    window->pcOPTONS_and_NOVARIL_TM->setCurrentIndex(i);
+    window->adjustSize();
+    EXPECT_TRUE(window->grab().save(artefact(files[i])));
+  }
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  const TvnvxOPTIONS& after = modelState().vnvxOPTIONS;
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(after[i].Value, before[i].Value) << before[i].Section.str() << "/" << before[i].Key.str();
 }
 
 TEST_F(OptionsWindow, CalcModeButtonRunsTheInstalledHandlerAndPagesGrab) {
