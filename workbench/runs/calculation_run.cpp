@@ -166,6 +166,59 @@ int kernelItemToColumn(int table, int item) {
   return table == vz::model::GRID_TTR ? TTR_ITEM_COLUMNS[item] : TKR_ITEM_COLUMNS[item];
 }
 
+namespace {
+
+/// The machine record of a kernel error file and the message it closes.
+struct ErrFileRecord {
+  std::string Code;
+  std::string Block;  ///< the message's lines (UTF-8), each ended by a line feed
+  size_t CodeLine = 0;
+};
+
+/// Finds the record: the line "\x1A", the code on the next line, the code's
+/// own line, and the message from its last line before the marker on.
+bool findErrFileRecord(const std::vector<std::string>& lines, ErrFileRecord& r) {
+  size_t m = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == "\x1A") {
+      m = i;
+      break;
+    }
+  if (m + 1 >= lines.size()) return false;
+  const std::string& code = lines[m + 1];
+  if (code.empty()) return false;
+  size_t k = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == code) {
+      k = i;
+      break;
+    }
+  if (k == lines.size()) return false;
+  size_t s = lines.size();
+  for (size_t i = m; i-- > 0;)
+    if (lines[i].find(code) != std::string::npos) {
+      s = i;
+      break;
+    }
+  if (s == lines.size()) return false;
+  r.Code = code;
+  r.CodeLine = k;
+  r.Block.clear();
+  for (size_t i = s; i < m; ++i) r.Block += trim(vz::model::CP_read_From_Kernod_ERROUT(lines[i])) + "\n";
+  return true;
+}
+
+}  // namespace
+
+std::string Get_Kernel_Stop_Message(const std::string& file) {
+  if (!os::regularFileExists(file)) return {};
+  bool ok = false;
+  const std::vector<std::string> lines = readLines(file, &ok);
+  ErrFileRecord r;
+  if (!ok || !findErrFileRecord(lines, r)) return {};
+  return trimRight(r.Block);
+}
+
 int Read_VORTENA_ERR_File(const std::string& file) {
   using namespace vz::model;
   Clear_LAST_Kernod_Error();
@@ -174,32 +227,11 @@ int Read_VORTENA_ERR_File(const std::string& file) {
   const std::vector<std::string> lines = readLines(file, &ok);
   if (!ok) return -1;
 
-  size_t m = lines.size();
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i] == "\x1A") {
-      m = i;
-      break;
-    }
-  if (m + 1 >= lines.size()) return 0;
-  const std::string& code = lines[m + 1];
-  if (code.empty()) return 0;
-  size_t k = lines.size();
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i] == code) {
-      k = i;
-      break;
-    }
-  if (k == lines.size()) return 0;
-  size_t s = lines.size();
-  for (size_t i = m; i-- > 0;)
-    if (lines[i].find(code) != std::string::npos) {
-      s = i;
-      break;
-    }
-  if (s == lines.size()) return 0;
-
-  std::string block;
-  for (size_t i = s; i < m; ++i) block += trim(CP_read_From_Kernod_ERROUT(lines[i])) + "\n";
+  ErrFileRecord rec;
+  if (!findErrFileRecord(lines, rec)) return 0;
+  const std::string& code = rec.Code;
+  const size_t k = rec.CodeLine;
+  const std::string& block = rec.Block;
   modelState().LAST_Kernod_Error.Msg = block;
   modelState().LAST_Kernod_Error.MsgCopy = block;
   modelState().LAST_Kernod_Error.TableTag = code;
@@ -480,6 +512,23 @@ std::string DIM_FRAME_CALC_EXECUTE(TRezultMemo& rmRezults, std::int32_t iCalc) {
 
 namespace {
 
+/// The run result of a kernel that was started and ended with a status of
+/// its own ("err_EXEC_KERNOD code: 243"), not of one that could not start.
+bool kernelHasStopped(const std::string& err) {
+  const std::string prefix = "err_EXEC_KERNOD code: ";
+  return err.rfind(prefix, 0) == 0 && intOf(std::string_view(err).substr(prefix.size()), 0) > 0;
+}
+
+/// The message box formats its text: a "%" of the kernel's text stays one.
+std::string percentsKept(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '%') out += '%';
+  }
+  return out;
+}
+
 // A, B and D: an error without a kernel address, reported and written for the CAD side.
 void reportUnaddressed(TRezultMemo& rm, const std::string& text, const std::string& shown, const std::string& cadFile,
                        const std::string& cadId, int row, int col) {
@@ -506,7 +555,14 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
   else vz::os::ShowMessage_and_LOG("Kernod_Execute: ERROR NO_CALC: " + std::to_string(mode));
   if (err.empty()) return 0;
 
-  vz::os::ShowErrCodeMsg_and_LOG("{ERR}  " + err, true);
+  // A kernel that stopped has said why; the box carries its message, so the
+  // user need not look for it in the report.
+  std::string shown = "{ERR}  " + err;
+  if (kernelHasStopped(err)) {
+    const std::string why = Get_Kernel_Stop_Message(modelState().CURRENT_VORz_Files.KernelErrFile);
+    if (!why.empty()) shown += "\n" + percentsKept(why);
+  }
+  vz::os::ShowErrCodeMsg_and_LOG(shown, true);
   if (err.find(EXEC_MSG_MARK) != std::string::npos) {
     const std::string text = runsState().LAST_Kernod_ExecMsg.substr(1);
     reportUnaddressed(rmRezults, text, text, "NUL", "NUL", 0, 0);

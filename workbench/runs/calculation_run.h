@@ -62,6 +62,11 @@ void Clear_LAST_Kernod_Error();
 /// the table cell the kernel's record and item numbers map to).
 int Read_VORTENA_ERR_File(const std::string& file);
 
+/// The message with which the kernel stopped, as its error file holds it
+/// before the machine record (UTF-8, its lines joined by line feeds); empty
+/// when the file is missing or names no stopping message.
+std::string Get_Kernel_Stop_Message(const std::string& file);
+
 /// The table column of an item of a kernel table record (0 outside 0..15).
 int kernelItemToColumn(int table, int item);
 

@@ -6,6 +6,7 @@
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/runs_state.h"
 
@@ -252,6 +253,71 @@ TEST_F(CalculationRunTest, KernelStopMarksTheCellTheErrorFileNames) {
   // Item 8 of a technological record is table column 7.
   EXPECT_EQ(vz::model::checkCode(vz::model::GRID_TTR, 7, 2), 13);
   ASSERT_EQ(memo.Lines.size(), 1u);  // the report was loaded all the same
+  services = saved;
+}
+
+namespace {
+
+/// Keeps the texts of the own dialogs shown.
+struct BoxRecorder : vz::os::BatchDialogPresenter {
+  std::vector<std::string> boxes;
+  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons, int) override {
+    boxes.emplace_back(text);
+    return vz::os::mrClose;
+  }
+};
+
+}  // namespace
+
+TEST_F(CalculationRunTest, BoxOfAStoppedRunShowsTheKernelsMessage) {
+  vz::model::Init_Options_At_Program_Start();
+  vz::model::Reset_Options_To_Defaults(vz::model::modelState().vnvxOPTIONS);
+  auto& services = calculationServices();
+  const CalculationServices saved = services;
+  services.writeProjectCopy = [](const std::string&) { return 0; };
+  services.prepareModel = [](const std::string&, bool) { return 0; };
+  const auto u866 = [](const char* s) { return vz::os::utf8ToCp866(s); };
+  // The kernel's error file as a stop leaves it: a warning, the stopping
+  // message with a second line, the machine record (a message without a
+  // table: row and column 0).
+  const std::string errFile = u866(" W100 Предупреждение\n") + " GR90" +
+                              u866(" Эскиз не может быть построен: контуры не заданы (CONTOUR_MAKE=1, ") +
+                              u866("команда 2).\n") + u866("  Заданы 0 % последовательностей\n") +
+                              "\x1A\nGR90\n  0\n  0\n  0\n";
+  writeFile(m_dir / "err.txt", errFile);
+  writeFile(m_dir / "rez.txt", u866(" Протокол\n"));
+  struct Case {
+    const char* script;
+    std::string box;  // what the box says, its code line included
+  };
+  const Case cases[] = {
+      {"cp \"$HOME_DIR/err.txt\" \"$1/VORTENA.ERR\"\ncp \"$HOME_DIR/rez.txt\" \"$2\"\nexit 243\n",
+       "err_EXEC_KERNOD code: 243\nGR90 Эскиз не может быть построен: контуры не заданы (CONTOUR_MAKE=1, "
+       "команда 2).\nЗаданы 0 % последовательностей\nКод ошибки: 65535"},
+      // A kernel that ended without its error file: nothing to add.
+      {"rm -f \"$1/VORTENA.ERR\"\nexit 3\n", "err_EXEC_KERNOD code: 3\nКод ошибки: 65535"},
+  };
+  for (const Case& k : cases) {
+    const fs::path kernel = m_dir / "bin" / "kernodLIN.exe";
+    writeFile(kernel, "#!/bin/sh\nHOME_DIR=\"" + m_dir.string() + "\"\n" + k.script);
+    fs::permissions(kernel, fs::perms::owner_all);
+    BoxRecorder recorder;
+    vz::os::ScopedDialogPresenter scope(recorder);
+    TRezultMemo memo;
+    EXPECT_EQ(Kernod_Execute(0, memo), KERNOD_EXECUTE_FAILED);
+    ASSERT_FALSE(recorder.boxes.empty());
+    EXPECT_EQ(recorder.boxes.front(), k.box);
+  }
+  // A kernel that cannot start says nothing of an error file left by an
+  // earlier run.
+  writeFile(modelState().CURRENT_VORz_Files.KernelErrFile, errFile);
+  fs::remove(m_dir / "bin" / "kernodLIN.exe");
+  BoxRecorder recorder;
+  vz::os::ScopedDialogPresenter scope(recorder);
+  TRezultMemo memo;
+  EXPECT_EQ(Kernod_Execute(0, memo), KERNOD_EXECUTE_FAILED);
+  ASSERT_FALSE(recorder.boxes.empty());
+  EXPECT_EQ(recorder.boxes.front().find("GR90"), std::string::npos) << recorder.boxes.front();
   services = saved;
 }
 
