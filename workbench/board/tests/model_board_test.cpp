@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 namespace vz::board {
 namespace {
@@ -254,6 +255,53 @@ TEST(Setups, RangeTextsRecordLinesAndOpersLines) {
   EXPECT_TRUE(r.IsDimInPerehodRange(rec));
   rec.TMAR = 0;
   EXPECT_FALSE(r.IsDimInPerehodRange(rec));
+}
+
+/// Every field of a setup, for comparing whole records.
+auto setupFields(const TUstanov& u) {
+  return std::make_tuple(u.UstID, u.UstNo, u.OperNameCode, u.PerehodRange.From, u.PerehodRange.To, u.RzRa, u.BaseD,
+                         u.BaseDBien, u.BaseL, u.BaseLBien, u.ZminD, u.ZminL, u.Mirror, u.CADFile);
+}
+
+// A setup written as a record line and read back is the same setup: every
+// field holds a value of its own, so a field the writer or the reader drops
+// (or takes from a neighbour's key) fails the comparison.
+TEST(Setups, RecordLineRoundTripKeepsEveryField) {
+  struct Row {
+    const char* id;
+    std::int64_t operNameCode;
+    TPerehodRange range;
+    const char* rzra;
+    std::int32_t baseD;
+    float baseDBien;
+    std::int32_t baseL;
+    float baseLBien, zminD, zminL;
+    bool mirror;
+    const char* cadFile;
+  };
+  const Row rows[] = {
+      {"15.A", 42, {3, 7}, "Ra1.6", 5, 0.25f, 6, 0.5f, 0.75f, 1.25f, true, "shaft_0015.dwg"},
+      {"20", 43, {-11111, 11111}, "Rz20", 8, 1.5f, 9, 2.75f, 3.5f, 4.25f, false, "Вал_0020.dwg"},
+      {"-1000.Б", 7, {0, 65535}, "RzRaEmpty", 11, 5.5f, 12, 6.25f, 7.75f, 8.5f, true, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    TUstanov u(r.id);
+    u.OperNameCode = r.operNameCode;
+    u.PerehodRange = r.range;
+    u.RzRa = r.rzra;
+    u.BaseD = r.baseD;
+    u.BaseDBien = r.baseDBien;
+    u.BaseL = r.baseL;
+    u.BaseLBien = r.baseLBien;
+    u.ZminD = r.zminD;
+    u.ZminL = r.zminL;
+    u.Mirror = r.mirror;
+    u.CADFile = r.cadFile;
+    const auto back = TUstanov::CreateFromRecord(u.Make_ONE_OperUstanov_Fld_Key_string());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(setupFields(*back), setupFields(u));
+  }
 }
 
 }  // namespace

@@ -103,15 +103,24 @@ TEST_F(ChainTest, DirectMethodsRefuseWhatTheyCannotMeet) {
   // Within 1e-4 passes.
   setChain({link(1, 10, 0, 0, false), link(1, 20, 0, 0, false)}, 30.00005f, 0.2f, 0);
   EXPECT_EQ(DimChainCalc_DirectTask_MINMAX_Tolerance_EQ(-11111, -11111), 0);
-  // Fixed tolerances that leave nothing for the free links: an error, no negative tolerance.
-  for (auto method : {DimChainCalc_DirectTask_MINMAX_Tolerance_EQ, DimChainCalc_DirectTask_MINMAX_Qualitet_EQ}) {
-    TErr::ClearLastError();
-    setChain({link(1, 10, 0.3f, 0), link(1, 20, 0, 0, false), link(1, 30, 0, 0, false, true)}, 60, 0.2f, 0);
-    EXPECT_EQ(method(-11111, -11111), -65840);
-    EXPECT_EQ(TErr::getLAST_ERR_MSG(false),
-              "Допуск замыкающего звена (     0.200) не больше суммы допусков фиксированных звеньев (     0.300): "
-              "назначить допуски остальным звеньям нельзя.");
-    EXPECT_EQ(dimchainState().DimsChain_Model.chain[1].ES, 0.0f);
+  // Fixed tolerances that leave nothing for the free links: an error, no
+  // negative tolerance; and none when they take the closing tolerance exactly
+  // (a free link cannot be made with a tolerance of zero either).
+  const struct {
+    float fixed;
+    const char* fixedText;
+  } overZam[] = {{0.3f, "     0.300"}, {0.2f, "     0.200"}};
+  for (const auto& c : overZam) {
+    for (auto method : {DimChainCalc_DirectTask_MINMAX_Tolerance_EQ, DimChainCalc_DirectTask_MINMAX_Qualitet_EQ}) {
+      SCOPED_TRACE(c.fixedText);
+      TErr::ClearLastError();
+      setChain({link(1, 10, c.fixed, 0), link(1, 20, 0, 0, false), link(1, 30, 0, 0, false, true)}, 60, 0.2f, 0);
+      EXPECT_EQ(method(-11111, -11111), -65840);
+      EXPECT_EQ(TErr::getLAST_ERR_MSG(false),
+                "Допуск замыкающего звена (     0.200) не больше суммы допусков фиксированных звеньев (" +
+                    std::string(c.fixedText) + "): назначить допуски остальным звеньям нельзя.");
+      EXPECT_EQ(dimchainState().DimsChain_Model.chain[1].ES, 0.0f);
+    }
   }
 }
 

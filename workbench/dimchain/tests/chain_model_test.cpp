@@ -6,6 +6,8 @@
 #include "workbench/dimchain/tests/chain_test_util.h"
 #include "workbench/os/codepage.h"
 
+#include <cmath>
+
 using namespace vz::dimchain;
 using vz::dimchain::testing::ChainTest;
 
@@ -120,6 +122,51 @@ TEST_F(ChainTest, MinimalChainAndItsLinks) {
   EXPECT_FALSE(Is_MinPath_Step_Between(0, 1, 3));
   EXPECT_EQ(Find_DimsChain_Link_Via_NRKR(3, 2), 1);
   EXPECT_EQ(Find_DimsChain_Link_Via_NRKR(1, 3), -11111);
+}
+
+// A link of the chain carries every field of its dimension: a field the
+// link building dropped leaves its start value and the whole-record
+// comparison fails.
+TEST_F(ChainTest, ChainLinksCarryEveryFieldOfTheirDimension) {
+  T_DimensionItemSet d;
+  d.NOP = 15;
+  d.DNAME = "A7";
+  d.DTYPE = 3;
+  d.NR = 4;
+  d.KR = 9;
+  d.DIR = 1;
+  d.NOM = "12.5";
+  d.ZNAK = -1;
+  d.BO = "0.1";
+  d.HO = "-0.2";
+  d.TAG = "t7";
+  d.PrefixedTolerance = true;
+  dimchainState().DimsChain_Model.dims = {d};
+  const struct {
+    std::int32_t A, B, index, coef;
+    const char* name;
+  } cases[] = {{4, 9, 0, -1, "F1"}, {9, 4, 2, 1, "F3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    T_DimensionChain link;
+    Make_DimsChain_Link(link, c.index, c.A, c.B);
+    T_DimensionChain want;
+    want.name = c.name;
+    want.NR = c.A;
+    want.KR = c.B;
+    want.coef = c.coef;
+    want.nom = 12.5f;
+    want.ES = 0.1f;
+    want.EI = -0.2f;
+    want.DTYPE = 3;
+    want.tag = "t7";
+    // i = 0.45 * cbrt(D) + 0.001 * D micrometres over the interval 10..18 mm.
+    want.toleranceUnit = link.toleranceUnit;
+    EXPECT_NEAR(link.toleranceUnit, 0.45 * std::cbrt(std::sqrt(10.0 * 18.0)) + 0.001 * std::sqrt(10.0 * 18.0), 0.01);
+    want.prefixed = true;
+    want.compensation = false;
+    EXPECT_EQ(link, want);
+  }
 }
 
 TEST_F(ChainTest, SearchFailuresExplainThemselves) {
