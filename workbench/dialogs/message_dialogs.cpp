@@ -91,8 +91,10 @@ void addButtons(TLazMessageDialog& dlg, TMsgDlgButtons buttons, int seconds) {
     b->setIcon(st.frm_Dialogs_Container->glyphFor(info));
     b->setIconSize(QSize(st.frm_Dialogs_Container->img_BitBtns_GetWidthForPPI(),
                          st.frm_Dialogs_Container->img_BitBtns_GetWidthForPPI()));
-    // OK and Yes answer Enter; the custom button is neither default nor cancel.
-    if (!understoodOnly && !defaultSet && (info.button == vz::os::mbOK || info.button == vz::os::mbYes)) {
+    // OK and Yes answer Enter, and so does the Close of an error box that has
+    // no other button; the custom button is neither default nor cancel.
+    const bool loneClose = info.button == vz::os::mbClose && row.size() == 1;
+    if (!understoodOnly && !defaultSet && (info.button == vz::os::mbOK || info.button == vz::os::mbYes || loneClose)) {
       b->setDefault(true);
       defaultSet = true;
     }

@@ -119,6 +119,21 @@ TEST_F(MessageDialogs, EscapeAnswersCancel) {
   }
 }
 
+TEST_F(MessageDialogs, ReturnClosesAnErrorBox) {
+  // The box's only button, Close, answers Return; a box that did not close
+  // is ended without a result so that the test fails instead of waiting.
+  const auto pressReturn = [](TLazMessageDialog& dlg) {
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    if (dlg.isVisible()) dlg.done(mrNone);
+  };
+  whenDialogShown(pressReturn);
+  EXPECT_EQ(ShowErrCodeMsg_and_LOG("{ERR}  Расчет остановлен", true), mrClose);
+  whenDialogShown(pressReturn);
+  EXPECT_EQ(ShowErrorMsg("Ошибка"), mrClose);
+  whenDialogShown(pressReturn);
+  EXPECT_EQ(AskYesNoMsg("Вопрос"), mrYes) << "Yes stays the default of a question";
+}
+
 TEST_F(MessageDialogs, CodedErrorShowsTheCodeLineOnlyWhenAsked) {
   struct Case {
     const char* text;
