@@ -6,6 +6,7 @@
 #include "workbench/dimchain/chain_sketch.h"
 #include "workbench/dimchain/dimchain_state.h"
 #include "workbench/dimchain/tests/chain_test_util.h"
+#include "workbench/model/dim_records.h"
 
 #include <sstream>
 
@@ -40,7 +41,8 @@ TEST_F(ChainTest, DimensionRecordRoundTripKeepsEveryField) {
     d.METRIX = r.METRIX;
     d.DWGNAME = r.DWGNAME;
     d.CAD_ID = r.CAD_ID;
-    const std::string file = put("r.DIM", MakeFLDstringTKRLine_from_ONE_DIMS(d) + "\n");
+    const std::string line = MakeFLDstringTKRLine_from_ONE_DIMS(d);
+    const std::string file = put("r.DIM", line + "\n");
     T_arrDimensionItemSet back;
     Load_Oper_Dims_From_DIM_File(file, r.NOP, back);
     ASSERT_EQ(back.size(), 1u);
@@ -51,6 +53,7 @@ TEST_F(ChainTest, DimensionRecordRoundTripKeepsEveryField) {
     want.PrefixedTolerance = true;
     want.CAD_ID.clear();
     EXPECT_EQ(back[0], want);
+    EXPECT_EQ(vz::model::ClearStartEndQuotes(vz::model::fld(line, "CAD-ID")), r.CAD_ID);
   }
 }
 

@@ -99,8 +99,9 @@ TEST(RecordRoundTrip, DimensionRecordsOfBothTablesKeepEveryField) {
       const char* writer;
       std::string line;
       std::int32_t IDTTRRAW;
-    } writers[] = {{"drawing table line", MakeFLDstringTKRLine_from_ONE_DIMS(d), r.ROWID},
-                   {"operations table line", MakeFLDstringTTRLine_from_ONE_DIMS(d), NOT_SET_INT}};
+      std::string TAG;
+    } writers[] = {{"drawing table line", MakeFLDstringTKRLine_from_ONE_DIMS(d), r.ROWID, r.TAG},
+                   {"operations table line", MakeFLDstringTTRLine_from_ONE_DIMS(d), NOT_SET_INT, ""}};
     for (const auto& w : writers) {
       SCOPED_TRACE(std::string(r.label) + ", " + w.writer);
       writeText(dir / "r.DIM", w.line + "\n");
@@ -116,6 +117,9 @@ TEST(RecordRoundTrip, DimensionRecordsOfBothTablesKeepEveryField) {
       want.DIMTEXTX0 = d.DIMTEXTX;
       want.DIMTEXTY0 = d.DIMTEXTY;
       EXPECT_EQ(modelState().DIM_File_Set.at(1), want);
+      // Those the reader leaves are in the line all the same.
+      EXPECT_EQ(ClearStartEndQuotes(fld(w.line, "TAG")), w.TAG);
+      EXPECT_EQ(ClearStartEndQuotes(fld(w.line, "CAD-ID")), r.CAD_ID);
     }
   }
 }
