@@ -21,15 +21,72 @@ using namespace vz::model;
 
 namespace {
 
-std::string value(const std::string& line, std::string_view key) { return ClearStartEndQuotes(fld(line, key)); }
+std::string value(const ExpCADRecord& rec, std::string_view key) { return rec.value(key); }
+
+bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Only blanks: a line of NUL bytes or other control bytes is no empty line
+// but a record that cannot be read.
+bool isBlankLine(std::string_view s) { return std::all_of(s.begin(), s.end(), isBlankByte); }
+
+// The bytes of the line form UTF-8 text: a record in another code page
+// would put bytes into the grid that no text of the workbench holds.
+bool isUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    std::uint32_t cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      n = 1, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      n = 2, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      n = 3, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    for (std::size_t k = 1; k <= n; ++k) {
+      if (i + k >= s.size()) return false;
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    // Overlong forms, surrogates and numbers beyond Unicode are no text.
+    if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+bool surfaceNumberFits(const ExpCADRecord& rec, std::string_view key, std::string& why) {
+  const std::string v = trimBlanks(rec.value(key));
+  if (v.empty()) return true;
+  const auto n = parseInt32(v);
+  if (!n) {
+    why = std::string(key) + " не целое число: " + v;
+    return false;
+  }
+  if (*n != NOT_SET_INT && (*n < -EXPCAD_MaxSurfaceNumber || *n > EXPCAD_MaxSurfaceNumber)) {
+    why = std::string(key) + " = " + v + " вне диапазона номеров поверхностей (-" +
+          std::to_string(EXPCAD_MaxSurfaceNumber) + " .. " + std::to_string(EXPCAD_MaxSurfaceNumber) + ")";
+    return false;
+  }
+  return true;
+}
 
 /// The nominal of a technology line with its type letter when it has none.
-std::string ttrNominal(const std::string& line, std::int32_t dtype) {
+std::string ttrNominal(const ExpCADRecord& line, std::int32_t dtype) {
   const std::string nom = value(line, "NOM");
   return GetDimTypePrefix(nom).empty() ? Get_DimNomPrefix_Via_DimType(dtype) + nom : nom;
 }
 
-TRowValues ttrRow(const std::string& line, std::int32_t nop, const std::vector<int>& columns, bool shiftKR) {
+TRowValues ttrRow(const ExpCADRecord& line, std::int32_t nop, const std::vector<int>& columns, bool shiftKR) {
   const std::int32_t dtype = expCADint(line, "DTYPE", NOT_SET_INT);
   TRowValues row;
   for (int c : columns) {
@@ -51,7 +108,7 @@ TRowValues ttrRow(const std::string& line, std::int32_t nop, const std::vector<i
   return row;
 }
 
-std::string tkrValue(const std::string& line, int column, std::int32_t dtype, std::int32_t znak) {
+std::string tkrValue(const ExpCADRecord& line, int column, std::int32_t dtype, std::int32_t znak) {
   const std::string key = Get_FLD_Name_Via_TKR_Index(column);
   std::string v = trimBlanks(value(line, key));
   if (v.find("-11111") != std::string::npos) return "";
@@ -77,8 +134,95 @@ bool writeLines(const std::string& fileName, const std::vector<std::string>& lin
 std::vector<int> TKR_Column_List() { return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}; }
 std::vector<int> TTR_Column_List() { return {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}; }
 
+std::string ExpCADRecord::value(std::string_view key) const {
+  for (const auto& [k, v] : pairs)
+    if (k == key) return v;
+  return {};
+}
+
+std::string readExpCADRecord(std::string_view line, ExpCADRecord& rec) {
+  rec.pairs.clear();
+  std::size_t i = 0;
+  auto blanks = [&] {
+    while (i < line.size() && isBlankByte(line[i])) ++i;
+  };
+  blanks();
+  if (i >= line.size() || line[i] != '(') return "запись не начинается с \"(\"";
+  ++i;
+  for (;;) {
+    blanks();
+    if (i >= line.size()) return "запись не закрыта \")\"";
+    if (line[i] == ')') {
+      ++i;
+      blanks();
+      if (i != line.size()) return "после конца записи идет текст: " + std::string(line.substr(i, 20));
+      return {};
+    }
+    if (line[i] != '(') return "ожидалась пара (\"КЛЮЧ\" . значение) в позиции " + std::to_string(i + 1);
+    ++i;
+    blanks();
+    if (i >= line.size() || line[i] != '"') return "ключ пары не в кавычках в позиции " + std::to_string(i + 1);
+    const std::size_t keyEnd = line.find('"', i + 1);
+    if (keyEnd == std::string_view::npos) return "ключ пары не закрыт кавычкой";
+    std::string key(line.substr(i + 1, keyEnd - i - 1));
+    i = keyEnd + 1;
+    blanks();
+    if (i >= line.size() || line[i] != '.') return "после ключа " + key + " нет точки";
+    ++i;
+    blanks();
+    std::string val;
+    if (i < line.size() && line[i] == '"') {
+      const std::size_t end = line.find('"', i + 1);
+      if (end == std::string_view::npos) return "значение ключа " + key + " не закрыто кавычкой";
+      val = std::string(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      const std::size_t from = i;
+      while (i < line.size() && !isBlankByte(line[i]) && line[i] != ')' && line[i] != '(' && line[i] != '"') ++i;
+      val = std::string(line.substr(from, i - from));
+    }
+    blanks();
+    if (i >= line.size() || line[i] != ')') return "пара ключа " + key + " не закрыта \")\"";
+    ++i;
+    rec.pairs.emplace_back(std::move(key), std::move(val));
+  }
+}
+
+bool takeExpCADRecord(const std::string& line, std::size_t lineNo, const std::string& file, std::string_view badNopText,
+                      ExpCADRecord& rec, std::int32_t& nop) {
+  rec.pairs.clear();
+  if (isBlankLine(line)) return false;
+  const std::string where = "строка " + std::to_string(lineNo) + " файла " + file;
+  auto refuse = [&](const std::string& why) {
+    vz::os::ShowMessage_and_LOG("{ERR} Запись размера не загружена (" + why + "): " + where);
+    return false;
+  };
+  if (!isUtf8(line)) return refuse("байты не в кодировке UTF-8");
+  if (const std::string why = readExpCADRecord(line, rec); !why.empty()) return refuse(why);
+  const std::string nopText = trimBlanks(rec.value("NOP"));
+  if (nopText.empty()) {
+    nop = 0;  // a record without an operation belongs to operation 0
+  } else if (const auto n = parseInt32(nopText)) {
+    nop = *n;
+  } else {
+    if (!badNopText.empty()) vz::os::ShowMessage_and_LOG(std::string(badNopText) + nopText);
+    return refuse("NOP не целое число: " + nopText);
+  }
+  std::string why;
+  if (!surfaceNumberFits(rec, "NR", why) || !surfaceNumberFits(rec, "KR", why)) return refuse(why);
+  return true;
+}
+
+std::int32_t expCADint(const ExpCADRecord& rec, std::string_view key, std::int32_t bad, std::string_view badText) {
+  const std::string v = rec.value(key);
+  if (trimBlanks(v).empty()) return 0;
+  if (const auto n = parseInt32(trimBlanks(v))) return *n;
+  if (!badText.empty()) vz::os::ShowMessage_and_LOG(std::string(badText) + v);
+  return bad;
+}
+
 std::int32_t expCADint(const std::string& line, std::string_view key, std::int32_t bad, std::string_view badText) {
-  const std::string v = value(line, key);
+  const std::string v = ClearStartEndQuotes(fld(line, key));
   if (trimBlanks(v).empty()) return 0;
   if (const auto n = parseInt32(trimBlanks(v))) return *n;
   if (!badText.empty()) vz::os::ShowMessage_and_LOG(std::string(badText) + v);
@@ -110,15 +254,31 @@ void Read_TTR_Dims_From_expCAD_File(TGridValues& rows, const std::string& fileNa
   const bool consume = Is_expCAD_Exchange_File(fileName);
   const std::vector<std::string> lines = Get_StringList_From_File(fileName);
   std::vector<std::string> kept;
-  for (const auto& line : lines) {
-    if (trimBlanks(line).empty()) continue;
-    const std::int32_t nop = expCADint(line, "NOP", NOT_SET_INT, "BAD expCAD TTR NOP val: NOP = ");
-    const bool listed = operations.empty() || std::find(operations.begin(), operations.end(), nop) != operations.end();
-    if (nop == DRAWING_OPER || !listed || static_cast<int>(rows.size()) >= EXPCAD_TTR_Capacity) {
+  bool full = false;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    if (isBlankLine(line)) continue;
+    ExpCADRecord rec;
+    std::int32_t nop = 0;
+    // A record that cannot be read whole is not read: it stays in the file.
+    if (!takeExpCADRecord(line, n + 1, fileName, "BAD expCAD TTR NOP val: NOP = ", rec, nop)) {
       kept.push_back(line);
       continue;
     }
-    rows.push_back(ttrRow(line, nop, columns, shiftKR));
+    const bool listed = operations.empty() || std::find(operations.begin(), operations.end(), nop) != operations.end();
+    if (nop == DRAWING_OPER || !listed) {
+      kept.push_back(line);
+      continue;
+    }
+    if (static_cast<int>(rows.size()) >= EXPCAD_TTR_Capacity) {
+      if (!full)
+        vz::os::ShowMessage_and_LOG("{ERR} В файле размеров больше " + std::to_string(EXPCAD_TTR_Capacity) +
+                                    " технологических размеров, остальные не загружены: " + fileName);
+      full = true;
+      kept.push_back(line);
+      continue;
+    }
+    rows.push_back(ttrRow(rec, nop, columns, shiftKR));
   }
   if (!consume || rows.empty()) return;
   // The lines taken leave the exchange file only once its backup stands.
@@ -140,18 +300,33 @@ void Read_TKR_Dims_From_expCAD_File(TGridValues& rows, const std::string& fileNa
   rows.clear();
   if (!os::pathExists(fileName)) return;
   std::vector<std::string> others;
-  for (const auto& line : Get_StringList_From_File(fileName)) {
-    if (trimBlanks(line).empty()) continue;
-    const std::int32_t nop = expCADint(line, "NOP", NOT_SET_INT, "BAD expCAD NOP val: NOP = ");
-    const std::int32_t dtype = expCADint(line, "DTYPE", NOT_SET_INT);
+  const std::vector<std::string> lines = Get_StringList_From_File(fileName);
+  bool full = false;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    if (isBlankLine(line)) continue;
+    ExpCADRecord rec;
+    std::int32_t nop = 0;
+    if (!takeExpCADRecord(line, n + 1, fileName, "BAD expCAD NOP val: NOP = ", rec, nop)) {
+      others.push_back(line);  // not read: kept beside the file with the lines not taken
+      continue;
+    }
+    const std::int32_t dtype = expCADint(rec, "DTYPE", NOT_SET_INT);
     if (nop != DRAWING_OPER) {
       others.push_back(line);
       continue;
     }
-    if (dtype == 77 || static_cast<int>(rows.size()) >= EXPCAD_TKR_Capacity) continue;
-    const std::int32_t znak = expCADint(line, "ZNAK", 1);
+    if (dtype == 77) continue;
+    if (static_cast<int>(rows.size()) >= EXPCAD_TKR_Capacity) {
+      if (!full)
+        vz::os::ShowMessage_and_LOG("{ERR} В файле размеров больше " + std::to_string(EXPCAD_TKR_Capacity) +
+                                    " размеров чертежа, остальные не загружены: " + fileName);
+      full = true;
+      continue;
+    }
+    const std::int32_t znak = expCADint(rec, "ZNAK", 1);
     TRowValues row;
-    for (int c : columns) row.push_back({c, tkrValue(line, c, dtype, znak)});
+    for (int c : columns) row.push_back({c, tkrValue(rec, c, dtype, znak)});
     rows.push_back(std::move(row));
   }
   // The rewrite keeps the lines of the other operations beside the file,

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vz::cad {
@@ -21,6 +22,33 @@ namespace vz::cad {
 inline constexpr std::string_view EXPCAD_FileName = "VORTENA.expCAD";
 inline constexpr int EXPCAD_TTR_Capacity = 10000;
 inline constexpr int EXPCAD_TKR_Capacity = 300;
+
+/// Surface numbers a record may name (the thousands ranges included).
+inline constexpr std::int32_t EXPCAD_MaxSurfaceNumber = 4199;
+
+/// One dimension record line read whole: its ("KEY" . value) pairs in file
+/// order, each value as its text stands (a quoted text without its quotes).
+struct ExpCADRecord {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  /// The value of the first pair with the key; empty when there is none.
+  std::string value(std::string_view key) const;
+};
+
+/// Empty when the line is one whole record "((key . value)...)"; otherwise
+/// the Russian reason why it is not.
+std::string readExpCADRecord(std::string_view line, ExpCADRecord& rec);
+
+/// Line `lineNo` (from 1) of `file` as the readers of these files take it:
+/// read whole, UTF-8, its NOP an integer (else the message `badNopText` +
+/// value, when given) and its surface numbers within their ranges. False,
+/// after one message naming the line and the fault, for a record that is to
+/// be left out; a blank line is left out without a word.
+bool takeExpCADRecord(const std::string& line, std::size_t lineNo, const std::string& file, std::string_view badNopText,
+                      ExpCADRecord& rec, std::int32_t& nop);
+
+/// An integer of a read record: 0 when missing or blank, `bad` (after the
+/// message `badText` + value, when that is given) when it is no integer.
+std::int32_t expCADint(const ExpCADRecord& rec, std::string_view key, std::int32_t bad, std::string_view badText = "");
 
 /// The drawing-table columns 1..11 and the technology columns 0, 2..18.
 std::vector<int> TKR_Column_List();

@@ -16,11 +16,14 @@ void Read_TTR_Columns_From_expCAD_File(TGridValues& rows, const std::string& fil
   rows.clear();
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return;
-  for (const auto& line : Get_StringList_From_File(fileName)) {
-    if (trimBlanks(line).empty()) continue;
-    const std::int32_t nop = expCADint(line, "NOP", NOT_SET_INT, "BAD expCAD val of: NOP = ");
+  const std::vector<std::string> lines = Get_StringList_From_File(fileName);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    ExpCADRecord rec;
+    std::int32_t nop = 0;
+    // A record that cannot be read whole gives no row (its message names the line).
+    if (!takeExpCADRecord(lines[n], n + 1, fileName, "BAD expCAD val of: NOP = ", rec, nop)) continue;
     if (nop == DRAWING_OPER) continue;
-    const std::int32_t dtype = expCADint(line, "DTYPE", NOT_SET_INT, "BAD expCAD val of: DTYPE = ");
+    const std::int32_t dtype = expCADint(rec, "DTYPE", NOT_SET_INT, "BAD expCAD val of: DTYPE = ");
     if (Is_BIEN_DimType(dtype)) continue;
     if (static_cast<int>(rows.size()) >= EXPCAD_NamesReadCapacity) {
       os::ShowMessage_and_LOG("{ERR} В файле размеров больше " + std::to_string(EXPCAD_NamesReadCapacity) +
@@ -28,7 +31,7 @@ void Read_TTR_Columns_From_expCAD_File(TGridValues& rows, const std::string& fil
       return;
     }
     TRowValues row;
-    for (int c : columns) row.push_back({c, ClearStartEndQuotes(fld(line, Get_FLD_Name_Via_TTR_Index_NORARZ(c)))});
+    for (int c : columns) row.push_back({c, rec.value(Get_FLD_Name_Via_TTR_Index_NORARZ(c))});
     row.push_back({1, std::to_string(nop)});
     rows.push_back(std::move(row));
   }

@@ -157,3 +157,88 @@ TEST_F(ExpCadDims, ApplyingOperationsReplacesTheirRowsAndEmptiesTheExchangeFile)
   clearTtrOperations();
   modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
 }
+
+// A record that cannot be read whole is left out with a message naming its
+// line, in the technology and the drawing reads alike; values keep their
+// text whole.
+TEST_F(ExpCadDims, RecordsThatCannotBeReadWholeAreLeftOutByLine) {
+  struct Case {
+    const char* name;
+    std::string record;  // line 2 of the file, between two good records
+    const char* message;
+  };
+  const std::string nul(40, '\0');
+  const Case cases[] = {
+      {"operation no integer", "((\"NOP\" . 1x )(\"DTYPE\" . 3 ))", "NOP не целое число: 1x"},
+      {"operation beyond 32 bits", "((\"NOP\" . 2147483648 )(\"DTYPE\" . 3 ))", "NOP не целое число: 2147483648"},
+      {"record not closed", "((\"NOP\" . 10 )(\"DTYPE\" . 3 )", "запись не закрыта"},
+      {"pair not closed", "((\"NOP\" . 10 )(\"DTYPE\" . 3 ", "пара ключа DTYPE не закрыта"},
+      {"quote not closed", "((\"NOP\" . 10 )(\"NOM\" . \"12 ))", "значение ключа NOM не закрыто кавычкой"},
+      {"a line of NUL bytes", nul, "запись не начинается с"},
+      {"surface number beyond its ranges", "((\"NOP\" . 10 )(\"KR\" . 99999 ))", "KR = 99999 вне диапазона"},
+      {"surface number no integer", "((\"NOP\" . 10 )(\"NR\" . 2.5 ))", "NR не целое число: 2.5"},
+      {"bytes not UTF-8", "((\"NOP\" . 10 )(\"NOM\" . \"\xCF\xF0\xE8\" ))", "байты не в кодировке UTF-8"},
+  };
+  const std::string first = line(10, "(\"DTYPE\" . 3 )(\"DNAME\" . \"T01\" )");
+  const std::string last = line(10, "(\"DTYPE\" . 3 )(\"DNAME\" . \"T03\" )");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeText(dim, first + c.record + "\n" + last);
+    TGridValues rows;
+    vz::os::LogCapture log;
+    Load_All_Opers_Dims_From_expCAD_To_GridValues(rows, dim, {12}, true);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(cell(rows[0], 12), "T01");
+    EXPECT_EQ(cell(rows[1], 12), "T03");
+    EXPECT_TRUE(log.contains(std::string(c.message))) << c.message;
+    EXPECT_TRUE(log.contains("строка 2 файла " + dim));
+    // The same record in the drawing read.
+    std::string drawing = c.record;
+    const auto at = drawing.find("\"NOP\" . 10 ");
+    if (at != std::string::npos) drawing.replace(at, 11, "\"NOP\" . -1000 ");
+    writeText(exchange, line(-1000, "(\"DTYPE\" . 3 )(\"NOM\" . \"5\" )") + drawing + "\n");
+    vz::os::LogCapture log2;
+    Read_TKR_Dims_From_expCAD_File(rows, exchange, {3}, false);
+    ASSERT_EQ(rows.size(), 2u) << "the good record and the closing empty row";
+    EXPECT_TRUE(log2.contains("строка 2 файла " + exchange));
+  }
+  // Values keep their text: a bracket inside a quoted text and a nominal
+  // longer than any scan limit.
+  const std::string longNominal(300, '7');
+  writeText(dim, line(10, "(\"DTYPE\" . 3 )(\"DNAME\" . \"A(1)\" )(\"NOM\" . \"" + longNominal + "\" )"));
+  TGridValues rows;
+  Load_All_Opers_Dims_From_expCAD_To_GridValues(rows, dim, {6, 12}, true);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(cell(rows[0], 12), "A(1)");
+  EXPECT_EQ(cell(rows[0], 6), longNominal) << "the nominal whole";
+}
+
+// The kernel writes its records with blanks inside the pairs and a word as
+// an unquoted value: they read as before.
+TEST_F(ExpCadDims, TheKernelsRecordLayoutReadsWhole) {
+  ExpCADRecord rec;
+  EXPECT_EQ(readExpCADRecord("  ((\"NOP\" .   -1000 )(\"DNAME\" . \"\"            )(\"BIENVALUE\" .     0.000)"
+                             "(\"MOD\" . CONTOUR))",
+                             rec),
+            "");
+  EXPECT_EQ(rec.value("NOP"), "-1000");
+  EXPECT_EQ(rec.value("DNAME"), "");
+  EXPECT_EQ(rec.value("BIENVALUE"), "0.000");
+  EXPECT_EQ(rec.value("MOD"), "CONTOUR");
+  EXPECT_EQ(rec.value("NONE"), "");
+  EXPECT_NE(readExpCADRecord("((\"NOP\" . 10 )) tail", rec), "");
+}
+
+// One drawing record more than the drawing read holds.
+TEST_F(ExpCadDims, TheDrawingReadStopsAtItsCapacity) {
+  std::string text;
+  for (int i = 1; i <= EXPCAD_TKR_Capacity + 1; ++i)
+    text += line(-1000, "(\"DTYPE\" . 3 )(\"NR\" . " + std::to_string(i % 4000) + " )");
+  writeText(exchange, text);
+  TGridValues rows;
+  vz::os::LogCapture log;
+  Read_TKR_Dims_From_expCAD_File(rows, exchange, {1}, false);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(EXPCAD_TKR_Capacity) + 1) << "300 rows and the empty one";
+  EXPECT_EQ(cell(rows[EXPCAD_TKR_Capacity - 1], 1), std::to_string(EXPCAD_TKR_Capacity));
+  EXPECT_TRUE(log.contains("больше 300 размеров чертежа"));
+}
