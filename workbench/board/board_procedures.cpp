@@ -36,15 +36,18 @@ std::string trimmed(const std::string& s) {
 
 // The contour file of the last calculation, prepared for the board: the
 // surfaces table's coordinates after the drawing run, the contours joined
-// after the others; the unprocessed file when the preparation fails. False
-// when the surfaces table cannot give the coordinates.
-bool preparedContourFile(const std::string& stem, std::string& ctr) {
+// after the others; the unprocessed file when the preparation fails (said
+// in `fault`). False when the surfaces table cannot give the coordinates.
+bool preparedContourFile(const std::string& stem, std::string& ctr, std::string& fault) {
   const std::string ext = runs::get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(model::NOT_FOUND);
   ctr = stem + ext;
   const std::string xy = ctr + PREPROCESSED_CTR_EXT;
   bool ok = true;
   if (ext == ".LTR") {
-    if (model::Load_GSURF_To_DETAIL_SURF_GRID_Model() <= 1) return false;
+    if (model::Load_GSURF_To_DETAIL_SURF_GRID_Model() <= 1) {
+      fault = "в таблице поверхностей проекта меньше двух поверхностей: координаты контура " + ctr + " не заданы";
+      return false;
+    }
     ok = model::Replace_CTR_File_SurfCoords_From_SURF_Model(ctr, xy);
   } else if (ext == ".CTR") {
     // The pass takes the surfaces table's coordinates from its model: load
@@ -55,8 +58,15 @@ bool preparedContourFile(const std::string& stem, std::string& ctr) {
   } else {
     return true;
   }
-  if (ok) ctr = xy;
-  else os::ShowErrCodeMsg_and_LOG(MSG_BAD_PREPROC_CTR, true);
+  if (ok) {
+    ctr = xy;
+  } else {
+    os::ShowErrCodeMsg_and_LOG(MSG_BAD_PREPROC_CTR, true);
+    fault = std::string(MSG_BAD_PREPROC_CTR).substr(6) + ": контур " + ctr +
+            " не подготовлен по координатам таблицы поверхностей" +
+            (model::modelState().DETAIL_SURF_GRID_Model.Count > 1 ? std::string()
+                                                                  : " (в таблице меньше двух поверхностей)");
+  }
   return true;
 }
 
@@ -83,18 +93,24 @@ void Free_KTM(TKtmWindow* w) {
   }
 }
 
-bool Create_KTM_via_ProjectFiles(TKtmWindow* w, const std::string& stem, bool usePreprocessed, bool contourSeqs) {
+bool Create_KTM_via_ProjectFiles(TKtmWindow* w, const std::string& stem, bool usePreprocessed, bool contourSeqs,
+                                 std::string* fault) {
+  std::string said;
+  std::string& why = fault ? *fault : said;
+  why.clear();
   if (!w) return false;
   const std::string opt = stem + ".OPT";
   const std::string dim = stem + ".DIM";
   std::string ctr = stem + ".CTR";
-  if (usePreprocessed && !preparedContourFile(stem, ctr)) return false;
+  if (usePreprocessed && !preparedContourFile(stem, ctr, why)) return false;
   boardState().KTM_ContourFileName = ctr;
   if (w->KTM_Model) Free_KTM(w);
   auto board = CreateBoardFromFiles(ctr, dim, opt, 0, contourSeqs, w->ScrollBox(), w->EntityMenu());
   // A board without a single frame has nothing to show: as good as none.
   if (!board || board->FrameCount() == 0) {
     os::ShowErrCodeMsg_and_LOG(MSG_BAD_CREATE_KTM, true);
+    why = std::string(MSG_BAD_CREATE_KTM).substr(6) + ": по файлам " + ctr + ", " + dim + " и " + opt +
+          " не построено ни одного кадра";
     return false;
   }
   w->KTM_Model = std::move(board);

@@ -30,7 +30,12 @@ void Free_KTM(TKtmWindow* w);
 void Create_Empty_KTM(TKtmWindow* w);
 /// Builds the board from stem + ".OPT", ".DIM" and a contour file; with
 /// `usePreprocessed` the contour file of the last calculation, prepared first.
-bool Create_KTM_via_ProjectFiles(TKtmWindow* w, const std::string& stem, bool usePreprocessed, bool contourSeqs);
+/// A contour that cannot be prepared is said and the board built from the
+/// kernel's own file; `fault`, when given, receives in words what went wrong
+/// (the preparation, or why no board was built), so a run without windows
+/// can fail on it.
+bool Create_KTM_via_ProjectFiles(TKtmWindow* w, const std::string& stem, bool usePreprocessed, bool contourSeqs,
+                                 std::string* fault = nullptr);
 void Fill_KTM_OperList(TKtmWindow* w, int index);
 bool Make_KTM_From_Kernel_WorkFiles(bool usePreprocessed, bool contourSeqs);
 /// Contour and dimension files from the project's tables, shown on the board.

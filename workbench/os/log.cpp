@@ -24,7 +24,9 @@ const std::filesystem::path& logFile() { return osState().logFile.file; }
 void logLine(std::string_view text) {
   LogCapture* capture = osState().logCapture;
   std::ofstream& out = osState().logFile.out;
-  if (capture) capture->m_lines.emplace_back(text);
+  // Nested captures each see the line: a step that watches its own lines
+  // must not hide them from a caller watching the whole run.
+  for (LogCapture* c = capture; c; c = c->m_previous) c->m_lines.emplace_back(text);
   if (out.is_open()) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.put('\n');

@@ -4,8 +4,10 @@
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/vork_convert.h"
+#include "workbench/model/vorz_ini_file.h"
 #include "workbench/model/work_folder_lock.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
@@ -147,9 +149,106 @@ std::string Make_DIM_str(const vz::model::TDimensionAndBienItemSet& rec) {
 TMain_Application::TMain_Application(std::vector<std::string> params, std::string exeName)
     : m_params(std::move(params)), m_exeName(std::move(exeName)) {}
 
-TMain_Application::~TMain_Application() = default;
+TMain_Application::~TMain_Application() {
+  // The table read for the board goes with the object: no pointer to it may stay behind.
+  auto& grids = modelState().TABLE_GRIDS;
+  if (m_surfaceTable && grids[vz::model::GRID_SURF] == m_surfaceTable.get()) grids[vz::model::GRID_SURF] = nullptr;
+  if (modelState().CURRENT_Grid == m_surfaceTable.get()) modelState().CURRENT_Grid = nullptr;
+}
 
-void TMain_Application::WriteHelp() const { std::printf("Usage: %s -h\n", m_exeName.c_str()); }
+namespace {
+
+/// One line of the help text for each option: the form it is written in and
+/// what it does. The batch steps run in this order.
+struct HelpLine {
+  const char* form;
+  const char* text;
+};
+constexpr HelpLine kHelpLines[] = {
+    {"ПРОЕКТ", "открыть проект в оконном режиме (расширение заменяется на .VORz); остальные параметры не выполняются"},
+    {"--covert-vork=ФАЙЛ.VORk", "со значением: преобразовать старый проект в ФАЙЛ.VORz рядом с ним (код 30)"},
+    {"--create-vorz=ФАЙЛ.VORz",
+     "со значением: создать проект из шаблона и открыть его в оконном режиме; существующий файл не заменяется (код "
+     "10)"},
+    {"--load-prepare-tkr-ttr=ФАЙЛ.VORz", "со значением: прочитать проект и записать входные файлы ядра (код 20)"},
+    {"--exec-kernod-silence=N",
+     "со значением N = 1..5 (режим расчета + 1; без значения 1): 1 размерный расчет, 2 облик детали, "
+     "3 расчет и генерация эскизов, 4 синтез этапов обработки, 5 расчет на основе этапов обработки (код 40)"},
+    {"--make-ktm-silence",
+     "без значения: построить технологическую доску по рабочим файлам ядра; нужны эскизы расчета "
+     "--exec-kernod-silence=2 или 3 (код 50)"},
+    {"--write-ktm-png-silence",
+     "без значения (значение в форме --write-ktm-png-silence=ИМЯ не используется: файлы называются по имени "
+     "проекта): записать каждый кадр доски в PNG рядом с проектом (код 60)"},
+    {"--write-odt-rez-png-silence",
+     "без значения: записать протокол расчета этого запуска с эскизами в ODT-документ проекта (код 70)"},
+    {"-h, --help", "вывести эту справку и завершить работу"},
+};
+
+std::string baseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool IsHelpRequest(const std::vector<std::string>& params) {
+  for (const std::string& p : params)
+    if (p == "-h" || p == "--help") return true;
+  return false;
+}
+
+std::string TMain_Application::HelpText() const {
+  const std::string name = baseName(m_exeName.empty() ? std::string("vortena-z") : m_exeName);
+  std::string text = "Usage: " + name + " -h\n" + "Запуск: " + name + " [ПРОЕКТ] [--параметр[=значение] ...]\n" +
+                     "Без параметров открывается новый проект в оконном режиме.\n" +
+                     "Пакетные шаги выполняются в порядке списка, как бы они ни стояли в командной строке; первый "
+                     "неудачный шаг останавливает остальные, его код - код завершения, причина пишется в стандартный "
+                     "поток ошибок и в журнал.\n";
+  for (const HelpLine& l : kHelpLines) {
+    std::string form = std::string("  ") + l.form;
+    // Columns of the form: byte widths would misalign the Cyrillic names.
+    size_t chars = 0;
+    for (unsigned char c : form) chars += (c & 0xC0) != 0x80;
+    form += chars < 36 ? std::string(36 - chars, ' ') : std::string(" ");
+    text += form + l.text + "\n";
+  }
+  return text;
+}
+
+void TMain_Application::WriteHelp() const {
+  const std::string text = HelpText();
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+std::string TMain_Application::BatchErrorLine(const std::string& logFile) const {
+  if (BatchExitCode == 0) return {};
+  std::string reason = BatchErrorReason;
+  for (char& c : reason)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::string line = baseName(m_exeName.empty() ? std::string("vortena-z") : m_exeName) + ": ошибка шага " +
+                     (BatchErrorStep.empty() ? std::string("пакетного режима") : BatchErrorStep) + " (код завершения " +
+                     std::to_string(-BatchExitCode) + ")";
+  if (!reason.empty()) line += ": " + reason;
+  if (!logFile.empty()) line += " (журнал: " + logFile + ")";
+  return line;
+}
+
+void TMain_Application::failStep(std::int32_t code, std::string_view option, const std::vector<std::string>& stepLog,
+                                 std::string_view stepLine, std::string reason) {
+  if (BatchExitCode != 0) return;
+  BatchExitCode = code;
+  BatchErrorStep = option.empty() ? std::string("«стартовый проект из шаблона»") : "--" + std::string(option);
+  if (reason.empty()) {
+    // The most particular word the step left in the log: its last error line.
+    for (auto it = stepLog.rbegin(); it != stepLog.rend() && reason.empty(); ++it)
+      if (it->rfind("{ERR}", 0) == 0) reason = it->substr(5);
+  }
+  if (reason.empty()) reason = std::string(stepLine);
+  const size_t b = reason.find_first_not_of(' ');
+  BatchErrorReason = b == std::string::npos ? std::string() : reason.substr(b);
+}
 
 int TMain_Application::findOption(std::string_view name, bool* longForm) const {
   for (int i = static_cast<int>(m_params.size()) - 1; i >= 0; --i) {
@@ -197,7 +296,8 @@ bool TMain_Application::Create_And_Load_VORz(std::string fileName, bool mayRepla
   logLine("_CREATE_AND_LOAD_VORZ_: " + fileName);
   const std::string& tmpl = modelState().CURRENT_VORz_Files.TemplateFile;
   if (fileName.empty() || !copyFile(tmpl, fileName, mayReplace)) {
-    logLine("COPY TEMPLATE TO FILE ERROR: " + tmpl + " -> " + fileName);
+    m_copyError = "COPY TEMPLATE TO FILE ERROR: " + tmpl + " -> " + fileName;
+    logLine(m_copyError);
     return false;
   }
   vz::model::Set_VORz_ProjectFileNames(fileName);
@@ -263,10 +363,62 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
   return false;
 }
 
+std::vector<std::string> TMain_Application::missingBoardFiles() const {
+  const auto& files = modelState().KERNEL_WORK_FILES;
+  const std::string contour =
+      files[vz::model::kwfOPT].substr(0, files[vz::model::kwfOPT].size() - 4) +
+      vz::runs::get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(vz::model::NOT_FOUND);
+  std::vector<std::string> missing;
+  for (const std::string& f : {files[vz::model::kwfOPT], files[vz::model::kwfDIM], contour})
+    if (!fileExists(f)) missing.push_back(f);
+  return missing;
+}
+
+void TMain_Application::loadSurfaceTableForBoard() {
+  auto& grids = modelState().TABLE_GRIDS;
+  if (grids[vz::model::GRID_SURF]) return;
+  const std::string& project = modelState().CURRENT_VORz_Files.ProjectFile;
+  auto ini = vz::model::Open_VORz_IniFile_For_Read(project);
+  if (!ini) return;
+  auto table = std::make_unique<vz::model::GridModel>();
+  vz::model::setupTableGrid(*table, vz::model::GRID_SURF);
+  const bool loaded = vz::model::Load_SurfsPARAM_To_Grid(*table, *ini);
+  vz::model::Close_VORz_IniFile(ini);
+  if (!loaded) return;
+  m_surfaceTable = std::move(table);
+  grids[vz::model::GRID_SURF] = m_surfaceTable.get();
+}
+
 bool TMain_Application::Make_KTM_Silence_Mode() {
   logLine("_MAKE_KTM_SILENCE_MODE_: " + modelState().CURRENT_VORz_Files.ProjectFile);
-  if (auto& make = batchServices().makeBoard) return make();
-  logNotInThisBuild(OPT_MAKE_KTM, "построение технологической доски");
+  m_boardFault.clear();
+  auto& make = batchServices().makeBoard;
+  if (!make) {
+    logNotInThisBuild(OPT_MAKE_KTM, "построение технологической доски");
+    return false;
+  }
+  // The board is drawn from the sketch files of a calculation: say which are
+  // missing and which calculation writes them, not only that it failed.
+  if (const auto missing = missingBoardFiles(); !missing.empty()) {
+    std::string names;
+    for (const std::string& f : missing) names += (names.empty() ? "" : ", ") + f;
+    m_boardFault =
+        "нет рабочих файлов ядра для технологической доски: " + names + "; " +
+        (HasOption(OPT_EXEC_KERNOD)
+             ? "расчет --exec-kernod-silence=" + std::to_string(vz::runs::runsState().LAST_Kernod_Calc_Number + 1) +
+                   " их не записал"
+             : std::string("в этом запуске расчета ядра не было")) +
+        "; эскизы операций (VORTENA.CTR и VORTENA.DIM) записывают расчеты --exec-kernod-silence=2 и 3, "
+        "размерный расчет --exec-kernod-silence=1 записывает VORTENA.LTR и VORTENA.DIM";
+    vz::os::logError("_MAKE_KTM_SILENCE_MODE_: " + m_boardFault);
+    return false;
+  }
+  // The board's contour pass takes the surfaces table's coordinates; a run
+  // without windows reads the table from the project for it.
+  loadSurfaceTableForBoard();
+  if (make(m_boardFault) && m_boardFault.empty()) return true;
+  if (m_boardFault.empty()) m_boardFault = "технологическая доска не построена по рабочим файлам ядра";
+  vz::os::logError("_MAKE_KTM_SILENCE_MODE_: " + m_boardFault);
   return false;
 }
 
@@ -321,17 +473,21 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
 
   // Conversion of an old project.
   if (HasOption(OPT_COVERT_VORK)) {
+    vz::os::LogCapture step;
     const std::string value = GetOptionValue(OPT_COVERT_VORK);
     if (value.empty()) {
       logLine("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ ERROR!!! FILE IS ABSENT");
-      BatchExitCode = BATCH_COVERT_VORK;
+      failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, {}, "_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ ERROR!!! FILE IS ABSENT",
+               "не указан старый файл проекта (--covert-vork=ФАЙЛ.VORk)");
     }
     logLine("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_: " + value);
     if (Batch_Convert_VORk_To_VORz(value)) {
       logLine("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ GOOD!!! FILE IS READY: " + projectFile);
     } else {
-      logLine("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ ERROR!!! FILE IS BAD: " + value);
-      BatchExitCode = BATCH_COVERT_VORK;
+      const std::string line = "_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ ERROR!!! FILE IS BAD: " + value;
+      logLine(line);
+      failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, step.lines(), line,
+               value.empty() || fileExists(value) ? std::string() : "файл не найден: " + value);
     }
     result = -1;
   }
@@ -345,18 +501,19 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     if (fileExists(value)) {
       vz::os::logError("_CREATE_VORZ_PROJECT_ FILE EXISTS, NOT OVERWRITTEN: " + value);
       logLine("_CREATE_VORZ_PROJECT_ FILE ERROR: " + value);
-      BatchExitCode = BATCH_CREATE_VORZ;
+      failStep(BATCH_CREATE_VORZ, OPT_CREATE_VORZ, {}, "_CREATE_VORZ_PROJECT_ FILE EXISTS, NOT OVERWRITTEN: " + value);
       return -1;
     }
     if (!value.empty()) vz::model::Set_VORz_ProjectFileNames(value);
     if (Create_And_Load_VORz(value, false)) return 0;
     logLine("_CREATE_VORZ_PROJECT_ FILE ERROR: " + value);
-    BatchExitCode = BATCH_CREATE_VORZ;
+    failStep(BATCH_CREATE_VORZ, OPT_CREATE_VORZ, {}, "_CREATE_VORZ_PROJECT_ FILE ERROR: " + value, m_copyError);
     return -1;
   }
 
   // The kernel's input files of a project.
   if (HasOption(OPT_LOAD_PREPARE)) {
+    vz::os::LogCapture step;
     const std::string value = GetOptionValue(OPT_LOAD_PREPARE);
     vz::model::Set_VORz_ProjectFileNames(value);
     // One run at a time in a work folder: this run's files are not mixed
@@ -374,8 +531,10 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     vz::model::Clear_VORz_TMP_WorkFiles();
     vz::runs::runsState().LAST_Kernod_Calc_Number = calcModeFromOption();
     if (!Batch_Load_And_Prepare_Model(projectFile)) {
-      logLine("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + projectFile);
-      BatchExitCode = BATCH_LOAD_PREPARE;
+      const std::string line = "_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + projectFile;
+      logLine(line);
+      failStep(BATCH_LOAD_PREPARE, OPT_LOAD_PREPARE, step.lines(), line,
+               value.empty() ? "не указан файл проекта (--load-prepare-tkr-ttr=ФАЙЛ.VORz)" : std::string());
       Write_CAD_Error_File();
       return -1;
     }
@@ -386,18 +545,22 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   // The kernel run.
   if (BatchExitCode != 0) return BatchExitCode;
   if (HasOption(OPT_EXEC_KERNOD)) {
+    vz::os::LogCapture step;
     logLine("_EXEC_KERNOD_SILENCE_MODE_: " + modelState().CURRENT_VORz_Files.ProjectDir);
     vz::runs::runsState().LAST_Kernod_Calc_Number = calcModeFromOption();
-    if (!Exec_Kernod_Silence_Mode(vz::runs::runsState().LAST_Kernod_Calc_Number)) BatchExitCode = BATCH_EXEC_KERNOD;
+    if (!Exec_Kernod_Silence_Mode(vz::runs::runsState().LAST_Kernod_Calc_Number))
+      failStep(BATCH_EXEC_KERNOD, OPT_EXEC_KERNOD, step.lines(), "_EXEC_KERNOD_SILENCE_MODE_ ERROR");
     result = -1;
   }
 
   // The technology board.
   if (BatchExitCode != 0) return BatchExitCode;
   if (HasOption(OPT_MAKE_KTM)) {
+    vz::os::LogCapture step;
     if (!Make_KTM_Silence_Mode()) {
-      logLine("_MAKE_KTM_SILENCE_MODE_ ERROR: " + projectFile);
-      BatchExitCode = BATCH_MAKE_KTM;
+      const std::string line = "_MAKE_KTM_SILENCE_MODE_ ERROR: " + projectFile;
+      logLine(line);
+      failStep(BATCH_MAKE_KTM, OPT_MAKE_KTM, step.lines(), line, m_boardFault);
       return -1;
     }
   }
@@ -405,14 +568,19 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   // The board's pictures.
   if (BatchExitCode != 0) return BatchExitCode;
   if (HasOption(OPT_WRITE_KTM_PNG)) {
+    vz::os::LogCapture step;
     logLine("_WRITE_KTM_PNG_SILENCE_MODE_: " + projectFile);
     PNGFileList.reset();
     if (auto& write = batchServices().writeBoardPictures)
       PNGFileList = write(modelState().CURRENT_VORz_Files.ProjectBase);
     else logNotInThisBuild(OPT_WRITE_KTM_PNG, "запись эскизов технологической доски в PNG");
     if (!PNGFileList) {
-      logLine("_WRITE_KTM_PNG_SILENCE_MODE_ ERROR: " + projectFile);
-      BatchExitCode = BATCH_WRITE_KTM_PNG;
+      const std::string line = "_WRITE_KTM_PNG_SILENCE_MODE_ ERROR: " + projectFile;
+      logLine(line);
+      failStep(BATCH_WRITE_KTM_PNG, OPT_WRITE_KTM_PNG, step.lines(), line,
+               HasOption(OPT_MAKE_KTM) ? std::string()
+                                       : "технологическая доска не построена: нужен шаг --make-ktm-silence в том же "
+                                         "запуске");
     }
     result = -1;
   }
@@ -420,10 +588,12 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   // The result document.
   if (BatchExitCode != 0) return BatchExitCode;
   if (HasOption(OPT_WRITE_ODT_REZ)) {
+    vz::os::LogCapture step;
     logLine("_WRITE_ODT_REZULT_PNG_SILENCE_MODE_: " + projectFile);
     if (!Write_ODT_Rezult_Silence_Mode()) {
-      logLine("_WRITE_ODT_REZULT_PNG_SILENCE_MODE_ ERROR: " + projectFile);
-      BatchExitCode = BATCH_WRITE_ODT_REZ;
+      const std::string line = "_WRITE_ODT_REZULT_PNG_SILENCE_MODE_ ERROR: " + projectFile;
+      logLine(line);
+      failStep(BATCH_WRITE_ODT_REZ, OPT_WRITE_ODT_REZ, step.lines(), line);
     }
     result = -1;
   }
@@ -440,7 +610,8 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
         vz::model::Set_VORz_ProjectFileNames(name);
       } else {
         logLine("_CREATE_VORZ_PROJECT_ FILE ERROR: " + name);
-        BatchExitCode = BATCH_CREATE_VORZ;
+        failStep(BATCH_CREATE_VORZ, {}, {}, "_CREATE_VORZ_PROJECT_ FILE ERROR: " + name,
+                 "стартовый проект не создан из шаблона: " + m_copyError);
         result = -1;
       }
     }

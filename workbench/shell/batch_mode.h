@@ -6,6 +6,7 @@
 // order, whatever their order on the command line; the first failing step
 // decides the exit status and stops the rest.
 
+#include "workbench/model/grid_model.h"
 #include "workbench/model/part_records.h"
 #include "workbench/os/state_slot.h"
 #include "workbench/runs/calculation_run.h"
@@ -45,9 +46,10 @@ struct BatchServices {
   os::Hook<int(const std::string& projectFile, bool drawingOnly)> loadAndPrepare;
   /// Runs the kernel in a mode; its exit status, -13 when it did not start.
   os::Hook<int(int mode)> execKernel;
-  /// Builds the technology board from the kernel's work files; empty while
-  /// the board is not in the build.
-  os::Hook<bool()> makeBoard;
+  /// Builds the technology board from the kernel's work files; false, with
+  /// the reason in words, when no board was built or its contour could not
+  /// be prepared. Empty while the board is not in the build.
+  os::Hook<bool(std::string& reason)> makeBoard;
   /// Writes every frame of the board as a PNG file named from the stem; the
   /// entries "alias=file"; none without a board.
   os::Hook<std::unique_ptr<std::vector<std::string>>(const std::string& stem)> writeBoardPictures;
@@ -72,6 +74,10 @@ class TMain_Application {
   TMain_Application& operator=(const TMain_Application&) = delete;
 
   std::int32_t BatchExitCode = 0;
+  /// The option of the step that set BatchExitCode ("--load-prepare-tkr-ttr",
+  /// …) and why it failed, in the words of its log line; empty while none failed.
+  std::string BatchErrorStep;
+  std::string BatchErrorReason;
   std::unique_ptr<std::vector<std::string>> PNGFileList;  ///< pictures of "write-ktm-png-silence"
   std::unique_ptr<vz::runs::TRezultMemo> RezultMemo;      ///< the kernel's report of this run
 
@@ -89,8 +95,13 @@ class TMain_Application {
   bool Write_ODT_Rezult_Silence_Mode();
   /// Writes the CAD error file of the faulty drawing and technology cells.
   void Write_CAD_Error_File();
-  /// "Usage: " + program name + " -h" on standard output.
+  /// The usage line and one line for every option on standard output.
   void WriteHelp() const;
+  /// What WriteHelp writes.
+  std::string HelpText() const;
+  /// The line a failed batch run leaves on standard error: the step, the
+  /// exit status, the reason and the log file. Empty while no step failed.
+  std::string BatchErrorLine(const std::string& logFile) const;
 
   // ---- the option look-up of a console application ----------------------------
   const std::vector<std::string>& Params() const { return m_params; }
@@ -105,9 +116,24 @@ class TMain_Application {
   int findOption(std::string_view name, bool* longForm) const;
   /// The calculation mode an "exec-kernod-silence" value names (value − 1; 0 when it is no number).
   std::int32_t calcModeFromOption() const;
+  /// Records the first failure: its code, its option, and its reason (the
+  /// given one, else the last error line the step logged, else `stepLine`).
+  void failStep(std::int32_t code, std::string_view option, const std::vector<std::string>& stepLog,
+                std::string_view stepLine, std::string reason = {});
+  /// The kernel's work files the board is built from that are missing; empty when all are there.
+  std::vector<std::string> missingBoardFiles() const;
+  /// The surfaces table of the project for the board's contour pass, when no window holds one.
+  void loadSurfaceTableForBoard();
   std::vector<std::string> m_params;
   std::string m_exeName;
+  std::string m_copyError;   ///< the log line of the last failed template copy
+  std::string m_boardFault;  ///< why the last board step failed, in words
+  /// The surfaces table read for the board in a run without windows.
+  std::unique_ptr<vz::model::GridModel> m_surfaceTable;
 };
+
+/// True when the parameters ask for the help text ("-h" or "--help").
+bool IsHelpRequest(const std::vector<std::string>& params);
 
 /// The number of "exec-kernod-silence": 1..5 as given, 1 when missing or not a number.
 std::int32_t calcNumberFromText(std::string_view value);

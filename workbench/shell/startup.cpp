@@ -37,6 +37,12 @@ std::string logFileName(const std::string& configDir) {
 
 int runWorkbench(const std::vector<std::string>& params, const std::string& exeName, const std::string& programDir) {
   using vz::model::modelState;
+  // Help is asked for before anything is set up: no log, no settings, no
+  // project and no window; it works without a display.
+  if (IsHelpRequest(params)) {
+    TMain_Application(params, exeName).WriteHelp();
+    return 0;
+  }
   if (programDir.empty()) vz::model::Init_VORz_Program_Folders();
   else vz::model::Init_VORz_Program_Folders(programDir);
   vz::model::Init_Options_At_Program_Start();
@@ -56,13 +62,17 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
 
   int result = 0;
   int exitStatus = 0;
+  std::string errorLine;
   {
     TMain_Application app(params, exeName);
     result = app.Process_Command_Line_Options();
     exitStatus = std::abs(app.BatchExitCode);
+    errorLine = app.BatchErrorLine(modelState().CURRENT_VORz_Files.LogFile);
   }
 
   if (result < 0) {
+    // A failed run says on the terminal what failed and why, not only in the log.
+    if (exitStatus != 0 && !errorLine.empty()) std::fprintf(stderr, "%s\n", errorLine.c_str());
     if (exitStatus != 0) vz::os::logLine(std::string(ERROR_CODE_LINE) + std::to_string(exitStatus));
     vz::os::logLine(std::string(BATCH_FINISH_LINE) + logDateTime());
     vz::model::Close_Settings_IniFile();

@@ -272,6 +272,70 @@ case "$case_name" in
       expect_line "$log" "ERROR CODE = $code"
     done
     ;;
+  help)
+    make_workbench_bin none
+    for h in --help -h; do
+      run "$h"
+      expect_status 0
+      expect_line "$tmp/stdout" "Usage: vortena-z -h"
+      for opt in covert-vork create-vorz load-prepare-tkr-ttr exec-kernod-silence; do
+        LC_ALL=C grep -q -- "^  --$opt=.*со значением" "$tmp/stdout" || fail "$h: no line for --$opt with its value"
+      done
+      for opt in make-ktm-silence write-ktm-png-silence write-odt-rez-png-silence; do
+        LC_ALL=C grep -q -- "^  --$opt " "$tmp/stdout" || fail "$h: no line for --$opt"
+      done
+      expect_text "$tmp/stdout" "не используется: файлы называются по имени проекта"
+      [ -s "$tmp/stderr" ] && fail "$h wrote on stderr: $(head -c 300 "$tmp/stderr")"
+    done
+    # Help opens nothing: no log, no settings, no start project.
+    expect_no_file "$log"
+    [ -z "$(ls -A "$tmp/tmp" 2>/dev/null)" ] || fail "help left files in the temporary folder"
+    ;;
+  errors_on_stderr)
+    make_workbench_bin none
+    : >"$tmp/p/empty.VORz"
+    example P.VORz
+    # options | the failing step | exit status | a fragment of the reason
+    while IFS='|' read -r args step code reason; do
+      rm -f "$log"
+      # shellcheck disable=SC2086
+      run $args
+      expect_status "$code"
+      # One line of ours (the widget library may add its own warnings).
+      n=$(grep -c "^vortena-z: " "$tmp/stderr")
+      [ "$n" -eq 1 ] || fail "$args: $n lines of the workbench on stderr"
+      expect_text "$tmp/stderr" "vortena-z: ошибка шага $step (код завершения $code): "
+      expect_text "$tmp/stderr" "$reason"
+      expect_text "$tmp/stderr" " (журнал: $log)"
+      expect_line "$log" "ERROR CODE = $code"
+    done <<EOF2
+--load-prepare-tkr-ttr=$tmp/p/empty.VORz --exec-kernod-silence=1|--load-prepare-tkr-ttr|20|OPEN SURF ERROR TCTRlinesArr: $tmp/p/empty.VORz
+--covert-vork=|--covert-vork|30|не указан старый файл проекта
+--covert-vork=$tmp/p/none.VORk|--covert-vork|30|файл не найден: $tmp/p/none.VORk
+--create-vorz=$tmp/p/P.VORz|--create-vorz|10|FILE EXISTS, NOT OVERWRITTEN: $tmp/p/P.VORz
+--load-prepare-tkr-ttr=$tmp/p/P.VORz --exec-kernod-silence=1|--exec-kernod-silence|40|Не удалось запустить ядро расчета: $tmp/bin/kernodLIN.exe
+--load-prepare-tkr-ttr=$tmp/p/P.VORz --make-ktm-silence|--make-ktm-silence|50|нет рабочих файлов ядра для технологической доски: $tmp/p/VORz.tmp/VORTENA.DIM
+--write-ktm-png-silence|--write-ktm-png-silence|60|нужен шаг --make-ktm-silence
+--write-odt-rez-png-silence|--write-odt-rez-png-silence|70|Нет протокола расчета этого запуска
+EOF2
+    ;;
+  board_after_dimension_run)
+    make_workbench_bin real
+    # The board is drawn from the dimension run's own contour as well as from the sketch runs.
+    for ex in ETA ETC ETF; do
+      for calc in 1 3; do
+        rm -rf "$tmp/p"/* "$log"
+        cp "$root/EXT/VORTENA.$ex" "$tmp/p/P.VORz"
+        run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=$calc --make-ktm-silence \
+          --write-ktm-png-silence --write-odt-rez-png-silence
+        [ "$status" -eq 0 ] || fail "$ex, calculation $calc: status $status: $(head -c 600 "$tmp/stderr")"
+        expect_file "$tmp/p/P.png"
+        expect_file "$tmp/p/P.odt"
+        expect_no_text "$log" "BAD Preproc CTR Error"
+        expect_no_text "$log" "_MAKE_KTM_SILENCE_MODE_ ERROR"
+      done
+    done
+    ;;
   *)
     fail "unknown case"
     ;;

@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -54,7 +56,10 @@ class BatchModeTest : public ::testing::Test {
     vz::model::modelState().TKR_Dims_Model.clear();
     vz::model::modelState().TTR_Dims_Model.clear();
     resetBatchServices();
-    // Every step records itself instead of doing its work.
+    SetUp_fakes();
+  }
+  // Every step records itself instead of doing its work.
+  void SetUp_fakes() {
     auto& s = batchServices();
     s.convertVORk = [this](const std::string& o, const std::string& n) {
       m_calls.push_back("convert " + o + " " + n);
@@ -399,4 +404,156 @@ TEST(ShippedProjects, ExampleAndTemplateLoadWithoutCellErrors) {
   clearAllCellChecks();
   Reset_Options_State();
   Reset_VORz_Files_State();
+}
+
+TEST(BatchHelp, ListsEveryOptionOnALineOfItsOwnAndSaysWhichTakeAValue) {
+  TMain_Application app({}, "/opt/vortena/bin/vortena-z");
+  const std::string text = app.HelpText();
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Usage: vortena-z -h");
+  struct Option {
+    std::string_view name;
+    const char* form;  ///< how the option's line begins
+    const char* says;  ///< what the line says about its value
+  };
+  const Option options[] = {
+      {OPT_COVERT_VORK, "  --covert-vork=", "со значением"},
+      {OPT_CREATE_VORZ, "  --create-vorz=", "со значением"},
+      {OPT_LOAD_PREPARE, "  --load-prepare-tkr-ttr=", "со значением"},
+      {OPT_EXEC_KERNOD, "  --exec-kernod-silence=N", "со значением"},
+      {OPT_MAKE_KTM, "  --make-ktm-silence ", "без значения"},
+      {OPT_WRITE_KTM_PNG, "  --write-ktm-png-silence ", "не используется: файлы называются по имени проекта"},
+      {OPT_WRITE_ODT_REZ, "  --write-odt-rez-png-silence ", "без значения"},
+  };
+  for (const Option& o : options) {
+    SCOPED_TRACE(std::string(o.name));
+    int found = 0;
+    for (const std::string& l : lines)
+      if (l.rfind(o.form, 0) == 0) {
+        ++found;
+        EXPECT_NE(l.find(o.says), std::string::npos) << l;
+      }
+    EXPECT_EQ(found, 1);
+  }
+  EXPECT_TRUE(
+      std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("  -h, --help", 0) == 0; }));
+
+  struct Ask {
+    std::vector<std::string> params;
+    bool help;
+  };
+  const Ask asks[] = {{{"-h"}, true},     {{"P.VORz", "--help"}, true},    {{"--help=1"}, false},
+                      {{"-help"}, false}, {{"--make-ktm-silence"}, false}, {{}, false}};
+  for (const Ask& a : asks) EXPECT_EQ(IsHelpRequest(a.params), a.help) << (a.params.empty() ? "" : a.params[0]);
+}
+
+// Every failing step leaves one line for the terminal: its option, the exit
+// status and the reason the log gives, and where the log is.
+TEST_F(BatchModeTest, AFailingStepSaysItsOptionStatusAndReason) {
+  std::ofstream(p("mine.VORz")) << "my work";
+  auto& s = batchServices();
+  struct Case {
+    const char* what;
+    std::vector<std::string> params;
+    std::function<void()> arrange;
+    int status;
+    std::string step;
+    std::string reason;  ///< a fragment of the reason
+  };
+  const std::string project = p("P.VORz");
+  const Case cases[] = {
+      {"empty conversion value", {"--covert-vork="}, [] {}, 30, "--covert-vork", "не указан старый файл проекта"},
+      {"existing project",
+       {"--create-vorz=" + p("mine.VORz")},
+       [] {},
+       10,
+       "--create-vorz",
+       "_CREATE_VORZ_PROJECT_ FILE EXISTS, NOT OVERWRITTEN: " + p("mine.VORz")},
+      {"empty project",
+       {"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=1"},
+       [&s, project] {
+         s.loadAndPrepare = [project](const std::string&, bool) {
+           vz::os::logLine("{ERR}OPEN SURF ERROR TCTRlinesArr: " + project);
+           return -3;
+         };
+       },
+       20,
+       "--load-prepare-tkr-ttr",
+       "OPEN SURF ERROR TCTRlinesArr: " + project},
+      {"kernel stop",
+       {"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=1"},
+       [&s] { s.execKernel = [](int) { return 243; }; },
+       40,
+       "--exec-kernod-silence",
+       "err_EXEC_KERNOD code: 243"},
+      {"board without sketch files",
+       {"--make-ktm-silence"},
+       [&s] { s.makeBoard = [](std::string&) { return true; }; },
+       50,
+       "--make-ktm-silence",
+       "нет рабочих файлов ядра для технологической доски: "},
+      {"board from an unprepared contour",
+       {"--make-ktm-silence", "--write-ktm-png-silence"},
+       [&s, this] {
+         // The kernel's files are there; the contour pass fails but a board is built.
+         vz::runs::runsState().LAST_Kernod_Calc_Number = 0;
+         fs::create_directories(modelState().CURRENT_VORz_Files.WorkDir);
+         for (int f : {vz::model::kwfOPT, vz::model::kwfDIM, vz::model::kwfLTR})
+           std::ofstream(modelState().KERNEL_WORK_FILES[f]) << "x";
+         s.makeBoard = [](std::string& reason) {
+           reason = "BAD Preproc CTR Error!!!: контур не подготовлен";
+           return true;
+         };
+         s.writeBoardPictures = [this](const std::string&) {
+           m_calls.push_back("pictures");
+           return std::make_unique<std::vector<std::string>>();
+         };
+       },
+       50,
+       "--make-ktm-silence",
+       "BAD Preproc CTR Error!!!: контур не подготовлен"},
+      {"pictures without a board",
+       {"--write-ktm-png-silence"},
+       [&s] { s.writeBoardPictures = [](const std::string&) { return nullptr; }; },
+       60,
+       "--write-ktm-png-silence",
+       "нужен шаг --make-ktm-silence"},
+      {"document without a report",
+       {"--write-odt-rez-png-silence"},
+       [] {},
+       70,
+       "--write-odt-rez-png-silence",
+       "Нет протокола расчета этого запуска"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetBatchServices();
+    SetUp_fakes();
+    fs::remove_all(m_dir / "VORz.tmp");
+    vz::model::Set_VORz_ProjectFileNames(project);
+    c.arrange();
+    m_calls.clear();
+    TMain_Application app(c.params, "/usr/bin/vortena-z");
+    EXPECT_LT(app.Process_Command_Line_Options(), 0) << "batch mode";
+    EXPECT_EQ(app.BatchExitCode, -c.status);
+    EXPECT_EQ(app.BatchErrorStep, c.step);
+    const std::string line = app.BatchErrorLine("/c/VORTENA-Z-util.LOG");
+    const std::string head =
+        "vortena-z: ошибка шага " + c.step + " (код завершения " + std::to_string(c.status) + "): ";
+    EXPECT_EQ(line.rfind(head, 0), 0u) << line;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    const std::string tail = " (журнал: /c/VORTENA-Z-util.LOG)";
+    EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+    EXPECT_EQ(std::count(m_calls.begin(), m_calls.end(), "pictures"), 0) << "the failed board stops the pictures";
+  }
+  // A run that failed nowhere has no such line.
+  TMain_Application good({"--exec-kernod-silence=1"});
+  resetBatchServices();
+  SetUp_fakes();
+  EXPECT_EQ(good.Process_Command_Line_Options(), -1);
+  EXPECT_EQ(good.BatchErrorLine("/c/log"), "");
 }

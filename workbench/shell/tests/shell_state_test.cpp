@@ -25,7 +25,7 @@ TEST(ShellState, ResetBringsBackAFreshObject) {
 TEST(ShellState, EveryMemberIsResetToAFreshValue) {
   const std::vector<std::pair<const char*, std::function<void(ShellState&)>>> changes = {
       {"batch services", [](ShellState& s) { s.Batch.execKernel = nullptr; }},
-      {"board step", [](ShellState& s) { s.Batch.makeBoard = [] { return true; }; }},
+      {"board step", [](ShellState& s) { s.Batch.makeBoard = [](std::string&) { return true; }; }},
       {"notes text flag", [](ShellState& s) { s.Notes.TextChanged = true; }},
       {"notes picture", [](ShellState& s) { s.Notes.EncodedPicture = "iVBOR"; }},
       {"notes project", [](ShellState& s) { s.Notes.ProjectFile = "/tmp/x.VORz"; }},

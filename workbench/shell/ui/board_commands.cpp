@@ -92,8 +92,11 @@ void Free_Board_Window() {
 
 void Install_Board_Services() {
   auto& batch = batchServices();
-  batch.makeBoard = [] {
-    return kb::Create_KTM_via_ProjectFiles(&Board_Window(), kb::KernelWorkFileStem(), true, true);
+  // A run without windows takes a contour that could not be prepared as a
+  // failure: its pictures would show the kernel's raw outline.
+  batch.makeBoard = [](std::string& reason) {
+    return kb::Create_KTM_via_ProjectFiles(&Board_Window(), kb::KernelWorkFileStem(), true, true, &reason) &&
+           reason.empty();
   };
   batch.writeBoardPictures = writePictures;
   // The results document takes the same pictures of every frame.

@@ -16,6 +16,7 @@
 #include "workbench/model/grid_model.h"
 #include "workbench/model/model_readers.h"
 #include "workbench/model/ttr_operations.h"
+#include "workbench/runs/runs_state.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -93,6 +94,38 @@ TEST_F(KtmWindow, BuiltBoardFillsTheListAndShowsItsFirstFrame) {
   EXPECT_FALSE(build());
   EXPECT_FALSE(window->KTM_Model);
   EXPECT_TRUE(presenter.saw("BAD Create KTM Error!!!"));
+}
+
+// A build from a calculation's files says in its fault what went wrong, so
+// that a run without windows can fail on it; the window goes on with the
+// kernel's own contour as before.
+TEST_F(KtmWindow, APreparedBuildSaysWhyInItsFault) {
+  auto& last = runs::runsState().LAST_Kernod_Calc_Number;
+  const std::int32_t saved = last;
+  struct Case {
+    std::int32_t calc;
+    bool built;
+    std::string fault;  ///< how the fault begins
+  };
+  const Case cases[] = {
+      // No surfaces table: the contour of the sketch run cannot be prepared.
+      {1, true, "BAD Preproc CTR Error!!!: контур " + stem + ".CTR не подготовлен по координатам таблицы поверхностей"},
+      {0, false, "в таблице поверхностей проекта меньше двух поверхностей: координаты контура " + stem + ".LTR"},
+      {3, false, "BAD Create KTM Error!!!: по файлам " + stem + ".ETR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.calc);
+    last = c.calc;
+    std::string fault = "earlier";
+    EXPECT_EQ(Create_KTM_via_ProjectFiles(window.get(), stem, true, false, &fault), c.built);
+    EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+  }
+  EXPECT_TRUE(presenter.saw("BAD Preproc CTR Error!!!"));
+  // Without the preparation nothing is said.
+  std::string fault = "earlier";
+  EXPECT_TRUE(Create_KTM_via_ProjectFiles(window.get(), stem, false, false, &fault));
+  EXPECT_EQ(fault, "");
+  last = saved;
 }
 
 TEST_F(KtmWindow, EveryFrameIsWrittenAsAPictureWithItsAliasAndTheStrip) {
