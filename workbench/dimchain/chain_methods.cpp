@@ -61,9 +61,14 @@ class DirectTask {
       return dimchainState().DimsChain_Err.SetLastError(errCalcBADcompareZamDimNOM, {sum, zam().nom});
     }
     if (passedIn && m_comp == DC_NOT_SET_INT) infoBox("COMPES NR-KR ERROR!!! " + std::string(m_method));
-    if (m_comp != DC_NOT_SET_INT && !increasing(item(links(), m_comp)))
+    // A decreasing compensating link is computed all the same, its deviations
+    // taken with its own sign; the box tells the user that the drawing marks a
+    // link the formula does not expect, and the log line says what was done.
+    if (m_comp != DC_NOT_SET_INT && !increasing(item(links(), m_comp))) {
+      infoBox("COMPES ZNAK ERROR!!! " + std::string(m_method));
       os::logLine("Компенсирующее звено уменьшающее: его отклонения считаются со своим знаком (" +
                   std::string(m_method) + ")");
+    }
 
     const auto n = static_cast<std::int32_t>(links().size());
     const float available = zam().ES - zam().EI - m_fixedSum;

@@ -5,8 +5,11 @@
 #include "workbench/dimchain/dimchain_state.h"
 #include "workbench/dimchain/tests/chain_test_util.h"
 #include "workbench/dimchain/tolerance_table.h"
+#include "workbench/os/dialog_service.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace vz::dimchain;
 using vz::dimchain::testing::ChainTest;
@@ -131,6 +134,56 @@ TEST_F(ChainTest, DecreasingCompensatingLinkMeetsTheClosingLink) {
   worstCase(es, ei);
   EXPECT_NEAR(es, 0.3, 1e-5);
   EXPECT_NEAR(ei, -0.1, 1e-5);
+}
+
+// Records the information boxes the direct methods show.
+class NoticeRecorder : public vz::os::BatchDialogPresenter {
+ public:
+  void showNotice(std::string_view, std::string_view text) override { shown.emplace_back(text); }
+  std::vector<std::string> shown;
+};
+
+TEST_F(ChainTest, DirectMethodsShowTheirBoxesAndStillMeetTheClosingLink) {
+  using Method = std::int32_t (*)(std::int32_t, std::int32_t);
+  const struct {
+    Method method;
+    const char* name;
+  } methods[] = {{DimChainCalc_DirectTask_MINMAX_Tolerance_EQ, "DimChainCalc_DirectTask_MINMAX_Tolerance_EQ"},
+                 {DimChainCalc_DirectTask_MINMAX_Qualitet_EQ, "DimChainCalc_DirectTask_MINMAX_Qualitet_EQ"}};
+  // 80 - 30 - 20 = 30; the flagged link's coefficient, and the box it draws
+  // (the prefix of the method's name), or none.
+  const struct {
+    std::int32_t compCoef;
+    bool flagged;
+    const char* box;
+  } cases[] = {
+      {-1, true, "COMPES ZNAK ERROR!!! "},
+      {1, true, nullptr},
+      {-1, false, "WARNING!!! Not Find Compensation UNIT!"},
+  };
+  for (const auto& m : methods) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(m.name) + " coef " + std::to_string(c.compCoef) + (c.flagged ? " flagged" : ""));
+      const float compNom = c.compCoef > 0 ? 140.0f : 20.0f;
+      const float firstNom = c.compCoef > 0 ? -80.0f : 80.0f;
+      setChain({link(firstNom < 0 ? -1 : 1, std::fabs(firstNom), 0, 0, false), link(-1, 30, 0.05f, -0.05f),
+                link(c.compCoef, compNom, 0, 0, false, c.flagged)},
+               30, 0.3f, -0.1f);
+      NoticeRecorder boxes;
+      vz::os::ScopedDialogPresenter scope(boxes);
+      ASSERT_EQ(m.method(-11111, -11111), 0);
+      std::vector<std::string> want;
+      if (c.box) want.push_back(std::string(c.box) + m.name);
+      EXPECT_EQ(boxes.shown, want);
+      if (!c.flagged) continue;
+      // With a compensating link, increasing or decreasing, the links' worst
+      // case is exactly the closing link's demand.
+      double es = 0, ei = 0;
+      worstCase(es, ei);
+      EXPECT_NEAR(es, 0.3, 1e-5);
+      EXPECT_NEAR(ei, -0.1, 1e-5);
+    }
+  }
 }
 
 TEST_F(ChainTest, CompensatingLinkAndZeroNominalChecks) {
