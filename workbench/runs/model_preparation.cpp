@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
 
 namespace vz::runs {
 
@@ -51,6 +54,74 @@ std::string reversedNominal(const std::string& nom) {
   p = s.find('+');
   if (p != std::string::npos) s.erase(p, 1);
   return "-" + trimBlanks(s);
+}
+
+// The first cell a check refused in a table, for the line that fails the
+// preparation: " (строка R, столбец C: reason)"; empty when none is marked.
+std::string firstRefusedCell(int table) {
+  for (int r = 1; r <= GRID_MaxRows; ++r)
+    for (int c = 1; c <= GRID_MaxCols; ++c)
+      if (const int code = checkCode(table, c, r); code != 0)
+        return " (строка " + std::to_string(r) + ", столбец " + std::to_string(c) + ": " +
+               vz::model::detail::GET_GRID_PREPROC_ERR(code) + ")";
+  return {};
+}
+
+// What the project file holds that its reader passes over without a word: a
+// section that comes twice (only the first is read) and a missing options
+// section (the defaults stand in). Each is said in the log.
+void reportProjectSections(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  std::map<std::string, std::size_t> first;
+  std::size_t n = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    const std::string t = trimBlanks(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']') continue;
+    const std::string name = t.substr(1, t.size() - 2);
+    const auto [at, fresh] = first.emplace(upperLatin(name), n);
+    if (!fresh)
+      os::logLine("{ERR} Файл проекта " + fileName + ": раздел [" + name + "] повторяется в строке " +
+                  std::to_string(n) + " (первый раз в строке " + std::to_string(at->second) +
+                  "): читается только первый, повтор пропущен");
+  }
+  if (first.find(upperLatin(std::string(OPT_SECTION_OPTIONS))) == first.end())
+    os::logLine("{ERR} Файл проекта " + fileName + ": нет раздела [" + std::string(OPT_SECTION_OPTIONS) +
+                "]: параметры расчета этого раздела взяты по умолчанию");
+}
+
+// Options whose values the kernel takes as numbers: one outside what they
+// may hold goes to the kernel as the nearest value allowed (or the default
+// when it is no 32-bit integer), and the log says so.
+void settleNumericOptions(const std::string& fileName) {
+  struct Limit {
+    std::string_view key;
+    std::int64_t min, max;
+    std::string_view fallback;
+  };
+  static constexpr Limit limits[] = {
+      {"NOMFORMATSIZE", 1, 3, "3"},  // the decimals of a nominal the options window offers
+      {"TABTKR", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), "13"},
+  };
+  for (const Limit& l : limits) {
+    const std::int32_t i = Get_Option_Index(OPT_SECTION_OPTIONS, l.key, modelState().vnvxOPTIONS);
+    if (i < 0) continue;
+    const std::string v = trimBlanks(modelState().vnvxOPTIONS[static_cast<std::size_t>(i)].Value);
+    if (v.empty() || v == "*") continue;
+    std::string taken;
+    if (const auto n = parseInt32(v)) {
+      if (*n >= l.min && *n <= l.max) continue;
+      taken = std::to_string(std::clamp<std::int64_t>(*n, l.min, l.max));
+    } else {
+      taken = std::string(l.fallback);
+    }
+    Set_Option_Value(i, taken);
+    const std::string range = l.min == std::numeric_limits<std::int32_t>::min()
+                                  ? std::string("32-битного целого")
+                                  : std::to_string(l.min) + ".." + std::to_string(l.max);
+    os::logLine("{ERR} Файл проекта " + fileName + ": [" + std::string(OPT_SECTION_OPTIONS) + "] " +
+                std::string(l.key) + "=" + v + " вне диапазона " + range + ": ядру передано " + taken);
+  }
 }
 
 int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& text, int code) {
@@ -214,29 +285,42 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   }
   ini = Open_VORz_IniFile_For_Read(fileName);
   if (!ini) return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT);
+  reportProjectSections(fileName);
 
   runsState().SURFS_Model = Read_SurfsPARAM_To_TCTRlinesArr(*ini);
   if (runsState().SURFS_Model.empty())
-    return fail(ini, "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName, PREP_NO_SURFACES);
+    return fail(ini,
+                "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName + " (в разделе [" + std::string(SURFS_Section) +
+                    "] нет ни одной поверхности)",
+                PREP_NO_SURFACES);
 
   std::int32_t errCount = 0;
   modelState().TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);
-  if (errCount != 0) return fail(ini, "{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + fileName, PREP_TKR_CELLS);
+  if (errCount != 0)
+    return fail(ini, "{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TKR),
+                PREP_TKR_CELLS);
 
   std::int32_t errKind = 0;
   DimsTKR_Check_And_HorizSort(runsState().TKR_DimRoots, errKind);
   if (errKind != 0)
-    return fail(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK);
+    return fail(
+        ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TKR),
+        PREP_DIM_CHECK);
 
   if (!DrawingOnly) {
     modelState().TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
-    if (errCount != 0) return fail(ini, "{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK);
+    if (errCount != 0)
+      return fail(ini, "{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TTR),
+                  PREP_DIM_CHECK);
     if (DimsTTR_Blank_Check_And_Sort(modelState().TTR_Dims_Model) < 0)
-      return fail(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TTR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK);
+      return fail(
+          ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TTR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TTR),
+          PREP_DIM_CHECK);
   }
 
   if (Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS) <= 0)
     return fail(ini, "{ERR}OPEN OPTIONS: " + fileName, PREP_NO_OPTIONS);
+  settleNumericOptions(fileName);
 
   if (!loadPlanArray(*ini)) return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_TABLE);
   Close_VORz_IniFile(ini);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unistd.h>
 
@@ -300,4 +301,59 @@ TEST_F(Preparation, AFileThatIsNotWrittenWholeFailsThePreparation) {
     EXPECT_TRUE(log.contains("{ERR}WRITE KERNOD FILE ERROR: /dev/full"));
     fs::remove(file);
   }
+}
+
+// What the project file holds that its reader would pass over is said in
+// the log, with what was done instead; a refused table names its cell.
+TEST_F(Preparation, ProjectDataPassedOverIsSaidInTheLog) {
+  auto edited = [&](const std::function<void(std::string&)>& edit) {
+    const std::string file = project("project.VORz");
+    std::string text = readBytes(file);
+    edit(text);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return file;
+  };
+  auto replace = [](std::string& text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  {
+    const std::string file = edited([&](std::string& t) {
+      replace(t, "NOMFORMATSIZE=3", "NOMFORMATSIZE=100000");
+      replace(t, "TABTKR=13", "TABTKR=2147483648");
+      t += "[surfsPARAM]\n00000000100010001= 99\n";
+    });
+    vz::os::LogCapture log;
+    ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), 0);
+    EXPECT_TRUE(log.contains("раздел [surfsPARAM] повторяется в строке"));
+    EXPECT_TRUE(log.contains("(первый раз в строке 5): читается только первый, повтор пропущен"));
+    EXPECT_TRUE(log.contains("[OPTIONS] NOMFORMATSIZE=100000 вне диапазона 1..3: ядру передано 3"));
+    EXPECT_TRUE(log.contains("[OPTIONS] TABTKR=2147483648 вне диапазона 32-битного целого: ядру передано 13"));
+    const std::string opt = readBytes(modelState().KERNEL_WORK_FILES[kwfOPT]);
+    EXPECT_NE(opt.find("NOMFORMATSIZE=3"), std::string::npos);
+    EXPECT_NE(opt.find("TABTKR=13"), std::string::npos);
+    fs::remove(file);
+  }
+  {
+    const std::string file = edited([&](std::string& t) { replace(t, "[OPTIONS]", "[OPTIONS-GONE]"); });
+    vz::os::LogCapture log;
+    LOAD_AND_PPREPARE_KERNOD_MODEL(file, false);
+    EXPECT_TRUE(log.contains("нет раздела [OPTIONS]: параметры расчета этого раздела взяты по умолчанию"));
+    fs::remove(file);
+  }
+  {
+    const std::string file =
+        edited([&](std::string& t) { replace(t, "00000000100010005= 1    ,", "00000000100010005= x    ,"); });
+    vz::os::LogCapture log;
+    EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), PREP_TKR_CELLS);
+    EXPECT_TRUE(log.contains("{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + file + " (строка 1, столбец 1: "));
+    fs::remove(file);
+  }
+  clearAllCellChecks();
+  const std::string cycle = project("cycle.VORz");
+  vz::os::LogCapture log;
+  EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(cycle, false), PREP_DIM_CHECK);
+  EXPECT_TRUE(log.contains("{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + cycle +
+                           " (строка 1, столбец 1: "));
 }
