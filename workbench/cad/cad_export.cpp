@@ -87,8 +87,7 @@ void Export_Model_To_CAD(const std::string& fileName) {
     const std::string act = MakeACTstring(oper, mode);
     if (act.empty()) return;
     if (!fs::path(file).has_extension()) file += ".dwg";
-    for (char& c : file)
-      if (c == '\\') c = '/';
+    file = cadSidePath(file);
     if (CopyLISPstartupFile(std::string(CAD_LoadModeText), act, file).empty()) return;
   }
   std::vector<std::string> params;

@@ -41,15 +41,9 @@ constexpr std::string_view CAD_START_ERROR =
     "CAD-системы и установите в его разделе \"Дополнительные свойства\"\n"
     "\"Запускать с другими учетными данными\" или \"Запуск от имени Администратора\":\n";
 
-std::string forwardSlashes(std::string s) {
-  for (char& c : s)
-    if (c == '\\') c = '/';
-  return s;
-}
-
 /// A path as the inside of a LISP string; nothing, after a message, when it cannot be one.
 std::optional<std::string> lispPath(const std::string& path) {
-  auto text = lispStringText(forwardSlashes(path));
+  auto text = lispStringText(cadSidePath(path));
   if (!text) vz::os::ShowErrCodeMsg_and_LOG_2(std::string(LISP_BAD_TEXT) + path, true);
   return text;
 }
@@ -79,6 +73,17 @@ bool quotableParam(const std::string& p) {
 std::string projectFolder() { return modelState().CURRENT_VORz_Files.ProjectDir; }
 
 }  // namespace
+
+std::string cadSidePath(std::string path) {
+  // Only where a backslash separates folders does it name the same place as
+  // "/"; here it is a character of a folder's name, and turning it into "/"
+  // would name a folder that does not exist.
+  if constexpr (fs::path::preferred_separator == '\\') {
+    for (char& c : path)
+      if (c == '\\') c = '/';
+  }
+  return path;
+}
 
 std::optional<std::string> lispStringText(std::string_view text) {
   std::string out;

@@ -24,6 +24,10 @@ inline constexpr std::string_view CAD_LoadModeText = "(setq $VORx-LoadMode T)";
 /// feed, carriage return and tab escaped. Other control characters cannot
 /// be written into the files: nothing then.
 std::optional<std::string> lispStringText(std::string_view text);
+/// A path as the CAD side is handed it: where a backslash is the platform's
+/// separator every one becomes "/"; elsewhere the path stays as it is, so
+/// it names the real folder (a backslash there belongs to a name).
+std::string cadSidePath(std::string path);
 
 std::string MakeStartUpSCRfile();
 /// The action line for the 1-based entry of the operation list (below 1:

@@ -7,6 +7,7 @@
 #include "workbench/model/model_state.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace vz::cad;
 using namespace vz::cad::testing;
@@ -117,6 +118,97 @@ TEST_F(CadStartup, AQuoteInAFolderNameStaysInsideTheLispStrings) {
   for (const auto& c : cases) EXPECT_EQ(lispStringText(c.in), c.out) << c.in;
 }
 
+namespace {
+
+/// The values of the "(setenv \"NAME\" \"value\")" and "(load \"value\")"
+/// forms of a start-up file, read back by the LISP reader's string rules.
+std::map<std::string, std::string> lispStrings(const std::string& text) {
+  std::map<std::string, std::string> out;
+  auto readString = [&](std::size_t& i) {
+    std::string v;
+    for (++i; i < text.size() && text[i] != '"'; ++i) {
+      if (text[i] != '\\' || i + 1 >= text.size()) {
+        v += text[i];
+        continue;
+      }
+      const char e = text[++i];
+      v += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+    }
+    ++i;
+    return v;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 9, "(setenv \"") == 0) {
+      i += 8;
+      const std::string name = readString(i);
+      ++i;  // the blank
+      out[name] = readString(i);
+    } else if (text.compare(i, 7, "(load \"") == 0) {
+      i += 6;
+      out["load"] = readString(i);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// A project folder whose name holds a quote, brackets, a backslash and a
+// semicolon. Every path the CAD side is given names that very folder: the
+// LISP strings, read back by the LISP rules, and the script argument. With
+// the quote the command line refuses the names (a quote would close the
+// quoted argument early); without it the program starts with them.
+TEST_F(CadStartup, APathHandedToTheCadSideNamesTheRealFolder) {
+  const struct {
+    const char* folder;
+    bool started;
+  } cases[] = {{"ho\"st (x) \\y;z", false}, {"host (x) \\y;z", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    fs::remove(program / "record");
+    projectDir = root / c.folder;
+    fs::create_directories(projectDir);
+    projectFile = projectDir / "shaft.VORz";
+    writeText(projectFile, "[OPTIONS]\n");
+    vz::model::Set_VORz_ProjectFileNames(projectFile.string());
+    const fs::path standIn = makeRecorder("acad");
+    ASSERT_EQ(Set_CAD_System_From_File(standIn.string()), AutoCAD);
+    const std::string folder = modelState().CURRENT_VORz_Files.ProjectDir;
+    ASSERT_EQ(folder, projectDir.string() + "/");
+    const std::string dwg = folder + "shaft.dwg";
+    writeText(dwg, "");
+    dialogs.texts.clear();
+    Export_Model_To_CAD(dwg);
+
+    const auto lsp = lispStrings(readText(projectDir / "$NVX.LSP"));
+    EXPECT_EQ(lsp.at("VOR_TARGET"), projectFile.string());
+    EXPECT_EQ(lsp.at("VOR_ROOTNAME"), (projectDir / "shaft").string());
+    EXPECT_EQ(lsp.at("VOR_DWGNAME"), dwg);
+    for (const char* name : {"VORTENA", "VOR_TARGET", "VOR_DWGNAME"})
+      EXPECT_TRUE(fs::exists(lsp.at(name))) << name << " names " << lsp.at(name);
+    EXPECT_EQ(lsp.at("VOR_tmp").rfind(folder, 0), 0u) << lsp.at("VOR_tmp");
+    const auto scr = lispStrings(readText(projectDir / "$NVX.SCR"));
+    EXPECT_EQ(scr.at("load"), (projectDir / "$NVX.LSP").string());
+    EXPECT_TRUE(fs::exists(scr.at("load")));
+
+    if (c.started) {
+      const std::string record = waitRecord();
+      ASSERT_FALSE(record.empty()) << "the stand-in was not started";
+      const auto args = recordedArgs(record);
+      ASSERT_EQ(args.size(), 4u);
+      EXPECT_EQ(args[1], "\"" + dwg + "\"");
+      EXPECT_EQ(args[2], "/b");
+      ASSERT_GE(args[3].size(), 2u);
+      EXPECT_TRUE(fs::exists(args[3].substr(1, args[3].size() - 2))) << args[3];
+    } else {
+      EXPECT_TRUE(dialogs.saw("содержит двойную кавычку или перевод строки"));
+      EXPECT_FALSE(dialogs.saw("Выполняется загрузка CAD-системы"));
+    }
+  }
+  // A backslash is a character of a name here, not a separator.
+  EXPECT_EQ(cadSidePath("a\\b/c"), "a\\b/c");
+}
+
 TEST_F(CadStartup, TheActionLineTakesOnlyAnIntegerOperation) {
   cadState().CAD_OPER_LIST.Count = 3;
   cadState().CAD_OPER_LIST.Items[3].Oper = "5";
@@ -190,13 +282,11 @@ TEST_F(CadStartup, NamesInQuotedArgumentsHoldNoQuoteOrLineBreak) {
     EXPECT_EQ(kompas.program.empty(), refused);
     if (!refused) EXPECT_EQ(kompas.args.at(kompas.args.size() - 2), "\"" + name + ".VORz\"");
 
-    // The LISP file escapes the same name inside its strings (its paths take
-    // "/" for every backslash).
+    // The LISP file escapes the same name inside its strings (a backslash
+    // is a character of the name here and stays one).
     cadState().CURRENT_CAD = AutoCAD;
     const std::string lsp = CopyLISPstartupFile(std::string(CAD_LoadModeText), MakeACTstring(0, 4), dwg);
     ASSERT_FALSE(lsp.empty());
-    std::string slashed = dwg;
-    std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    EXPECT_NE(readText(lsp).find("(setenv \"VOR_DWGNAME\" \"" + *lispStringText(slashed) + "\")\n"), std::string::npos);
+    EXPECT_NE(readText(lsp).find("(setenv \"VOR_DWGNAME\" \"" + *lispStringText(dwg) + "\")\n"), std::string::npos);
   }
 }
