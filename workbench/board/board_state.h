@@ -107,6 +107,10 @@ struct BoardState {
   // ---- scale, drag and drawing ----
   float GlobalZoom = 1.0f;
   TModelExtent GlobalModelExtent;
+  /// Min y + max y of the extent as the board was fitted: the model's y is
+  /// flipped about its middle. Kept apart from the extent, which the frames
+  /// widen as they grow, so that a later frame never moves the earlier ones.
+  float FitFlipSumY = 1000.0f;
   /// The screen height the size factors are taken from (the window sets it).
   int ScreenHeightPixels = DEFAULT_ScreenHeightPixels;
   float ScreenSizeFactor = ScreenFactorOf(DEFAULT_ScreenHeightPixels, 100);

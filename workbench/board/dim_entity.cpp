@@ -207,6 +207,14 @@ void TvnvxEntDim::screenLine(const T2FloatPoints& line) {
 void TvnvxEntDim::Draw() {
   auto& st = boardState();
   if (st.FrameDragActive || !Visible) return;
+  // A dimension whose lines could not be made on its surfaces (a diameter of
+  // a cone side joined to a point) keeps the unset marker as its ends: it
+  // stays listed and editable but is not drawn towards the marker, far off
+  // the board, nor its label left in the area's corner.
+  if (IsUnsetPoint(Geom.DimLine[0]) || IsUnsetPoint(Geom.DimLine[1])) {
+    if (IDEdit) IDEdit->SetVisible(false);
+    return;
+  }
   drawLineWithID();
   DrawTMARLeader();
   if (!st.BoardCanvas) return;

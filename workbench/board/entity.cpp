@@ -79,6 +79,14 @@ float FitScaleToRect(const TRect& r, TPointF p1, TPointF p2) {
   return (e < f ? e : f) * 0.95f;
 }
 
+int BoardFitMargin(const TRect& r) {
+  const int font = boardState().BoardScrollBox ? std::abs(boardState().BoardScrollBox->LabelFontHeight())
+                                               : TPlainEntityLabel::DEFAULT_FONT_HEIGHT;
+  const int wanted = std::max(BOARD_FIT_MIN_MARGIN, BOARD_FIT_MARGIN_FONTS * font);
+  // A small area keeps at least half of itself for the model.
+  return std::min({wanted, (r.Right - r.Left) / 4, (r.Bottom - r.Top) / 4});
+}
+
 void FitBoardExtent(TPointF extMin, TPointF extMax) {
   auto& st = boardState();
   TRect r;
@@ -86,9 +94,24 @@ void FitBoardExtent(TPointF extMin, TPointF extMax) {
     r = {0, 0, st.BoardScrollBox->ClientWidth(), st.BoardScrollBox->ClientHeight()};
     if (r.Right <= r.Left || r.Bottom <= r.Top) r = st.BoardScrollBox->StoredBounds();
   }
-  st.GlobalZoom = FitScaleToRect(r, extMin, extMax);
-  st.GlobalModelExtent = {extMin.x * st.GlobalZoom * 1.01f, extMin.y * 1.1f, extMax.x * st.GlobalZoom * 1.01f,
-                          extMax.y * 1.1f};
+  // Labels, marks and symbols keep their pixel size whatever the zoom and
+  // stand over the model's extent: the model is fitted into the area less a
+  // margin on every side that holds them.
+  const int m = BoardFitMargin(r);
+  const TRect inner{r.Left + m, r.Top + m, r.Right - m, r.Bottom - m};
+  float zoom = FitScaleToRect(inner, extMin, extMax);
+  // An extent without width and height (a single point) has no scale of its own.
+  if (!std::isfinite(zoom) || zoom <= 0.0f) zoom = 1.0f;
+  st.GlobalZoom = zoom;
+  // The extent of the board is what the whole area shows with the model in
+  // its middle: the area's room beyond the model goes half to either side.
+  // Its x is kept in pixels and its y in model units, as the frames take
+  // their origin from it and the y flip scales it.
+  const float padX = (static_cast<float>(r.Right - r.Left) - (extMax.x - extMin.x) * zoom) / 2.0f;
+  const float padY = (static_cast<float>(r.Bottom - r.Top) - (extMax.y - extMin.y) * zoom) / 2.0f;
+  st.GlobalModelExtent = {extMin.x * zoom - padX, extMin.y - padY / zoom, extMax.x * zoom + padX,
+                          extMax.y + padY / zoom};
+  st.FitFlipSumY = st.GlobalModelExtent.MinY + st.GlobalModelExtent.MaxY;
 }
 
 TBoardCanvas* ExchangeBoardCanvas(TBoardCanvas* c) { return std::exchange(boardState().BoardCanvas, c); }
@@ -105,10 +128,9 @@ TBoardCanvas* RestoreBoardCanvas(TBoardCanvas* c) {
 
 namespace {
 
-// The y axis is flipped about the middle of the board's model extent.
-std::int32_t flipHeight(float scale) {
-  return RoundHalfEven((boardState().GlobalModelExtent.MinY + boardState().GlobalModelExtent.MaxY) * scale);
-}
+// The y axis is flipped about the middle of the board's model extent as it
+// was fitted (see FitFlipSumY).
+std::int32_t flipHeight(float scale) { return RoundHalfEven(boardState().FitFlipSumY * scale); }
 
 }  // namespace
 

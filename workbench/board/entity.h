@@ -52,8 +52,14 @@ void resetEntityClassRegistry();
 // ---- board binding and coordinate conversion ------------------------------------
 
 void SetBoardDrawingTarget(TKtmScrollBox* scrollBox, TSelectionShape* shape);
+/// Fits the model rectangle into the board area: sets the zoom, the board's
+/// extent (the model in the middle of the area) and the y flip.
 void FitBoardExtent(TPointF extMin, TPointF extMax);
 float FitScaleToRect(const TRect& r, TPointF p1, TPointF p2);
+/// The pixels kept free on each side of the area for labels and symbols.
+int BoardFitMargin(const TRect& area);
+inline constexpr int BOARD_FIT_MIN_MARGIN = 40;
+inline constexpr int BOARD_FIT_MARGIN_FONTS = 3;
 TBoardCanvas* ExchangeBoardCanvas(TBoardCanvas* c);
 TBoardCanvas* RedirectBoardCanvas(TBoardCanvas* c);
 TBoardCanvas* RestoreBoardCanvas(TBoardCanvas* c);

@@ -56,10 +56,44 @@ TvnvxEntity* addRecord(TvnvxSurfs_and_DimsOperFrame& f, const model::TDimensionA
 
 std::vector<std::string> readLines(const std::string& file) { return model::Get_StringList_From_File(file); }
 
+// The first step keeps the frame off the area's left and top edges: right
+// and down on the screen, which is minus y in the model's upward y.
 void finishFrame(TvnvxSurfs_and_DimsOperFrame& f) {
   const TRect r = f.RecalcFrameBounds();
   if (f.Setup && f.Setup->Mirror) f.SetMirrorAxis(r.Right + kMirrorMargin);
-  f.MoveOrigin(kFirstOriginShift, kFirstOriginShift);
+  f.MoveOrigin(kFirstOriginShift, -kFirstOriginShift);
+}
+
+// An entity whose geometry could not be made (a dimension on surfaces
+// without coordinates) keeps the unset marker in its points, and its
+// companion mark with it; neither is drawn where the marker says.
+bool hasUnsetPoint(const TvnvxEntity& e) {
+  for (const TPointF& p : e.ModelPoints)
+    if (SameFloatValue(p.x, UNSET_F, 1.0f) || SameFloatValue(p.y, UNSET_F, 1.0f)) return true;
+  return false;
+}
+bool isPlaced(const TvnvxEntity& e) {
+  return !e.VisibleBlocked && !hasUnsetPoint(e) && !(e.MasterEntity && hasUnsetPoint(*e.MasterEntity));
+}
+
+// What a frame draws at the model's scale, in model units: every entity's
+// bounds; of a symbol that keeps its pixel size only its anchor, as its
+// model bounds are widened by its pixel sizes.
+void widenByDrawing(const TvnvxEntityOperFrame& f, TPointF& lo, TPointF& hi) {
+  const auto take = [&](float x, float y) {
+    lo = {std::min(lo.x, x), std::min(lo.y, y)};
+    hi = {std::max(hi.x, x), std::max(hi.y, y)};
+  };
+  for (const auto& e : f.Entities) {
+    const TModelRect& b = e->ModelBounds;
+    if (!(b.Left <= b.Right && b.Bottom <= b.Top) || !isPlaced(*e)) continue;
+    if (e->FixedSize) {
+      take((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+    } else {
+      take(b.Left, b.Bottom);
+      take(b.Right, b.Top);
+    }
+  }
 }
 
 }  // namespace
@@ -118,7 +152,30 @@ std::unique_ptr<TvnvxSurfs_and_DimsOperFramesKTM> CreateBoardFromFiles(const std
       !CopyOpersSection(model::modelState().CURRENT_VORz_Files.ProjectFile, optFile))
     os::ShowWarningMsg_PopUp(MSG_NO_OPERS_SECTION, kDefaultPopUpSeconds);
   board->FillFramesFromModel(model::modelState().CTR_Contours_Model, model::modelState().DIM_File_Set, optFile);
+  board->FitFramesToDrawing();
   return board;
+}
+
+void TvnvxSurfs_and_DimsOperFramesKTM::FitFramesToDrawing() {
+  constexpr float big = 2147483648.0f;
+  TPointF lo{big, big}, hi{-big, -big};
+  for (int i = 0; i < FrameCount(); ++i) widenByDrawing(*Frame(i), lo, hi);
+  if (!(lo.x <= hi.x && lo.y <= hi.y)) return;
+  // The files' extent leaves out what the frames add around the contour and
+  // the dimension lines (the surfaces' bands, the labels' anchors): the
+  // board is fitted again to what the frames draw, and every frame starts
+  // anew from the fitted origin.
+  FitBoardExtent(lo, hi);
+  const BoardState& st = boardState();
+  const TPointF start{-st.GlobalModelExtent.MinX, st.GlobalModelExtent.MinY * st.GlobalZoom};
+  for (int i = 0; i < FrameCount(); ++i) {
+    auto* f = ModelFrame(i);
+    if (!f) continue;
+    f->SetScale(st.GlobalZoom);
+    f->Origin = start;
+    f->MirrorAxisX = NO_MIRROR;
+    finishFrame(*f);
+  }
 }
 
 void TvnvxSurfs_and_DimsOperFramesKTM::FillFramesFromModel(const model::TSurfAndCTRdef& ctrModel,

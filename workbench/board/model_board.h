@@ -40,6 +40,8 @@ class TvnvxSurfs_and_DimsOperFramesKTM : public TvnvxEntityOperFramesKTM {
   TvnvxSurfs_and_DimsOperFrame* ModelFrame(int i) const;
   std::vector<std::string> GetOperAliasList() const;
   void AlignOriginsToFirst();
+  /// The zoom and the frames' origin fitted again to what all frames draw.
+  void FitFramesToDrawing();
   TPoint GetBoardMaxBottomRight() const;
   std::int32_t GetNewOperNumAfter(int index) const;
   std::string GetNewOper_sID(int currOperIndex = 0) const;

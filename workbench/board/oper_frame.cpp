@@ -147,10 +147,13 @@ void TvnvxEntityOperFrame::ComputeModelBounds() {
     b.Bottom = std::min(b.Bottom, e->ModelBounds.Bottom);
   }
   ModelBounds = b;
+  // The extent keeps its x in pixels of the board's zoom and its y in model
+  // units; widening it moves where new frames start, never the frames drawn.
   auto& g = boardState().GlobalModelExtent;
-  g.MinX = std::min(g.MinX, b.Left);
+  const float zoom = boardState().GlobalZoom;
+  g.MinX = std::min(g.MinX, b.Left * zoom);
   g.MinY = std::min(g.MinY, b.Bottom);
-  g.MaxX = std::max(g.MaxX, b.Right);
+  g.MaxX = std::max(g.MaxX, b.Right * zoom);
   g.MaxY = std::max(g.MaxY, b.Top);
 }
 

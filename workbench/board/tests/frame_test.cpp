@@ -37,9 +37,12 @@ class Frames : public BoardTest {
 
 TEST_F(Frames, AttachingFitsTheExtentAndHooksTheBox) {
   auto& st = boardState();
-  EXPECT_FLOAT_EQ(st.GlobalZoom, 600.0f / 100 * 0.95f) << "the smaller of the two fits";
-  EXPECT_FLOAT_EQ(st.GlobalModelExtent.MaxX, 100 * st.GlobalZoom * 1.01f);
-  EXPECT_FLOAT_EQ(st.GlobalModelExtent.MaxY, 110);
+  // The labels' margin is three label heights (15 pixels) on every side of the 800 x 600 area.
+  EXPECT_FLOAT_EQ(st.GlobalZoom, (600.0f - 2 * 45) / 100 * 0.95f) << "the smaller of the two fits";
+  // The extent is what the whole area shows with the model in its middle.
+  EXPECT_NEAR(st.GlobalModelExtent.MaxX - st.GlobalModelExtent.MinX, 800.0f, 0.01f);
+  EXPECT_NEAR((st.GlobalModelExtent.MaxY - st.GlobalModelExtent.MinY) * st.GlobalZoom, 600.0f, 0.01f);
+  EXPECT_NEAR(st.GlobalModelExtent.MinY + st.GlobalModelExtent.MaxY, 100.0f, 0.01f);
   EXPECT_TRUE(box.OnPaint && box.OnMouseWheel);
   EXPECT_TRUE(box.PickStateHooked);
   EXPECT_EQ(st.CURRENT_EventProc, st.BoardEventProc.get());
@@ -71,7 +74,67 @@ TEST_F(Frames, AFrameBelowTheAxisStartsInsideTheArea) {
 TEST_F(Frames, AnEmptyBoxFallsBackOnItsStoredBounds) {
   box.width = box.height = 0;
   FitBoardExtent({0, 0}, {100, 100});
-  EXPECT_FLOAT_EQ(boardState().GlobalZoom, 480.0f / 100 * 0.95f);
+  EXPECT_FLOAT_EQ(boardState().GlobalZoom, (480.0f - 2 * 45) / 100 * 0.95f);
+}
+
+// The model rectangle of a new frame on the screen, by the conversion itself.
+TRect screenRectOf(const TvnvxEntityOperFrame& f, TPointF lo, TPointF hi) {
+  const TPoint a = ModelToScreenPoint({lo.x, hi.y}, f.Scale, f.Origin);
+  const TPoint b = ModelToScreenPoint({hi.x, lo.y}, f.Scale, f.Origin);
+  return {a.X, a.Y, b.X, b.Y};
+}
+
+TEST_F(Frames, TheFittedExtentLiesInTheMiddleOfTheAreaWithRoomForLabels) {
+  struct Case {
+    const char* what;
+    TPointF lo, hi;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"a long turned part on both sides of its axis", {0, -20}, {180, 30}, 1017, 760},
+      {"a part above its axis only", {5, 10}, {60, 45}, 800, 600},
+      {"a tall plate", {-10, 0}, {40, 200}, 800, 600},
+      {"an extent wholly below zero", {-90, -70}, {-20, -10}, 640, 700},
+  };
+  for (const Case& c : cases) {
+    box.width = c.width, box.height = c.height;
+    FitBoardExtent(c.lo, c.hi);
+    TvnvxEntityOperFrame& f = addFrame("-1000");
+    const TRect r = screenRectOf(f, c.lo, c.hi);
+    const int m = 45;
+    EXPECT_GE(r.Left, m) << c.what;
+    EXPECT_GE(r.Top, m) << c.what;
+    EXPECT_LE(r.Right, c.width - m) << c.what;
+    EXPECT_LE(r.Bottom, c.height - m) << c.what;
+    // Centred within a pixel, and the binding side filled to 95 % of the room inside the margins.
+    EXPECT_NEAR(r.Left, c.width - r.Right, 2) << c.what;
+    EXPECT_NEAR(r.Top, c.height - r.Bottom, 2) << c.what;
+    const double fill =
+        std::max(double(r.Right - r.Left) / (c.width - 2 * m), double(r.Bottom - r.Top) / (c.height - 2 * m));
+    EXPECT_NEAR(fill, 0.95, 0.01) << c.what;
+  }
+}
+
+TEST_F(Frames, AFrameThatWidensTheExtentLeavesTheEarlierFramesInPlace) {
+  FitBoardExtent({0, 0}, {100, 50});
+  TvnvxEntityOperFrame& first = addFrame("1");
+  first.AddEntity(line("1", {0, 0}, {100, 0}));
+  first.RecalcFrameBounds();
+  const TPoint before = ModelToScreenPoint({100, 0}, first.Scale, first.Origin);
+  // A second frame reaching far beyond the fitted extent widens it.
+  TvnvxEntityOperFrame& second = addFrame("2");
+  second.AddEntity(line("2", {-50, -80}, {300, 200}));
+  second.RecalcFrameBounds();
+  EXPECT_LT(boardState().GlobalModelExtent.MinY, -70.0f);
+  EXPECT_GT(boardState().GlobalModelExtent.MaxY, 190.0f);
+  first.RecalcFrameBounds();
+  EXPECT_EQ(ModelToScreenPoint({100, 0}, first.Scale, first.Origin), before);
+  EXPECT_EQ(ScreenToModelPoint(before, first.Scale, first.Origin).y, 0.0f);
+}
+
+TEST_F(Frames, ADegenerateExtentKeepsAScale) {
+  FitBoardExtent({10, 10}, {10, 10});
+  EXPECT_FLOAT_EQ(boardState().GlobalZoom, 1.0f);
 }
 
 TEST_F(Frames, OperationIdentifiers) {

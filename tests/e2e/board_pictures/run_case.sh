@@ -1,0 +1,25 @@
+#!/bin/bash
+# One shipped example's board pictures: the example is calculated with its
+# operation sketches (mode 2) by the workbench's batch mode, which then builds
+# the board and writes every frame as a picture; each picture is checked by
+# vz_picture_check from its pixels.
+#   run_case.sh <example> <path of vortena-z> <path of kernodLIN.exe> <path of vz_picture_check> <source root>
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+e2e_arguments case_name exe kernel check root -- "$@"
+e2e_start vz_board_pictures_e2e
+batch_start "$exe" "$kernel"
+cp "$root/EXT/VORTENA.$case_name" "$tmp/p/P.VORz"
+(cd "$tmp/p" && QT_QPA_PLATFORM=offscreen "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$tmp/p/P.VORz" \
+  --exec-kernod-silence=3 --make-ktm-silence --write-ktm-png-silence >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
+status=$?
+[ "$status" -eq 0 ] || fail "batch exit status $status: $(grep -v QStandardPaths "$tmp/stderr" | head -c 600)"
+shopt -s nullglob
+pictures=("$tmp"/p/P*.png)
+[ "${#pictures[@]}" -gt 0 ] || fail "no picture written"
+if [ "${#pictures[@]}" -gt 0 ] && ! "$check" "${pictures[@]}" >"$tmp/check"; then
+  fail "pictures: $(grep -c '^FAIL' "$tmp/check") of ${#pictures[@]} fail"
+  sed "s|$tmp/||" "$tmp/check"
+fi
+[ "$failures" -eq 0 ] || exit 1
+echo "ok [$case_name]: ${#pictures[@]} pictures"
