@@ -44,8 +44,10 @@ std::vector<std::string> graphHead(std::string_view title) {
           "edge  [fontsize=12]", "node  [fontsize=14]"};
 }
 
+// The title centred by the graph's own label placement, without blanks
+// ahead of it that would push it off the middle.
 void graphTail(std::vector<std::string>& lines, std::string_view whose) {
-  lines.push_back("label=\"          Граф размерных связей\\n" + std::string(whose) + "\";");
+  lines.push_back("label=\"Граф размерных связей\\n" + std::string(whose) + "\";");
   lines.push_back("labelloc=t;");
   lines.push_back("}");
 }

@@ -42,7 +42,7 @@ TEST(DimLinkGraphs, PartGraphLinesAndStyles) {
             "style=dotted];");
   EXPECT_EQ(lines[7], "5->205[label=\" 0.2\", penwidth=2.0, color=\"darkred\",   arrowhead=empty,fontcolor=darkred];");
   EXPECT_EQ(lines[8].rfind("1->2[label=\" M8\\\"x\\\\1\", penwidth", 0), 0u) << lines[8];
-  EXPECT_EQ(lines[9], "label=\"          Граф размерных связей\\nДетали\";");
+  EXPECT_EQ(lines[9], "label=\"Граф размерных связей\\nДетали\";");
   EXPECT_EQ(lines[11], "}");
   std::string expected;
   for (const auto& l : lines) expected += l + "\n";
@@ -65,7 +65,7 @@ TEST(DimLinkGraphs, BlankGraphStopsAtSecondOperationRunoutFirst) {
   EXPECT_EQ(lines[5].rfind("9->4[label=\" 0.1\", penwidth=2.0, color=\"darkgreen\"", 0), 0u);
   EXPECT_EQ(lines[6].rfind("1->4[label=\" 20\"", 0), 0u);
   EXPECT_EQ(lines[7].rfind("1->5[label=\" 30\"", 0), 0u);
-  EXPECT_EQ(lines[8], "label=\"          Граф размерных связей\\nЗаготовки\";");
+  EXPECT_EQ(lines[8], "label=\"Граф размерных связей\\nЗаготовки\";");
   EXPECT_EQ(Make_ZAG_DOT_Graph({}, (dir / "empty.dot").string()).size(), 8u);
 }
 
