@@ -289,10 +289,7 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
 
   runsState().SURFS_Model = Read_SurfsPARAM_To_TCTRlinesArr(*ini);
   if (runsState().SURFS_Model.empty())
-    return fail(ini,
-                "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName + " (в разделе [" + std::string(SURFS_Section) +
-                    "] нет ни одной поверхности)",
-                PREP_NO_SURFACES);
+    return fail(ini, "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName, PREP_NO_SURFACES);
 
   std::int32_t errCount = 0;
   modelState().TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);
