@@ -9,7 +9,7 @@
 namespace vz::kernel::frame {
 
 /// The kernel's built-in system version text (at most 80 bytes when in 866).
-inline constexpr const char* kKernelSystemVersion = "VORTENA-Z-u ver.13.9 - доZарь (16-02-2026)";
+inline constexpr const char* kKernelSystemVersion = "VORTENA-Z-u ver.13.9 - февраль 2026 (16-02-2026)";
 /// The version line of the product line and the module lines, the same texts
 /// as the version banner of the report.
 inline constexpr const char* kProductLineVersion = "Новарил ТМ 2003-2026 ядро 5.13.9 селта";

@@ -15,6 +15,7 @@
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttr_operations.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,12 @@ using namespace vz::model;
 namespace {
 
 constexpr std::string_view kTitle = "openSCAD_3D_Selta_TKR";
+constexpr std::string_view kNoContour =
+    "3D-деталь в OpenSCAD не построена: в параметрах расчета не задана ни одна последовательность поверхностей "
+    "контура детали.";
+constexpr std::string_view kNoAxis =
+    "3D-деталь в OpenSCAD не построена: первая последовательность контура в параметрах расчета должна начинаться "
+    "с оси детали (поверхность типа ОСЬ).";
 /// How far above the first surface's end the helper point lies.
 constexpr float kUpDistance = 100;
 
@@ -173,7 +180,9 @@ std::int32_t openSCAD_3D_Selta_TKR(const std::string& fileName) {
   const auto& m = modelState().DETAIL_SURF_GRID_Model;
   lines.insert(lines.begin(),
                make_CTR_LTR_ETR_file_operHeader(m.MaxX, m.MaxY, DRAWING_OPER, static_cast<std::int32_t>(lines.size())));
-  ShowMessage_Title_and_StringList(&lines, kTitle);
+  // The outline's lines are for the log only: the user sees the model itself.
+  os::logLine(std::string(kTitle) + ": " + fileName);
+  for (const auto& l : lines) os::logLine(l);
   std::string text;
   for (const auto& l : lines) text += l + "\n";
   if (!writeContourFileWhole(fileName, text)) return 0;
@@ -183,12 +192,12 @@ std::int32_t openSCAD_3D_Selta_TKR(const std::string& fileName) {
 void Make_OpenSCAD_Model_From_SURF_Grid() {
   Remake_CONTOUR_SEQs_List();
   if (!Any_CONTOUR_SEQ_Defined()) {
-    os::ShowMessage_and_LOG("SURFGRID is not able! Contours not found!");
+    os::ShowMessage_and_LOG(kNoContour);
     return;
   }
   const std::string file = modelState().KERNEL_WORK_FILES[kwfCTR] + ".GridEXP";
   if (openSCAD_3D_Selta_TKR(file) < 1) {
-    os::ShowMessage_and_LOG("SURFGRID is not able to openSCAD! No Axe found!");
+    os::ShowMessage_and_LOG(kNoAxis);
     return;
   }
   // The outline begins with the part's axis: take it from there, so that the

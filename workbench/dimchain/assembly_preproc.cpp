@@ -119,7 +119,10 @@ std::int32_t Get_IntList_Item(const TIntArr& list, std::int32_t index) {
 TIntArr Load_Assembly_Pairs(const std::string& descFile, const std::string& section, bool withParts) {
   const auto lines = Read_Assembly_Section(descFile, section);
   if (lines.empty()) {
-    dimchainState().DimsChain_Err.SetLastErrorCode(errBadVORzfileNotFindChainZAM);
+    // The code is the one of a missing closing link, but the words must be
+    // the assembly's: the drawing table has nothing to do with it here.
+    dimchainState().DimsChain_Err.SetLastErrorText(
+        errBadVORzfileNotFindChainZAM, "В файле описания сборки " + descFile + " нет строк в секции [" + section + "]");
     return {};
   }
   TIntArr pairs;

@@ -3,6 +3,7 @@
 #include "workbench/dimchain/dimchain_state.h"
 #include "workbench/model/service_files.h"
 #include "workbench/os/codepage.h"
+#include "workbench/os/log.h"
 
 #include <algorithm>
 #include <fstream>
@@ -15,6 +16,8 @@ namespace {
 struct ChainMessage {
   std::int32_t code;
   std::string_view text;
+  /// The code's name, for the log, where the text says it in words instead.
+  std::string_view word = {};
 };
 
 // The texts are exact, trailing blanks included: the result text shows them as they stand.
@@ -38,7 +41,10 @@ constexpr ChainMessage kChainMessages[] = {
     {-65548, "errBadVORzfileGSURFdir : %s     "},
     {-65549, "errBadVORzfileGTKR %d           "},
     {-65550, "В чертеже указано больше одного замыкающего звена (знак @ в поле номинал размера)"},
-    {-65551, "errBadVORzfileNotFindChainZAM   "},
+    {-65551,
+     "В проекте нет замыкающего звена конструкторской размерной цепи. Отметьте его знаком @ в поле номинала "
+     "одного размера таблицы «Чертеж» (например, @ или @40) и повторите расчет.",
+     "errBadVORzfileNotFindChainZAM"},
     {-65552, "errBadVORzfileChaincompensationUnitNotUnic"},
     {-65553, "errWriteERRORfile: %s"},
     {-65555, "errReadAssInifile: %s           "},
@@ -114,6 +120,9 @@ void TErr::ClearLastError() {
 
 std::int32_t TErr::SetLastError(std::int32_t code, const std::vector<FormatArg>& args) const {
   state().lastCode = code;
+  for (const auto& m : kChainMessages)
+    if (m.code == code && !m.word.empty())
+      os::logLine("{ERR}" + std::string(m.word) + " (" + std::to_string(code) + ")");
   const std::string text = _getERRORmsg(code);
   const auto formatted = model::tryFormat(text, args);
   appendMessage(formatted ? *formatted : "BAD Args for ERROR MSG!!!\n" + text);
@@ -147,6 +156,13 @@ std::int32_t TErr::SetLastErrorWithGridAddr(std::int32_t code, const std::vector
 }
 
 std::int32_t TErr::SetLastErrorCode(std::int32_t code) const { return SetLastError(code, {FormatArg("")}); }
+
+std::int32_t TErr::SetLastErrorText(std::int32_t code, const std::string& text) const {
+  state().lastCode = code;
+  state().unknown = false;
+  appendMessage(text);
+  return code;
+}
 
 std::vector<std::string> TErr::GetErrorsList(bool ResetList) {
   std::vector<std::string> list = state().messages;

@@ -35,6 +35,8 @@ class TErr {
                                         const TIntArr& gridAddr) const;
   /// SetLastError with one empty text as the argument.
   std::int32_t SetLastErrorCode(std::int32_t code) const;
+  /// Records the code with a text of the caller's own instead of the code's text.
+  std::int32_t SetLastErrorText(std::int32_t code, const std::string& text) const;
   /// Every recorded message; with ResetList the list is emptied.
   static std::vector<std::string> GetErrorsList(bool ResetList);
 

@@ -169,7 +169,12 @@ std::int32_t acCalcDimChainExecute(const DimChainCommandServices& services) {
   std::int32_t code = model::Write_SURF_and_TKR_Grids_To_VORz_File(copy);
   if (code < 0) os::logLine("{ERR}Копия проекта для расчета размерной цепи не записана: " + copy);
   else code = Run_DimsChain_Calc_From_Project_File(copy, text, NeedUserAskAbout_DimCalc);
-  if (code != DC_OK) os::ShowMessage_and_LOG("!!!Tfrm_vorMain.acCalcDimChainExecute: " + TErr::getLAST_ERR_MSG(false));
+  if (code != DC_OK) {
+    // The routine's name is for the log; the user reads what failed in words.
+    const std::string said = TErr::getLAST_ERR_MSG(false);
+    os::logLine("!!!Tfrm_vorMain.acCalcDimChainExecute: " + said);
+    os::ShowMessage_and_LOG("Расчет конструкторской размерной цепи не выполнен.\n" + said);
+  }
   text = "  файл проекта: " + model::modelState().CURRENT_VORz_Files.ProjectFile + "\n" + text;
   Write_DimsChain_Rezult_File(report, text);
   if (services.showRezult) services.showRezult(report);

@@ -194,7 +194,13 @@ bool IsRezLine_With_Marked_WarnCode(std::string_view line);
 
 // ---- constants and version texts -------------------------------------------
 
-inline constexpr std::string_view VORTENA_NAME_AND_VERSION = "VORTENA-Z-u ver.13.9 - доZарь (16-02-2026)";
+/// The build date of this version and its month in words: the version
+/// texts show both, and the month must be the date's own.
+inline constexpr std::string_view VORTENA_BUILD_DATE = "16-02-2026";
+inline constexpr std::string_view VORTENA_BUILD_MONTH = "февраль 2026";
+inline constexpr std::string_view VORTENA_NAME_AND_VERSION = "VORTENA-Z-u ver.13.9 - февраль 2026 (16-02-2026)";
+/// The version as the main window's caption shows it.
+inline constexpr std::string_view VORTENA_CAPTION_VERSION = "13.9 февраль 2026";
 inline constexpr std::string_view MIRSEL_COPYRIGHTS = "(c) MIRSEL: VORTENA process planning suite";
 inline constexpr std::array<std::string_view, 1> MARKED_WARN_CODES = {"W400"};
 inline constexpr std::array<int, 11> EXPCAD_TKR_COLUMNS = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};

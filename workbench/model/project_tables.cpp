@@ -619,7 +619,8 @@ int Read_ALL_Grids_and_Options_From_VORz_File(const std::string& FileName) {
 }
 
 std::string MainForm_Caption_Text() {
-  return "«VORTENA-Новарил ТМ» 13.9 доZарь - " + modelState().CURRENT_VORz_Files.ProjectFile;
+  return "«VORTENA-Новарил ТМ» " + std::string(VORTENA_CAPTION_VERSION) + " - " +
+         modelState().CURRENT_VORz_Files.ProjectFile;
 }
 
 void Set_MainForm_Caption() {

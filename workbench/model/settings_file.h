@@ -21,10 +21,11 @@ inline constexpr std::string_view OPENRECENT_Section = "OPENRECENT";
 inline constexpr int RecentFilesMax = 8;
 
 inline constexpr std::string_view FirstStartCaption = "«VORTENA-Новарил ТМ»";
+/// The note names the configuration menu's items as the main window shows them.
 inline constexpr std::string_view FirstStartQuestion =
     "Система VORTENA использует открытые сторонние приложения openSCAD и офисный пакет.\n"
-    "Настройку вызова openSCAD можно выполнить в \"Конфигурация->Конфигурация CAD-системы\"\n"
-    "Настройку вызова офисного пакета можно выполнить в \"Конфигурация->Изменить конфигурацию VORTENA\n"
+    "Настройку вызова openSCAD можно выполнить в \"Конфигурация->Настройка вызова CAD-системы\"\n"
+    "Настройку вызова офисного пакета можно выполнить в \"Конфигурация->Конфигурация системы\"\n"
     "Провести сейчас проверку их установки?";
 inline constexpr std::string_view FirstStartMark = "START-СТАРТ";
 

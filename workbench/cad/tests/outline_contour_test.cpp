@@ -10,6 +10,7 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/table_models.h"
+#include "workbench/os/log.h"
 
 #include <sstream>
 
@@ -146,12 +147,20 @@ TEST_F(Outline, ExampleShaftFromItsSurfacesTable) {
 TEST_F(Outline, CommandShowsTheDrawingInOpenSCAD) {
   ASSERT_TRUE(loadExampleSurfaces(gsurf));
   Make_OpenSCAD_Model_From_SURF_Grid();
-  EXPECT_TRUE(ask.saw("SURFGRID is not able! Contours not found!"));
+  EXPECT_TRUE(ask.saw("3D-деталь в OpenSCAD не построена: в параметрах расчета не задана ни одна последовательность"));
   EXPECT_TRUE(opened.empty());
 
   Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0, "6,1,2,3,4,5");
   modelState().MainAxe_ID = NOT_SET_INT;  // no calculation has read an axis yet
-  Make_OpenSCAD_Model_From_SURF_Grid();
+  {
+    vz::os::LogCapture log;
+    Make_OpenSCAD_Model_From_SURF_Grid();
+    // The outline's numbers go to the log, never into a box titled with a routine's name.
+    EXPECT_FALSE(ask.saw("openSCAD_3D_Selta_TKR"));
+    EXPECT_FALSE(ask.saw("-11111"));
+    EXPECT_TRUE(log.contains("openSCAD_3D_Selta_TKR: "));
+    EXPECT_TRUE(log.contains("-11111"));
+  }
   ASSERT_EQ(opened, std::vector<std::string>{scadFile("Чертеж")});
   EXPECT_TRUE(fs::exists(modelState().KERNEL_WORK_FILES[kwfCTR] + ".GridEXP"));
 

@@ -88,8 +88,10 @@ TEST_F(ChainTest, AssemblyPairsAndDescriptionErrors) {
   EXPECT_EQ(TErr::lastCode(), -65562);
   EXPECT_TRUE(Load_Assembly_Pairs(desc, "EQ_AXES", true).empty());
   EXPECT_EQ(TErr::lastCode(), -65559);
+  TErr::ClearLastError();
   EXPECT_TRUE(Load_Assembly_Pairs(desc, "NONE", true).empty());
   EXPECT_EQ(TErr::lastCode(), -65551);
+  EXPECT_EQ(TErr::getLAST_ERR_MSG(false), "В файле описания сборки " + desc + " нет строк в секции [NONE]");
 
   writePart((m_dir / "p").string(), {{1, 1, 1}, {2, 0, 1}}, {{1, 2, "5"}});
   EXPECT_EQ(PreProcess_Assembly(put("b.ini", "[ALIASES]\n23=p\n[MASTER_LINKS]\n1.1-1.2\n"), (m_dir / "o").string()),

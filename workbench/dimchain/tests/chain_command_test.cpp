@@ -7,6 +7,7 @@
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/dimchain_services.h"
 #include "workbench/runs/runs_state.h"
@@ -101,8 +102,14 @@ TEST_F(ChainCommandTest, FailedRunStillWritesTheProjectLine) {
   auto services = vz::runs::dimChainCommandServices(m_memo);
   int boards = 0;
   services.buildBoard = [&boards] { return ++boards > 0; };
+  vz::os::LogCapture log;
   EXPECT_EQ(acCalcDimChainExecute(services), -65551);
   EXPECT_EQ(boards, 0);
+  // The user reads in words what is missing and how to mark it; the code's name stays in the log.
+  const std::string said = "В проекте нет замыкающего звена конструкторской размерной цепи. Отметьте его знаком @";
+  EXPECT_TRUE(log.contains("Расчет конструкторской размерной цепи не выполнен.\n" + said));
+  EXPECT_TRUE(log.contains("!!!Tfrm_vorMain.acCalcDimChainExecute: " + said));
+  EXPECT_TRUE(log.contains("{ERR}errBadVORzfileNotFindChainZAM (-65551)"));
   const auto rez = iconvLines(vz::model::modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.REZ");
   // The project line, the empty result text and the line end.
   ASSERT_EQ(rez.size(), 2u);

@@ -85,7 +85,9 @@ TEST_F(ChainTest, LoaderErrors) {
   const Case cases[] = {
       {"two closing links", surfs + "[dimsPARAM]\n1=1, 2, @, , ,\n2=2, 3, @, , ,\n", -65550,
        "В чертеже указано больше одного замыкающего звена (знак @ в поле номинал размера)"},
-      {"no closing link", surfs + "[dimsPARAM]\n1=1, 2, 5, , ,\n", -65551, "errBadVORzfileNotFindChainZAM   "},
+      {"no closing link", surfs + "[dimsPARAM]\n1=1, 2, 5, , ,\n", -65551,
+       "В проекте нет замыкающего звена конструкторской размерной цепи. Отметьте его знаком @ в поле номинала "
+       "одного размера таблицы «Чертеж» (например, @ или @40) и повторите расчет."},
       {"two compensating links", surfs + "[dimsPARAM]\n1=1, 2, #5, , ,\n2=2, 3, #5, , ,\n", -65552,
        "errBadVORzfileChaincompensationUnitNotUnic"},
       {"non-numeric NR", surfs + "[dimsPARAM]\n1=x, 2, 5, , ,\n", -65549, "errBadVORzfileGTKR -1           "},

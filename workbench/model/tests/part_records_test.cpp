@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 using namespace vz::model;
 
 TEST(PartRecords, InitialisersSetEveryMarker) {
@@ -130,7 +132,24 @@ TEST(PartRecords, SmallTests) {
 }
 
 TEST(PartRecords, VersionTexts) {
-  EXPECT_EQ(detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8(), "VORTENA-Z-u ver.13.9 - доZарь (16-02-2026)");
+  EXPECT_EQ(detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8(),
+            "VORTENA-Z-u ver.13.9 - февраль 2026 (16-02-2026)");
+  // The month in words is the build date's month and year, in every version text.
+  static const char* const months[] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
+                                       "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
+  const std::string date(VORTENA_BUILD_DATE);
+  ASSERT_EQ(date.size(), 10u);
+  const int month = std::stoi(date.substr(3, 2));
+  ASSERT_GE(month, 1);
+  ASSERT_LE(month, 12);
+  const std::string words = std::string(months[month - 1]) + " " + date.substr(6);
+  EXPECT_EQ(VORTENA_BUILD_MONTH, words);
+  for (const std::string_view text : {VORTENA_NAME_AND_VERSION, VORTENA_CAPTION_VERSION}) {
+    EXPECT_NE(text.find(words), std::string_view::npos) << text;
+  }
+  // The month is written in Cyrillic letters only: no Latin letter slipped in between code pages.
+  for (const char c : VORTENA_BUILD_MONTH) EXPECT_FALSE(std::isalpha(static_cast<unsigned char>(c))) << c;
+  EXPECT_NE(VORTENA_NAME_AND_VERSION.find("(" + date + ")"), std::string_view::npos);
   EXPECT_EQ(detail::GET_1string_VNVX_NAME_MIRSEL_AND_VERSION_UTF8(),
             detail::GET_VORTENA_NAME_AND_VERSION_FOR_VORTENA_OPT_UTF8() + " " + detail::GET_MIRSEL_COPYRIGHTS_UTF8());
 }

@@ -370,7 +370,7 @@ TEST_F(ProjectTablesTest, CaptionNamesTheOpenProject) {
   const std::string f = fixture("project_roundtrip_utf8.VORz");
   ASSERT_EQ(Open_VORz_File_and_Set_MainCaption(f), VORZ_OK);
   modelState().MainForm_SetCaption = nullptr;
-  EXPECT_EQ(caption, "«VORTENA-Новарил ТМ» 13.9 доZарь - " + f);
+  EXPECT_EQ(caption, "«VORTENA-Новарил ТМ» 13.9 февраль 2026 - " + f);
 }
 
 }  // namespace

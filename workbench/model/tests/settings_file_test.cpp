@@ -64,8 +64,8 @@ TEST_F(SettingsFileTest, FirstStartAsksOnceAndMarksTheFile) {
   ASSERT_EQ(rec.asked.size(), 1u);
   EXPECT_EQ(rec.asked[0],
             "«VORTENA-Новарил ТМ»|Система VORTENA использует открытые сторонние приложения openSCAD и офисный "
-            "пакет.\nНастройку вызова openSCAD можно выполнить в \"Конфигурация->Конфигурация CAD-системы\"\n"
-            "Настройку вызова офисного пакета можно выполнить в \"Конфигурация->Изменить конфигурацию VORTENA\n"
+            "пакет.\nНастройку вызова openSCAD можно выполнить в \"Конфигурация->Настройка вызова CAD-системы\"\n"
+            "Настройку вызова офисного пакета можно выполнить в \"Конфигурация->Конфигурация системы\"\n"
             "Провести сейчас проверку их установки?");
   EXPECT_EQ(rec.buttons, vz::os::mbYes | vz::os::mbNo | vz::os::mbIgnore);
   EXPECT_EQ(slurp(m_file), kFirstStartFile) << "whatever the answer";

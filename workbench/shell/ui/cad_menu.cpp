@@ -49,17 +49,18 @@ void Add_CAD_Menus(Tfrm_vorMain& w) {
     project->insertAction(findAction(project, QStringLiteral("Сохранить")), kompas);
   }
   QMenu* info = findMenu(bar, QStringLiteral("Информация"));
-  QAction* before = info ? info->menuAction() : nullptr;
+  QMenu* config = findMenu(bar, QStringLiteral("Конфигурация"));
+  // The CAD menu stands before the configuration menu, both before the information menu.
+  QAction* before = config ? config->menuAction() : info ? info->menuAction() : nullptr;
   auto* cad = new QMenu(QStringLiteral("Интерфейс с CAD-системой"), &w);
   QObject::connect(cad->addAction(QStringLiteral("Передача сформированной модели в CAD-систему")), &QAction::triggered,
                    &w, [] { vz::cad::ui::mcad_exportClick(); });
   QObject::connect(cad->addAction(QStringLiteral("Загрузка CAD-системы для формирования модели")), &QAction::triggered,
                    &w, [] { vz::cad::ui::mcad_importClick(); });
   bar->insertMenu(before, cad);
-  QMenu* config = findMenu(bar, QStringLiteral("Конфигурация"));
   if (!config) {
     config = new QMenu(QStringLiteral("Конфигурация "), &w);
-    bar->insertMenu(before, config);
+    bar->insertMenu(info ? info->menuAction() : nullptr, config);
   }
   QAction* setup = config->addAction(QStringLiteral("Настройка вызова CAD-системы"));
   setup->setObjectName(QStringLiteral("mcfg_CAD"));

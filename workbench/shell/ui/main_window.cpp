@@ -280,7 +280,7 @@ void Tfrm_vorMain::buildMenus() {
                    [this] { acGraphViz_LiteExecute(2); });
 
   QMenu* models = menuBar()->addMenu(QStringLiteral("Визуализация моделей"));
-  acCheckTopology = models->addAction(QStringLiteral("acCheckTopology"));
+  acCheckTopology = models->addAction(QStringLiteral("Проверка топологии детали"));
   acCheckTopology->setObjectName(QStringLiteral("acCheckTopology"));
   acCheckTopology->setProperty("tag", vz::dimchain::TOPOLOGY_CALC_MODE);
   QObject::connect(acCheckTopology, &QAction::triggered, this, [this] { acCheckTopologyExecute(); });
@@ -302,7 +302,13 @@ void Tfrm_vorMain::buildMenus() {
   QObject::connect(version, &QAction::triggered, this, [] {
     if (shellUiState().frm_registration_form) shellUiState().frm_registration_form->exec();
   });
-  QObject::connect(info->addAction(QStringLiteral("Системная конфигурация")), &QAction::triggered, this, [] {
+  // The system configuration heads the configuration menu, ahead of the
+  // information menu; the CAD set-up and the printer commands join it there.
+  auto* config = new QMenu(QStringLiteral("Конфигурация "), this);
+  menuBar()->insertMenu(info->menuAction(), config);
+  QAction* systemConfig = config->addAction(QStringLiteral("Конфигурация системы"));
+  systemConfig->setObjectName(QStringLiteral("mcfg_SystemConfig"));
+  QObject::connect(systemConfig, &QAction::triggered, this, [] {
     if (shellUiState().frm_SystemConfig) shellUiState().frm_SystemConfig->exec();
     vz::dialogs::dialogsState().DIALOGS_IconsSize = vz::dialogs::dialogsState().CURRENT_IconsSize;
   });

@@ -71,7 +71,7 @@ void Tfrm_vorMain::buildResultActions(QMenu* calc, QToolBar* bar) {
   bar->addWidget(compareButton);
 
   acExportToXLS =
-      new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("acExportToXLS"), this);
+      new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Экспорт таблиц в XLS"), this);
   acExportToXLS->setObjectName(QStringLiteral("acExportToXLS"));
   acExportToXLS->setToolTip(QStringLiteral("Экспорт таблиц проекта в xls-файл"));
   QObject::connect(acExportToXLS, &QAction::triggered, this, [this] { acExportToXLSExecute(); });
@@ -79,8 +79,8 @@ void Tfrm_vorMain::buildResultActions(QMenu* calc, QToolBar* bar) {
 
   // The report with the board's sketches as the results document, opened in
   // the office package the system configuration names.
-  auto* acLoadOffice =
-      new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("acLoadOffice"), this);
+  auto* acLoadOffice = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                   QStringLiteral("Загрузка результатов в редактор"), this);
   acLoadOffice->setObjectName(QStringLiteral("acLoadOffice"));
   acLoadOffice->setToolTip(QStringLiteral("Документ с результатами расчета и эскизами операций"));
   QObject::connect(acLoadOffice, &QAction::triggered, this, [this] {

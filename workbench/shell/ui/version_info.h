@@ -2,6 +2,8 @@
 // The program's version and legal information, from the build's version
 // constants, and the read-only window that lists it.
 
+#include "workbench/model/part_records.h"
+
 #include <QDialog>
 
 #include <array>
@@ -15,7 +17,8 @@ class QTableWidget;
 namespace vz::shell::ui {
 
 /// The build date that follows the file version.
-inline constexpr std::string_view VERSION_BuildDateText = "16-02-2026";
+/// One build date for every text that shows it.
+inline constexpr std::string_view VERSION_BuildDateText = vz::model::VORTENA_BUILD_DATE;
 
 /// The program's version resource: string values by key.
 class TVersionInfo {

@@ -58,6 +58,10 @@ TEST(CadMenu, TheCommandsSitInTheirMenusAndTheImportNeedsACadProgram) {
         (QStringList{"Передача сформированной модели в CAD-систему", "Загрузка CAD-системы для формирования модели"}));
     const QStringList config = titles(menu(window.menuBar(), "Конфигурация")->actions());
     EXPECT_TRUE(config.contains("Настройка вызова CAD-системы"));
+    // The first-start note names these two items.
+    EXPECT_TRUE(config.contains("Конфигурация системы"));
+    EXPECT_LT(cad, bar.indexOf("Конфигурация"));
+    EXPECT_LT(bar.indexOf("Конфигурация"), bar.indexOf("Информация"));
     EXPECT_TRUE(config.contains("Параметры графической раскладки протокола"));
     EXPECT_TRUE(config.contains("Конфигурация системного принтера"));
     QMenu* configMenu = menu(window.menuBar(), "Конфигурация");

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -192,7 +193,17 @@ TEST_F(MainWindow, ChainAndTopologyCommandsSitInTheirMenusAndAreEnabled) {
   EXPECT_EQ(items[5]->property("tag").toInt(), 7);
 
   ASSERT_TRUE(models->actions().contains(m_window->acCheckTopology));
-  EXPECT_EQ(m_window->acCheckTopology->text(), QStringLiteral("acCheckTopology"));
+  EXPECT_EQ(m_window->acCheckTopology->text(), QStringLiteral("Проверка топологии детали"));
+  // No command shows its identifier to the user.
+  for (const QAction* a : m_window->findChildren<QAction*>())
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("^ac[A-Z_]")).match(a->text()).hasMatch())
+        << a->objectName().toStdString() << ": " << a->text().toStdString();
+  for (const auto& [name, caption] : {std::pair{"acLoadOffice", "Загрузка результатов в редактор"},
+                                      std::pair{"acExportToXLS", "Экспорт таблиц в XLS"}}) {
+    const auto* a = m_window->findChild<QAction*>(QString::fromUtf8(name));
+    ASSERT_NE(a, nullptr) << name;
+    EXPECT_EQ(a->text(), QString::fromUtf8(caption)) << name;
+  }
   EXPECT_TRUE(m_window->acCheckTopology->isEnabled());
   EXPECT_EQ(m_window->acCheckTopology->property("tag").toInt(), 6);
 

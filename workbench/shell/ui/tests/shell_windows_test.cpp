@@ -177,7 +177,7 @@ TEST(VersionWindow, ShowsTheEightRowsInOrder) {
   for (int r = 0; r < 8; ++r) EXPECT_EQ(window.vleRegistrationInfo->item(r, 0)->text().toStdString(), names[r]);
   EXPECT_EQ(window.vleRegistrationInfo->item(2, 1)->text().toStdString(), "13.9.0.0 (16-02-2026)");
   EXPECT_EQ(window.vleRegistrationInfo->item(7, 1)->text().toStdString(),
-            "VORTENA-Z-u ver.13.9 - доZарь (16-02-2026) (c) MIRSEL: VORTENA process planning suite");
+            "VORTENA-Z-u ver.13.9 - февраль 2026 (16-02-2026) (c) MIRSEL: VORTENA process planning suite");
   window.hide();
   window.show();  // shown again: still eight rows
   EXPECT_EQ(window.vleRegistrationInfo->rowCount(), 8);
