@@ -19,8 +19,11 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vz::board::ui {
 
@@ -283,8 +286,17 @@ void Tfrm_KTM::statusTimerChanged(bool on) {
 
 void Tfrm_KTM::ac_ToolBarExecute() {
   if (m_palette->FirstShow()) {
-    const QPoint at = mapToGlobal(m_right->pos());
-    m_palette->Place_Tools_Palette(at.x(), at.y() + m_right->height() - 2 * m_palette->height());
+    // Beside the right toolbar, inside the window, and never off the screen:
+    // a palette placed below the screen's edge looks as if the button did nothing.
+    m_palette->adjustSize();
+    const QSize size = m_palette->frameGeometry().size().expandedTo(m_palette->sizeHint());
+    QPoint at = mapToGlobal(m_right->pos()) - QPoint(size.width(), 0);
+    if (const QScreen* s = screen()) {
+      const QRect area = s->availableGeometry();
+      at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+      at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    }
+    m_palette->Place_Tools_Palette(at.x(), at.y());
   }
   m_palette->Toggle();
 }

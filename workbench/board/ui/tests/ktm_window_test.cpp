@@ -22,6 +22,7 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QListWidget>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -379,6 +380,41 @@ TEST_F(KtmWindow, PaletteDimensionButtonAndTwoLabelClicksMakeADimension) {
   EXPECT_EQ(made->Surf1, surfs[0]);
   EXPECT_EQ(made->Surf2, surfs[2]);
   EXPECT_EQ(made->IDEdit->Caption(), NEW_DIM_CAPTION);
+}
+
+}  // namespace
+}  // namespace vz::board::ui
+
+namespace vz::board::ui {
+namespace {
+
+TEST_F(KtmWindow, ThePaletteButtonTogglesThePaletteOnAClick) {
+  window->resize(1366, 794);
+  window->ShowWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  auto* bar = window->findChild<QToolBar*>(QStringLiteral("tbKTM_2"));
+  ASSERT_TRUE(bar);
+  QAction* action = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->objectName() == QStringLiteral("sb_ToolBar")) action = a;
+  ASSERT_TRUE(action);
+  QWidget* button = bar->widgetForAction(action);
+  ASSERT_TRUE(button);
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_GT(button->width(), 4);
+  Tfrm_objects_manage_tools* palette = window->ToolsPalette();
+  ASSERT_TRUE(palette);
+  const bool before = palette->isVisible();
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  EXPECT_NE(palette->isVisible(), before) << "the first click shows the palette";
+  // Where the user sees it: on the screen, beside the window's right toolbar.
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(palette->frameGeometry()))
+      << palette->frameGeometry().x() << "," << palette->frameGeometry().y() << " " << palette->frameGeometry().width()
+      << "x" << palette->frameGeometry().height();
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  EXPECT_EQ(palette->isVisible(), before) << "the second hides it again";
 }
 
 }  // namespace
