@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,6 +28,7 @@ namespace {
 constexpr int kRowHeight = 18;
 constexpr int kNumberColumnWidth = 20;
 constexpr int kTextColumnsMargin = 80;
+constexpr int kTextPad = 8;  // beyond a text column's longest line
 constexpr int kGridFontPt = 8;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
@@ -198,6 +200,7 @@ bool Tfrm_RezultsDiff::eventFilter(QObject* watched, QEvent* event) {
       QFont f = ResultGrid->font();
       f.setPointSize(TRezultsDiff::wheelFontSize(f.pointSize(), wheel->angleDelta().y()));
       ResultGrid->setFont(f);
+      applyTextColumnWidths();
       ResultGrid->viewport()->update();
       return true;
     }
@@ -206,8 +209,15 @@ bool Tfrm_RezultsDiff::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tfrm_RezultsDiff::applyTextColumnWidths() {
-  // The two texts share what the line numbers leave of the grid's width.
-  const int text = std::max(0, (ResultGrid->viewport()->width() - kTextColumnsMargin) / 2);
+  // The two texts share what the line numbers leave of the grid's width,
+  // but each is at least as wide as its longest line: a report's lines are
+  // not cut at the pane's edge, the grid scrolls sideways instead.
+  int text = std::max(0, (ResultGrid->viewport()->width() - kTextColumnsMargin) / 2);
+  const QFontMetrics fm(ResultGrid->font());
+  for (int r = 0; r < m_model->rowCount(); ++r)
+    for (int c : {1, 3}) text = std::max(text, fm.horizontalAdvance(m_model->index(r, c).data().toString()) + kTextPad);
+  ResultGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ResultGrid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   ResultGrid->setColumnWidth(1, text);
   ResultGrid->setColumnWidth(3, text);
 }

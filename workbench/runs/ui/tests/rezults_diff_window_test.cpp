@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -81,6 +82,27 @@ TEST_F(DiffWindow, CurrentTextWithOneMoreMiddleLine) {
   app().processEvents();
   EXPECT_EQ(w.StatusBar1->panelText(1), " Измененных: 2");
   EXPECT_TRUE(w.grab().save(artefact("rezults_diff_window_kinds.png")));
+}
+
+TEST_F(DiffWindow, LinesWiderThanThePaneScrollSideways) {
+  const std::string wideText = " РЕЗУЛЬТАТЫ" + std::string(150, '-') + " конец строки";
+  const char* wide = wideText.c_str();
+  diff.rmFile2.Lines = office::plainRichLines({" Размер A1 = 10.00", wide});
+  RezultsDiff_LoadCurrentRezult_And_Compare(&w, report({" Размер A1 = 10.00", wide}));
+  w.resize(600, 300);
+  w.show();
+  app().processEvents();
+  const QFontMetrics fm(w.ResultGrid->font());
+  const int needed = fm.horizontalAdvance(QString::fromStdString(wide));
+  EXPECT_GE(w.ResultGrid->columnWidth(1), needed) << "the whole line in its column";
+  EXPECT_GE(w.ResultGrid->columnWidth(3), needed);
+  QScrollBar* bar = w.ResultGrid->horizontalScrollBar();
+  EXPECT_EQ(w.ResultGrid->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  EXPECT_GT(bar->maximum(), 0) << "a bar to reach the lines' ends";
+  EXPECT_TRUE(bar->isVisible());
+  bar->setValue(bar->maximum());
+  app().processEvents();
+  EXPECT_TRUE(w.grab().save(artefact("rezults_diff_window_scrolled.png")));
 }
 
 TEST_F(DiffWindow, CtrlWheelChangesTheFontWithinLimits) {
