@@ -42,6 +42,9 @@ struct CadState {
   std::array<std::array<std::int32_t, OpenSCAD_ContourCount>, OpenSCAD_ListCount> OpenSCAD_Contour_Signs{};
   /// Per list: the first and the last point line (from 0) of the module opened last.
   std::array<std::array<std::int32_t, 2>, OpenSCAD_ListCount> OpenSCAD_Points_Range{};
+  /// Per list and contour: where its polygon lies; per list: the contour whose module is open (0 none).
+  std::array<std::array<OpenSCADContourPlace, OpenSCAD_ContourCount>, OpenSCAD_ListCount> OpenSCAD_Contour_Places{};
+  std::array<std::int32_t, OpenSCAD_ListCount> OpenSCAD_Open_Contour{};
   /// The text that heads the next ".scad" file.
   std::string OpenSCAD_Model_Header;
   /// The import window's controls (the parameter groups, no operations) and its modal show.

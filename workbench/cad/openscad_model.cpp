@@ -9,7 +9,9 @@
 #include "workbench/model/part_records.h"
 #include "workbench/os/dialog_service.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,6 +29,40 @@ std::vector<std::string>& list(int n) { return model::nth(cadState().OpenSCAD_Mo
 std::string_view colour(int k) { return model::nth(OpenSCAD_Contour_Colors, k); }
 /// The sign of contour k in list n (both counted from 1).
 std::int32_t& contourSign(int n, int k) { return model::nth(model::nth(cadState().OpenSCAD_Contour_Signs, n), k); }
+OpenSCADContourPlace& place(int n, int k) { return model::nth(model::nth(cadState().OpenSCAD_Contour_Places, n), k); }
+std::int32_t& openContour(int n) { return model::nth(cadState().OpenSCAD_Open_Contour, n); }
+
+void widen(OpenSCADContourPlace& p, float u, float v) {
+  if (!p.hasPoints) {
+    p.uMin = p.uMax = u;
+    p.vMin = p.vMax = v;
+    p.hasPoints = true;
+    return;
+  }
+  p.uMin = std::min(p.uMin, u);
+  p.uMax = std::max(p.uMax, u);
+  p.vMin = std::min(p.vMin, v);
+  p.vMax = std::max(p.vMax, v);
+}
+
+/// The length two intervals have in common (0 or less when they at most touch).
+float common(float lo1, float hi1, float lo2, float hi2) { return std::min(hi1, hi2) - std::max(lo1, lo2); }
+
+/// True when sub-contour k of list n is a body beside the main one: both are
+/// spun about the part's axis (the direction flag set, the axis along X, the
+/// same radial offset), and the two polygons' boxes, the sub-contour's
+/// moved along the axis by its offset, share no area. Such a contour is a
+/// sleeve or a ring of the part, which a difference would throw away;
+/// anything that reaches into the main body is cut out of it.
+bool bodyOfItsOwn(int n, int k) {
+  constexpr float eps = 1e-3f;
+  if (!model::modelState().MainAxe_Horizontal || contourSign(n, 1) >= 0 || contourSign(n, k) >= 0) return false;
+  const OpenSCADContourPlace& main = place(n, 1);
+  const OpenSCADContourPlace& sub = place(n, k);
+  if (!main.hasPoints || !sub.hasPoints || std::fabs(main.dY - sub.dY) > eps) return false;
+  return common(main.uMin, main.uMax, sub.uMin, sub.uMax) <= eps ||
+         common(main.vMin + main.dX, main.vMax + main.dX, sub.vMin + sub.dX, sub.vMax + sub.dX) <= eps;
+}
 
 std::string fixed73(float v) {
   char buf[48];
@@ -82,6 +118,8 @@ void Clear_OpenSCAD_Contour_Lists() {
   for (auto& l : cadState().OpenSCAD_Model_Lists) l.clear();
   for (auto& s : cadState().OpenSCAD_Contour_Signs) s.fill(0);
   for (auto& r : cadState().OpenSCAD_Points_Range) r.fill(0);
+  for (auto& p : cadState().OpenSCAD_Contour_Places) p.fill({});
+  cadState().OpenSCAD_Open_Contour.fill(0);
 }
 
 void Reset_OpenSCAD_Model() { Clear_OpenSCAD_Contour_Lists(); }
@@ -91,6 +129,11 @@ void Add_OpenSCAD_Contour_Line(int n, const std::string& text) {
 }
 
 void Add_OpenSCAD_Contour_Offset_Vars(int n, int k, float x, float y) {
+  if (validList(n) && validContour(k)) {
+    place(n, k) = {};
+    place(n, k).dX = x;
+    place(n, k).dY = y;
+  }
   Add_OpenSCAD_Contour_Line(
       n, "dX" + std::to_string(k) + "=" + offsetText(x) + ";" + "dY" + std::to_string(k) + "=" + offsetText(y) + ";");
 }
@@ -100,12 +143,14 @@ void Begin_OpenSCAD_Solid_Module(int n, int k, std::int32_t oper, bool direction
   Add_OpenSCAD_Contour_Line(n, "module " + getSolidModuleName(k, oper) + "{\ncolor(\"" + std::string(colour(k)) +
                                    "\") rotate_extrude()  polygon(points=[");
   contourSign(n, k) = direction ? -k : k;
+  openContour(n) = k;
   model::nth(cadState().OpenSCAD_Points_Range, n)[0] = static_cast<std::int32_t>(list(n).size());
 }
 
 void Add_OpenSCAD_Contour_Point(int n, const std::string& comment, std::int32_t surfType, bool machined, bool direction,
                                 const std::string& surfText, float x, float y) {
   if (direction) std::swap(x, y);
+  if (validList(n) && validContour(openContour(n))) widen(place(n, openContour(n)), x, y);
   std::string line(1, '[');
   line += fixed73(x);
   line += ',';
@@ -165,6 +210,7 @@ void End_OpenSCAD_Solid_Module(int n, int k, const std::string& closing) {
     }
   }
   Add_OpenSCAD_Contour_Line(n, "}" + closing);
+  openContour(n) = 0;
 }
 
 std::string getSolidModuleName(std::int32_t contour, std::int32_t oper) {
@@ -187,28 +233,47 @@ std::string GetAngleAndNumberVars(const std::string& text, int k) {
 
 void Add_OpenSCAD_Contours_Difference(int n, std::int32_t oper, const std::vector<std::string>* seqTexts) {
   if (!validList(n)) return;
+  std::array<bool, OpenSCAD_ContourCount + 2> patterned{};  // the numbers that got pattern variables
   if (seqTexts) {
     int j = 0;
     for (std::size_t i = 1; i < seqTexts->size(); ++i) {
       const std::string& t = (*seqTexts)[i];
       if (!t.empty() && t[0] == '*') continue;
       ++j;
-      Add_OpenSCAD_Contour_Line(n, GetAngleAndNumberVars(t, j + 1));
+      const std::string vars = GetAngleAndNumberVars(t, j + 1);
+      if (!vars.empty() && j + 1 < static_cast<int>(patterned.size()))
+        patterned[static_cast<std::size_t>(j + 1)] = true;
+      Add_OpenSCAD_Contour_Line(n, vars);
     }
   }
   const bool along = model::modelState().MainAxe_Horizontal;
   const std::string body = along ? "(a=[ 0,90,0])" : "(a=[90, 0,180])";
   const std::string copy = along ? "(a=[ang,0,0]) " : "(a=[0,ang,0]) ";
-  Add_OpenSCAD_Contour_Line(n,
-                            "difference(){\n translate([dX1,dY1,0]) rotate" + body + getSolidModuleName(1, oper) + ";");
+  // One sub-contour placed: as a circular pattern when its variables are
+  // set, else once where it stands.
+  auto placed = [&](std::int32_t s) {
+    const int k = std::abs(s);
+    const std::string K = std::to_string(k);
+    const std::string turn = s < 0 ? "[0,90,0]" : "[-90,0,0]";
+    const std::string at =
+        "translate([dX" + K + ",dY" + K + ",0])rotate(a=" + turn + ")\n   " + getSolidModuleName(s, oper) + ";";
+    if (!patterned[static_cast<std::size_t>(k)]) return " " + at;
+    return " for(ang=[startAng" + K + ":" + "360/" + "nItems" + K + ":360+" + "startAng" + K + "])\n " + "rotate" +
+           copy + at;
+  };
+  std::vector<std::string> cut, added;
   for (int k = 2; k <= OpenSCAD_ContourCount; ++k) {
     const std::int32_t s = contourSign(n, k);
     if (s == 0) continue;
-    const std::string K = std::to_string(std::abs(s));
-    const std::string turn = s < 0 ? "[0,90,0]" : "[-90,0,0]";
-    Add_OpenSCAD_Contour_Line(n, " for(ang=[startAng" + K + ":" + "360/" + "nItems" + K + ":360+" + "startAng" + K +
-                                     "])\n " + "rotate" + copy + "translate" + "([" + "dX" + K + "," + "dY" + K +
-                                     ",0])" + "rotate" + "(a=" + turn + ")\n   " + getSolidModuleName(s, oper) + ";");
+    (bodyOfItsOwn(n, std::abs(s)) ? added : cut).push_back(placed(s));
+  }
+  if (!added.empty()) Add_OpenSCAD_Contour_Line(n, "union(){");
+  Add_OpenSCAD_Contour_Line(n,
+                            "difference(){\n translate([dX1,dY1,0]) rotate" + body + getSolidModuleName(1, oper) + ";");
+  for (const auto& l : cut) Add_OpenSCAD_Contour_Line(n, l);
+  if (!added.empty()) {
+    Add_OpenSCAD_Contour_Line(n, "}");
+    for (const auto& l : added) Add_OpenSCAD_Contour_Line(n, l);
   }
   Add_OpenSCAD_Contour_Line(n, ";}");
 }

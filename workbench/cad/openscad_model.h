@@ -3,7 +3,9 @@
 // contour file read last with the model switched on. Every contour of a
 // block becomes a module that spins a polygon around the axis
 // (rotate_extrude); the main contour is the body, the sub-contours are cut
-// out of it as circular patterns, and machined surfaces of the main contour
+// out of it as circular patterns (a sub-contour that lies beside the body on
+// its axis, such as a sleeve, is a body of its own and is added), and
+// machined surfaces of the main contour
 // get a thin coloured band. The contour reader of the model library fills the
 // lists through the builder installed here; the export writes a list into a
 // ".scad" file and hands it to the desktop.
@@ -26,6 +28,17 @@ inline constexpr int OpenSCAD_DefaultFN = 72;    ///< "$fn" without a usable set
 inline constexpr std::array<std::string_view, 10> OpenSCAD_Contour_Colors = {
     "LightGrey", "Yellow", "LimeGreen", "DarkRed", "DarkBlue", "DarkGrey", "LightYellow", "Lime", "Red", "Blue"};
 
+/// Where one contour's polygon lies: its offsets and the box of its points
+/// in the polygon's plane (u the distance from the spin axis, v along it).
+/// It tells a sub-contour that is a body of its own from one cut out of the
+/// main body.
+struct OpenSCADContourPlace {
+  float dX = 0, dY = 0;
+  float uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+  bool hasPoints = false;
+  bool operator==(const OpenSCADContourPlace&) const = default;
+};
+
 // ---- building (n: list 1..100, k: contour 1..5; others are ignored) ----
 
 void Clear_OpenSCAD_Contour_Lists();
@@ -43,7 +56,10 @@ void Add_OpenSCAD_Contour_Point(int n, const std::string& comment, std::int32_t 
 bool Comment_Last_OpenSCAD_Contour_Line(int n, const std::string& remark);
 /// Closes the polygon; the main contour gets a band for each machined point.
 void End_OpenSCAD_Solid_Module(int n, int k, const std::string& closing);
-/// The pattern variables of the sub-contour sequences and the combined solid.
+/// The pattern variables of the sub-contour sequences and the combined solid:
+/// the main body less the sub-contours inside it, with the sub-contours that
+/// are bodies of their own added. A sub-contour without pattern variables
+/// stands once, at its place, so no variable is used that is not set.
 void Add_OpenSCAD_Contours_Difference(int n, std::int32_t oper, const std::vector<std::string>* seqTexts);
 
 /// "ModuleSolid_" + |contour| + "_" + ("DET" for -1000, else |oper|) + "()".

@@ -263,6 +263,58 @@ TEST_F(OpenSCAD, SubContoursRepeatedAroundTheAxis) {
   EXPECT_EQ(list1(), expected);
 }
 
+// A main body with a sleeve beside it on its axis and a groove inside it,
+// none of them patterned: the sleeve is added, the groove cut, each stands
+// once (no pattern variable is used that is not set), and OpenSCAD renders
+// the body and the sleeve whole.
+TEST_F(OpenSCAD, SleeveBesideTheBodyIsAddedAndAGrooveCut) {
+  modelState().MainAxe_Horizontal = true;
+  modelState().MainAxe_ID = 1;
+  const struct {
+    int k;
+    float dX;
+    std::vector<std::array<float, 2>> points;  // (axial, radial) as the contour reader gives them
+  } contours[] = {
+      {1, 0, {{0, 0}, {0, 10}, {40, 10}, {40, 0}}},     // the shaft, r 10, x 0..40
+      {2, 50, {{0, 10}, {0, 20}, {10, 20}, {10, 10}}},  // a sleeve at x 50..60, r 10..20
+      {3, 10, {{0, 8}, {0, 10}, {5, 10}, {5, 8}}},      // a groove in the shaft
+  };
+  for (const auto& c : contours) {
+    Add_OpenSCAD_Contour_Offset_Vars(1, c.k, c.dX, 0);
+    Begin_OpenSCAD_Solid_Module(1, c.k, -1000, true);
+    for (const auto& p : c.points) Add_OpenSCAD_Contour_Point(1, "s", 1, false, true, "", p[0], p[1]);
+    End_OpenSCAD_Solid_Module(1, c.k, "//H");
+  }
+  const std::vector<std::string> texts = {"9,1,2", "9,3,4", "9,5,6"};
+  Add_OpenSCAD_Contours_Difference(1, -1000, &texts);
+  const std::vector<std::string> tail(list1().end() - 8, list1().end());
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
+  const std::vector<std::string> expected = {
+      "",
+      "",
+      "union(){",
+      "difference(){\n translate([dX1,dY1,0]) rotate(a=[ 0,90,0])ModuleSolid_1_DET();",
+      " translate([dX3,dY3,0])rotate(a=[0,90,0])\n   ModuleSolid_3_DET();",
+      "}",
+      " translate([dX2,dY2,0])rotate(a=[0,90,0])\n   ModuleSolid_2_DET();",
+      ";}",
+  };
+  // NOLINTEND(bugprone-suspicious-missing-comma)
+  EXPECT_EQ(tail, expected);
+  for (const auto& l : list1()) EXPECT_EQ(l.find("startAng"), std::string::npos) << l;
+
+  const std::string scad = (projectDir / "sleeve.scad").string();
+  ASSERT_EQ(MakeOpenSCADfile(1, 24, scad, false), scad);
+  const fs::path stl = projectDir / "sleeve.stl", log = projectDir / "openscad.log";
+  ASSERT_EQ(renderStl(scad, stl, log), 0) << readText(log);
+  EXPECT_EQ(readText(log).find("WARNING"), std::string::npos) << readText(log);
+  const auto e = stlExtents(stl);
+  ASSERT_EQ(e.size(), 3u) << readText(scad);
+  EXPECT_NEAR(e[2], 60, 0.1) << "from the shaft's left face to the sleeve's right one";
+  EXPECT_NEAR(e[0], 40, 0.1) << "the sleeve's diameter";
+  EXPECT_NEAR(e[1], 40, 0.1);
+}
+
 // The project folder and the sketch name reach the model's comment lines and
 // its file name. Whatever they hold, the model's live code is the code of a
 // plain name, every string literal keeps OpenSCAD's string syntax, and the
