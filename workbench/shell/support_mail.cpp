@@ -94,14 +94,7 @@ std::string wrap76(const std::string& b64) {
   return out;
 }
 
-std::string mailDate() {
-  char buf[64];
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  std::strftime(buf, sizeof buf, "%a, %d %b %Y %H:%M:%S +0000", &tm);
-  return buf;
-}
+std::string mailDate() { return detail::mailDateText(std::time(nullptr)); }
 
 std::string addressOf(const std::string& item) {
   const std::size_t lt = item.rfind('<');
@@ -379,6 +372,20 @@ void Set_Support_Status_Reporter(TSupportStatusReporter reporter) {
 }
 
 namespace detail {
+
+std::string mailDateText(std::time_t t) {
+  // The mail's date names its day and month in English whatever the user's
+  // locale (the window sets it, and strftime's %a %b would follow it).
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d +0000", kDays[tm.tm_wday % 7], tm.tm_mday,
+                kMonths[tm.tm_mon % 12], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
 
 std::int32_t TrySendVorSupportMail(const std::filesystem::path& requestFile, const std::string& attachment,
                                    const TSupportMailSettings& settings) {

@@ -10,6 +10,7 @@
 // in the settings); a server that fails the check gets nothing.
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -66,6 +67,9 @@ using TSupportStatusReporter = std::function<void(const std::string& text)>;
 void Set_Support_Status_Reporter(TSupportStatusReporter reporter);
 
 namespace detail {
+/// The Date header's value for a moment: English day and month names in any
+/// locale, universal time.
+std::string mailDateText(std::time_t t);
 /// Composes and submits the request of the request file: 0 sent (the file
 /// is deleted), 1 not sent (reported "sendBAD"), 2 nothing to send.
 std::int32_t TrySendVorSupportMail(const std::filesystem::path& requestFile, const std::string& attachment,

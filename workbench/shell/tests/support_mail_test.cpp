@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -212,3 +214,24 @@ TEST(SupportMailHeaders, HostileAttachmentNamesStayInsideTheirHeaders) {
 
 }  // namespace
 }  // namespace vz::shell
+
+// The Date header is read by mail programs in English names: a user locale
+// (Russian, set by the window) must not reach it. The moments are checked
+// against the calendar by hand: 1970-01-01 was a Thursday, 2026-02-16 a
+// Monday, 2024-02-29 a Thursday.
+TEST(SupportMailHeaders, DateNamesItsDayAndMonthInEnglishWhateverTheLocale) {
+  struct Case {
+    std::time_t t;
+    const char* text;
+  };
+  const Case cases[] = {{0, "Thu, 01 Jan 1970 00:00:00 +0000"},
+                        {1771243505, "Mon, 16 Feb 2026 12:05:05 +0000"},
+                        {1709251199, "Thu, 29 Feb 2024 23:59:59 +0000"}};
+  const char* previous = std::setlocale(LC_TIME, nullptr);
+  const std::string saved = previous ? previous : "C";
+  for (const char* locale : {"C", "ru_RU.UTF-8", ""}) {
+    std::setlocale(LC_TIME, locale);
+    for (const Case& c : cases) EXPECT_EQ(vz::shell::detail::mailDateText(c.t), c.text) << locale;
+  }
+  std::setlocale(LC_TIME, saved.c_str());
+}
