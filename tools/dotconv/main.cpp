@@ -64,6 +64,12 @@ std::string absoluteProgramPath(const std::string& argv0) {
 
 }  // namespace
 
+// In the sanitizer build: Graphviz's libraries keep no frame pointers, so
+// only the slow unwinder gives the whole stack of their allocations, by which
+// fuzz/lsan.supp tells the library's own context leak from ours. Without the
+// sanitizer nothing calls it.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 int main(int argc, char** argv) {
   tools::dotconv::HeapReport heapReport;
   // Until the GUI can take it, a SIGTERM ends the program at once.
