@@ -250,11 +250,11 @@ TEST_F(OptionsTest, ContoursAskedForWithoutASequenceSayWhatIsMissing) {
     const char* gr90;  // the message's values as the report shows them
   };
   const Case cases[] = {
-      {"CONTOUR_MAKE=1\nNOVARIL-TM_cmd=2\n", true, "контуры не заданы (CONTOUR_MAKE=1, команда 2)."},
+      {"CONTOUR_MAKE=1\nNOVARIL-TM_cmd=2\n", true, "последовательности CONTOUR_SEQ (CONTOUR_MAKE=1, команда 2)."},
       {"CONTOUR_MAKE=1\nCONTOUR_SEQ0=**\nCONTOUR_SEQ1=**1,2,3@ \nCONTOUR_SEQ2=@ \nNOVARIL-TM_cmd=1\n", true,
-       "контуры не заданы (CONTOUR_MAKE=1, команда 1)."},
+       "последовательности CONTOUR_SEQ (CONTOUR_MAKE=1, команда 1)."},
       {"CONTOUR_MAKE=0\nCONTOUR_SEQ0=1,2,3\nNOVARIL-TM_cmd=2\n", false,
-       "контуры не заданы (CONTOUR_MAKE=0, команда 2)."},
+       "последовательности CONTOUR_SEQ (CONTOUR_MAKE=0, команда 2)."},
   };
   for (const Case& k : cases) {
     writeRaw("[OPTIONS]\n[NOVARIL-TM]\n" + std::string(k.novaril));
