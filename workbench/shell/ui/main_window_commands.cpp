@@ -76,6 +76,8 @@ int Tfrm_vorMain::Open_VORz_Project(const std::string& file) {
   refreshGrids();
   for (GridView* g : grids) g->applyColumnWidths();
   pcMain->setCurrentIndex(PAGE_TKR);
+  // Fresh histories: the page's commands follow them even when the page was in front already.
+  pageChanged(pcMain->currentIndex());
   modelState().CURRENT_Grid = modelState().TABLE_GRIDS[GRID_TKR];
   if (r >= 0) {
     auto& seams = mainWindowSeams();

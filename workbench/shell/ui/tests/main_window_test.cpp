@@ -330,3 +330,32 @@ TEST_F(MainWindow, AnOlderProjectIsConvertedBesideItAndOpened) {
   EXPECT_NE(m_window->windowTitle().toStdString().find("old.VORz"), std::string::npos)
       << m_window->windowTitle().toStdString();
 }
+
+TEST_F(MainWindow, UndoAndRedoWaitForSomethingToUndoOnEveryPage) {
+  // Right after the project is opened, on its first page and on every other table.
+  for (int table = 0; table < GRID_COUNT; ++table) {
+    m_window->pcMain->setCurrentIndex(table);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_window->acUndo->isEnabled()) << "table " << table;
+    EXPECT_FALSE(m_window->acRedo->isEnabled()) << "table " << table;
+  }
+  typeInto(GRID_SURF, 12, 2, "5");
+  EXPECT_TRUE(m_window->acUndo->isEnabled());
+  EXPECT_FALSE(m_window->acRedo->isEnabled());
+  // Another table's history is its own; back on the edited one, the edit can be undone.
+  m_window->pcMain->setCurrentIndex(GRID_TKR);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(m_window->acUndo->isEnabled());
+  m_window->pcMain->setCurrentIndex(GRID_SURF);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(m_window->acUndo->isEnabled());
+  m_window->acUndo->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(m_window->acUndo->isEnabled());
+  EXPECT_TRUE(m_window->acRedo->isEnabled());
+  // Opening the project again starts fresh histories: nothing to undo or redo.
+  ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(m_window->acUndo->isEnabled());
+  EXPECT_FALSE(m_window->acRedo->isEnabled());
+}
