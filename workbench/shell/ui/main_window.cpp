@@ -29,6 +29,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLayout>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -324,6 +325,36 @@ void Tfrm_vorMain::buildMenus() {
   bar->addAction(ac_ShowOPTIONS);
   bar->addAction(ac_TableRepository);
   buildResultActions(calc, bar);
+  wrapToolBar(bar);
+}
+
+void Tfrm_vorMain::wrapToolBar(QToolBar* bar) {
+  // The commands' captions are longer than the window is wide at its
+  // default size: the ones that would end in the toolbar's overflow menu
+  // go to a second row, so that every command stays in sight.
+  const int room = width() - 24;
+  int used = 0;
+  QToolBar* row = nullptr;
+  for (QAction* a : bar->actions()) {
+    QWidget* w = bar->widgetForAction(a);
+    const int need = (w ? w->sizeHint().width() : 0) + bar->layout()->spacing();
+    if (!row && used + need > room) {
+      addToolBarBreak();
+      row = addToolBar(bar->windowTitle());
+      row->setObjectName(bar->objectName() + QStringLiteral("_2"));
+      used = 0;
+    }
+    used += need;
+    if (!row) continue;
+    if (used > room) {
+      addToolBarBreak();
+      row = addToolBar(bar->windowTitle());
+      row->setObjectName(bar->objectName() + QStringLiteral("_%1").arg(findChildren<QToolBar*>().size()));
+      used = need;
+    }
+    bar->removeAction(a);
+    row->addAction(a);
+  }
 }
 
 void Tfrm_vorMain::rebuildRecentMenu() {

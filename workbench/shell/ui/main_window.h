@@ -151,6 +151,8 @@ class Tfrm_vorMain : public QMainWindow {
   void saveProjectCompanions(const std::string& file);
   void buildPages();
   void pageChanged(int index);
+  /// The toolbar's commands that do not fit the window's width on further rows.
+  void wrapToolBar(QToolBar* bar);
 
   std::array<std::unique_ptr<vz::model::GridModel>, vz::model::GRID_COUNT> m_models;
   vz::model::GridAction m_undo, m_redo;

@@ -27,6 +27,8 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -358,4 +360,26 @@ TEST_F(MainWindow, UndoAndRedoWaitForSomethingToUndoOnEveryPage) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(m_window->acUndo->isEnabled());
   EXPECT_FALSE(m_window->acRedo->isEnabled());
+}
+
+TEST_F(MainWindow, AtItsDefaultSizeEveryToolbarCommandIsInSight) {
+  m_window->resize(1200, 760);
+  QCoreApplication::processEvents();
+  int commands = 0;
+  for (QToolBar* bar : m_window->findChildren<QToolBar*>()) {
+    if (bar->parentWidget() != m_window.get()) continue;
+    auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_FALSE(more && more->isVisible()) << bar->objectName().toStdString() << " overflows";
+    for (QAction* a : bar->actions()) {
+      if (a->isSeparator()) continue;
+      ++commands;
+      QWidget* w = bar->widgetForAction(a);
+      ASSERT_TRUE(w) << a->text().toStdString();
+      EXPECT_TRUE(w->isVisible()) << a->text().toStdString();
+      EXPECT_LE(w->mapTo(m_window.get(), QPoint(w->width(), 0)).x(), m_window->width()) << a->text().toStdString();
+    }
+  }
+  EXPECT_GE(commands, 10);
+  EXPECT_TRUE(m_window->grab().save(
+      QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window_1200.png").string())));
 }
