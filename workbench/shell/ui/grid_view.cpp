@@ -1,9 +1,11 @@
 #include "workbench/shell/ui/grid_view.h"
 
 #include "workbench/shell/ui/grid_cell_painter.h"
+#include "workbench/tables/grid_routines.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -112,12 +114,25 @@ GridView::GridView(GridModel& grid, QWidget* parent) : QTableView(parent), m_mod
   QObject::connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumnWidths(); });
 }
 
+int GridView::headerWordsWidth(int col) const {
+  // The header wraps between words, never inside one: the column must hold
+  // its longest word whole, with the cell's text margins.
+  const QModelIndex head = m_model->index(0, col);
+  const QVariant f = head.data(Qt::FontRole);
+  const QFontMetrics fm(f.isValid() ? f.value<QFont>() : font());
+  int widest = 0;
+  for (const QString& word :
+       head.data(Qt::DisplayRole).toString().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    widest = std::max(widest, fm.horizontalAdvance(word));
+  return widest ? widest + 2 * vz::tables::CELL_TextMargin + 4 : 0;
+}
+
 void GridView::applyColumnWidths() {
   GridModel& g = m_model->grid();
   for (int c = 0; c < g.colCount(); ++c) {
     // A column of width 0 is a hidden column.
     setColumnHidden(c, g.colWidth(c) <= 0);
-    if (g.colWidth(c) > 0) setColumnWidth(c, g.colWidth(c));
+    if (g.colWidth(c) > 0) setColumnWidth(c, std::max(g.colWidth(c), headerWordsWidth(c)));
   }
 }
 

@@ -44,6 +44,8 @@ class GridView : public QTableView {
   GridTableModel* gridModel() const { return m_model; }
   /// Column widths from the model.
   void applyColumnWidths();
+  /// The width that holds every word of the column's header whole.
+  int headerWordsWidth(int col) const;
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -383,3 +383,25 @@ TEST_F(MainWindow, AtItsDefaultSizeEveryToolbarCommandIsInSight) {
   EXPECT_TRUE(m_window->grab().save(
       QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window_1200.png").string())));
 }
+
+TEST_F(MainWindow, EveryHeaderWordFitsItsColumn) {
+  for (int table = 0; table < GRID_COUNT; ++table) {
+    m_window->pcMain->setCurrentIndex(table);
+    QCoreApplication::processEvents();
+    auto* view = m_window->grids[table];
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+      if (view->isColumnHidden(c)) continue;
+      const QModelIndex head = view->model()->index(0, c);
+      const QVariant f = head.data(Qt::FontRole);
+      const QFontMetrics fm(f.isValid() ? f.value<QFont>() : view->font());
+      for (const QString& word :
+           head.data().toString().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        EXPECT_LE(fm.horizontalAdvance(word) + 10, view->columnWidth(c))
+            << "table " << table << " column " << c << ": " << word.toStdString();
+    }
+  }
+  m_window->pcMain->setCurrentIndex(GRID_TKR);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(m_window->grab().save(
+      QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window_headers.png").string())));
+}
