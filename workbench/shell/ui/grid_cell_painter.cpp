@@ -18,6 +18,7 @@ void GridCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& optio
   vz::model::GridModel& grid = model->grid();
   const int col = index.column(), row = index.row();
   vz::model::CellPaint cell = grid.paintCell(col, row);
+  cell.Text = numberedCellText(grid, col, row, cell.Text);
   const QRect r = option.rect;
   const QFontMetrics fm(option.font);
   const vz::tables::TRect rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};

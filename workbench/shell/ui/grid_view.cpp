@@ -35,7 +35,7 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole: {
       const vz::model::CellPaint p = m_grid.paintCell(c, r);
-      return QString::fromStdString(p.Text);
+      return QString::fromStdString(numberedCellText(m_grid, c, r, p.Text));
     }
     case Qt::EditRole:
       return QString::fromStdString(m_grid.cell(c, r));

@@ -9,11 +9,20 @@
 #include <QTableView>
 
 #include <functional>
+#include <string>
 
 namespace vz::shell::ui {
 
 /// The platform colour $00BBGGRR as a Qt colour.
 QColor toQColor(vz::model::TColor c);
+
+/// What a cell shows: under the "№" header (the fixed first column) the row's
+/// number after its comment mark, so that the column numbers the rows; any
+/// other cell its text.
+inline std::string numberedCellText(const vz::model::GridModel& g, int col, int row, const std::string& text) {
+  if (col != 0 || row < g.fixedRows() || g.fixedCols() < 1) return text;
+  return (text.empty() ? std::string() : text + " ") + std::to_string(row);
+}
 
 class GridTableModel : public QAbstractTableModel {
  public:

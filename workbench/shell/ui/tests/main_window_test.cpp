@@ -405,3 +405,18 @@ TEST_F(MainWindow, EveryHeaderWordFitsItsColumn) {
   EXPECT_TRUE(m_window->grab().save(
       QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window_headers.png").string())));
 }
+
+TEST_F(MainWindow, TheNumberColumnNumbersTheRows) {
+  auto* view = m_window->grids[GRID_TKR];
+  const int rows = view->model()->rowCount();
+  ASSERT_GT(rows, 2);
+  EXPECT_EQ(view->model()->index(0, 0).data().toString(), QStringLiteral("№"));
+  for (int r = 1; r < rows; ++r) {
+    const QString shown = view->model()->index(r, 0).data().toString();
+    EXPECT_TRUE(shown.endsWith(QString::number(r))) << r << ": " << shown.toStdString();
+  }
+  // A comment mark stays in sight before the number; the table keeps only the mark.
+  modelState().TABLE_GRIDS[GRID_TKR]->setCell(0, 2, "*");
+  EXPECT_EQ(view->model()->index(2, 0).data().toString(), QStringLiteral("* 2"));
+  EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(0, 2), "*");
+}
