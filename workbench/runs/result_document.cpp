@@ -6,11 +6,17 @@
 #include "workbench/os/os_helpers.h"
 #include "workbench/runs/rezults_page_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 namespace vz::runs {
+
+namespace {
+// The advance of a fixed-width font's letter, in ems (Courier New: 1229/2048).
+constexpr double kMonoAdvance = 0.601;
+}  // namespace
 
 namespace {
 
@@ -40,6 +46,28 @@ bool Get_PNG_Size(const std::string& file, std::int32_t& height, std::int32_t& w
   width = static_cast<std::int32_t>(w);
   height = static_cast<std::int32_t>(h);
   return true;
+}
+
+void FitReportLinesToPage(ResultDocument& doc) {
+  // The report is a table in a fixed-width font: a line wider than the
+  // page's text is wrapped by the office program and its columns fall
+  // apart. Its widest line (trailing blanks hang in the margin) sets the
+  // largest size at which every line fits.
+  std::size_t widest = 0;
+  for (const DocParagraph& p : doc.paragraphs) {
+    std::string text;
+    for (const DocRun& r : p.runs) text += r.text;
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    const auto chars = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    widest = std::max(widest, chars);
+  }
+  const double textPt = (doc.pageWidthIn - 2 * doc.marginIn) * 72.0;
+  if (widest == 0 || textPt <= 0) return;
+  const int fits =
+      std::max(REPORT_MIN_SIZE_PT, static_cast<int>(textPt / (static_cast<double>(widest) * kMonoAdvance)));
+  for (DocParagraph& p : doc.paragraphs)
+    for (DocRun& r : p.runs) r.sizePt = std::min(r.sizePt, fits);
 }
 
 bool Load_RTF_Into_Document(ResultDocument& doc, const std::string& rtfFile) {
@@ -108,6 +136,7 @@ std::string RVE_plato_FormCreate(ResultDocument& doc, const std::string& rtfFile
     vz::os::AppMessageBox_and_LOG("Не удалось прочитать протокол расчета RTF: " + rtfFileName);
     return {};
   }
+  FitReportLinesToPage(doc);
   doc.paragraphs.emplace_back();
   if (PNG_SL && !PNG_SL->empty()) {
     SetPageAndPicturesLayOutStr(LayOutS);

@@ -62,6 +62,10 @@ enum class DocSaveKind { Docx = 1, Rtf, Text, UnicodeText, HtmlCss, HtmlSimple }
 /// The size of a PNG picture from its header.
 bool Get_PNG_Size(const std::string& file, std::int32_t& height, std::int32_t& width);
 /// The report of an RTF file as paragraphs; false when it cannot be read as RTF.
+/// The smallest size the report's lines are set in to fit the page.
+inline constexpr int REPORT_MIN_SIZE_PT = 5;
+/// Every run of the report no larger than the size at which its widest line fits the page's text width.
+void FitReportLinesToPage(ResultDocument& doc);
 bool Load_RTF_Into_Document(ResultDocument& doc, const std::string& rtfFile);
 /// Appends the picture table (rows × columns cells of `tableWidth` / columns
 /// pixels, as high as the first picture's proportions give); false when

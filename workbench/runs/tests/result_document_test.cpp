@@ -155,5 +155,30 @@ TEST_F(ResultDocumentTest, OtherFormatsKeepTheTextAndThePictures) {
   EXPECT_FALSE(Save_Result_Document(doc, dir.path("p.rtf") + "/x.rtf", DocSaveKind::Rtf));
 }
 
+TEST_F(ResultDocumentTest, TheWidestReportLineFitsThePageWidth) {
+  struct Case {
+    const char* layout;
+    std::size_t width;  ///< letters of the widest line
+  };
+  for (const Case& c : {Case{"A4P11", 132}, Case{"A4P11", 60}, Case{"A3A11", 132}, Case{"A4P11", 400}}) {
+    const std::string line = " РЕЗУЛЬТАТЫ " + std::string(c.width - 12, '9');
+    std::vector<office::RichLine> lines = office::plainRichLines({"ПРОТОКОЛ", line + "          "});
+    lines[0].size = 12;
+    std::ofstream(rtf, std::ios::binary | std::ios::trunc) << office::writeRtf(lines);
+    ResultDocument doc;
+    ASSERT_FALSE(RVE_plato_FormCreate(doc, rtf, dir.path("f.docx"), nullptr, c.layout).empty()) << c.layout;
+    // The line's width in a fixed-width font (0.6 em a letter) against the text width between the margins.
+    const double textPt = (doc.pageWidthIn - 2 * doc.marginIn) * 72;
+    for (const DocParagraph& p : doc.paragraphs)
+      for (const DocRun& r : p.runs) {
+        if (c.width * 0.6 * REPORT_MIN_SIZE_PT <= textPt)
+          EXPECT_LE(c.width * 0.6 * r.sizePt, textPt) << c.layout << " " << c.width;
+        EXPECT_GE(r.sizePt, REPORT_MIN_SIZE_PT);
+        // No smaller than needed: one point more would not fit, or the size is the report's own.
+        EXPECT_TRUE(c.width * 0.6 * (r.sizePt + 1) > textPt || r.sizePt >= 10) << c.layout << " " << r.sizePt;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace vz::runs
