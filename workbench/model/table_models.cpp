@@ -58,6 +58,11 @@ int Load_GSURF_To_DETAIL_SURF_GRID_Model() {
       m.Y1[i] = static_cast<float>(GetFloatFromStr(grid->cell(7, row), NOT_SET_REAL));
       m.X2[i] = static_cast<float>(GetFloatFromStr(grid->cell(8, row), NOT_SET_REAL));
       m.Y2[i] = static_cast<float>(GetFloatFromStr(grid->cell(9, row), NOT_SET_REAL));
+      // An added surface (a "ПОВ" row with a kind, bound to its host surface)
+      // has no segment of its own: its zero points are neither a degenerate
+      // surface nor a part of the drawing's extent.
+      const bool plain = m.SurfTypes[i] == SURF_PLAIN || GetIntFromStr(trimBlanks(grid->cell(2, row)), 0) == SURF_PLAIN;
+      if (plain && !trimBlanks(grid->cell(10, row)).empty()) continue;
       if (samePoint(m.X1[i], m.Y1[i], m.X2[i], m.Y2[i]) && !IsSurfID_3000(id)) bad += " " + grid->cell(1, row);
       m.MinX = std::min(m.MinX, m.X1[i]);
       m.MinY = std::min(m.MinY, m.Y1[i]);

@@ -66,6 +66,28 @@ TEST_F(GridFixture, SurfacesModelShiftedAndDegenerateReported) {
       << (log.lines().empty() ? "" : log.lines()[0]);
 }
 
+// The added surfaces of a part (chamfers, threads, grooves on a host
+// surface) carry no points: they load, but neither count as degenerate nor
+// widen the extent, so a part with them still gets its board.
+TEST_F(GridFixture, AddedSurfacesAreNotDegenerateAndLeaveTheExtent) {
+  use(GRID_SURF);
+  addRow({"", "1", "ЛВ", "0", "", "", "10", "0", "10", "15"});
+  addRow({"", "2", "ВАЛ", "1", "", "", "10", "15", "50", "15"});
+  addRow({"", "101", "199", "0", "", "", "0", "0", "0", "0", "2", "#1;@A", "3;0;2"});
+  addRow({"", "102", "ПОВ", "0", "", "", "0", "0", "0", "0", "4", "#2;@C", "0;5;0"});
+  EXPECT_EQ(Load_GSURF_To_DETAIL_SURF_GRID_Model(), 4);
+  const auto& m = modelState().DETAIL_SURF_GRID_Model;
+  EXPECT_EQ(m.SurfIDs[2], 101);
+  EXPECT_EQ(m.SurfTypes[3], SURF_PLAIN);
+  EXPECT_FLOAT_EQ(m.MinX, 10.0f);
+  EXPECT_FLOAT_EQ(m.MaxX, 40.0f);
+  EXPECT_FLOAT_EQ(m.MaxY, 15.0f);
+  // Without a kind a ПОВ row is an ordinary surface and its zero length is
+  // reported.
+  addRow({"", "103", "ПОВ", "0", "", "", "0", "0", "0", "0"});
+  EXPECT_EQ(Load_GSURF_To_DETAIL_SURF_GRID_Model(), 0);
+}
+
 TEST_F(GridFixture, EmptySurfacesTable) {
   use(GRID_SURF);
   EXPECT_EQ(Load_GSURF_To_DETAIL_SURF_GRID_Model(), 0);
