@@ -337,11 +337,33 @@ std::vector<RichLine> plainRichLines(const std::vector<std::string>& texts) {
   return out;
 }
 
+int RtfFittingSize(const std::vector<RichLine>& lines) {
+  // A report is a table in a fixed-width font: a line wider than the page's
+  // text is wrapped by the office program and its columns fall apart. The
+  // widest line (trailing blanks hang in the margin) sets the largest size
+  // at which every line fits; 0.601 em is a letter of Courier New.
+  std::size_t widest = 0;
+  for (const RichLine& l : lines) {
+    std::size_t end = l.text.find_last_not_of(" \t\r");
+    end = end == std::string::npos ? 0 : end + 1;
+    const auto chars =
+        static_cast<std::size_t>(std::count_if(l.text.begin(), l.text.begin() + static_cast<std::ptrdiff_t>(end),
+                                               [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    widest = std::max(widest, chars);
+  }
+  const double textPt = (RTF_PAGE_WIDTH_TWIPS - 2 * RTF_PAGE_MARGIN_TWIPS) / 20.0;
+  if (widest == 0) return 0;
+  return std::max(RTF_MIN_SIZE_PT, static_cast<int>(textPt / (static_cast<double>(widest) * 0.601)));
+}
+
 std::string writeRtf(const std::vector<RichLine>& lines, std::string_view fontName) {
   std::vector<TColor> colors;
   std::string body;
+  const int fits = RtfFittingSize(lines);
   for (const RichLine& l : lines) {
-    body += "\\pard\\plain\\f0\\fs" + std::to_string(2 * (l.size > 0 ? l.size : RICH_DEFAULT_SIZE));
+    int size = l.size > 0 ? l.size : RICH_DEFAULT_SIZE;
+    if (fits > 0) size = std::min(size, fits);
+    body += "\\pard\\plain\\f0\\fs" + std::to_string(2 * size);
     if (l.color != RICH_DEFAULT_COLOR) body += "\\cf" + std::to_string(colorIndex(colors, l.color));
     if (l.background != RICH_NO_BACKGROUND) body += "\\highlight" + std::to_string(colorIndex(colors, l.background));
     body += ' ';
@@ -357,6 +379,10 @@ std::string writeRtf(const std::vector<RichLine>& lines, std::string_view fontNa
     out += buf;
   }
   out += "}\n";
+  // An A4 portrait page with narrow margins, the page the report is fitted to.
+  out += "\\paperw" + std::to_string(RTF_PAGE_WIDTH_TWIPS) + "\\paperh" + std::to_string(RTF_PAGE_HEIGHT_TWIPS);
+  for (const char* m : {"\\margl", "\\margr", "\\margt", "\\margb"}) out += m + std::to_string(RTF_PAGE_MARGIN_TWIPS);
+  out += "\n";
   out += body;
   out += "}";
   return out;

@@ -19,6 +19,12 @@ inline constexpr vz::model::TColor RICH_DEFAULT_COLOR = 0x20000000;
 inline constexpr vz::model::TColor RICH_NO_BACKGROUND = 0x1FFFFFFF;
 /// The size of a line that sets none.
 inline constexpr int RICH_DEFAULT_SIZE = 10;
+/// The page an RTF report is written for: A4 portrait with 10 mm margins, in twips.
+inline constexpr int RTF_PAGE_WIDTH_TWIPS = 11906;
+inline constexpr int RTF_PAGE_HEIGHT_TWIPS = 16838;
+inline constexpr int RTF_PAGE_MARGIN_TWIPS = 567;
+/// The smallest size the lines are set in to fit the page.
+inline constexpr int RTF_MIN_SIZE_PT = 5;
 
 struct RichLine {
   std::string text;  ///< UTF-8
@@ -34,6 +40,8 @@ std::vector<std::string> richLineTexts(const std::vector<RichLine>& lines);
 std::vector<RichLine> plainRichLines(const std::vector<std::string>& texts);
 
 /// An RTF document of the lines (every line closed by a paragraph mark).
+/// The largest size in points at which the widest of the lines fits the page's text width (0 without text).
+int RtfFittingSize(const std::vector<RichLine>& lines);
 std::string writeRtf(const std::vector<RichLine>& lines, std::string_view fontName = "Courier New");
 
 /// The lines of an RTF document; `ok` false (and no lines) when the text is

@@ -1,6 +1,14 @@
 #include "workbench/office/rtf_text.h"
 
+#include "workbench/office/tests/office_test_support.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace vz::office {
 namespace {
@@ -50,6 +58,59 @@ TEST(RtfText, RefusesWhatIsNoRtf) {
     bool ok = true;
     EXPECT_TRUE(readRtf(bad, &ok).empty()) << bad;
     EXPECT_FALSE(ok) << bad;
+  }
+}
+
+TEST(RtfText, AReportTableFitsThePageWhateverItsWidth) {
+  // The widest line at the fitted size against A4's text width between 10 mm margins, 0.6 em a letter.
+  for (std::size_t width : {40u, 96u, 132u, 170u}) {
+    const std::vector<RichLine> lines = plainRichLines({"short", std::string(width, 'x') + "      "});
+    const int size = RtfFittingSize(lines);
+    const double textPt = (210.0 - 20.0) / 25.4 * 72;
+    EXPECT_LE(width * 0.6 * size, textPt) << width;
+    EXPECT_GT(width * 0.6 * (size + 1), textPt) << width;
+    EXPECT_NE(writeRtf(lines).find("\\fs" + std::to_string(2 * std::min(size, RICH_DEFAULT_SIZE)) + " x"),
+              std::string::npos);
+  }
+  EXPECT_EQ(RtfFittingSize(plainRichLines({"", "   "})), 0);
+  EXPECT_EQ(RtfFittingSize(plainRichLines({std::string(400, 'x')})), RTF_MIN_SIZE_PT)
+      << "never below the smallest size";
+}
+
+TEST(RtfText, TheOfficeProgramKeepsEveryReportLineWhole) {
+  if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+  testing::ScratchDir dir;
+  // The result table of a calculation: its header and rows as the report writes them.
+  const std::vector<std::string> rows = {
+      "  РЕЗУЛЬТАТЫ РАСЧЕТА ТЕХНОЛОГИЧЕСКИХ РАЗМЕРОВ",
+      "  Операция   Пов. Пов. Размер  Номинал  Верхн.  Нижн.   Квалитет      Zmin      wZ       Zmax   НО Обозн.",
+      "     0          1    5 L1      124.000 +0.500  -0.500    14/         1.000    0.400   2.300  -0.500 L1",
+      "  Опер. Нач.  Кон.  Zmin        Zmax        Квалитет    Номинал     ВО          НО          Обозн." +
+          std::string(10, ' ') + "x",
+  };
+  std::ofstream(dir.path("r.rtf"), std::ios::binary) << writeRtf(plainRichLines(rows));
+  const std::string cmd = "cd '" + dir.dir() + "' && soffice -env:UserInstallation=file://" + dir.path("lo-profile") +
+                          " --headless --convert-to pdf r.rtf >/dev/null 2>&1 && pdftotext -layout r.pdf r.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(dir.path("r.txt"));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> got;
+  for (std::string l; std::getline(text, l);) {
+    while (!l.empty() && (l.back() == ' ' || l.back() == '\f')) l.pop_back();
+    got.push_back(l);
+  }
+  auto squeeze = [](std::string s) {
+    std::string out;
+    for (char c : s)
+      if (c != ' ') out += c;
+    return out;
+  };
+  for (const std::string& row : rows) {
+    bool whole = false;
+    for (const std::string& g : got) whole = whole || squeeze(g) == squeeze(row);
+    EXPECT_TRUE(whole) << "wrapped: " << row << "\n" << text.str();
   }
 }
 
