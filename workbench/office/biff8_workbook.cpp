@@ -168,8 +168,12 @@ std::optional<XlsWorkbook> XlsWorkbook::fromStream(std::string_view s, std::stri
   if (!readRecord(s, at, recs) || recs[0].type != 0x0809 || recs[0].data.size() < 4 ||
       get16(recs[0].data, 0) != 0x0600 || get16(recs[0].data, 2) != 0x0005)
     return fail("книга не в формате BIFF8 (Excel 97-2003)");
-  while (recs.back().type != 0x000A)
+  while (recs.back().type != 0x000A) {
     if (!readRecord(s, at, recs)) return fail("книга повреждена: список записей оборван");
+    // A sheet's beginning before the list's end: the list lost its end, and
+    // taking the sheet's records for the book's would write them twice.
+    if (recs.back().type == 0x0809) return fail("книга повреждена: список записей без конца");
+  }
 
   XlsWorkbook book;
   book.m_fromFile = true;

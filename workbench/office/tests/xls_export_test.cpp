@@ -57,6 +57,36 @@ TEST(CompoundFile, StreamsComeBackWholeAndDamageIsReported) {
   EXPECT_EQ(error, "составной документ поврежден");
 }
 
+// What the reader takes it can write back: a book whose list of records
+// lost its end (the first sheet's records follow without it) is refused as
+// damaged instead of being read with the sheet's records among the book's,
+// which wrote a stream that no longer read.
+TEST(XlsWorkbookStream, ABookWithoutTheEndOfItsListIsRefused) {
+  XlsWorkbook book;
+  XlsSheet sheet;
+  sheet.name = "Лист";
+  sheet.cells.push_back({1, 1, XlsCell::Text, 0, "текст", {}});
+  book.addSheet(sheet);
+  const std::string whole = book.workbookStream();
+  ASSERT_TRUE(XlsWorkbook::fromStream(whole));
+  // Cut the first end record (the list's) out of the stream.
+  std::string cut;
+  std::size_t at = 0;
+  bool dropped = false;
+  while (at + 4 <= whole.size()) {
+    const std::size_t len =
+        static_cast<unsigned char>(whole[at + 2]) | (static_cast<unsigned char>(whole[at + 3]) << 8);
+    const bool end = whole[at] == '\x0A' && whole[at + 1] == '\0';
+    if (!(end && !dropped)) cut.append(whole, at, 4 + len);
+    dropped = dropped || end;
+    at += 4 + len;
+  }
+  ASSERT_TRUE(dropped);
+  std::string error;
+  EXPECT_FALSE(XlsWorkbook::fromStream(cut, &error));
+  EXPECT_EQ(error, "книга повреждена: список записей без конца");
+}
+
 TEST(TextFile, OnlyTheFirstSymbolFontIsReplaced) {
   ScratchDir dir;
   const std::string file = dir.path("r.rtf");
