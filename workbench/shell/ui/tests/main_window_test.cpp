@@ -400,6 +400,12 @@ TEST_F(MainWindow, EveryHeaderWordFitsItsColumn) {
             << "table " << table << " column " << c << ": " << word.toStdString();
     }
   }
+  // The surfaces table heads its roughness column by what it holds.
+  EXPECT_EQ(m_window->grids[GRID_SURF]->model()->index(0, 5).data().toString(), QStringLiteral("Шероховатость"));
+  m_window->pcMain->setCurrentIndex(GRID_SURF);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(m_window->grab().save(QString::fromStdString(
+      (fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window_surfaces_headers.png").string())));
   m_window->pcMain->setCurrentIndex(GRID_TKR);
   QCoreApplication::processEvents();
   EXPECT_TRUE(m_window->grab().save(

@@ -197,6 +197,9 @@ TEST(GridHints, HeadersRowsAndTheCadLine) {
   EXPECT_EQ(gridCellHint(2, 18, 0, ""), std::string(texts[49]));
   EXPECT_EQ(gridCellHint(0, 1, 0, "").rfind("Номер (идентификатор) поверхности.", 0), 0u);
   EXPECT_EQ(gridCellHint(0, 15, 0, ""), "");
+  // Surfaces column 5 holds the roughness ("Ra6.3" in the examples): its hint
+  // says so, as its header does.
+  EXPECT_EQ(gridCellHint(0, 5, 0, "").rfind("Шероховатость поверхности", 0), 0u);
   EXPECT_EQ(gridCellHint(3, 29, 0, ""), "Номер поверхности ДЕТАЛИ");
   EXPECT_EQ(gridCellHint(0, 0, 3, ""), std::string(ROW_HINT_SHORT));
   EXPECT_EQ(gridCellHint(0, 2, 3, ""), "");
