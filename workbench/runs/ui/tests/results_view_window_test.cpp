@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +221,40 @@ TEST_F(ResultsViewTest, OfficeProgramConvertsTheDocumentsWhereInstalled) {
       office + " --headless --convert-to pdf --outdir '" + dir.path("pdf") + "' '" + docx + "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_GE(pdfPages(dir.path("pdf/p.pdf")), 1);
+}
+
+// The DOCX of the results window through the office program: every line of
+// a result table, as wide as the report writes it, stays on one line of the
+// printed page (blanks left out of the comparison: the layout spreads them).
+TEST_F(ResultsViewTest, TheDocumentKeepsEveryWideReportLineWholeInTheOfficeProgram) {
+  ASSERT_EQ(std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1"), 0)
+      << "the office program and pdftotext belong to the test set-up (scripts/test.sh)";
+  const std::vector<std::string> rows = {
+      "  Операция   Пов. Пов. Размер  Номинал  Верхн.  Нижн.   Квалитет      Zmin      wZ       Zmax   НО Обозн.",
+      "     0          1    5 L1      124.000 +0.500  -0.500    14/         1.000    0.400   2.300  -0.500 L1",
+      "     5          5    1 L3      122.500  0.000  -0.400    12/         0.500    0.000   1.400  -0.400 L3" +
+          std::string(12, ' ') + "*",
+  };
+  std::ofstream(rtf, std::ios::binary | std::ios::trunc) << office::writeRtf(office::plainRichLines(rows));
+  Tfrm_Results_view w;
+  const std::string docx = w.InitMode_Names_and_Prepare_RVplato(false, rtf, png, "A4P11");
+  ASSERT_FALSE(docx.empty());
+  const std::string cmd = "soffice -env:UserInstallation=file://" + dir.path("lo-profile") +
+                          " --headless --convert-to pdf --outdir '" + dir.path("lines") + "' '" + docx +
+                          "' >/dev/null 2>&1 && pdftotext -layout '" + dir.path("lines/p.pdf") + "' '" +
+                          dir.path("lines/p.txt") + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto squeezed = [](const std::string& s) {
+    std::string out;
+    for (char c : s)
+      if (c != ' ' && c != '\f') out += c;
+    return out;
+  };
+  std::ifstream in(dir.path("lines/p.txt"));
+  std::vector<std::string> got;
+  for (std::string l; std::getline(in, l);) got.push_back(squeezed(l));
+  for (const std::string& row : rows)
+    EXPECT_NE(std::find(got.begin(), got.end(), squeezed(row)), got.end()) << "wrapped: " << row;
 }
 
 }  // namespace
