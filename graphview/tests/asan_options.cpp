@@ -5,6 +5,7 @@
 // Graphviz's text layout plugin that is no fault of ours. Options given in
 // ASAN_OPTIONS still take precedence. Without the sanitizer nothing calls it.
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime looks the hook up by this name
 extern "C" const char* __asan_default_options() {
   return "fast_unwind_on_malloc=0:suppressions=" VZ_SOURCE_DIR "/fuzz/asan.supp";
 }

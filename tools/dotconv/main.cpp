@@ -68,6 +68,7 @@ std::string absoluteProgramPath(const std::string& argv0) {
 // only the slow unwinder gives the whole stack of their allocations, by which
 // fuzz/lsan.supp tells the library's own context leak from ours. Without the
 // sanitizer nothing calls it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime looks the hook up by this name
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 int main(int argc, char** argv) {
