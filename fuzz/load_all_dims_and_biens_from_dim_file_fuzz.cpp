@@ -3,6 +3,7 @@
 // dimensions without one filled in, the set's bounds taken.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/workbench_fuzz_support.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/model_state.h"
 #include "workbench/os/log.h"
@@ -12,11 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vz::model;
-  static const bool ready = [] {
-    vz::os::logOpen("/dev/null");
-    return true;
-  }();
-  (void)ready;
+  vz::fuzz::quietLog();
   const std::string file = vz::fuzz::writeInput("VORTENA.DIM", data, size);
   if (Load_ALL_Dims_and_Biens_From_DIM_File(file, size % 2 == 1) <= 0) return 0;
   Set_Stepped_METRIX_for_Unset_Dims(modelState().DIM_Unset_METRIX_List);

@@ -3,6 +3,7 @@
 // shortest path between the closing link's surfaces searched.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/workbench_fuzz_support.h"
 #include "workbench/dimchain/chain_model.h"
 #include "workbench/os/log.h"
 
@@ -10,11 +11,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    vz::os::logOpen("/dev/null");
-    return true;
-  }();
-  (void)ready;
+  vz::fuzz::quietLog();
   (void)vz::dimchain::Load_DimsChain_From_Project_File(vz::fuzz::writeInput("chain.VORz", data, size));
   return 0;
 }

@@ -3,6 +3,7 @@
 // its command line for a part's drawing made.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/workbench_fuzz_support.h"
 #include "workbench/cad/cad_programs.h"
 #include "workbench/cad/cad_startup.h"
 #include "workbench/cad/cad_state.h"
@@ -14,11 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vz::cad;
-  static const bool ready = [] {
-    vz::os::logOpen("/dev/null");
-    return true;
-  }();
-  (void)ready;
+  vz::fuzz::quietLog();
   resetCadState();
   vz::model::modelState().CURRENT_VORz_Files.EXTDir = vz::fuzz::scratchDir();
   vz::model::modelState().CURRENT_VORz_Files.ProjectFile = vz::fuzz::scratchDir() + "part.VORz";

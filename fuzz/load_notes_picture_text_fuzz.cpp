@@ -4,6 +4,7 @@
 // decoded once more, which must give the same bytes.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/workbench_fuzz_support.h"
 #include "workbench/os/log.h"
 #include "workbench/shell/project_notes.h"
 
@@ -15,11 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vz::shell;
-  static const bool ready = [] {
-    vz::os::logOpen("/dev/null");
-    return true;
-  }();
-  (void)ready;
+  vz::fuzz::quietLog();
   const std::string text = Load_Notes_Picture_Text(vz::fuzz::writeInput("p.VORz", data, size));
   const std::string picture = vz::fuzz::scratchDir() + "notes.PNG";
   std::remove(picture.c_str());

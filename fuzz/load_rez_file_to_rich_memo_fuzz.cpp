@@ -3,6 +3,7 @@
 // its second as the current and the saved result.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/workbench_fuzz_support.h"
 #include "workbench/office/rtf_text.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
@@ -13,11 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vz::runs;
-  static const bool ready = [] {
-    vz::os::logOpen("/dev/null");
-    return true;
-  }();
-  (void)ready;
+  vz::fuzz::quietLog();
   TRezultMemo memo;
   if (Load_REZ_File_To_RichMemo(memo, vz::fuzz::writeInput("VORTENA.REZ", data, size), 0) != 0) return 0;
   for (const std::string& line : memo.Lines) (void)Get_RezKeyWord_Code(line);

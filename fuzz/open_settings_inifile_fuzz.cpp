@@ -4,6 +4,7 @@
 // read and set, and the list read again.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/workbench_fuzz_support.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/os/log.h"
@@ -13,11 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vz::model;
-  static const bool ready = [] {
-    vz::os::logOpen("/dev/null");
-    return true;
-  }();
-  (void)ready;
+  vz::fuzz::quietLog();
   // A damaged file leaves its backup beside it.
   vz::fuzz::clearScratch();
   modelState().CURRENT_VORz_Files.ConfigDir = vz::fuzz::scratchDir();

@@ -3,6 +3,7 @@
 // the calculation model, checked and written out as the kernel's input.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/workbench_fuzz_support.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/model_state.h"
@@ -18,16 +19,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vz::model;
-  static GridModel grids[GRID_COUNT];
-  static const bool ready = [] {
-    vz::os::logOpen("/dev/null");
-    for (int i = 0; i < GRID_COUNT; ++i) {
-      setupTableGrid(grids[i], i);
-      modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &grids[i];
-    }
-    return true;
-  }();
-  (void)ready;
+  vz::fuzz::quietLog();
+  vz::fuzz::installTableGrids();
   Reset_VORz_Files_State();
   modelState().CURRENT_VORz_Files.TemplateFile = VZ_TEMPLATE_FILE;
   Reset_Options_State();

@@ -4,6 +4,7 @@
 // error file.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/workbench_fuzz_support.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
@@ -20,13 +21,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vz::model;
-  static GridModel grids[GRID_COUNT];
   static const bool ready = [] {
-    vz::os::logOpen("/dev/null");
-    for (int i = 0; i < GRID_COUNT; ++i) {
-      setupTableGrid(grids[i], i);
-      modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &grids[i];
-    }
+    vz::fuzz::quietLog();
+    vz::fuzz::installTableGrids();
     // The row maps and dimension models the error's cell is looked up in:
     // those of the example project, as its calculation leaves them.
     Reset_VORz_Files_State();

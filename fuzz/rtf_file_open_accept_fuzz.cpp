@@ -3,6 +3,7 @@
 // line-number column and the comparison document's body made.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/workbench_fuzz_support.h"
 #include "workbench/office/rtf_text.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/rezults_diff.h"
@@ -13,11 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vz::runs;
-  static const bool ready = [] {
-    vz::os::logOpen("/dev/null");
-    return true;
-  }();
-  (void)ready;
+  vz::fuzz::quietLog();
   TRezultsDiff diff;
   diff.rmFile1.Lines = vz::office::plainRichLines({" ВЕРСИЯ", "", " Размер A1 = 10.5", "~"});
   diff.RTFfileOpenAccept(vz::fuzz::writeInput("saved.rtf", data, size));

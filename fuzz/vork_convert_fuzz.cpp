@@ -2,6 +2,7 @@
 // into a new project file.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/workbench_fuzz_support.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/vork_convert.h"
 #include "workbench/model/vorz_ini_file.h"
@@ -12,11 +13,7 @@
 #include <cstdio>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    vz::os::logOpen("/dev/null");
-    return true;
-  }();
-  (void)ready;
+  vz::fuzz::quietLog();
   vz::model::Set_Project_CodePage("1251");
   const std::string old = vz::fuzz::writeInput("old.VORk", data, size);
   const std::string converted = vz::fuzz::scratchDir() + "old.VORz";
