@@ -168,10 +168,9 @@ TEST_F(CadFiles, SavingUnderANewNameCarriesTheCadFilesAlong) {
 TEST_F(CadFiles, AListFileRecordHoldsNoQuoteOrLineBreakOfAName) {
   for (const auto& [label, name] : vz::testing::hostileNames()) {
     SCOPED_TRACE(label);
-    const fs::path dir = root / "hostile" / name;
-    fs::create_directories(dir);
-    writeText(dir / (name + ".VORz"), "[OPTIONS]\n");
-    vz::model::Set_VORz_ProjectFileNames((dir / (name + ".VORz")).string());
+    const fs::path project = vz::testing::hostileProject(root, name);
+    const fs::path dir = project.parent_path();
+    vz::model::Set_VORz_ProjectFileNames(project.string());
     dialogs.texts.clear();
     Clear_CAD_Oper_List();
     Add_CAD_Oper_Entry("-1000", 1);

@@ -256,10 +256,9 @@ TEST_F(CadStartup, NamesInQuotedArgumentsHoldNoQuoteOrLineBreak) {
   ASSERT_EQ(Set_CAD_System_From_File(standIn.string()), AutoCAD);
   for (const auto& [label, name] : vz::testing::hostileNames()) {
     SCOPED_TRACE(label);
-    const fs::path dir = root / "hostile" / name;
-    fs::create_directories(dir);
-    writeText(dir / (name + ".VORz"), "[OPTIONS]\n");
-    vz::model::Set_VORz_ProjectFileNames((dir / (name + ".VORz")).string());
+    const fs::path project = vz::testing::hostileProject(root, name);
+    const fs::path dir = project.parent_path();
+    vz::model::Set_VORz_ProjectFileNames(project.string());
     const std::string dwg = (dir / (name + ".dwg")).string();
     const std::string script = "\"" + (dir / "$NVX.SCR").string() + "\"";
     dialogs.texts.clear();

@@ -4,6 +4,8 @@
 // start-up files, mail headers): each one breaks a writer that pastes it
 // in as it stands. Shared by the tests of every such writer.
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,5 +42,15 @@ inline std::string withoutLineBreaks(const std::string& s) {
 
 /// True when the name holds a double quote or a line break.
 inline bool holdsQuoteOrLineBreak(const std::string& s) { return s.find_first_of("\"\r\n") != std::string::npos; }
+
+/// A project named `name` in a folder of that name below `root` (the file
+/// holds an empty options section); returns the project file.
+inline std::filesystem::path hostileProject(const std::filesystem::path& root, const std::string& name) {
+  const std::filesystem::path dir = root / "hostile" / name;
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path project = dir / (name + ".VORz");
+  std::ofstream(project, std::ios::binary) << "[OPTIONS]\n";
+  return project;
+}
 
 }  // namespace vz::testing
