@@ -217,8 +217,11 @@ TEST_F(ResultsViewTest, OfficeProgramConvertsTheDocumentsWhereInstalled) {
   Tfrm_Results_view w;
   const std::string docx = w.InitMode_Names_and_Prepare_RVplato(false, rtf, png, "A4P21");
   ASSERT_FALSE(docx.empty());
-  const std::string cmd =
-      office + " --headless --convert-to pdf --outdir '" + dir.path("pdf") + "' '" + docx + "' >/dev/null 2>&1";
+  // A profile of its own: office programs started at once by other tests
+  // would otherwise share the user's profile and refuse to start.
+  const std::string cmd = office + " -env:UserInstallation=file://" + dir.path("lo-profile") +
+                          " --headless --convert-to pdf --outdir '" + dir.path("pdf") + "' '" + docx +
+                          "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_GE(pdfPages(dir.path("pdf/p.pdf")), 1);
 }
