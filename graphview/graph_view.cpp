@@ -1,8 +1,8 @@
 #include "graphview/graph_view.h"
 
 #include "graphview/graphview_state.h"
-#include "graphview/utf8_text.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/utf8_check.h"
 
 #include <filesystem>
 #include <fstream>
@@ -81,7 +81,7 @@ void GraphVizualization::Draw_DOT_FILE() {
   const auto& st = graphviewState();
   // A text that is not UTF-8 is one Graphviz cannot read safely: refused
   // like a text it cannot parse, before the library sees it.
-  if (firstInvalidUtf8(text)) throw EGraphViewError(dotUnreadableMessage(st.GV_DOT_FILE));
+  if (os::firstInvalidUtf8(text)) throw EGraphViewError(dotUnreadableMessage(st.GV_DOT_FILE));
   IGVCntxGraph graph = m_context->GraphFromDOT(text);
   // A text Graphviz cannot read gives no graph: say so, never lay out null.
   if (!graph->Handle()) throw EGraphViewError(dotUnreadableMessage(st.GV_DOT_FILE));
@@ -113,7 +113,7 @@ bool GraphVizualization::Export_DOT_FILE_To_Format(const std::string& fileName, 
   std::vector<std::string> lines;
   std::string text = readDotFile(lines);
   if (!TGVContext::GraphvizLibsLoaded() || !m_context) return false;
-  if (firstInvalidUtf8(text)) {
+  if (os::firstInvalidUtf8(text)) {
     os::ShowMessage_and_LOG(dotUnreadableMessage(graphviewState().GV_DOT_FILE));
     return false;
   }

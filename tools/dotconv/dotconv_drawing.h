@@ -6,8 +6,8 @@
 // that only wants to see the graph gets the message and the window.
 
 #include "graphview/graph_view.h"
-#include "graphview/utf8_text.h"
 #include "tools/dotconv/dotconv_command.h"
+#include "workbench/os/utf8_check.h"
 
 #include <cstddef>
 #include <optional>
@@ -18,7 +18,7 @@ namespace vz::tools::dotconv {
 
 /// The converter names the first bad byte of a DOT file that is not UTF-8;
 /// the graph view refuses such a text with the same check.
-using graphview::firstInvalidUtf8;
+using vz::os::firstInvalidUtf8;
 
 /// The message for a DOT file that is not UTF-8 (a kernel graph still in
 /// code page 866, say); `offset` is the first bad byte, counted from 0.

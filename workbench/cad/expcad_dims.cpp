@@ -9,6 +9,7 @@
 #include "workbench/model/part_records.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/os_helpers.h"
+#include "workbench/os/utf8_check.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -28,41 +29,6 @@ bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 // Only blanks: a line of NUL bytes or other control bytes is no empty line
 // but a record that cannot be read.
 bool isBlankLine(std::string_view s) { return std::all_of(s.begin(), s.end(), isBlankByte); }
-
-// The bytes of the line form UTF-8 text: a record in another code page
-// would put bytes into the grid that no text of the workbench holds.
-bool isUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = 0;
-    std::uint32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      n = 1, cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      n = 2, cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      n = 3, cp = c & 0x07;
-    } else {
-      return false;
-    }
-    for (std::size_t k = 1; k <= n; ++k) {
-      if (i + k >= s.size()) return false;
-      const auto d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    // Overlong forms, surrogates and numbers beyond Unicode are no text.
-    if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += n + 1;
-  }
-  return true;
-}
 
 bool surfaceNumberFits(const ExpCADRecord& rec, std::string_view key, std::string& why) {
   const std::string v = trimBlanks(rec.value(key));
@@ -197,7 +163,9 @@ bool takeExpCADRecord(const std::string& line, std::size_t lineNo, const std::st
     vz::os::ShowMessage_and_LOG("{ERR} Запись размера не загружена (" + why + "): " + where);
     return false;
   };
-  if (!isUtf8(line)) return refuse("байты не в кодировке UTF-8");
+  // A record in another code page would put bytes into the grid that no
+  // text of the workbench holds.
+  if (os::firstInvalidUtf8(line)) return refuse("байты не в кодировке UTF-8");
   if (const std::string why = readExpCADRecord(line, rec); !why.empty()) return refuse(why);
   const std::string nopText = trimBlanks(rec.value("NOP"));
   if (nopText.empty()) {

@@ -4,6 +4,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/os/utf8_check.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,42 +27,6 @@ void reportWrite(bool ok) {
   if (!ok) vz::os::logError(modelState().SETTINGS_Ini->lastError());
 }
 
-bool isValidUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t n = 0;
-    unsigned min = 0;
-    unsigned cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    if ((c & 0xE0) == 0xC0) {
-      n = 1;
-      cp = c & 0x1F;
-      min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      n = 2;
-      cp = c & 0x0F;
-      min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      n = 3;
-      cp = c & 0x07;
-      min = 0x10000;
-    } else return false;
-    if (i + n >= s.size()) return false;
-    for (size_t k = 1; k <= n; ++k) {
-      const auto d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += n + 1;
-  }
-  return true;
-}
-
 /// Why the settings file cannot be used as it is (empty: it can, or it is absent).
 std::string damageOf(const fs::path& file) {
   std::error_code ec;
@@ -73,7 +38,7 @@ std::string damageOf(const fs::path& file) {
   const std::string content{std::istreambuf_iterator<char>(in), {}};
   if (in.bad()) return "ошибка чтения файла";
   if (content.find('\0') != std::string::npos) return "в файле есть двоичные данные";
-  if (!isValidUtf8(content)) return "текст файла не в кодировке UTF-8";
+  if (os::firstInvalidUtf8(content)) return "текст файла не в кодировке UTF-8";
   return {};
 }
 

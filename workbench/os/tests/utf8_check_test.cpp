@@ -1,4 +1,4 @@
-#include "graphview/utf8_text.h"
+#include "workbench/os/utf8_check.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace vz::graphview {
+namespace vz::os {
 namespace {
 
 // An independent reading of UTF-8: a chunk is a well-formed sequence when
@@ -97,4 +97,4 @@ TEST(Utf8Text, EveryScalarValueIsAcceptedAndEverySurrogateRefused) {
 }
 
 }  // namespace
-}  // namespace vz::graphview
+}  // namespace vz::os

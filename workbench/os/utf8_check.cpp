@@ -1,6 +1,6 @@
-#include "graphview/utf8_text.h"
+#include "workbench/os/utf8_check.h"
 
-namespace vz::graphview {
+namespace vz::os {
 
 namespace {
 
@@ -45,4 +45,4 @@ std::optional<std::size_t> firstInvalidUtf8(std::string_view text) {
   return std::nullopt;
 }
 
-}  // namespace vz::graphview
+}  // namespace vz::os
