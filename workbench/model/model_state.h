@@ -32,6 +32,7 @@
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttr_operations.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/model/work_folder_lock.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/os/state_slot.h"
 
@@ -285,6 +286,9 @@ struct ModelState {
   /// Asks the calculation runs (above this library) for the number of the last
   /// calculation; until they install it the answer is -1.
   os::Hook<std::int32_t()> LastKernodCalcNumberQuery = [] { return std::int32_t{-1}; };
+  /// How long a run waits for another run's lock on its work folder (ms);
+  /// the held lock itself is the process's descriptor, outside this object.
+  int WorkFolderLock_WaitMs = WORK_FOLDER_LOCK_WAIT_MS;
 
   bool operator==(const ModelState&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "workbench/model/work_folder_lock.h"
 
+#include "workbench/model/model_state.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -32,11 +34,6 @@ struct HeldLock {
 HeldLock& held() {
   static HeldLock h;
   return h;
-}
-
-int& waitSetting() {
-  static int ms = WORK_FOLDER_LOCK_WAIT_MS;
-  return ms;
 }
 
 std::string folderKey(const std::string& workDir) {
@@ -122,7 +119,7 @@ void releaseWorkFolderLock() {
 
 std::string heldWorkFolder() { return held().folder; }
 
-int workFolderLockWaitMs() { return waitSetting(); }
-void setWorkFolderLockWaitMs(int ms) { waitSetting() = std::max(ms, 0); }
+int workFolderLockWaitMs() { return modelState().WorkFolderLock_WaitMs; }
+void setWorkFolderLockWaitMs(int ms) { modelState().WorkFolderLock_WaitMs = std::max(ms, 0); }
 
 }  // namespace vz::model
