@@ -3,6 +3,7 @@
 #include "workbench/model/work_folder_lock.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/runs/runs_state.h"
 
 #include <filesystem>
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr const char* kKeptSuffix = ".BAK";
 constexpr int kHighestSignal = 64;
-
-bool keptLast = false;  // said by the log line of the batch run that follows
 
 std::uintmax_t sizeOr0(const std::string& file) {
   std::error_code ec;
@@ -45,7 +44,7 @@ std::string kernelArgumentsRefusal(const std::vector<std::string>& args) {
 }
 
 KernelRunGuard::KernelRunGuard(const std::vector<std::string>& args) {
-  keptLast = false;
+  runsState().KernelRun_KeptPreviousReport = false;
   if (const std::string why = kernelArgumentsRefusal(args); !why.empty()) {
     os::ShowMessage_and_LOG("{ERR} " + why);
     m_refusal = KERNOD_ARG_TOO_LONG;
@@ -96,7 +95,7 @@ bool KernelRunGuard::finish(int status) {
     else if (i == 0) restored = true;
   }
   if (restored) {
-    keptLast = true;
+    runsState().KernelRun_KeptPreviousReport = true;
     os::logLine("{ERR} Расчет не дал полного отчета (код завершения ядра " + std::to_string(status) +
                 "): восстановлен отчет прежнего расчета: " + m_files[0]);
   }
@@ -105,13 +104,14 @@ bool KernelRunGuard::finish(int status) {
 
 KernelRunGuard::~KernelRunGuard() { finish(-1); }
 
-bool lastRunKeptPreviousReport() { return keptLast; }
+bool lastRunKeptPreviousReport() { return runsState().KernelRun_KeptPreviousReport; }
 
 std::string kernelReportLogLine(const std::string& report) {
   const std::string head = "_EXEC_KERNOD_SILENCE_MODE_ REPORT";
   if (!exists(report)) return head + " MISSING: " + report + " (ядро не оставило отчета)";
   if (sizeOr0(report) == 0) return head + " EMPTY: " + report + " (0 байт: расчет прерван или диск переполнен)";
-  if (keptLast) return head + " PREVIOUS: " + report + " (новый расчет не дал полного отчета, оставлен прежний)";
+  if (runsState().KernelRun_KeptPreviousReport)
+    return head + " PREVIOUS: " + report + " (новый расчет не дал полного отчета, оставлен прежний)";
   return head + ": " + report;
 }
 

@@ -41,6 +41,10 @@ struct RunsState {
   /// load the kernel's results (tests and the CAD exchange replace some).
   CalculationServices CalcServices = defaultCalculationServices();
 
+  /// The last kernel run left no complete report and the previous one was put
+  /// back (the batch's report log line says so).
+  bool KernelRun_KeptPreviousReport = false;
+
   bool operator==(const RunsState&) const = default;
 };
 
