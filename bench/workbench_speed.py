@@ -11,7 +11,17 @@ Figures (medians of wall time):
   - "save": vortena-z converting an old project of 300 surfaces and 4 x 300
     table rows (300 drawing dimensions, 600 technological ones) into a new
     project file, less the same start with nothing to convert.
-Targets: batch run <= kernel alone + 30 ms; save <= 50 ms.
+  - "Qt floor": a trivial Qt Widgets program that only constructs its
+    application object (offscreen platform), against the batch full
+    calculation of the example (--exec-kernod-silence=1);
+  - "window" (under an Xvfb server this script starts): the trivial program
+    showing a plain window until its first paint, against vortena-z opening
+    the example until its main window is painted with the tables filled;
+    the phases come from the stamps the workbench writes with
+    VORTENA_STARTUP_TIMES set, and the splash window's wait is shown apart.
+Targets: batch run <= kernel alone + 30 ms; save <= 50 ms; full calculation
+<= 1.7 x Qt floor; window <= 1.0 s, and without the splash wait <= 3 x the
+plain window.
 Not a test: nothing here passes or fails.
 """
 import os
@@ -30,16 +40,129 @@ def wall(argv, env, cwd=None):
     return time.perf_counter() - start
 
 
-def medians_ms(commands, env, runs, cwd):
+def medians_ms(commands, env, runs, cwd, envs=None):
     """Median wall time of each command; the commands take turns round by
-    round, so a change of the machine's load falls on all of them alike."""
+    round, so a change of the machine's load falls on all of them alike.
+    `envs` may give a command an environment of its own."""
     times = {name: [] for name in commands}
+    envs = envs or {}
     for _ in range(runs):
         for name, (argv, before) in commands.items():
             if before:
                 before()
-            times[name].append(wall(argv, env, cwd))
+            times[name].append(wall(argv, envs.get(name, env), cwd))
     return {name: statistics.median(t) * 1000.0 for name, t in times.items()}
+
+
+def load_text():
+    one, five, fifteen = os.getloadavg()
+    return f"load {one:.2f} {five:.2f} {fifteen:.2f} on {os.cpu_count()} cores"
+
+
+def monotonic_ms():
+    return time.clock_gettime(time.CLOCK_MONOTONIC) * 1000.0
+
+
+STAMP = "{TIME} "
+PAINTED = "main window painted"
+
+
+def stamped_run(argv, env, cwd):
+    """Runs a program that writes "{TIME} <monotonic ms> <phase>" lines on
+    standard error; returns [(phase, ms since our launch)] up to the paint."""
+    launch = monotonic_ms()
+    proc = subprocess.Popen(argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    phases = []
+    for line in proc.stderr:
+        if line.startswith(STAMP):
+            ms, _, phase = line[len(STAMP):].strip().partition(" ")
+            phases.append((phase, float(ms) - launch))
+            if phase == PAINTED:
+                break
+    try:
+        proc.stderr.close()
+        proc.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+    return phases
+
+
+def start_xvfb():
+    """An Xvfb of our own on a free display; (process, display name)."""
+    if not shutil.which("Xvfb"):
+        sys.exit("Xvfb is missing: run scripts/setup.sh (package xvfb)")
+    read, write = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    if not number.strip():
+        proc.kill()
+        sys.exit("Xvfb did not start")
+    return proc, ":" + number.decode().strip()
+
+
+def window_figures(floor, workbench, project, env, runs, cwd):
+    """Paired rounds of the plain window and the workbench's main window."""
+    xvfb, display = start_xvfb()
+    try:
+        runtime = os.path.join(cwd, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        wenv = dict(env, DISPLAY=display, XDG_RUNTIME_DIR=runtime, VORTENA_STARTUP_TIMES="exit")
+        wenv.pop("QT_QPA_PLATFORM", None)
+        wenv.pop("WAYLAND_DISPLAY", None)
+        plain = [floor, "window"]
+        main = [workbench, project]
+        stamped_run(plain, wenv, cwd)  # first start: font caches, the settings file's first-start note
+        stamped_run(main, wenv, cwd)
+        plain_ms, main_runs = [], []
+        for _ in range(runs):
+            p = dict(stamped_run(plain, wenv, cwd))
+            if PAINTED in p:
+                plain_ms.append(p[PAINTED])
+            m = stamped_run(main, wenv, cwd)
+            if m and m[-1][0] == PAINTED:
+                main_runs.append(m)
+        return plain_ms, main_runs
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def report_window(plain_ms, main_runs):
+    if not plain_ms or not main_runs:
+        print("window: no paint stamps (is the workbench built with its start-up stamps?)")
+        return
+    floor = statistics.median(plain_ms)
+    names = [phase for phase, _ in main_runs[0]]
+    print(f"window phases of vortena-z (median ms since launch, step in brackets; {len(main_runs)} runs):")
+    before = 0.0
+    for i, name in enumerate(names):
+        at = statistics.median(run[i][1] for run in main_runs if len(run) > i)
+        print(f"  {at:8.1f}  (+{at - before:6.1f})  {name}")
+        before = at
+    totals = [run[-1][1] for run in main_runs]
+
+    def splash_wait(run):
+        d = dict(run)
+        if "splash wait over" in d and "first windows created" in d:
+            return d["splash wait over"] - d["first windows created"]
+        return 0.0
+
+    total = statistics.median(totals)
+    wait = statistics.median(splash_wait(run) for run in main_runs)
+    bare = statistics.median(t - splash_wait(run) for t, run in zip(totals, main_runs))
+    print(f"plain Qt window painted: {floor:.1f} ms")
+    print(f"vortena-z main window painted: {total:.1f} ms (target <= 1000 ms), of which splash wait {wait:.1f} ms")
+    print(f"without the splash wait: {bare:.1f} ms = {bare / floor:.2f} x plain window (target <= 3)")
 
 
 def old_project(path, surfaces=300, dims=300, tech=600):
@@ -64,7 +187,11 @@ def main():
     bin_dir = os.path.join(build, "bin")
     workbench = os.path.join(bin_dir, "vortena-z")
     kernel = os.path.join(bin_dir, "kernodLIN.exe")
-    for program in (workbench, kernel):
+    floor = os.path.join(bin_dir, "vz_bench_qt_floor")
+    if not os.path.exists(floor):
+        subprocess.run(["cmake", "--build", build, "--target", "vz_bench_qt_floor"],
+                       stdout=subprocess.DEVNULL, check=False)
+    for program in (workbench, kernel, floor):
         if not os.path.exists(program):
             sys.exit(f"{program} is missing: build the programs first")
     work = tempfile.mkdtemp(prefix="vz_speed_")
@@ -84,14 +211,18 @@ def main():
             if os.path.exists(new):
                 os.remove(new)
 
+        full = [workbench, f"--load-prepare-tkr-ttr={project}", "--exec-kernod-silence=1"]
         commands = {
             "true": (["/bin/true"], None),
             "kernel": (alone, None),
             "batch": (batch, None),
             "save": ([workbench, f"--covert-vork={old}"], fresh),
             "start": ([workbench, f"--covert-vork={os.path.join(work, 'missing.VORk')}"], None),
+            "qt": ([floor], None),
+            "full": (full, None),
         }
-        m = medians_ms(commands, env, runs, work)
+        print(f"before: {load_text()}")
+        m = medians_ms(commands, env, runs, work, {"qt": dict(env, QT_QPA_PLATFORM="offscreen")})
         unit = m["true"]
         size = os.path.getsize(new) if os.path.exists(new) else 0
         print(f"/bin/true: {unit:.2f} ms ({runs} rounds)")
@@ -101,6 +232,12 @@ def main():
         print(f"save of 300 surfaces + 4 x 300 rows ({size} bytes): {m['save']:.2f} ms = "
               f"{m['save'] / unit:.2f} x /bin/true; less a start without conversion ({m['start']:.2f} ms) = "
               f"{m['save'] - m['start']:.2f} ms (target <= 50 ms)")
+        print(f"Qt floor (application object, offscreen): {m['qt']:.2f} ms; full calculation "
+              f"(--exec-kernod-silence=1): {m['full']:.2f} ms = {m['full'] / m['qt']:.2f} x Qt floor (target <= 1.7)")
+        print(f"after the batch rounds: {load_text()}")
+        plain_ms, main_runs = window_figures(floor, workbench, project, env, runs, work)
+        report_window(plain_ms, main_runs)
+        print(f"after the window rounds: {load_text()}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

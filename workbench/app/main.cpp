@@ -11,6 +11,9 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+  // The first moment the program's own code runs: what a start spends
+  // before it is the loader's and the static initialisers'.
+  vz::shell::startupStamp("main");
   // Kept to the end of the process on purpose: objects destroyed after main
   // returns (function-local statics, Qt's last windows) may still read it.
   static auto* const state = new vz::app::ProgramState;

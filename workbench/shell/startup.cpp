@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <time.h>
 
 namespace vz::shell {
 
@@ -33,6 +34,39 @@ std::string logDateTime() {
 
 std::string logFileName(const std::string& configDir) {
   return vz::model::Incl(configDir) + std::string(LOG_FILE_STEM) + std::string(LOG_FILE_EXT);
+}
+
+namespace {
+
+const char* startupTimesValue() {
+  // Read once: the environment does not change under a running start-up.
+  static const char* const value = [] {
+    const char* v = std::getenv(STARTUP_TIMES_VARIABLE);
+    return v && *v ? v : nullptr;
+  }();
+  return value;
+}
+
+}  // namespace
+
+bool startupTimesWanted() { return startupTimesValue() != nullptr; }
+
+bool startupExitAfterPaint() {
+  const char* v = startupTimesValue();
+  return v && std::string_view(v) == "exit";
+}
+
+void startupStamp(std::string_view phase) {
+  if (!startupTimesWanted()) return;
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  char ms[32];
+  std::snprintf(ms, sizeof ms, "%.3f", static_cast<double>(ts.tv_sec) * 1000.0 + ts.tv_nsec / 1.0e6);
+  const std::string line = std::string(STARTUP_TIME_LINE) + ms + " " + std::string(phase);
+  // Before the log is named, logLine itself writes to standard error.
+  if (!vz::os::logFile().empty()) vz::os::logLine(line);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 int runWorkbench(const std::vector<std::string>& params, const std::string& exeName, const std::string& programDir) {
@@ -57,8 +91,10 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
   modelState().CURRENT_VORz_Files.LogFile = logFileName(modelState().CURRENT_VORz_Files.ConfigDir);
   vz::os::logOpen(modelState().CURRENT_VORz_Files.LogFile);
   vz::os::logLine(std::string(START_LINE) + logDateTime());
+  startupStamp("log opened");
   vz::model::Restore_Program_FormatSettings();
   vz::model::Open_Settings_IniFile();
+  startupStamp("settings opened");
 
   int result = 0;
   int exitStatus = 0;
@@ -69,12 +105,14 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
     exitStatus = std::abs(app.BatchExitCode);
     errorLine = app.BatchErrorLine(modelState().CURRENT_VORz_Files.LogFile);
   }
+  startupStamp("command line done");
 
   if (result < 0) {
     // A failed run says on the terminal what failed and why, not only in the log.
     if (exitStatus != 0 && !errorLine.empty()) std::fprintf(stderr, "%s\n", errorLine.c_str());
     if (exitStatus != 0) vz::os::logLine(std::string(ERROR_CODE_LINE) + std::to_string(exitStatus));
     vz::os::logLine(std::string(BATCH_FINISH_LINE) + logDateTime());
+    startupStamp("batch finished");
     vz::model::Close_Settings_IniFile();
     vz::os::logClose();
     return exitStatus;

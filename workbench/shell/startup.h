@@ -37,6 +37,21 @@ std::string logDateTime();
 /// The log file of the run: the configuration folder + "VORTENA-Z-util.LOG".
 std::string logFileName(const std::string& configDir);
 
+/// The environment variable that asks for start-up phase stamps (any
+/// non-empty value). Value "exit": the dialog mode also ends once the main
+/// window has been painted, so a speed measurement can run it unattended.
+inline constexpr const char* STARTUP_TIMES_VARIABLE = "VORTENA_STARTUP_TIMES";
+inline constexpr std::string_view STARTUP_TIME_LINE = "{TIME} ";
+/// True when the phase stamps were asked for.
+bool startupTimesWanted();
+/// True when the dialog mode should end after its first paint.
+bool startupExitAfterPaint();
+/// With the stamps asked for: writes "{TIME} <ms> <phase>" to the log (and
+/// to standard error, which a measurement can read while the window lives),
+/// <ms> being the monotonic clock in milliseconds, so a measuring program
+/// can subtract the moment it started us. Otherwise does nothing.
+void startupStamp(std::string_view phase);
+
 /// The whole start-up for the command-line parameters (without the program
 /// name); returns the process exit status. `programDir` empty: the folder of
 /// the running program.

@@ -25,6 +25,8 @@
 #include "workbench/shell/ui/version_info.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,27 @@ void freeWindow(T*& window) {
   delete window;
   window = nullptr;
 }
+
+/// Stamps the end of the main window's first paint (with its tables), for
+/// the start-up measurement: the stamp is posted from the paint event, so
+/// it is taken once the whole pass has been painted and handed on.
+class FirstPaintStamp : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !m_done) {
+      m_done = true;
+      QTimer::singleShot(0, this, [] {
+        startupStamp("main window painted");
+        if (startupExitAfterPaint()) QCoreApplication::exit(0);
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool m_done = false;
+};
 
 }  // namespace
 
@@ -68,18 +91,25 @@ int runDialogMode(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("vortena-z"));
   vz::os::setProcessMessagesHook(&processEvents);
   vz::dialogs::installQtDialogPresenter();
+  startupStamp("application ready");
 
   Show_Logo(500);
+  startupStamp("splash shown");
   // The CAD windows come first: the CAD program is restored before any other window exists.
   vz::cad::ui::Create_CAD_Forms();
+  startupStamp("CAD windows created");
   vz::dialogs::Create_Dialogs_Container();
+  startupStamp("first windows created");
   Wait_Logo();
+  startupStamp("splash wait over");
   Free_Logo();
 
   // The chain run asks for its method through the dialog of the windows.
   vz::dimchain::ui::installDimChainAskDialog();
   Create_Secondary_Windows();
+  startupStamp("secondary windows created");
   shellUiState().frm_vorMain = new Tfrm_vorMain();
+  startupStamp("main window created");
   Add_CAD_Menus(*shellUiState().frm_vorMain);
   Add_Model_View_Commands(*shellUiState().frm_vorMain);
   Add_Board_Commands(*shellUiState().frm_vorMain);
@@ -90,7 +120,13 @@ int runDialogMode(int argc, char** argv) {
   shellUiState().frm_ImageListManage = new Tfrm_ImageListManage();
   shellUiState().frm_registration_form = new Tfrm_registration_form();
   vz::dialogs::dialogsState().DIALOGS_IconsSize = vz::dialogs::dialogsState().CURRENT_IconsSize;
+  startupStamp("last windows created");
 
+  std::unique_ptr<FirstPaintStamp> paintStamp;
+  if (startupTimesWanted()) {
+    paintStamp = std::make_unique<FirstPaintStamp>();
+    shellUiState().frm_vorMain->installEventFilter(paintStamp.get());
+  }
   // The loop ends when the last window, the main window, has closed.
   shellUiState().frm_vorMain->show();
   QApplication::exec();
