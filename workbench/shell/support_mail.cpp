@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -215,14 +216,94 @@ std::size_t readUpload(char* buf, std::size_t size, std::size_t n, void* user) {
   return k;
 }
 
-// libcurl's own set-up, once per process and torn down at exit: it belongs
-// to the library, not to the run, and no reset may redo it.
-struct CurlGlobal {
-  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-  ~CurlGlobal() { curl_global_cleanup(); }
+/// The entry points of libcurl the mail uses, bound by name; the types
+/// and constants are those of libcurl's header.
+struct LibCurl {
+  void* handle = nullptr;
+  std::string file;  ///< the file that was opened
+  CURLcode (*global_init)(long flags) = nullptr;
+  CURL* (*easy_init)() = nullptr;
+  CURLcode (*easy_setopt)(CURL* curl, CURLoption option, ...) = nullptr;
+  CURLcode (*easy_perform)(CURL* curl) = nullptr;
+  void (*easy_cleanup)(CURL* curl) = nullptr;
+  const char* (*easy_strerror)(CURLcode code) = nullptr;
+  curl_slist* (*slist_append)(curl_slist* list, const char* text) = nullptr;
+  void (*slist_free_all)(curl_slist* list) = nullptr;
 };
 
+bool bindLibCurl(const std::vector<std::string>& files, LibCurl& lib, std::string& error) {
+  lib = LibCurl{};
+  std::string reasons;
+  for (const std::string& f : files) {
+    // A local binding: libcurl's own dependencies (TLS, Kerberos, LDAP...)
+    // stay out of the program's symbol space.
+    void* h = ::dlopen(f.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+      const char* why = ::dlerror();
+      reasons += (reasons.empty() ? "" : "; ") + (why ? std::string(why) : f);
+      continue;
+    }
+    bool all = true;
+    auto bind = [&](auto& slot, const char* name) {
+      void* p = ::dlsym(h, name);
+      all = all && p;
+      std::memcpy(&slot, &p, sizeof p);
+    };
+    bind(lib.global_init, "curl_global_init");
+    bind(lib.easy_init, "curl_easy_init");
+    bind(lib.easy_setopt, "curl_easy_setopt");
+    bind(lib.easy_perform, "curl_easy_perform");
+    bind(lib.easy_cleanup, "curl_easy_cleanup");
+    bind(lib.easy_strerror, "curl_easy_strerror");
+    bind(lib.slist_append, "curl_slist_append");
+    bind(lib.slist_free_all, "curl_slist_free_all");
+    if (all) {
+      lib.handle = h;
+      lib.file = f;
+      return true;
+    }
+    reasons += (reasons.empty() ? "" : "; ") + f + ": нет нужных функций";
+    lib = LibCurl{};
+    ::dlclose(h);
+  }
+  std::string names;
+  for (const std::string& f : files) names += (names.empty() ? "" : ", ") + f;
+  error = "Письмо в техподдержку не отправлено: не удалось загрузить библиотеку почты libcurl (" + names +
+          "). Установите пакет libcurl4. Причина: " + reasons;
+  return false;
+}
+
+// The process-wide binding, made when the first mail goes out: a loaded
+// library, not state of the run, so no reset may drop it while a worker
+// may still use it. It stays loaded until the process ends, as libcurl's
+// global set-up asks (it is not made to be unloaded and loaded again).
+const LibCurl* processLibCurl(std::string& error) {
+  static std::mutex m;
+  std::lock_guard<std::mutex> lock(m);
+  static LibCurl lib;
+  static bool tried = false;
+  static std::string failure;
+  if (!tried) {
+    tried = true;
+    if (bindLibCurl(LIBCURL_FILES, lib, failure)) lib.global_init(CURL_GLOBAL_DEFAULT);
+  }
+  error = failure;
+  return lib.handle ? &lib : nullptr;
+}
+
 }  // namespace
+
+namespace detail {
+
+bool probeLibCurl(const std::vector<std::string>& files, std::string& opened, std::string& error) {
+  LibCurl lib;
+  if (!bindLibCurl(files, lib, error)) return false;
+  opened = lib.file;
+  ::dlclose(lib.handle);
+  return true;
+}
+
+}  // namespace detail
 
 std::filesystem::path supportSettingsFile(const std::filesystem::path& configDir) {
   return configDir / SUPPORT_SETTINGS_FILE;
@@ -327,42 +408,47 @@ std::string Compose_Support_Mail(const std::string& subject, const std::string& 
 bool Send_Mail_With_Attachment(const TSupportMailSettings& settings, const std::string& subject,
                                const std::string& mailTo, const std::string& mailFrom, const std::string& textBody,
                                const std::string& htmlBody, const std::filesystem::path& attachment) {
-  static CurlGlobal global;
+  std::string loadError;
+  const LibCurl* lib = processLibCurl(loadError);
+  if (!lib) {
+    reportStatus(loadError);
+    return false;
+  }
   const std::vector<std::string> recipients = Split_Mail_Addresses(mailTo);
   const std::vector<std::string> senders = Split_Mail_Addresses(mailFrom);
   if (recipients.empty() || senders.empty()) return false;
   const std::string message = Compose_Support_Mail(subject, mailTo, mailFrom, textBody, htmlBody, attachment);
 
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  std::unique_ptr<CURL, void (*)(CURL*)> curl(lib->easy_init(), lib->easy_cleanup);
   if (!curl) return false;
   CURL* c = curl.get();
   const std::string url =
       "smtps://" + vz::model::trimBlanks(settings.SUPPORT_SMTP_HOST) + ":" + std::to_string(settings.SUPPORT_SMTP_PORT);
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!settings.SUPPORT_SMTP_CAFILE.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings.SUPPORT_SMTP_CAFILE.c_str());
+  lib->easy_setopt(c, CURLOPT_URL, url.c_str());
+  lib->easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  lib->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.SUPPORT_SMTP_CAFILE.empty()) lib->easy_setopt(c, CURLOPT_CAINFO, settings.SUPPORT_SMTP_CAFILE.c_str());
   if (!settings.SUPPORT_SMTP_LOGIN.empty()) {
-    curl_easy_setopt(c, CURLOPT_USERNAME, settings.SUPPORT_SMTP_LOGIN.c_str());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, settings.SUPPORT_SMTP_PASSWORD.c_str());
+    lib->easy_setopt(c, CURLOPT_USERNAME, settings.SUPPORT_SMTP_LOGIN.c_str());
+    lib->easy_setopt(c, CURLOPT_PASSWORD, settings.SUPPORT_SMTP_PASSWORD.c_str());
   }
   const std::string from = "<" + senders.front() + ">";
-  curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+  lib->easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
   curl_slist* rcpt = nullptr;
-  for (const auto& r : recipients) rcpt = curl_slist_append(rcpt, ("<" + r + ">").c_str());
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> rcptGuard(rcpt, &curl_slist_free_all);
-  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+  for (const auto& r : recipients) rcpt = lib->slist_append(rcpt, ("<" + r + ">").c_str());
+  std::unique_ptr<curl_slist, void (*)(curl_slist*)> rcptGuard(rcpt, lib->slist_free_all);
+  lib->easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
   UploadSource src{&message};
-  curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
-  curl_easy_setopt(c, CURLOPT_READDATA, &src);
-  curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, 300L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  const CURLcode rc = curl_easy_perform(c);
-  if (rc != CURLE_OK) vz::os::logWarning(std::string("Письмо в техподдержку не отправлено: ") + curl_easy_strerror(rc));
+  lib->easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
+  lib->easy_setopt(c, CURLOPT_READDATA, &src);
+  lib->easy_setopt(c, CURLOPT_UPLOAD, 1L);
+  lib->easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+  lib->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+  lib->easy_setopt(c, CURLOPT_TIMEOUT, 300L);
+  lib->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  const CURLcode rc = lib->easy_perform(c);
+  if (rc != CURLE_OK) vz::os::logWarning(std::string("Письмо в техподдержку не отправлено: ") + lib->easy_strerror(rc));
   return rc == CURLE_OK;
 }
 

@@ -66,7 +66,17 @@ bool Send_Mail_With_Attachment(const TSupportMailSettings& settings, const std::
 using TSupportStatusReporter = std::function<void(const std::string& text)>;
 void Set_Support_Status_Reporter(TSupportStatusReporter reporter);
 
+/// The mail library's files, tried in this order when the first mail is
+/// sent. The program does not link libcurl (nor the score of libraries it
+/// brings along), so a start that sends no mail never loads it.
+inline const std::vector<std::string> LIBCURL_FILES = {"libcurl.so.4", "libcurl-gnutls.so.4"};
+
 namespace detail {
+/// Whether the first of `files` that opens has every entry point the mail
+/// uses: true with that file in `opened`, else false with the Russian
+/// reason the user is shown (the files tried and the loader's words).
+bool probeLibCurl(const std::vector<std::string>& files, std::string& opened, std::string& error);
+
 /// The Date header's value for a moment: English day and month names in any
 /// locale, universal time.
 std::string mailDateText(std::time_t t);

@@ -158,6 +158,27 @@ TEST_F(SupportMail, AttachmentNothingToSendAndTheWorker) {
   EXPECT_NE(mail.find("Content-Description: Attached file: p.VORz"), std::string::npos);
 }
 
+/// Whether a library whose file name holds `name` is mapped into this process.
+bool mapped(const std::string& name) { return slurp("/proc/self/maps").find(name) != std::string::npos; }
+
+// Taken before any test runs: what the program loads only by being linked.
+const bool kCurlMappedAtStart = mapped("libcurl");
+
+// The mail library is bound when a mail goes out, not linked: a program
+// that sends none never loads it (nor TLS, Kerberos, LDAP... it brings);
+// a missing file gives the user a reason in Russian that names it.
+TEST(SupportMailLibrary, BoundWhenAMailIsSentNotAtStart) {
+  EXPECT_FALSE(kCurlMappedAtStart);
+  std::string opened, error;
+  EXPECT_FALSE(detail::probeLibCurl({"libcurl-missing.so.9"}, opened, error));
+  EXPECT_NE(error.find("не удалось загрузить библиотеку почты libcurl (libcurl-missing.so.9)"), std::string::npos)
+      << error;
+  EXPECT_NE(error.find("Установите пакет libcurl4"), std::string::npos);
+  error.clear();
+  ASSERT_TRUE(detail::probeLibCurl({"libcurl-missing.so.9", LIBCURL_FILES.front()}, opened, error)) << error;
+  EXPECT_EQ(opened, LIBCURL_FILES.front());
+}
+
 TEST(SupportMailSettings, FileMustBeTheUsersOwnAndAddressesSplit) {
   const fs::path f = fs::temp_directory_path() / ("vz_support_" + std::to_string(::getpid()) + ".cfg");
   writeText(f,
