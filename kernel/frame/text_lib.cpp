@@ -6,11 +6,10 @@
 #include "kernel/frame/int_indexed.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <iconv.h>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 namespace vz::kernel::frame {
 
@@ -45,39 +44,99 @@ std::string cut(std::string s) {
   return s;
 }
 
-std::string iconvAll(std::string_view text, const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open reports failure as (iconv_t)-1
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
-  std::string out;
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size();
-  char buf[1024];
-  while (inLeft > 0) {
-    char* o = buf;
-    std::size_t oLeft = sizeof buf;
-    const std::size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-    out.append(buf, static_cast<std::size_t>(o - buf));
-    if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    // A character without mapping (or a broken sequence): '?' for it.
-    out += '?';
-    std::size_t skip = 1;
-    const unsigned char c = static_cast<unsigned char>(*in);
-    if (std::string_view(from) == "UTF-8" && c >= 0xC0)
-      skip = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    skip = std::min(skip, inLeft);
-    in += skip;
-    inLeft -= skip;
+// The characters of bytes 128..255 of code page 866. The kernel converts
+// its own texts on every message and report line, so it does so with this
+// table rather than through iconv, whose code-page module would be looked up
+// and loaded by every run.
+constexpr char16_t k866ToUnicode[128] = {
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C,
+    0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429,
+    0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436,
+    0x0437, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, 0x0401, 0x0451, 0x0404, 0x0454, 0x0407,
+    0x0457, 0x040E, 0x045E, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+};
+
+void appendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
   }
-  char* o = buf;
-  std::size_t oLeft = sizeof buf;
-  iconv(cd, nullptr, nullptr, &o, &oLeft);
-  out.append(buf, static_cast<std::size_t>(o - buf));
-  iconv_close(cd);
-  return out;
+}
+
+// The byte of code page 866 that shows u, or -1 when it has none.
+int unicodeTo866(char32_t u) {
+  if (u < 0x80) return static_cast<int>(u);
+  for (int i = 0; i < 128; ++i)
+    if (k866ToUnicode[i] == u) return 128 + i;
+  return -1;
+}
+
+// The character at the start of s when it is a whole, well-formed UTF-8
+// sequence (no overlong form, no surrogate, nothing above U+10FFFF): its
+// code and length; length 0 otherwise.
+std::pair<char32_t, std::size_t> decodeUtf8(std::string_view s) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = b(0);
+  if (c < 0x80) return {c, 1};
+  std::size_t n = 0;
+  char32_t u = 0, least = 0;
+  if (c >= 0xC2 && c <= 0xDF) n = 2, u = c & 0x1F, least = 0x80;
+  else if (c >= 0xE0 && c <= 0xEF) n = 3, u = c & 0x0F, least = 0x800;
+  else if (c >= 0xF0 && c <= 0xF4) n = 4, u = c & 0x07, least = 0x10000;
+  else return {0, 0};
+  if (s.size() < n) return {0, 0};
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((b(i) & 0xC0) != 0x80) return {0, 0};
+    u = (u << 6) | (b(i) & 0x3F);
+  }
+  if (u < least || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return {0, 0};
+  return {u, n};
 }
 
 }  // namespace
+
+std::string utf8To866(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  while (!s.empty()) {
+    const auto [u, n] = decodeUtf8(s);
+    const int byte = n > 0 ? unicodeTo866(u) : -1;
+    if (byte >= 0) {
+      out += static_cast<char>(byte);
+      s.remove_prefix(n);
+      continue;
+    }
+    // A character without a byte (or a broken sequence): '?' for it; a
+    // broken sequence gives up as many bytes as its first byte announces.
+    out += '?';
+    const unsigned char c = static_cast<unsigned char>(s[0]);
+    std::size_t skip = n;
+    if (skip == 0) skip = c < 0xC0 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    s.remove_prefix(std::min(skip, s.size()));
+  }
+  return out;
+}
+
+std::string cp866ToUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() * 2);
+  for (const char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    appendUtf8(out, c < 0x80 ? char32_t(c) : char32_t(k866ToUnicode[c - 128]));
+  }
+  return out;
+}
 
 // --- helpers -----------------------------------------------------------------
 
@@ -186,9 +245,6 @@ std::string Text1251To866(std::string_view s) {
   for (char& c : r) c = static_cast<char>(cp1251To866Byte(static_cast<unsigned char>(c)));
   return cut(std::move(r));
 }
-
-std::string utf8To866(std::string_view s) { return iconvAll(s, "CP866", "UTF-8"); }
-std::string cp866ToUtf8(std::string_view s) { return iconvAll(s, "UTF-8", "CP866"); }
 
 std::string Int2ArrToCommaList(std::span<const std::int16_t> values, int n) {
   std::string list;

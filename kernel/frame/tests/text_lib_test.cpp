@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -98,6 +100,79 @@ TEST(TextLib, CodePageTables) {
   // The 77 shared characters, the five look-alike pairs, and 0xB0, which
   // both fallbacks meet.
   EXPECT_EQ(common, 77 + 5 + 1);
+}
+
+// The C library's converter, with '?' for each character it cannot take and
+// as many bytes given up for a broken sequence as its first byte announces.
+std::string throughIconv(std::string_view text, const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "iconv_open failed";  // NOLINT(performance-no-int-to-ptr)
+  std::string out;
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  while (inLeft > 0) {
+    char buf[256];
+    char* o = buf;
+    std::size_t oLeft = sizeof buf;
+    const std::size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+    out.append(buf, static_cast<std::size_t>(o - buf));
+    if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    out += '?';
+    std::size_t skip = 1;
+    const unsigned char c = static_cast<unsigned char>(*in);
+    if (std::string_view(from) == "UTF-8" && c >= 0xC0)
+      skip = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    skip = std::min(skip, inLeft);
+    in += skip;
+    inLeft -= skip;
+  }
+  iconv_close(cd);
+  return out;
+}
+
+TEST(TextLib, CodePage866AgreesWithTheCLibrary) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(cp866ToUtf8(all), throughIconv(all, "UTF-8", "CP866"));
+  EXPECT_EQ(utf8To866(cp866ToUtf8(all)), all);
+  // Characters 866 lacks, broken and overlong sequences, surrogates, code
+  // points beyond Unicode, sequences cut short.
+  const std::vector<std::string> odd = {"€ 5",
+                                        "Ёлка ∙ № ■",
+                                        "\xC0\xAF"
+                                        "A",
+                                        "\xC3",
+                                        "a\xE2\x82",
+                                        "\xE2\x28\xA1"
+                                        "bc",
+                                        "\xED\xA0\x80"
+                                        "x",
+                                        "\xF4\x90\x80\x80"
+                                        "y",
+                                        "\xF0\x9F\x98\x80"
+                                        "z",
+                                        "\x80\xBF"
+                                        "q",
+                                        "\xF8\x88\x80\x80\x80"
+                                        "w",
+                                        "\xFE\xFF",
+                                        "\xE0\x80\x80"
+                                        "e",
+                                        "\xF0\x80\x80\x80"
+                                        "f",
+                                        "\xC2\xA0\xC2\xB0\xC2\xB7",
+                                        "\xE2\x94\x80\xE2\x95\xAC"};
+  for (const std::string& s : odd) EXPECT_EQ(utf8To866(s), throughIconv(s, "CP866", "UTF-8")) << s;
+  // Random bytes, weighted towards the lead and continuation bytes of UTF-8.
+  std::mt19937 rng(866);
+  const unsigned char pool[] = {'a',  ' ',  0x80, 0x81, 0x8F, 0x90, 0xA0, 0xBF, 0xC2, 0xC3, 0xD0, 0xD1, 0xE2,
+                                0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xF8, 0xFF, 0x94, 0x95, 0x84, 0x96};
+  for (int k = 0; k < 3000; ++k) {
+    std::string s;
+    const int n = 1 + static_cast<int>(rng() % 9);
+    for (int i = 0; i < n; ++i) s += static_cast<char>(pool[rng() % sizeof pool]);
+    ASSERT_EQ(utf8To866(s), throughIconv(s, "CP866", "UTF-8")) << k;
+  }
 }
 
 TEST(TextLib, TextsToNumbers) {

@@ -1,0 +1,100 @@
+"""The kernel's full calculation of the shipped example against a trivial
+process start (/bin/true), both measured in the same run.
+
+The machines these run on are shared and noisy, so absolute times say little;
+the kernel's runs and the trivial starts are interleaved, the machine's load
+is printed before and after, and the figure that counts is the ratio of the
+two medians. Not a test: nothing here passes or fails.
+
+  kernel_calc.py <kernodLIN.exe> <vortena-z> <example project> [runs]
+
+vortena-z prepares the kernel's work folder for the full calculation from a
+copy of the project once; then only the kernel runs, on that folder (a run
+deletes its predecessor's results first, so every run does the same work).
+"""
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+TARGET = 3.0  # the full calculation may cost at most this many trivial starts
+
+
+def run(argv, env, cwd=None):
+    # posix_spawn: no copy of this script's pages is made for the child, so
+    # its faults and CPU time are the program's own.
+    null = os.open(os.devnull, os.O_RDWR)
+    actions = [(os.POSIX_SPAWN_DUP2, null, 0), (os.POSIX_SPAWN_DUP2, null, 1), (os.POSIX_SPAWN_DUP2, null, 2)]
+    here = os.getcwd()
+    if cwd:
+        os.chdir(cwd)
+    start = time.perf_counter()
+    try:
+        pid = os.posix_spawn(argv[0], argv, env, file_actions=actions)
+        _, status, usage = os.wait4(pid, 0)
+    finally:
+        os.chdir(here)
+    wall = time.perf_counter() - start
+    os.close(null)
+    return {"wall": wall, "cpu": usage.ru_utime + usage.ru_stime, "minflt": usage.ru_minflt,
+            "status": os.waitstatus_to_exitcode(status)}
+
+
+def peak_kb(argv, env):
+    """Peak resident memory in KB through GNU time, whose own small process
+    is the one that forks: a child spawned straight from this script would
+    carry the script's pages in its peak."""
+    with tempfile.NamedTemporaryFile("r") as out:
+        run(["/usr/bin/time", "-f", "%M", "-o", out.name] + argv, env)
+        return int(out.read().split()[-1])
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+def main():
+    kernel, batch_exe, example = (os.path.abspath(a) for a in sys.argv[1:4])
+    count = int(sys.argv[4]) if len(sys.argv) > 4 else 51
+    work = tempfile.mkdtemp(prefix="vz_kcalc_")
+    try:
+        env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"))
+        project = os.path.join(work, "shaft.VORz")
+        shutil.copyfile(example, project)
+        prepared = run([batch_exe, f"--load-prepare-tkr-ttr={project}", "--exec-kernod-silence=1"], env, work)
+        tmp = os.path.join(work, "VORz.tmp")
+        if not os.path.isdir(tmp):
+            sys.exit(f"kernel_calc: the workbench prepared no work folder (exit status {prepared['status']})")
+        argv = [kernel, tmp, os.path.join(work, "$VORTENA.REZ")]
+        before = load()
+        true_runs, kernel_runs = [], []
+        for _ in range(count):
+            true_runs.append(run(["/bin/true"], env))
+            kernel_runs.append(run(argv, env))
+        after = load()
+        true_peak = max(peak_kb(["/bin/true"], env) for _ in range(3))
+        peak = max(peak_kb(argv, env) for _ in range(3))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    def median(runs, key):
+        return statistics.median(r[key] for r in runs)
+
+    t_wall, t_cpu = median(true_runs, "wall"), median(true_runs, "cpu")
+    k_wall, k_cpu = median(kernel_runs, "wall"), median(kernel_runs, "cpu")
+    codes = sorted({r["status"] for r in kernel_runs})
+    print(f"machine load (1, 5, 15 min): {before} before, {after} after")
+    print(f"trivial start (/bin/true):   wall {t_wall * 1000:.2f} ms, cpu {t_cpu * 1000:.2f} ms, "
+          f"peak {true_peak / 1024:.1f} MB, {median(true_runs, 'minflt'):.0f} minor faults")
+    print(f"kernel full calculation:     wall {k_wall * 1000:.2f} ms, cpu {k_cpu * 1000:.2f} ms, "
+          f"peak {peak / 1024:.1f} MB, {median(kernel_runs, 'minflt'):.0f} minor faults, exit status {codes}")
+    print(f"kernel / true: wall {k_wall * 1000:.2f} / {t_wall * 1000:.2f} ms = {k_wall / t_wall:.2f}x "
+          f"(target <= {TARGET:.0f}x), cpu {k_cpu / t_cpu if t_cpu > 0 else float('nan'):.2f}x "
+          f"({count} runs each, interleaved, medians)")
+
+
+if __name__ == "__main__":
+    main()
