@@ -74,14 +74,23 @@ def pick_tolerance(rng, choices):
     return t / 2, -t / 2
 
 
-def generate(seed):
+def generate(seed, shape=None):
+    """The part of a seed. A shape (a dict, for the benchmarks) fixes the
+    part's size instead: "faces", "diams" and "ops" the numbers of faces,
+    diameters and operations, "dims" the number of technological
+    dimensions of the part (the faces machined one to three times each as
+    that number asks), and the process is sound; without one the size is
+    drawn from the seed as well."""
     rng = random.Random(seed)
     n_faces = rng.randint(4, 20)
     n_diams = rng.randint(2, 6)
     n_ops = rng.randint(2, 6)
+    if shape:
+        n_faces, n_diams, n_ops = shape["faces"], shape["diams"], shape["ops"]
 
-    # Faces along the axis: the left end at 0, the right end last.
-    gap_max = min(60.0, 470.0 / (n_faces - 1))
+    # Faces along the axis: the left end at 0, the right end last; a long
+    # part of many faces spaces them 8 to 12 mm apart.
+    gap_max = min(60.0, max(470.0 / (n_faces - 1), 12.0))
     xs = [0.0]
     for _ in range(n_faces - 1):
         xs.append(xs[-1] + rng.randint(16, int(gap_max * 2)) / 2.0)
@@ -141,7 +150,7 @@ def generate(seed):
     # measures only from surfaces already machined; the others may leave a
     # surface as it comes on the blank or measure from the blank, which a
     # drawing can rarely afford.
-    sound = rng.random() < 0.8
+    sound = rng.random() < 0.8 or bool(shape)
     op_step = rng.choice([5, 10])
     ops = [op_step * (k + 1) for k in range(n_ops)]
     plan = {}
@@ -157,6 +166,11 @@ def generate(seed):
         if not any(op in v for v in plan.values()):
             s = rng.choice([s for s in surfaces if len(plan[s["id"]]) < 3] or surfaces)
             plan[s["id"]] = sorted(set(plan[s["id"]] + [op]))
+    if shape:
+        # The blank's dimensions (one per surface but the root face) and
+        # the machinings of the diameters take their share of the rows.
+        others = len(surfaces) - 1 + sum(len(plan[s["id"]]) for s in diams)
+        fit_machinings(rng, plan, faces, ops, shape["dims"] - others)
 
     by_id = {s["id"]: s for s in surfaces + [axis]}
     rows = []
@@ -227,6 +241,25 @@ def generate(seed):
     if rng.random() < 0.25:
         prescribe_blank(rng, part, by_id, plan)
     return part
+
+
+def fit_machinings(rng, plan, faces, ops, machined):
+    """Adds or removes machinings of the faces (each face keeps one to three,
+    every operation at least one) until the faces have `machined` of them."""
+    def total():
+        return sum(len(plan[f["id"]]) for f in faces)
+
+    def users(op):
+        return sum(op in v for v in plan.values())
+
+    while total() > machined:
+        f = rng.choice([f for f in faces if len(plan[f["id"]]) > 1])
+        op = rng.choice(plan[f["id"]])
+        if users(op) > 1:
+            plan[f["id"]].remove(op)
+    while total() < machined:
+        f = rng.choice([f for f in faces if len(plan[f["id"]]) < 3])
+        plan[f["id"]] = sorted(set(plan[f["id"]] + [rng.choice(ops)]))
 
 
 def design_tolerances(rng, part):
