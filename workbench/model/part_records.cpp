@@ -8,14 +8,36 @@
 
 namespace vz::model {
 
+namespace {
+
+const TDimensionAndBienItemSet& freshDimensionRecord() {
+  static const TDimensionAndBienItemSet fresh{};
+  return fresh;
+}
+
+}  // namespace
+
 TDimensionAndBienItemSet& Tarr_ALL_DimensionAndBienSet::at(int i) {
   if (!validIndex(i)) throw std::out_of_range("Tarr_ALL_DimensionAndBienSet: index " + std::to_string(i));
+  if (items.size() != static_cast<std::size_t>(CAPACITY)) items.resize(CAPACITY);
   return nth(items, i);
 }
 
 const TDimensionAndBienItemSet& Tarr_ALL_DimensionAndBienSet::at(int i) const {
   if (!validIndex(i)) throw std::out_of_range("Tarr_ALL_DimensionAndBienSet: index " + std::to_string(i));
+  if (items.size() != static_cast<std::size_t>(CAPACITY)) return freshDimensionRecord();
   return nth(items, i);
+}
+
+bool Tarr_ALL_DimensionAndBienSet::operator==(const Tarr_ALL_DimensionAndBienSet& other) const {
+  // Bounds compared as numbers, as the member-wise comparison did (a NaN
+  // bound makes two sets unequal).
+  if (!(minX == other.minX && minY == other.minY && maxX == other.maxX && maxY == other.maxY && count == other.count))
+    return false;
+  if (items.empty() && other.items.empty()) return true;
+  for (int i = 1; i <= CAPACITY; ++i)
+    if (!(at(i) == other.at(i))) return false;
+  return true;
 }
 
 void Init_CTRline(TCTRline& line) {

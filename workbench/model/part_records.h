@@ -133,17 +133,27 @@ using TDimensionAndBienItemsSetArr = std::vector<TDimensionAndBienItemSet>;
 
 /// The record set of one dimension file: bounding rectangle, count and
 /// exactly 1600 records indexed 1..1600 (access checked).
+///
+/// The records are made when a record is first written: a set that is never
+/// filled (most of the program's sets in most runs) costs neither the
+/// construction of 1600 records nor the memory pages they would touch when
+/// the program starts. Until then `items` is empty and every record reads as
+/// a fresh one; a set compares equal to another with the same records
+/// whether or not either has made them.
 struct Tarr_ALL_DimensionAndBienSet {
   static constexpr int CAPACITY = 1600;
   float minX = NOT_SET_REAL, minY = NOT_SET_REAL, maxX = NOT_SET_REAL, maxY = NOT_SET_REAL;
   std::int32_t count = 0;
-  std::vector<TDimensionAndBienItemSet> items = std::vector<TDimensionAndBienItemSet>(CAPACITY);
+  /// Empty, or the CAPACITY records once one has been asked for to be written.
+  std::vector<TDimensionAndBienItemSet> items;
 
   static constexpr bool validIndex(int i) { return i >= 1 && i <= CAPACITY; }
-  /// 1-based; throws std::out_of_range outside 1..1600.
+  /// 1-based; throws std::out_of_range outside 1..1600. Makes the records.
   TDimensionAndBienItemSet& at(int i);
+  /// 1-based; throws std::out_of_range outside 1..1600. A record not made
+  /// yet reads as a fresh one.
   const TDimensionAndBienItemSet& at(int i) const;
-  bool operator==(const Tarr_ALL_DimensionAndBienSet&) const = default;
+  bool operator==(const Tarr_ALL_DimensionAndBienSet& other) const;
 };
 
 void Init_CTRline(TCTRline& line);
