@@ -60,6 +60,27 @@ TEST(PartRecords, RecordSetIsCheckedAndOneBased) {
   EXPECT_THROW(set->at(1601), std::out_of_range);
 }
 
+// A set makes its records on the first write; until then every record reads
+// as a fresh one, and the set equals a set whose records are made but fresh.
+TEST(PartRecords, RecordSetMakesItsRecordsOnFirstWrite) {
+  auto unmade = std::make_unique<Tarr_ALL_DimensionAndBienSet>();
+  EXPECT_TRUE(unmade->items.empty());
+  const Tarr_ALL_DimensionAndBienSet& reader = *unmade;
+  EXPECT_EQ(reader.at(1600), TDimensionAndBienItemSet{});
+  EXPECT_THROW(reader.at(1601), std::out_of_range);
+  EXPECT_TRUE(unmade->items.empty()) << "reading makes nothing";
+
+  auto made = std::make_unique<Tarr_ALL_DimensionAndBienSet>();
+  made->at(800);
+  EXPECT_EQ(made->items.size(), std::size_t(Tarr_ALL_DimensionAndBienSet::CAPACITY));
+  EXPECT_TRUE(*made == *unmade && *unmade == *made);
+  made->at(800).DNAME = "A1";
+  EXPECT_FALSE(*made == *unmade);
+  EXPECT_FALSE(*unmade == *made);
+  *unmade = *made;
+  EXPECT_EQ(unmade->at(800).DNAME, "A1");
+}
+
 TEST(PartRecords, SurfaceTypes) {
   EXPECT_EQ(GetSURFliteralType(1), "ЛВ");
   EXPECT_EQ(GetSURFliteralType(13), "ВАЛ");
