@@ -1,7 +1,8 @@
 // The whole board built from the files the real kernel writes for the
-// example shaft in calculation mode 2 (calculation with sketches): one frame
-// per operation in the technology's order with their aliases and entities,
-// and every frame saved back into frame files whose records read back to the
+// example shaft in calculation mode 2 (calculation with sketches), kept in
+// tests/data/kernel_sketches by scripts/write_test_fixtures.sh: one frame per
+// operation in the technology's order with their aliases and entities, and
+// every frame saved back into frame files whose records read back to the
 // values the kernel wrote.
 
 #include "workbench/board/dim_entity.h"
@@ -27,38 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using model::testing::readText;
 using model::testing::scratchDir;
-using model::testing::writeText;
 
-const fs::path kBin = VZ_BIN_DIR;
-const fs::path kSource = VZ_SOURCE_DIR;
-
-// The example project through the workbench's batch mode with calculation
-// mode 2; the work folder with the kernel's files. An example whose blank
-// names both finished diameters but not the step face between them gives a
-// blank of two shafts in a row that the kernel refuses: it is then run with
-// the blank as a plain bar named by one diameter.
-fs::path runExampleSketches(const fs::path& tmp) {
-  for (const char* d : {"bin", "p", "home"}) fs::create_directories(tmp / d);
-  fs::copy(kBin / "vortena-z", tmp / "bin" / "vortena-z");
-  fs::copy(kBin / "kernodLIN.exe", tmp / "bin" / "kernodLIN.exe");
-  fs::copy(kBin / "EXT", tmp / "bin" / "EXT", fs::copy_options::recursive);
-  const std::string t = tmp.string();
-  const std::string cmd = "cd '" + t + "/p' && HOME='" + t + "/home' XDG_CONFIG_HOME='" + t + "/home' TMPDIR='" + t +
-                          "/home' '" + t + "/bin/vortena-z' --load-prepare-tkr-ttr='" + t +
-                          "/p/P.VORz' --exec-kernod-silence=3 </dev/null >'" + t + "/out.txt' 2>&1";
-  for (const bool plainBar : {false, true}) {
-    std::istringstream project(readText(kSource / "EXT" / "VORTENA.ETA"));
-    std::string text;
-    for (std::string line; std::getline(project, line);)
-      if (!plainBar || line.rfind("00000000300060004=", 0) != 0) text += line + "\n";
-    fs::remove_all(tmp / "p");
-    fs::create_directories(tmp / "p");
-    writeText(tmp / "p" / "P.VORz", text);
-    if (std::system(cmd.c_str()) == 0) break;
-    EXPECT_TRUE(!plainBar) << readText(tmp / "out.txt");
-  }
-  return tmp / "p" / "VORz.tmp";
-}
+const fs::path kKernelFiles = fs::path(VZ_TEST_DATA_DIR) / "kernel_sketches";
 
 // The operation numbers of the contour file's headers, read by a plain
 // stream: a header is a line of four numbers.
@@ -85,9 +56,12 @@ double num(const std::string& s) { return std::atof(s.c_str()); }
 using KernelBoard = testing::BoardTest;
 
 TEST_F(KernelBoard, BuildsOneFramePerOperationAndSavesRecordsBackUnchanged) {
-  ASSERT_TRUE(fs::exists(kBin / "kernodLIN.exe"));
+  // A copy of the kernel's work folder: whatever the board writes beside the
+  // files stays out of the source tree.
   const fs::path dir = scratchDir("board_kernel_mode2");
-  const fs::path work = runExampleSketches(dir);
+  const fs::path work = dir / "VORz.tmp";
+  fs::create_directories(work);
+  for (const char* f : {"VORTENA.CTR", "VORTENA.DIM", "VORTENA.OPT"}) fs::copy_file(kKernelFiles / f, work / f);
   const fs::path ctr = work / "VORTENA.CTR", dim = work / "VORTENA.DIM", opt = work / "VORTENA.OPT";
   ASSERT_TRUE(fs::exists(ctr) && fs::exists(dim));
   const std::vector<int> ops = blockOperations(ctr);

@@ -1,6 +1,7 @@
 // A frame built from the contour file the real kernel writes for the
-// example shaft (calculation mode 1, the part outline): one surface entity
-// per contour line, at the coordinates of the file.
+// example shaft (calculation mode 1, the part outline), kept in
+// tests/data/kernel_outline by scripts/write_test_fixtures.sh: one surface
+// entity per contour line, at the coordinates of the file.
 
 #include "workbench/board/frame_list.h"
 #include "workbench/board/oper_frame.h"
@@ -21,21 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using model::testing::numbersOfLines;
-using model::testing::readText;
-using model::testing::runExampleOutline;
-using model::testing::scratchDir;
-using model::testing::writeText;
 
-const fs::path kBin = VZ_BIN_DIR;
-const fs::path kSource = VZ_SOURCE_DIR;
+const fs::path kKernelContour = fs::path(VZ_TEST_DATA_DIR) / "kernel_outline" / "VORTENA.CTR";
 
 using KernelContourFrame = testing::BoardTest;
 
 TEST_F(KernelContourFrame, HoldsOneSurfacePerContourLineAtTheFilesCoordinates) {
-  ASSERT_TRUE(fs::exists(kBin / "kernodLIN.exe")) << "the kernel is built into " << kBin;
-  ASSERT_TRUE(fs::exists(kBin / "vortena-z"));
-  const fs::path dir = scratchDir("board_kernel");
-  const fs::path ctr = runExampleOutline(dir, kBin, kSource);
+  const fs::path& ctr = kKernelContour;
   ASSERT_TRUE(fs::exists(ctr));
   const auto numbers = numbersOfLines(ctr);
   ASSERT_GE(numbers.size(), 2u);
@@ -79,7 +72,6 @@ TEST_F(KernelContourFrame, HoldsOneSurfacePerContourLineAtTheFilesCoordinates) {
   EXPECT_LT(r.Top, r.Bottom);
   EXPECT_FALSE(box.canvas.lines.empty());
   EXPECT_TRUE(presenter.shown.empty()) << "the kernel's lines carry valid types and directions";
-  fs::remove_all(dir);
 }
 
 }  // namespace

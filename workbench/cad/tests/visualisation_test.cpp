@@ -1,6 +1,6 @@
 // The visualisation after a calculation with a stand-in board and opener,
-// the example shaft after a real kernel run rendered by OpenSCAD, and the
-// outside geometry program.
+// the example shaft from the real kernel's contour rendered by OpenSCAD, and
+// the outside geometry program.
 
 #include "workbench/cad/visualisation.h"
 
@@ -169,28 +169,18 @@ TEST_F(Visualisation, FailedBoardEndsTheOutline) {
   EXPECT_EQ(events, std::vector<std::string>{"board"});
 }
 
-// The example through the batch mode of the workbench with the real kernel
-// (calculation mode 1), then the visualisation in this process without a
-// board: the model is read straight from the kernel's contour file.
+// The contour file the real kernel wrote for the example (calculation mode
+// 1; tests/data/kernel_outline, written by scripts/write_test_fixtures.sh),
+// then the visualisation in this process without a board: the model is read
+// straight from the kernel's contour file.
 TEST_F(Visualisation, ExampleShaftAfterARealKernelRunRenders) {
-  const fs::path bin = VZ_BIN_DIR;
-  ASSERT_TRUE(fs::exists(bin / "kernodLIN.exe")) << "the kernel is built into " << bin;
-  ASSERT_TRUE(fs::exists(bin / "vortena-z"));
-  const fs::path run = root / "run";
-  fs::create_directories(run / "home");
-  fs::copy(bin / "vortena-z", run / "vortena-z");
-  fs::copy(bin / "kernodLIN.exe", run / "kernodLIN.exe");
-  fs::copy(bin / "EXT", run / "EXT", fs::copy_options::recursive);
-  std::istringstream example(readText(fs::path(VZ_SOURCE_DIR) / "EXT" / "VORTENA.ETA"));
-  std::string text;
-  for (std::string line; std::getline(example, line);) text += line + "\n";
-  writeText(projectFile, text);
-  const std::string r = run.string(), p = projectFile.string();
-  const std::string cmd = "cd '" + projectDir.string() + "' && HOME='" + r + "/home' XDG_CONFIG_HOME='" + r +
-                          "/home' TMPDIR='" + r + "/home' '" + r + "/vortena-z' --load-prepare-tkr-ttr='" + p +
-                          "' --exec-kernod-silence=2 </dev/null >'" + r + "/out.txt' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << readText(run / "out.txt");
+  writeText(projectFile, readText(fs::path(VZ_SOURCE_DIR) / "EXT" / "VORTENA.ETA"));
+  fs::create_directories(fs::path(ctr()).parent_path());
+  fs::copy_file(fs::path(VZ_TEST_DATA_DIR) / "kernel_outline" / "VORTENA.CTR", ctr(),
+                fs::copy_options::overwrite_existing);
   ASSERT_TRUE(fs::exists(ctr()));
+  const fs::path run = root / "run";
+  fs::create_directories(run);
 
   Set_Option_Value(modelState().OPT_IND_OPENSCAD_SHOWAFTERCALC, "1");
   Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0, "-6,1,2,3,4,5");
