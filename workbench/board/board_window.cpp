@@ -1,6 +1,7 @@
 #include "workbench/board/board_window.h"
 
 #include "workbench/board/board_state.h"
+#include "workbench/model/project_files.h"
 #include "workbench/model/ttr_operations.h"
 #include "workbench/os/dialog_service.h"
 
@@ -8,7 +9,11 @@
 
 namespace vz::board {
 
-TKtmWindow::TKtmWindow() = default;
+// The window is made once at start-up: the board's swap files go to the
+// workbench's temporary folder unless a folder was named for them before.
+TKtmWindow::TKtmWindow() {
+  if (boardState().SwapFileStem == SWAP_FILE_NAME) SetSwapFileStem(model::GetVORz_TempDir());
+}
 TKtmWindow::~TKtmWindow() = default;
 
 void TKtmWindow::repaintBoard() {

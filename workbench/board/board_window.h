@@ -37,6 +37,13 @@ inline constexpr const char* MSG_RENAME_NOT_OF_SEQUENCE = "Плато КТМ_KTM
 inline constexpr const char* MSG_RENAME_SAME = "==";
 inline constexpr const char* MSG_RENAME_NOT_A_NUMBER =
     "Новое имя операции должно быть номером операции (например, 15 или 15К): ";
+inline constexpr const char* MSG_OPERS_PREVENT_SAVE_DETAIL = "Плато КТМ_OPERS_PREVENT_SAVE_DETAIL_";
+inline constexpr const char* MSG_NO_IMPORT_TKR_DATA = "NO IMPORT TKR DATA!!!";
+inline constexpr const char* MSG_NO_IMPORT_TTR_DATA = "NO IMPORT TTR DATA!!!";
+inline constexpr const char* MSG_CAD_IN_OUTLINE_MODE = "Режим _Selta_ пока не позволяет загрузку CAD-файлов";
+inline constexpr const char* MSG_CAD_EXCHANGE_REFUSED = "{ERR} mcad_exportClick";
+/// The last calculation that drew the outline of the project's tables on the board.
+inline constexpr std::int32_t OUTLINE_CALC_NUMBER = 101;
 /// The number after the last operation when a rename is checked for its order.
 inline constexpr std::int32_t RENAME_NEXT_AFTER_LAST = 10000;
 
@@ -84,6 +91,18 @@ class TKtmWindow {
   /// Renames the selected operation to the number the text names; false when nothing was renamed.
   bool actRenameOperEditButtonExecute(const std::string& text);
   bool RenamePanelVisible = false;
+  /// The current frame back into the project's tables through the board's
+  /// swap files: the drawing rebuilds the surfaces and the drawing table, an
+  /// operation replaces its rows of the technology table. False when no
+  /// table changed.
+  bool actSaveCurrentOperExecute();
+
+  // ---- export commands ----
+  /// The current frame as an OpenSCAD model; nothing without a board or for a frame not on it.
+  void ac_LoadOpenSCADExecute();
+  /// The CAD exchange for the operation `index` (0 the drawing), its window
+  /// shown when the exchange starts; refused after the outline calculation.
+  bool ac_LoadCADExecute(int index);
 
   // ---- visibility switches ----
   bool Is_SurfIDs_Visible() const { return m_surfIDs; }
@@ -129,6 +148,8 @@ class TKtmWindow {
   virtual void statusChanged() {}
   virtual void stripChanged() {}
   virtual void statusTimerChanged(bool /*on*/) {}
+  /// The CAD exchange window, shown modally (the view has it).
+  virtual void showCADExchangeWindow() {}
   void repaintBoard();
 
  private:

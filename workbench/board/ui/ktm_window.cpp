@@ -98,6 +98,11 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
   leftLayout->addWidget(m_opers);
   auto* save = new QPushButton(QStringLiteral("Сохранить"), left);
   save->setObjectName(QStringLiteral("btExportToETAPS_TABLE"));
+  auto* saveAction = new QAction(QStringLiteral("Сохранить"), this);
+  saveAction->setObjectName(QStringLiteral("actSaveCurrentOper"));
+  QObject::connect(saveAction, &QAction::triggered, this, [this] { actSaveCurrentOperExecute(); });
+  QObject::connect(save, &QPushButton::clicked, saveAction, &QAction::trigger);
+  addAction(saveAction);
   leftLayout->addWidget(save);
   left->setFixedWidth(160);
   QObject::connect(m_opers, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -112,33 +117,47 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
   auto* right = m_right = new QToolBar(this);
   right->setObjectName(QStringLiteral("tb_KTM_1"));
   right->setOrientation(Qt::Vertical);
-  addCommand(right, "Офис", "Загрузка проколоа расчета и КТМ-графики в офисный пакет", [this] {
-    const int keep = OperIndex();
-    if (OnLoadOffice) OnLoadOffice();
-    SetOperIndex(keep);
-  });
-  addCommand(right, "+", "Увеличить масштаб эскиза на плато КТМ.", [this] { Change_KTM_Frame_Scale(KTM_ZoomStep); });
-  addCommand(right, "-", "Уменьшить масштаб эскиза на плато КТМ.", [this] { Change_KTM_Frame_Scale(-KTM_ZoomStep); });
-  addCommand(right, "=", "Выставить масштаб эскизов всех операций по текущему эскизу на плато КТМ.",
+  // Top to bottom as the board's commands have always stood; each button
+  // carries its action's name.
+  addCommand(right, "sb_tLoadOpenSCAD", "ac_LoadOpenSCAD", "OpenSCAD",
+             "Загрузить 3D-модель эскиза (тело вращения) в систему openSCAD.", [this] { ac_LoadOpenSCADExecute(); });
+  addCommand(right, "SpeedButton10", "ac_LoadOffice", "Офис", "Загрузка проколоа расчета и КТМ-графики в офисный пакет",
+             [this] {
+               const int keep = OperIndex();
+               if (OnLoadOffice) OnLoadOffice();
+               SetOperIndex(keep);
+             });
+  addCommand(right, "sb_LoadCAD", "ac_LoadCAD", "CAD",
+             "Загрузить модель размерной структуры эскиза в выбранную CAD-систему.",
+             [this] { ac_LoadCADExecute(std::max(OperIndex(), 0)); });
+  addCommand(right, "sb_IncreaseOperFrameScale", "ac_IncreaseOperFrameScale", "+",
+             "Увеличить масштаб эскиза на плато КТМ.", [this] { Change_KTM_Frame_Scale(KTM_ZoomStep); });
+  addCommand(right, "sb_ReduceOperFrameScale", "ac_ReduceOperFrameScale", "-", "Уменьшить масштаб эскиза на плато КТМ.",
+             [this] { Change_KTM_Frame_Scale(-KTM_ZoomStep); });
+  addCommand(right, "sb_CalibrateScaleAllOpers", "ac_CalibrateScaleAllOpers", "=",
+             "Выставить масштаб эскизов всех операций по текущему эскизу на плато КТМ.",
              [this] { CalibrateScaleAllOpers(); });
-  m_acSurfIDs = addCommand(right, "ID", "Показать/Скрыть идентификаторы поверхностей.", [this] { ToggleSurfIDs(); });
-  m_acDims = addCommand(right, "Размеры", "Показать/Скрыть размеры.", [this] { ToggleDims(); });
-  m_acBiens =
-      addCommand(right, "Биения", "Показать/Скрыть отклонения расположения поверхностей.", [this] { ToggleBiens(); });
-  m_acStrip = addCommand(right, "Параметры", "Показать/Скрыть панель параметров размеров.",
+  m_acSurfIDs = addCommand(right, "sb_SurfsIDvisibleOnOff", "ac_SurfsIDvisibleOnOff", "ID",
+                           "Показать/Скрыть идентификаторы поверхностей.", [this] { ToggleSurfIDs(); });
+  m_acDims = addCommand(right, "sb_DIMsVisibleOnOff", "ac_DIMsVisibleOnOff", "Размеры", "Показать/Скрыть размеры.",
+                        [this] { ToggleDims(); });
+  m_acBiens = addCommand(right, "sb_BIENsVisibleOnOff", "ac_BIENsVisibleOnOff", "Биения",
+                         "Показать/Скрыть отклонения расположения поверхностей.", [this] { ToggleBiens(); });
+  m_acStrip = addCommand(right, "sb_DIMs_NOM_BO_HOpnlVisibleOnOff", "ac_DIMs_NOM_BO_HOpnlVisibleOnOff", "Параметры",
+                         "Показать/Скрыть панель параметров размеров.",
                          [this] { Set_DimParams_Strip_Visible(!Is_DimParams_Strip_Visible()); });
-  addCommand(right, "Настройка", "Настройка визуального представления объектов",
+  addCommand(right, "sb_KTM_config", "ac_KTM_config", "Настройка", "Настройка визуального представления объектов",
              [] { KtmActions().ac_KTM_configExecute(); });
-  addCommand(right, "Главная", "Вернуться в главную систему.", [this] {
+  addCommand(right, "sb_ShowMainForm", "ac_ShowMainForm", "Главная", "Вернуться в главную систему.", [this] {
     if (OnShowMainForm) OnShowMainForm();
   });
   right->addSeparator();
   auto* second = new QToolBar(this);
   second->setObjectName(QStringLiteral("tbKTM_2"));
   second->setOrientation(Qt::Vertical);
-  addCommand(second, "Панель", "Показать/Скрыть панель инструментов", [this] {
-    ac_ToolBarExecute();
-  })->setObjectName(QStringLiteral("sb_ToolBar"));
+  // The palette button has no action of its own: its click is the handler.
+  addCommand(second, "sb_ToolBar", "sb_ToolBar", "Панель", "Показать/Скрыть панель инструментов",
+             [this] { ac_ToolBarExecute(); });
   // Stepping through the operations and picking any entity for its popup have no buttons: keys do it.
   struct Key {
     const char* name;
@@ -240,11 +259,18 @@ Tfrm_KTM::~Tfrm_KTM() {
   KTM_Model.reset();
 }
 
-QAction* Tfrm_KTM::addCommand(QToolBar* bar, const char* name, const char* hint, std::function<void()> run) {
-  QAction* a = bar->addAction(QString::fromUtf8(name));
+QAction* Tfrm_KTM::addCommand(QToolBar* bar, const char* button, const char* action, const char* caption,
+                              const char* hint, std::function<void()> run) {
+  QAction* a = bar->addAction(QString::fromUtf8(caption));
+  a->setObjectName(QString::fromUtf8(action));
   a->setToolTip(QString::fromUtf8(hint));
+  if (QWidget* w = bar->widgetForAction(a)) w->setObjectName(QString::fromUtf8(button));
   QObject::connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
   return a;
+}
+
+void Tfrm_KTM::showCADExchangeWindow() {
+  if (OnShowCADExchange) OnShowCADExchange();
 }
 
 std::unique_ptr<TPictureBitmap> Tfrm_KTM::CreatePicture() { return std::make_unique<QtPictureBitmap>(); }

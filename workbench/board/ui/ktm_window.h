@@ -65,6 +65,8 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
   void ac_ToolBarExecute();
   /// The main window's office command and the configuration window (set by their owners).
   std::function<void()> OnLoadOffice, OnShowConfig, OnShowMainForm;
+  /// The CAD exchange window, shown modally once the exchange has started (set by its owner).
+  std::function<void()> OnShowCADExchange;
 
  protected:
   void operListChanged() override;
@@ -72,12 +74,15 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
   void statusChanged() override;
   void stripChanged() override;
   void statusTimerChanged(bool on) override;
+  void showCADExchangeWindow() override;
   void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
 
  private:
-  QAction* addCommand(QToolBar* bar, const char* name, const char* hint, std::function<void()> run);
+  /// A toolbar button: its own name, its action's name, caption and hint.
+  QAction* addCommand(QToolBar* bar, const char* button, const char* action, const char* caption, const char* hint,
+                      std::function<void()> run);
   KtmScrollBoxWidget* m_box = nullptr;
   QListWidget* m_opers = nullptr;
   DimStripWidget* m_strip = nullptr;

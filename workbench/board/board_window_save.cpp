@@ -1,0 +1,168 @@
+// The board window's way back into the project's tables: the frame shown is
+// written into the board's swap files and read from there by the same
+// readers that take dimension records from the CAD side, so that an edit on
+// the board reaches the tables in the form every other import gives them.
+// Also the window's export commands: OpenSCAD and the CAD exchange.
+
+#include "workbench/board/board_state.h"
+#include "workbench/board/board_window.h"
+#include "workbench/cad/cad_exchange.h"
+#include "workbench/cad/expcad_dims.h"
+#include "workbench/model/contour_files.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
+#include "workbench/model/part_contour.h"
+#include "workbench/model/ttr_operations.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/runs/runs_state.h"
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace vz::board {
+
+namespace {
+
+struct SwapFiles {
+  std::string ctr, dim, opr;
+};
+
+SwapFiles swapFiles() {
+  const std::string& stem = boardState().SwapFileStem;
+  return {stem + ".CTR", stem + ".DIM", stem + ".OPR"};
+}
+
+// A file the frame does not fill must not hand an older frame's content to
+// the tables; the drawing read keeps one backup of the dimension file beside
+// it, which would otherwise pile up as numbered copies, one per save.
+// The temporary folder may have been cleared away since the start: it is
+// made again (what cannot be made shows when the files are written).
+void prepareSwapFiles(const SwapFiles& f) {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(f.ctr).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  for (const std::string& p : {f.ctr, f.dim, f.opr, f.dim + ".BAK"}) std::filesystem::remove(p, ec);
+}
+
+// The surfaces table's columns that a contour line does not carry (group,
+// roughness and everything after the end points), by surface number.
+constexpr int kSurfGroupCol = 4;
+constexpr int kSurfRoughCol = 5;
+constexpr int kSurfFirstExtraCol = 10;
+
+bool carriedByContour(int col) { return col != kSurfGroupCol && col != kSurfRoughCol && col < kSurfFirstExtraCol; }
+
+std::map<std::string, std::vector<std::string>> surfaceRowsByNumber(const model::GridModel& g) {
+  std::map<std::string, std::vector<std::string>> rows;
+  for (int r = g.fixedRows(); r < g.rowCount(); ++r) {
+    const std::string& id = g.cell(1, r);
+    if (!id.empty() && !rows.count(id)) rows.emplace(id, g.rowCells(r));
+  }
+  return rows;
+}
+
+// A rebuilt surface keeps what the user gave it in the table (its
+// roughness above all): the board knows only the contour's values.
+void restoreSurfaceCells(model::GridModel& g, const std::map<std::string, std::vector<std::string>>& before) {
+  for (int r = g.fixedRows(); r < g.rowCount(); ++r) {
+    const auto it = before.find(g.cell(1, r));
+    if (it == before.end()) continue;
+    const std::vector<std::string>& old = it->second;
+    for (int c = 0; c < g.colCount() && c < static_cast<int>(old.size()); ++c)
+      if (!carriedByContour(c) && g.cell(c, r).empty()) g.setCell(c, r, old[static_cast<std::size_t>(c)]);
+  }
+}
+
+// The rebuilt tables end with an empty row, which the project's writer
+// would keep as a commented row of no surface: the table ends at its last
+// row that holds something, as when it is read from the project.
+void dropTrailingEmptyRows(model::GridModel& g) {
+  auto empty = [&](int r) {
+    for (int c = 1; c < g.colCount(); ++c)
+      if (!g.cell(c, r).empty()) return false;
+    return true;
+  };
+  while (g.rowCount() > g.fixedRows() + 1 && empty(g.rowCount() - 1)) g.deleteRow(g.rowCount() - 1);
+}
+
+// The drawing frame: the surfaces table from the contour's drawing block,
+// the drawing table from the drawing dimensions.
+bool saveDrawingFrame(const SwapFiles& f) {
+  bool changed = false;
+  float maxX = 0, maxY = 0;
+  std::int32_t count = 0;
+  if (model::Read_CTR_DETAIL_PORTION_to_SurfsCTR_ONE_oper_Data(f.ctr, maxX, maxY, count)) {
+    model::GridModel* surfs = model::modelState().TABLE_GRIDS[model::GRID_SURF];
+    std::map<std::string, std::vector<std::string>> before;
+    if (surfs) before = surfaceRowsByNumber(*surfs);
+    model::Load_CTR_SurfLines_To_GSURF(count);
+    if (surfs) restoreSurfaceCells(*surfs, before), dropTrailingEmptyRows(*surfs);
+    changed = surfs != nullptr;
+  }
+  model::TGridValues rows;
+  cad::Load_TKR_Dims_From_expCAD_To_GridValues(rows, f.dim, cad::TKR_Column_List());
+  model::GridModel* drawing = model::modelState().TABLE_GRIDS[model::GRID_TKR];
+  if (rows.empty() || !drawing) {
+    os::ShowMessage_and_LOG(MSG_NO_IMPORT_TKR_DATA);
+    return changed;
+  }
+  model::Load_GridValues_To_Grid(*drawing, rows, model::NOT_FOUND);
+  dropTrailingEmptyRows(*drawing);
+  model::Clear_GridValues(rows);
+  return true;
+}
+
+// An operation frame: its operation's rows of the technology table replaced.
+bool saveOperationFrame(const SwapFiles& f, std::int32_t nop) {
+  model::TGridValues rows;
+  cad::Load_Oper_Dims_From_expCAD_To_GridValues(rows, f.dim, nop, cad::TTR_Column_List(), true);
+  if (rows.empty()) {
+    os::ShowMessage_and_LOG(MSG_NO_IMPORT_TTR_DATA);
+    return false;
+  }
+  model::Build_GTTR_Oper_Index_and_Check_NOP(true, true);
+  model::Delete_Oper_Rows_in_GTTR(nop);
+  model::Insert_Oper_Rows_in_GTTR(nop, rows);
+  model::Clear_GridValues(rows);
+  return true;
+}
+
+}  // namespace
+
+bool TKtmWindow::actSaveCurrentOperExecute() {
+  if (m_operIndex == 0) os::ShowWarningMsg_PopUp(MSG_OPERS_PREVENT_SAVE_DETAIL, os::DEFAULT_PopUpSeconds);
+  TvnvxSurfs_and_DimsOperFrame* frame = KTM_CurrentFrame;
+  if (!frame) return false;
+  const SwapFiles f = swapFiles();
+  prepareSwapFiles(f);
+  if (!frame->SaveToFiles(f.ctr, f.dim, f.opr)) {
+    os::ShowWarningMsg_PopUp(MSG_OPERS_PREVENT_SAVE_DETAIL, os::DEFAULT_PopUpSeconds);
+    return false;
+  }
+  const bool changed = frame->IsDrawingFrame() ? saveDrawingFrame(f) : saveOperationFrame(f, frame->OperNum);
+  // A table changed behind the user's back must not be lost to a close
+  // without the question whether to save the project.
+  if (changed) model::SetProjectModified();
+  return changed;
+}
+
+void TKtmWindow::ac_LoadOpenSCADExecute() {
+  if (KTM_Model && KTM_CurrentFrame) KTM_Model->ExportFrameToOpenSCAD(KTM_CurrentFrame);
+}
+
+bool TKtmWindow::ac_LoadCADExecute(int index) {
+  if (runs::runsState().LAST_Kernod_Calc_Number == OUTLINE_CALC_NUMBER) {
+    os::ShowMessage_and_LOG(MSG_CAD_IN_OUTLINE_MODE);
+    return false;
+  }
+  if (cad::Start_CAD_Exchange(1, index) != 0) {
+    os::ShowErrCodeMsg_and_LOG(MSG_CAD_EXCHANGE_REFUSED, true);
+    return false;
+  }
+  showCADExchangeWindow();
+  return true;
+}
+
+}  // namespace vz::board

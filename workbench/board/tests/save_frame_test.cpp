@@ -1,0 +1,339 @@
+// The board window's save of the frame shown back into the project's
+// tables, on the example shaft: its project read into the tables, its board
+// built from the kernel's files of a real run with sketches (kept in
+// tests/data/save_frame), one dimension edited on the board as the popup's
+// edit does it. The rows expected are read from the kernel's dimension file
+// by the test's own reader, not by the workbench's.
+
+#include "workbench/board/board_actions.h"
+#include "workbench/board/board_procedures.h"
+#include "workbench/board/board_state.h"
+#include "workbench/board/board_window.h"
+#include "workbench/board/dim_entity.h"
+#include "workbench/board/surf_entity.h"
+#include "workbench/board/tests/board_test_util.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
+#include "workbench/model/table_models.h"
+#include "workbench/model/ttr_operations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <regex>
+#include <sstream>
+
+namespace vz::board {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::vector<std::string>>;
+
+const fs::path kData = fs::path(VZ_TEST_DATA_DIR) / "save_frame";
+
+class TestWindow : public TKtmWindow {
+ public:
+  TKtmScrollBox* ScrollBox() override { return &box; }
+  std::unique_ptr<TPictureBitmap> CreatePicture() override { return nullptr; }
+  testing::FakeScrollBox box;
+};
+
+// ---- the test's own reading of the kernel's records and of the tables ----
+
+struct Record {
+  int nop = 0, nr = 0, kr = 0;
+  double nom = 0, bo = 0, ho = 0;
+};
+
+std::string field(const std::string& line, const std::string& key) {
+  const std::regex re("\\(\"" + key + "\" \\. *\"?([^\")]*)\"? *\\)");
+  std::smatch m;
+  return std::regex_search(line, m, re) ? m[1].str() : std::string();
+}
+
+// A cell or record text as a number: its letter prefix (D, R, ...) left out,
+// an empty text 0.
+double number(std::string s) {
+  while (!s.empty() && (std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == ' ')) s.erase(0, 1);
+  return s.empty() ? 0.0 : std::strtod(s.c_str(), nullptr);
+}
+
+std::vector<Record> kernelRecords(int nop) {
+  std::vector<Record> out;
+  std::ifstream in(kData / "example.DIM");
+  for (std::string line; std::getline(in, line);) {
+    Record r;
+    r.nop = std::atoi(field(line, "NOP").c_str());
+    if (r.nop != nop || std::atoi(field(line, "DTYPE").c_str()) == 7) continue;
+    r.nr = std::atoi(field(line, "NR").c_str());
+    r.kr = std::atoi(field(line, "KR").c_str());
+    r.nom = number(field(line, "NOM"));
+    r.bo = number(field(line, "BO"));
+    r.ho = number(field(line, "HO"));
+    out.push_back(r);
+  }
+  return out;
+}
+
+Rows rowsOf(const model::GridModel& g) {
+  Rows rows;
+  for (int r = 1; r < g.rowCount(); ++r) rows.push_back(g.rowCells(r));
+  return rows;
+}
+
+bool blank(const std::vector<std::string>& row) {
+  for (std::size_t c = 1; c < row.size(); ++c)
+    if (!row[c].empty()) return false;
+  return true;
+}
+
+// The data rows: the empty row a table ends with left out.
+Rows dataRowsOf(const model::GridModel& g) {
+  Rows rows = rowsOf(g);
+  while (!rows.empty() && blank(rows.back())) rows.pop_back();
+  return rows;
+}
+
+// The operation of each technology row as its column 1 reads: the number
+// before any ".step"; an empty cell continues the row above.
+std::vector<int> operationsOf(const Rows& rows) {
+  std::vector<int> ops;
+  int last = 0;
+  for (const auto& row : rows) {
+    std::string s = row.size() > 1 ? row[1] : std::string();
+    s.erase(0, s.find_first_not_of(' '));
+    if (!s.empty()) last = std::atoi(s.substr(0, s.find('.')).c_str());
+    ops.push_back(last);
+  }
+  return ops;
+}
+
+// The rows of the other operations (blank rows left out), in table order.
+Rows withoutOperation(const Rows& rows, int nop) {
+  const std::vector<int> ops = operationsOf(rows);
+  Rows out;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (ops[i] != nop && !blank(rows[i])) out.push_back(rows[i]);
+  return out;
+}
+
+Rows ofOperation(const Rows& rows, int nop) {
+  const std::vector<int> ops = operationsOf(rows);
+  Rows out;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (ops[i] == nop && !blank(rows[i])) out.push_back(rows[i]);
+  return out;
+}
+
+struct Columns {
+  int nr, kr, nom, bo, ho;
+};
+constexpr Columns kTechnology{4, 5, 6, 7, 8};
+constexpr Columns kDrawing{1, 2, 3, 4, 5};
+
+// Every row holds one of the records, each record is held once.
+void expectRowsHold(const Rows& rows, const std::vector<Record>& records, Columns c) {
+  ASSERT_EQ(rows.size(), records.size());
+  for (const Record& r : records) {
+    SCOPED_TRACE(std::to_string(r.nr) + "-" + std::to_string(r.kr));
+    int found = 0;
+    for (const auto& row : rows) {
+      if (std::atoi(row[c.nr].c_str()) != r.nr || std::atoi(row[c.kr].c_str()) != r.kr) continue;
+      ++found;
+      EXPECT_NEAR(number(row[c.nom]), r.nom, 1e-6);
+      EXPECT_NEAR(number(row[c.bo]), r.bo, 1e-6);
+      EXPECT_NEAR(number(row[c.ho]), r.ho, 1e-6);
+    }
+    EXPECT_EQ(found, 1);
+  }
+}
+
+class SaveFrame : public testing::BoardTest {
+ protected:
+  SaveFrame() {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("vz_save_frame_" + std::to_string(rd()));
+    fs::create_directories(dir / "board");
+    model::resetModelState();
+    model::Reset_VORz_Files_State();
+    model::Reset_Options_State();
+    model::Init_Options_At_Program_Start();
+    for (int i = 0; i < model::GRID_COUNT; ++i) {
+      model::setupTableGrid(grids[i], i);
+      model::modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &grids[i];
+    }
+    project = (dir / "example.VORz").string();
+    fs::copy_file(kData / "example.VORz", project);
+    for (const char* ext : {".CTR", ".DIM", ".OPT"})
+      fs::copy_file(kData / ("example" + std::string(ext)), dir / "board" / ("VORTENA" + std::string(ext)));
+  }
+  ~SaveFrame() override {
+    Free_KTM(&window);
+    KtmActions().Dialogs.DimEdit = nullptr;
+    model::clearTtrOperations();
+    model::clearTableModels();
+    model::resetModelState();
+    model::Reset_VORz_Files_State();
+    model::Reset_Options_State();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // The project in the tables, the board from the kernel's files, the swap
+  // files in the test's own folder.
+  void open() {
+    ASSERT_EQ(model::Read_ALL_Grids_and_Options_From_VORz_File(project), model::VORZ_OK);
+    ASSERT_TRUE(Create_KTM_via_ProjectFiles(&window, (dir / "board" / "VORTENA").string(), false, false));
+    SetSwapFileStem((dir / "swap").string());
+    presenter.shown.clear();
+  }
+
+  // The frame's dimension between the two surfaces, edited as the popup's
+  // edit command does it: the editor shown with its record, its values taken.
+  void edit(int nr, int kr, const std::string& nom, const std::string& bo, const std::string& ho) {
+    TvnvxEntDim* dim = nullptr;
+    for (TvnvxEntity* e : window.KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo)) {
+      auto* d = static_cast<TvnvxEntDim*>(e);
+      if (d->Surf1 && d->Surf2 && d->Surf1->SurfID == nr && d->Surf2->SurfID == kr) dim = d;
+    }
+    ASSERT_NE(dim, nullptr);
+    KtmActions().Dialogs.DimEdit = [&](tables::TDimEditState& form) {
+      form.edDimNom = nom;
+      form.edDimBO = bo;
+      form.edDimHO = ho;
+      return true;
+    };
+    KtmActions().KTM_PopupEntity = dim;
+    KtmActions().ac_EntityEditExecute();
+    ASSERT_EQ(dim->Nom, nom);
+  }
+
+  void select(const std::string& alias) {
+    const auto& items = window.OperItems();
+    const auto it = std::find(items.begin(), items.end(), alias);
+    ASSERT_NE(it, items.end()) << alias;
+    window.SetOperIndex(static_cast<int>(it - items.begin()));
+  }
+
+  void saveAndReopen() {
+    ASSERT_GE(model::Write_ALL_Grids_and_Options_To_VORz_File(project), 0);
+    for (auto& g : grids) g.setRowCount(2), g.clearAllCells();
+    ASSERT_EQ(model::Read_ALL_Grids_and_Options_From_VORz_File(project), model::VORZ_OK);
+  }
+
+  model::GridModel& table(int i) { return grids[i]; }
+
+  fs::path dir;
+  std::string project;
+  model::GridModel grids[model::GRID_COUNT];
+  TestWindow window;
+};
+
+std::vector<Record> edited(std::vector<Record> records, int nr, int kr, double nom, double bo, double ho) {
+  for (Record& r : records)
+    if (r.nr == nr && r.kr == kr) r.nom = nom, r.bo = bo, r.ho = ho;
+  return records;
+}
+
+TEST_F(SaveFrame, AnOperationFrameReplacesItsOperationsRowsOnly) {
+  open();
+  select("Оп. 0015");
+  const Rows before = rowsOf(table(model::GRID_TTR));
+  ASSERT_EQ(ofOperation(before, 15).size(), 4u);
+  edit(1, 5, "119.8", "", "-0.15");
+  ASSERT_TRUE(window.actSaveCurrentOperExecute());
+  EXPECT_FALSE(presenter.saw(MSG_OPERS_PREVENT_SAVE_DETAIL));
+  EXPECT_TRUE(model::modelState().PROJECT_MODIFIED);
+  const std::vector<Record> expected = edited(kernelRecords(15), 1, 5, 119.8, 0, -0.15);
+  const Rows after = rowsOf(table(model::GRID_TTR));
+  expectRowsHold(ofOperation(after, 15), expected, kTechnology);
+  EXPECT_EQ(withoutOperation(after, 15), withoutOperation(before, 15));
+  // The drawing and the surfaces are not the operation's to change.
+  saveAndReopen();
+  const Rows reopened = rowsOf(table(model::GRID_TTR));
+  expectRowsHold(ofOperation(reopened, 15), expected, kTechnology);
+  EXPECT_EQ(withoutOperation(reopened, 15), withoutOperation(before, 15));
+}
+
+TEST_F(SaveFrame, TheDrawingFrameRebuildsTheSurfacesAndTheDrawingTable) {
+  open();
+  select("Чертеж");
+  const Rows surfacesBefore = dataRowsOf(table(model::GRID_SURF));
+  edit(1, 3, "40.5", "0.2", "-0.1");
+  ASSERT_TRUE(window.actSaveCurrentOperExecute());
+  // The drawing is saved after its warning.
+  EXPECT_TRUE(presenter.saw(MSG_OPERS_PREVENT_SAVE_DETAIL));
+  EXPECT_FALSE(presenter.saw(MSG_NO_IMPORT_TKR_DATA));
+  const std::vector<Record> expected = edited(kernelRecords(-1000), 1, 3, 40.5, 0.2, -0.1);
+  const int surfaceRows = table(model::GRID_SURF).rowCount();
+  const int drawingRows = table(model::GRID_TKR).rowCount();
+  auto check = [&] {
+    // No empty row is left for the project's writer to keep as a row of no surface.
+    EXPECT_EQ(table(model::GRID_SURF).rowCount(), surfaceRows);
+    EXPECT_EQ(table(model::GRID_TKR).rowCount(), drawingRows);
+    expectRowsHold(dataRowsOf(table(model::GRID_TKR)), expected, kDrawing);
+    // The surfaces of the frame, each with its number, type, direction, end
+    // points (in either order) and the roughness the board does not know.
+    const Rows surfaces = dataRowsOf(table(model::GRID_SURF));
+    ASSERT_EQ(surfaces.size(), surfacesBefore.size());
+    for (const auto& old : surfacesBefore) {
+      SCOPED_TRACE(old[1]);
+      const auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const auto& r) { return r[1] == old[1]; });
+      ASSERT_NE(it, surfaces.end());
+      const auto& now = *it;
+      EXPECT_EQ(now[2], old[2]);
+      EXPECT_EQ(now[3], old[3]);
+      EXPECT_EQ(now[5], old[5]);
+      auto ends = [](const std::vector<std::string>& r) {
+        std::pair<double, double> a{number(r[6]), number(r[7])}, b{number(r[8]), number(r[9])};
+        return std::make_pair(std::min(a, b), std::max(a, b));
+      };
+      EXPECT_EQ(ends(now), ends(old));
+    }
+  };
+  check();
+  saveAndReopen();
+  check();
+}
+
+TEST_F(SaveFrame, ASwapFileThatCannotBeWrittenLeavesTheTablesAsTheyWere) {
+  open();
+  // A folder under a plain file cannot be made, not even by root.
+  const fs::path plain = dir / "plain";
+  std::ofstream(plain) << "x";
+  for (const char* alias : {"Чертеж", "Оп. 0010"}) {
+    SCOPED_TRACE(alias);
+    select(alias);
+    SetSwapFileStem((plain / "tmp").string());
+    std::vector<Rows> before;
+    for (auto& g : grids) before.push_back(rowsOf(g));
+    presenter.shown.clear();
+    EXPECT_FALSE(window.actSaveCurrentOperExecute());
+    EXPECT_TRUE(presenter.saw(MSG_OPERS_PREVENT_SAVE_DETAIL));
+    for (int i = 0; i < model::GRID_COUNT; ++i) EXPECT_EQ(rowsOf(grids[i]), before[static_cast<std::size_t>(i)]) << i;
+  }
+}
+
+TEST_F(SaveFrame, AFrameWithoutDimensionsOfItsOperationLeavesTheTechnologyTable) {
+  open();
+  select("Оп. 0020");
+  // The frame's number no longer names the operation its dimensions are written under.
+  window.KTM_CurrentFrame->OperNum = 25;
+  const Rows before = rowsOf(table(model::GRID_TTR));
+  EXPECT_FALSE(window.actSaveCurrentOperExecute());
+  EXPECT_TRUE(presenter.saw(MSG_NO_IMPORT_TTR_DATA));
+  EXPECT_FALSE(presenter.saw(MSG_OPERS_PREVENT_SAVE_DETAIL));
+  EXPECT_EQ(rowsOf(table(model::GRID_TTR)), before);
+}
+
+}  // namespace
+}  // namespace vz::board
