@@ -1,5 +1,6 @@
 #include "workbench/office/zip_archive.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <zip.h>
@@ -82,10 +83,22 @@ std::optional<std::string> readZipEntry(const std::string& file, std::string_vie
   if (st.size > maxSize) return fail("запись \"" + n + "\" слишком велика");
   zip_file_t* f = zip_fopen_index(z.get(), static_cast<zip_uint64_t>(index), 0);
   if (!f) return fail("запись \"" + n + "\" не читается");
-  std::string data(static_cast<std::size_t>(st.size), '\0');
-  const zip_int64_t got = zip_fread(f, data.data(), data.size());
+  // The declared size is the entry's own claim: a damaged package may claim
+  // far more than its few compressed bytes hold, so the text grows with what
+  // is actually read instead of being made that large up front.
+  std::string data;
+  std::array<char, 64 * 1024> chunk;
+  bool damaged = false;
+  for (;;) {
+    const zip_int64_t got = zip_fread(f, chunk.data(), chunk.size());
+    if (got <= 0 || data.size() + static_cast<std::size_t>(got) > st.size) {
+      damaged = got != 0;
+      break;
+    }
+    data.append(chunk.data(), static_cast<std::size_t>(got));
+  }
   zip_fclose(f);
-  if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) return fail("запись \"" + n + "\" повреждена");
+  if (damaged || data.size() != st.size) return fail("запись \"" + n + "\" повреждена");
   return data;
 }
 
