@@ -37,15 +37,17 @@ drawings=("$e2e"/*/fixtures/*/VORTENA.TKR "$e2e"/*/*/fixtures/*/VORTENA.TKR "$e2
 technologies=("$e2e"/*/fixtures/*/VORTENA.TTR "$e2e"/*/expected/*.TTR "$e2e"/*/expected/*.TTP "$src"/kernel/*/tests/data/*/*.TTR
   "$src"/workbench/model/tests/data/*.TTP "$src"/workbench/runs/tests/data/prep/golden/VORTENA.TTR)
 plans=("$e2e"/*/expected/*.PLN "$src"/workbench/model/tests/data/*.PLN "$src"/workbench/runs/tests/data/prep/golden/VORTENA.PLN)
-contours=("$e2e"/*/expected/*.CTR "$e2e"/*/expected/*.LTR "$src"/workbench/*/tests/data/*.CTR "$src"/workbench/*/ui/tests/data/*.CTR)
-dims=("$e2e"/*/expected/*.DIM "$src"/workbench/*/tests/data/*.DIM "$src"/workbench/*/ui/tests/data/*.DIM)
+contours=("$e2e"/*/expected/*.CTR "$e2e"/*/expected/*.LTR "$src"/workbench/*/tests/data/*.CTR "$src"/workbench/*/ui/tests/data/*.CTR
+  "$src"/workbench/*/tests/data/*/*.CTR)
+dims=("$e2e"/*/expected/*.DIM "$src"/workbench/*/tests/data/*.DIM "$src"/workbench/*/ui/tests/data/*.DIM
+  "$src"/workbench/*/tests/data/*/*.DIM)
 graphs=("$e2e"/*/expected/*.GV*)
 reports=("$e2e"/*/expected/*.REZ "$src"/workbench/runs/ui/tests/data/*.REZ)
 
 seed project_ini_fuzz "${projects[@]}"
 seed project_open_fuzz "${projects[@]}"
 seed vork_convert_fuzz "$src"/workbench/model/tests/data/*.VORk "$e2e"/workbench/fixtures/*.VORk
-seed kernel_options_fuzz "$e2e"/*/fixtures/*/VORTENA.OPT "$e2e"/*/*/fixtures/*/VORTENA.OPT
+seed kernel_options_fuzz "$e2e"/*/fixtures/*/VORTENA.OPT "$e2e"/*/*/fixtures/*/VORTENA.OPT "$src"/workbench/*/tests/data/*/*.OPT
 seed dbf_table_fuzz "$build"/bin/EXT/*.DBF
 seed free_format_fuzz
 seed contour_file_fuzz "${contours[@]}"
