@@ -4,6 +4,8 @@
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/ui/ktm_window.h"
+#include "workbench/cad/ui/cad_exec_window.h"
+#include "workbench/cad/ui/cad_ui_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
 #include "workbench/runs/ui/result_docx_command.h"
@@ -76,6 +78,25 @@ kb::ui::Tfrm_KTM& Board_Window() {
     ensureApplication();
     window = std::make_unique<kb::ui::Tfrm_KTM>();
     kb::boardState().frm_KTM = window.get();
+    // The board's buttons that run the main window's commands.
+    window->OnShowMainForm = [] {
+      if (QWidget* m = shellUiState().frm_vorMain) {
+        if (m->isMinimized()) m->showNormal();
+        m->show();
+        m->raise();
+        m->activateWindow();
+      }
+    };
+    window->OnLoadOffice = [] {
+      if (QWidget* m = shellUiState().frm_vorMain)
+        if (auto* office = m->findChild<QAction*>(QStringLiteral("acLoadOffice"))) office->trigger();
+    };
+    window->OnShowCADExchange = [] {
+      if (auto* exchange = vz::cad::ui::cadUiState().frm_CADexec) {
+        exchange->showState();
+        exchange->exec();
+      }
+    };
     if (QCoreApplication* app = QCoreApplication::instance())
       QObject::connect(app, &QCoreApplication::aboutToQuit, [] { Free_Board_Window(); });
   }
