@@ -18,7 +18,10 @@ Figures (medians of wall time):
     showing a plain window until its first paint, against vortena-z opening
     the example until its main window is painted with the tables filled;
     the phases come from the stamps the workbench writes with
-    VORTENA_STARTUP_TIMES set, and the splash window's wait is shown apart.
+    VORTENA_STARTUP_TIMES set (value "exit": it ends after that paint; the
+    last phase is the time until the process has ended), and the splash
+    window's wait is shown apart. The time the X server itself takes to
+    start is printed too: a start under xvfb-run waits for it first.
 Targets: batch run <= kernel alone + 30 ms; save <= 50 ms; full calculation
 <= 1.7 x Qt floor; window <= 1.0 s, and without the splash wait <= 3 x the
 plain window.
@@ -69,7 +72,8 @@ PAINTED = "main window painted"
 
 def stamped_run(argv, env, cwd):
     """Runs a program that writes "{TIME} <monotonic ms> <phase>" lines on
-    standard error; returns [(phase, ms since our launch)] up to the paint."""
+    standard error; returns [(phase, ms since our launch)] up to the paint,
+    and then ("process ended", ms) once it has ended by itself."""
     launch = monotonic_ms()
     proc = subprocess.Popen(argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -83,17 +87,24 @@ def stamped_run(argv, env, cwd):
     try:
         proc.stderr.close()
         proc.wait(timeout=60)
+        phases.append(("process ended", monotonic_ms() - launch))
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.wait()
     return phases
 
 
+def painted_ms(run):
+    return dict(run).get(PAINTED)
+
+
 def start_xvfb():
-    """An Xvfb of our own on a free display; (process, display name)."""
+    """An Xvfb of our own on a free display; (process, display name, ms it
+    took to accept clients)."""
     if not shutil.which("Xvfb"):
         sys.exit("Xvfb is missing: run scripts/setup.sh (package xvfb)")
     read, write = os.pipe()
+    start = monotonic_ms()
     proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
@@ -107,12 +118,13 @@ def start_xvfb():
     if not number.strip():
         proc.kill()
         sys.exit("Xvfb did not start")
-    return proc, ":" + number.decode().strip()
+    return proc, ":" + number.decode().strip(), monotonic_ms() - start
 
 
 def window_figures(floor, workbench, project, env, runs, cwd):
     """Paired rounds of the plain window and the workbench's main window."""
-    xvfb, display = start_xvfb()
+    xvfb, display, xvfb_ms = start_xvfb()
+    print(f"Xvfb accepted clients after {xvfb_ms:.1f} ms (not part of any figure below)")
     try:
         runtime = os.path.join(cwd, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
@@ -123,33 +135,38 @@ def window_figures(floor, workbench, project, env, runs, cwd):
         main = [workbench, project]
         stamped_run(plain, wenv, cwd)  # first start: font caches, the settings file's first-start note
         stamped_run(main, wenv, cwd)
-        plain_ms, main_runs = [], []
+        plain_runs, main_runs = [], []
         for _ in range(runs):
-            p = dict(stamped_run(plain, wenv, cwd))
-            if PAINTED in p:
-                plain_ms.append(p[PAINTED])
+            p = stamped_run(plain, wenv, cwd)
+            if painted_ms(p) is not None:
+                plain_runs.append(p)
             m = stamped_run(main, wenv, cwd)
-            if m and m[-1][0] == PAINTED:
+            if painted_ms(m) is not None:
                 main_runs.append(m)
-        return plain_ms, main_runs
+        return plain_runs, main_runs
     finally:
         xvfb.terminate()
         xvfb.wait()
 
 
-def report_window(plain_ms, main_runs):
-    if not plain_ms or not main_runs:
-        print("window: no paint stamps (is the workbench built with its start-up stamps?)")
-        return
-    floor = statistics.median(plain_ms)
-    names = [phase for phase, _ in main_runs[0]]
-    print(f"window phases of vortena-z (median ms since launch, step in brackets; {len(main_runs)} runs):")
+def print_phases(title, runs):
+    names = [phase for phase, _ in runs[0]]
+    print(f"{title} (median ms since launch, step in brackets; {len(runs)} runs):")
     before = 0.0
-    for i, name in enumerate(names):
-        at = statistics.median(run[i][1] for run in main_runs if len(run) > i)
+    for name in names:
+        at = statistics.median(dict(run)[name] for run in runs if name in dict(run))
         print(f"  {at:8.1f}  (+{at - before:6.1f})  {name}")
         before = at
-    totals = [run[-1][1] for run in main_runs]
+
+
+def report_window(plain_runs, main_runs):
+    if not plain_runs or not main_runs:
+        print("window: no paint stamps (is the workbench built with its start-up stamps?)")
+        return
+    floor = statistics.median(painted_ms(run) for run in plain_runs)
+    print_phases("plain Qt window phases", plain_runs)
+    print_phases("window phases of vortena-z", main_runs)
+    totals = [painted_ms(run) for run in main_runs]
 
     def splash_wait(run):
         d = dict(run)
@@ -235,8 +252,8 @@ def main():
         print(f"Qt floor (application object, offscreen): {m['qt']:.2f} ms; full calculation "
               f"(--exec-kernod-silence=1): {m['full']:.2f} ms = {m['full'] / m['qt']:.2f} x Qt floor (target <= 1.7)")
         print(f"after the batch rounds: {load_text()}")
-        plain_ms, main_runs = window_figures(floor, workbench, project, env, runs, work)
-        report_window(plain_ms, main_runs)
+        plain_runs, main_runs = window_figures(floor, workbench, project, env, runs, work)
+        report_window(plain_runs, main_runs)
         print(f"after the window rounds: {load_text()}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
