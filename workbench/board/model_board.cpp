@@ -72,9 +72,6 @@ bool hasUnsetPoint(const TvnvxEntity& e) {
     if (SameFloatValue(p.x, UNSET_F, 1.0f) || SameFloatValue(p.y, UNSET_F, 1.0f)) return true;
   return false;
 }
-bool isPlaced(const TvnvxEntity& e) {
-  return !e.VisibleBlocked && !hasUnsetPoint(e) && !(e.MasterEntity && hasUnsetPoint(*e.MasterEntity));
-}
 
 // What a frame draws at the model's scale, in model units: every entity's
 // bounds; of a symbol that keeps its pixel size only its anchor, as its
@@ -97,6 +94,10 @@ void widenByDrawing(const TvnvxEntityOperFrame& f, TPointF& lo, TPointF& hi) {
 }
 
 }  // namespace
+
+bool isPlaced(const TvnvxEntity& e) {
+  return !e.VisibleBlocked && !hasUnsetPoint(e) && !(e.MasterEntity && hasUnsetPoint(*e.MasterEntity));
+}
 
 void SetSwapFileStem(const std::string& tempDir) {
   std::string d = tempDir;

@@ -26,6 +26,10 @@ inline constexpr const char* MSG_NO_OPERS_SECTION = "{WARN} Секция опи�
 inline constexpr int MAX_BOARD_OPERATIONS = 100;
 inline constexpr int MAX_BOARD_SURF_LINES = 30000;
 
+/// False for an entity not drawn where it stands: blocked, or with a point
+/// (its own or its dimension's) that was never set.
+bool isPlaced(const TvnvxEntity& e);
+
 class TvnvxSurfs_and_DimsOperFramesKTM : public TvnvxEntityOperFramesKTM {
  public:
   ~TvnvxSurfs_and_DimsOperFramesKTM() override;

@@ -1,0 +1,172 @@
+// A frame fitted to its picture: whatever its share of the board, its
+// drawing (lines and labels) ends up inside the picture less the margin and
+// fills it in the direction that binds; the board's own scale and origin
+// come back after the picture.
+
+#include "workbench/board/frame_pictures.h"
+
+#include "workbench/board/board_markers.h"
+#include "workbench/board/board_state.h"
+#include "workbench/board/frame_list.h"
+#include "workbench/board/line_entities.h"
+#include "workbench/board/oper_frame.h"
+#include "workbench/board/tests/board_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace vz::board {
+namespace {
+
+using testing::BoardTest;
+using testing::FakeScrollBox;
+using testing::RecordingBitmap;
+using testing::RecordingCanvas;
+
+struct Segment {
+  TPointF a, b;
+};
+
+class PictureBitmap : public TPictureBitmap {
+ public:
+  void SetSize(int w, int h) override { inner.SetSize(w, h); }
+  int Width() const override { return inner.Width(); }
+  int Height() const override { return inner.Height(); }
+  TBoardCanvas& Canvas() override { return inner.Canvas(); }
+  bool SaveToPNG(const std::string&) override { return true; }
+  RecordingBitmap inner;
+};
+
+class FramePictures : public BoardTest {
+ protected:
+  FramePictures() { board.AttachToScrollBox(&box, nullptr, {0, 0}, {100, 100}); }
+  TvnvxEntityOperFrame& frameOf(const std::vector<Segment>& segments) {
+    TvnvxEntityOperFrame& f = *board.AddOperFrame(std::make_unique<TvnvxEntityOperFrame>("10"));
+    int n = 0;
+    for (const Segment& s : segments)
+      f.AddEntity(std::make_unique<TvnvxEntLineID>(std::to_string(++n), clWhite, arrow_NONE, s.a, s.b, 2, 0, 0));
+    SetFrameVisible(&f, true);
+    f.RecalcFrameBounds();
+    return f;
+  }
+  // The box of what a drawing of the frame puts on a canvas: the ends of
+  // its lines, its rectangles and the places of its labels.
+  TRect drawnBox(TvnvxEntityOperFrame& f) {
+    RecordingCanvas c;
+    TBoardCanvas* previous = RedirectBoardCanvas(&c);
+    f.DrawAllEntities();
+    RestoreBoardCanvas(previous);
+    TRect b{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    const auto take = [&](int l, int t, int r, int bo) {
+      b = {std::min(b.Left, l), std::min(b.Top, t), std::max(b.Right, r), std::max(b.Bottom, bo)};
+    };
+    for (const auto& l : c.lines)
+      take(std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::max(l.x1, l.x2), std::max(l.y1, l.y2));
+    for (const auto& r : c.rectangles) take(r.Left, r.Top, r.Right, r.Bottom);
+    for (const auto& e : f.Entities)
+      if (e->Visible && e->IDEdit)
+        take(e->IDEdit->Left(), e->IDEdit->Top(), e->IDEdit->Left() + e->IDEdit->Width(),
+             e->IDEdit->Top() + e->IDEdit->Height());
+    return b;
+  }
+  FakeScrollBox box;
+  TvnvxEntityOperFramesKTM board;
+  RecordingCanvas text;
+};
+
+TEST_F(FramePictures, EveryDrawingFillsItsPictureInsideTheMargin) {
+  struct Case {
+    const char* name;
+    std::vector<Segment> segments;
+    TRect area;
+    bool byWidth;  ///< the width binds
+  };
+  const Case cases[] = {
+      {"a small drawing in a corner of the board grows",
+       {{{0, 0}, {20, 0}}, {{20, 0}, {20, 10}}},
+       {0, 0, 800, 600},
+       true},
+      {"a drawing wider than the area shrinks", {{{0, 0}, {300, 0}}, {{300, 0}, {300, 20}}}, {0, 0, 800, 600}, true},
+      {"a tall drawing binds on the height", {{{0, 0}, {5, 0}}, {{5, 0}, {5, 90}}}, {0, 20, 1000, 500}, false},
+      {"an area away from the origin", {{{10, 10}, {60, 10}}, {{60, 10}, {60, 30}}}, {100, 50, 500, 350}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TvnvxEntityOperFrame& f = frameOf(c.segments);
+    ASSERT_TRUE(FitFrameToPicture(f, c.area, text, PICTURE_FIT_MARGIN));
+    const TRect b = drawnBox(f);
+    const TRect t{c.area.Left + PICTURE_FIT_MARGIN, c.area.Top + PICTURE_FIT_MARGIN, c.area.Right - PICTURE_FIT_MARGIN,
+                  c.area.Bottom - PICTURE_FIT_MARGIN};
+    EXPECT_GE(b.Left, t.Left);
+    EXPECT_GE(b.Top, t.Top);
+    EXPECT_LE(b.Right, t.Right);
+    EXPECT_LE(b.Bottom, t.Bottom);
+    const double w = double(b.Right - b.Left) / (t.Right - t.Left), h = double(b.Bottom - b.Top) / (t.Bottom - t.Top);
+    EXPECT_GT(c.byWidth ? w : h, 0.95) << w << " x " << h;
+    // Centred in the other direction, within a pixel or two.
+    if (c.byWidth) EXPECT_NEAR(b.Top + b.Bottom, t.Top + t.Bottom, 4);
+    else EXPECT_NEAR(b.Left + b.Right, t.Left + t.Right, 4);
+    board.DeleteOperFrame(&f);
+  }
+}
+
+TEST_F(FramePictures, AnEntityOnUnsetPointsDoesNotMoveTheFit) {
+  TvnvxEntityOperFrame& f = frameOf({{{0, 0}, {50, 0}}, {{50, 0}, {50, 20}}, {UNSET_POINT, UNSET_POINT}});
+  const TRect area{0, 0, 800, 600};
+  ASSERT_TRUE(FitFrameToPicture(f, area, text, PICTURE_FIT_MARGIN));
+  // The picture leaves it out; so does the box.
+  f.Entities.back()->Visible = false;
+  const TRect b = drawnBox(f);
+  EXPECT_GT(b.Right - b.Left, 0.95 * (800 - 2 * PICTURE_FIT_MARGIN));
+  EXPECT_GE(b.Left, PICTURE_FIT_MARGIN);
+}
+
+TEST_F(FramePictures, AFrameThatDrawsNothingIsNotFitted) {
+  TvnvxEntityOperFrame& f = *board.AddOperFrame(std::make_unique<TvnvxEntityOperFrame>("10"));
+  const float scale = f.Scale;
+  EXPECT_FALSE(FitFrameToPicture(f, {0, 0, 800, 600}, text, PICTURE_FIT_MARGIN));
+  EXPECT_FLOAT_EQ(f.Scale, scale);
+}
+
+TEST_F(FramePictures, ThePictureIsFittedAboveTheStripAndTheBoardComesBack) {
+  TvnvxEntityOperFrame& f = frameOf({{{0, 0}, {20, 0}}, {{20, 0}, {20, 10}}});
+  // Shown or not, a frame draws into its picture.
+  f.FrameVisible = false;
+  const float scale = f.Scale;
+  const TPointF origin = f.Origin;
+  const TRect screen = f.ScreenBounds;
+  PictureBitmap bmp;
+  ASSERT_TRUE(WriteFramePicture(f, "p.png", "Оп. 0010", 1000, 700, 10, 1.0f, bmp));
+  // The drawing went into the picture's rows above the strip (and below
+  // the title's row), filling them in one direction.
+  TRect b{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+  const auto take = [&](int l, int t, int r, int bo) {
+    b = {std::min(b.Left, l), std::min(b.Top, t), std::max(b.Right, r), std::max(b.Bottom, bo)};
+  };
+  for (const auto& l : bmp.inner.canvas.lines)
+    take(std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::max(l.x1, l.x2), std::max(l.y1, l.y2));
+  for (const auto& r : bmp.inner.canvas.rectangles) take(r.Left, r.Top, r.Right, r.Bottom);
+  const int areaW = 1000 - 2 * PICTURE_FIT_MARGIN, areaH = 710 - PICTURE_STRIP_ROWS - 2 * PICTURE_FIT_MARGIN;
+  EXPECT_TRUE(b.Right - b.Left > 0.9 * areaW || b.Bottom - b.Top > 0.9 * (areaH - 20))
+      << b.Right - b.Left << " x " << b.Bottom - b.Top;
+  EXPECT_LE(b.Bottom, 710 - PICTURE_STRIP_ROWS - PICTURE_FIT_MARGIN);
+  EXPECT_GE(b.Top, PICTURE_FIT_MARGIN);
+  EXPECT_GE(b.Left, PICTURE_FIT_MARGIN);
+  EXPECT_LE(b.Right, 1000 - PICTURE_FIT_MARGIN);
+  // The frame is as the board had it.
+  EXPECT_FLOAT_EQ(f.Scale, scale);
+  EXPECT_FLOAT_EQ(f.Origin.x, origin.x);
+  EXPECT_FLOAT_EQ(f.Origin.y, origin.y);
+  EXPECT_EQ(f.ScreenBounds, screen);
+  EXPECT_FALSE(f.FrameVisible);
+  // Asked not to fit, the picture draws at the frame's own scale.
+  bmp.inner.canvas.clear();
+  ASSERT_TRUE(WriteFramePicture(f, "p.png", "", 1000, 700, 10, 1.0f, bmp, false));
+  const TPoint end = ModelToScreenPoint({20, 0}, scale, origin);
+  EXPECT_TRUE(std::any_of(bmp.inner.canvas.lines.begin(), bmp.inner.canvas.lines.end(),
+                          [&](const auto& l) { return l.x2 == end.X && l.y2 == end.Y; }));
+}
+
+}  // namespace
+}  // namespace vz::board
