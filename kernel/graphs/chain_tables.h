@@ -36,9 +36,26 @@ class VertexMatrix {
  public:
   static constexpr int kSide = kSchemeVertexCapacity + 1;
   explicit VertexMatrix(const char* name) : m_cells(name) {}
-  std::int16_t& operator()(int a, int b) { return m_cells(index(a, b)); }
+  std::int16_t& operator()(int a, int b) {
+    ++m_version;
+    return m_cells(index(a, b));
+  }
   std::int16_t operator()(int a, int b) const { return m_cells(index(a, b)); }
-  void clear() { m_cells.fill(0); }
+  void clear() {
+    ++m_version;
+    m_cells.fill(0);
+  }
+  /// Changes with every access that may write a cell: what is derived from
+  /// the matrix stays valid while the version does.
+  std::uint64_t version() const { return m_version; }
+  /// Calls f(a, b, value) for every cell that is not 0, row by row.
+  template <class F>
+  void forEachNonZero(F&& f) const {
+    // Cells after the last one stored hold the value of the last clear, 0.
+    const long stored = m_cells.lastStored() + 1;
+    for (long i = 0; i < stored; ++i)
+      if (const std::int16_t v = m_cells(i); v != 0) f(static_cast<int>(i / kSide), static_cast<int>(i % kSide), v);
+  }
 
  private:
   long index(int a, int b) const {
@@ -47,6 +64,7 @@ class VertexMatrix {
     return static_cast<long>(a) * kSide + b;
   }
   frame::CheckedList<std::int16_t, 0, kSide * kSide - 1> m_cells;
+  std::uint64_t m_version = 0;
 };
 
 /// TTREE_ADJ(a, b): the technological dimension whose ends are the vertices

@@ -9,9 +9,11 @@
 #include "kernel/input/runout_table.h"
 #include "kernel/input/technology_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace vz::kernel::graphs {
 
@@ -54,8 +56,12 @@ void signModePrintout(SearchKind kind, int A, int B, const ChainList& MSU, int I
 }
 
 /// Walks from B to A over TTREE_ADJ, candidates in ascending vertex order.
-/// Returns false (ISS = 0) when no path exists.
-bool walkTree(int A, int B, ChainList& MSU, int& ISS, int IT, WalkSteps& w) {
+/// Returns false (ISS = 0) when no path exists. Every candidate of every
+/// vertex is looked at: a walk costs the square of the vertices. Kept for a
+/// start vertex or a vertex count outside the matrix, which the matrix
+/// itself reports.
+bool walkTreeByCells(int A, int B, ChainList& MSU, int& ISS, int IT, WalkSteps& w) {
+  const VertexMatrix& adj = TTREE_ADJ;
   const int lastVertex = IT + 1;
   ISS = 1;
   w.left[1] = 0;
@@ -75,7 +81,7 @@ bool walkTree(int A, int B, ChainList& MSU, int& ISS, int IT, WalkSteps& w) {
       }
       continue;
     }
-    if (TTREE_ADJ(current, cand) == 0 || onPath(w, ISS, cand)) continue;
+    if (adj(current, cand) == 0 || onPath(w, ISS, cand)) continue;
     ++ISS;
     if (ISS > lastVertex || ISS >= kChainListSize) {
       ISS = 0;
@@ -83,7 +89,74 @@ bool walkTree(int A, int B, ChainList& MSU, int& ISS, int IT, WalkSteps& w) {
     }
     w.left[ISS] = current;
     w.reached[ISS] = cand;
-    MSU(ISS) = TTREE_ADJ(current, cand);
+    MSU(ISS) = adj(current, cand);
+    current = cand;
+    if (cand == A) return true;
+    cand = 0;
+  }
+}
+
+/// The neighbours of every vertex in ascending order, taken from TTREE_ADJ
+/// once for all the searches that follow until the matrix changes: each
+/// equation of a direction searches its chain in the same tree.
+struct Neighbours {
+  std::uint64_t version = ~std::uint64_t{0};
+  std::vector<std::vector<int>> of;
+};
+
+const std::vector<std::vector<int>>& neighbours() {
+  static Neighbours n;
+  const VertexMatrix& adj = TTREE_ADJ;
+  if (n.version == adj.version()) return n.of;
+  n.of.assign(VertexMatrix::kSide, {});
+  adj.forEachNonZero([&](int a, int b, std::int16_t) { n.of[static_cast<std::size_t>(a)].push_back(b); });
+  n.version = adj.version();
+  return n.of;
+}
+
+/// The same walk over the neighbour lists: the same candidates in the same
+/// order, so the same steps, the taken-back ones included, but a vertex
+/// costs its neighbours instead of every vertex, and the test whether a
+/// vertex was left by a step of the path is a count.
+bool walkTree(int A, int B, ChainList& MSU, int& ISS, int IT, WalkSteps& w) {
+  // A start or a vertex count beyond the matrix: the cell walk reports it.
+  if (B < 0 || B >= VertexMatrix::kSide || IT + 1 >= VertexMatrix::kSide) return walkTreeByCells(A, B, MSU, ISS, IT, w);
+  const VertexMatrix& adj = TTREE_ADJ;
+  const auto& next = neighbours();
+  std::vector<int> leftCount(VertexMatrix::kSide, 0);  ///< steps 1..ISS that left each vertex
+  const int lastVertex = IT + 1;
+  ISS = 1;
+  w.left[1] = 0;
+  w.reached[1] = B;
+  ++leftCount[0];
+  int current = B;
+  int cand = 0;
+  for (;;) {
+    const std::vector<int>& row = next[static_cast<std::size_t>(current)];
+    auto it = std::upper_bound(row.begin(), row.end(), cand);
+    while (it != row.end() && *it <= lastVertex && leftCount[static_cast<std::size_t>(*it)] > 0) ++it;
+    if (it == row.end() || *it > lastVertex) {
+      // The current vertex is exhausted: take back the last step.
+      cand = w.reached[ISS];
+      current = w.left[ISS];
+      --leftCount[static_cast<std::size_t>(current)];
+      --ISS;
+      if (ISS < 1) {
+        ISS = 0;
+        return false;
+      }
+      continue;
+    }
+    cand = *it;
+    ++ISS;
+    if (ISS > lastVertex || ISS >= kChainListSize) {
+      ISS = 0;
+      return false;
+    }
+    w.left[ISS] = current;
+    w.reached[ISS] = cand;
+    ++leftCount[static_cast<std::size_t>(current)];
+    MSU(ISS) = adj(current, cand);
     current = cand;
     if (cand == A) return true;
     cand = 0;

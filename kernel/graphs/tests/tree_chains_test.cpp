@@ -122,6 +122,65 @@ TEST_F(TreeChains, RandomTreesGiveThePathThroughTheCommonAncestor) {
   }
 }
 
+// The search as the algorithm states it, on a plain matrix: from B, the
+// candidates 1..IT+1 of the current vertex in ascending order, skipping a
+// vertex that a step of the path left; back one step when a vertex is
+// exhausted. Returns ISS; msu gets every entry the walk wrote.
+int referenceWalk(const std::vector<std::vector<int>>& adj, int A, int B, int IT, std::vector<int>& msu) {
+  std::vector<int> left{0, 0}, reached{0, B};
+  int iss = 1, current = B, cand = 0;
+  for (;;) {
+    if (++cand > IT + 1) {
+      cand = reached[iss];
+      current = left[iss];
+      left.pop_back();
+      reached.pop_back();
+      if (--iss < 1) return 0;
+      continue;
+    }
+    if (adj[current][cand] == 0 || std::find(left.begin() + 1, left.end(), cand) != left.end()) continue;
+    if (++iss > IT + 1) return 0;
+    left.push_back(current);
+    reached.push_back(cand);
+    msu[iss] = adj[current][cand];
+    current = cand;
+    if (cand == A) return iss;
+    cand = 0;
+  }
+}
+
+TEST_F(TreeChains, SearchTakesTheStepsOfTheCellByCellWalk) {
+  // Trees, and graphs with cycles (which a faulty scheme could give), so that
+  // the walk also takes steps back; every entry of the chain list compared.
+  std::mt19937 rng(11);
+  for (int round = 0; round < 60; ++round) {
+    clearAll();
+    const int IT = 3 + static_cast<int>(rng() % 40);
+    std::vector<std::vector<int>> adj(IT + 3, std::vector<int>(IT + 3, 0));
+    const auto join = [&](int p, int a, int b) {
+      edge(p, a, b);
+      adj[a][b] = adj[b][a] = p;
+    };
+    int p = 0;
+    for (int v = 2; v <= IT + 1; ++v)
+      if (rng() % 8 != 0) join(++p, 1 + static_cast<int>(rng() % (v - 1)), v);  // some vertices stay apart
+    for (int extra = round % 3 == 0 ? 0 : static_cast<int>(rng() % 6); extra > 0; --extra) {
+      const int a = 1 + static_cast<int>(rng() % (IT + 1)), b = 1 + static_cast<int>(rng() % (IT + 1));
+      if (a != b && adj[a][b] == 0) join(++p, a, b);
+    }
+    for (int k = 0; k < 8; ++k) {
+      const int A = static_cast<int>(rng() % (IT + 2)), B = static_cast<int>(rng() % (IT + 2));
+      std::vector<int> expected(kChainListSize + 1, 0);
+      for (int s = 1; s <= kChainListSize; ++s) msu(s) = 0;
+      const int want = referenceWalk(adj, A, B, IT, expected);
+      int iss = 0;
+      FindTreeChain(1, A, B, msu, iss, IT);
+      ASSERT_EQ(iss, want) << "round " << round << ": " << B << " -> " << A;
+      for (int s = 2; s <= kChainListSize; ++s) ASSERT_EQ(msu(s), expected[s]) << "entry " << s << ", round " << round;
+    }
+  }
+}
+
 class RunoutRemoval : public TreeChains {
  protected:
   // Dimensions 1..8: 1 and 2 the blank (op 5); 3..8 op 10 from base 1, except
