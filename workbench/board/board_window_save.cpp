@@ -6,9 +6,12 @@
 
 #include "workbench/board/board_state.h"
 #include "workbench/board/board_window.h"
+#include "workbench/board/dim_entity.h"
+#include "workbench/board/surf_entity.h"
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/expcad_dims.h"
 #include "workbench/model/contour_files.h"
+#include "workbench/model/dim_records.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
@@ -19,6 +22,8 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace vz::board {
@@ -114,6 +119,58 @@ bool saveDrawingFrame(const SwapFiles& f) {
   return true;
 }
 
+// A dimension as one of the operation's records: its surfaces, type and
+// transition; a runout by its measured and base surfaces. The frames of an
+// operation's setups each show the records of their transitions, and a
+// record outside every transition in all of them.
+using RecordKey = std::tuple<int, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+
+bool recordKey(const TvnvxEntity& e, RecordKey& key) {
+  if (e.EntityClassRef == &TvnvxEntDim::ClassInfo) {
+    const auto& d = static_cast<const TvnvxEntDim&>(e);
+    key = {0, d.Surf1 ? d.Surf1->SurfID : 0, d.Surf2 ? d.Surf2->SurfID : 0, d.DimType, d.SeqNo};
+    return true;
+  }
+  if (e.EntityClassRef == &TvnvxEntBien::ClassInfo) {
+    const auto& b = static_cast<const TvnvxEntBien&>(e);
+    const std::string base = b.BaseLabel ? b.BaseLabel->Caption() : std::string();
+    key = {1, b.Data.Surf2 ? b.Data.Surf2->SurfID : 0, model::parseInt32(base).value_or(0), 0, 0};
+    return true;
+  }
+  return false;
+}
+
+// The records of the operation's other setups that the frame shown does not
+// hold: the operation's rows are replaced as a whole, and a setup saved alone
+// would take the dimensions of the others out of the table.
+std::vector<std::string> otherSetupLines(const TvnvxSurfs_and_DimsOperFramesKTM& board,
+                                         const TvnvxSurfs_and_DimsOperFrame& frame) {
+  std::set<RecordKey> held;
+  RecordKey key;
+  for (const auto& e : frame.Entities)
+    if (recordKey(*e, key)) held.insert(key);
+  std::vector<std::string> lines;
+  for (int i = 0; i < board.FrameCount(); ++i) {
+    TvnvxSurfs_and_DimsOperFrame* other = board.ModelFrame(i);
+    if (!other || other == &frame || other->OperNum != frame.OperNum) continue;
+    other->MakeDIMLines();  // its dimensions read their runout values from the list this rebuilds
+    for (const auto& e : other->Entities) {
+      if (!recordKey(*e, key) || !held.insert(key).second) continue;
+      lines.push_back(e->EntityClassRef == &TvnvxEntDim::ClassInfo
+                          ? static_cast<const TvnvxEntDim&>(*e).Make_ONE_dim_Fld_Key_string()
+                          : static_cast<const TvnvxEntBien&>(*e).Make_ONE_bien_Fld_Key_string());
+    }
+  }
+  return lines;
+}
+
+bool appendLines(const std::string& file, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : model::Get_StringList_From_File(file)) text += l + "\n";
+  for (const std::string& l : lines) text += l + "\n";
+  return model::writeContourFileWhole(file, text);
+}
+
 // An operation frame: its operation's rows of the technology table replaced.
 bool saveOperationFrame(const SwapFiles& f, std::int32_t nop) {
   model::TGridValues rows;
@@ -140,6 +197,13 @@ bool TKtmWindow::actSaveCurrentOperExecute() {
   if (!frame->SaveToFiles(f.ctr, f.dim, f.opr)) {
     os::ShowWarningMsg_PopUp(MSG_OPERS_PREVENT_SAVE_DETAIL, os::DEFAULT_PopUpSeconds);
     return false;
+  }
+  if (!frame->IsDrawingFrame() && KTM_Model) {
+    const std::vector<std::string> others = otherSetupLines(*KTM_Model, *frame);
+    if (!others.empty() && !appendLines(f.dim, others)) {
+      os::ShowWarningMsg_PopUp(MSG_OPERS_PREVENT_SAVE_DETAIL, os::DEFAULT_PopUpSeconds);
+      return false;
+    }
   }
   const bool changed = frame->IsDrawingFrame() ? saveDrawingFrame(f) : saveOperationFrame(f, frame->OperNum);
   // A table changed behind the user's back must not be lost to a close

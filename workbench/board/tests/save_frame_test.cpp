@@ -30,7 +30,9 @@
 #include <map>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 namespace vz::board {
 namespace {
@@ -333,6 +335,44 @@ TEST_F(SaveFrame, AFrameWithoutDimensionsOfItsOperationLeavesTheTechnologyTable)
   EXPECT_TRUE(presenter.saw(MSG_NO_IMPORT_TTR_DATA));
   EXPECT_FALSE(presenter.saw(MSG_OPERS_PREVENT_SAVE_DETAIL));
   EXPECT_EQ(rowsOf(table(model::GRID_TTR)), before);
+}
+
+}  // namespace
+}  // namespace vz::board
+
+namespace vz::board {
+namespace {
+
+// An operation with two setups (transitions 0..3 and 4..9): each frame shows
+// the records of its transitions and the one without a transition. Saving
+// either frame replaces the operation's rows as a whole, so the records only
+// the other setup shows must stay among them.
+TEST_F(SaveFrame, ASetupsFrameKeepsTheRecordsOfTheOperationsOtherSetups) {
+  const fs::path part = fs::path(VZ_TEST_DATA_DIR);
+  for (const char* ext : {".CTR", ".DIM", ".OPT"})
+    fs::copy_file(part / ("setups_part" + std::string(ext)), dir / ("setups" + std::string(ext)));
+  model::GridModel& ttr = table(model::GRID_TTR);
+  const std::vector<std::vector<std::string>> rows = {
+      {"10", "1", "3", "40"}, {"", "2", "2", "D30"}, {"", "1", "3", "40"}, {"20", "1", "1", "0"}, {"", "1", "1", "0"}};
+  ttr.setRowCount(static_cast<int>(rows.size()) + 1);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const int row = static_cast<int>(r) + 1;
+    ttr.setCell(1, row, rows[r][0]);
+    for (int k = 0; k < 3; ++k) ttr.setCell(4 + k, row, rows[r][static_cast<std::size_t>(k) + 1]);
+  }
+  const Rows before = rowsOf(ttr);
+  for (const char* alias : {"Оп. 0010", "Оп. 0010.A"}) {
+    SCOPED_TRACE(alias);
+    ASSERT_TRUE(Create_KTM_via_ProjectFiles(&window, (dir / "setups").string(), false, false));
+    SetSwapFileStem((dir / "swap").string());
+    select(alias);
+    ASSERT_TRUE(window.actSaveCurrentOperExecute());
+    std::multiset<std::tuple<int, int, double>> held;
+    for (const auto& row : ofOperation(rowsOf(ttr), 10))
+      held.insert({std::atoi(row[4].c_str()), std::atoi(row[5].c_str()), number(row[6])});
+    EXPECT_EQ(held, (std::multiset<std::tuple<int, int, double>>{{1, 3, 40.0}, {1, 3, 40.0}, {2, 2, 30.0}}));
+    EXPECT_EQ(withoutOperation(rowsOf(ttr), 10), withoutOperation(before, 10));
+  }
 }
 
 }  // namespace
