@@ -171,6 +171,8 @@ bool appendLines(const std::string& file, const std::vector<std::string>& lines)
   return model::writeContourFileWhole(file, text);
 }
 
+constexpr const char* kNotSetText = "-11111";
+
 // An operation frame: its operation's rows of the technology table replaced.
 bool saveOperationFrame(const SwapFiles& f, std::int32_t nop) {
   model::TGridValues rows;
@@ -179,6 +181,11 @@ bool saveOperationFrame(const SwapFiles& f, std::int32_t nop) {
     os::ShowMessage_and_LOG(MSG_NO_IMPORT_TTR_DATA);
     return false;
   }
+  // A value the frame never had is written as the not-set marker; in the
+  // table it is an empty cell, as the drawing's reader makes it.
+  for (model::TRowValues& row : rows)
+    for (model::TColValue& p : row)
+      if (p.ColIndex >= 0 && p.CellText.find(kNotSetText) != std::string::npos) p.CellText.clear();
   model::Build_GTTR_Oper_Index_and_Check_NOP(true, true);
   model::Delete_Oper_Rows_in_GTTR(nop);
   model::Insert_Oper_Rows_in_GTTR(nop, rows);

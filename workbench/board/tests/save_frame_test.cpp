@@ -259,6 +259,9 @@ TEST_F(SaveFrame, AnOperationFrameReplacesItsOperationsRowsOnly) {
   const Rows after = rowsOf(table(model::GRID_TTR));
   expectRowsHold(ofOperation(after, 15), expected, kTechnology);
   EXPECT_EQ(withoutOperation(after, 15), withoutOperation(before, 15));
+  // Values the board never had (a CAD id, a text position) stay empty cells.
+  for (const auto& row : ofOperation(after, 15))
+    for (const std::string& cell : row) EXPECT_EQ(cell.find("-11111"), std::string::npos) << cell;
   // The drawing and the surfaces are not the operation's to change.
   saveAndReopen();
   const Rows reopened = rowsOf(table(model::GRID_TTR));
