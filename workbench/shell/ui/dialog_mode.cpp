@@ -1,5 +1,7 @@
 #include "workbench/shell/ui/dialog_mode.h"
 
+#include "graphview/graph_pick.h"
+#include "graphview/ui/graph_pick_window.h"
 #include "workbench/cad/ui/cad_forms.h"
 #include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/icon_sizes.h"
@@ -13,11 +15,9 @@
 #include "workbench/shell/shell_state.h"
 #include "workbench/shell/startup.h"
 #include "workbench/shell/ui/board_commands.h"
-#include "workbench/shell/ui/cad_menu.h"
 #include "workbench/shell/ui/icon_size_window.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/memo_fix_font.h"
-#include "workbench/shell/ui/model_views_menu.h"
 #include "workbench/shell/ui/secondary_windows.h"
 #include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/splash.h"
@@ -110,9 +110,9 @@ int runDialogMode(int argc, char** argv) {
   startupStamp("secondary windows created");
   shellUiState().frm_vorMain = new Tfrm_vorMain();
   startupStamp("main window created");
-  Add_CAD_Menus(*shellUiState().frm_vorMain);
-  Add_Model_View_Commands(*shellUiState().frm_vorMain);
-  Add_Board_Commands(*shellUiState().frm_vorMain);
+  Complete_Main_Window_Menus(*shellUiState().frm_vorMain);
+  // The kernel's graph files are picked in a window over the main window.
+  vz::graphview::ui::installGraphPickWindow(shellUiState().frm_vorMain);
   vz::model::Set_MainForm_Caption();
 
   shellUiState().frm_MemoFixFont = new Tfrm_MemoFixFont();
@@ -135,6 +135,8 @@ int runDialogMode(int argc, char** argv) {
   freeWindow(shellUiState().frm_ImageListManage);
   freeWindow(shellUiState().frm_SystemConfig);
   freeWindow(shellUiState().frm_MemoFixFont);
+  // The pick window goes with the main window.
+  vz::graphview::setGraphPickHook(nullptr);
   freeWindow(shellUiState().frm_vorMain);
   Free_Board_Window();
   Free_Secondary_Windows();

@@ -1,7 +1,6 @@
 #include "workbench/shell/ui/main_window.h"
 
-#include "workbench/dialogs/dialogs_state.h"
-#include "workbench/dialogs/icon_sizes.h"
+#include "workbench/board/board_pick_state.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dimchain/chain_run.h"
 #include "workbench/dimchain/topology_check.h"
@@ -26,13 +25,10 @@
 #include "workbench/tables/tables_state.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QKeyEvent>
-#include <QKeySequence>
-#include <QLayout>
-#include <QMenuBar>
+#include <QLabel>
+#include <QPixmap>
 #include <QTabWidget>
-#include <QToolBar>
 
 namespace vz::shell::ui {
 
@@ -50,10 +46,21 @@ struct Page {
 };
 constexpr Page kPages[] = {
     {"tsSURFS", "Поверхности", 0, -418}, {"tsTKR", "Чертеж", -1, -411},        {"tsTTR", "Технология", -2, -412},
-    {"tsRedoVU", "Этапы", -3, -413},     {"tsRezult", "Результаты", -4, -414},
+    {"tsRedoVU", "Этапы", -3, -413},     {"tsRezult", "Результаты", -4, -414}, {"tsPlatoKTM", "Плато КТМ", -5, 0},
 };
+static_assert(std::size(kPages) == PAGE_COUNT);
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+/// The board page: the product picture when it is shipped, else its name.
+QWidget* makeBoardPicture(QWidget* parent) {
+  auto* picture = new QLabel(parent);
+  picture->setAlignment(Qt::AlignCenter);
+  const QPixmap banner(qs(Incl(modelState().CURRENT_VORz_Files.EXTDir) + "VORTENA.BMP"));
+  if (!banner.isNull()) picture->setPixmap(banner);
+  else picture->setText(QStringLiteral("Плато КТМ: технологическая доска открывается в отдельном окне"));
+  return picture;
+}
 
 }  // namespace
 
@@ -107,16 +114,20 @@ Tfrm_vorMain::~Tfrm_vorMain() {
 void Tfrm_vorMain::buildPages() {
   pcMain = new QTabWidget(this);
   pcMain->setObjectName(QStringLiteral("pcMain"));
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < PAGE_COUNT; ++i) {
     QWidget* content = nullptr;
     if (i < GRID_COUNT) {
       grids[i] = new GridView(*m_models[i], pcMain);
       content = grids[i];
-    } else {
+    } else if (i == PAGE_REZULT) {
       rmRezults = new vz::runs::ui::ReportView(pcMain);
       content = rmRezults;
+    } else {
+      tsPlatoKTM = makeBoardPicture(pcMain);
+      content = tsPlatoKTM;
     }
-    content->setProperty("helpContext", kPages[i].helpContext);
+    content->setObjectName(QString::fromUtf8(kPages[i].name));
+    if (kPages[i].helpContext) content->setProperty("helpContext", kPages[i].helpContext);
     content->setProperty("pageTag", kPages[i].tag);
     pcMain->addTab(content, QString::fromUtf8(kPages[i].caption));
   }
@@ -129,6 +140,17 @@ void Tfrm_vorMain::pageChanged(int index) {
   const bool table = index >= 0 && index < GRID_COUNT;
   modelState().CURRENT_Grid = table ? m_models[index].get() : nullptr;
   for (QAction* a : m_tableActions) a->setEnabled(table);
+  if (index >= 0 && index < PAGE_COUNT && kPages[index].tag == PLATO_KTM_PAGE_TAG) {
+    // The board has a window of its own: it comes up, the page in front
+    // stays the one that was, and the click that chose the page does not
+    // reach the board as a release on it.
+    if (auto& show = mainWindowSeams().Show_KTM_Form) show();
+    const int back = m_lastPage;
+    pcMain->setCurrentIndex(back);
+    vz::board::TEventProc::Set_Skip_Next_MouseUp(PLATO_KTM_SKIP_MOUSEUP);
+    return;
+  }
+  m_lastPage = index;
   if (!table) return;
   m_models[index]->setFixedRows(1);
   grids[index]->setFocus();
@@ -186,184 +208,6 @@ void Tfrm_vorMain::ModifyGridSelectionExecute(int tag) {
       }
     }
   refreshGrids();
-}
-
-void Tfrm_vorMain::buildMenus() {
-  QMenu* project = menuBar()->addMenu(QStringLiteral("Проект"));
-  QObject::connect(project->addAction(QStringLiteral("Создать проект")), &QAction::triggered, this,
-                   [this] { acCreateExecute(); });
-  QAction* open = project->addAction(QStringLiteral("О&ткрыть ..."));
-  open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-  QObject::connect(open, &QAction::triggered, this, [this] { acFileOpenExecute(); });
-  QAction* convert = project->addAction(QStringLiteral("П&ребразовать старую VORk-версию"));
-  convert->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
-  QObject::connect(convert, &QAction::triggered, this, [this] {
-    const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Старый проект"),
-                                                   qs(modelState().CURRENT_VORz_Files.ProjectDir),
-                                                   QStringLiteral("Старый проект VORTENA-Новарил ТМ (*.VORk)"));
-    if (!f.isEmpty()) acConvertVORkExecute(f.toStdString());
-  });
-  acFileSave = project->addAction(QStringLiteral("Сохранить"));
-  acFileSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-  QObject::connect(acFileSave, &QAction::triggered, this, [this] { acFileSaveExecute(); });
-  QObject::connect(project->addAction(QStringLiteral("Сохранить &как ...")), &QAction::triggered, this, [this] {
-    const QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить как"),
-                                                   qs(modelState().CURRENT_VORz_Files.ProjectDir),
-                                                   QStringLiteral("Проект VORTENA-Новарил ТМ (*.VORz)"));
-    if (f.isEmpty()) return;
-    std::string file = f.toStdString();
-    if (file.size() < 5 || file.substr(file.size() - 5) != ".VORz") file += ".VORz";
-    acFileSaveAsExecute(file);
-  });
-  project->addSeparator();
-  mRecent = project->addMenu(QStringLiteral("Недавние проекты"));
-  project->addSeparator();
-  QObject::connect(project->addAction(QStringLiteral("Выход")), &QAction::triggered, this, [this] { close(); });
-
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
-  acUndo = edit->addAction(QStringLiteral("Отменить"));
-  acUndo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-  acUndo->setShortcutContext(Qt::WindowShortcut);
-  acUndo->setEnabled(false);
-  m_tableActions.push_back(acUndo);
-  QObject::connect(acUndo, &QAction::triggered, this, [this] {
-    Grid_Undo();
-    refreshGrids();
-  });
-  acRedo = edit->addAction(QStringLiteral("Повторить"));
-  acRedo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-  acRedo->setEnabled(false);
-  m_tableActions.push_back(acRedo);
-  QObject::connect(acRedo, &QAction::triggered, this, [this] {
-    Grid_Redo();
-    refreshGrids();
-  });
-  struct RowCommand {
-    const char* caption;
-    const char* shortcut;
-    void (*run)();
-  };
-  const RowCommand rows[] = {{"Закомментировать строку", "Ctrl+Shift+8", Grid_CommentRow},
-                             {"Закомментировать ячейку", "Ctrl+8", Grid_CommentCell},
-                             {"Копировать строку вверх", "", Grid_CopyInsertUp},
-                             {"Удалить строку", "Ctrl+-", Grid_DelRow},
-                             {"Вставить строку", "", Grid_InsertRow},
-                             {"Очистить строку", "", Grid_ClearRow},
-                             {"Видимость колонок", "", Grid_ColsVisible}};
-  edit->addSeparator();
-  for (const RowCommand& r : rows) {
-    auto run = r.run;
-    QAction* a = edit->addAction(QString::fromUtf8(r.caption));
-    if (*r.shortcut) a->setShortcut(QKeySequence(QString::fromUtf8(r.shortcut)));
-    m_tableActions.push_back(a);
-    QObject::connect(a, &QAction::triggered, this, [this, run] {
-      run();
-      refreshGrids();
-      for (GridView* g : grids) g->applyColumnWidths();
-    });
-  }
-  m_tableActions.back()->setToolTip(QStringLiteral("Управление видимостью колонок текущей таблицы"));
-
-  QMenu* calc = menuBar()->addMenu(QStringLiteral("Расчет"));
-  for (int i = 0; i < 5; ++i) {
-    acKernod[i] = calc->addAction(QString::fromUtf8(KERNOD_ACTION_CAPTIONS[i]));
-    acKernod[i]->setProperty("tag", i + 1);
-    QObject::connect(acKernod[i], &QAction::triggered, this, [this, i] { acKernod_Execute(i + 1); });
-  }
-  acCalcDimChain = calc->addAction(QStringLiteral("Расчет конструкторской размерной цепи"));
-  acCalcDimChain->setObjectName(QStringLiteral("acCalcDimChain"));
-  acCalcDimChain->setProperty("tag", vz::dimchain::DIMCHAIN_CALC_MODE);
-  QObject::connect(acCalcDimChain, &QAction::triggered, this, [this] { acCalcDimChainExecute(); });
-  calc->addSeparator();
-  QObject::connect(calc->addAction(QStringLiteral("Граф размерных связей ДЕТАЛИ")), &QAction::triggered, this,
-                   [this] { acGraphViz_LiteExecute(1); });
-  QObject::connect(calc->addAction(QStringLiteral("Граф размерных связей ЗАГОТОВКИ")), &QAction::triggered, this,
-                   [this] { acGraphViz_LiteExecute(2); });
-
-  QMenu* models = menuBar()->addMenu(QStringLiteral("Визуализация моделей"));
-  acCheckTopology = models->addAction(QStringLiteral("Проверка топологии детали"));
-  acCheckTopology->setObjectName(QStringLiteral("acCheckTopology"));
-  acCheckTopology->setProperty("tag", vz::dimchain::TOPOLOGY_CALC_MODE);
-  QObject::connect(acCheckTopology, &QAction::triggered, this, [this] { acCheckTopologyExecute(); });
-
-  QMenu* info = menuBar()->addMenu(QStringLiteral("Информация"));
-  QAction* help = info->addAction(QStringLiteral("Справка"));
-  help->setShortcut(QKeySequence(Qt::Key_F1));
-  QObject::connect(help, &QAction::triggered, this, [] { Help_Show(); });
-  info->addSeparator();
-  mEtalons = info->addMenu(QStringLiteral("Стандартные примеры"));
-  QObject::connect(info->addAction(QStringLiteral("Типовые ситуации")), &QAction::triggered, this,
-                   [this] { acFileOpenTypicalSituationsExecute(); });
-  for (int tag = 0; tag < 10; ++tag)
-    QObject::connect(mEtalons->addAction(QString::fromUtf8(ETALON_CAPTIONS[tag])), &QAction::triggered, this,
-                     [this, tag] { acLoadEtalonsExecute(tag); });
-  info->addSeparator();
-  QAction* version = info->addAction(QStringLiteral("Информация о версии"));
-  buildSecondaryWindowActions(calc, info, version);
-  QObject::connect(version, &QAction::triggered, this, [] {
-    if (shellUiState().frm_registration_form) shellUiState().frm_registration_form->exec();
-  });
-  // The system configuration heads the configuration menu, ahead of the
-  // information menu; the CAD set-up and the printer commands join it there.
-  auto* config = new QMenu(QStringLiteral("Конфигурация "), this);
-  menuBar()->insertMenu(info->menuAction(), config);
-  QAction* systemConfig = config->addAction(QStringLiteral("Конфигурация системы"));
-  systemConfig->setObjectName(QStringLiteral("mcfg_SystemConfig"));
-  QObject::connect(systemConfig, &QAction::triggered, this, [] {
-    if (shellUiState().frm_SystemConfig) shellUiState().frm_SystemConfig->exec();
-    vz::dialogs::dialogsState().DIALOGS_IconsSize = vz::dialogs::dialogsState().CURRENT_IconsSize;
-  });
-  QObject::connect(info->addAction(QStringLiteral("О системе \"VORTENA-Новарил ТМ\"")), &QAction::triggered, this,
-                   [this] { minfo_AboutClick(); });
-
-  QToolBar* bar = addToolBar(QStringLiteral("Главная"));
-  bar->setObjectName(QStringLiteral("tbMain"));
-  bar->addAction(acFileSave);
-  bar->addAction(acUndo);
-  bar->addAction(acRedo);
-  for (QAction* a : acKernod) bar->addAction(a);
-  bar->addAction(ac_ShowOPTIONS);
-  bar->addAction(ac_TableRepository);
-  buildResultActions(calc, bar);
-  wrapToolBar(bar);
-}
-
-void Tfrm_vorMain::wrapToolBar(QToolBar* bar) {
-  // The commands' captions are longer than the window is wide at its
-  // default size: the ones that would end in the toolbar's overflow menu
-  // go to a second row, so that every command stays in sight.
-  const int room = width() - 24;
-  int used = 0;
-  QToolBar* row = nullptr;
-  for (QAction* a : bar->actions()) {
-    QWidget* w = bar->widgetForAction(a);
-    const int need = (w ? w->sizeHint().width() : 0) + bar->layout()->spacing();
-    if (!row && used + need > room) {
-      addToolBarBreak();
-      row = addToolBar(bar->windowTitle());
-      row->setObjectName(bar->objectName() + QStringLiteral("_2"));
-      used = 0;
-    }
-    used += need;
-    if (!row) continue;
-    if (used > room) {
-      addToolBarBreak();
-      row = addToolBar(bar->windowTitle());
-      row->setObjectName(bar->objectName() + QStringLiteral("_%1").arg(findChildren<QToolBar*>().size()));
-      used = need;
-    }
-    bar->removeAction(a);
-    row->addAction(a);
-  }
-}
-
-void Tfrm_vorMain::rebuildRecentMenu() {
-  mRecent->clear();
-  int i = 0;
-  for (const std::string& f : m_recent)
-    QObject::connect(mRecent->addAction(QStringLiteral("&%1 ").arg(i++) + qs(f)), &QAction::triggered, this,
-                     [this, f] { openRecent(f); });
-  mRecent->setEnabled(!m_recent.empty());
 }
 
 void Tfrm_vorMain::refreshGrids() {

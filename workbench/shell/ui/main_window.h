@@ -19,6 +19,7 @@
 class QAction;
 class QMenu;
 class QToolBar;
+class QToolButton;
 class QTabWidget;
 
 namespace vz::runs::ui {
@@ -28,12 +29,24 @@ class ReportView;
 namespace vz::shell::ui {
 
 class GridView;
+class Tfrm_vorMain;
+
+/// Adds the commands that other units own (CAD, 3-D views, board outlines)
+/// to the window's menus, in the order of the finished menu bar.
+void Complete_Main_Window_Menus(Tfrm_vorMain& window);
 
 /// The seams of the shell window state.
 MainWindowSeams& mainWindowSeams();
 
 /// Page indexes of pcMain.
-enum MainPage : int { PAGE_SURF = 0, PAGE_TKR, PAGE_TTR, PAGE_PLN, PAGE_REZULT };
+enum MainPage : int { PAGE_SURF = 0, PAGE_TKR, PAGE_TTR, PAGE_PLN, PAGE_REZULT, PAGE_PLATO_KTM, PAGE_COUNT };
+/// Tag of the board page: choosing it brings up the board window instead.
+inline constexpr int PLATO_KTM_PAGE_TAG = -5;
+/// What the board is told to skip when it comes up from its page: the
+/// release of the click that chose the page.
+inline constexpr int PLATO_KTM_SKIP_MOUSEUP = 5;
+/// The file of the short overview of the system, in the shipped data folder.
+inline constexpr const char* PRESENTATION_FileName = "VORTENA.pdf";
 
 /// Captions of the five calculation commands (Tag = index + 1).
 inline constexpr const char* KERNOD_ACTION_CAPTIONS[5] = {"Размерный расчет", "Облик детали",
@@ -59,7 +72,12 @@ class Tfrm_vorMain : public QMainWindow {
   QTabWidget* pcMain = nullptr;
   std::array<GridView*, vz::model::GRID_COUNT> grids{};
   vz::runs::ui::ReportView* rmRezults = nullptr;
+  QWidget* tsPlatoKTM = nullptr;  ///< the board page: a picture; choosing it brings up the board window
+  QAction* acCreate = nullptr;
+  QAction* acFileOpen = nullptr;
+  QAction* acConvertVORk = nullptr;  ///< Ctrl+G; in no menu, reached by its shortcut
   QAction* acFileSave = nullptr;
+  QAction* acFileSaveAs = nullptr;
   QAction* acUndo = nullptr;
   QAction* acRedo = nullptr;
   std::array<QAction*, 5> acKernod{};
@@ -70,7 +88,17 @@ class Tfrm_vorMain : public QMainWindow {
   QAction* minfo_UserSupport = nullptr;   ///< "Техподдержка"
   QAction* acCompareRezults = nullptr;    ///< "Сравнение результатов расчетов"
   QAction* acExportToXLS = nullptr;       ///< the four tables into the project's workbook
-  /// How the exported workbook is opened (empty: the desktop's default application).
+  QAction* acLoadOffice = nullptr;        ///< "Загрузка результатов в редактор"
+  QAction* acGraphViz = nullptr;  ///< "Загрузка графа размерных связей": the kernel's graphs
+  QAction* acGraphViz_Lite = nullptr;     ///< the tool button of the part's dimension-link graph (Tag 1)
+  QAction* acShowBigHelp = nullptr;       ///< "Справка", F1
+  QAction* acShowPresentation = nullptr;  ///< "Краткий обзор функционала системы"
+  QAction* acSelta = nullptr;             ///< a tool button without a command: always disabled
+  QAction* mcfg_SystemConfig = nullptr;   ///< "Конфигурация системы"
+  /// The table commands in their order: undo, redo, comment row and cell,
+  /// copy up, delete, insert and clear row, visible columns.
+  const std::vector<QAction*>& tableActions() const { return m_tableActions; }
+  /// How the exported workbook and the overview are opened (empty: the desktop's default application).
   std::function<void(const std::string&)> openDocument;
   QMenu* mRecent = nullptr;
   QMenu* mEtalons = nullptr;
@@ -100,6 +128,13 @@ class Tfrm_vorMain : public QMainWindow {
   /// The topology check: the calculation in mode 6 and both checks of the part model.
   void acCheckTopologyExecute();
   void acGraphViz_LiteExecute(int tag);
+  /// The graph files of the last kernel run, one picked and shown.
+  void acGraphVizExecute();
+  /// The report and the board's sketches as the results document in the
+  /// configured office package; the board's chosen operation stays chosen.
+  void acLoadOfficeExecute();
+  /// The overview of the system in the desktop's program for it.
+  void acShowPresentationExecute();
   /// The selection keys: Tag 0 empties the cells of the selection, Tag 1
   /// toggles their "*" mark.
   void ModifyGridSelectionExecute(int tag);
@@ -132,14 +167,15 @@ class Tfrm_vorMain : public QMainWindow {
 
  private:
   void buildMenus();
-  /// The comparison command (menu and tool button) and the table export.
-  void buildResultActions(QMenu* calc, QToolBar* bar);
+  /// The comparison command (and its tool button), the results document and the table export.
+  void buildResultActions();
+  QToolButton* m_compareButton = nullptr;
   /// The comparison window made and the repository's saved result fed to it.
   void linkResultWindows();
   void unlinkResultWindows();
   bool m_ownsRezultsDiff = false;
-  /// The options, repository and support commands in the menus and the tool bar.
-  void buildSecondaryWindowActions(QMenu* calc, QMenu* info, QAction* infoBefore);
+  /// The options, repository and support commands.
+  void buildSecondaryWindowActions();
   /// The secondary windows linked to the main window (each showing).
   void linkSecondaryWindows();
   /// The repository forgets the grids of a window that goes away.
@@ -150,7 +186,10 @@ class Tfrm_vorMain : public QMainWindow {
   /// and the notes picture go into it too.
   void saveProjectCompanions(const std::string& file);
   void buildPages();
+  void buildToolBar();
   void pageChanged(int index);
+  /// The page that was in front before the current change.
+  int m_lastPage = PAGE_SURF;
   /// The toolbar's commands that do not fit the window's width on further rows.
   void wrapToolBar(QToolBar* bar);
 

@@ -28,8 +28,10 @@
 #include "workbench/shell/ui/splash.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QTabWidget>
+#include <QUrl>
 
 #include <filesystem>
 #include <fstream>
@@ -294,6 +296,21 @@ void Tfrm_vorMain::acGraphViz_LiteExecute(int tag) {
   const std::string& dot = modelState().CURRENT_VORz_Files.DOTFile;
   const int lines = tag == GRID_TKR ? Write_TKR_Grid_To_DIMS_VORz_File(dot) : Write_TTR_Grid_To_DIMS_VORz_File(dot);
   if (lines > 0) vz::graphview::Exec_vortena_graphviz_Viewer(dot, "");
+}
+
+void Tfrm_vorMain::acGraphVizExecute() {
+  vz::graphview::Select_and_Show_Graph_Files(modelState().KERNEL_WORK_FILES[kwfGV]);
+}
+
+void Tfrm_vorMain::acShowPresentationExecute() {
+  const std::string file = Incl(modelState().CURRENT_VORz_Files.EXTDir) + PRESENTATION_FileName;
+  if (!fs::is_regular_file(file)) {
+    // The desktop would only say that it cannot open a missing file.
+    vz::os::ShowMessage_and_LOG("Файл обзора функционала системы не найден: " + file);
+    return;
+  }
+  if (openDocument) openDocument(file);
+  else QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
 }
 
 void Tfrm_vorMain::openRecent(const std::string& file) {

@@ -1,6 +1,8 @@
 // The main window's commands on results: the comparison of the current
 // result with a saved one, and the export of the four tables to a workbook.
 
+#include "workbench/board/board_state.h"
+#include "workbench/board/board_window.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
@@ -52,41 +54,40 @@ void compareWithRepositoryRezult(const std::string& rtf) {
 
 }  // namespace
 
-void Tfrm_vorMain::buildResultActions(QMenu* calc, QToolBar* bar) {
+void Tfrm_vorMain::buildResultActions() {
   acCompareRezults = new QAction(QStringLiteral("Сравнение результатов расчетов"), this);
   acCompareRezults->setObjectName(QStringLiteral("acCompareRezults"));
   acCompareRezults->setEnabled(false);
-  calc->addSeparator();
-  calc->addAction(acCompareRezults);
   QObject::connect(acCompareRezults, &QAction::triggered, this, [this] { acCompareRezultsExecute(false); });
   // The tool button shows and hides the window; the menu item only shows it.
-  auto* compareButton = new QToolButton(bar);
-  compareButton->setObjectName(QStringLiteral("tbCompareRezults"));
-  compareButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-  compareButton->setToolTip(acCompareRezults->text());
-  compareButton->setEnabled(false);
-  QObject::connect(acCompareRezults, &QAction::changed, compareButton,
-                   [this, compareButton] { compareButton->setEnabled(acCompareRezults->isEnabled()); });
-  QObject::connect(compareButton, &QToolButton::clicked, this, [this] { acCompareRezultsExecute(true); });
-  bar->addWidget(compareButton);
+  m_compareButton = new QToolButton(this);
+  m_compareButton->setObjectName(QStringLiteral("tbCompareRezults"));
+  m_compareButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  m_compareButton->setToolTip(acCompareRezults->text());
+  m_compareButton->setEnabled(false);
+  QObject::connect(acCompareRezults, &QAction::changed, m_compareButton,
+                   [this] { m_compareButton->setEnabled(acCompareRezults->isEnabled()); });
+  QObject::connect(m_compareButton, &QToolButton::clicked, this, [this] { acCompareRezultsExecute(true); });
 
-  acExportToXLS =
-      new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Экспорт таблиц в XLS"), this);
+  acExportToXLS = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                              QStringLiteral("Экспорт таблиц в XLS"), this);
   acExportToXLS->setObjectName(QStringLiteral("acExportToXLS"));
   acExportToXLS->setToolTip(QStringLiteral("Экспорт таблиц проекта в xls-файл"));
   QObject::connect(acExportToXLS, &QAction::triggered, this, [this] { acExportToXLSExecute(); });
-  bar->addAction(acExportToXLS);
 
-  // The report with the board's sketches as the results document, opened in
-  // the office package the system configuration names.
-  auto* acLoadOffice = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                                   QStringLiteral("Загрузка результатов в редактор"), this);
+  acLoadOffice = new QAction(QStringLiteral("Загрузка результатов в редактор"), this);
   acLoadOffice->setObjectName(QStringLiteral("acLoadOffice"));
   acLoadOffice->setToolTip(QStringLiteral("Документ с результатами расчета и эскизами операций"));
-  QObject::connect(acLoadOffice, &QAction::triggered, this, [this] {
-    if (rmRezults) vz::runs::ui::Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(*rmRezults, Get_OfficeKind_Index());
-  });
-  bar->addAction(acLoadOffice);
+  QObject::connect(acLoadOffice, &QAction::triggered, this, [this] { acLoadOfficeExecute(); });
+}
+
+void Tfrm_vorMain::acLoadOfficeExecute() {
+  // Making the document walks the board's operations for their sketches:
+  // the operation the user had chosen is chosen again afterwards.
+  vz::board::TKtmWindow* board = vz::board::boardState().frm_KTM;
+  const int chosen = board ? board->OperIndex() : -1;
+  if (rmRezults) vz::runs::ui::Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(*rmRezults, Get_OfficeKind_Index());
+  if (board && board->OperIndex() != chosen) board->SetOperIndex(chosen);
 }
 
 void Tfrm_vorMain::linkResultWindows() {

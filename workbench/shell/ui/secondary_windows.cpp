@@ -98,9 +98,8 @@ void Free_Secondary_Windows() {
   modelUiState().frm_all_Options = nullptr;
 }
 
-void Tfrm_vorMain::buildSecondaryWindowActions(QMenu* calc, QMenu* info, QAction* infoBefore) {
-  calc->addSeparator();
-  ac_ShowOPTIONS = calc->addAction(QStringLiteral("Параметры расчета"));
+void Tfrm_vorMain::buildSecondaryWindowActions() {
+  ac_ShowOPTIONS = new QAction(QStringLiteral("Параметры расчета"), this);
   ac_ShowOPTIONS->setObjectName(QStringLiteral("ac_ShowOPTIONS"));
   QObject::connect(ac_ShowOPTIONS, &QAction::triggered, this, [] {
     if (!modelUiState().frm_all_Options) return;
@@ -114,7 +113,6 @@ void Tfrm_vorMain::buildSecondaryWindowActions(QMenu* calc, QMenu* info, QAction
                    [] { Form_ToggleShow(shellUiState().frm_TableVariants_window); });
   minfo_UserSupport = new QAction(QStringLiteral("Техподдержка"), this);
   minfo_UserSupport->setObjectName(QStringLiteral("minfo_UserSupport"));
-  info->insertAction(infoBefore, minfo_UserSupport);
   QObject::connect(minfo_UserSupport, &QAction::triggered, this, [] {
     if (shellUiState().frm_SendEmail) shellUiState().frm_SendEmail->exec();
   });

@@ -63,7 +63,7 @@ TEST(DialogMode, StartWithoutParametersShowsSplashAndMainWindowAndFinishes) {
   poll.stop();
 
   EXPECT_TRUE(splashSeen);
-  EXPECT_EQ(pages, 5);
+  EXPECT_EQ(pages, 6);
   EXPECT_NE(caption.find("wZ"), std::string::npos) << caption;
   std::ifstream log(dir / "vortena-z" / "VORTENA-Z-util.LOG");
   std::vector<std::string> lines;

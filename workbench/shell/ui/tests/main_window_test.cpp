@@ -159,7 +159,7 @@ TEST_F(MainWindow, DimensionCalculationRunsTheKernelIntoTheReportPane) {
   QImage shot = m_window->grab().toImage();
   EXPECT_FALSE(shot.isNull());
   shot.save(QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window.png").string()));
-  EXPECT_EQ(m_window->pcMain->count(), 5);
+  EXPECT_EQ(m_window->pcMain->count(), 6);
   EXPECT_GT(modelState().TABLE_GRIDS[GRID_TTR]->rowCount(), 10);
 
   const int r = m_window->acKernod_Execute(1);

@@ -48,7 +48,8 @@ TEST(ModelViewsMenu, OpenSCADPartOfTheExampleFromItsTables) {
     ASSERT_NE(models, nullptr);
     QStringList items;
     for (QAction* a : models->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(items, (QStringList{"Улучшение пропорций контура детали", "Проверка топологии детали", "-",
+    EXPECT_EQ(items, (QStringList{"Граф размерных связей ДЕТАЛИ", "Граф размерных связей ЗАГОТОВКИ",
+                                  "Улучшение пропорций контура детали", "Проверка топологии детали", "-",
                                   "3D-деталь в OpenSCAD"}));
 
     modelState().MainAxe_ID = NOT_SET_INT;
