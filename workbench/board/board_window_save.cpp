@@ -10,6 +10,7 @@
 #include "workbench/board/surf_entity.h"
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/expcad_dims.h"
+#include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/grid_model.h"
@@ -80,16 +81,39 @@ void restoreSurfaceCells(model::GridModel& g, const std::map<std::string, std::v
   }
 }
 
+bool rowEmpty(const model::GridModel& g, int r) {
+  for (int c = 1; c < g.colCount(); ++c)
+    if (!g.cell(c, r).empty()) return false;
+  return true;
+}
+
 // The rebuilt tables end with an empty row, which the project's writer
 // would keep as a commented row of no surface: the table ends at its last
 // row that holds something, as when it is read from the project.
 void dropTrailingEmptyRows(model::GridModel& g) {
-  auto empty = [&](int r) {
-    for (int c = 1; c < g.colCount(); ++c)
-      if (!g.cell(c, r).empty()) return false;
-    return true;
-  };
-  while (g.rowCount() > g.fixedRows() + 1 && empty(g.rowCount() - 1)) g.deleteRow(g.rowCount() - 1);
+  while (g.rowCount() > g.fixedRows() + 1 && rowEmpty(g, g.rowCount() - 1)) g.deleteRow(g.rowCount() - 1);
+}
+
+// Rows the user has commented out are in no file the board was built from,
+// so the rebuilt tables would lose them: they are kept after the rows built.
+std::vector<std::vector<std::string>> commentedRows(const model::GridModel& g) {
+  std::vector<std::vector<std::string>> rows;
+  for (int r = g.fixedRows(); r < g.rowCount(); ++r)
+    if (model::IsGridRowCommented(g, r)) rows.push_back(g.rowCells(r));
+  return rows;
+}
+
+void appendRows(model::GridModel& g, const std::vector<std::vector<std::string>>& rows) {
+  for (const auto& cells : rows) {
+    // The one empty row of a table without data takes the first of them.
+    int r = g.rowCount() - 1;
+    if (r < g.fixedRows() || !rowEmpty(g, r)) {
+      if (!model::Grid_InsertRowAfter(g, r)) return;
+      r = g.rowCount() - 1;
+    }
+    for (int c = 0; c < g.colCount() && c < static_cast<int>(cells.size()); ++c)
+      g.setCell(c, r, cells[static_cast<std::size_t>(c)]);
+  }
 }
 
 // The drawing frame: the surfaces table from the contour's drawing block,
@@ -101,9 +125,14 @@ bool saveDrawingFrame(const SwapFiles& f) {
   if (model::Read_CTR_DETAIL_PORTION_to_SurfsCTR_ONE_oper_Data(f.ctr, maxX, maxY, count)) {
     model::GridModel* surfs = model::modelState().TABLE_GRIDS[model::GRID_SURF];
     std::map<std::string, std::vector<std::string>> before;
-    if (surfs) before = surfaceRowsByNumber(*surfs);
+    std::vector<std::vector<std::string>> commented;
+    if (surfs) before = surfaceRowsByNumber(*surfs), commented = commentedRows(*surfs);
     model::Load_CTR_SurfLines_To_GSURF(count);
-    if (surfs) restoreSurfaceCells(*surfs, before), dropTrailingEmptyRows(*surfs);
+    if (surfs) {
+      restoreSurfaceCells(*surfs, before);
+      dropTrailingEmptyRows(*surfs);
+      appendRows(*surfs, commented);
+    }
     changed = surfs != nullptr;
   }
   model::TGridValues rows;
@@ -113,8 +142,10 @@ bool saveDrawingFrame(const SwapFiles& f) {
     os::ShowMessage_and_LOG(MSG_NO_IMPORT_TKR_DATA);
     return changed;
   }
+  const auto commented = commentedRows(*drawing);
   model::Load_GridValues_To_Grid(*drawing, rows, model::NOT_FOUND);
   dropTrailingEmptyRows(*drawing);
+  appendRows(*drawing, commented);
   model::Clear_GridValues(rows);
   return true;
 }

@@ -272,20 +272,37 @@ TEST_F(SaveFrame, AnOperationFrameReplacesItsOperationsRowsOnly) {
 TEST_F(SaveFrame, TheDrawingFrameRebuildsTheSurfacesAndTheDrawingTable) {
   open();
   select("Чертеж");
+  // A surface and a drawing dimension the user has commented out: in no
+  // file the board was built from.
+  const std::vector<std::string> commentedSurface = {"*", "7", "ЛВ", "0", "0", "Ra1.6", "0", "0", "0", "5"};
+  const std::vector<std::string> commentedDim = {"*", "1", "4", "80", "0.1", "-0.1"};
+  for (auto [grid, cells] :
+       {std::pair{model::GRID_SURF, &commentedSurface}, std::pair{model::GRID_TKR, &commentedDim}}) {
+    model::GridModel& g = table(grid);
+    g.setRowCount(g.rowCount() + 1);
+    for (std::size_t c = 0; c < cells->size(); ++c) g.setCell(static_cast<int>(c), g.rowCount() - 1, (*cells)[c]);
+  }
   const Rows surfacesBefore = dataRowsOf(table(model::GRID_SURF));
+  const int surfaceRows = table(model::GRID_SURF).rowCount();
+  const int drawingRows = table(model::GRID_TKR).rowCount();
   edit(1, 3, "40.5", "0.2", "-0.1");
   ASSERT_TRUE(window.actSaveCurrentOperExecute());
   // The drawing is saved after its warning.
   EXPECT_TRUE(presenter.saw(MSG_OPERS_PREVENT_SAVE_DETAIL));
   EXPECT_FALSE(presenter.saw(MSG_NO_IMPORT_TKR_DATA));
   const std::vector<Record> expected = edited(kernelRecords(-1000), 1, 3, 40.5, 0.2, -0.1);
-  const int surfaceRows = table(model::GRID_SURF).rowCount();
-  const int drawingRows = table(model::GRID_TKR).rowCount();
   auto check = [&] {
-    // No empty row is left for the project's writer to keep as a row of no surface.
+    // No empty row is left for the project's writer to keep as a row of no
+    // surface, and the commented rows stay, last.
     EXPECT_EQ(table(model::GRID_SURF).rowCount(), surfaceRows);
     EXPECT_EQ(table(model::GRID_TKR).rowCount(), drawingRows);
-    expectRowsHold(dataRowsOf(table(model::GRID_TKR)), expected, kDrawing);
+    Rows drawing = dataRowsOf(table(model::GRID_TKR));
+    ASSERT_FALSE(drawing.empty());
+    EXPECT_NE(drawing.back()[0].find('*'), std::string::npos);
+    EXPECT_EQ(std::vector<double>({number(drawing.back()[3]), number(drawing.back()[4]), number(drawing.back()[5])}),
+              std::vector<double>({80, 0.1, -0.1}));
+    drawing.pop_back();
+    expectRowsHold(drawing, expected, kDrawing);
     // The surfaces of the frame, each with its number, type, direction, end
     // points (in either order) and the roughness the board does not know.
     const Rows surfaces = dataRowsOf(table(model::GRID_SURF));
