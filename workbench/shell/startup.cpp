@@ -39,12 +39,8 @@ std::string logFileName(const std::string& configDir) {
 namespace {
 
 const char* startupTimesValue() {
-  // Read once: the environment does not change under a running start-up.
-  static const char* const value = [] {
-    const char* v = std::getenv(STARTUP_TIMES_VARIABLE);
-    return v && *v ? v : nullptr;
-  }();
-  return value;
+  const char* v = std::getenv(STARTUP_TIMES_VARIABLE);
+  return v && *v ? v : nullptr;
 }
 
 }  // namespace

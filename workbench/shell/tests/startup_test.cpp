@@ -4,6 +4,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -22,6 +24,39 @@ TEST(Startup, LogFileAndDateTimeForms) {
   EXPECT_EQ(logFileName("/c"), "/c/VORTENA-Z-util.LOG");
   EXPECT_TRUE(std::regex_match(logDateTime(), std::regex(R"(\d{2}\.\d{2}\.\d{4}  \d{2}:\d{2}:\d{2})")))
       << logDateTime();
+}
+
+// The phase stamps a speed measurement reads: nothing at all unless asked
+// for; asked for, one line per phase with the monotonic clock in ms, which
+// the measuring program compares with its own clock.
+TEST(Startup, PhaseStampsOnlyWhenAskedFor) {
+  ::unsetenv(STARTUP_TIMES_VARIABLE);
+  {
+    vz::os::LogCapture capture;
+    startupStamp("phase one");
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_FALSE(startupExitAfterPaint());
+  }
+  ::setenv(STARTUP_TIMES_VARIABLE, "exit", 1);
+  EXPECT_TRUE(startupExitAfterPaint());
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const double before = static_cast<double>(ts.tv_sec) * 1000.0 + ts.tv_nsec / 1.0e6;
+  vz::os::LogCapture capture;
+  vz::os::logOpen(fs::temp_directory_path() / ("vz_stamps_" + std::to_string(::getpid()) + ".LOG"));
+  startupStamp("phase two");
+  const fs::path file = vz::os::logFile();
+  vz::os::logClose();
+  fs::remove(file);
+  ::unsetenv(STARTUP_TIMES_VARIABLE);
+  EXPECT_FALSE(startupTimesWanted());
+  ASSERT_EQ(capture.lines().size(), 1u);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(capture.lines()[0], m, std::regex(R"(\{TIME\} (\d+\.\d{3}) phase two)")))
+      << capture.lines()[0];
+  const double at = std::stod(m[1].str());
+  EXPECT_GE(at, before - 0.001);
+  EXPECT_LT(at, before + 60000.0);
 }
 
 TEST(Startup, BatchRunLogsStartErrorCodeAndFinishInTheConfigurationFolder) {
