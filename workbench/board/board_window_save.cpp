@@ -204,6 +204,23 @@ bool appendLines(const std::string& file, const std::vector<std::string>& lines)
 
 constexpr const char* kNotSetText = "-11111";
 
+// The operation's rows the user has commented out go with its other rows but
+// are in no file of the board: they follow the rows from the frame.
+void keepCommentedOperRows(std::int32_t nop, model::TGridValues& rows) {
+  const model::ModelState& st = model::modelState();
+  const model::GridModel* g = st.TTR_Grid_TTR ? st.TTR_Grid_TTR : st.TABLE_GRIDS[model::GRID_TTR];
+  if (!g) return;
+  const auto& ops = st.GTTR_Index.RowOperText;
+  for (int r = 1; r < g->rowCount() && r < static_cast<int>(ops.size()) && r <= st.GTTR_Index.DataRowCount; ++r) {
+    if (!model::IsGridRowCommented(*g, r) ||
+        model::Get_Signed_NOP_From_OperStr(ops[static_cast<std::size_t>(r)]) != nop)
+      continue;
+    model::TRowValues row;
+    for (int c = 0; c < g->colCount(); ++c) row.push_back({c, g->cell(c, r)});
+    rows.push_back(std::move(row));
+  }
+}
+
 // An operation frame: its operation's rows of the technology table replaced.
 bool saveOperationFrame(const SwapFiles& f, std::int32_t nop) {
   model::TGridValues rows;
@@ -218,6 +235,7 @@ bool saveOperationFrame(const SwapFiles& f, std::int32_t nop) {
     for (model::TColValue& p : row)
       if (p.ColIndex >= 0 && p.CellText.find(kNotSetText) != std::string::npos) p.CellText.clear();
   model::Build_GTTR_Oper_Index_and_Check_NOP(true, true);
+  keepCommentedOperRows(nop, rows);
   model::Delete_Oper_Rows_in_GTTR(nop);
   model::Insert_Oper_Rows_in_GTTR(nop, rows);
   model::Clear_GridValues(rows);

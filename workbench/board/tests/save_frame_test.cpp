@@ -249,15 +249,37 @@ std::vector<Record> edited(std::vector<Record> records, int nr, int kr, double n
 TEST_F(SaveFrame, AnOperationFrameReplacesItsOperationsRowsOnly) {
   open();
   select("Оп. 0015");
+  // A row of the operation the user has commented out: in no file of the board.
+  model::GridModel& ttr = table(model::GRID_TTR);
+  int last15 = 0;
+  const std::vector<int> ops = operationsOf(rowsOf(ttr));
+  for (std::size_t i = 0; i < ops.size(); ++i)
+    if (ops[i] == 15) last15 = static_cast<int>(i) + 1;
+  ASSERT_GT(last15, 0);
+  ttr.insertRow(last15 + 1);
+  const std::vector<std::string> commented = {"*", "015", "", "", "", "1", "2", "77", "0.3", "-0.3"};
+  for (std::size_t c = 0; c < commented.size(); ++c) ttr.setCell(static_cast<int>(c), last15 + 1, commented[c]);
   const Rows before = rowsOf(table(model::GRID_TTR));
-  ASSERT_EQ(ofOperation(before, 15).size(), 4u);
+  ASSERT_EQ(ofOperation(before, 15).size(), 5u);
   edit(1, 5, "119.8", "", "-0.15");
   ASSERT_TRUE(window.actSaveCurrentOperExecute());
   EXPECT_FALSE(presenter.saw(MSG_OPERS_PREVENT_SAVE_DETAIL));
   EXPECT_TRUE(model::modelState().PROJECT_MODIFIED);
   const std::vector<Record> expected = edited(kernelRecords(15), 1, 5, 119.8, 0, -0.15);
+  // The commented row stays with its operation, after the rows from the frame.
+  auto fromFrame = [&](Rows rows) {
+    const auto it = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r[0] == "*"; });
+    EXPECT_NE(it, rows.end());
+    if (it != rows.end()) {
+      EXPECT_EQ(std::vector<double>({number((*it)[5]), number((*it)[6]), number((*it)[7]), number((*it)[9])}),
+                std::vector<double>({1, 2, 77, -0.3}));
+      EXPECT_EQ(it + 1, rows.end());
+      rows.erase(it);
+    }
+    return rows;
+  };
   const Rows after = rowsOf(table(model::GRID_TTR));
-  expectRowsHold(ofOperation(after, 15), expected, kTechnology);
+  expectRowsHold(fromFrame(ofOperation(after, 15)), expected, kTechnology);
   EXPECT_EQ(withoutOperation(after, 15), withoutOperation(before, 15));
   // Values the board never had (a CAD id, a text position) stay empty cells.
   for (const auto& row : ofOperation(after, 15))
@@ -265,7 +287,7 @@ TEST_F(SaveFrame, AnOperationFrameReplacesItsOperationsRowsOnly) {
   // The drawing and the surfaces are not the operation's to change.
   saveAndReopen();
   const Rows reopened = rowsOf(table(model::GRID_TTR));
-  expectRowsHold(ofOperation(reopened, 15), expected, kTechnology);
+  expectRowsHold(fromFrame(ofOperation(reopened, 15)), expected, kTechnology);
   EXPECT_EQ(withoutOperation(reopened, 15), withoutOperation(before, 15));
 }
 
