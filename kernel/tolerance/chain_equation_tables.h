@@ -34,9 +34,18 @@ template <int Cols>
 class EquationMatrix {
  public:
   explicit EquationMatrix(const char* name) : m_cells(name) {}
-  std::int16_t& operator()(int J, int I) { return m_cells(index(J, I)); }
+  std::int16_t& operator()(int J, int I) {
+    ++m_version;
+    return m_cells(index(J, I));
+  }
   std::int16_t operator()(int J, int I) const { return m_cells(index(J, I)); }
-  void clear() { m_cells.fill(0); }
+  void clear() {
+    ++m_version;
+    m_cells.fill(0);
+  }
+  /// Changes with every access that may write a cell: what is derived from
+  /// the matrix stays valid while the version does.
+  std::uint64_t version() const { return m_version; }
 
  private:
   static long index(int J, int I) {
@@ -44,6 +53,7 @@ class EquationMatrix {
     return static_cast<long>(J - 1) * Cols + (I - 1);
   }
   frame::CheckedList<std::int16_t, 0, kEquationCapacity * Cols - 1> m_cells;
+  std::uint64_t m_version = 0;
 };
 
 /// TMR(J, I): coefficient of technological dimension I in equation J, with

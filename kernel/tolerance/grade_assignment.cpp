@@ -15,6 +15,9 @@
 #include "kernel/tolerance/position_tables.h"
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace vz::kernel::tolerance {
 
@@ -46,9 +49,10 @@ int gradeCount() { return frame::Opt.ISO_OCT == 1 ? 17 : 11; }
 int tableFlagOf(int I) { return I <= input::kTtrNlCapacity ? input::TTR_DIMS.NL(I) : 0; }
 
 int memberCount(int J, int n) {
+  const auto& tmr = std::as_const(TMR);  // a read that leaves the matrix's version as it is
   int m = 0;
   for (int I = 1; I <= n; ++I)
-    if (TMR(J, I) != 0) ++m;
+    if (tmr(J, I) != 0) ++m;
   return m;
 }
 
@@ -56,6 +60,55 @@ struct EquationShares {
   float Sall = 0, S2all = 0, Sfix = 0, S2fix = 0;
   bool hasFree = false;
 };
+
+/// The members of every equation and the equations of every dimension, in
+/// ascending order, taken from TMR once for all the rounds of an assignment:
+/// the rounds change tolerances and states, never the matrix.
+struct MatrixMembers {
+  std::uint64_t version = ~std::uint64_t{0};
+  int n = -1;
+  std::vector<std::vector<int>> ofEquation, ofDimension;
+};
+
+const MatrixMembers& matrixMembers(int n) {
+  static MatrixMembers m;
+  const auto& tmr = std::as_const(TMR);
+  if (m.version == tmr.version() && m.n == n) return m;
+  m.ofEquation.assign(static_cast<std::size_t>(n) + 1, {});
+  m.ofDimension.assign(static_cast<std::size_t>(n) + 1, {});
+  for (int J = 1; J <= n; ++J)
+    for (int I = 1; I <= n; ++I)
+      if (tmr(J, I) != 0) {
+        m.ofEquation[static_cast<std::size_t>(J)].push_back(I);
+        m.ofDimension[static_cast<std::size_t>(I)].push_back(J);
+      }
+  m.version = tmr.version();
+  m.n = n;
+  return m;
+}
+
+/// The shares over the members of equation J alone. A dimension outside the
+/// equation adds a share of exactly 0 to every sum, and adding 0 leaves a
+/// sum as it is, as long as the coefficients LAMI are finite (0 x infinity
+/// would not be 0): the sums are those over every dimension.
+EquationShares memberSharesOf(int J, const std::vector<int>& members, const EquationInts& states,
+                              const EquationReals& lami) {
+  const auto& tmr = std::as_const(TMR);
+  EquationShares s;
+  for (const int I : members) {
+    const float d = std::fabs(static_cast<float>(tmr(J, I)) * TexDop(I));
+    const float d2 = (d * lami(I)) * (d * lami(I));
+    s.Sall += d;
+    s.S2all += d2;
+    if (states(I) == kStateFree) {
+      if (!frame::EQreal(d, 0.0f)) s.hasFree = true;
+    } else {
+      s.Sfix += d;
+      s.S2fix += d2;
+    }
+  }
+  return s;
+}
 
 EquationShares sharesOf(int J, int n, const EquationInts& states, const EquationReals& lami) {
   EquationShares s;
@@ -150,12 +203,18 @@ void resetGradeLookups() {
 
 int FindKPR(const EquationInts& states, int n, int& K, const EquationReals& lami, const EquationReals& lams,
             EquationReals& kpr, EquationReals& kprj) {
+  // Each round of the assignment calls this once: over the members of the
+  // equations, a round costs the members instead of the whole matrix.
+  bool sparse = n >= 1 && n <= kEquationCapacity;
+  for (int I = 1; sparse && I <= n; ++I) sparse = std::isfinite(lami(I));
+  const MatrixMembers* members = sparse ? &matrixMembers(n) : nullptr;
   bool anyFree = false;
   float best = kNoFactor;
   int critical = 0;
   for (int J = 1; J <= n; ++J) {
     if (!(ZamDop(J) > 0.0f)) continue;
-    EquationShares s = sharesOf(J, n, states, lami);
+    EquationShares s = members ? memberSharesOf(J, members->ofEquation[static_cast<std::size_t>(J)], states, lami)
+                               : sharesOf(J, n, states, lami);
     if (!s.hasFree) continue;
     anyFree = true;
     const float Z2 = (lams(J) * ZamDop(J)) * (lams(J) * ZamDop(J));
@@ -171,13 +230,22 @@ int FindKPR(const EquationInts& states, int n, int& K, const EquationReals& lami
   if (!anyFree) return 1;
   if (critical == 0) frame::ERROUT("E412", {frame::ErrC(1, "DOPL")});
   K = critical;
+  const auto& tmr = std::as_const(TMR);
   for (int I = 1; I <= n; ++I) {
     kpr(I) = 999.0f;
     float smallest = kNoFactor;
-    for (int J = 1; J <= n; ++J) {
-      if (!(ZamDop(J) > 0.0f) || TMR(J, I) == 0 || kprj(J) > smallest) continue;
+    const auto take = [&](int J) {
+      if (!(ZamDop(J) > 0.0f) || kprj(J) > smallest) return;
       kpr(I) = kprj(J);
       smallest = kprj(J);
+    };
+    if (members) {
+      for (const int J : members->ofDimension[static_cast<std::size_t>(I)]) take(J);
+    } else {
+      for (int J = 1; J <= n; ++J) {
+        if (!(ZamDop(J) > 0.0f) || tmr(J, I) == 0) continue;
+        take(J);
+      }
     }
   }
   return 0;

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -342,6 +344,111 @@ TEST_F(ClosingLinks, FactorsOfTheFreeMembers) {
   TexDop(2) = std::numeric_limits<float>::quiet_NaN();
   EXPECT_THROW(FindKPR(DOPSTATE, 3, K, LAMI, LAMS, KPR, KPRJ), frame::KernelStop);
   EXPECT_EQ(codes(), (std::vector<std::string>{"E412"}));
+}
+
+// The factors as the algorithm states them, every equation over every
+// dimension, on copies of the tables.
+struct Factors {
+  int result = 0, K = 0;
+  std::vector<float> kpr, kprj;
+};
+
+Factors referenceFactors(int n, const std::vector<std::vector<int>>& tmr, const std::vector<float>& dop,
+                         const std::vector<int>& state, const std::vector<float>& lami, const std::vector<float>& lams,
+                         const std::vector<float>& zam) {
+  Factors f;
+  f.kpr.assign(n + 1, 0.0f);
+  f.kprj.assign(n + 1, 10.0f);
+  bool anyFree = false;
+  float best = 9999999.0f;
+  for (int J = 1; J <= n; ++J) {
+    if (!(zam[J] > 0.0f)) continue;
+    float Sall = 0, S2all = 0, Sfix = 0, S2fix = 0;
+    bool free = false;
+    for (int I = 1; I <= n; ++I) {
+      const float d = tmr[J][I] == 0 ? 0.0f : std::fabs(static_cast<float>(tmr[J][I]) * dop[I]);
+      const float d2 = (d * lami[I]) * (d * lami[I]);
+      Sall += d;
+      S2all += d2;
+      if (state[I] == kStateFree) {
+        if (std::fabs(d) >= 1e-8f) free = true;
+      } else {
+        Sfix += d;
+        S2fix += d2;
+      }
+    }
+    if (!free) continue;
+    anyFree = true;
+    const float Z2 = (lams[J] * zam[J]) * (lams[J] * zam[J]);
+    if (Z2 < S2fix) S2fix = 0.999f * Z2;
+    const float x =
+        lams[J] == kMaxMinMethod ? (zam[J] - Sfix) / (Sall - Sfix) : std::sqrt((Z2 - S2fix) / (S2all - S2fix));
+    f.kprj[J] = x;
+    if (x < best) {
+      best = x;
+      f.K = J;
+    }
+  }
+  if (!anyFree) {
+    f.result = 1;
+    return f;
+  }
+  for (int I = 1; I <= n; ++I) {
+    f.kpr[I] = 999.0f;
+    float smallest = 9999999.0f;
+    for (int J = 1; J <= n; ++J)
+      if (zam[J] > 0.0f && tmr[J][I] != 0 && !(f.kprj[J] > smallest)) f.kpr[I] = smallest = f.kprj[J];
+  }
+  return f;
+}
+
+// Equal, or both not a number (as an infinite coefficient makes them).
+bool same(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+TEST_F(ClosingLinks, FactorsOfSparseEquationsAreThoseOverTheWholeMatrix) {
+  std::mt19937 rng(8);
+  for (int round = 0; round < 40; ++round) {
+    const int n = 5 + static_cast<int>(rng() % 60);
+    direction(n);
+    TMR.clear();
+    std::vector<std::vector<int>> tmr(n + 1, std::vector<int>(n + 1, 0));
+    std::vector<float> dop(n + 1), lami(n + 1), lams(n + 1), zam(n + 1);
+    std::vector<int> state(n + 1);
+    const auto real = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(rng() % 1000) / 1000.0f; };
+    for (int J = 1; J <= n; ++J)
+      for (int k = 1 + static_cast<int>(rng() % 5); k > 0; --k) {
+        const int I = 1 + static_cast<int>(rng() % n);
+        tmr[J][I] = TMR(J, I) = static_cast<std::int16_t>(rng() % 2 ? 1 : -1);
+      }
+    for (int I = 1; I <= n; ++I) {
+      TexDop(I) = dop[I] = real(0.01f, 0.5f);
+      // A round in three keeps one coefficient infinite, so that the walk
+      // over every dimension is taken as well.
+      LAMI(I) = lami[I] = round % 3 == 2 && I == n ? std::numeric_limits<float>::infinity() : 0.38f;
+      DOPSTATE(I) = state[I] = rng() % 3 == 0 ? kStateAssigned : kStateFree;
+    }
+    for (int J = 1; J <= n; ++J) {
+      ZamDop(J) = zam[J] = rng() % 6 == 0 ? 0.0f : real(0.05f, 2.0f);
+      LAMS(J) = lams[J] = rng() % 2 ? kMaxMinMethod : real(0.3f, 1.0f);
+    }
+    // Several rounds on one matrix, as the assignment takes them.
+    for (int step = 0; step < 4; ++step) {
+      KPRJ.fill(kFactorPreset);
+      const Factors want = referenceFactors(n, tmr, dop, state, lami, lams, zam);
+      int K = 0;
+      const int got = FindKPR(DOPSTATE, n, K, LAMI, LAMS, KPR, KPRJ);
+      ASSERT_EQ(got, want.result) << "round " << round;
+      if (got == 1) break;
+      ASSERT_EQ(K, want.K) << "round " << round;
+      for (int I = 1; I <= n; ++I) {
+        ASSERT_TRUE(same(KPR(I), want.kpr[I])) << "round " << round << ", dimension " << I;
+        ASSERT_TRUE(same(KPRJ(I), want.kprj[I])) << "round " << round << ", equation " << I;
+      }
+      const int I = 1 + static_cast<int>(rng() % n);
+      DOPSTATE(I) = state[I] = kStateAssigned;
+      TexDop(I) = dop[I] = dop[I] * 1.5f;
+    }
+  }
 }
 
 TEST_F(ClosingLinks, RunoutPassEqualizesOneOperationFromOneBase) {
