@@ -16,7 +16,9 @@
 #include "workbench/model/grid_model.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/number_text.h"
 #include "workbench/model/part_contour.h"
+#include "workbench/model/part_records.h"
 #include "workbench/model/ttr_operations.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/runs_state.h"
@@ -221,6 +223,41 @@ void keepCommentedOperRows(std::int32_t nop, model::TGridValues& rows) {
   }
 }
 
+// The transition of every record of the operation, in file order as the
+// reader takes them.
+std::vector<std::int32_t> recordSteps(const std::string& file, std::int32_t nop) {
+  std::vector<std::int32_t> steps;
+  for (const std::string& line : model::Get_StringList_From_File(file)) {
+    cad::ExpCADRecord rec;
+    if (model::trimBlanks(line).empty() || !cad::readExpCADRecord(line, rec).empty()) continue;
+    if (model::parseInt32(model::trimBlanks(rec.value("NOP"))).value_or(model::NOT_SET_INT) != nop) continue;
+    steps.push_back(cad::expCADint(rec, "SEQNO", 0));
+  }
+  return steps;
+}
+
+// The operation as the table writes it ("015"), or as the reader does when
+// the table has no row of it yet.
+std::string operationText(std::int32_t nop) {
+  const model::ModelState& st = model::modelState();
+  if (const model::GridModel* g = st.TTR_Grid_TTR ? st.TTR_Grid_TTR : st.TABLE_GRIDS[model::GRID_TTR])
+    for (int r = 1; r < g->rowCount(); ++r) {
+      const std::string op = model::trimBlanks(model::Get_OPER_only(model::trimBlanks(g->cell(1, r))));
+      if (!op.empty() && !model::IsGridRowCommented(*g, r) && model::Get_Signed_NOP_From_OperStr(op) == nop) return op;
+    }
+  return cad::expCADoperText(nop);
+}
+
+// Each row keeps its step within the operation ("015.2"): the step is the
+// record's transition, which the setups of the operation select by.
+void setSteps(model::TGridValues& rows, const std::vector<std::int32_t>& steps, std::int32_t nop) {
+  if (steps.size() != rows.size()) return;
+  const std::string op = operationText(nop);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (!rows[i].empty() && rows[i].back().ColIndex == 1 && steps[i] > 0)
+      rows[i].back().CellText = op + "." + std::to_string(steps[i]);
+}
+
 // An operation frame: its operation's rows of the technology table replaced.
 bool saveOperationFrame(const SwapFiles& f, std::int32_t nop) {
   model::TGridValues rows;
@@ -234,6 +271,7 @@ bool saveOperationFrame(const SwapFiles& f, std::int32_t nop) {
   for (model::TRowValues& row : rows)
     for (model::TColValue& p : row)
       if (p.ColIndex >= 0 && p.CellText.find(kNotSetText) != std::string::npos) p.CellText.clear();
+  setSteps(rows, recordSteps(f.dim, nop), nop);
   model::Build_GTTR_Oper_Index_and_Check_NOP(true, true);
   keepCommentedOperRows(nop, rows);
   model::Delete_Oper_Rows_in_GTTR(nop);

@@ -52,7 +52,7 @@ class TestWindow : public TKtmWindow {
 // ---- the test's own reading of the kernel's records and of the tables ----
 
 struct Record {
-  int nop = 0, nr = 0, kr = 0;
+  int nop = 0, nr = 0, kr = 0, seq = 0;
   double nom = 0, bo = 0, ho = 0;
 };
 
@@ -78,6 +78,7 @@ std::vector<Record> kernelRecords(int nop) {
     if (r.nop != nop || std::atoi(field(line, "DTYPE").c_str()) == 7) continue;
     r.nr = std::atoi(field(line, "NR").c_str());
     r.kr = std::atoi(field(line, "KR").c_str());
+    r.seq = std::atoi(field(line, "SEQNO").c_str());
     r.nom = number(field(line, "NOM"));
     r.bo = number(field(line, "BO"));
     r.ho = number(field(line, "HO"));
@@ -281,6 +282,15 @@ TEST_F(SaveFrame, AnOperationFrameReplacesItsOperationsRowsOnly) {
   const Rows after = rowsOf(table(model::GRID_TTR));
   expectRowsHold(fromFrame(ofOperation(after, 15)), expected, kTechnology);
   EXPECT_EQ(withoutOperation(after, 15), withoutOperation(before, 15));
+  // Each row keeps its step within the operation: its record's transition,
+  // after the operation as the table writes it.
+  auto expectSteps = [&](const Rows& rows) {
+    for (const Record& r : expected)
+      for (const auto& row : rows)
+        if (row[0] != "*" && std::atoi(row[4].c_str()) == r.nr && std::atoi(row[5].c_str()) == r.kr)
+          EXPECT_EQ(row[1], "015." + std::to_string(r.seq));
+  };
+  expectSteps(ofOperation(after, 15));
   // Values the board never had (a CAD id, a text position) stay empty cells.
   for (const auto& row : ofOperation(after, 15))
     for (const std::string& cell : row) EXPECT_EQ(cell.find("-11111"), std::string::npos) << cell;
@@ -288,6 +298,7 @@ TEST_F(SaveFrame, AnOperationFrameReplacesItsOperationsRowsOnly) {
   saveAndReopen();
   const Rows reopened = rowsOf(table(model::GRID_TTR));
   expectRowsHold(fromFrame(ofOperation(reopened, 15)), expected, kTechnology);
+  expectSteps(ofOperation(reopened, 15));
   EXPECT_EQ(withoutOperation(reopened, 15), withoutOperation(before, 15));
 }
 
