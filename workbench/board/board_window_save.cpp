@@ -23,6 +23,7 @@
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/runs_state.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -223,6 +224,22 @@ void keepCommentedOperRows(std::int32_t nop, model::TGridValues& rows) {
   }
 }
 
+// A dimension without a technological base carries the board's default
+// runout value in its record; without a base surface the table's position
+// deviation of the row means nothing and stays empty.
+constexpr int kTtrBaseCol = 2;
+constexpr int kTtrBaseDevCol = 3;
+
+void clearDeviationsWithoutBase(model::TGridValues& rows) {
+  for (model::TRowValues& row : rows) {
+    const auto cell = [&](int col) {
+      return std::find_if(row.begin(), row.end(), [col](const model::TColValue& p) { return p.ColIndex == col; });
+    };
+    const auto base = cell(kTtrBaseCol), dev = cell(kTtrBaseDevCol);
+    if (dev != row.end() && (base == row.end() || model::trimBlanks(base->CellText).empty())) dev->CellText.clear();
+  }
+}
+
 // The transition of every record of the operation, in file order as the
 // reader takes them.
 std::vector<std::int32_t> recordSteps(const std::string& file, std::int32_t nop) {
@@ -271,6 +288,7 @@ bool saveOperationFrame(const SwapFiles& f, std::int32_t nop) {
   for (model::TRowValues& row : rows)
     for (model::TColValue& p : row)
       if (p.ColIndex >= 0 && p.CellText.find(kNotSetText) != std::string::npos) p.CellText.clear();
+  clearDeviationsWithoutBase(rows);
   setSteps(rows, recordSteps(f.dim, nop), nop);
   model::Build_GTTR_Oper_Index_and_Check_NOP(true, true);
   keepCommentedOperRows(nop, rows);

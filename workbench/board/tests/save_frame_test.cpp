@@ -291,6 +291,9 @@ TEST_F(SaveFrame, AnOperationFrameReplacesItsOperationsRowsOnly) {
           EXPECT_EQ(row[1], "015." + std::to_string(r.seq));
   };
   expectSteps(ofOperation(after, 15));
+  // No position deviation without a technological base (the frame has none).
+  for (const auto& row : ofOperation(after, 15))
+    if (row[0] != "*") EXPECT_EQ(row[3], "") << row[2];
   // Values the board never had (a CAD id, a text position) stay empty cells.
   for (const auto& row : ofOperation(after, 15))
     for (const std::string& cell : row) EXPECT_EQ(cell.find("-11111"), std::string::npos) << cell;
@@ -426,6 +429,18 @@ TEST_F(SaveFrame, ASetupsFrameKeepsTheRecordsOfTheOperationsOtherSetups) {
     EXPECT_EQ(held, (std::multiset<std::tuple<int, int, double>>{{1, 3, 40.0}, {1, 3, 40.0}, {2, 2, 30.0}}));
     EXPECT_EQ(withoutOperation(rowsOf(ttr), 10), withoutOperation(before, 10));
   }
+  // Operation 20's dimensions end on surface 1, which its runout (base 2,
+  // 0.02) measures: their rows keep that base and its deviation.
+  select("Оп. 0020");
+  ASSERT_TRUE(window.actSaveCurrentOperExecute());
+  int dims = 0;
+  for (const auto& row : ofOperation(rowsOf(ttr), 20)) {
+    if (row[5] != "1" || row[4] != "1") continue;
+    ++dims;
+    EXPECT_EQ(row[2], "2");
+    EXPECT_NEAR(number(row[3]), 0.02, 1e-9);
+  }
+  EXPECT_EQ(dims, 2);
 }
 
 }  // namespace
