@@ -82,6 +82,29 @@ int GetTMR(int J, bool& allowance) {
                        firstPairs(IZLIST, IZLISTCount, graphs::IZ), allowance);
 }
 
+ClosingLinkIndex::ClosingLinkIndex() : m_byNumber(static_cast<std::size_t>(kEquationCapacity) + 2) {
+  for (const input::TmrPair& p : firstPairs(IKLIST, IKLISTCount, input::TKR_DIMS.Ik)) add(p.number, p.value, 0);
+  for (const input::TmrPair& p : firstPairs(IZLIST, IZLISTCount, graphs::IZ)) add(p.number, p.value, 1);
+}
+
+void ClosingLinkIndex::add(int number, int value, signed char list) {
+  Entry& e = number >= 0 && number < static_cast<int>(m_byNumber.size()) ? m_byNumber[static_cast<std::size_t>(number)]
+                                                                         : m_otherNumbers[number];
+  if (e.list < 0) e = {value, list};  // the first pair of a number wins
+}
+
+int ClosingLinkIndex::get(int J, bool& allowance) const {
+  const Entry* e = nullptr;
+  if (J >= 0 && J < static_cast<int>(m_byNumber.size())) {
+    e = &m_byNumber[static_cast<std::size_t>(J)];
+  } else if (const auto it = m_otherNumbers.find(J); it != m_otherNumbers.end()) {
+    e = &it->second;
+  }
+  if (e == nullptr || e->list < 0) return GetTMR(J, allowance);
+  allowance = e->list == 1;
+  return e->value;
+}
+
 std::string MakeZText(int operation, int surface) { return " Z(" + i4(surface) + "/" + i4(operation) + ")"; }
 
 int LastTMRMember(int J) { return lastMember(TMR, J); }

@@ -7,6 +7,9 @@
 // without their trailing blanks.
 
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vz::kernel::tolerance {
 
@@ -16,6 +19,24 @@ inline constexpr std::size_t kDesignationWidth = 13;
 /// Position of the closing link of equation J; `allowance` tells the list it
 /// came from. An equation in neither list stops the run (E999).
 int GetTMR(int J, bool& allowance);
+/// GetTMR for many equations while the two lists stay as they are: each list
+/// is indexed once, the first pair of a number winning as in GetTMR's own
+/// search from the first pair; an equation in neither list goes through
+/// GetTMR itself, for its messages.
+class ClosingLinkIndex {
+ public:
+  ClosingLinkIndex();
+  int get(int J, bool& allowance) const;
+
+ private:
+  struct Entry {
+    int value = 0;
+    signed char list = -1;  ///< -1 in neither list, 0 the design list, 1 the allowance list
+  };
+  void add(int number, int value, signed char list);
+  std::vector<Entry> m_byNumber;                  ///< numbers 0 .. up to the equations' capacity
+  std::unordered_map<int, Entry> m_otherNumbers;  ///< any other number
+};
 /// " Z(" surface "/" operation ")" with both numbers in 4 columns.
 std::string MakeZText(int operation, int surface);
 /// Highest I in IT..1 with TMR(J, I) not 0 (TMR2 for the second); 0 when none.

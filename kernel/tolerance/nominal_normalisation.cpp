@@ -163,11 +163,13 @@ int highestFreeMember(int J, int IT) {
 }
 
 Choice chooseDimension(int IT) {
+  // Called once per fixed dimension, each call over every equation.
+  const ClosingLinkIndex closing;
   int design = 0, designCount = 0, allowanceEq = 0, allowanceCount = 0;
   for (int J = 1; J <= IT; ++J) {
     if (EqFreeCount(J) <= 0) continue;
     bool allowance = false;
-    GetTMR(J, allowance);
+    closing.get(J, allowance);
     int& eq = allowance ? allowanceEq : design;
     int& count = allowance ? allowanceCount : designCount;
     if (eq == 0 || EqFreeCount(J) <= count) {
@@ -186,7 +188,7 @@ Choice chooseDimension(int IT) {
   const auto& t = input::TTR_DIMS;
   for (int J = 1; J <= IT; ++J) {
     bool allowance = false;
-    const int p = GetTMR(J, allowance);
+    const int p = closing.get(J, allowance);
     if (allowance || EqFreeCount(J) != designCount) continue;
     ch.e = J;
     ch.c = highestFreeMember(J, IT);

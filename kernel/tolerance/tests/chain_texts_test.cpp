@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace vz::kernel::tolerance {
 namespace {
 
@@ -54,6 +56,35 @@ TEST_F(ChainTexts, DesignationsAndSymbolicEquations) {
   frame::Opt.PRINBIEN = 1;
   EXPECT_EQ(GetCepEquationText(1), " B(   5-   9)=+b1  +b3");
   EXPECT_EQ(GetCepEquationText(2), "wZ(   7/  20)=+b2");
+}
+
+TEST_F(ChainTexts, ClosingLinkIndexFindsWhatTheSearchFinds) {
+  // Lists with repeated numbers, numbers in both lists, numbers beyond the
+  // equations and below 1, and pairs beyond the counts in use.
+  std::mt19937 rng(14);
+  for (int round = 0; round < 20; ++round) {
+    const int ik = 1 + static_cast<int>(rng() % 30), iz = static_cast<int>(rng() % 30);
+    const auto number = [&] { return static_cast<int>(rng() % 40) - 3 + (rng() % 9 == 0 ? 600 : 0); };
+    for (int i = 1; i <= ik + 5; ++i) IKLIST(i) = {number(), static_cast<int>(rng() % 800)};
+    for (int i = 1; i <= iz + 5; ++i) IZLIST(i) = {number(), static_cast<int>(rng() % 800)};
+    IKLISTCount = ik + static_cast<int>(rng() % 5);
+    input::TKR_DIMS.Ik = ik;
+    IZLISTCount = iz;
+    graphs::IZ = iz + static_cast<int>(rng() % 5);
+    const ClosingLinkIndex index;
+    int found = 0;
+    for (int J = -5; J <= 700; ++J) {
+      bool listed = false;
+      for (int i = 1; i <= ik; ++i) listed = listed || IKLIST(i).number == J;
+      for (int i = 1; i <= iz; ++i) listed = listed || IZLIST(i).number == J;
+      if (!listed) continue;
+      ++found;
+      bool a = false, b = true;
+      EXPECT_EQ(index.get(J, a), GetTMR(J, b)) << "round " << round << ", number " << J;
+      EXPECT_EQ(a, b) << "round " << round << ", number " << J;
+    }
+    EXPECT_GT(found, 0);
+  }
 }
 
 TEST_F(ChainTexts, NumericEquationShowsDiametersHalved) {
