@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -275,6 +276,26 @@ TEST_F(MainMenus, TheMenuBarHoldsEveryItemInItsPlace) {
     }
   EXPECT_EQ(bar, kToolBar);
   EXPECT_FALSE(m_window->acSelta->isEnabled());
+
+  // The window at its default size and every menu opened, as pictures.
+  const fs::path artefacts = fs::path(VZ_BIN_DIR).parent_path() / "artefacts";
+  fs::create_directories(artefacts);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(m_window->grab().save(QString::fromStdString((artefacts / "main_window_menus.png").string())));
+  int n = 0;
+  for (QAction* top : m_window->menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    menu->popup(m_window->mapToGlobal(m_window->menuBar()->actionGeometry(top).bottomLeft()));
+    QCoreApplication::processEvents();
+    const std::string name = "main_menu_" + std::to_string(++n) + ".png";
+    EXPECT_TRUE(menu->grab().save(QString::fromStdString((artefacts / name).string()))) << name;
+    menu->hide();
+  }
+  QMenu* examples = m_window->mEtalons;
+  examples->popup(m_window->mapToGlobal(QPoint(0, 0)));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(examples->grab().save(QString::fromStdString((artefacts / "main_menu_examples.png").string())));
+  examples->hide();
 }
 
 TEST_F(MainMenus, EveryCommandDoesWhatItSays) {
@@ -307,17 +328,30 @@ TEST_F(MainMenus, EveryCommandDoesWhatItSays) {
   const fs::path other = m_program.dir() / "other.VORz";
   fs::copy_file(m_project, other);
   std::vector<std::string> modals;
+  int stuck = 0;
   QTimer closer;
   closer.setInterval(20);
   QObject::connect(&closer, &QTimer::timeout, [&] {
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible()) return;
+    // A window that will not take its answer fails the test instead of hanging it.
+    if (!modals.empty() && modals.back() == w->windowTitle().toStdString() && ++stuck > 100) {
+      ADD_FAILURE() << "the window does not take its answer: " << modals.back();
+      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+      else w->close();
+      return;
+    }
+    if (modals.empty() || modals.back() != w->windowTitle().toStdString()) stuck = 0;
     modals.push_back(w->windowTitle().toStdString());
     if (auto* files = qobject_cast<QFileDialog*>(w)) {
       const QString title = files->windowTitle();
-      if (title == QStringLiteral("Сохранить как")) files->selectFile(QString::fromStdString(saveAs.string()));
-      else if (title.startsWith(QStringLiteral("Импорт"))) return files->reject();
-      else files->selectFile(QString::fromStdString(other.string()));
+      if (title.startsWith(QStringLiteral("Импорт"))) return files->reject();
+      const fs::path& answer = title == QStringLiteral("Сохранить как") ? saveAs : other;
+      // Typed as a user types it: the dialog's own choice of its folder's
+      // files may come after a selection made from outside.
+      auto* typed = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!typed) return files->reject();
+      typed->setText(QString::fromStdString(answer.string()));
       static_cast<QDialog*>(files)->accept();
     } else if (auto* d = qobject_cast<QDialog*>(w)) {
       d->reject();
@@ -391,8 +425,9 @@ TEST_F(MainMenus, EveryCommandDoesWhatItSays) {
   closer.stop();
 
   EXPECT_EQ(std::set<std::string>(idle.begin(), idle.end()), kNoEffect);
-  // The converter's stand-in was started on the graphs.
+  // The converter's stand-in was started on the graphs; the project was saved under its new name.
   EXPECT_TRUE(fs::exists(stand / "viewer.calls"));
+  EXPECT_TRUE(fs::exists(saveAs));
 
   vz::graphview::setGraphPickHook(nullptr);
   vz::graphview::setGraphvizViewerDir("");
