@@ -439,6 +439,9 @@ TEST_F(MainMenus, TheBoardPageBringsUpTheBoardAndTheTabsStayWhereTheyWere) {
   ASSERT_EQ(m_window->pcMain->count(), 6);
   EXPECT_EQ(m_window->pcMain->tabText(PAGE_PLATO_KTM), QStringLiteral("Плато КТМ"));
   EXPECT_EQ(m_window->pcMain->widget(PAGE_PLATO_KTM), m_window->tsPlatoKTM);
+  m_window->tsPlatoKTM->resize(800, 300);
+  EXPECT_TRUE(m_window->tsPlatoKTM->grab().save(QString::fromStdString(
+      (fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window_board_page.png").string())));
   int shown = 0;
   mainWindowSeams().Show_KTM_Form = [&shown] { ++shown; };
   for (int from : {int(PAGE_TTR), int(PAGE_REZULT)}) {
