@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vz::kernel::frame {
@@ -33,13 +35,40 @@ std::string trimmed(std::string_view s) { return std::string(trimRight(s)); }
   stopRun(status == 0 ? 1 : status);
 }
 
+// A file that is opened for writing and holds data from an earlier run is
+// replaced by a new empty file of the same permissions instead of being cut
+// to nothing: the file system writes a file cut to nothing back to the disk
+// before its close returns, which cost every run about a millisecond for
+// each result file it rewrites. Only a plain file of our own with no other
+// name is replaced, so that whatever another name, another owner or a
+// missing permission makes of the open stays as it was.
+std::FILE* openAnew(const std::string& path, const char* mode) {
+  const std::string_view m(mode);
+  if (m != "w" && m != "w+") return nullptr;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size == 0 ||
+      st.st_uid != ::geteuid() || st.st_gid != ::getegid() || ::access(path.c_str(), W_OK) != 0)
+    return nullptr;
+  if (::unlink(path.c_str()) != 0) return nullptr;
+  const int fd = ::open(path.c_str(), (m == "w" ? O_WRONLY : O_RDWR) | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) return nullptr;
+  ::fchmod(fd, st.st_mode & 07777);
+  std::FILE* file = ::fdopen(fd, mode);
+  if (!file) ::close(fd);
+  return file;
+}
+
 }  // namespace
 
 int openKernelFile(KernelFile& f, std::string_view name, const char* mode) {
   f.close();
   const std::string path = trimmed(name);
   errno = 0;
-  std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), mode);
+  std::FILE* file = path.empty() ? nullptr : openAnew(path, mode);
+  if (!file && !path.empty()) {
+    errno = 0;
+    file = std::fopen(path.c_str(), mode);
+  }
   if (!file) return errno != 0 ? errno : ENOENT;
   f.m_file = file;
   f.m_borrowed = false;

@@ -94,6 +94,34 @@ TEST(FileLayer, BackspaceReplacesTheLastLine) {
   EXPECT_EQ(lastOpenStatus(), 0);
 }
 
+TEST(FileLayer, RewrittenFileHoldsOnlyTheNewLinesWhateverItWas) {
+  // A plain file with data, one with a second name, one reached through a
+  // symbolic link, an empty one: each holds only the new lines afterwards,
+  // through every one of its names, and keeps its permissions.
+  TempDir d;
+  const auto write = [](const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; };
+  write(d.path / "plain.txt", std::string(5000, 'x') + "\n");
+  fs::permissions(d.path / "plain.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  write(d.path / "linked.txt", "old linked text\n");
+  fs::create_hard_link(d.path / "linked.txt", d.path / "second.txt");
+  write(d.path / "target.txt", "old target text\n");
+  fs::create_symlink(d.path / "target.txt", d.path / "symlink.txt");
+  write(d.path / "empty.txt", "");
+  for (const char* name : {"plain.txt", "linked.txt", "symlink.txt", "empty.txt"}) {
+    KernelFile f;
+    if (std::string(name) == "linked.txt") OpenReadWriteFile(f, d.str() + name);
+    else OpenWriteFile(f, d.str() + name);
+    f.writeLine("new");
+    f.close();
+    EXPECT_EQ(readAll(d.path / name), "new\n") << name;
+  }
+  EXPECT_EQ(readAll(d.path / "second.txt"), "new\n");
+  EXPECT_EQ(readAll(d.path / "target.txt"), "new\n");
+  EXPECT_TRUE(fs::is_symlink(d.path / "symlink.txt"));
+  EXPECT_EQ(fs::status(d.path / "plain.txt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST(FileLayer, FailedOpenForWritingEndsTheRunWithTheErrorNumber) {
   TempDir d;
   KernelFile f;
