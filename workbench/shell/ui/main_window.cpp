@@ -124,9 +124,9 @@ void Tfrm_vorMain::buildPages() {
       content = rmRezults;
     } else {
       tsPlatoKTM = makeBoardPicture(pcMain);
+      tsPlatoKTM->setObjectName(QString::fromUtf8(kPages[i].name));
       content = tsPlatoKTM;
     }
-    content->setObjectName(QString::fromUtf8(kPages[i].name));
     if (kPages[i].helpContext) content->setProperty("helpContext", kPages[i].helpContext);
     content->setProperty("pageTag", kPages[i].tag);
     pcMain->addTab(content, QString::fromUtf8(kPages[i].caption));
