@@ -316,6 +316,7 @@ TEST_F(MainMenus, EveryCommandDoesWhatItSays) {
     return vz::graphview::GraphPickChoice{true, 0, 0};
   });
   m_window->openDocument = [&outside](const std::string&) { ++outside; };
+  const auto desktopDocx = vz::runs::ui::docxDocumentOpener();
   vz::runs::ui::docxDocumentOpener() = [&outside](const std::string&) { return ++outside, true; };
   vz::cad::openSCADDocumentOpener() = [&outside](const std::string&) { return ++outside, true; };
   auto& seams = mainWindowSeams();
@@ -431,7 +432,7 @@ TEST_F(MainMenus, EveryCommandDoesWhatItSays) {
 
   vz::graphview::setGraphPickHook(nullptr);
   vz::graphview::setGraphvizViewerDir("");
-  vz::runs::ui::docxDocumentOpener() = nullptr;
+  vz::runs::ui::docxDocumentOpener() = desktopDocx;
   vz::cad::openSCADDocumentOpener() = vz::cad::openWithDesktopDefault;
 }
 
@@ -461,4 +462,42 @@ TEST_F(MainMenus, TheBoardPageBringsUpTheBoardAndTheTabsStayWhereTheyWere) {
   m_window->pcMain->setCurrentIndex(PAGE_PLATO_KTM);
   EXPECT_EQ(modelState().CURRENT_Grid, modelState().TABLE_GRIDS[GRID_TTR]);
   EXPECT_TRUE(m_window->tableActions()[2]->isEnabled());
+}
+
+TEST_F(MainMenus, TheResultsDocumentTheKernelGraphsAndTheOverviewReachTheirPrograms) {
+  std::vector<std::string> opened;
+  const auto desktopDocx = vz::runs::ui::docxDocumentOpener();
+  vz::runs::ui::docxDocumentOpener() = [&opened](const std::string& f) { return opened.push_back(f), true; };
+  m_window->openDocument = [&opened](const std::string& f) { opened.push_back(f); };
+  std::vector<std::string> picked;
+  vz::graphview::setGraphPickHook([&picked](const std::vector<vz::graphview::GraphFileItem>& items) {
+    for (const auto& i : items) picked.push_back(i.file);
+    return vz::graphview::GraphPickChoice{};
+  });
+  const std::string gv = modelState().KERNEL_WORK_FILES[kwfGV];
+  std::ofstream(gv) << "digraph G { a -> b }\n";
+  const fs::path ext = m_program.dir() / "EXT";
+  fs::create_directories(ext);
+  std::ofstream(ext / "VORTENA.pdf") << "%PDF-1.4\n";
+  modelState().CURRENT_VORz_Files.EXTDir = ext.string() + "/";
+  m_window->rmRezults->showLines(vz::runs::ui::plainReportLines({"Отчет", "строка"}, m_window->rmRezults->baseSize()));
+
+  m_window->acLoadOffice->trigger();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(fs::path(opened[0]).extension(), ".docx");
+  EXPECT_TRUE(fs::exists(opened[0]));
+  m_window->acGraphViz->trigger();
+  EXPECT_EQ(picked, std::vector<std::string>{gv});
+  m_window->acShowPresentation->trigger();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], (ext / "VORTENA.pdf").string());
+  // Without the file the user is told so; nothing is opened.
+  fs::remove(ext / "VORTENA.pdf");
+  const int said = m_answers.said;
+  m_window->acShowPresentation->trigger();
+  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_GT(m_answers.said, said);
+
+  vz::graphview::setGraphPickHook(nullptr);
+  vz::runs::ui::docxDocumentOpener() = desktopDocx;
 }
