@@ -4,6 +4,8 @@
 #include "kernel/frame/int_indexed.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace vz::kernel::frame {
 
@@ -305,14 +307,20 @@ bool detail::parseFormatItems(std::string_view text, Node& root, std::string& er
 }
 
 EditFormat EditFormat::parse(std::string_view text) {
+  // A run writes its lines with a few dozen format texts, most of them many
+  // times: each text is parsed once, and its (unchangeable) item tree shared.
+  static std::unordered_map<std::string, EditFormat> parsed;
+  constexpr std::size_t kParsedLimit = 4096;
+  if (const auto it = parsed.find(std::string(text)); it != parsed.end()) return it->second;
   EditFormat f;
   auto root = std::make_shared<Node>();
   std::string err;
   if (!detail::parseFormatItems(text, *root, err)) {
     f.m_error = err.empty() ? k866("Ошибка формата") : err;
-    return f;
+  } else {
+    f.m_root = std::move(root);
   }
-  f.m_root = std::move(root);
+  if (parsed.size() < kParsedLimit) parsed.emplace(std::string(text), f);
   return f;
 }
 

@@ -147,6 +147,19 @@ TEST(EditFormat, WrongKindOrBadFormatIsAClearErrorNotACrash) {
   EXPECT_FALSE(writeFormatted("(99999(99999/))", {}).ok());
 }
 
+TEST(EditFormat, AFormatParsedAgainGivesTheSameFormat) {
+  // A text is parsed once per run: the second parse of a good and of a bad
+  // text gives what the first gave.
+  for (const char* f : {"(1x,A,3I4)", "(2(I3,'x'),/,F6.2)", "(5H12)", "(I999999999)"}) {
+    const EditFormat a = EditFormat::parse(f), b = EditFormat::parse(std::string(f));
+    EXPECT_EQ(a.ok(), b.ok()) << f;
+    EXPECT_EQ(a.error(), b.error()) << f;
+    const FmtValues v = {FmtValue::A("ab"), FmtValue::I(7), FmtValue::I(-3), FmtValue::I(12)};
+    EXPECT_EQ(writeFormatted(a, v).lines, writeFormatted(b, v).lines) << f;
+    EXPECT_EQ(writeFormatted(a, v).error, writeFormatted(b, v).error) << f;
+  }
+}
+
 TEST(EditFormat, NonFiniteRealsFitTheirField) {
   const float inf = std::numeric_limits<float>::infinity();
   EXPECT_EQ(editFixed(inf, 3, 0), "Inf");
