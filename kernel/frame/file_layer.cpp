@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 namespace vz::kernel::frame {
 
@@ -45,16 +48,82 @@ std::string trimmed(std::string_view s) { return std::string(trimRight(s)); }
 std::FILE* openAnew(const std::string& path, const char* mode) {
   const std::string_view m(mode);
   if (m != "w" && m != "w+") return nullptr;
+  static const uid_t uid = ::geteuid();
+  static const gid_t gid = ::getegid();
+  static const mode_t mask = [] {
+    const mode_t old = ::umask(0);
+    ::umask(old);
+    return old;
+  }();
   struct stat st {};
+  // Our own write permission decides the open of a file of our own.
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size == 0 ||
-      st.st_uid != ::geteuid() || st.st_gid != ::getegid() || ::access(path.c_str(), W_OK) != 0)
+      st.st_uid != uid || st.st_gid != gid || (st.st_mode & S_IWUSR) == 0)
     return nullptr;
   if (::unlink(path.c_str()) != 0) return nullptr;
-  const int fd = ::open(path.c_str(), (m == "w" ? O_WRONLY : O_RDWR) | O_CREAT | O_EXCL, 0600);
+  const mode_t perms = st.st_mode & 07777;
+  const int fd = ::open(path.c_str(), (m == "w" ? O_WRONLY : O_RDWR) | O_CREAT | O_EXCL, perms);
   if (fd < 0) return nullptr;
-  ::fchmod(fd, st.st_mode & 07777);
+  if ((perms & ~mask) != perms) ::fchmod(fd, perms);
   std::FILE* file = ::fdopen(fd, mode);
   if (!file) ::close(fd);
+  return file;
+}
+
+// The steps of a run read their input files again and again (a full
+// calculation reads the drawing table five times): the bytes of a file are
+// read once and served from memory for as long as the file stays the same
+// one, of the same size and times. The kernel's own writes and deletions
+// drop the copy of that name at once.
+struct ReadCopy {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{}, ctime{};
+  std::shared_ptr<const std::string> bytes;
+};
+
+constexpr off_t kReadCopyLimit = 4 << 20;
+
+std::unordered_map<std::string, ReadCopy>& readCopies() {
+  static std::unordered_map<std::string, ReadCopy> copies;
+  return copies;
+}
+
+// Buffers of streams that may still be open when their copy is dropped.
+std::vector<std::shared_ptr<const std::string>>& servedCopies() {
+  static std::vector<std::shared_ptr<const std::string>> served;
+  return served;
+}
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+void dropReadCopy(const std::string& path) { readCopies().erase(path); }
+
+std::FILE* openReadCopy(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > kReadCopyLimit)
+    return nullptr;
+  auto& copies = readCopies();
+  auto it = copies.find(path);
+  const bool same = it != copies.end() && it->second.dev == st.st_dev && it->second.ino == st.st_ino &&
+                    it->second.size == st.st_size && sameTime(it->second.mtime, st.st_mtim) &&
+                    sameTime(it->second.ctime, st.st_ctim);
+  if (!same) {
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    if (!in) return nullptr;
+    auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    const std::size_t got = std::fread(bytes->data(), 1, bytes->size(), in);
+    const bool whole = got == static_cast<std::size_t>(st.st_size) && !std::ferror(in);
+    std::fclose(in);
+    if (!whole) return nullptr;  // changing under our eyes: read it the plain way
+    bytes->resize(got);
+    ReadCopy c{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, std::move(bytes)};
+    it = copies.insert_or_assign(path, std::move(c)).first;
+  }
+  const auto& bytes = it->second.bytes;
+  std::FILE* file = ::fmemopen(const_cast<char*>(bytes->data()), bytes->size(), "r");
+  if (file) servedCopies().push_back(bytes);
   return file;
 }
 
@@ -64,7 +133,9 @@ int openKernelFile(KernelFile& f, std::string_view name, const char* mode) {
   f.close();
   const std::string path = trimmed(name);
   errno = 0;
-  std::FILE* file = path.empty() ? nullptr : openAnew(path, mode);
+  const bool reading = std::string_view(mode) == "r";
+  if (!reading && !path.empty()) dropReadCopy(path);
+  std::FILE* file = path.empty() ? nullptr : reading ? openReadCopy(path) : openAnew(path, mode);
   if (!file && !path.empty()) {
     errno = 0;
     file = std::fopen(path.c_str(), mode);
@@ -152,6 +223,7 @@ void KernelFile::closeAndDelete() {
   const bool owned = m_file && !m_borrowed;
   const std::string path = m_path;
   close();
+  dropReadCopy(path);
   if (owned && !path.empty()) std::remove(path.c_str());
 }
 
@@ -181,6 +253,7 @@ int OpenOldRead(KernelFile& f, std::string_view name) { return openKernelFile(f,
 
 void DeleteFile(std::string_view name) {
   const std::string path = trimmed(name);
+  dropReadCopy(path);
   if (!path.empty()) std::remove(path.c_str());
 }
 

@@ -122,6 +122,42 @@ TEST(FileLayer, RewrittenFileHoldsOnlyTheNewLinesWhateverItWas) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+TEST(FileLayer, FileReadAgainGivesWhatItHoldsNow) {
+  // Read, then changed behind the kernel's back (same size), rewritten by
+  // the kernel, replaced under its name, deleted: every read sees the file
+  // as it is at that moment.
+  TempDir d;
+  const fs::path p = d.path / "in.txt";
+  const auto read = [&] {
+    KernelFile f;
+    if (OpenOldRead(f, p.string()) != 0) return std::string("(none)");
+    std::string all, line;
+    while (f.readLine(line)) all += line + "|";
+    return all;
+  };
+  std::ofstream(p, std::ios::binary) << "one\ntwo\n";
+  EXPECT_EQ(read(), "one|two|");
+  EXPECT_EQ(read(), "one|two|");
+  std::ofstream(p, std::ios::binary) << "ONE\nTWO\n";
+  EXPECT_EQ(read(), "ONE|TWO|");
+  {
+    KernelFile w;
+    OpenWriteFile(w, p.string());
+    w.writeLine("three");
+  }
+  EXPECT_EQ(read(), "three|");
+  std::ofstream(d.path / "other.txt", std::ios::binary) << "four\n";
+  fs::rename(d.path / "other.txt", p);
+  EXPECT_EQ(read(), "four|");
+  KernelFile open;
+  ASSERT_EQ(OpenOldRead(open, p.string()), 0);
+  DeleteFile(p.string());
+  EXPECT_EQ(read(), "(none)");
+  std::string line;
+  EXPECT_TRUE(open.readLine(line)) << "a stream opened before the deletion reads on";
+  EXPECT_EQ(line, "four");
+}
+
 TEST(FileLayer, FailedOpenForWritingEndsTheRunWithTheErrorNumber) {
   TempDir d;
   KernelFile f;
