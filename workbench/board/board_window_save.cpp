@@ -24,7 +24,9 @@
 #include "workbench/runs/runs_state.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -61,27 +63,79 @@ constexpr int kSurfGroupCol = 4;
 constexpr int kSurfRoughCol = 5;
 constexpr int kSurfFirstExtraCol = 10;
 
+// The technology table's technological base and its position deviation.
+constexpr int kTtrBaseCol = 2;
+constexpr int kTtrBaseDevCol = 3;
+
 bool carriedByContour(int col) { return col != kSurfGroupCol && col != kSurfRoughCol && col < kSurfFirstExtraCol; }
 
-std::map<std::string, std::vector<std::string>> surfaceRowsByNumber(const model::GridModel& g) {
-  std::map<std::string, std::vector<std::string>> rows;
-  for (int r = g.fixedRows(); r < g.rowCount(); ++r) {
-    const std::string& id = g.cell(1, r);
-    if (!id.empty() && !rows.count(id)) rows.emplace(id, g.rowCells(r));
-  }
+// The surfaces table's rows that hold a surface, in table order (commented
+// rows are kept apart).
+std::vector<std::vector<std::string>> surfaceRows(const model::GridModel& g) {
+  std::vector<std::vector<std::string>> rows;
+  for (int r = g.fixedRows(); r < g.rowCount(); ++r)
+    if (!model::trimBlanks(g.cell(1, r)).empty() && !model::IsGridRowCommented(g, r)) rows.push_back(g.rowCells(r));
   return rows;
 }
 
+// Two cell texts that mean the same: numbers compared as the board's
+// single-precision values, other texts trimmed.
+bool sameMeaning(const std::string& a, const std::string& b) {
+  const std::string ta = model::trimBlanks(a), tb = model::trimBlanks(b);
+  if (ta == tb) return true;
+  const auto x = model::parseReal(ta), y = model::parseReal(tb);
+  return x && y && static_cast<float>(*x) == static_cast<float>(*y);
+}
+
+constexpr int kSurfTypeCol = 2, kSurfDirCol = 3, kSurfX1Col = 6;
+
+// The surface as the table had it: its type, direction and end points (in
+// either order: the board may draw a surface from its other end).
+bool sameSurface(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  if (a.size() < kSurfFirstExtraCol || b.size() < kSurfFirstExtraCol) return false;
+  for (int c : {kSurfTypeCol, kSurfDirCol})
+    if (!sameMeaning(a[c], b[c])) return false;
+  const auto samePoints = [&](int i, int j) {
+    return sameMeaning(a[kSurfX1Col + i], b[kSurfX1Col + j]) &&
+           sameMeaning(a[kSurfX1Col + i + 1], b[kSurfX1Col + j + 1]);
+  };
+  return (samePoints(0, 0) && samePoints(2, 2)) || (samePoints(0, 2) && samePoints(2, 0));
+}
+
 // A rebuilt surface keeps what the user gave it in the table (its
-// roughness above all): the board knows only the contour's values.
-void restoreSurfaceCells(model::GridModel& g, const std::map<std::string, std::vector<std::string>>& before) {
-  for (int r = g.fixedRows(); r < g.rowCount(); ++r) {
-    const auto it = before.find(g.cell(1, r));
-    if (it == before.end()) continue;
-    const std::vector<std::string>& old = it->second;
-    for (int c = 0; c < g.colCount() && c < static_cast<int>(old.size()); ++c)
-      if (!carriedByContour(c) && g.cell(c, r).empty()) g.setCell(c, r, old[static_cast<std::size_t>(c)]);
+// roughness above all): the board knows only the contour's values. A
+// surface the board did not change keeps its row as the table had it, in
+// the table's order, so that a save without an edit changes nothing; a
+// surface new on the board follows them.
+void restoreSurfaceRows(model::GridModel& g, const std::vector<std::vector<std::string>>& before) {
+  std::vector<std::vector<std::string>> now;
+  for (int r = g.fixedRows(); r < g.rowCount(); ++r)
+    if (!model::trimBlanks(g.cell(1, r)).empty()) now.push_back(g.rowCells(r));
+  std::vector<bool> used(now.size(), false);
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& old : before) {
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (used[i] || model::trimBlanks(now[i][1]) != model::trimBlanks(old[1])) continue;
+      used[i] = true;
+      std::vector<std::string> row = now[i];
+      if (sameSurface(old, row)) {
+        row = old;
+      } else {
+        for (std::size_t c = 0; c < row.size() && c < old.size(); ++c)
+          if (!carriedByContour(static_cast<int>(c))) row[c] = old[c];
+      }
+      rows.push_back(std::move(row));
+      break;
+    }
   }
+  for (std::size_t i = 0; i < now.size(); ++i)
+    if (!used[i]) rows.push_back(now[i]);
+  if (rows.empty()) return;
+  g.setRowCount(g.fixedRows() + static_cast<int>(rows.size()));
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < g.colCount(); ++c)
+      g.setCell(c, g.fixedRows() + static_cast<int>(r),
+                c < static_cast<int>(rows[r].size()) ? rows[r][static_cast<std::size_t>(c)] : std::string());
 }
 
 bool rowEmpty(const model::GridModel& g, int r) {
@@ -119,20 +173,210 @@ void appendRows(model::GridModel& g, const std::vector<std::vector<std::string>>
   }
 }
 
+// ---- what a save takes from the board ----------------------------------------
+//
+// The board was built from the kernel's records, which carry the kernel's
+// forms of the values (its own surface pair of a diameter, its tolerance
+// letters instead of the grade, no technological bases, the positions it
+// computed). A save writes each dimension back in that form; a cell the
+// user did not change on the board keeps the table's own text, so that what
+// the calculation reads stays as it was, and an edit changes only the cells
+// of the values edited.
+
+// A dimension of the frames written, with its record line as written now.
+struct WrittenDim {
+  std::string line;
+  const TvnvxEntDim* dim = nullptr;
+};
+
+std::vector<WrittenDim> writtenDims(const TvnvxSurfs_and_DimsOperFramesKTM* board,
+                                    TvnvxSurfs_and_DimsOperFrame& frame) {
+  std::vector<TvnvxSurfs_and_DimsOperFrame*> frames = {&frame};
+  if (board && !frame.IsDrawingFrame())
+    for (int i = 0; i < board->FrameCount(); ++i)
+      if (TvnvxSurfs_and_DimsOperFrame* f = board->ModelFrame(i); f && f != &frame && f->OperNum == frame.OperNum)
+        frames.push_back(f);
+  std::vector<WrittenDim> dims;
+  for (TvnvxSurfs_and_DimsOperFrame* f : frames) {
+    f->MakeDIMLines();  // the runout values its dimensions write come from the list this rebuilds
+    for (const auto& e : f->Entities)
+      if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) {
+        const auto& d = static_cast<const TvnvxEntDim&>(*e);
+        dims.push_back({model::trimBlanks(d.Make_ONE_dim_Fld_Key_string()), &d});
+      }
+  }
+  return dims;
+}
+
+// The dimension of each record line the reader takes from the file, in file
+// order (none for a line no dimension wrote).
+std::vector<const TvnvxEntDim*> dimsOfLines(const std::string& file, bool drawing, std::int32_t nop,
+                                            std::vector<WrittenDim> written) {
+  std::vector<const TvnvxEntDim*> dims;
+  for (const std::string& raw : model::Get_StringList_From_File(file)) {
+    const std::string line = model::trimBlanks(raw);
+    cad::ExpCADRecord rec;
+    if (line.empty() || !cad::readExpCADRecord(line, rec).empty()) continue;
+    const std::int32_t op = model::parseInt32(model::trimBlanks(rec.value("NOP"))).value_or(model::NOT_SET_INT);
+    if (drawing ? op != DRAWING_OPER_NUM || cad::expCADint(rec, "DTYPE", 0) == 77 : op != nop) continue;
+    const TvnvxEntDim* dim = nullptr;
+    for (WrittenDim& w : written)
+      if (w.dim && w.line == line) {
+        dim = w.dim;
+        w.dim = nullptr;
+        break;
+      }
+    dims.push_back(dim);
+  }
+  return dims;
+}
+
+// The record keys whose values a table column shows.
+std::vector<std::string> keysOfColumn(bool drawing, int col) {
+  if (drawing) {
+    if (col == 2) return {"KR", "DTYPE"};
+    if (col == 3) return {"NOM", "DTYPE", "ZNAK"};
+    return {model::Get_FLD_Name_Via_TKR_Index(col)};
+  }
+  switch (col) {
+    case 0:
+      return {"DNAME"};
+    case 1:
+      return {"SEQNO", "NOP"};
+    case 5:
+      return {"KR", "DTYPE"};
+    case 6:
+      return {"NOM", "DTYPE"};
+    default:
+      return {model::Get_FLD_Name_Via_TTR_Index_NORARZ(col)};
+  }
+}
+
+// The keys whose values the user changed on the board since it was built;
+// every key for a dimension made on the board.
+std::set<std::string> editedKeys(const TvnvxEntDim& d, const std::string& now) {
+  cad::ExpCADRecord was, is;
+  std::set<std::string> keys;
+  if (d.BuiltRecord.empty() || !cad::readExpCADRecord(model::trimBlanks(d.BuiltRecord), was).empty() ||
+      !cad::readExpCADRecord(now, is).empty())
+    return {"*"};
+  for (const auto* rec : {&was, &is})
+    for (const auto& [key, value] : rec->pairs)
+      if (model::trimBlanks(was.value(key)) != model::trimBlanks(is.value(key))) keys.insert(key);
+  return keys;
+}
+
+bool columnEdited(const std::set<std::string>& edited, bool drawing, int col) {
+  if (edited.count("*")) return true;
+  for (const std::string& k : keysOfColumn(drawing, col))
+    if (edited.count(k)) return true;
+  return false;
+}
+
+// Positions the board keeps as single-precision values: written as the
+// table prints them ("144.3", not "144.300003051758").
+bool positionColumn(bool drawing, int col) {
+  return drawing ? col == 6 || col == 9 || col == 10 : col == 11 || (col >= 14 && col <= 18);
+}
+
+std::string positionText(const std::string& text) {
+  const auto v = model::parseReal(model::trimBlanks(text));
+  if (!v) return text;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(static_cast<float>(*v)));
+  return buf;
+}
+
+model::TColValue* pairOf(model::TRowValues& row, int col) {
+  for (model::TColValue& p : row)
+    if (p.ColIndex == col) return &p;
+  return nullptr;
+}
+
+constexpr int kTkrKrCol = 2;
+constexpr int kTtrKrCol = 5;
+
+// The rows read from the file, each merged with the table row of its
+// dimension: the table's text wherever the user changed nothing, the
+// board's where he did. `oldRow` gives the table row of a dimension's
+// number (0 when there is none, or it is another's). Rows that have a table
+// row keep the table's order; rows new on the board follow them. The
+// columns of each row (in the new order) that hold the table's text.
+std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std::vector<const TvnvxEntDim*>& dims,
+                                             const model::GridModel& g, bool drawing,
+                                             const std::function<int(std::int32_t)>& oldRow) {
+  std::vector<int> order(rows.size(), g.rowCount());
+  std::vector<std::vector<int>> kept(rows.size());
+  std::set<int> used;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    model::TRowValues& row = rows[i];
+    const TvnvxEntDim* d = i < dims.size() ? dims[i] : nullptr;
+    std::set<std::string> edited = {"*"};
+    int r = 0;
+    if (d && d->SourceRow > 0) {
+      edited = editedKeys(*d, model::trimBlanks(d->Make_ONE_dim_Fld_Key_string()));
+      r = oldRow(d->SourceRow);
+    }
+    // The table row is this dimension's while its end surface is the same.
+    const int krCol = drawing ? kTkrKrCol : kTtrKrCol;
+    const model::TColValue* kr = pairOf(row, krCol);
+    if (r > 0 && (used.count(r) || (!columnEdited(edited, drawing, krCol) && kr &&
+                                    model::parseInt32(model::trimBlanks(kr->CellText)) !=
+                                        model::parseInt32(model::trimBlanks(g.cell(krCol, r))))))
+      r = 0;
+    if (r <= 0) edited = {"*"};
+    else used.insert(r), order[i] = r;
+    const std::string oldBase = r > 0 ? model::trimBlanks(g.cell(kTtrBaseCol, r)) : std::string();
+    const model::TColValue* base = drawing ? nullptr : pairOf(row, kTtrBaseCol);
+    const bool boardBase = base && !model::trimBlanks(base->CellText).empty();
+    for (model::TColValue& p : row) {
+      if (p.ColIndex < 0 || (p.ColIndex == 0 && drawing)) continue;
+      if (r > 0 && !columnEdited(edited, drawing, p.ColIndex)) {
+        // A technological base the kernel's records do not carry is the
+        // table's; one the board shows for a row without a base is taken.
+        const bool baseCol = !drawing && (p.ColIndex == kTtrBaseCol || p.ColIndex == kTtrBaseDevCol);
+        const std::string old = g.cell(p.ColIndex, r);
+        if (baseCol && boardBase && oldBase.empty()) continue;
+        if (p.ColIndex == 1 && model::trimBlanks(old).empty()) continue;  // the row continued the operation above
+        p.CellText = old;
+        kept[i].push_back(p.ColIndex);
+      } else if (positionColumn(drawing, p.ColIndex)) {
+        p.CellText = positionText(p.CellText);
+      }
+    }
+  }
+  std::vector<std::size_t> idx(rows.size());
+  for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+  std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) { return order[a] < order[b]; });
+  model::TGridValues sorted;
+  std::vector<std::vector<int>> keptSorted;
+  for (std::size_t i : idx) sorted.push_back(std::move(rows[i])), keptSorted.push_back(std::move(kept[i]));
+  rows = std::move(sorted);
+  return keptSorted;
+}
+
+// The drawing table's row of the n-th drawing dimension of the project
+// (its rows that are not commented out), 0 when there is none.
+int drawingRowOf(const model::GridModel& g, std::int32_t n) {
+  std::int32_t k = 0;
+  for (int r = g.fixedRows(); r < g.rowCount(); ++r)
+    if (!rowEmpty(g, r) && !model::IsGridRowCommented(g, r) && ++k == n) return r;
+  return 0;
+}
+
 // The drawing frame: the surfaces table from the contour's drawing block,
 // the drawing table from the drawing dimensions.
-bool saveDrawingFrame(const SwapFiles& f) {
+bool saveDrawingFrame(const SwapFiles& f, const std::vector<const TvnvxEntDim*>& dims) {
   bool changed = false;
   float maxX = 0, maxY = 0;
   std::int32_t count = 0;
   if (model::Read_CTR_DETAIL_PORTION_to_SurfsCTR_ONE_oper_Data(f.ctr, maxX, maxY, count)) {
     model::GridModel* surfs = model::modelState().TABLE_GRIDS[model::GRID_SURF];
-    std::map<std::string, std::vector<std::string>> before;
-    std::vector<std::vector<std::string>> commented;
-    if (surfs) before = surfaceRowsByNumber(*surfs), commented = commentedRows(*surfs);
+    std::vector<std::vector<std::string>> before, commented;
+    if (surfs) before = surfaceRows(*surfs), commented = commentedRows(*surfs);
     model::Load_CTR_SurfLines_To_GSURF(count);
     if (surfs) {
-      restoreSurfaceCells(*surfs, before);
+      restoreSurfaceRows(*surfs, before);
       dropTrailingEmptyRows(*surfs);
       appendRows(*surfs, commented);
     }
@@ -145,8 +389,17 @@ bool saveDrawingFrame(const SwapFiles& f) {
     os::ShowMessage_and_LOG(MSG_NO_IMPORT_TKR_DATA);
     return changed;
   }
+  // The reader ends its rows with one empty row, which no line wrote.
+  std::vector<std::vector<int>> kept;
+  if (dims.size() + 1 == rows.size())
+    kept = mergeWithTable(rows, dims, *drawing, true, [&](std::int32_t n) { return drawingRowOf(*drawing, n); });
   const auto commented = commentedRows(*drawing);
   model::Load_GridValues_To_Grid(*drawing, rows, model::NOT_FOUND);
+  // The load leaves a cell of the value 0 empty; a cell kept from the table
+  // keeps its text ("0" upper deviation) as the table had it.
+  for (std::size_t e = 0; e < kept.size() && e < rows.size(); ++e)
+    for (int col : kept[e])
+      if (const model::TColValue* p = pairOf(rows[e], col)) drawing->setCell(col, static_cast<int>(e) + 1, p->CellText);
   dropTrailingEmptyRows(*drawing);
   appendRows(*drawing, commented);
   model::Clear_GridValues(rows);
@@ -227,9 +480,6 @@ void keepCommentedOperRows(std::int32_t nop, model::TGridValues& rows) {
 // A dimension without a technological base carries the board's default
 // runout value in its record; without a base surface the table's position
 // deviation of the row means nothing and stays empty.
-constexpr int kTtrBaseCol = 2;
-constexpr int kTtrBaseDevCol = 3;
-
 void clearDeviationsWithoutBase(model::TGridValues& rows) {
   for (model::TRowValues& row : rows) {
     const auto cell = [&](int col) {
@@ -275,8 +525,45 @@ void setSteps(model::TGridValues& rows, const std::vector<std::int32_t>& steps, 
       rows[i].back().CellText = op + "." + std::to_string(steps[i]);
 }
 
+model::GridModel* technologyGrid() {
+  const model::ModelState& st = model::modelState();
+  return st.TTR_Grid_TTR ? st.TTR_Grid_TTR : st.TABLE_GRIDS[model::GRID_TTR];
+}
+
+bool rowBlank(const model::GridModel& g, int r) {
+  for (int c = 0; c < g.colCount(); ++c)
+    if (!model::trimBlanks(g.cell(c, r)).empty()) return false;
+  return true;
+}
+
+// The insertion of an operation's rows leaves an empty row after them,
+// which the project's writer would keep as a row of its own: it goes.
+void dropBlankRowAfterOperation(std::int32_t nop) {
+  model::GridModel* g = technologyGrid();
+  if (!g) return;
+  int r = g->fixedRows();
+  while (r < g->rowCount() &&
+         !(model::Get_Signed_NOP_From_OperStr(model::Get_OPER_only(model::trimBlanks(g->cell(1, r)))) == nop &&
+           !model::trimBlanks(g->cell(1, r)).empty()))
+    ++r;
+  while (r < g->rowCount() && !rowBlank(*g, r)) ++r;
+  if (r < g->rowCount() && g->rowCount() > g->fixedRows() + 1) g->deleteRow(r);
+}
+
+// The technology table's row of the project's n-th technological
+// dimension while it is a row of the operation, 0 otherwise.
+int operationRowOf(const model::GridModel& g, std::int32_t n, std::int32_t nop) {
+  const model::ModelState& st = model::modelState();
+  const auto& ops = st.GTTR_Index.RowOperText;
+  const int r = model::Get_GTTR_Row_via_TTR_Dim_Index(n);
+  if (r < 1 || r >= g.rowCount() || r >= static_cast<int>(ops.size()) || r > st.GTTR_Index.DataRowCount ||
+      model::IsGridRowCommented(g, r))
+    return 0;
+  return model::Get_Signed_NOP_From_OperStr(ops[static_cast<std::size_t>(r)]) == nop ? r : 0;
+}
+
 // An operation frame: its operation's rows of the technology table replaced.
-bool saveOperationFrame(const SwapFiles& f, std::int32_t nop) {
+bool saveOperationFrame(const SwapFiles& f, std::int32_t nop, const std::vector<const TvnvxEntDim*>& dims) {
   model::TGridValues rows;
   cad::Load_Oper_Dims_From_expCAD_To_GridValues(rows, f.dim, nop, cad::TTR_Column_List(), true);
   if (rows.empty()) {
@@ -288,12 +575,15 @@ bool saveOperationFrame(const SwapFiles& f, std::int32_t nop) {
   for (model::TRowValues& row : rows)
     for (model::TColValue& p : row)
       if (p.ColIndex >= 0 && p.CellText.find(kNotSetText) != std::string::npos) p.CellText.clear();
-  clearDeviationsWithoutBase(rows);
   setSteps(rows, recordSteps(f.dim, nop), nop);
   model::Build_GTTR_Oper_Index_and_Check_NOP(true, true);
+  if (const model::GridModel* g = technologyGrid(); g && dims.size() == rows.size())
+    mergeWithTable(rows, dims, *g, false, [&](std::int32_t n) { return operationRowOf(*g, n, nop); });
+  clearDeviationsWithoutBase(rows);
   keepCommentedOperRows(nop, rows);
   model::Delete_Oper_Rows_in_GTTR(nop);
   model::Insert_Oper_Rows_in_GTTR(nop, rows);
+  dropBlankRowAfterOperation(nop);
   model::Clear_GridValues(rows);
   return true;
 }
@@ -317,7 +607,10 @@ bool TKtmWindow::actSaveCurrentOperExecute() {
       return false;
     }
   }
-  const bool changed = frame->IsDrawingFrame() ? saveDrawingFrame(f) : saveOperationFrame(f, frame->OperNum);
+  const std::vector<const TvnvxEntDim*> dims =
+      dimsOfLines(f.dim, frame->IsDrawingFrame(), frame->OperNum, writtenDims(KTM_Model.get(), *frame));
+  const bool changed =
+      frame->IsDrawingFrame() ? saveDrawingFrame(f, dims) : saveOperationFrame(f, frame->OperNum, dims);
   // A table changed behind the user's back must not be lost to a close
   // without the question whether to save the project.
   if (changed) model::SetProjectModified();

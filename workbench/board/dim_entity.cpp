@@ -128,6 +128,7 @@ std::unique_ptr<TvnvxEntDim> TvnvxEntDim::CreateFromDimRecord(TvnvxSurfs_and_Dim
   if (isSetInt(r.GARANTMINMAX)) d->GarantMinMax = r.GARANTMINMAX;
   if (!drawing && r.SEQNO >= 0 && r.TMAR > 0) d->CreateTMAR(r.TMAR, r.TMARTEXTX, r.TMARTEXTY);
   if (!d->HasTMAR() && isSetInt(r.TMAR) && r.TMAR > 0) d->CarriedTMARNo = r.TMAR;
+  if (isSetInt(r.IDTTRRAW) && r.IDTTRRAW > 0) d->SourceRow = r.IDTTRRAW;
   return d;
 }
 

@@ -67,6 +67,13 @@ class TvnvxEntDim : public TvnvxEntLineID {
   /// The record's TMAR number where the board shows no mark for it (the
   /// drawing, a dimension without a transition): written back unchanged.
   std::int32_t CarriedTMARNo = 0;
+  /// The record the board was built from: its technological dimension
+  /// number (0 for a dimension made on the board) and its record line as
+  /// the built board wrote it. A save back into the tables takes from the
+  /// board only what the user changed since, and keeps the table's own
+  /// text of everything else.
+  std::int32_t SourceRow = 0;
+  std::string BuiltRecord;
 
   /// The mark: the dimension's companion when it is one.
   TvnvxEntDimTMAR* TMARMark() const;

@@ -154,7 +154,21 @@ std::unique_ptr<TvnvxSurfs_and_DimsOperFramesKTM> CreateBoardFromFiles(const std
     os::ShowWarningMsg_PopUp(MSG_NO_OPERS_SECTION, kDefaultPopUpSeconds);
   board->FillFramesFromModel(model::modelState().CTR_Contours_Model, model::modelState().DIM_File_Set, optFile);
   board->FitFramesToDrawing();
+  board->RememberBuiltRecords();
   return board;
+}
+
+void TvnvxSurfs_and_DimsOperFramesKTM::RememberBuiltRecords() {
+  for (int i = 0; i < FrameCount(); ++i) {
+    TvnvxSurfs_and_DimsOperFrame* f = ModelFrame(i);
+    if (!f) continue;
+    f->MakeDIMLines();  // the runout values its dimensions write come from the list this rebuilds
+    for (const auto& e : f->Entities)
+      if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) {
+        auto& d = static_cast<TvnvxEntDim&>(*e);
+        d.BuiltRecord = d.Make_ONE_dim_Fld_Key_string();
+      }
+  }
 }
 
 void TvnvxSurfs_and_DimsOperFramesKTM::FitFramesToDrawing() {

@@ -46,6 +46,8 @@ class TvnvxSurfs_and_DimsOperFramesKTM : public TvnvxEntityOperFramesKTM {
   void AlignOriginsToFirst();
   /// The zoom and the frames' origin fitted again to what all frames draw.
   void FitFramesToDrawing();
+  /// Every dimension keeps its record line as the board now writes it.
+  void RememberBuiltRecords();
   TPoint GetBoardMaxBottomRight() const;
   std::int32_t GetNewOperNumAfter(int index) const;
   std::string GetNewOper_sID(int currOperIndex = 0) const;

@@ -143,6 +143,16 @@ struct Columns {
 constexpr Columns kTechnology{4, 5, 6, 7, 8};
 constexpr Columns kDrawing{1, 2, 3, 4, 5};
 
+// The example's axis. The table gives a diameter from the axis to its
+// surface ("6, 2"), the kernel's record by its one surface ("2, 2"); a save
+// keeps the table's pair of a dimension the user did not change.
+constexpr int kAxis = 6;
+
+bool sameEnds(const std::vector<std::string>& row, const Record& r, Columns c) {
+  const int nr = std::atoi(row[c.nr].c_str()), kr = std::atoi(row[c.kr].c_str());
+  return kr == r.kr && (nr == r.nr || (r.nr == r.kr && nr == kAxis));
+}
+
 // Every row holds one of the records, each record is held once.
 void expectRowsHold(const Rows& rows, const std::vector<Record>& records, Columns c) {
   ASSERT_EQ(rows.size(), records.size());
@@ -150,7 +160,7 @@ void expectRowsHold(const Rows& rows, const std::vector<Record>& records, Column
     SCOPED_TRACE(std::to_string(r.nr) + "-" + std::to_string(r.kr));
     int found = 0;
     for (const auto& row : rows) {
-      if (std::atoi(row[c.nr].c_str()) != r.nr || std::atoi(row[c.kr].c_str()) != r.kr) continue;
+      if (!sameEnds(row, r, c)) continue;
       ++found;
       EXPECT_NEAR(number(row[c.nom]), r.nom, 1e-6);
       EXPECT_NEAR(number(row[c.bo]), r.bo, 1e-6);
@@ -287,8 +297,7 @@ TEST_F(SaveFrame, AnOperationFrameReplacesItsOperationsRowsOnly) {
   auto expectSteps = [&](const Rows& rows) {
     for (const Record& r : expected)
       for (const auto& row : rows)
-        if (row[0] != "*" && std::atoi(row[4].c_str()) == r.nr && std::atoi(row[5].c_str()) == r.kr)
-          EXPECT_EQ(row[1], "015." + std::to_string(r.seq));
+        if (row[0] != "*" && sameEnds(row, r, kTechnology)) EXPECT_EQ(row[1], "015." + std::to_string(r.seq));
   };
   expectSteps(ofOperation(after, 15));
   // No position deviation without a technological base (the frame has none).
@@ -441,6 +450,77 @@ TEST_F(SaveFrame, ASetupsFrameKeepsTheRecordsOfTheOperationsOtherSetups) {
     EXPECT_NEAR(number(row[3]), 0.02, 1e-9);
   }
   EXPECT_EQ(dims, 2);
+}
+
+}  // namespace
+}  // namespace vz::board
+
+#include "workbench/model/work_folder_lock.h"
+#include "workbench/runs/kernel_model.h"
+#include "workbench/runs/model_preparation.h"
+
+namespace vz::board {
+namespace {
+
+std::string bytesOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// What the kernel reads of the tables: the project written as the main
+// window saves it and prepared for a calculation in a folder of its own; the
+// drawing and technology tables of the kernel, byte for byte.
+std::map<std::string, std::string> kernelInput(const fs::path& folder) {
+  fs::create_directories(folder);
+  const std::string file = (folder / "P.VORz").string();
+  std::map<std::string, std::string> out;
+  if (model::Write_ALL_Grids_and_Options_To_VORz_File(file) < 0) return out;
+  model::Set_VORz_ProjectFileNames(file);
+  const std::int32_t rc = runs::LOAD_AND_PPREPARE_KERNOD_MODEL(file, false);
+  model::releaseWorkFolderLock();
+  out["rc"] = std::to_string(rc);
+  const auto& files = model::modelState().KERNEL_WORK_FILES;
+  out["TKR"] = bytesOf(files[model::kwfTKR]);
+  out["TTR"] = bytesOf(files[model::kwfTTR]);
+  runs::Clear_Kernod_Model();
+  return out;
+}
+
+// The judge of a save nobody asked for: every frame of the example's board
+// saved in turn without an edit. The board was built from the kernel's
+// records, which give every value in the kernel's own form (a diameter by
+// its one surface, tolerance letters for the grade, no technological bases,
+// computed allowances and positions); none of that may reach the tables.
+// The kernel's input made from the tables afterwards is the one made before,
+// byte for byte, and the tables hold the same cells, text for text.
+TEST_F(SaveFrame, SavingEveryFrameUneditedChangesNothingTheCalculationReads) {
+  open();
+  const std::vector<Rows> before = {rowsOf(table(model::GRID_SURF)), rowsOf(table(model::GRID_TKR)),
+                                    rowsOf(table(model::GRID_TTR))};
+  const auto inputBefore = kernelInput(dir / "before");
+  ASSERT_EQ(inputBefore.at("rc"), "0");
+  ASSERT_FALSE(inputBefore.at("TTR").empty());
+  const std::vector<std::string> items = window.OperItems();
+  ASSERT_GT(items.size(), 2u);
+  for (const std::string& alias : items) {
+    SCOPED_TRACE(alias);
+    select(alias);
+    EXPECT_TRUE(window.actSaveCurrentOperExecute());
+  }
+  const std::vector<Rows> after = {rowsOf(table(model::GRID_SURF)), rowsOf(table(model::GRID_TKR)),
+                                   rowsOf(table(model::GRID_TTR))};
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(i);
+    // No empty row comes in among the data rows or after them.
+    EXPECT_EQ(after[i].size(), before[i].size());
+    EXPECT_EQ(after[i], before[i]);
+  }
+  const auto inputAfter = kernelInput(dir / "after");
+  EXPECT_EQ(inputAfter.at("rc"), "0");
+  EXPECT_EQ(inputAfter.at("TKR"), inputBefore.at("TKR"));
+  EXPECT_EQ(inputAfter.at("TTR"), inputBefore.at("TTR"));
 }
 
 }  // namespace
