@@ -24,10 +24,10 @@
 #include "workbench/runs/runs_state.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -274,17 +274,15 @@ bool columnEdited(const std::set<std::string>& edited, bool drawing, int col) {
 }
 
 // Positions the board keeps as single-precision values: written as the
-// table prints them ("144.3", not "144.300003051758").
+// table prints them, to two decimals like the board's other positions
+// ("144.3", not "144.300003051758").
 bool positionColumn(bool drawing, int col) {
   return drawing ? col == 6 || col == 9 || col == 10 : col == 11 || (col >= 14 && col <= 18);
 }
 
 std::string positionText(const std::string& text) {
   const auto v = model::parseReal(model::trimBlanks(text));
-  if (!v) return text;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(static_cast<float>(*v)));
-  return buf;
+  return v ? model::FloatToStrVOR(*v, "#.##") : text;
 }
 
 model::TColValue* pairOf(model::TRowValues& row, int col) {
@@ -296,14 +294,40 @@ model::TColValue* pairOf(model::TRowValues& row, int col) {
 constexpr int kTkrKrCol = 2;
 constexpr int kTtrKrCol = 5;
 
+// The step of an operation text ("015.3" -> 3); none without one.
+std::optional<std::int32_t> stepOf(const std::string& text) {
+  const std::string t = model::trimBlanks(text);
+  const std::size_t dot = t.find('.');
+  if (dot == std::string::npos) return std::nullopt;
+  return model::parseInt32(t.substr(dot + 1));
+}
+
+// Whether the table row is the one the dimension's record was made from:
+// the row the record's number names may be another's once rows have come
+// in or gone since the calculation. Its end surface and its step are the
+// record's (the kernel writes the start of a diameter its own way, and its
+// values may be computed ones).
+bool builtFromRow(const TvnvxEntDim& d, const model::GridModel& g, int r, bool drawing) {
+  cad::ExpCADRecord built;
+  if (!cad::readExpCADRecord(model::trimBlanks(d.BuiltRecord), built).empty()) return false;
+  std::int32_t kr = cad::expCADint(built, "KR", model::NOT_SET_INT);
+  const std::int32_t type = cad::expCADint(built, "DTYPE", 0);
+  if (type >= 200) kr += type;
+  if (model::parseInt32(model::trimBlanks(g.cell(drawing ? kTkrKrCol : kTtrKrCol, r))) != kr) return false;
+  if (drawing) return true;
+  const auto step = stepOf(g.cell(1, r));
+  return !step || *step == cad::expCADint(built, "SEQNO", model::NOT_SET_INT);
+}
+
 // The rows read from the file, each merged with the table row of its
 // dimension: the table's text wherever the user changed nothing, the
-// board's where he did. `oldRow` gives the table row of a dimension's
-// number (0 when there is none, or it is another's). Rows that have a table
-// row keep the table's order; rows new on the board follow them. The
-// columns of each row (in the new order) that hold the table's text.
+// board's where he did. `frameRows` are the table rows of the frame (the
+// drawing's, or the operation's), `oldRow` gives the table row of a
+// dimension's number. Rows that have a table row keep the table's order;
+// rows new on the board follow them. The columns of each row (in the new
+// order) that hold the table's text.
 std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std::vector<const TvnvxEntDim*>& dims,
-                                             const model::GridModel& g, bool drawing,
+                                             const model::GridModel& g, bool drawing, const std::vector<int>& frameRows,
                                              const std::function<int(std::int32_t)>& oldRow) {
   std::vector<int> order(rows.size(), g.rowCount());
   std::vector<std::vector<int>> kept(rows.size());
@@ -317,13 +341,15 @@ std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std
       edited = editedKeys(*d, model::trimBlanks(d->Make_ONE_dim_Fld_Key_string()));
       r = oldRow(d->SourceRow);
     }
-    // The table row is this dimension's while its end surface is the same.
-    const int krCol = drawing ? kTkrKrCol : kTtrKrCol;
-    const model::TColValue* kr = pairOf(row, krCol);
-    if (r > 0 && (used.count(r) || (!columnEdited(edited, drawing, krCol) && kr &&
-                                    model::parseInt32(model::trimBlanks(kr->CellText)) !=
-                                        model::parseInt32(model::trimBlanks(g.cell(krCol, r))))))
-      r = 0;
+    if (r > 0 && (used.count(r) || !builtFromRow(*d, g, r, drawing))) r = 0;
+    if (r == 0 && d && d->SourceRow > 0) {
+      // The row its number names is another's: the one row of the frame
+      // that the record fits, when there is only one.
+      int fits = 0, count = 0;
+      for (int c : frameRows)
+        if (!used.count(c) && builtFromRow(*d, g, c, drawing)) fits = c, ++count;
+      if (count == 1) r = fits;
+    }
     if (r <= 0) edited = {"*"};
     else used.insert(r), order[i] = r;
     const std::string oldBase = r > 0 ? model::trimBlanks(g.cell(kTtrBaseCol, r)) : std::string();
@@ -355,13 +381,13 @@ std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std
   return keptSorted;
 }
 
-// The drawing table's row of the n-th drawing dimension of the project
-// (its rows that are not commented out), 0 when there is none.
-int drawingRowOf(const model::GridModel& g, std::int32_t n) {
-  std::int32_t k = 0;
+// The drawing table's rows of dimensions (those not commented out): the
+// n-th drawing dimension of the project is the n-th of them.
+std::vector<int> drawingRows(const model::GridModel& g) {
+  std::vector<int> rows;
   for (int r = g.fixedRows(); r < g.rowCount(); ++r)
-    if (!rowEmpty(g, r) && !model::IsGridRowCommented(g, r) && ++k == n) return r;
-  return 0;
+    if (!rowEmpty(g, r) && !model::IsGridRowCommented(g, r)) rows.push_back(r);
+  return rows;
 }
 
 // The drawing frame: the surfaces table from the contour's drawing block,
@@ -391,8 +417,13 @@ bool saveDrawingFrame(const SwapFiles& f, const std::vector<const TvnvxEntDim*>&
   }
   // The reader ends its rows with one empty row, which no line wrote.
   std::vector<std::vector<int>> kept;
-  if (dims.size() + 1 == rows.size())
-    kept = mergeWithTable(rows, dims, *drawing, true, [&](std::int32_t n) { return drawingRowOf(*drawing, n); });
+  if (dims.size() + 1 == rows.size()) {
+    const std::vector<int> frameRows = drawingRows(*drawing);
+    kept = mergeWithTable(rows, dims, *drawing, true, frameRows, [&](std::int32_t n) {
+      return n >= 1 && n <= static_cast<std::int32_t>(frameRows.size()) ? frameRows[static_cast<std::size_t>(n - 1)]
+                                                                        : 0;
+    });
+  }
   const auto commented = commentedRows(*drawing);
   model::Load_GridValues_To_Grid(*drawing, rows, model::NOT_FOUND);
   // The load leaves a cell of the value 0 empty; a cell kept from the table
@@ -550,16 +581,16 @@ void dropBlankRowAfterOperation(std::int32_t nop) {
   if (r < g->rowCount() && g->rowCount() > g->fixedRows() + 1) g->deleteRow(r);
 }
 
-// The technology table's row of the project's n-th technological
-// dimension while it is a row of the operation, 0 otherwise.
-int operationRowOf(const model::GridModel& g, std::int32_t n, std::int32_t nop) {
+// The technology table's rows of the operation (those not commented out),
+// as its operation index has them.
+std::vector<int> operationRows(const model::GridModel& g, std::int32_t nop) {
   const model::ModelState& st = model::modelState();
   const auto& ops = st.GTTR_Index.RowOperText;
-  const int r = model::Get_GTTR_Row_via_TTR_Dim_Index(n);
-  if (r < 1 || r >= g.rowCount() || r >= static_cast<int>(ops.size()) || r > st.GTTR_Index.DataRowCount ||
-      model::IsGridRowCommented(g, r))
-    return 0;
-  return model::Get_Signed_NOP_From_OperStr(ops[static_cast<std::size_t>(r)]) == nop ? r : 0;
+  std::vector<int> rows;
+  for (int r = 1; r < g.rowCount() && r < static_cast<int>(ops.size()) && r <= st.GTTR_Index.DataRowCount; ++r)
+    if (!model::IsGridRowCommented(g, r) && model::Get_Signed_NOP_From_OperStr(ops[static_cast<std::size_t>(r)]) == nop)
+      rows.push_back(r);
+  return rows;
 }
 
 // An operation frame: its operation's rows of the technology table replaced.
@@ -577,8 +608,14 @@ bool saveOperationFrame(const SwapFiles& f, std::int32_t nop, const std::vector<
       if (p.ColIndex >= 0 && p.CellText.find(kNotSetText) != std::string::npos) p.CellText.clear();
   setSteps(rows, recordSteps(f.dim, nop), nop);
   model::Build_GTTR_Oper_Index_and_Check_NOP(true, true);
-  if (const model::GridModel* g = technologyGrid(); g && dims.size() == rows.size())
-    mergeWithTable(rows, dims, *g, false, [&](std::int32_t n) { return operationRowOf(*g, n, nop); });
+  if (const model::GridModel* g = technologyGrid(); g && dims.size() == rows.size()) {
+    // The row of the project's n-th technological dimension, while it is one of the operation's.
+    const std::vector<int> frameRows = operationRows(*g, nop);
+    mergeWithTable(rows, dims, *g, false, frameRows, [&](std::int32_t n) {
+      const int r = model::Get_GTTR_Row_via_TTR_Dim_Index(n);
+      return std::find(frameRows.begin(), frameRows.end(), r) != frameRows.end() ? r : 0;
+    });
+  }
   clearDeviationsWithoutBase(rows);
   keepCommentedOperRows(nop, rows);
   model::Delete_Oper_Rows_in_GTTR(nop);

@@ -47,9 +47,13 @@ bool surfaceNumberFits(const ExpCADRecord& rec, std::string_view key, std::strin
 }
 
 /// The nominal of a technology line with its type letter when it has none.
+/// The kernel and the board write a diameter's nominal as the number alone
+/// ("30.000", type 4); without its letter the table row would be a linear
+/// dimension between one surface and itself. (GetDimTypePrefix gives the
+/// whole text back when there is no letter, so it cannot tell.)
 std::string ttrNominal(const ExpCADRecord& line, std::int32_t dtype) {
   const std::string nom = value(line, "NOM");
-  return GetDimTypePrefix(nom).empty() ? Get_DimNomPrefix_Via_DimType(dtype) + nom : nom;
+  return DeleteDimTypePrefix(nom) == nom ? Get_DimNomPrefix_Via_DimType(dtype) + nom : nom;
 }
 
 TRowValues ttrRow(const ExpCADRecord& line, std::int32_t nop, const std::vector<int>& columns, bool shiftKR) {

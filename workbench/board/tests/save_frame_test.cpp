@@ -525,3 +525,115 @@ TEST_F(SaveFrame, SavingEveryFrameUneditedChangesNothingTheCalculationReads) {
 
 }  // namespace
 }  // namespace vz::board
+
+namespace vz::board {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// The positions of the differing cells of two tables of one shape.
+std::set<std::pair<int, int>> differingCells(const Rows& a, const Rows& b) {
+  std::set<std::pair<int, int>> cells;
+  for (std::size_t r = 0; r < std::max(a.size(), b.size()); ++r)
+    for (std::size_t c = 0; c < std::max(r < a.size() ? a[r].size() : 0, r < b.size() ? b[r].size() : 0); ++c) {
+      const std::string x = r < a.size() && c < a[r].size() ? a[r][c] : "<none>";
+      const std::string y = r < b.size() && c < b[r].size() ? b[r][c] : "<none>";
+      if (x != y) cells.insert({static_cast<int>(r) + 1, static_cast<int>(c)});
+    }
+  return cells;
+}
+
+// One dimension edited on the board: after the save, the table differs from
+// before in the cells of the values edited and nowhere else, and the
+// kernel's input in that dimension's line alone.
+TEST_F(SaveFrame, AnEditOfOneDimensionChangesOnlyItsCells) {
+  struct Case {
+    const char* alias;
+    int grid, nr, kr;
+    const char *nom, *bo, *ho;
+    int row;  // the table row of the dimension
+    std::set<std::pair<int, int>> cells;
+    const char* kernelFile;
+    std::size_t kernelLine;  // from 0: the drawing file starts with its two roots
+  };
+  const std::vector<Case> cases = {
+      // 40 +0.1/-0.1 becomes 40.5 +0.2/-0.1: the lower deviation is as it was.
+      {"Чертеж", model::GRID_TKR, 1, 3, "40.5", "0.2", "-0.1", 2, {{2, 3}, {2, 4}}, "TKR", 3},
+      // 120 0/-0.2 becomes 119.8, lower -0.15; the upper one stays empty.
+      {"Оп. 0015", model::GRID_TTR, 1, 5, "119.8", "", "-0.15", 13, {{13, 6}, {13, 8}}, "TTR", 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alias);
+    open();
+    const Rows before = rowsOf(table(c.grid));
+    const auto inputBefore = kernelInput(dir / (std::string(c.kernelFile) + "before"));
+    select(c.alias);
+    edit(c.nr, c.kr, c.nom, c.bo, c.ho);
+    ASSERT_TRUE(window.actSaveCurrentOperExecute());
+    const Rows after = rowsOf(table(c.grid));
+    EXPECT_EQ(differingCells(before, after), c.cells);
+    const auto& row = after[static_cast<std::size_t>(c.row - 1)];
+    const int nomCol = c.grid == model::GRID_TKR ? 3 : 6;
+    EXPECT_NEAR(number(row[nomCol]), std::atof(c.nom), 1e-9);
+    EXPECT_NEAR(number(row[nomCol + 2]), std::atof(c.ho), 1e-9);
+    const auto inputAfter = kernelInput(dir / (std::string(c.kernelFile) + "after"));
+    const std::vector<std::string> was = linesOf(inputBefore.at(c.kernelFile)),
+                                   is = linesOf(inputAfter.at(c.kernelFile));
+    ASSERT_EQ(was.size(), is.size());
+    for (std::size_t i = 0; i < was.size(); ++i)
+      if (i == c.kernelLine) EXPECT_NE(is[i], was[i]);
+      else EXPECT_EQ(is[i], was[i]) << i;
+    Free_KTM(&window);
+  }
+}
+
+// A row came into the technology table after the calculation that built the
+// board: the rows the records' numbers name have moved on by one. An
+// unedited save of a later operation still finds each dimension's own row
+// and keeps the table's texts.
+TEST_F(SaveFrame, RowsMovedSinceTheCalculationAreStillFound) {
+  open();
+  model::GridModel& ttr = table(model::GRID_TTR);
+  ttr.insertRow(5);
+  const std::vector<std::string> added = {"", "0", "", "", "3", "5", "80", "0.3", "-0.3", "14"};
+  for (std::size_t c = 0; c < added.size(); ++c) ttr.setCell(static_cast<int>(c), 5, added[c]);
+  const Rows before = rowsOf(ttr);
+  select("Оп. 0015");
+  ASSERT_TRUE(window.actSaveCurrentOperExecute());
+  EXPECT_EQ(rowsOf(ttr), before);
+}
+
+// Dimensions the table has no row for (made on the board) come in with the
+// board's values, their positions as the table prints them, to two
+// decimals: the board's single-precision 144.3 is "144.3", not
+// "144.300003051758", and a mark computed at 28.9000053 is "28.9".
+TEST_F(SaveFrame, NewDimensionsTakeTheBoardsPositionsInTheTablesForm) {
+  open();
+  select("Оп. 0015");
+  for (TvnvxEntity* e : window.KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
+    static_cast<TvnvxEntDim*>(e)->SourceRow = 0;
+  ASSERT_TRUE(window.actSaveCurrentOperExecute());
+  const Rows rows = ofOperation(rowsOf(table(model::GRID_TTR)), 15);
+  ASSERT_EQ(rows.size(), 4u);
+  for (const auto& row : rows)
+    for (int col : {11, 14, 15, 16, 17, 18}) {
+      const std::string& cell = row[static_cast<std::size_t>(col)];
+      const std::size_t dot = cell.find('.');
+      EXPECT_TRUE(dot == std::string::npos || cell.size() - dot - 1 <= 2) << col << " " << cell;
+    }
+  // The rows by their steps 015.1 .. 015.4: the diameters' marks at x 144.3
+  // and 174.6, the 40's at y 28.9.
+  EXPECT_EQ(std::vector<std::string>({rows[0][17], rows[1][17], rows[2][18], rows[3][11]}),
+            std::vector<std::string>({"144.3", "174.6", "28.9", "-19.2"}));
+  // A diameter keeps its letter: without it the row would be a length
+  // between one surface and itself.
+  EXPECT_EQ(std::vector<std::string>({rows[0][6], rows[1][6]}), std::vector<std::string>({"D30.3", "D20"}));
+}
+
+}  // namespace
+}  // namespace vz::board

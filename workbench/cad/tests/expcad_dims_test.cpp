@@ -49,6 +49,7 @@ TEST_F(ExpCadDims, ReadingAnOperationTakesItsLinesOutOfTheExchangeFileOnly) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(cell(rows[0], 0), "TX") << "characters 2 and 3 of the name are dropped";
   EXPECT_EQ(cell(rows[1], 6), "D7") << "a nominal with its letter keeps it";
+  EXPECT_EQ(cell(rows[0], 6), "D12") << "a diameter's bare number gets its letter";
   EXPECT_EQ(cell(rows[1], 5), "208") << "KR of a treated surface is shifted by the type";
   EXPECT_EQ(cell(rows[0], -1), "-65535");
   EXPECT_EQ(cell(rows[0], 1), "10");
@@ -65,6 +66,31 @@ TEST_F(ExpCadDims, ReadingAnOperationTakesItsLinesOutOfTheExchangeFileOnly) {
   EXPECT_EQ(cell(rows[0], 1), "10K");
   EXPECT_EQ(readText(exchange + ".BAK"), left);
   EXPECT_EQ(readText(exchange + ".BAK1"), exchangeText());
+}
+
+// The nominal of a technology line as the table holds it: the letter of its
+// type in front of a bare number, a letter already there kept, a linear
+// dimension without one.
+TEST_F(ExpCadDims, ATechnologyNominalCarriesTheLetterOfItsType) {
+  struct Case {
+    const char* pairs;
+    const char* nominal;
+  };
+  const Case cases[] = {
+      {"(\"NOM\" . \"30.000\" )(\"DTYPE\" . 4 )", "D30.000"},
+      {"(\"NOM\" . \"15\" )(\"DTYPE\" . 5 )", "R15"},
+      {"(\"NOM\" . \"D30\" )(\"DTYPE\" . 4 )", "D30"},
+      {"(\"NOM\" . \"40.5\" )(\"DTYPE\" . 3 )", "40.5"},
+      {"(\"NOM\" . \"\" )(\"DTYPE\" . 4 )", "D"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pairs);
+    writeText(dim, line(10, c.pairs));
+    TGridValues rows;
+    Load_Oper_Dims_From_expCAD_To_GridValues(rows, dim, 10, {6}, true);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(cell(rows[0], 6), c.nominal);
+  }
 }
 
 TEST_F(ExpCadDims, TheKernelsDimensionFileFillsTheTechnologyTableAndStaysAsItIs) {
