@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 
@@ -212,7 +213,12 @@ Lookup lookUpMessage(std::string_view code, const Array<Slot, kSlotCount>& slots
     m = fallbackA(code);
     return Lookup::Found;
   }
-  std::ifstream in(path, std::ios::binary);
+  // Looked up for every message: the file's bytes are read once.
+  const auto bytes = fileBytes(path);
+  std::istringstream copy(bytes ? *bytes : std::string());
+  std::ifstream file;
+  if (!bytes) file.open(path, std::ios::binary);
+  std::istream& in = bytes ? static_cast<std::istream&>(copy) : file;
   std::string header;
   auto readLine = [&](std::string& line) -> int {  // 0 read, 1 end, 2 error
     if (!std::getline(in, line)) return in.bad() ? 2 : 1;
@@ -426,7 +432,11 @@ bool checkMessageTextFile(std::string* why) {
     if (why) *why = utf8To866("файл не найден");
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
+  const auto bytes = fileBytes(path);
+  std::istringstream copy(bytes ? *bytes : std::string());
+  std::ifstream file;
+  if (!bytes) file.open(path, std::ios::binary);
+  std::istream& in = bytes ? static_cast<std::istream&>(copy) : file;
   std::string header;
   if (!in || !std::getline(in, header)) {
     if (why) *why = utf8To866("файл не читается или пуст");

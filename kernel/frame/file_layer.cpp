@@ -100,10 +100,10 @@ bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 
 void dropReadCopy(const std::string& path) { readCopies().erase(path); }
 
-std::FILE* openReadCopy(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > kReadCopyLimit)
-    return nullptr;
+// The copy of a plain file's bytes, read now unless the copy kept is of the
+// same file; null for no plain file, an empty one, a large one or a failed read.
+std::shared_ptr<const std::string> readCopy(const std::string& path, const struct stat& st) {
+  if (!S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > kReadCopyLimit) return nullptr;
   auto& copies = readCopies();
   auto it = copies.find(path);
   const bool same = it != copies.end() && it->second.dev == st.st_dev && it->second.ino == st.st_ino &&
@@ -121,7 +121,14 @@ std::FILE* openReadCopy(const std::string& path) {
     ReadCopy c{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, std::move(bytes)};
     it = copies.insert_or_assign(path, std::move(c)).first;
   }
-  const auto& bytes = it->second.bytes;
+  return it->second.bytes;
+}
+
+std::FILE* openReadCopy(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return nullptr;
+  const auto bytes = readCopy(path, st);
+  if (!bytes) return nullptr;
   std::FILE* file = ::fmemopen(const_cast<char*>(bytes->data()), bytes->size(), "r");
   if (file) servedCopies().push_back(bytes);
   return file;
@@ -250,6 +257,29 @@ std::int16_t OpenOldAppend(KernelFile& f, std::string_view name) {
 }
 
 int OpenOldRead(KernelFile& f, std::string_view name) { return openKernelFile(f, name, "r"); }
+
+std::shared_ptr<const std::string> fileBytes(std::string_view name) {
+  const std::string path = trimmed(name);
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  if (st.st_size == 0) {
+    // Nothing to keep, but it must be a file that opens.
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    if (!in) return nullptr;
+    std::fclose(in);
+    return std::make_shared<const std::string>();
+  }
+  if (auto bytes = readCopy(path, st)) return bytes;
+  std::FILE* in = std::fopen(path.c_str(), "r");  // too large to keep: read for this caller only
+  if (!in) return nullptr;
+  auto bytes = std::make_shared<std::string>();
+  char buf[65536];
+  for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, in)) > 0;) bytes->append(buf, got);
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) return nullptr;
+  return bytes;
+}
 
 void DeleteFile(std::string_view name) {
   const std::string path = trimmed(name);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,9 @@ void OpenWriteFile(KernelFile& f, std::string_view name);
 std::int16_t OpenOldAppend(KernelFile& f, std::string_view name);
 /// Opens an existing file for reading; 0 = opened, else the error number.
 int OpenOldRead(KernelFile& f, std::string_view name);
+/// The bytes of a plain file as it is now (read once while it stays the same
+/// file, as OpenOldRead does); null when it is no plain file or cannot be read.
+std::shared_ptr<const std::string> fileBytes(std::string_view name);
 
 /// Deletes the file; a missing file or a failure is ignored.
 void DeleteFile(std::string_view name);

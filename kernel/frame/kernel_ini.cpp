@@ -1,8 +1,10 @@
 #include "kernel/frame/kernel_ini.h"
 
 #include "kernel/frame/edit_format.h"
+#include "kernel/frame/file_layer.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace vz::kernel::frame {
 
@@ -48,7 +50,13 @@ std::string_view headerName(std::string_view line) {
 }  // namespace
 
 long LoadIniSection(const std::string& path, std::string& stored, std::string_view section) {
-  std::ifstream in(path, std::ios::binary);
+  // The options file is read once for each of its sections: a plain file
+  // comes from the copy of its bytes, anything else is opened as it is.
+  const auto bytes = fileBytes(path);
+  std::istringstream copy(bytes ? *bytes : std::string());
+  std::ifstream file;
+  if (!bytes) file.open(path, std::ios::binary);
+  std::istream& in = bytes ? static_cast<std::istream&>(copy) : file;
   if (!in) return -1;
   g_lastPath = path;
   const std::string_view wanted = trimRight(section);

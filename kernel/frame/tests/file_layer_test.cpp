@@ -158,6 +158,20 @@ TEST(FileLayer, FileReadAgainGivesWhatItHoldsNow) {
   EXPECT_EQ(line, "four");
 }
 
+TEST(FileLayer, FileBytesAreThoseOfTheFileAsItIsNow) {
+  TempDir d;
+  const fs::path p = d.path / "msg.txt";
+  EXPECT_EQ(fileBytes(p.string()), nullptr) << "missing";
+  EXPECT_EQ(fileBytes(d.str()), nullptr) << "a folder";
+  std::ofstream(p, std::ios::binary) << "";
+  ASSERT_NE(fileBytes(p.string()), nullptr);
+  EXPECT_EQ(*fileBytes(p.string()), "");
+  std::ofstream(p, std::ios::binary) << "E001 one\n";
+  EXPECT_EQ(*fileBytes(p.string()), "E001 one\n");
+  std::ofstream(p, std::ios::binary) << "E002 two\n";
+  EXPECT_EQ(*fileBytes(p.string() + "  "), "E002 two\n");
+}
+
 TEST(FileLayer, FailedOpenForWritingEndsTheRunWithTheErrorNumber) {
   TempDir d;
   KernelFile f;
