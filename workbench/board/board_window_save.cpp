@@ -186,7 +186,7 @@ void appendRows(model::GridModel& g, const std::vector<std::vector<std::string>>
 // A dimension of the frames written, with its record line as written now.
 struct WrittenDim {
   std::string line;
-  const TvnvxEntDim* dim = nullptr;
+  TvnvxEntDim* dim = nullptr;
 };
 
 std::vector<WrittenDim> writtenDims(const TvnvxSurfs_and_DimsOperFramesKTM* board,
@@ -201,7 +201,7 @@ std::vector<WrittenDim> writtenDims(const TvnvxSurfs_and_DimsOperFramesKTM* boar
     f->MakeDIMLines();  // the runout values its dimensions write come from the list this rebuilds
     for (const auto& e : f->Entities)
       if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) {
-        const auto& d = static_cast<const TvnvxEntDim&>(*e);
+        auto& d = static_cast<TvnvxEntDim&>(*e);
         dims.push_back({model::trimBlanks(d.Make_ONE_dim_Fld_Key_string()), &d});
       }
   }
@@ -210,16 +210,16 @@ std::vector<WrittenDim> writtenDims(const TvnvxSurfs_and_DimsOperFramesKTM* boar
 
 // The dimension of each record line the reader takes from the file, in file
 // order (none for a line no dimension wrote).
-std::vector<const TvnvxEntDim*> dimsOfLines(const std::string& file, bool drawing, std::int32_t nop,
-                                            std::vector<WrittenDim> written) {
-  std::vector<const TvnvxEntDim*> dims;
+std::vector<TvnvxEntDim*> dimsOfLines(const std::string& file, bool drawing, std::int32_t nop,
+                                      std::vector<WrittenDim> written) {
+  std::vector<TvnvxEntDim*> dims;
   for (const std::string& raw : model::Get_StringList_From_File(file)) {
     const std::string line = model::trimBlanks(raw);
     cad::ExpCADRecord rec;
     if (line.empty() || !cad::readExpCADRecord(line, rec).empty()) continue;
     const std::int32_t op = model::parseInt32(model::trimBlanks(rec.value("NOP"))).value_or(model::NOT_SET_INT);
     if (drawing ? op != DRAWING_OPER_NUM || cad::expCADint(rec, "DTYPE", 0) == 77 : op != nop) continue;
-    const TvnvxEntDim* dim = nullptr;
+    TvnvxEntDim* dim = nullptr;
     for (WrittenDim& w : written)
       if (w.dim && w.line == line) {
         dim = w.dim;
@@ -326,7 +326,7 @@ bool builtFromRow(const TvnvxEntDim& d, const model::GridModel& g, int r, bool d
 // dimension's number. Rows that have a table row keep the table's order;
 // rows new on the board follow them. The columns of each row (in the new
 // order) that hold the table's text.
-std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std::vector<const TvnvxEntDim*>& dims,
+std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std::vector<TvnvxEntDim*>& dims,
                                              const model::GridModel& g, bool drawing, const std::vector<int>& frameRows,
                                              const std::function<int(std::int32_t)>& oldRow) {
   std::vector<int> order(rows.size(), g.rowCount());
@@ -392,7 +392,7 @@ std::vector<int> drawingRows(const model::GridModel& g) {
 
 // The drawing frame: the surfaces table from the contour's drawing block,
 // the drawing table from the drawing dimensions.
-bool saveDrawingFrame(const SwapFiles& f, const std::vector<const TvnvxEntDim*>& dims) {
+bool saveDrawingFrame(const SwapFiles& f, const std::vector<TvnvxEntDim*>& dims) {
   bool changed = false;
   float maxX = 0, maxY = 0;
   std::int32_t count = 0;
@@ -594,7 +594,7 @@ std::vector<int> operationRows(const model::GridModel& g, std::int32_t nop) {
 }
 
 // An operation frame: its operation's rows of the technology table replaced.
-bool saveOperationFrame(const SwapFiles& f, std::int32_t nop, const std::vector<const TvnvxEntDim*>& dims) {
+bool saveOperationFrame(const SwapFiles& f, std::int32_t nop, const std::vector<TvnvxEntDim*>& dims) {
   model::TGridValues rows;
   cad::Load_Oper_Dims_From_expCAD_To_GridValues(rows, f.dim, nop, cad::TTR_Column_List(), true);
   if (rows.empty()) {
@@ -644,13 +644,18 @@ bool TKtmWindow::actSaveCurrentOperExecute() {
       return false;
     }
   }
-  const std::vector<const TvnvxEntDim*> dims =
+  const std::vector<TvnvxEntDim*> dims =
       dimsOfLines(f.dim, frame->IsDrawingFrame(), frame->OperNum, writtenDims(KTM_Model.get(), *frame));
   const bool changed =
       frame->IsDrawingFrame() ? saveDrawingFrame(f, dims) : saveOperationFrame(f, frame->OperNum, dims);
   // A table changed behind the user's back must not be lost to a close
   // without the question whether to save the project.
   if (changed) model::SetProjectModified();
+  // The tables now hold what the board shows: the next save tells the
+  // user's changes from this state (an edit taken back is one too).
+  if (changed)
+    for (TvnvxEntDim* d : dims)
+      if (d) d->BuiltRecord = d->Make_ONE_dim_Fld_Key_string();
   return changed;
 }
 

@@ -637,3 +637,23 @@ TEST_F(SaveFrame, NewDimensionsTakeTheBoardsPositionsInTheTablesForm) {
 
 }  // namespace
 }  // namespace vz::board
+
+namespace vz::board {
+namespace {
+
+// An edit saved and then taken back on the board and saved again: the table
+// is as it was before the first edit.
+TEST_F(SaveFrame, AnEditTakenBackIsSavedToo) {
+  open();
+  const Rows before = rowsOf(table(model::GRID_TTR));
+  select("Оп. 0015");
+  edit(1, 5, "119.8", "", "-0.15");
+  ASSERT_TRUE(window.actSaveCurrentOperExecute());
+  ASSERT_NE(rowsOf(table(model::GRID_TTR)), before);
+  edit(1, 5, "120", "", "-0.2");
+  ASSERT_TRUE(window.actSaveCurrentOperExecute());
+  EXPECT_EQ(rowsOf(table(model::GRID_TTR)), before);
+}
+
+}  // namespace
+}  // namespace vz::board
