@@ -33,6 +33,7 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(here), "tests", "property"))
+sys.dont_write_bytecode = True  # no cache files beside the generator's sources
 
 import check_part  # noqa: E402
 import gen_part  # noqa: E402
