@@ -99,6 +99,11 @@ int runDialogMode(int argc, char** argv) {
   vz::cad::ui::Create_CAD_Forms();
   startupStamp("CAD windows created");
   vz::dialogs::Create_Dialogs_Container();
+  // The board window (with its palette, entity editor and dimension maker)
+  // is one of the windows made while the splash is up, unless a batch option
+  // has made it already: its making then falls within the splash's minimum
+  // time instead of adding to the main window's.
+  Board_Window();
   startupStamp("first windows created");
   Wait_Logo();
   startupStamp("splash wait over");

@@ -37,13 +37,18 @@ TEST(DialogMode, StartWithoutParametersShowsSplashAndMainWindowAndFinishes) {
   vz::model::Reset_VORz_Files_State();
 
   bool splashSeen = false;
+  // The board window is one of the windows made while the splash is up.
+  bool boardDuringSplash = false;
   std::string caption;
   int pages = 0;
   QTimer poll;
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (vz::shell::ui::shellUiState().frm_logo && vz::shell::ui::shellUiState().frm_logo->isVisible())
+    if (vz::shell::ui::shellUiState().frm_logo && vz::shell::ui::shellUiState().frm_logo->isVisible()) {
       splashSeen = true;
+      if (!vz::shell::ui::shellUiState().frm_vorMain && vz::shell::ui::shellUiState().Board_KTM)
+        boardDuringSplash = true;
+    }
     auto* main = vz::shell::ui::shellUiState().frm_vorMain;
     if (main && main->isVisible()) {
       caption = main->windowTitle().toStdString();
@@ -63,6 +68,7 @@ TEST(DialogMode, StartWithoutParametersShowsSplashAndMainWindowAndFinishes) {
   poll.stop();
 
   EXPECT_TRUE(splashSeen);
+  EXPECT_TRUE(boardDuringSplash);
   EXPECT_EQ(pages, 6);
   EXPECT_NE(caption.find("wZ"), std::string::npos) << caption;
   std::ifstream log(dir / "vortena-z" / "VORTENA-Z-util.LOG");
