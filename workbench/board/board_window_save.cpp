@@ -328,7 +328,8 @@ bool builtFromRow(const TvnvxEntDim& d, const model::GridModel& g, int r, bool d
 // order) that hold the table's text.
 std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std::vector<TvnvxEntDim*>& dims,
                                              const model::GridModel& g, bool drawing, const std::vector<int>& frameRows,
-                                             const std::function<int(std::int32_t)>& oldRow) {
+                                             const std::function<int(std::int32_t)>& oldRow,
+                                             const std::function<int(std::int32_t)>& templateRow = {}) {
   std::vector<int> order(rows.size(), g.rowCount());
   std::vector<std::vector<int>> kept(rows.size());
   std::set<int> used;
@@ -350,8 +351,15 @@ std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std
         if (!used.count(c) && builtFromRow(*d, g, c, drawing)) fits = c, ++count;
       if (count == 1) r = fits;
     }
+    const bool own = r > 0;
+    if (!own && d && d->SourceRow > 0 && templateRow && edited.count("NOP")) {
+      // A copy of another operation's dimension: what the board does not
+      // carry comes from the row it was copied from.
+      const int t = templateRow(d->SourceRow);
+      if (t > 0 && builtFromRow(*d, g, t, drawing)) r = t;
+    }
     if (r <= 0) edited = {"*"};
-    else used.insert(r), order[i] = r;
+    else if (own) used.insert(r), order[i] = r;
     const std::string oldBase = r > 0 ? model::trimBlanks(g.cell(kTtrBaseCol, r)) : std::string();
     const model::TColValue* base = drawing ? nullptr : pairOf(row, kTtrBaseCol);
     const bool boardBase = base && !model::trimBlanks(base->CellText).empty();
@@ -611,10 +619,17 @@ bool saveOperationFrame(const SwapFiles& f, std::int32_t nop, const std::vector<
   if (const model::GridModel* g = technologyGrid(); g && dims.size() == rows.size()) {
     // The row of the project's n-th technological dimension, while it is one of the operation's.
     const std::vector<int> frameRows = operationRows(*g, nop);
-    mergeWithTable(rows, dims, *g, false, frameRows, [&](std::int32_t n) {
+    const auto rowOf = [&](std::int32_t n) {
       const int r = model::Get_GTTR_Row_via_TTR_Dim_Index(n);
-      return std::find(frameRows.begin(), frameRows.end(), r) != frameRows.end() ? r : 0;
-    });
+      return r >= g->fixedRows() && r < g->rowCount() && !model::IsGridRowCommented(*g, r) ? r : 0;
+    };
+    mergeWithTable(
+        rows, dims, *g, false, frameRows,
+        [&](std::int32_t n) {
+          const int r = rowOf(n);
+          return std::find(frameRows.begin(), frameRows.end(), r) != frameRows.end() ? r : 0;
+        },
+        rowOf);
   }
   clearDeviationsWithoutBase(rows);
   keepCommentedOperRows(nop, rows);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <set>
 
 namespace vz::board {
@@ -156,6 +157,45 @@ std::unique_ptr<TvnvxSurfs_and_DimsOperFramesKTM> CreateBoardFromFiles(const std
   board->FitFramesToDrawing();
   board->RememberBuiltRecords();
   return board;
+}
+
+namespace {
+
+std::vector<TvnvxEntDim*> dimsOf(TvnvxSurfs_and_DimsOperFrame& f) {
+  std::vector<TvnvxEntDim*> dims;
+  for (const auto& e : f.Entities)
+    if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) dims.push_back(static_cast<TvnvxEntDim*>(e.get()));
+  return dims;
+}
+
+// A record line without its operation number.
+std::string withoutOperation(const std::string& line) {
+  static const std::regex nop("\\(\"NOP\" \\.[^)]*\\)");
+  return std::regex_replace(line, nop, "");
+}
+
+}  // namespace
+
+// A copied dimension keeps the record its original was built from: a save
+// of the copy takes from the original's table row what the board does not
+// carry (the grade number, the base, the allowance), as for the original.
+void TvnvxSurfs_and_DimsOperFramesKTM::inheritBuiltRecords(TvnvxSurfs_and_DimsOperFrame& from,
+                                                           TvnvxSurfs_and_DimsOperFrame& to) {
+  from.MakeDIMLines();
+  to.MakeDIMLines();
+  std::vector<TvnvxEntDim*> originals = dimsOf(from);
+  std::vector<std::string> lines;
+  for (TvnvxEntDim* d : originals) lines.push_back(withoutOperation(d->Make_ONE_dim_Fld_Key_string()));
+  for (TvnvxEntDim* d : dimsOf(to)) {
+    const std::string line = withoutOperation(d->Make_ONE_dim_Fld_Key_string());
+    for (std::size_t i = 0; i < originals.size(); ++i)
+      if (originals[i] && lines[i] == line) {
+        d->SourceRow = originals[i]->SourceRow;
+        d->BuiltRecord = originals[i]->BuiltRecord;
+        originals[i] = nullptr;
+        break;
+      }
+  }
 }
 
 void TvnvxSurfs_and_DimsOperFramesKTM::RememberBuiltRecords() {
@@ -381,6 +421,7 @@ TvnvxSurfs_and_DimsOperFrame* TvnvxSurfs_and_DimsOperFramesKTM::CloneOperFrame(s
     copy = RebuildOperFrameFromCTR(f->OperNum, ctr, newNum);
   }
   if (!copy) return nullptr;
+  if (withDims) inheritBuiltRecords(*f, *copy);
   TvnvxSurfs_and_DimsOperFrame* raw = AddFrameToBoard(std::move(copy));
   const int at = IndexOfFrame(raw);
   if (at != index + 1) MoveOperFrame(at, index + 1);

@@ -48,6 +48,8 @@ class TvnvxSurfs_and_DimsOperFramesKTM : public TvnvxEntityOperFramesKTM {
   void FitFramesToDrawing();
   /// Every dimension keeps its record line as the board now writes it.
   void RememberBuiltRecords();
+  /// The dimensions of a copy keep the records their originals were built from.
+  static void inheritBuiltRecords(TvnvxSurfs_and_DimsOperFrame& from, TvnvxSurfs_and_DimsOperFrame& to);
   TPoint GetBoardMaxBottomRight() const;
   std::int32_t GetNewOperNumAfter(int index) const;
   std::string GetNewOper_sID(int currOperIndex = 0) const;

@@ -657,3 +657,28 @@ TEST_F(SaveFrame, AnEditTakenBackIsSavedToo) {
 
 }  // namespace
 }  // namespace vz::board
+
+namespace vz::board {
+namespace {
+
+// An operation copied on the board with its dimensions and saved: the new
+// operation's rows are those of the operation copied, each with its step
+// under the new number, written as the reader writes a number the table
+// does not hold yet (the board's copies carry no grade number, base or
+// allowance of their own; they are the original rows').
+TEST_F(SaveFrame, ACopiedOperationTakesTheRowsOfTheOperationCopied) {
+  open();
+  fs::create_directories(fs::path(boardState().SwapFileStem).parent_path());
+  TvnvxSurfs_and_DimsOperFrame* copy = window.KTM_Model->CloneOperFrame(15, 16, true);
+  ASSERT_NE(copy, nullptr);
+  window.KTM_CurrentFrame = copy;
+  ASSERT_TRUE(window.actSaveCurrentOperExecute());
+  const Rows rows = rowsOf(table(model::GRID_TTR));
+  Rows expected = ofOperation(rows, 15);
+  ASSERT_EQ(expected.size(), 4u);
+  for (auto& row : expected) row[1].replace(0, 3, "16");
+  EXPECT_EQ(ofOperation(rows, 16), expected);
+}
+
+}  // namespace
+}  // namespace vz::board
