@@ -167,16 +167,19 @@ bool Make_KTM_via_Preprocessed_Project_CTR(const std::string& stem, bool withTec
   cad::Remake_CONTOUR_SEQs_List();
   const bool seqUsed = cad::Any_CONTOUR_SEQ_Defined();
   if (seqUsed) {
-    model::PreProcess_DETAIL_CTR_file_and_CONTOUR_SEQs_to_sorted_CTR_file(ctr, ctr);
+    model::PreProcess_DETAIL_CTR_file_and_CONTOUR_SEQs_to_sorted_CTR_file(ctr, {});
     cad::Load_MainAxe_From_CTR_File(ctr);
-    model::Update_CTR_File_SurfLines_via_SURF_Model_and_CONTOUR_SEQs(ctr, ctr);
+    model::Update_CTR_File_SurfLines_via_SURF_Model_and_CONTOUR_SEQs(ctr, {});
   }
   float maxX = 0, maxY = 0;
   std::int32_t count = 0;
   if (!model::Read_Block_From_CTR_File(ctr, DRAWING_OPER_NUM, maxX, maxY, count)) return false;
   if (withTechnology) {
+    // The passes rewrite the contour file in place when given no target: named
+    // as its own target, the file would first be copied onto itself, which
+    // fails, and no operation's block would be added.
     if (seqUsed) {
-      model::PreProcess_DETAIL_CTR_to_OPERATIONS_added_CTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(ctr, count, ctr,
+      model::PreProcess_DETAIL_CTR_to_OPERATIONS_added_CTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(ctr, count, {},
                                                                                                        maxX, maxY);
       const std::string xy = ctr + PREPROCESSED_CTR_EXT;
       if (!model::Link_CONTOUR_SEQs_SurfLines_in_CTR_File(ctr, xy, false)) {
@@ -186,7 +189,7 @@ bool Make_KTM_via_Preprocessed_Project_CTR(const std::string& stem, bool withTec
       if (!model::copyFileOver(xy, ctr)) return false;
     } else {
       model::PreProcess_DETAIL_NONCTR_to_OPERATIONS_added_NONCTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(
-          ctr, count, ctr, maxX, maxY);
+          ctr, count, {}, maxX, maxY);
     }
   }
   const bool ok = Create_KTM_via_ProjectFiles(boardState().frm_KTM, stem, false, seqUsed);

@@ -101,6 +101,42 @@ int saveDims(int gridInd, TVORz_IniFile& ini, std::string_view errText) {
   return -1;
 }
 
+// While it lives, the surface list the technology reader checks directions
+// by is the surfaces table as it stands, not the one of the last
+// calculation: there may have been none yet, or the table has changed since,
+// and every dimension would then be refused for surfaces the table has. The
+// calculation's list is back afterwards.
+class SurfacesOfTheTable {
+ public:
+  SurfacesOfTheTable() : m_saved(std::move(modelState().MainDETALUnicSurfList)) {
+    TCTRlinesArr& list = modelState().MainDETALUnicSurfList;
+    list.clear();
+    const GridModel* grid = modelState().TABLE_GRIDS[GRID_SURF];
+    if (grid == nullptr) return;
+    for (int row = 1; row < grid->rowCount(); ++row) {
+      if (IsCommentStr(grid->cell(0, row)) || IsGridRowEmpty(*grid, row)) continue;
+      const std::int32_t id = GetIntFromStr(grid->cell(1, row), NOT_FOUND);
+      if (id == NOT_FOUND) continue;
+      TCTRline l;
+      Init_CTRline(l);
+      l.sOper = DRAWING_OPER;
+      l.sID = id;
+      l.sType = Get_SURF_Type_Via_Literal(trimBlanks(grid->cell(2, row)));
+      // An empty direction reads as 0, as the project reader takes it.
+      const std::string dir = trimBlanks(grid->cell(3, row));
+      l.coordDir = dir.empty() ? 0 : GetIntFromStr(dir, NOT_SET_INT);
+      l.sAttr = 1;
+      list.push_back(l);
+    }
+  }
+  ~SurfacesOfTheTable() { modelState().MainDETALUnicSurfList = std::move(m_saved); }
+  SurfacesOfTheTable(const SurfacesOfTheTable&) = delete;
+  SurfacesOfTheTable& operator=(const SurfacesOfTheTable&) = delete;
+
+ private:
+  TCTRlinesArr m_saved;
+};
+
 int loadDims(int gridInd) {
   // A scratch copy of the table: in the process's own folder, not under a
   // name another user of the shared temporary folder could foresee.
@@ -138,6 +174,7 @@ int loadDims(int gridInd) {
     if (errCount != 0) os::logLine("{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + name);
     result = static_cast<int>(modelState().TKR_Dims_Model.size());
   } else {
+    const SurfacesOfTheTable surfaces;
     modelState().TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
     if (errCount != 0) os::logLine("{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: " + name);
     result = static_cast<int>(modelState().TTR_Dims_Model.size());

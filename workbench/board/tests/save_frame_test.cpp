@@ -12,6 +12,7 @@
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/tests/board_test_util.h"
+#include "workbench/cad/contour_sequences.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
@@ -20,6 +21,7 @@
 #include "workbench/model/project_tables.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttr_operations.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 
@@ -678,6 +680,43 @@ TEST_F(SaveFrame, ACopiedOperationTakesTheRowsOfTheOperationCopied) {
   ASSERT_EQ(expected.size(), 4u);
   for (auto& row : expected) row[1].replace(0, 3, "16");
   EXPECT_EQ(ofOperation(rows, 16), expected);
+}
+
+}  // namespace
+}  // namespace vz::board
+
+namespace vz::board {
+namespace {
+
+// The board built from the project's own tables, as the main window's
+// outline of the technology builds it before any calculation: every frame
+// of the example (the drawing, the blank and the four operations), each
+// with one dimension per row of its operation in the tables, and no
+// dimension refused on the way.
+TEST_F(SaveFrame, TheBoardFromTheTablesHasEveryOperationWithItsDimensions) {
+  ASSERT_EQ(model::Read_ALL_Grids_and_Options_From_VORz_File(project), model::VORZ_OK);
+  // The program installs the contour joining at its start.
+  cad::Install_Contour_Seq_Routines();
+  boardState().frm_KTM = &window;
+  os::LogCapture log;
+  const bool built = Make_KTM_via_Preprocessed_Project_CTR((dir / "board" / "VORTENA").string() + ".CTR", true);
+  boardState().frm_KTM = nullptr;
+  ASSERT_TRUE(built);
+  for (const std::string& line : log.lines()) EXPECT_EQ(line.find("{ERR}"), std::string::npos) << line;
+  EXPECT_EQ(window.OperItems(),
+            std::vector<std::string>({"Чертеж", "Заг.0000", "Оп. 0005", "Оп. 0010", "Оп. 0015", "Оп. 0020"}));
+  // The rows of each operation as the test reads the tables: the drawing's
+  // under its own number, the technology's by their column 1.
+  std::map<int, std::size_t> rowsPer;
+  rowsPer[-1000] = dataRowsOf(table(model::GRID_TKR)).size();
+  for (int op : operationsOf(dataRowsOf(table(model::GRID_TTR)))) ++rowsPer[op];
+  ASSERT_EQ(rowsPer.size(), 6u);
+  ASSERT_EQ(window.KTM_Model->FrameCount(), 6);
+  for (int i = 0; i < window.KTM_Model->FrameCount(); ++i) {
+    TvnvxSurfs_and_DimsOperFrame* frame = window.KTM_Model->ModelFrame(i);
+    SCOPED_TRACE(frame->OperID);
+    EXPECT_EQ(frame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo).size(), rowsPer[frame->OperNum]);
+  }
 }
 
 }  // namespace

@@ -177,3 +177,62 @@ TEST_F(GridFixture, DimensionModelsThroughATemporaryProject) {
   EXPECT_EQ(Load_GTKR_To_TKR_Dims_Model(), -1);
   EXPECT_TRUE(log.contains("{ERR}SAVE TKR ERROR: DIMS_VORz_File"));
 }
+
+// The technology table read without a calculation, or after the surfaces
+// table changed since the last one: the two surfaces of each dimension are
+// judged by the surfaces table as it stands, and the calculation's own
+// surface list is left as it was.
+TEST(TechnologyDimensionModel, DirectionsAreJudgedByTheSurfacesTable) {
+  GridModel surfaces, ttr;
+  setupTableGrid(surfaces, GRID_SURF);
+  setupTableGrid(ttr, GRID_TTR);
+  modelState().TABLE_GRIDS[GRID_SURF] = &surfaces;
+  modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
+  auto fill = [](GridModel& g, const std::vector<std::vector<std::string>>& rows) {
+    g.setRowCount(static_cast<int>(rows.size()) + 1);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c)
+        g.setCell(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
+  };
+  // Faces 1 and 3 across the axis (direction 0), the shaft 2 along it (1);
+  // the direction of face 3 left empty reads as 0.
+  fill(surfaces, {{"", "1", "ЛВ", "0", "", "", "0", "0", "0", "15"},
+                  {"", "2", "ВАЛ", "1", "", "", "0", "15", "40", "15"},
+                  {"", "3", "ПР", "", "", "", "40", "15", "40", "0"},
+                  {"*", "4", "ВАЛ", "1", "", "", "0", "0", "0", "0"}});
+  TCTRline stale;
+  Init_CTRline(stale);
+  stale.sID = 2;
+  stale.coordDir = 0;  // the calculation saw surface 2 as a face
+  const struct {
+    const char* name;
+    std::vector<std::vector<std::string>> rows;
+    bool refused;
+  } cases[] = {
+      {"two faces",
+       {{"", "005.1", "1", "", "1", "3", "40", "0.1", "-0.1", "12"},
+        {"", "010.1", "", "", "1", "3", "39", "", "", "11"}},
+       false},
+      {"a face and the shaft",
+       {{"", "005.1", "1", "", "1", "2", "40", "0.1", "-0.1", "12"},
+        {"", "010.1", "", "", "1", "3", "39", "", "", "11"}},
+       true},
+      {"a commented surface",
+       {{"", "005.1", "1", "", "4", "2", "D30", "0", "-0.1", "12"},
+        {"", "010.1", "", "", "1", "3", "39", "", "", "11"}},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    modelState().MainDETALUnicSurfList = {stale};
+    fill(ttr, c.rows);
+    vz::os::LogCapture log;
+    EXPECT_EQ(Load_GTTR_To_TTR_Dims_Model(), c.refused ? 1 : static_cast<int>(c.rows.size()));
+    EXPECT_EQ(modelState().TTR_Dims_Model.size(), c.rows.size());
+    EXPECT_EQ(log.contains("{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: "), c.refused);
+    ASSERT_EQ(modelState().MainDETALUnicSurfList.size(), 1u);
+    EXPECT_EQ(modelState().MainDETALUnicSurfList[0].coordDir, 0);
+    clearAllCellChecks();
+  }
+  resetModelState();
+}
