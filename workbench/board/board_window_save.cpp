@@ -640,6 +640,20 @@ bool saveOperationFrame(const SwapFiles& f, std::int32_t nop, const std::vector<
   return true;
 }
 
+// The cells of every table, to tell whether a save changed any of them.
+std::vector<std::vector<std::string>> tablesCells() {
+  const model::ModelState& st = model::modelState();
+  std::vector<const model::GridModel*> grids(st.TABLE_GRIDS.begin(), st.TABLE_GRIDS.end());
+  grids.push_back(st.TTR_Grid_TTR);
+  std::vector<std::vector<std::string>> cells;
+  for (const model::GridModel* g : grids) {
+    if (!g) continue;
+    for (int r = 0; r < g->rowCount(); ++r) cells.push_back(g->rowCells(r));
+    cells.emplace_back();  // where one table ends
+  }
+  return cells;
+}
+
 }  // namespace
 
 bool TKtmWindow::actSaveCurrentOperExecute() {
@@ -661,11 +675,13 @@ bool TKtmWindow::actSaveCurrentOperExecute() {
   }
   const std::vector<TvnvxEntDim*> dims =
       dimsOfLines(f.dim, frame->IsDrawingFrame(), frame->OperNum, writtenDims(KTM_Model.get(), *frame));
+  const std::vector<std::vector<std::string>> before = tablesCells();
   const bool changed =
       frame->IsDrawingFrame() ? saveDrawingFrame(f, dims) : saveOperationFrame(f, frame->OperNum, dims);
   // A table changed behind the user's back must not be lost to a close
-  // without the question whether to save the project.
-  if (changed) model::SetProjectModified();
+  // without the question whether to save the project; a save that left
+  // every cell as it was changed nothing to ask about.
+  if (changed && tablesCells() != before) model::SetProjectModified();
   // The tables now hold what the board shows: the next save tells the
   // user's changes from this state (an edit taken back is one too).
   if (changed)

@@ -499,6 +499,7 @@ std::map<std::string, std::string> kernelInput(const fs::path& folder) {
 // byte for byte, and the tables hold the same cells, text for text.
 TEST_F(SaveFrame, SavingEveryFrameUneditedChangesNothingTheCalculationReads) {
   open();
+  ASSERT_FALSE(model::modelState().PROJECT_MODIFIED);
   const std::vector<Rows> before = {rowsOf(table(model::GRID_SURF)), rowsOf(table(model::GRID_TKR)),
                                     rowsOf(table(model::GRID_TTR))};
   const auto inputBefore = kernelInput(dir / "before");
@@ -519,6 +520,8 @@ TEST_F(SaveFrame, SavingEveryFrameUneditedChangesNothingTheCalculationReads) {
     EXPECT_EQ(after[i].size(), before[i].size());
     EXPECT_EQ(after[i], before[i]);
   }
+  // No table changed: closing the project asks nothing.
+  EXPECT_FALSE(model::modelState().PROJECT_MODIFIED);
   const auto inputAfter = kernelInput(dir / "after");
   EXPECT_EQ(inputAfter.at("rc"), "0");
   EXPECT_EQ(inputAfter.at("TKR"), inputBefore.at("TKR"));
