@@ -114,7 +114,8 @@ class SurfacesOfTheTable {
     const GridModel* grid = modelState().TABLE_GRIDS[GRID_SURF];
     if (grid == nullptr) return;
     for (int row = 1; row < grid->rowCount(); ++row) {
-      if (IsCommentStr(grid->cell(0, row)) || IsGridRowEmpty(*grid, row)) continue;
+      // A row without its number is written commented out: no surface.
+      if (IsCommentStr(grid->cell(0, row)) || trimBlanks(grid->cell(1, row)).empty()) continue;
       const std::int32_t id = GetIntFromStr(grid->cell(1, row), NOT_FOUND);
       if (id == NOT_FOUND) continue;
       TCTRline l;
