@@ -24,12 +24,28 @@ std::string sonameOf(const std::string& path) {
   return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
+// In the sanitizer build a closed library stays mapped: cgraph keeps its
+// lexer's buffer for the life of the library, and once the library is
+// unmapped the leak checker finds that buffer lost, by a stack whose library
+// frames nobody can name any more (so that no suppression can match it).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+#else
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL;
+#endif
+#else
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL;
+#endif
+
 void* openLibrary(const std::string& path) {
-  if (void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+  if (void* h = ::dlopen(path.c_str(), kOpenFlags)) return h;
   // The fixed path is where other systems keep the file; here the loader's
   // own search path finds the same library by its soname.
   if (path.find('/') == std::string::npos) return nullptr;
-  return ::dlopen(sonameOf(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+  return ::dlopen(sonameOf(path).c_str(), kOpenFlags);
 }
 
 void setSlot(int index, void* address) {
