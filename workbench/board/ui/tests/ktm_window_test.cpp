@@ -263,8 +263,9 @@ TEST_F(KtmWindow, StatusLampPromptFollowUpAndZoomAboveZero) {
   window->FormKeyDown(TKtmKey::Other, true);
   window->FormKeyDown(TKtmKey::Right, true);
   EXPECT_FLOAT_EQ(f->Origin.x, o.x + KTM_KEY_MOVE_STEP);
-  window->grab().save(QString::fromStdString(
-      (fs::path(VZ_BIN_DIR).parent_path() / "test-artefacts" / "board_window" / "window.png").string()));
+  const fs::path art = fs::path(VZ_BIN_DIR).parent_path() / "test-artefacts" / "board_window";
+  fs::create_directories(art);
+  window->grab().save(QString::fromStdString((art / "window.png").string()));
 }
 
 std::vector<std::string> visibleItems(const QMenu& m) {

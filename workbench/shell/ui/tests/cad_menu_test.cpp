@@ -68,7 +68,7 @@ TEST(CadMenu, TheCommandsSitInTheirMenusAndTheImportNeedsACadProgram) {
     configMenu->popup(window.mapToGlobal(QPoint(0, 0)));
     QCoreApplication::processEvents();
     EXPECT_TRUE(configMenu->grab().toImage().save(
-        QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "menu_config.png").string())));
+        QString::fromStdString((vz::shell::testing::artefactsDir() / "menu_config.png").string())));
     configMenu->hide();
     const QStringList project = titles(menu(window.menuBar(), "Проект")->actions());
     const int kompas = project.indexOf("Импорт модели детали или сборки из Компас 3D");

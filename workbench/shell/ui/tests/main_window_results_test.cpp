@@ -1,6 +1,6 @@
 // The main window's result commands on the example project: the four tables
-// exported as sheets of the project's workbook, and the comparison fed by
-// every calculation and enabled after a good one.
+// exported as sheets of the project's workbook (the comparison fed by the
+// real kernel's runs is an end-to-end case, tests/e2e/shell_window).
 
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
@@ -81,24 +81,4 @@ TEST_F(MainWindowResults, TheFourTablesBecomeFourSheets) {
   EXPECT_EQ(m_opened.size(), 1u);
   EXPECT_EQ(python("import xlrd;print(xlrd.open_workbook('" + xls + "').sheet_names())"),
             "['Поверхности', 'Чертеж', 'Технология', 'Этапы']");
-}
-
-TEST_F(MainWindowResults, EveryCalculationIsComparedAndAGoodOneEnablesTheComparison) {
-  QMenu* calc = nullptr;
-  for (QAction* a : m_window->menuBar()->actions())
-    if (a->text() == QStringLiteral("Расчет")) calc = a->menu();
-  ASSERT_NE(calc, nullptr);
-  EXPECT_TRUE(calc->actions().contains(m_window->acCompareRezults));
-  EXPECT_FALSE(m_window->acCompareRezults->isEnabled());
-  ASSERT_NE(vz::runs::ui::runsUiState().frm_RezultsDiff, nullptr);
-  m_window->acKernod_Execute(1);
-  const auto& diff = vz::runs::ui::runsUiState().frm_RezultsDiff->diff();
-  ASSERT_GT(m_window->rmRezults->lines().size(), 5u);
-  EXPECT_EQ(diff.Lines1.size(), m_window->rmRezults->lines().size());
-  EXPECT_EQ(diff.Lines1.front(), m_window->rmRezults->lines().front().text);
-  EXPECT_TRUE(m_window->acCompareRezults->isEnabled());
-  m_window->acCompareRezultsExecute(false);
-  EXPECT_TRUE(vz::runs::ui::runsUiState().frm_RezultsDiff->isVisible());
-  ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
-  EXPECT_FALSE(m_window->acCompareRezults->isEnabled());
 }

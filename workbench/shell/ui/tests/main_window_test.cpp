@@ -1,6 +1,7 @@
 // The main window on the example project: editing with the cell check and
-// undo, saving and the recent files, closing with unsaved edits, a real
-// kernel calculation into the report pane, and the option check of mode 1.
+// undo, saving and the recent files, closing with unsaved edits, the option
+// check of mode 1, and the version information from a stand-in kernel (the
+// runs of the real kernel are end-to-end cases, tests/e2e/shell_window).
 
 #include "workbench/shell/ui/main_window.h"
 
@@ -154,27 +155,6 @@ TEST_F(MainWindow, ClosingWithEditsAsksSaveDiscardOrCancel) {
   EXPECT_EQ(readFile(m_project).find("126"), std::string::npos);
 }
 
-TEST_F(MainWindow, DimensionCalculationRunsTheKernelIntoTheReportPane) {
-  m_window->resize(1200, 760);
-  QImage shot = m_window->grab().toImage();
-  EXPECT_FALSE(shot.isNull());
-  shot.save(QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window.png").string()));
-  EXPECT_EQ(m_window->pcMain->count(), 6);
-  EXPECT_GT(modelState().TABLE_GRIDS[GRID_TTR]->rowCount(), 10);
-
-  const int r = m_window->acKernod_Execute(1);
-  EXPECT_EQ(m_window->pcMain->currentIndex(), vz::shell::ui::PAGE_REZULT);
-  EXPECT_TRUE(fs::exists(modelState().CURRENT_VORz_Files.ReportFile))
-      << "the kernel wrote no report (result " << r << ")";
-  EXPECT_GT(m_window->rmRezults->lines().size(), 5u);
-  EXPECT_FALSE(m_window->rmRezults->toPlainText().isEmpty());
-  m_window->rmRezults->resize(1000, 600);
-  m_window->rmRezults->grab().toImage().save(
-      QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "report_pane.png").string()));
-  // An unknown calculation is no success.
-  EXPECT_EQ(m_window->acKernod_Execute(9), -65535);
-}
-
 TEST_F(MainWindow, ChainAndTopologyCommandsSitInTheirMenusAndAreEnabled) {
   auto menuOf = [this](const QString& title) -> QMenu* {
     for (QAction* a : m_window->menuBar()->actions())
@@ -209,7 +189,7 @@ TEST_F(MainWindow, ChainAndTopologyCommandsSitInTheirMenusAndAreEnabled) {
   EXPECT_TRUE(m_window->acCheckTopology->isEnabled());
   EXPECT_EQ(m_window->acCheckTopology->property("tag").toInt(), 6);
 
-  const fs::path artefacts = fs::path(VZ_BIN_DIR).parent_path() / "artefacts";
+  const fs::path artefacts = vz::shell::testing::artefactsDir();
   for (auto [menu, name] : {std::pair{calc, "menu_calc.png"}, std::pair{models, "menu_models.png"}}) {
     menu->popup(m_window->mapToGlobal(QPoint(0, 0)));
     QCoreApplication::processEvents();
@@ -265,10 +245,20 @@ TEST_F(MainWindow, SelectionKeysRecentWarningAndAbout) {
   m_window->openRecent(m_project.string());
   EXPECT_TRUE(log.contains("WARN The same file: " + m_project.string()));
 
+  // The information run of a stand-in kernel: one line of its own, then the
+  // workbench's version after it.
+  const fs::path stand = m_dir / "stand-ins";
+  fs::create_directories(stand);
+  const fs::path kernel = stand / "kernodLIN.exe";
+  std::ofstream(kernel) << "#!/bin/sh\n"
+                           "if [ \"$3\" = /INFO ]; then echo 'VORTENA kernel stand-in' > \"$2.err\"; exit 0; fi\n"
+                           "exit 1\n";
+  fs::permissions(kernel, fs::perms::owner_all);
+  modelState().CURRENT_VORz_Files.ProgramDir = stand.string() + "/";
   m_window->minfo_AboutClick();
   EXPECT_EQ(m_window->pcMain->currentIndex(), vz::shell::ui::PAGE_REZULT);
   ASSERT_GE(m_window->rmRezults->lines().size(), 2u);
-  EXPECT_EQ(m_window->rmRezults->lines().front().text.rfind("       ", 0), 0u);
+  EXPECT_EQ(m_window->rmRezults->lines().front().text, "       VORTENA kernel stand-in");
   EXPECT_EQ(m_window->rmRezults->lines().back().text.rfind("     VORTENA-Z-u ver.13.9", 0), 0u);
 }
 
@@ -307,20 +297,6 @@ TEST_F(MainWindow, ColumnDialogHidesAnUntickedColumnAndEscapeKeepsAll) {
   m_window->grids[GRID_TKR]->applyColumnWidths();
   EXPECT_EQ(tkr.colWidth(6), 0);
   EXPECT_TRUE(m_window->grids[GRID_TKR]->isColumnHidden(6));
-}
-
-TEST_F(MainWindow, AKernelMessageOfTheDrawingMarksAndSelectsItsCell) {
-  // An assembly chain without machining: the kernel names a drawing row.
-  const fs::path chain = m_dir / "chain.VORz";
-  fs::copy_file(fs::path(VZ_SOURCE_DIR) / "tests/e2e/examples/fixtures/chain_without_machining.VORz", chain);
-  ASSERT_GE(m_window->Open_VORz_Project(chain.string()), 0);
-  EXPECT_NE(m_window->acKernod_Execute(1), 0);
-  const auto& err = vz::model::modelState().LAST_Kernod_Error;
-  ASSERT_EQ(err.Table, GRID_TKR);
-  EXPECT_EQ(err.TableTag.substr(0, 1), "K");
-  const QModelIndex current = m_window->grids[GRID_TKR]->currentIndex();
-  EXPECT_EQ(current.row(), err.Row);
-  EXPECT_EQ(current.column(), err.Col);
 }
 
 TEST_F(MainWindow, AnOlderProjectIsConvertedBesideItAndOpened) {
@@ -381,7 +357,7 @@ TEST_F(MainWindow, AtItsDefaultSizeEveryToolbarCommandIsInSight) {
   }
   EXPECT_GE(commands, 10);
   EXPECT_TRUE(m_window->grab().save(
-      QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window_1200.png").string())));
+      QString::fromStdString((vz::shell::testing::artefactsDir() / "main_window_1200.png").string())));
 }
 
 TEST_F(MainWindow, EveryHeaderWordFitsItsColumn) {
@@ -404,12 +380,12 @@ TEST_F(MainWindow, EveryHeaderWordFitsItsColumn) {
   EXPECT_EQ(m_window->grids[GRID_SURF]->model()->index(0, 5).data().toString(), QStringLiteral("Шероховатость"));
   m_window->pcMain->setCurrentIndex(GRID_SURF);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(m_window->grab().save(QString::fromStdString(
-      (fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window_surfaces_headers.png").string())));
+  EXPECT_TRUE(m_window->grab().save(
+      QString::fromStdString((vz::shell::testing::artefactsDir() / "main_window_surfaces_headers.png").string())));
   m_window->pcMain->setCurrentIndex(GRID_TKR);
   QCoreApplication::processEvents();
   EXPECT_TRUE(m_window->grab().save(
-      QString::fromStdString((fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "main_window_headers.png").string())));
+      QString::fromStdString((vz::shell::testing::artefactsDir() / "main_window_headers.png").string())));
 }
 
 TEST_F(MainWindow, TheNumberColumnNumbersTheRows) {

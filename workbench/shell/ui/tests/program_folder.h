@@ -15,6 +15,15 @@
 
 namespace vz::shell::testing {
 
+/// The folder beside the program folder where the window tests leave their
+/// pictures for a look after the run; made on the first call, since a fresh
+/// build folder has none.
+inline std::filesystem::path artefactsDir() {
+  const std::filesystem::path dir = std::filesystem::path(VZ_BIN_DIR).parent_path() / "artefacts";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 class ProgramFolder {
  public:
   /// What the start does with the options table.
