@@ -87,6 +87,20 @@ const MatrixMembers& matrixMembers(int n) {
   return m;
 }
 
+// One dimension's share d of an equation's closing tolerance, with its
+// probabilistic square, added to the free or the fixed sums by its state.
+void addShare(EquationShares& s, float d, float lami, int state) {
+  const float d2 = (d * lami) * (d * lami);
+  s.Sall += d;
+  s.S2all += d2;
+  if (state == kStateFree) {
+    if (!frame::EQreal(d, 0.0f)) s.hasFree = true;
+  } else {
+    s.Sfix += d;
+    s.S2fix += d2;
+  }
+}
+
 /// The shares over the members of equation J alone. A dimension outside the
 /// equation adds a share of exactly 0 to every sum, and adding 0 leaves a
 /// sum as it is, as long as the coefficients LAMI are finite (0 x infinity
@@ -97,15 +111,7 @@ EquationShares memberSharesOf(int J, const std::vector<int>& members, const Equa
   EquationShares s;
   for (const int I : members) {
     const float d = std::fabs(static_cast<float>(tmr(J, I)) * TexDop(I));
-    const float d2 = (d * lami(I)) * (d * lami(I));
-    s.Sall += d;
-    s.S2all += d2;
-    if (states(I) == kStateFree) {
-      if (!frame::EQreal(d, 0.0f)) s.hasFree = true;
-    } else {
-      s.Sfix += d;
-      s.S2fix += d2;
-    }
+    addShare(s, d, lami(I), states(I));
   }
   return s;
 }
@@ -114,15 +120,7 @@ EquationShares sharesOf(int J, int n, const EquationInts& states, const Equation
   EquationShares s;
   for (int I = 1; I <= n; ++I) {
     const float d = TMR(J, I) == 0 ? 0.0f : std::fabs(static_cast<float>(TMR(J, I)) * TexDop(I));
-    const float d2 = (d * lami(I)) * (d * lami(I));
-    s.Sall += d;
-    s.S2all += d2;
-    if (states(I) == kStateFree) {
-      if (!frame::EQreal(d, 0.0f)) s.hasFree = true;
-    } else {
-      s.Sfix += d;
-      s.S2fix += d2;
-    }
+    addShare(s, d, lami(I), states(I));
   }
   return s;
 }
