@@ -14,6 +14,7 @@
 #include "workbench/runs/ui/runs_ui_state.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/tests/main_window_fixtures.h"
 #include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QAction>
@@ -33,49 +34,16 @@ using vz::shell::ui::Tfrm_vorMain;
 
 namespace {
 
-/// Answers every question with a set result.
-struct Answering : vz::os::BatchDialogPresenter {
-  int answer = vz::os::mrYes;
-  int askQuestion(std::string_view, std::string_view, vz::os::TMsgDlgButtons) override { return answer; }
+using vz::shell::testing::Answering;
+
+class MainWindow : public vz::shell::testing::ShownExampleWindow {
+ protected:
+  MainWindow() : ShownExampleWindow("vz_main_window_kernel_") {}
 };
 
-class MainWindow : public ::testing::Test {
+class MainWindowResults : public vz::shell::testing::ExampleResultsWindow {
  protected:
-  void SetUp() override {
-    m_project = m_program.copyExampleProject();
-    m_window = std::make_unique<Tfrm_vorMain>();
-    ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
-    ClearProjectModified();
-    m_window->show();
-    QCoreApplication::processEvents();
-  }
-  void TearDown() override {
-    m_window.reset();
-    vz::dialogs::uninstallQtDialogPresenter();
-    vz::dialogs::Free_Dialogs_Container();
-  }
-  vz::shell::testing::ProgramFolder m_program{"vz_main_window_kernel_"};
-  const fs::path m_dir = m_program.dir();
-  fs::path m_project;
-  std::unique_ptr<Tfrm_vorMain> m_window;
-};
-
-class MainWindowResults : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_project = m_program.copyExampleProject();
-    m_window = std::make_unique<Tfrm_vorMain>();
-    ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
-    m_window->openDocument = [this](const std::string& f) { m_opened.push_back(f); };
-  }
-  void TearDown() override {
-    m_window.reset();
-    vz::dialogs::Free_Dialogs_Container();
-  }
-  vz::shell::testing::ProgramFolder m_program{"vz_main_results_kernel_"};
-  fs::path m_project;
-  std::unique_ptr<Tfrm_vorMain> m_window;
-  std::vector<std::string> m_opened;
+  MainWindowResults() : ExampleResultsWindow("vz_main_results_kernel_") {}
   Answering m_presenter;
   vz::os::ScopedDialogPresenter m_scoped{m_presenter};
 };

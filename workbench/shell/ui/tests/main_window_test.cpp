@@ -18,6 +18,7 @@
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/shell/ui/grid_view.h"
+#include "workbench/shell/ui/tests/main_window_fixtures.h"
 #include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QCheckBox>
@@ -53,21 +54,9 @@ std::string readFile(const fs::path& p) {
   return ss.str();
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public vz::shell::testing::ShownExampleWindow {
  protected:
-  void SetUp() override {
-    m_project = m_program.copyExampleProject();
-    m_window = std::make_unique<Tfrm_vorMain>();
-    ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
-    ClearProjectModified();
-    m_window->show();
-    QCoreApplication::processEvents();
-  }
-  void TearDown() override {
-    m_window.reset();
-    vz::dialogs::uninstallQtDialogPresenter();
-    vz::dialogs::Free_Dialogs_Container();
-  }
+  MainWindow() : ShownExampleWindow("vz_main_window_") {}
   /// Types a text into a cell of a grid as a user does.
   void typeInto(int table, int col, int row, const char* text) {
     auto* view = m_window->grids[table];
@@ -84,10 +73,6 @@ class MainWindow : public ::testing::Test {
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
   }
-  vz::shell::testing::ProgramFolder m_program{"vz_main_window_"};
-  const fs::path m_dir = m_program.dir();
-  fs::path m_project;
-  std::unique_ptr<Tfrm_vorMain> m_window;
 };
 
 }  // namespace
