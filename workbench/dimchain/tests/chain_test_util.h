@@ -12,6 +12,7 @@
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/os/dialog_service.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,31 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vz::dimchain::testing {
+
+/// Records what the dialogs were asked to show, answering as in batch.
+class RecordingPresenter : public vz::os::BatchDialogPresenter {
+ public:
+  int showDialog(std::string_view c, std::string_view t, vz::os::TMsgDlgType k, vz::os::TMsgDlgButtons b,
+                 int s) override {
+    shown.emplace_back(t);
+    return BatchDialogPresenter::showDialog(c, t, k, b, s);
+  }
+  void showNotice(std::string_view, std::string_view t) override { shown.emplace_back(t); }
+  int messageBox(std::string_view c, std::string_view t, int f) override {
+    shown.emplace_back(t);
+    return BatchDialogPresenter::messageBox(c, t, f);
+  }
+  bool showed(std::string_view part) const {
+    for (const auto& s : shown)
+      if (s.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> shown;
+};
 
 /// The ground of the tests that run a command over a project: a private
 /// folder and configuration home, the options, the cell checks, the contour

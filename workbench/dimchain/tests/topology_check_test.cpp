@@ -26,26 +26,7 @@ using namespace vz::dimchain;
 
 namespace {
 
-// Records what the dialogs were asked to show.
-class RecordingPresenter : public vz::os::BatchDialogPresenter {
- public:
-  int showDialog(std::string_view c, std::string_view t, vz::os::TMsgDlgType k, vz::os::TMsgDlgButtons b,
-                 int s) override {
-    shown.emplace_back(t);
-    return BatchDialogPresenter::showDialog(c, t, k, b, s);
-  }
-  void showNotice(std::string_view, std::string_view t) override { shown.emplace_back(t); }
-  int messageBox(std::string_view c, std::string_view t, int f) override {
-    shown.emplace_back(t);
-    return BatchDialogPresenter::messageBox(c, t, f);
-  }
-  bool showed(std::string_view part) const {
-    for (const auto& s : shown)
-      if (s.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> shown;
-};
+using vz::dimchain::testing::RecordingPresenter;
 
 class TopologyTest : public ::testing::Test {
  protected:
