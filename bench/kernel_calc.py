@@ -17,43 +17,11 @@ import shutil
 import statistics
 import sys
 import tempfile
-import time
+
+sys.dont_write_bytecode = True  # no cache files beside the benches
+from spawn_runs import load, peak_kb, run  # noqa: E402
 
 TARGET = 3.0  # the full calculation may cost at most this many trivial starts
-
-
-def run(argv, env, cwd=None):
-    # posix_spawn: no copy of this script's pages is made for the child, so
-    # its faults and CPU time are the program's own.
-    null = os.open(os.devnull, os.O_RDWR)
-    actions = [(os.POSIX_SPAWN_DUP2, null, 0), (os.POSIX_SPAWN_DUP2, null, 1), (os.POSIX_SPAWN_DUP2, null, 2)]
-    here = os.getcwd()
-    if cwd:
-        os.chdir(cwd)
-    start = time.perf_counter()
-    try:
-        pid = os.posix_spawn(argv[0], argv, env, file_actions=actions)
-        _, status, usage = os.wait4(pid, 0)
-    finally:
-        os.chdir(here)
-    wall = time.perf_counter() - start
-    os.close(null)
-    return {"wall": wall, "cpu": usage.ru_utime + usage.ru_stime, "minflt": usage.ru_minflt,
-            "status": os.waitstatus_to_exitcode(status)}
-
-
-def peak_kb(argv, env):
-    """Peak resident memory in KB through GNU time, whose own small process
-    is the one that forks: a child spawned straight from this script would
-    carry the script's pages in its peak."""
-    with tempfile.NamedTemporaryFile("r") as out:
-        run(["/usr/bin/time", "-f", "%M", "-o", out.name] + argv, env)
-        return int(out.read().split()[-1])
-
-
-def load():
-    with open("/proc/loadavg") as f:
-        return " ".join(f.read().split()[:3])
 
 
 def main():

@@ -15,31 +15,9 @@ import shutil
 import statistics
 import sys
 import tempfile
-import time
 
-
-def run(argv, env):
-    # posix_spawn: no copy of this script's pages is made for the child, so
-    # its faults and CPU time are the program's own (its peak memory is not:
-    # see peak_kb).
-    null = os.open(os.devnull, os.O_RDWR)
-    actions = [(os.POSIX_SPAWN_DUP2, null, 0), (os.POSIX_SPAWN_DUP2, null, 1), (os.POSIX_SPAWN_DUP2, null, 2)]
-    start = time.perf_counter()
-    pid = os.posix_spawn(argv[0], argv, env, file_actions=actions)
-    _, status, usage = os.wait4(pid, 0)
-    os.close(null)
-    wall = time.perf_counter() - start
-    return {"wall": wall, "cpu": usage.ru_utime + usage.ru_stime,
-            "minflt": usage.ru_minflt, "status": os.waitstatus_to_exitcode(status)}
-
-
-def peak_kb(argv, env):
-    """Peak resident memory in KB through GNU time, whose own small process
-    is the one that forks: a child spawned straight from this script would
-    carry the script's pages in its peak."""
-    with tempfile.NamedTemporaryFile("r") as out:
-        run(["/usr/bin/time", "-f", "%M", "-o", out.name] + argv, env)
-        return int(out.read().split()[-1])
+sys.dont_write_bytecode = True  # no cache files beside the benches
+from spawn_runs import peak_kb, run  # noqa: E402
 
 
 def median(runs, key):
