@@ -27,12 +27,6 @@ struct WalkSteps {
   frame::Array<int, kChainListSize + 1> reached{};
 };
 
-bool onPath(const WalkSteps& w, int count, int vertex) {
-  for (int s = 1; s <= count; ++s)
-    if (w.left[s] == vertex) return true;
-  return false;
-}
-
 void debugMembers(std::string_view head, const ChainList& MSU, int ISS) {
   frame::FreeLine line;
   line.text(head);
@@ -55,47 +49,6 @@ void signModePrintout(SearchKind kind, int A, int B, const ChainList& MSU, int I
   frame::writeDebugLine(line.line());
 }
 
-/// Walks from B to A over TTREE_ADJ, candidates in ascending vertex order.
-/// Returns false (ISS = 0) when no path exists. Every candidate of every
-/// vertex is looked at: a walk costs the square of the vertices. Kept for a
-/// start vertex or a vertex count outside the matrix, which the matrix
-/// itself reports.
-bool walkTreeByCells(int A, int B, ChainList& MSU, int& ISS, int IT, WalkSteps& w) {
-  const VertexMatrix& adj = TTREE_ADJ;
-  const int lastVertex = IT + 1;
-  ISS = 1;
-  w.left[1] = 0;
-  w.reached[1] = B;
-  int current = B;
-  int cand = 0;
-  for (;;) {
-    ++cand;
-    if (cand > lastVertex) {
-      // The current vertex is exhausted: take back the last step.
-      cand = w.reached[ISS];
-      current = w.left[ISS];
-      --ISS;
-      if (ISS < 1) {
-        ISS = 0;
-        return false;
-      }
-      continue;
-    }
-    if (adj(current, cand) == 0 || onPath(w, ISS, cand)) continue;
-    ++ISS;
-    if (ISS > lastVertex || ISS >= kChainListSize) {
-      ISS = 0;
-      return false;
-    }
-    w.left[ISS] = current;
-    w.reached[ISS] = cand;
-    MSU(ISS) = adj(current, cand);
-    current = cand;
-    if (cand == A) return true;
-    cand = 0;
-  }
-}
-
 /// The neighbours of every vertex in ascending order, taken from TTREE_ADJ
 /// once for all the searches that follow until the matrix changes: each
 /// equation of a direction searches its chain in the same tree.
@@ -114,17 +67,24 @@ const std::vector<std::vector<int>>& neighbours() {
   return n.of;
 }
 
-/// The same walk over the neighbour lists: the same candidates in the same
-/// order, so the same steps, the taken-back ones included, but a vertex
-/// costs its neighbours instead of every vertex, and the test whether a
-/// vertex was left by a step of the path is a count.
+/// Walks from B to A over TTREE_ADJ, the candidates of the current vertex
+/// 1..IT + 1 in ascending order, skipping a vertex that a step of the path
+/// left, and taking the last step back when a vertex is exhausted. Returns
+/// false (ISS = 0) when no path exists. The candidates come from the
+/// neighbour lists, so a vertex costs its neighbours instead of every
+/// vertex, and the test whether a vertex was left by a step is a count.
 bool walkTree(int A, int B, ChainList& MSU, int& ISS, int IT, WalkSteps& w) {
-  // A start or a vertex count beyond the matrix: the cell walk reports it.
-  if (B < 0 || B >= VertexMatrix::kSide || IT + 1 >= VertexMatrix::kSide) return walkTreeByCells(A, B, MSU, ISS, IT, w);
   const VertexMatrix& adj = TTREE_ADJ;
+  const int lastVertex = IT + 1;
+  if (B < 0 || B >= VertexMatrix::kSide) {
+    // A start outside the matrix: its first candidate is looked up in the
+    // matrix, which stops the run; without candidates there is no path.
+    if (lastVertex >= 1) static_cast<void>(adj(B, 1));
+    ISS = 0;
+    return false;
+  }
   const auto& next = neighbours();
   std::vector<int> leftCount(VertexMatrix::kSide, 0);  ///< steps 1..ISS that left each vertex
-  const int lastVertex = IT + 1;
   ISS = 1;
   w.left[1] = 0;
   w.reached[1] = B;
@@ -136,6 +96,9 @@ bool walkTree(int A, int B, ChainList& MSU, int& ISS, int IT, WalkSteps& w) {
     auto it = std::upper_bound(row.begin(), row.end(), cand);
     while (it != row.end() && *it <= lastVertex && leftCount[static_cast<std::size_t>(*it)] > 0) ++it;
     if (it == row.end() || *it > lastVertex) {
+      // A vertex count beyond the matrix: its next candidate, past every
+      // neighbour, is looked up in the matrix, which stops the run.
+      if (lastVertex >= VertexMatrix::kSide) static_cast<void>(adj(current, VertexMatrix::kSide));
       // The current vertex is exhausted: take back the last step.
       cand = w.reached[ISS];
       current = w.left[ISS];
