@@ -21,7 +21,10 @@
 #include "workbench/model/project_tables.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttr_operations.h"
+#include "workbench/model/work_folder_lock.h"
 #include "workbench/os/log.h"
+#include "workbench/runs/kernel_model.h"
+#include "workbench/runs/model_preparation.h"
 
 #include <gtest/gtest.h>
 
@@ -299,12 +302,16 @@ TEST_F(SaveFrame, AnOperationFrameReplacesItsOperationsRowsOnly) {
   auto expectSteps = [&](const Rows& rows) {
     for (const Record& r : expected)
       for (const auto& row : rows)
-        if (row[0] != "*" && sameEnds(row, r, kTechnology)) EXPECT_EQ(row[1], "015." + std::to_string(r.seq));
+        if (row[0] != "*" && sameEnds(row, r, kTechnology)) {
+          EXPECT_EQ(row[1], "015." + std::to_string(r.seq));
+        }
   };
   expectSteps(ofOperation(after, 15));
   // No position deviation without a technological base (the frame has none).
   for (const auto& row : ofOperation(after, 15))
-    if (row[0] != "*") EXPECT_EQ(row[3], "") << row[2];
+    if (row[0] != "*") {
+      EXPECT_EQ(row[3], "") << row[2];
+    }
   // Values the board never had (a CAD id, a text position) stay empty cells.
   for (const auto& row : ofOperation(after, 15))
     for (const std::string& cell : row) EXPECT_EQ(cell.find("-11111"), std::string::npos) << cell;
@@ -404,12 +411,6 @@ TEST_F(SaveFrame, AFrameWithoutDimensionsOfItsOperationLeavesTheTechnologyTable)
   EXPECT_EQ(rowsOf(table(model::GRID_TTR)), before);
 }
 
-}  // namespace
-}  // namespace vz::board
-
-namespace vz::board {
-namespace {
-
 // An operation with two setups (transitions 0..3 and 4..9): each frame shows
 // the records of its transitions and the one without a transition. Saving
 // either frame replaces the operation's rows as a whole, so the records only
@@ -453,16 +454,6 @@ TEST_F(SaveFrame, ASetupsFrameKeepsTheRecordsOfTheOperationsOtherSetups) {
   }
   EXPECT_EQ(dims, 2);
 }
-
-}  // namespace
-}  // namespace vz::board
-
-#include "workbench/model/work_folder_lock.h"
-#include "workbench/runs/kernel_model.h"
-#include "workbench/runs/model_preparation.h"
-
-namespace vz::board {
-namespace {
 
 std::string bytesOf(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -527,12 +518,6 @@ TEST_F(SaveFrame, SavingEveryFrameUneditedChangesNothingTheCalculationReads) {
   EXPECT_EQ(inputAfter.at("TKR"), inputBefore.at("TKR"));
   EXPECT_EQ(inputAfter.at("TTR"), inputBefore.at("TTR"));
 }
-
-}  // namespace
-}  // namespace vz::board
-
-namespace vz::board {
-namespace {
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -640,12 +625,6 @@ TEST_F(SaveFrame, NewDimensionsTakeTheBoardsPositionsInTheTablesForm) {
   EXPECT_EQ(std::vector<std::string>({rows[0][6], rows[1][6]}), std::vector<std::string>({"D30.3", "D20"}));
 }
 
-}  // namespace
-}  // namespace vz::board
-
-namespace vz::board {
-namespace {
-
 // An edit saved and then taken back on the board and saved again: the table
 // is as it was before the first edit.
 TEST_F(SaveFrame, AnEditTakenBackIsSavedToo) {
@@ -659,12 +638,6 @@ TEST_F(SaveFrame, AnEditTakenBackIsSavedToo) {
   ASSERT_TRUE(window.actSaveCurrentOperExecute());
   EXPECT_EQ(rowsOf(table(model::GRID_TTR)), before);
 }
-
-}  // namespace
-}  // namespace vz::board
-
-namespace vz::board {
-namespace {
 
 // An operation copied on the board with its dimensions and saved: the new
 // operation's rows are those of the operation copied, each with its step
@@ -684,12 +657,6 @@ TEST_F(SaveFrame, ACopiedOperationTakesTheRowsOfTheOperationCopied) {
   for (auto& row : expected) row[1].replace(0, 3, "16");
   EXPECT_EQ(ofOperation(rows, 16), expected);
 }
-
-}  // namespace
-}  // namespace vz::board
-
-namespace vz::board {
-namespace {
 
 // The board built from the project's own tables, as the main window's
 // outline of the technology builds it before any calculation: every frame
