@@ -35,16 +35,22 @@ function(vz_tests lib)
     VZ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     VZ_BIN_DIR="${VZ_BIN_DIR}"
     VZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  set(env "VZ_BIN_DIR=${VZ_BIN_DIR}" ${A_ENV})
-  # The discovery script takes its properties apart at every ";", so a list
-  # of variables handed to it would keep only its first one. The environment
-  # is set instead by a file of our own that ctest reads after the discovered
-  # tests, on the test list the discovery leaves.
   gtest_discover_tests(${lib}_tests DISCOVERY_TIMEOUT 60)
-  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${lib}_tests_env.cmake)
+  vz_test_environment(${lib}_tests "VZ_BIN_DIR=${VZ_BIN_DIR}" ${A_ENV})
+endfunction()
+
+# vz_test_environment(<test program> VAR=value...): the environment of the
+# cases gtest_discover_tests found in the program. The discovery script takes
+# its properties apart at every ";", so a list of variables handed to it
+# would keep only its first one. The environment is set instead by a file of
+# our own that ctest reads after the discovered tests, on the test list the
+# discovery leaves.
+function(vz_test_environment t)
+  set(env ${ARGN})
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${t}_env.cmake)
   file(WRITE ${env_file}
-    "if(${lib}_tests_TESTS)\n"
-    "  set_tests_properties(\${${lib}_tests_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+    "if(${t}_TESTS)\n"
+    "  set_tests_properties(\${${t}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
