@@ -522,8 +522,9 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     const std::string& work = modelState().CURRENT_VORz_Files.WorkDir;
     if (!vz::model::acquireWorkFolderLock(work, vz::model::workFolderLockWaitMs(), &busy)) {
       vz::os::logError(busy);
-      logLine("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + projectFile);
-      BatchExitCode = BATCH_LOAD_PREPARE;
+      const std::string line = "_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + projectFile;
+      logLine(line);
+      failStep(BATCH_LOAD_PREPARE, OPT_LOAD_PREPARE, {}, line, busy);
       return -1;
     }
     // As when a project is opened: the work files of earlier runs (their

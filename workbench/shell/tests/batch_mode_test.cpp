@@ -7,6 +7,7 @@
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/model/work_folder_lock.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/runs_state.h"
@@ -15,11 +16,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace vz::shell;
@@ -464,6 +468,7 @@ TEST_F(BatchModeTest, AFailingStepSaysItsOptionStatusAndReason) {
     std::string reason;  ///< a fragment of the reason
   };
   const std::string project = p("P.VORz");
+  int busyFd = -1;
   const Case cases[] = {
       {"empty conversion value", {"--covert-vork="}, [] {}, 30, "--covert-vork", "не указан старый файл проекта"},
       {"existing project",
@@ -527,6 +532,20 @@ TEST_F(BatchModeTest, AFailingStepSaysItsOptionStatusAndReason) {
        70,
        "--write-odt-rez-png-silence",
        "Нет протокола расчета этого запуска"},
+      {"work folder held by another run",
+       {"--load-prepare-tkr-ttr=" + project},
+       [&busyFd] {
+         vz::model::setWorkFolderLockWaitMs(0);
+         const fs::path work = modelState().CURRENT_VORz_Files.WorkDir;
+         fs::create_directories(work);
+         // A descriptor of its own holds the lock as another process would.
+         busyFd = ::open((work / std::string(vz::model::WORK_FOLDER_LOCK_NAME)).c_str(), O_RDWR | O_CREAT, 0666);
+         ASSERT_GE(busyFd, 0);
+         ASSERT_EQ(::flock(busyFd, LOCK_EX | LOCK_NB), 0);
+       },
+       20,
+       "--load-prepare-tkr-ttr",
+       "занята другим расчетом"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -550,6 +569,9 @@ TEST_F(BatchModeTest, AFailingStepSaysItsOptionStatusAndReason) {
     EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
     EXPECT_EQ(std::count(m_calls.begin(), m_calls.end(), "pictures"), 0) << "the failed board stops the pictures";
   }
+  if (busyFd >= 0) ::close(busyFd);
+  vz::model::releaseWorkFolderLock();
+  vz::model::setWorkFolderLockWaitMs(vz::model::WORK_FOLDER_LOCK_WAIT_MS);
   // A run that failed nowhere has no such line.
   TMain_Application good({"--exec-kernod-silence=1"});
   resetBatchServices();
