@@ -159,9 +159,7 @@ std::vector<std::string> extendedPieces(const std::string& s) {
   for (char c : s) {
     const unsigned char u = static_cast<unsigned char>(c);
     std::string piece;
-    if (std::isalnum(u) && u < 0x80) {
-      piece = std::string(1, c);
-    } else if (u < 0x80 && kAttrChars.find(c) != std::string_view::npos) {
+    if (u < 0x80 && (std::isalnum(u) || kAttrChars.find(c) != std::string_view::npos)) {
       piece = std::string(1, c);
     } else {
       char buf[4];
