@@ -185,9 +185,11 @@ constexpr HelpLine kHelpLines[] = {
     {"-h, --help", "вывести эту справку и завершить работу"},
 };
 
-std::string baseName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+/// The program's name as the terminal shows it: the file name it was started by.
+std::string programName(const std::string& exeName) {
+  if (exeName.empty()) return "vortena-z";
+  const size_t slash = exeName.rfind('/');
+  return slash == std::string::npos ? exeName : exeName.substr(slash + 1);
 }
 
 }  // namespace
@@ -199,7 +201,7 @@ bool IsHelpRequest(const std::vector<std::string>& params) {
 }
 
 std::string TMain_Application::HelpText() const {
-  const std::string name = baseName(m_exeName.empty() ? std::string("vortena-z") : m_exeName);
+  const std::string name = programName(m_exeName);
   std::string text = "Usage: " + name + " -h\n" + "Запуск: " + name + " [ПРОЕКТ] [--параметр[=значение] ...]\n" +
                      "Без параметров открывается новый проект в оконном режиме.\n" +
                      "Пакетные шаги выполняются в порядке списка, как бы они ни стояли в командной строке; первый "
@@ -227,7 +229,7 @@ std::string TMain_Application::BatchErrorLine(const std::string& logFile) const 
   std::string reason = BatchErrorReason;
   for (char& c : reason)
     if (c == '\n' || c == '\r') c = ' ';
-  std::string line = baseName(m_exeName.empty() ? std::string("vortena-z") : m_exeName) + ": ошибка шага " +
+  std::string line = programName(m_exeName) + ": ошибка шага " +
                      (BatchErrorStep.empty() ? std::string("пакетного режима") : BatchErrorStep) + " (код завершения " +
                      std::to_string(-BatchExitCode) + ")";
   if (!reason.empty()) line += ": " + reason;
