@@ -499,12 +499,17 @@ bool appendLines(const std::string& file, const std::vector<std::string>& lines)
 
 constexpr const char* kNotSetText = "-11111";
 
+model::GridModel* technologyGrid() {
+  const model::ModelState& st = model::modelState();
+  return st.TTR_Grid_TTR ? st.TTR_Grid_TTR : st.TABLE_GRIDS[model::GRID_TTR];
+}
+
 // The operation's rows the user has commented out go with its other rows but
 // are in no file of the board: they follow the rows from the frame.
 void keepCommentedOperRows(std::int32_t nop, model::TGridValues& rows) {
-  const model::ModelState& st = model::modelState();
-  const model::GridModel* g = st.TTR_Grid_TTR ? st.TTR_Grid_TTR : st.TABLE_GRIDS[model::GRID_TTR];
+  const model::GridModel* g = technologyGrid();
   if (!g) return;
+  const model::ModelState& st = model::modelState();
   const auto& ops = st.GTTR_Index.RowOperText;
   for (int r = 1; r < g->rowCount() && r < static_cast<int>(ops.size()) && r <= st.GTTR_Index.DataRowCount; ++r) {
     if (!model::IsGridRowCommented(*g, r) ||
@@ -521,11 +526,9 @@ void keepCommentedOperRows(std::int32_t nop, model::TGridValues& rows) {
 // deviation of the row means nothing and stays empty.
 void clearDeviationsWithoutBase(model::TGridValues& rows) {
   for (model::TRowValues& row : rows) {
-    const auto cell = [&](int col) {
-      return std::find_if(row.begin(), row.end(), [col](const model::TColValue& p) { return p.ColIndex == col; });
-    };
-    const auto base = cell(kTtrBaseCol), dev = cell(kTtrBaseDevCol);
-    if (dev != row.end() && (base == row.end() || model::trimBlanks(base->CellText).empty())) dev->CellText.clear();
+    const model::TColValue* base = pairOf(row, kTtrBaseCol);
+    model::TColValue* dev = pairOf(row, kTtrBaseDevCol);
+    if (dev && (!base || model::trimBlanks(base->CellText).empty())) dev->CellText.clear();
   }
 }
 
@@ -545,8 +548,7 @@ std::vector<std::int32_t> recordSteps(const std::string& file, std::int32_t nop)
 // The operation as the table writes it ("015"), or as the reader does when
 // the table has no row of it yet.
 std::string operationText(std::int32_t nop) {
-  const model::ModelState& st = model::modelState();
-  if (const model::GridModel* g = st.TTR_Grid_TTR ? st.TTR_Grid_TTR : st.TABLE_GRIDS[model::GRID_TTR])
+  if (const model::GridModel* g = technologyGrid())
     for (int r = 1; r < g->rowCount(); ++r) {
       const std::string op = model::trimBlanks(model::Get_OPER_only(model::trimBlanks(g->cell(1, r))));
       if (!op.empty() && !model::IsGridRowCommented(*g, r) && model::Get_Signed_NOP_From_OperStr(op) == nop) return op;
@@ -562,11 +564,6 @@ void setSteps(model::TGridValues& rows, const std::vector<std::int32_t>& steps, 
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (!rows[i].empty() && rows[i].back().ColIndex == 1 && steps[i] > 0)
       rows[i].back().CellText = op + "." + std::to_string(steps[i]);
-}
-
-model::GridModel* technologyGrid() {
-  const model::ModelState& st = model::modelState();
-  return st.TTR_Grid_TTR ? st.TTR_Grid_TTR : st.TABLE_GRIDS[model::GRID_TTR];
 }
 
 bool rowBlank(const model::GridModel& g, int r) {
