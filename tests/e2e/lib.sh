@@ -82,12 +82,15 @@ batch_start() {
 # The project P.VORz of the folder (by default $tmp/p), prepared and
 # calculated by the workbench's batch mode with the given
 # --exec-kernod-silence value, from that folder; its output goes to
-# <prefix>stdout and <prefix>stderr (by default $tmp/). Sets status; the work
-# folder it leaves is VORz.tmp of the project's folder.
+# <prefix>stdout and <prefix>stderr (by default $tmp/). Any further
+# arguments follow those two of the workbench (the pictures and documents
+# to write after the calculation). Sets status; the work folder it leaves is
+# VORz.tmp of the project's folder.
 batch_run() {
   local silence=$1 folder=${2:-$tmp/p} out=${3:-$tmp/}
+  shift $(($# < 3 ? $# : 3))
   (cd "$folder" && "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$folder/P.VORz" --exec-kernod-silence="$silence" \
-    >"${out}stdout" 2>"${out}stderr" </dev/null)
+    "$@" >"${out}stdout" 2>"${out}stderr" </dev/null)
   status=$?
 }
 

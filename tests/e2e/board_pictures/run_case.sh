@@ -11,9 +11,7 @@ e2e_arguments case_name exe kernel check root -- "$@"
 e2e_start vz_board_pictures_e2e
 batch_start "$exe" "$kernel"
 cp "$root/EXT/VORTENA.$case_name" "$tmp/p/P.VORz"
-(cd "$tmp/p" && QT_QPA_PLATFORM=offscreen "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$tmp/p/P.VORz" \
-  --exec-kernod-silence=3 --make-ktm-silence --write-ktm-png-silence >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
-status=$?
+QT_QPA_PLATFORM=offscreen batch_run 3 "$tmp/p" "$tmp/" --make-ktm-silence --write-ktm-png-silence
 [ "$status" -eq 0 ] || fail "batch exit status $status: $(grep -v QStandardPaths "$tmp/stderr" | head -c 600)"
 shopt -s nullglob
 pictures=("$tmp"/p/P*.png)

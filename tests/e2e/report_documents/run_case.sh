@@ -11,10 +11,8 @@ command -v pdftotext >/dev/null || fail "pdftotext (poppler-utils) is not instal
 [ "$failures" -eq 0 ] || exit 1
 batch_start "$exe" "$kernel"
 cp "$root/EXT/VORTENA.$case_name" "$tmp/p/P.VORz"
-(cd "$tmp/p" && QT_QPA_PLATFORM=offscreen "$tmp/bin/vortena-z" --load-prepare-tkr-ttr="$tmp/p/P.VORz" \
-  --exec-kernod-silence=1 --make-ktm-silence --write-ktm-png-silence --write-odt-rez-png-silence \
-  >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
-status=$?
+QT_QPA_PLATFORM=offscreen batch_run 1 "$tmp/p" "$tmp/" --make-ktm-silence --write-ktm-png-silence \
+  --write-odt-rez-png-silence
 [ "$status" -eq 0 ] || fail "batch exit status $status: $(grep -v QStandardPaths "$tmp/stderr" | head -c 600)"
 for doc in P.odt P.rtf; do
   [ -s "$tmp/p/$doc" ] || { fail "$doc not written"; continue; }
