@@ -65,6 +65,13 @@ class OptionsWindow : public ::testing::Test {
     return x;
   }
   TRadioGroupBox* radio(const char* name) { return dynamic_cast<TRadioGroupBox*>(window->control(name)); }
+  /// Every stored option has the value it had before the window was shown.
+  static void expectStoredValuesAsBefore(const TvnvxOPTIONS& before) {
+    const TvnvxOPTIONS& after = modelState().vnvxOPTIONS;
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+      EXPECT_EQ(after[i].Value, before[i].Value) << before[i].Section.str() << "/" << before[i].Key.str();
+  }
   std::unique_ptr<Tfrm_all_Options> window;
 };
 
@@ -154,10 +161,7 @@ TEST_F(OptionsWindow, ShownAndClosedWithEscapeTheWindowChangesNoStoredValue) {
   window->show();
   QTest::keyClick(window.get(), Qt::Key_Escape);
   EXPECT_FALSE(window->isVisible());
-  const TvnvxOPTIONS& after = modelState().vnvxOPTIONS;
-  ASSERT_EQ(after.size(), before.size());
-  for (std::size_t i = 0; i < before.size(); ++i)
-    EXPECT_EQ(after[i].Value, before[i].Value) << before[i].Section.str() << "/" << before[i].Key.str();
+  expectStoredValuesAsBefore(before);
 }
 
 TEST_F(OptionsWindow, SurfaceListMemosTakeOnlyDigitsAndSeparators) {
@@ -241,10 +245,7 @@ TEST_F(OptionsWindow, AShippedExampleLookedAtKeepsItsOptions) {
   }
   QTest::keyClick(window.get(), Qt::Key_Escape);
   EXPECT_FALSE(window->isVisible());
-  const TvnvxOPTIONS& after = modelState().vnvxOPTIONS;
-  ASSERT_EQ(after.size(), before.size());
-  for (std::size_t i = 0; i < before.size(); ++i)
-    EXPECT_EQ(after[i].Value, before[i].Value) << before[i].Section.str() << "/" << before[i].Key.str();
+  expectStoredValuesAsBefore(before);
 }
 
 TEST_F(OptionsWindow, CalcModeButtonRunsTheInstalledHandlerAndPagesGrab) {
