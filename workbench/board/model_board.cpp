@@ -203,11 +203,7 @@ void TvnvxSurfs_and_DimsOperFramesKTM::RememberBuiltRecords() {
     TvnvxSurfs_and_DimsOperFrame* f = ModelFrame(i);
     if (!f) continue;
     f->MakeDIMLines();  // the runout values its dimensions write come from the list this rebuilds
-    for (const auto& e : f->Entities)
-      if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) {
-        auto& d = static_cast<TvnvxEntDim&>(*e);
-        d.BuiltRecord = d.Make_ONE_dim_Fld_Key_string();
-      }
+    for (TvnvxEntDim* d : dimsOf(*f)) d->BuiltRecord = d->Make_ONE_dim_Fld_Key_string();
   }
 }
 
