@@ -7,6 +7,7 @@
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/os/codepage.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/dimchain_services.h"
@@ -14,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -41,15 +42,11 @@ class ChainCommandTest : public vz::dimchain::testing::ProjectCommandTest {
   }
 };
 
-std::vector<std::string> iconvLines(const std::string& file) {
-  std::string out;
-  if (FILE* p = ::popen(("iconv -f CP866 -t UTF-8 '" + file + "'").c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    ::pclose(p);
-  }
+/// The lines of a kernel file (code page 866), in UTF-8.
+std::vector<std::string> cp866Lines(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s(vz::os::cp866ToUtf8(std::string(std::istreambuf_iterator<char>(in), {})));
   std::vector<std::string> lines;
-  std::stringstream s(out);
   for (std::string l; std::getline(s, l);) lines.push_back(l);
   return lines;
 }
@@ -66,7 +63,7 @@ TEST_F(ChainCommandTest, InverseExampleThroughTheTablesIntoTheWorkFolder) {
   EXPECT_EQ(acCalcDimChainExecute(vz::runs::dimChainCommandServices(m_memo)), 0);
   EXPECT_EQ(vz::runs::runsState().LAST_Kernod_Calc_Number, 7);
   const std::string work = vz::model::modelState().CURRENT_VORz_Files.WorkDir;
-  const auto rez = iconvLines(work + "VORTENA.REZ");
+  const auto rez = cp866Lines(work + "VORTENA.REZ");
   ASSERT_GE(rez.size(), 16u);
   EXPECT_EQ(rez[0], "  файл проекта: " + project.string());
   EXPECT_EQ(rez[1],
@@ -110,7 +107,7 @@ TEST_F(ChainCommandTest, FailedRunStillWritesTheProjectLine) {
   EXPECT_TRUE(log.contains("Расчет конструкторской размерной цепи не выполнен.\n" + said));
   EXPECT_TRUE(log.contains("!!!Tfrm_vorMain.acCalcDimChainExecute: " + said));
   EXPECT_TRUE(log.contains("{ERR}errBadVORzfileNotFindChainZAM (-65551)"));
-  const auto rez = iconvLines(vz::model::modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.REZ");
+  const auto rez = cp866Lines(vz::model::modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.REZ");
   // The project line, the empty result text and the line end.
   ASSERT_EQ(rez.size(), 2u);
   EXPECT_EQ(rez[0], "  файл проекта: " + project.string());
