@@ -30,15 +30,28 @@ struct Answering : vz::os::BatchDialogPresenter {
   int askQuestion(std::string_view, std::string_view, vz::os::TMsgDlgButtons) override { return answer; }
 };
 
-/// The window shown on the example, with nothing modified yet; the Qt
-/// dialog presenter a test may install goes with the window.
-class ShownExampleWindow : public ::testing::Test {
+/// The main window on a fresh copy of the example project.
+class ExampleWindow : public ::testing::Test {
  protected:
-  explicit ShownExampleWindow(const std::string& prefix) : m_program(prefix) {}
-  void SetUp() override {
+  explicit ExampleWindow(const std::string& prefix) : m_program(prefix) {}
+  void openExample() {
     m_project = m_program.copyExampleProject();
     m_window = std::make_unique<ui::Tfrm_vorMain>();
     ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+  }
+  ProgramFolder m_program;
+  const std::filesystem::path m_dir = m_program.dir();
+  std::filesystem::path m_project;
+  std::unique_ptr<ui::Tfrm_vorMain> m_window;
+};
+
+/// The window shown on the example, with nothing modified yet; the Qt
+/// dialog presenter a test may install goes with the window.
+class ShownExampleWindow : public ExampleWindow {
+ protected:
+  explicit ShownExampleWindow(const std::string& prefix) : ExampleWindow(prefix) {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(openExample());
     vz::model::ClearProjectModified();
     m_window->show();
     QCoreApplication::processEvents();
@@ -48,31 +61,21 @@ class ShownExampleWindow : public ::testing::Test {
     vz::dialogs::uninstallQtDialogPresenter();
     vz::dialogs::Free_Dialogs_Container();
   }
-  ProgramFolder m_program;
-  const std::filesystem::path m_dir = m_program.dir();
-  std::filesystem::path m_project;
-  std::unique_ptr<ui::Tfrm_vorMain> m_window;
 };
 
 /// The window on the example, not shown, the documents it would open
 /// collected instead.
-class ExampleResultsWindow : public ::testing::Test {
+class ExampleResultsWindow : public ExampleWindow {
  protected:
-  explicit ExampleResultsWindow(const std::string& prefix) : m_program(prefix) {}
+  explicit ExampleResultsWindow(const std::string& prefix) : ExampleWindow(prefix) {}
   void SetUp() override {
-    m_project = m_program.copyExampleProject();
-    m_window = std::make_unique<ui::Tfrm_vorMain>();
-    ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+    ASSERT_NO_FATAL_FAILURE(openExample());
     m_window->openDocument = [this](const std::string& f) { m_opened.push_back(f); };
   }
   void TearDown() override {
     m_window.reset();
     vz::dialogs::Free_Dialogs_Container();
   }
-  ProgramFolder m_program;
-  const std::filesystem::path m_dir = m_program.dir();
-  std::filesystem::path m_project;
-  std::unique_ptr<ui::Tfrm_vorMain> m_window;
   std::vector<std::string> m_opened;
 };
 
