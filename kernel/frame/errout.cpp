@@ -2,6 +2,7 @@
 
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/file_layer.h"
+#include "kernel/frame/file_read_stream.h"
 #include "kernel/frame/format_catalogue.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/halt.h"
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 
@@ -214,11 +214,8 @@ Lookup lookUpMessage(std::string_view code, const Array<Slot, kSlotCount>& slots
     return Lookup::Found;
   }
   // Looked up for every message: the file's bytes are read once.
-  const auto bytes = fileBytes(path);
-  std::istringstream copy(bytes ? *bytes : std::string());
-  std::ifstream file;
-  if (!bytes) file.open(path, std::ios::binary);
-  std::istream& in = bytes ? static_cast<std::istream&>(copy) : file;
+  FileReadStream source(path);
+  std::istream& in = source.stream();
   std::string header;
   auto readLine = [&](std::string& line) -> int {  // 0 read, 1 end, 2 error
     if (!std::getline(in, line)) return in.bad() ? 2 : 1;
@@ -432,11 +429,8 @@ bool checkMessageTextFile(std::string* why) {
     if (why) *why = utf8To866("файл не найден");
     return false;
   }
-  const auto bytes = fileBytes(path);
-  std::istringstream copy(bytes ? *bytes : std::string());
-  std::ifstream file;
-  if (!bytes) file.open(path, std::ios::binary);
-  std::istream& in = bytes ? static_cast<std::istream&>(copy) : file;
+  FileReadStream source(path);
+  std::istream& in = source.stream();
   std::string header;
   if (!in || !std::getline(in, header)) {
     if (why) *why = utf8To866("файл не читается или пуст");

@@ -1,10 +1,9 @@
 #include "kernel/frame/kernel_ini.h"
 
 #include "kernel/frame/edit_format.h"
-#include "kernel/frame/file_layer.h"
+#include "kernel/frame/file_read_stream.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace vz::kernel::frame {
 
@@ -52,11 +51,8 @@ std::string_view headerName(std::string_view line) {
 long LoadIniSection(const std::string& path, std::string& stored, std::string_view section) {
   // The options file is read once for each of its sections: a plain file
   // comes from the copy of its bytes, anything else is opened as it is.
-  const auto bytes = fileBytes(path);
-  std::istringstream copy(bytes ? *bytes : std::string());
-  std::ifstream file;
-  if (!bytes) file.open(path, std::ios::binary);
-  std::istream& in = bytes ? static_cast<std::istream&>(copy) : file;
+  FileReadStream source(path);
+  std::istream& in = source.stream();
   if (!in) return -1;
   g_lastPath = path;
   const std::string_view wanted = trimRight(section);
