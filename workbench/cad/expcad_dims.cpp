@@ -22,8 +22,6 @@ using namespace vz::model;
 
 namespace {
 
-std::string value(const ExpCADRecord& rec, std::string_view key) { return rec.value(key); }
-
 bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // Only blanks: a line of NUL bytes or other control bytes is no empty line
@@ -52,7 +50,7 @@ bool surfaceNumberFits(const ExpCADRecord& rec, std::string_view key, std::strin
 /// dimension between one surface and itself. (GetDimTypePrefix gives the
 /// whole text back when there is no letter, so it cannot tell.)
 std::string ttrNominal(const ExpCADRecord& line, std::int32_t dtype) {
-  const std::string nom = value(line, "NOM");
+  const std::string nom = line.value("NOM");
   return DeleteDimTypePrefix(nom) == nom ? Get_DimNomPrefix_Via_DimType(dtype) + nom : nom;
 }
 
@@ -62,13 +60,13 @@ TRowValues ttrRow(const ExpCADRecord& line, std::int32_t nop, const std::vector<
   for (int c : columns) {
     std::string v;
     if (c == 0) {
-      v = ClearDIRinDimNameFormDIMfile(value(line, "DNAME"));
+      v = ClearDIRinDimNameFormDIMfile(line.value("DNAME"));
     } else if (c == 5 && shiftKR) {
       v = std::to_string(expCADint(line, "KR", 0) + (dtype >= 200 ? dtype : 0));
     } else if (c == 6) {
       v = ttrNominal(line, dtype);
     } else {
-      v = value(line, Get_FLD_Name_Via_TTR_Index_NORARZ(c));
+      v = line.value(Get_FLD_Name_Via_TTR_Index_NORARZ(c));
     }
     row.push_back({c, v});
   }
@@ -80,7 +78,7 @@ TRowValues ttrRow(const ExpCADRecord& line, std::int32_t nop, const std::vector<
 
 std::string tkrValue(const ExpCADRecord& line, int column, std::int32_t dtype, std::int32_t znak) {
   const std::string key = Get_FLD_Name_Via_TKR_Index(column);
-  std::string v = trimBlanks(value(line, key));
+  std::string v = trimBlanks(line.value(key));
   if (v.find("-11111") != std::string::npos) return "";
   if (key == "KR" && dtype >= 200) return std::to_string(GetIntFromStr(v, 0) + dtype);
   if (key == "NOM") {
