@@ -27,13 +27,15 @@ run() {
     </dev/null >"$tmp/out.txt" 2>&1)
 }
 
-# put <work file> <fixture folder>: the file as the kernel wrote it, but for
-# the run's scratch folder in the paths it names (the options file names the
-# project), which becomes one fixed folder so that a rerun changes nothing.
+# put <work file> <fixture folder> [name]: the file as the kernel wrote it
+# (under its own name unless another is given), but for the run's scratch
+# folder in the paths it names (the options file names the project), which
+# becomes one fixed folder so that a rerun changes nothing.
 put() {
+  local name=${3:-$(basename "$1")}
   mkdir -p "$2"
-  sed "s|$tmp/|/tmp/vortena-fixture/|g" "$1" >"$2/$(basename "$1")"
-  echo "wrote $2/$(basename "$1")"
+  sed "s|$tmp/|/tmp/vortena-fixture/|g" "$1" >"$2/$name"
+  echo "wrote $2/$name"
 }
 
 eta="$src/EXT/VORTENA.ETA"
@@ -56,3 +58,10 @@ if ! run "$tmp/sketches.VORz" 3; then
   run "$tmp/sketches.VORz" 3 || { cat "$tmp/out.txt" >&2; exit 1; }
 fi
 for f in CTR DIM OPT; do put "$tmp/p/VORz.tmp/VORTENA.$f" "$src/workbench/board/tests/data/kernel_sketches"; done
+# The board's save tests start from the same run, with the project it came
+# from beside its files.
+save="$src/workbench/board/tests/data/save_frame"
+mkdir -p "$save"
+cp "$tmp/sketches.VORz" "$save/example.VORz"
+echo "wrote $save/example.VORz"
+for f in CTR DIM OPT; do put "$tmp/p/VORz.tmp/VORTENA.$f" "$save" "example.$f"; done
