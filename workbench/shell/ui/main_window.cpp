@@ -154,8 +154,12 @@ void Tfrm_vorMain::pageChanged(int index) {
   if (!table) return;
   m_models[index]->setFixedRows(1);
   grids[index]->setFocus();
-  if (auto& slot = tables::itemAt(vz::tables::tablesState().GRID_UNDO_SLOTS, index)) slot->UpdateActions();
-  else m_undo.setEnabled(false), m_redo.setEnabled(false);
+  if (auto& slot = tables::itemAt(vz::tables::tablesState().GRID_UNDO_SLOTS, index)) {
+    slot->UpdateActions();
+  } else {
+    m_undo.setEnabled(false);
+    m_redo.setEnabled(false);
+  }
   // The history tells only changes of its state: the two actions, just
   // enabled with the other table commands, take its state as it stands, so
   // that a table with nothing to undo or redo does not offer it.
