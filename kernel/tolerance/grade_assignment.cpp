@@ -117,9 +117,10 @@ EquationShares memberSharesOf(int J, const std::vector<int>& members, const Equa
 }
 
 EquationShares sharesOf(int J, int n, const EquationInts& states, const EquationReals& lami) {
+  const auto& tmr = std::as_const(TMR);  // a read that leaves the matrix's version as it is
   EquationShares s;
   for (int I = 1; I <= n; ++I) {
-    const float d = TMR(J, I) == 0 ? 0.0f : std::fabs(static_cast<float>(TMR(J, I)) * TexDop(I));
+    const float d = tmr(J, I) == 0 ? 0.0f : std::fabs(static_cast<float>(tmr(J, I)) * TexDop(I));
     addShare(s, d, lami(I), states(I));
   }
   return s;
