@@ -29,7 +29,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(here), "tests", "property"))
@@ -38,6 +37,7 @@ sys.dont_write_bytecode = True  # no cache files beside the generator's sources
 import check_part  # noqa: E402
 import gen_part  # noqa: E402
 import iso_tolerances  # noqa: E402
+from spawn_runs import load, peak_kb, run  # noqa: E402
 
 SIZES = [25, 50, 100, 200, 400]
 SEED = 4000
@@ -75,17 +75,12 @@ def make_part(n, folder):
 
 
 def wall(argv, cwd):
-    start = time.perf_counter()
-    p = subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, check=False)
-    return time.perf_counter() - start, p.returncode
+    r = run(argv, os.environ, cwd)
+    return r["wall"], r["status"]
 
 
 def peak_mb(argv, cwd):
-    with tempfile.NamedTemporaryFile("r") as out:
-        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", out.name] + argv, cwd=cwd, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-        return int(out.read().split()[-1]) / 1024.0
+    return peak_kb(argv, os.environ, cwd) / 1024.0
 
 
 def instructions(argv, cwd):
@@ -115,11 +110,6 @@ def exponent(a, b, na, nb):
     if a <= 0 or b <= 0:
         return float("nan")
     return math.log(b / a) / math.log(nb / na)
-
-
-def load():
-    with open("/proc/loadavg") as f:
-        return " ".join(f.read().split()[:3])
 
 
 def main():

@@ -26,12 +26,12 @@ def run(argv, env, cwd=None):
             "status": os.waitstatus_to_exitcode(status)}
 
 
-def peak_kb(argv, env):
+def peak_kb(argv, env, cwd=None):
     """Peak resident memory in KB through GNU time, whose own small process
     is the one that forks: a child spawned straight from the script would
     carry the script's pages in its peak."""
     with tempfile.NamedTemporaryFile("r") as out:
-        run(["/usr/bin/time", "-f", "%M", "-o", out.name] + argv, env)
+        run(["/usr/bin/time", "-f", "%M", "-o", out.name] + argv, env, cwd)
         return int(out.read().split()[-1])
 
 
