@@ -95,7 +95,7 @@ void writeLine(TVORz_IniFile& ini, std::string_view section, const std::string& 
 }
 
 void writeComment(TVORz_IniFile& ini, std::string_view section, std::string_view comment) {
-  writeLine(ini, section, std::string(comment), "");
+  if (!ini.writeComment(section, comment)) vz::os::logError(ini.lastError());
 }
 
 void beginSave(GridModel& grid, TVORz_IniFile& ini, std::string_view section) {
@@ -608,7 +608,7 @@ int Read_ALL_Grids_and_Options_From_VORz_File(const std::string& FileName) {
       *modelState().TABLE_GRIDS[GRID_TTR], *modelState().TABLE_GRIDS[GRID_PLN]);
   if (result >= 0) {
     Set_VORz_ProjectFileNames(FileName);
-    Clear_VORz_TMP_WorkFiles();
+    Clear_VORz_TMP_WorkFiles_On_Open();
   } else if (result != OPEN_ERR_NO_FILE) {
     // The tables of the failed file must not stay under the name of the
     // project open before: a save would write them over that project.
@@ -651,7 +651,7 @@ bool isProjectSaveAllowed(const std::string& FileName) {
 bool TProjectFileWrite::Begin(const std::string& FileName) {
   m_target = FileName;
   if (!isProjectSaveAllowed(FileName)) {
-    vz::os::ShowMessage_and_LOG(std::string(RewriteIniReadOnlyMsg) + FileName);
+    vz::os::ShowMessage_and_LOG(Not_Writable_Message(FileName));
     return false;
   }
   // The file is read into memory and every section is rewritten there; only
@@ -726,7 +726,10 @@ namespace {
 
 int saveChecked(const std::string& FileName, bool all) {
   if (!isProjectSaveAllowed(FileName)) {
-    vz::os::ShowMessage_and_LOG("Write_ALL_Grids_and_Options_To_VORz_File - ReadOnly: " + FileName);
+    const std::string why = Not_Writable_Message(FileName);
+    vz::os::ShowMessage_and_LOG(why.starts_with(DiskFullMsg)
+                                    ? why
+                                    : "Write_ALL_Grids_and_Options_To_VORz_File - ReadOnly: " + FileName);
     return SAVE_ERR_READONLY;
   }
   for (int t = 0; t < (all ? GRID_COUNT : 2); ++t)

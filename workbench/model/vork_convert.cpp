@@ -59,7 +59,7 @@ bool put(TVORz_IniFile& ini, std::string_view section, std::string key, const st
 }
 
 bool comment(TVORz_IniFile& ini, std::string_view section, std::string_view text) {
-  if (ini.writeString(section, text, "")) return true;
+  if (ini.writeComment(section, text)) return true;
   vz::os::logError(ini.lastError());
   return false;
 }

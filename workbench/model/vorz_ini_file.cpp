@@ -7,8 +7,11 @@
 #include "workbench/os/log.h"
 #include "workbench/os/os_helpers.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -29,7 +32,27 @@ bool hasNoWriteBits(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+/// True when the folder of FileName cannot take a byte more: a probe file
+/// there cannot be made, or cannot be written, for lack of space.
+bool folderIsFull(const std::string& FileName) {
+  fs::path dir = fs::path(FileName).parent_path();
+  if (dir.empty()) dir = ".";
+  const fs::path probe = dir / (".vz_space_probe_" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == ENOSPC || errno == EDQUOT;
+  bool full = false;
+  if (::write(fd, "x", 1) != 1) full = errno == ENOSPC || errno == EDQUOT;
+  if (::close(fd) != 0 && !full) full = errno == ENOSPC || errno == EDQUOT;
+  ::unlink(probe.c_str());
+  return full;
+}
+
 }  // namespace
+
+std::string Not_Writable_Message(const std::string& FileName) {
+  if (folderIsFull(FileName)) return std::string(DiskFullMsg) + FileName;
+  return std::string(RewriteIniReadOnlyMsg) + FileName;
+}
 
 // ---- code pages ---------------------------------------------------------------
 
@@ -104,7 +127,7 @@ bool isProjectFileWriteAble(const std::string& FileName) {
 
 std::unique_ptr<TVORz_IniFile> TVORz_IniFile::CreateForWrite(const std::string& FileName, vz::os::IniOptions Options) {
   if (!isProjectFileWriteAble(FileName)) {
-    vz::os::ShowMessage_and_LOG(std::string(RewriteIniReadOnlyMsg) + FileName);
+    vz::os::ShowMessage_and_LOG(Not_Writable_Message(FileName));
     return nullptr;
   }
   // One save at the close instead of one per key: a project of a few
@@ -140,14 +163,16 @@ std::unique_ptr<TVORz_IniFile> Open_VORz_IniFile_For_Write(const std::string& Fi
   return ini;
 }
 
-bool Close_VORz_IniFile(std::unique_ptr<TVORz_IniFile>& Ini, bool* saved) {
+bool Close_VORz_IniFile(std::unique_ptr<TVORz_IniFile>& Ini, bool* saved, std::string* error) {
   if (saved) *saved = true;
+  if (error) error->clear();
   if (!Ini) return false;
   if (Ini->WriteMode == 1) {
     Ini->writeString(COMMONDATA_Section, COLUMNSSTYLE_Key, CURRENT_ColumnsStyle);
     if (Ini->hasPendingChanges() && !Ini->updateFile()) {
       vz::os::logError(Ini->lastError());
       if (saved) *saved = false;
+      if (error) *error = Ini->lastError();
     }
   }
   Ini.reset();

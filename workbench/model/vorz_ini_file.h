@@ -42,6 +42,11 @@ inline constexpr std::string_view COLUMNSSTYLE_Key = "COLUMNSSTYLE";
 inline constexpr std::string_view CURRENT_ColumnsStyle = "VORTENA-Z-u";
 /// Message shown when a project file cannot be written.
 inline constexpr std::string_view RewriteIniReadOnlyMsg = "RewriteIni - ReadOnly: ";
+/// Message shown instead when the file's disk has no room left.
+inline constexpr std::string_view DiskFullMsg = "Нет места на диске, файл не записан: ";
+/// The message for a file that cannot be written: the disk-full one when its
+/// folder cannot take a byte more, else the read-only one.
+std::string Not_Writable_Message(const std::string& FileName);
 
 class TVORz_IniFile : public vz::os::IniFile {
  public:
@@ -75,7 +80,8 @@ std::unique_ptr<TVORz_IniFile> Open_VORz_IniFile_For_Write(const std::string& Fi
 /// file (once, atomically), frees the object and empties Ini. False when Ini
 /// was already empty. `saved`, when given, tells whether the save succeeded
 /// (true for an object opened for reading, which saves nothing).
-bool Close_VORz_IniFile(std::unique_ptr<TVORz_IniFile>& Ini, bool* saved = nullptr);
+/// `error`, when given, receives the reason of a failed save (empty otherwise).
+bool Close_VORz_IniFile(std::unique_ptr<TVORz_IniFile>& Ini, bool* saved = nullptr, std::string* error = nullptr);
 /// Replaces the column-layout sections "GRID_GTKR" and "GRID_GTTR" of a
 /// project of an older style by the template's, in the object only: the
 /// project file reaches the present style with its next save.

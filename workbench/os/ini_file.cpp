@@ -38,7 +38,27 @@ std::string oneLine(std::string_view s) {
   return r;
 }
 
-std::string errnoText(int err) { return std::strerror(err); }
+// The reasons a user can act on, in the program's language; the rest as the
+// system words them.
+std::string errnoText(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+      return "нет места на диске";
+    case EROFS:
+      return "файловая система доступна только для чтения";
+    case EACCES:
+    case EPERM:
+      return "нет прав на запись";
+    case ENOENT:
+      return "нет такого файла или папки";
+    case EIO:
+      return "ошибка ввода-вывода";
+    default:
+      break;
+  }
+  return std::strerror(err);
+}
 
 bool readWholeFile(const std::filesystem::path& file, std::string& content, std::string& error) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -165,7 +185,7 @@ void IniFile::parse(const std::string& content) {
   }
 
   m_sections.clear();
-  m_sections.push_back(Section{"", false, {}});
+  m_sections.push_back(Section{"", false, false, {}});
   for (size_t i = 0; i < physical.size(); ++i) {
     std::string line = physical[i];
     if (m_options.escapeLineFeeds) {
@@ -182,7 +202,7 @@ void IniFile::parse(const std::string& content) {
       continue;
     }
     if (t.front() == '[' && t.back() == ']') {
-      m_sections.push_back(Section{trim(std::string_view(t).substr(1, t.size() - 2)), true, {}});
+      m_sections.push_back(Section{trim(std::string_view(t).substr(1, t.size() - 2)), true, false, {}});
       continue;
     }
     const size_t eq = t.find('=');
@@ -200,14 +220,25 @@ void IniFile::parse(const std::string& content) {
 
 const IniFile::Section* IniFile::findSection(std::string_view name) const {
   for (const Section& s : m_sections)
-    if (s.hasHead && sameName(s.name, name)) return &s;
+    if (s.hasHead && !s.erased && sameName(s.name, name)) return &s;
   return nullptr;
 }
 
 IniFile::Section* IniFile::findSection(std::string_view name) {
   for (Section& s : m_sections)
-    if (s.hasHead && sameName(s.name, name)) return &s;
+    if (s.hasHead && !s.erased && sameName(s.name, name)) return &s;
   return nullptr;
+}
+
+IniFile::Section& IniFile::sectionForWrite(std::string_view name) {
+  if (Section* s = findSection(name)) return *s;
+  for (Section& s : m_sections)
+    if (s.hasHead && s.erased && sameName(s.name, name)) {
+      s.erased = false;
+      return s;
+    }
+  m_sections.push_back(Section{std::string(name), true, false, {}});
+  return m_sections.back();
 }
 
 const IniFile::Line* IniFile::findPair(const Section& s, std::string_view key) {
@@ -245,7 +276,7 @@ long long IniFile::readInteger(std::string_view section, std::string_view key, l
 std::vector<std::string> IniFile::readSections() const {
   std::vector<std::string> r;
   for (const Section& s : m_sections)
-    if (s.hasHead) r.push_back(s.name);
+    if (s.hasHead && !s.erased) r.push_back(s.name);
   return r;
 }
 
@@ -283,11 +314,7 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
   const std::string name = trim(oneLine(section));
   const std::string k = trim(oneLine(key));
   const std::string v = m_options.escapeLineFeeds ? std::string(value) : oneLine(value);
-  Section* s = findSection(name);
-  if (!s) {
-    m_sections.push_back(Section{name, true, {}});
-    s = &m_sections.back();
-  }
+  Section* s = &sectionForWrite(name);
   bool found = false;
   for (Line& l : s->lines)
     if (l.isPair && sameName(l.key, k)) {
@@ -303,6 +330,11 @@ bool IniFile::writeInteger(std::string_view section, std::string_view key, long 
   return writeString(section, key, std::to_string(value));
 }
 
+bool IniFile::writeComment(std::string_view section, std::string_view text) {
+  sectionForWrite(trim(oneLine(section))).lines.push_back(Line{false, "", trim(oneLine(text))});
+  return changed();
+}
+
 bool IniFile::deleteKey(std::string_view section, std::string_view key) {
   Section* s = findSection(section);
   if (!s) return true;
@@ -315,11 +347,11 @@ bool IniFile::deleteKey(std::string_view section, std::string_view key) {
 }
 
 bool IniFile::eraseSection(std::string_view section) {
-  for (auto it = m_sections.begin(); it != m_sections.end(); ++it)
-    if (it->hasHead && sameName(it->name, section)) {
-      m_sections.erase(it);
-      return changed();
-    }
+  if (Section* s = findSection(section)) {
+    s->erased = true;
+    s->lines.clear();
+    return changed();
+  }
   return true;
 }
 
@@ -327,6 +359,7 @@ std::string IniFile::text() const {
   std::string out;
   bool first = true;
   for (const Section& s : m_sections) {
+    if (s.erased) continue;
     if (!first) out += '\n';
     first = false;
     if (s.hasHead) out += "[" + s.name + "]\n";

@@ -71,7 +71,13 @@ class IniFile {
   // (`lastError()` says why); the change stays in memory.
   bool writeString(std::string_view section, std::string_view key, std::string_view value);
   bool writeInteger(std::string_view section, std::string_view key, long long value);
+  /// Appends `text` (a line beginning with ";") to the section as a comment
+  /// line, written back exactly as given.
+  bool writeComment(std::string_view section, std::string_view text);
   bool deleteKey(std::string_view section, std::string_view key);
+  /// Removes the section with its lines. A section of that name written again
+  /// later comes back at the place the erased one held, so that rewriting a
+  /// section never moves it in the file.
   bool eraseSection(std::string_view section);
 
   /// The text the file holds after the next save.
@@ -90,12 +96,16 @@ class IniFile {
   struct Section {
     std::string name;
     bool hasHead = true;  ///< false for lines written before the first head
+    bool erased = false;  ///< erased, its place kept for a rewrite of the same name
     std::vector<Line> lines;
   };
 
   void parse(const std::string& content);
   const Section* findSection(std::string_view name) const;
   Section* findSection(std::string_view name);
+  /// The live section of that name; a new one (at the place of an erased one
+  /// of that name, or at the end) when there is none.
+  Section& sectionForWrite(std::string_view name);
   static const Line* findPair(const Section& s, std::string_view key);
   bool changed();
 

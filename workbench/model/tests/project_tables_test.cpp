@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -76,6 +77,77 @@ TEST_F(ProjectTablesTest, ProjectRoundTripsUnchangedInBothCodePages) {
     EXPECT_EQ(slurp(f), withProjectName(original, f));
     EXPECT_EQ(modelState().CURRENT_Grid, &grid(GRID_PLN));
     fs::remove(f);
+  }
+}
+
+TEST_F(ProjectTablesTest, CyrillicInEveryTextColumnRoundTripsInEachCodePage) {
+  // "Шейка" in each code page, spelt out by hand: the file must hold these
+  // bytes, and reading the file back must give every cell its text again.
+  struct CodePage {
+    TProjectCodePage cp;
+    const char* stored;
+    std::string word;
+    std::string other;  // the same word in the other code page: never in the file
+  };
+  const std::string utf8 = "\xD0\xA8\xD0\xB5\xD0\xB9\xD0\xBA\xD0\xB0";
+  const std::string cp1251 = "\xD8\xE5\xE9\xEA\xE0";
+  const CodePage pages[] = {{TProjectCodePage::UTF8_, "UTF8", utf8, cp1251},
+                            {TProjectCodePage::_1251_, "1251", cp1251, utf8}};
+  // Table, grid column and text: the text columns of each table. A surface
+  // type is kept as its code, the technology operation "К5" (Cyrillic К, a
+  // control operation) gives a negative key.
+  struct Cell {
+    int table, col;
+    std::string text;
+  };
+  const std::string w = "Шейка";
+  const std::vector<Cell> cells = {
+      {GRID_SURF, 1, "1"},         {GRID_SURF, 2, "ВАЛ"},      {GRID_SURF, 3, "1"},        {GRID_SURF, 4, "0"},
+      {GRID_SURF, 5, w + "5"},     {GRID_SURF, 6, "0"},        {GRID_SURF, 7, "15"},       {GRID_SURF, 8, "40"},
+      {GRID_SURF, 9, "15"},        {GRID_SURF, 11, w + "11"},  {GRID_SURF, 12, w + "12"},  {GRID_SURF, 13, w + "13"},
+      {GRID_SURF, 14, w + "14"},   {GRID_TKR, 1, "1"},         {GRID_TKR, 2, "2"},         {GRID_TKR, 3, "40"},
+      {GRID_TKR, 4, "0.1"},        {GRID_TKR, 5, "-0.1"},      {GRID_TKR, 6, w + "6"},     {GRID_TKR, 7, w + "7"},
+      {GRID_TKR, 8, w + "8.dwg"},  {GRID_TKR, 11, w + "11"},   {GRID_TTR, 1, "К5.1"},      {GRID_TTR, 2, "1"},
+      {GRID_TTR, 4, "1"},          {GRID_TTR, 5, "2"},         {GRID_TTR, 6, "41"},        {GRID_TTR, 7, "0.1"},
+      {GRID_TTR, 8, "-0.1"},       {GRID_TTR, 9, "12"},        {GRID_TTR, 11, w + "11"},   {GRID_TTR, 12, w + "12"},
+      {GRID_TTR, 13, w + "13.dwg"}, {GRID_TTR, 16, w + "16"},
+  };
+  for (const CodePage& page : pages) {
+    SCOPED_TRACE(page.stored);
+    const std::string f = path(std::string("cyr_") + page.stored + ".VORz");
+    for (int t = 0; t < GRID_COUNT; ++t) {
+      setupTableGrid(grid(t), t);
+      grid(t).setRowCount(2);
+    }
+    for (const Cell& c : cells) grid(c.table).setCell(c.col, 1, c.text);
+    modelState().CURRENT_Project_CodePage = page.cp;
+    ASSERT_GE(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
+
+    const std::string text = slurp(f);
+    EXPECT_NE(text.find(std::string("CODEPAGE=") + page.stored + "\n"), std::string::npos);
+    EXPECT_EQ(text.find(page.other), std::string::npos);
+    vz::os::IniFile raw(f, vz::os::IniOptions{.stripComments = true});
+    const auto surf = Split_Comma_Fields(raw.readString(SURFS_Section, "1"));
+    EXPECT_EQ(fieldAt(surf, 1), "7");  // ВАЛ
+    for (int field : {4, 10, 11, 12, 13})
+      EXPECT_EQ(fieldAt(surf, field), page.word + std::to_string(field + 1)) << "surface field " << field;
+    const auto dim = Split_Comma_Fields(raw.readString(DIMS_Section, "00000000100010002"));
+    for (int field : {6, 7, 11}) EXPECT_EQ(fieldAt(dim, field), page.word + std::to_string(field)) << field;
+    EXPECT_EQ(fieldAt(dim, 8), page.word + "8.dwg");
+    // |5| x 10^12 + row 1 x 10^8 + 1 x 10^4 + 2, negated: "-" in place of the first "0".
+    const auto tech = Split_Comma_Fields(raw.readString(DIMS_T_Section, "-0005000100010002"));
+    EXPECT_EQ(fieldAt(tech, 1), page.cp == TProjectCodePage::UTF8_ ? "\xD0\x9A" "5" : "\xCA" "5");
+    EXPECT_EQ(fieldAt(tech, 2), "1");
+    for (int field : {12, 13, 17}) EXPECT_EQ(fieldAt(tech, field), page.word + std::to_string(field - 1)) << field;
+    EXPECT_EQ(fieldAt(tech, 14), page.word + "13.dwg");
+
+    for (int t = 0; t < GRID_COUNT; ++t) setupTableGrid(grid(t), t);
+    modelState().CURRENT_Project_CodePage = page.cp == TProjectCodePage::UTF8_ ? TProjectCodePage::_1251_
+                                                                                : TProjectCodePage::UTF8_;
+    ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
+    EXPECT_EQ(modelState().CURRENT_Project_CodePage, page.cp);  // taken from the file
+    for (const Cell& c : cells)
+      EXPECT_EQ(trimBlanks(grid(c.table).cell(c.col, 1)), c.text) << "table " << c.table << " column " << c.col;
   }
 }
 
@@ -371,6 +443,54 @@ TEST_F(ProjectTablesTest, CaptionNamesTheOpenProject) {
   ASSERT_EQ(Open_VORz_File_and_Set_MainCaption(f), VORZ_OK);
   modelState().MainForm_SetCaption = nullptr;
   EXPECT_EQ(caption, "«VORTENA-Новарил ТМ» 13.9 февраль 2026 - " + f);
+}
+
+/// The section heads and the comment lines of a project text, in file order.
+struct FileOutline {
+  std::vector<std::string> heads, comments;
+};
+FileOutline outlineOf(const std::string& text) {
+  FileOutline r;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string t = trimBlanks(line);
+    if (t.starts_with("[")) r.heads.push_back(t);
+    else if (t.starts_with(";")) r.comments.push_back(t);
+  }
+  return r;
+}
+
+TEST_F(ProjectTablesTest, SavingAnExampleChangesNothingTheUserDidNotChange) {
+  const fs::path examples = fs::path(VZ_SOURCE_DIR) / "EXT";
+  int seen = 0;
+  for (const auto& e : fs::directory_iterator(examples)) {
+    const std::string name = e.path().filename().string();
+    if (!name.starts_with("VORTENA.ET")) continue;
+    SCOPED_TRACE(name);
+    ++seen;
+    const std::string f = path(name);
+    fs::copy_file(e.path(), f, fs::copy_options::overwrite_existing);
+    const std::string original = slurp(f);
+    ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
+    ASSERT_GE(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
+    const std::string first = slurp(f);
+    ASSERT_GE(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
+    EXPECT_EQ(slurp(f), first) << "a second save without an edit";
+    ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
+    ASSERT_GE(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
+    EXPECT_EQ(slurp(f), first) << "a save after opening the saved file";
+
+    // Against the example as shipped: every comment line as it was, every
+    // section in its place (sections the save adds come after them).
+    const FileOutline was = outlineOf(original), is = outlineOf(first);
+    EXPECT_EQ(is.comments, was.comments);
+    ASSERT_GE(is.heads.size(), was.heads.size());
+    EXPECT_EQ(std::vector<std::string>(is.heads.begin(), is.heads.begin() + static_cast<long>(was.heads.size())),
+              was.heads);
+    fs::remove(f);
+  }
+  EXPECT_EQ(seen, 10);
 }
 
 }  // namespace

@@ -190,3 +190,55 @@ TEST_F(IniFileTest, UnreadablePathGivesEmptyContentAndAReason) {
   EXPECT_TRUE(ini.readSections().empty());
   EXPECT_FALSE(ini.writeString("S", "K", "v"));
 }
+
+TEST_F(IniFileTest, RewrittenSectionsKeepTheirPlaceAndCommentsStayComments) {
+  // Each case: the file, the rewrite (erase a section, then write its lines
+  // again, comments first) and the text the file must hold after it.
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string section;
+    std::vector<std::string> comments;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"middle section, new value",
+       "[A]\na=1\n\n[B]\n; b=comment\nb=2\n\n[C]\nc=3\n",
+       "b",
+       {"; b=comment", ";1=2  3"},
+       {{"b", "20"}},
+       "[A]\na=1\n\n[B]\n; b=comment\n;1=2  3\nb=20\n\n[C]\nc=3\n"},
+      {"first section",
+       "[A]\na=1\n\n[B]\nb=2\n",
+       "A",
+       {},
+       {{"a", "1"}, {"x", "y"}},
+       "[A]\na=1\nx=y\n\n[B]\nb=2\n"},
+      {"new section goes after the others",
+       "[A]\na=1\n\n[B]\nb=2\n",
+       "N",
+       {";n"},
+       {{"n", "1"}},
+       "[A]\na=1\n\n[B]\nb=2\n\n[N]\n;n\nn=1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path f = put("rewrite.ini", c.file);
+    {
+      IniFile ini(f, IniOptions{.cacheUpdates = true});
+      ASSERT_TRUE(ini.eraseSection(c.section));
+      EXPECT_FALSE(ini.sectionExists(c.section));  // erased until written again
+      for (const std::string& comment : c.comments) ASSERT_TRUE(ini.writeComment(c.section, comment));
+      for (const auto& [k, v] : c.pairs) ASSERT_TRUE(ini.writeString(c.section, k, v));
+      ASSERT_TRUE(ini.updateFile());
+    }
+    EXPECT_EQ(slurp(f), c.expected);
+  }
+  // An erased section that is not written again is gone from the file.
+  const fs::path f = put("erase.ini", "[A]\na=1\n\n[B]\nb=2\n");
+  IniFile ini(f);
+  ASSERT_TRUE(ini.eraseSection("A"));
+  EXPECT_EQ(slurp(f), "[B]\nb=2\n");
+  EXPECT_EQ(ini.readSections(), std::vector<std::string>{"B"});
+}
