@@ -220,9 +220,12 @@ bool loadControl(TOptionsControl& c, const TvnvxOPTION& o) {
     TIntArr items = StrToIntArr(v);
     if (items.empty()) items = StrToIntArr(o.DefValue.str());
     const int n = c.ItemCount();
+    const int first = CheckGroup_First_Item_Value(name);
     for (int i = 0; i < n; ++i) c.SetItemChecked(i, false);
-    for (std::int32_t i : items)
-      if (i >= 0 && i < n) c.SetItemChecked(i, true);
+    for (std::int32_t value : items) {
+      const std::int64_t i = static_cast<std::int64_t>(value) - first;
+      if (i >= 0 && i < n) c.SetItemChecked(static_cast<int>(i), true);
+    }
   } else {
     vz::os::ShowMessage_and_LOG("ERROR Load_Project_Options_To_GUI_Form: " + cls);
     return false;
@@ -248,8 +251,9 @@ bool unloadControl(const TOptionsControl& c, TvnvxOPTION& o) {
     else o.Value = vz::os::utf8ToCp866(c.GetText());
   } else if (cls == "TCheckGroup") {
     std::string r;
+    const int first = CheckGroup_First_Item_Value(name);
     for (int i = 0; i < c.ItemCount(); ++i)
-      if (c.ItemChecked(i)) r += (r.empty() ? "" : ",") + std::to_string(i);
+      if (c.ItemChecked(i)) r += (r.empty() ? "" : ",") + std::to_string(i + first);
     o.Value = r;
   } else {
     vz::os::ShowMessage_and_LOG("ERROR UnLoad_Project_Options_To_GUI_Form: " + cls);
@@ -423,11 +427,20 @@ bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table)
   if (!ini) return false;
   Save_Options_To_Ini(*ini, Table);
   bool written = false;
-  Close_VORz_IniFile(ini, &written);
+  std::string error;
+  Close_VORz_IniFile(ini, &written, &error);
+  // The file stays as it was; the user learns why the new options are not in it.
+  if (!written) vz::os::ShowMessage_and_LOG("Файл параметров не записан: " + error);
   return written;
 }
 
 // ---- binding --------------------------------------------------------------------------------
+
+int CheckGroup_First_Item_Value(std::string_view ComponentName) {
+  // The optimisation switches are numbered from 1 by the kernel and by the
+  // window's captions ("1." .. "7."); every other group stores item indexes.
+  return ComponentName == "OPTFL" ? 1 : 0;
+}
 
 void Load_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Form, const TvnvxOPTIONS& Table) {
   std::vector<std::pair<TOptionsControl*, std::int32_t>> loaded;

@@ -266,6 +266,11 @@ struct TOptionsForm {
 /// Replaceable routines (value, component name) -> value; none at start.
 using TOptionsHook = os::Hook<std::string(const std::string& value, const std::string& componentName)>;
 
+/// The value a check group stores for its first item: 1 for the optimisation
+/// switches (item "k." is switch k, as the kernel reads it), 0 for every
+/// other group (the item's index).
+int CheckGroup_First_Item_Value(std::string_view ComponentName);
+
 /// The section's values into the form's controls; remembers, per control,
 /// the value it was loaded from and what it gives back untouched.
 void Load_Project_Options_To_GUI_Form(std::string_view Section, TOptionsForm& Form, const TvnvxOPTIONS& Table);

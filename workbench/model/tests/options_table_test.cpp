@@ -163,12 +163,15 @@ TEST_F(OptionsTableTest, KernelOptionsFileLayout) {
   EXPECT_NE(text.find("\nPARTNUMBER=" + vz::os::utf8ToCp866("ДТ-12") + "\n"), std::string::npos);
   EXPECT_NE(text.find("\nLGAUSS=5\n"), std::string::npos);
 
-  // Written again over an old file: other sections stay, options go to the end.
+  // Written again over an old file: other sections stay, the options section
+  // is rewritten in its place and the new one goes after the others.
   put(f, "[COMMONDATA]\nCODEPAGE=1251\n[OPTIONS]\nOLD=1\n[KEEP]\nA=1\n");
   ASSERT_TRUE(Write_Options_To_Ini_File(f, t));
   const std::string again = slurp(f);
-  EXPECT_EQ(again.rfind("[COMMONDATA]\nCODEPAGE=866\nCOLUMNSSTYLE=VORTENA-Z-u\n\n[KEEP]\nA=1\n\n[OPTIONS]\n", 0), 0u)
+  EXPECT_EQ(again.rfind("[COMMONDATA]\nCODEPAGE=866\nCOLUMNSSTYLE=VORTENA-Z-u\n\n[OPTIONS]\n", 0), 0u)
       << again.substr(0, 120);
+  EXPECT_LT(again.find("[OPTIONS]"), again.find("[KEEP]\nA=1\n"));
+  EXPECT_LT(again.find("[KEEP]\nA=1\n"), again.find("[NOVARIL-TM]"));
   EXPECT_EQ(again.find("OLD=1"), std::string::npos);
 }
 
@@ -270,9 +273,10 @@ TEST_F(OptionsTableTest, ControlsTakeAndGiveValuesByTheirClass) {
   EXPECT_EQ(std::vector<bool>({false, false, true, false, true, false}),
             std::vector<bool>({group.ItemChecked(0), group.ItemChecked(1), group.ItemChecked(2), group.ItemChecked(3),
                                group.ItemChecked(4), group.ItemChecked(5)}));
-  EXPECT_TRUE(optfl.ItemChecked(3));
-  EXPECT_TRUE(optfl.ItemChecked(6));
-  EXPECT_FALSE(optfl.ItemChecked(4));
+  // The default switches 3 and 6: the items captioned "3." and "6.".
+  EXPECT_TRUE(optfl.ItemChecked(2));
+  EXPECT_TRUE(optfl.ItemChecked(5));
+  EXPECT_FALSE(optfl.ItemChecked(3));
   EXPECT_EQ(memo.lines, std::vector<std::string>({"a+_EOL_+b"}));
   EXPECT_EQ(real.text, "0.5");
   EXPECT_EQ(spin.text, "5");  // the default when the value is no integer
@@ -299,7 +303,61 @@ TEST_F(OptionsTableTest, ControlsTakeAndGiveValuesByTheirClass) {
   EXPECT_EQ(t[modelState().OPT_IND_ZKPR].Value, "1.0");
   optfl.SetItemChecked(0, true);
   UnLoad_Project_Options_To_GUI_Form("OPTIONS", form, t);
-  EXPECT_EQ(t[modelState().OPT_IND_OPTFL].Value, "0,3,6");
+  EXPECT_EQ(t[modelState().OPT_IND_OPTFL].Value, "1,3,6");
+}
+
+TEST_F(OptionsTableTest, OptimisationSwitchesAreNumberedFromOneOtherGroupsFromZero) {
+  // The kernel reads the optimisation switches 1..7 and the window captions
+  // them "1." .. "7.": item k-1 is switch k. The other groups store the
+  // item's index. Each case: the stored value, the items ticked after the
+  // load, then the items the user ticks and the value they store.
+  struct Case {
+    const char* key;
+    int items;
+    const char* stored;
+    std::vector<int> shown;
+    std::vector<int> ticked;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"OPTFL", 7, "3,6", {2, 5}, {2, 5}, "3,6"},
+      {"OPTFL", 7, "1,7", {0, 6}, {0, 6}, "1,7"},
+      {"OPTFL", 7, "3,5,7", {2, 4, 6}, {0, 1, 2, 3, 4, 5, 6}, "1,2,3,4,5,6,7"},
+      {"OPTFL", 7, "0,8", {}, {0}, "1"},  // no switch 0 or 8: nothing shown
+      {"OPTFL", 7, "", {2, 5}, {}, ""},   // empty: the default's ticks
+      {"PRINDAN", 6, "0,5", {0, 5}, {1, 4}, "1,4"},
+      {"PRINCHEM", 6, "2", {2}, {0}, "0"},
+      {"NOTPRINWARNLEVEL", 4, "1,3", {1, 3}, {0, 3}, "0,3"},
+  };
+  Init_Options_At_Program_Start();
+  TvnvxOPTIONS& t = modelState().vnvxOPTIONS;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+    Reset_Options_To_Defaults(t);
+    FakeControl group(c.key, "TCheckGroup", c.items);
+    TOptionsForm form{{&group}};
+    const std::int32_t i = Get_OPTIONS_Key_Index(c.key);
+    ASSERT_GE(i, 0);
+    t[static_cast<std::size_t>(i)].Value = c.stored;
+    Load_Project_Options_To_GUI_Form("OPTIONS", form, t);
+    std::vector<int> shown;
+    for (int k = 0; k < c.items; ++k)
+      if (group.ItemChecked(k)) shown.push_back(k);
+    EXPECT_EQ(shown, c.shown);
+    for (int k = 0; k < c.items; ++k) group.SetItemChecked(k, false);
+    for (int k : c.ticked) group.SetItemChecked(k, true);
+    UnLoad_Project_Options_To_GUI_Form("OPTIONS", form, t);
+    EXPECT_EQ(t[static_cast<std::size_t>(i)].Value, c.written);
+  }
+  // A stored value the window cannot show (the 0 an older window stored for
+  // the item "1.") is kept while the group is left alone.
+  Reset_Options_To_Defaults(t);
+  FakeControl optfl("OPTFL", "TCheckGroup", 7);
+  TOptionsForm form{{&optfl}};
+  t[static_cast<std::size_t>(modelState().OPT_IND_OPTFL)].Value = "0,3";
+  Load_Project_Options_To_GUI_Form("OPTIONS", form, t);
+  UnLoad_Project_Options_To_GUI_Form("OPTIONS", form, t);
+  EXPECT_EQ(t[static_cast<std::size_t>(modelState().OPT_IND_OPTFL)].Value, "0,3");
 }
 
 TEST_F(OptionsTableTest, UntouchedControlsKeepTheStoredValues) {

@@ -107,7 +107,11 @@ TEST_F(OptionsWindow, ValuesGoThroughTheWidgetsAndBack) {
   EXPECT_EQ(w<QLineEdit>("WORKSHOP")->text(), "Цех 5");
   auto* optfl = dynamic_cast<TCheckGroupBox*>(window->control("OPTFL"));
   ASSERT_NE(optfl, nullptr);
-  EXPECT_TRUE(optfl->checked(3) && optfl->checked(6) && !optfl->checked(0));
+  // Switches 3 and 6 tick the items captioned "3." and "6.", as the kernel reads them.
+  QStringList ticked;
+  for (int i = 0; i < optfl->count(); ++i)
+    if (optfl->checked(i)) ticked << optfl->items().at(i).left(2);
+  EXPECT_EQ(ticked, QStringList({"3.", "6."}));
   w<QTextEdit>("NOTES")->setPlainText("первая\nвторая");
 
   // Unchanged controls store what they were given (the switched-off marks,
@@ -211,7 +215,7 @@ TEST_F(OptionsWindow, OptimisationFlagsWindowCopiesBackOnlyOnYes) {
   auto* optfl = dynamic_cast<TCheckGroupBox*>(window->control("OPTFL"));
   window->btn_OptimizationFlagsClick([](Tfrm_optimization_flags& f) {
     EXPECT_TRUE(f.cg_OptimizationFlagsAlienFrm->isEnabled());
-    EXPECT_TRUE(f.cg_OptimizationFlagsAlienFrm->checked(3));
+    EXPECT_TRUE(f.cg_OptimizationFlagsAlienFrm->checked(2));  // switch 3 of the default
     f.cg_OptimizationFlagsAlienFrm->setChecked(0, true);
     f.adjustSize();
     EXPECT_TRUE(f.grab().save(artefact("optimisation_flags.png")));
@@ -220,12 +224,16 @@ TEST_F(OptionsWindow, OptimisationFlagsWindowCopiesBackOnlyOnYes) {
   EXPECT_FALSE(optfl->checked(0));
   window->btn_OptimizationFlagsClick([](Tfrm_optimization_flags& f) {
     f.cg_OptimizationFlagsAlienFrm->setChecked(0, true);
-    f.cg_OptimizationFlagsAlienFrm->setChecked(3, false);
+    f.cg_OptimizationFlagsAlienFrm->setChecked(2, false);
+    f.cg_OptimizationFlagsAlienFrm->setChecked(6, true);
     return vz::os::mrYes;
   });
   EXPECT_TRUE(optfl->checked(0));
-  EXPECT_FALSE(optfl->checked(3));
-  EXPECT_TRUE(optfl->checked(6));
+  EXPECT_FALSE(optfl->checked(2));
+  EXPECT_TRUE(optfl->checked(5));
+  // The items "1.", "6." and "7." ticked: the kernel gets switches 1, 6 and 7.
+  window->unloadToTable();
+  EXPECT_EQ(value(OPT_SECTION_OPTIONS, "OPTFL"), "1,6,7");
 }
 
 TEST_F(OptionsWindow, AShippedExampleLookedAtKeepsItsOptions) {
