@@ -88,6 +88,11 @@ struct ModelState {
   /// (empty and invalid when none is remembered).
   std::string TempProject_File;
   FileStamp TempProject_Stamp;
+  /// The file that last opened (or was saved) as the project, and what it
+  /// looked like then: a save into any other file, or into this one changed
+  /// on disk since, asks the user first.
+  std::string OpenedProject_File;
+  FileStamp OpenedProject_Stamp;
   /// The template read for the column styles: made on first need, kept for the run.
   std::unique_ptr<vz::os::IniFile> COLUMNS_Template;
   /// The rows the last save kept as comments.

@@ -145,7 +145,20 @@ std::string Etalon_FileName(TEtalons k) {
   return modelState().CURRENT_VORz_Files.ExamplesStem + std::string(TEtalonsArr[static_cast<int>(k)]);
 }
 
-void Set_VORz_ProjectFileNames(const std::string& FileName) {
+std::string absoluteProjectName(const std::string& FileName) {
+  if (FileName.empty() || FileName.front() == '/') return FileName;
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  if (ec) return FileName;
+  return (here / FileName).lexically_normal().string();
+}
+
+void Set_VORz_ProjectFileNames(const std::string& GivenName) {
+  // A CAD program or an office package started with a working folder of its
+  // own finds the project's files only by whole paths: a name given relative
+  // to the current folder is made whole here, once, for every name below.
+  // Names inside the project (its CAD-file cells) are not touched.
+  const std::string FileName = absoluteProjectName(GivenName);
   TVORz_Files& f = modelState().CURRENT_VORz_Files;
   f.ProjectFile = FileName;
   f.ProjectBase = withoutExt(FileName);
@@ -188,7 +201,8 @@ void Init_VORz_Program_Folders(const std::string& programDir) {
   TVORz_Files& f = modelState().CURRENT_VORz_Files;
   f.ProgramDir = Incl(programDir);
   f.EXTDir = Incl(Incl(f.ProgramDir) + "EXT");
-  f.HelpDir = Incl(Incl(f.ProgramDir) + "EXT\\HELP");
+  // The help folder is "EXT" + separator + "HELP": this platform's separator.
+  f.HelpDir = Incl(Incl(f.ProgramDir) + "EXT/HELP");
   f.TemplateFile = Incl(f.EXTDir) + "VORTENA_VORz-u.INI";
   f.CADFilesDir = Incl(Incl(f.ProgramDir) + "nvx");
   f.TempDir = GetVORz_TempDir();
@@ -207,6 +221,8 @@ void Reset_VORz_Files_State() {
   modelState().LAST_Kernod_Error = TVORz_Error{};
   modelState().TempProject_File.clear();
   modelState().TempProject_Stamp = {};
+  modelState().OpenedProject_File.clear();
+  modelState().OpenedProject_Stamp = {};
   Set_Project_CodePage("1251");
   Reset_VORz_IniFile_State();
 }
@@ -241,6 +257,21 @@ std::string GetVORz_TempDir() {
   const fs::path sys = fs::path(P_tmpdir);
   if (isDirectory(sys.string())) return Incl(sys.string());
   return "/tmp/";
+}
+
+FileStamp fileStampOf(const std::string& FileName) { return stampOf(FileName); }
+
+void Remember_Opened_VORz_File(const std::string& FileName) {
+  modelState().OpenedProject_File = FileName;
+  modelState().OpenedProject_Stamp = stampOf(FileName);
+}
+
+const std::string& Opened_VORz_File() { return modelState().OpenedProject_File; }
+
+bool Opened_VORz_File_Changed_On_Disk() {
+  const auto& st = modelState().OpenedProject_Stamp;
+  if (modelState().OpenedProject_File.empty() || !st.valid) return false;
+  return !(stampOf(modelState().OpenedProject_File) == st);
 }
 
 void Remember_Temp_VORz_File(const std::string& FileName) {
@@ -301,6 +332,17 @@ void Clear_VORz_TMP_WorkFiles() {
     Delete_Files_By_Mask(wd, "*.TMP");
   }
   removeQuietly(modelState().CURRENT_VORz_Files.CADErrFile);
+}
+
+void Clear_VORz_TMP_WorkFiles_On_Open() {
+  const std::string& work = modelState().CURRENT_VORz_Files.WorkDir;
+  if (!work.empty() && workFolderOpenedByOther(work)) {
+    os::logLine("{ERR} Clear_VORz_TMP_WorkFiles: проект этой рабочей папки открыт в другом окне VORTENA-Z, ее файлы "
+                "не удалены: " +
+                work);
+    return;
+  }
+  Clear_VORz_TMP_WorkFiles();
 }
 
 }  // namespace vz::model

@@ -116,11 +116,16 @@ inline constexpr std::string_view ProgramConfigFolderName = "vortena-z";
 /// Path with a "/" appended unless it already ends with one; empty stays empty.
 std::string Incl(std::string_view path);
 
+/// The project file name as a whole path: a relative name is taken from the
+/// current folder ("." and ".." parts resolved, links kept); an empty or
+/// whole name stays as given.
+std::string absoluteProjectName(const std::string& FileName);
+
 /// Fills the project names (fields 1 to 10) and KERNEL_WORK_FILES for the
-/// project file `FileName`, and makes sure the work directory exists and is
+/// project file `FileName` (a relative name made whole first), and makes sure the work directory exists and is
 /// writable (a copy of the project, name + ".load", is left in an existing
 /// one). Problems are shown to the user; the names are set all the same.
-void Set_VORz_ProjectFileNames(const std::string& FileName);
+void Set_VORz_ProjectFileNames(const std::string& GivenName);
 
 /// Fixes the program folders (fields 11 to 22) for the running program and
 /// sets the project code page to 1251.
@@ -158,6 +163,18 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+/// What the file looks like now (invalid when it is no regular file).
+FileStamp fileStampOf(const std::string& FileName);
+
+/// Remembers the file as the one that opened (or was saved) as the project
+/// of the window, with its look now.
+void Remember_Opened_VORz_File(const std::string& FileName);
+/// The file remembered above (empty when none).
+const std::string& Opened_VORz_File();
+/// True when the remembered file was changed on disk since it was
+/// remembered (another window or program saved it; it was removed).
+bool Opened_VORz_File_Changed_On_Disk();
+
 void Remember_Temp_VORz_File(const std::string& FileName);
 void Delete_Temp_VORz_File_If_Unchanged();
 /// The remembered temporary project (empty when none).
@@ -166,6 +183,9 @@ const std::string& Remembered_Temp_VORz_File();
 /// Deletes the kernel's files of the open project from the work directory
 /// (the stage plan stays). Silent; a missing file is no error.
 void Clear_VORz_TMP_WorkFiles();
+/// The same when a project is opened, unless a window of another process
+/// holds a project of this work folder open: its calculation's files stay.
+void Clear_VORz_TMP_WorkFiles_On_Open();
 /// Deletes every file in Dir whose name matches the mask ("*", "?");
 /// true when at least one entry matched.
 bool Delete_Files_By_Mask(const std::string& Dir, const std::string& Mask);

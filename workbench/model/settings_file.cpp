@@ -70,7 +70,7 @@ std::string trimControls(std::string_view s) {
 
 }  // namespace
 
-void Open_Settings_IniFile() {
+void Open_Settings_IniFile(FirstStart firstStart) {
   const fs::path file = modelState().CURRENT_VORz_Files.ConfigDir + std::string(SettingsFileName);
   modelState().SETTINGS_BackupFile.clear();
   if (const std::string damage = damageOf(file); !damage.empty()) {
@@ -83,12 +83,17 @@ void Open_Settings_IniFile() {
   modelState().SETTINGS_Ini = std::make_unique<vz::os::IniFile>(file, SettingsIniOptions);
   if (!modelState().SETTINGS_Ini->loadError().empty()) vz::os::logError(modelState().SETTINGS_Ini->loadError());
 
-  if (modelState().SETTINGS_Ini->readString("TEST", "VARNAME").empty()) {
-    vz::os::AskQuestionDlg_and_LOG(FirstStartCaption, FirstStartQuestion);
-    reportWrite(modelState().SETTINGS_Ini->writeString("TEST", "VARNAME", FirstStartMark));
-  }
+  if (firstStart == FirstStart::AskNow) Ask_First_Start_Question();
   if (modelState().SETTINGS_Ini->readString("COMMONDATA", "CODEPAGE").empty())
     reportWrite(modelState().SETTINGS_Ini->writeString("COMMONDATA", "CODEPAGE", "UTF8"));
+}
+
+bool Ask_First_Start_Question() {
+  if (!settingsOpen("Ask_First_Start_Question")) return false;
+  if (!modelState().SETTINGS_Ini->readString("TEST", "VARNAME").empty()) return false;
+  vz::os::AskQuestionDlg_and_LOG(FirstStartCaption, FirstStartQuestion);
+  reportWrite(modelState().SETTINGS_Ini->writeString("TEST", "VARNAME", FirstStartMark));
+  return true;
 }
 
 void Close_Settings_IniFile() { modelState().SETTINGS_Ini.reset(); }

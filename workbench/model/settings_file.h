@@ -33,11 +33,23 @@ inline constexpr std::string_view FirstStartMark = "START-СТАРТ";
 inline constexpr vz::os::IniOptions SettingsIniOptions{
     .stripComments = true, .stripInvalid = true, .stripQuotes = true, .escapeLineFeeds = true};
 
-/// Opens the settings file in CURRENT_VORz_Files.ConfigDir and handles the
-/// first start (the question, then [TEST] VARNAME=START-СТАРТ) and an empty
-/// [COMMONDATA] CODEPAGE (set to UTF8). A file that cannot be read as a
-/// settings file is moved aside as a backup and a fresh one is started.
-void Open_Settings_IniFile();
+/// When the first-start question is asked.
+enum class FirstStart {
+  AskNow,  ///< at the open (tests and tools that have their presenter already)
+  Later    ///< by Ask_First_Start_Question, once the windows' dialogs exist
+};
+
+/// Opens the settings file in CURRENT_VORz_Files.ConfigDir and handles an
+/// empty [COMMONDATA] CODEPAGE (set to UTF8) and, with AskNow, the first
+/// start. A file that cannot be read as a settings file is moved aside as a
+/// backup and a fresh one is started.
+void Open_Settings_IniFile(FirstStart firstStart = FirstStart::AskNow);
+/// The first start ([TEST] VARNAME empty): asks the question about the
+/// outside programs and then stores [TEST] VARNAME=START-СТАРТ, whatever the
+/// answer. The start-up calls it in the dialog mode only: a run without
+/// windows asks no one, so it leaves the mark unset for the first window.
+/// True when the question was asked.
+bool Ask_First_Start_Question();
 /// Frees the settings object (program end, tests).
 void Close_Settings_IniFile();
 /// The name the damaged settings file was kept under at the last open (empty when none).

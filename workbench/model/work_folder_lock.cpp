@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -79,7 +81,8 @@ bool acquireWorkFolderLock(const std::string& workDir, int waitMs, std::string* 
   if (fd < 0) {
     // A folder where no lock file can be made is one where no run can write
     // its files either: that run fails in its own step, with its own words.
-    if (refusal) *refusal = "Файл блокировки рабочей папки не создается: " + lockPath(key);
+    if (refusal)
+      *refusal = "Файл блокировки рабочей папки не создается: " + lockPath(key) + " (" + std::strerror(errno) + ")";
     return false;
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
@@ -118,6 +121,105 @@ void releaseWorkFolderLock() {
 }
 
 std::string heldWorkFolder() { return held().folder; }
+
+namespace {
+
+struct HeldMark {
+  int fd = -1;
+  std::string file;     ///< the mark's own file
+  std::string project;  ///< the project it marks
+  ~HeldMark() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+HeldMark& heldMark() {
+  static HeldMark h;
+  return h;
+}
+
+std::string wholePath(const std::string& name) {
+  std::error_code ec;
+  return fs::absolute(name, ec).lexically_normal().string();
+}
+
+std::string workFolderOf(const std::string& projectFile) {
+  return (fs::path(wholePath(projectFile)).parent_path() / "VORz.tmp").string();
+}
+
+std::string markPrefix(const std::string& projectFile) {
+  return fs::path(wholePath(projectFile)).filename().string() + std::string(PROJECT_OPEN_MARK);
+}
+
+/// Whether some other live process holds a mark of the folder whose name
+/// begins with `prefix` (empty: any project). Marks left by ended processes go.
+bool otherMarkHeld(const std::string& workDir, const std::string& prefix) {
+  const std::string own = heldMark().file;
+  std::error_code ec;
+  bool held = false;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(workDir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const size_t at = name.rfind(PROJECT_OPEN_MARK);
+    if (at == std::string::npos || at == 0) continue;
+    const std::string pid = name.substr(at + PROJECT_OPEN_MARK.size());
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (!prefix.empty() && name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (it->path().string() == own || pid == std::to_string(::getpid())) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) held = true;
+    else stale.push_back(it->path());
+    ::close(fd);
+  }
+  for (const fs::path& p : stale) fs::remove(p, ec);
+  return held;
+}
+
+}  // namespace
+
+bool projectOpenedByOther(const std::string& projectFile) {
+  if (projectFile.empty()) return false;
+  return otherMarkHeld(workFolderOf(projectFile), markPrefix(projectFile));
+}
+
+bool workFolderOpenedByOther(const std::string& workDir) {
+  if (workDir.empty()) return false;
+  return otherMarkHeld(folderKey(workDir), {});
+}
+
+bool holdProjectOpen(const std::string& projectFile, std::string* error) {
+  releaseProjectOpen();
+  if (projectFile.empty()) return false;
+  const std::string dir = workFolderOf(projectFile);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const std::string file = dir + "/" + markPrefix(projectFile) + std::to_string(::getpid());
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (error) *error = "Отметка открытого проекта не создается: " + file + " (" + std::strerror(errno) + ")";
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  heldMark().fd = fd;
+  heldMark().file = file;
+  heldMark().project = wholePath(projectFile);
+  return true;
+}
+
+void releaseProjectOpen() {
+  HeldMark& h = heldMark();
+  if (h.fd >= 0) {
+    std::error_code ec;
+    fs::remove(h.file, ec);
+    ::close(h.fd);
+  }
+  h.fd = -1;
+  h.file.clear();
+  h.project.clear();
+}
+
+std::string heldOpenProject() { return heldMark().project; }
 
 int workFolderLockWaitMs() { return modelState().WorkFolderLock_WaitMs; }
 void setWorkFolderLockWaitMs(int ms) { modelState().WorkFolderLock_WaitMs = std::max(ms, 0); }

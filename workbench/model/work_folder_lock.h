@@ -34,6 +34,31 @@ std::string heldWorkFolder();
 /// The reason a run gives when the folder stayed busy.
 std::string workFolderBusyMessage(const std::string& workDir, int waitMs);
 
+// ---- a project held open by a window ----------------------------------------
+// A window that has a project open marks it with a file of its own in the
+// project's work folder, "<project file name>.open.<process id>", which it
+// holds under an flock while the project stays open. The mark is not the
+// run lock above: a batch run or a calculation of another window neither
+// waits for it nor fails on it. It tells a second window that the project
+// is open elsewhere, and keeps that window from cleaning the folder's work
+// files under the first one. A mark whose process has ended holds no lock
+// and is removed when it is found.
+
+inline constexpr std::string_view PROJECT_OPEN_MARK = ".open.";
+
+/// True when another live process holds the project open.
+bool projectOpenedByOther(const std::string& projectFile);
+/// True when another live process holds any project of the work folder open.
+bool workFolderOpenedByOther(const std::string& workDir);
+/// Marks the project as held open by this process (the mark of the project
+/// held before is given up). False with the system's reason in `error` when
+/// the mark cannot be made (a read-only folder): the project stays open all the same.
+bool holdProjectOpen(const std::string& projectFile, std::string* error = nullptr);
+/// Gives up this process's mark, if any, and removes its file.
+void releaseProjectOpen();
+/// The project this process holds open; empty when none.
+std::string heldOpenProject();
+
 /// Gives up the lock at the end of a scope (a calculation of the window).
 struct WorkFolderLockRelease {
   WorkFolderLockRelease() = default;

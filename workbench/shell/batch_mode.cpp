@@ -9,14 +9,17 @@
 #include "workbench/model/vork_convert.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/model/work_folder_lock.h"
+#include "workbench/os/codepage.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
+#include "workbench/os/utf8_check.h"
 #include "workbench/runs/kernel_run_guard.h"
 #include "workbench/runs/model_preparation.h"
 #include "workbench/runs/runs_state.h"
 #include "workbench/shell/shell_state.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -132,9 +135,58 @@ std::int32_t calcNumberFromText(std::string_view value) {
   while (!t.empty() && t.back() == ' ') t.pop_back();
   if (t.empty()) return 1;
   char* end = nullptr;
-  const long v = std::strtol(t.c_str(), &end, 10);
+  errno = 0;
+  const long long v = std::strtoll(t.c_str(), &end, 10);
   if (end == nullptr || *end != '\0') return 1;
+  // Narrowing would wrap 4294967297 round to 1: a number past the range is
+  // no calculation at all.
+  if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return 0;
   return static_cast<std::int32_t>(v);
+}
+
+namespace {
+
+/// The widget library's own command-line options (it also reads them with
+/// two dashes); `value`: the next parameter is the option's value.
+struct ToolkitOption {
+  std::string_view name;
+  bool value;
+};
+constexpr ToolkitOption kToolkitOptions[] = {
+    {"platform", true},    {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},    {"qwindowtitle", true},  {"session", true},
+    {"display", true},     {"geometry", true},           {"style", true},         {"stylesheet", true},
+    {"fn", true},          {"font", true},               {"bg", true},            {"background", true},
+    {"fg", true},          {"foreground", true},         {"btn", true},           {"button", true},
+    {"name", true},        {"title", true},              {"visual", true},        {"ncols", true},
+    {"cmap", true},        {"im", true},                 {"inputstyle", true},    {"reverse", false},
+    {"widgetcount", false}, {"nograb", false},           {"dograb", false},       {"sync", false},
+    {"noxim", false},      {"testability", false},       {"qmljsdebugger", false}};
+
+/// The batch options, in the order their steps run.
+constexpr std::string_view kBatchOptions[] = {OPT_COVERT_VORK, OPT_CREATE_VORZ, OPT_LOAD_PREPARE, OPT_EXEC_KERNOD,
+                                              OPT_MAKE_KTM,    OPT_WRITE_KTM_PNG, OPT_WRITE_ODT_REZ};
+
+/// The name of a "-name", "--name" or "--name=value" parameter.
+std::string_view optionName(std::string_view p) {
+  p.remove_prefix(p.size() > 1 && p[1] == '-' ? 2 : 1);
+  return p.substr(0, p.find('='));
+}
+
+}  // namespace
+
+bool IsToolkitOption(std::string_view name, bool* takesValue) {
+  for (const ToolkitOption& o : kToolkitOptions)
+    if (o.name == name) {
+      if (takesValue) *takesValue = o.value;
+      return true;
+    }
+  return false;
+}
+
+std::string terminalText(const std::string& text) {
+  if (!vz::os::firstInvalidUtf8(text)) return text;
+  return vz::os::cp866ToUtf8(text);
 }
 
 namespace detail {
@@ -229,19 +281,79 @@ std::string TMain_Application::BatchErrorLine(const std::string& logFile) const 
   std::string reason = BatchErrorReason;
   for (char& c : reason)
     if (c == '\n' || c == '\r') c = ' ';
-  std::string line = programName(m_exeName) + ": ошибка шага " +
-                     (BatchErrorStep.empty() ? std::string("пакетного режима") : BatchErrorStep) + " (код завершения " +
-                     std::to_string(-BatchExitCode) + ")";
+  reason = terminalText(reason);
+  const std::string what =
+      BatchExitCode == BATCH_COMMAND_LINE
+          ? std::string("ошибка командной строки")
+          : "ошибка шага " + (BatchErrorStep.empty() ? std::string("пакетного режима") : BatchErrorStep);
+  std::string line = programName(m_exeName) + ": " + what + " (код завершения " + std::to_string(-BatchExitCode) + ")";
   if (!reason.empty()) line += ": " + reason;
   if (!logFile.empty()) line += " (журнал: " + logFile + ")";
   return line;
+}
+
+bool TMain_Application::namesExistingProject() const {
+  bool toolkitValue = false;
+  for (const std::string& p : m_params) {
+    if (toolkitValue) {
+      toolkitValue = false;
+      continue;
+    }
+    if (!p.empty() && p[0] == '-') {
+      bool takesValue = false;
+      if (p.find('=') == std::string::npos && IsToolkitOption(optionName(p), &takesValue)) toolkitValue = takesValue;
+      continue;
+    }
+    if (fileExists(changeExt(p, ".VORz"))) return true;
+  }
+  return false;
+}
+
+std::string TMain_Application::Command_Line_Refusal(std::int32_t* code) const {
+  if (code) *code = 0;
+  // An option of the batch's own "--name[=value]" form that is none of its
+  // steps is a typing error: run on, and the script would wait for a window.
+  for (const std::string& p : m_params) {
+    if (p.size() < 3 || p.compare(0, 2, "--") != 0) continue;
+    const std::string_view name = optionName(p);
+    bool known = IsToolkitOption(name) || name == "help";
+    for (std::string_view o : kBatchOptions) known = known || o == name;
+    if (known) continue;
+    if (code) *code = BATCH_COMMAND_LINE;
+    std::string list;
+    for (std::string_view o : kBatchOptions) list += (list.empty() ? "--" : ", --") + std::string(o);
+    return "неизвестный параметр " + p + "; параметры пакетного режима: " + list + " (справка: -h)";
+  }
+  // A project of the command line that exists opens in the window, and no
+  // step runs: nothing to refuse in them.
+  if (HasOption(OPT_EXEC_KERNOD) && !namesExistingProject()) {
+    const std::string value = GetOptionValue(OPT_EXEC_KERNOD);
+    const std::int32_t n = calcNumberFromText(value);
+    if (n < 1 || n > 5) {
+      if (code) *code = BATCH_EXEC_KERNOD;
+      return "номер расчета --exec-kernod-silence=" + value +
+             " вне диапазона 1..5 (1 размерный расчет, 2 облик детали, 3 расчет и генерация эскизов, 4 синтез "
+             "этапов обработки, 5 расчет на основе этапов обработки); ядро не запускалось";
+    }
+    // The kernel reads the input files the preparation writes for the
+    // project named in this run: without it the kernel would get no names
+    // or another run's files.
+    if (!HasOption(OPT_LOAD_PREPARE)) {
+      if (code) *code = BATCH_EXEC_KERNOD;
+      return "расчет ядра требует подготовки входных файлов проекта: нужен шаг --load-prepare-tkr-ttr=ФАЙЛ.VORz в "
+             "том же запуске; ядро не запускалось";
+    }
+  }
+  return {};
 }
 
 void TMain_Application::failStep(std::int32_t code, std::string_view option, const std::vector<std::string>& stepLog,
                                  std::string_view stepLine, std::string reason) {
   if (BatchExitCode != 0) return;
   BatchExitCode = code;
-  BatchErrorStep = option.empty() ? std::string("«стартовый проект из шаблона»") : "--" + std::string(option);
+  BatchErrorStep = code == BATCH_COMMAND_LINE ? std::string("«командная строка»")
+                   : option.empty()            ? std::string("«стартовый проект из шаблона»")
+                                               : "--" + std::string(option);
   if (reason.empty()) {
     // The most particular word the step left in the log: its last error line.
     for (auto it = stepLog.rbegin(); it != stepLog.rend() && reason.empty(); ++it)
@@ -348,7 +460,8 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
   const int rc = vz::runs::Read_VORTENA_ERR_File(modelState().CURRENT_VORz_Files.KernelErrFile);
   auto& err = vz::model::modelState().LAST_Kernod_Error;
   if (rc == 1) {
-    std::string msg = err.MsgCopy;
+    // The kernel writes its texts in code page 866; the log and the terminal take UTF-8.
+    std::string msg = terminalText(err.MsgCopy);
     while (!msg.empty() && msg.back() == '\n') msg.pop_back();
     for (char& c : msg)
       if (c == '\n') c = ' ';
@@ -459,9 +572,29 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   std::int32_t result = 0;
   const std::string& projectFile = modelState().CURRENT_VORz_Files.ProjectFile;
 
-  // Parameters that are not options name the project.
+  // A command line that cannot be run is refused before any step has named
+  // a project, made a work folder or started the kernel.
+  std::int32_t refusedCode = 0;
+  if (std::string why = Command_Line_Refusal(&refusedCode); !why.empty()) {
+    vz::os::logError("COMMAND LINE REFUSED: " + why);
+    const std::string_view option = refusedCode == BATCH_EXEC_KERNOD ? OPT_EXEC_KERNOD : std::string_view();
+    failStep(refusedCode, option, {}, why, why);
+    return -1;
+  }
+
+  // Parameters that are not options name the project; the value of a
+  // widget library's option ("-platform offscreen") names none.
+  bool toolkitValue = false;
   for (const std::string& p : m_params) {
-    if (!p.empty() && p[0] == '-') continue;
+    if (toolkitValue) {
+      toolkitValue = false;
+      continue;
+    }
+    if (!p.empty() && p[0] == '-') {
+      bool takesValue = false;
+      if (p.find('=') == std::string::npos && IsToolkitOption(optionName(p), &takesValue)) toolkitValue = takesValue;
+      continue;
+    }
     logLine("NONE OPTIONS: " + p);
     const std::string name = changeExt(p, ".VORz");
     if (fileExists(name)) {

@@ -28,6 +28,9 @@ inline constexpr std::int32_t BATCH_EXEC_KERNOD = -40;    ///< "exec-kernod-sile
 inline constexpr std::int32_t BATCH_MAKE_KTM = -50;       ///< "make-ktm-silence"
 inline constexpr std::int32_t BATCH_WRITE_KTM_PNG = -60;  ///< "write-ktm-png-silence"
 inline constexpr std::int32_t BATCH_WRITE_ODT_REZ = -70;  ///< "write-odt-rez-png-silence"
+/// A command line refused before any step runs: an option this program does
+/// not know in its own "--name[=value]" form (the usage error of sysexits).
+inline constexpr std::int32_t BATCH_COMMAND_LINE = -64;
 
 inline constexpr std::string_view OPT_COVERT_VORK = "covert-vork";
 inline constexpr std::string_view OPT_CREATE_VORZ = "create-vorz";
@@ -99,6 +102,10 @@ class TMain_Application {
   void WriteHelp() const;
   /// What WriteHelp writes.
   std::string HelpText() const;
+  /// Why the command line cannot be run as given, in Russian, naming the
+  /// option and what is missing or wrong; empty when it can. Checked before
+  /// any step, so a refused run writes nothing. `code` gets the exit code.
+  std::string Command_Line_Refusal(std::int32_t* code = nullptr) const;
   /// The line a failed batch run leaves on standard error: the step, the
   /// exit status, the reason and the log file. Empty while no step failed.
   std::string BatchErrorLine(const std::string& logFile) const;
@@ -112,6 +119,8 @@ class TMain_Application {
   std::string GetOptionValue(std::string_view name) const;
 
  private:
+  /// True when a parameter that is no option names an existing project.
+  bool namesExistingProject() const;
   /// The index of the last parameter naming the option, -1 when none; `longForm` tells which form.
   int findOption(std::string_view name, bool* longForm) const;
   /// The calculation mode an "exec-kernod-silence" value names (value − 1; 0 when it is no number).
@@ -135,8 +144,17 @@ class TMain_Application {
 /// True when the parameters ask for the help text ("-h" or "--help").
 bool IsHelpRequest(const std::vector<std::string>& params);
 
-/// The number of "exec-kernod-silence": 1..5 as given, 1 when missing or not a number.
+/// The number of "exec-kernod-silence": as given, 1 when missing or not a
+/// number; a number beyond the 32-bit range gives 0 (refused like any other
+/// outside 1..5).
 std::int32_t calcNumberFromText(std::string_view value);
+/// True for an option of the widget library ("platform", "display", "style",
+/// "geometry" …), which the windows take from the command line themselves;
+/// `takesValue` tells whether the next parameter is its value.
+bool IsToolkitOption(std::string_view name, bool* takesValue = nullptr);
+/// A text for a terminal: valid UTF-8 stays as it is; a text in the kernel's
+/// code page 866 is converted.
+std::string terminalText(const std::string& text);
 
 namespace detail {
 /// One dimension record as a text of the error report: the operation,

@@ -89,7 +89,10 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
   vz::os::logLine(std::string(START_LINE) + logDateTime());
   startupStamp("log opened");
   vz::model::Restore_Program_FormatSettings();
-  vz::model::Open_Settings_IniFile();
+  // The first-start question waits for the windows' dialogs: asked here, the
+  // batch presenter would answer it unseen, and a batch run must leave it
+  // for the first window.
+  vz::model::Open_Settings_IniFile(vz::model::FirstStart::Later);
   startupStamp("settings opened");
 
   int result = 0;

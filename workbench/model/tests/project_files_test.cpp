@@ -90,18 +90,34 @@ TEST_F(ProjectFilesTest, EveryNameOfAProjectAndOfItsKernelFiles) {
   EXPECT_EQ(std::distance(fs::directory_iterator(w), {}), 1) << "no partial copy is left";
 }
 
-TEST_F(ProjectFilesTest, BareProjectNameGivesRelativeNames) {
+TEST_F(ProjectFilesTest, RelativeProjectNamesBecomeWholePathsOfTheCurrentFolder) {
+  // The expected folder is the test's own, written out by hand, not asked of
+  // the code; every relative form names the same files.
   const fs::path old = fs::current_path();
+  fs::create_directories(m_root / "sub");
+  fs::current_path(m_root / "sub");
+  put(m_dir + "part.VORz");
+  const std::string d = m_dir;  // ends with "/"
+  for (const char* given : {"../part.VORz", "./../part.VORz", "../sub/../part.VORz"}) {
+    Set_VORz_ProjectFileNames(given);
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, d + "part.VORz") << given;
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectBase, d + "part") << given;
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectDir, d) << given;
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.WorkDir, d + "VORz.tmp/") << given;
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.ReportFile, d + "$VORTENA.REZ") << given;
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.DOTFile, d + "VORz.tmp/part.dot") << given;
+    EXPECT_EQ(modelState().KERNEL_WORK_FILES[kwfReportErr], d + "$VORTENA.REZ.err") << given;
+    EXPECT_EQ(modelState().KERNEL_WORK_FILES[kwfOPT], d + "VORz.tmp/VORTENA.OPT") << given;
+  }
   fs::current_path(m_root);
-  put("part.VORz");
   Set_VORz_ProjectFileNames("part.VORz");
   fs::current_path(old);
-  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectDir, "");
-  EXPECT_EQ(modelState().CURRENT_VORz_Files.WorkDir, "VORz.tmp/");
-  EXPECT_EQ(modelState().CURRENT_VORz_Files.ReportFile, "$VORTENA.REZ");
-  EXPECT_EQ(modelState().CURRENT_VORz_Files.DOTFile, "VORz.tmp/part.dot");
-  EXPECT_EQ(modelState().KERNEL_WORK_FILES[kwfReportErr], "$VORTENA.REZ.err");
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, d + "part.VORz") << "a bare name";
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectDir, d);
   EXPECT_TRUE(fs::is_directory(m_root / "VORz.tmp"));
+  EXPECT_FALSE(fs::exists(m_root / "sub" / "VORz.tmp")) << "no work folder in the folder the name was given from";
+  EXPECT_EQ(absoluteProjectName(""), "") << "no name stays no name";
+  EXPECT_EQ(absoluteProjectName("/a/../b.VORz"), "/a/../b.VORz") << "a whole name stays as given";
 }
 
 TEST_F(ProjectFilesTest, WorkDirectoryThatCannotBeMadeIsReportedAndNamesAreSetAllTheSame) {
@@ -153,7 +169,7 @@ TEST_F(ProjectFilesTest, ProgramFoldersFollowTheXdgConvention) {
                                   "/opt/vz/",
                                   "/opt/vz/EXT/VORTENA_VORz-u.INI",
                                   "/opt/vz/EXT/",
-                                  "/opt/vz/EXT\\HELP/",
+                                  "/opt/vz/EXT/HELP/",
                                   "/opt/vz/nvx/",
                                   cfg + "Проекты",
                                   "/opt/vz/EXT/VORTENA",

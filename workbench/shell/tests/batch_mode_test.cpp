@@ -171,8 +171,8 @@ TEST_F(BatchModeTest, OutlineModePreparesTheDrawingOnlyAndANonNumberRunsModeZero
   run({"--load-prepare-tkr-ttr=" + p("P.VORz"), "--exec-kernod-silence=2"});
   EXPECT_EQ(m_calls.front(), "prepare " + p("P.VORz") + " drawing");
   m_calls.clear();
-  run({"--exec-kernod-silence=many"});
-  EXPECT_EQ(m_calls, (std::vector<std::string>{"exec 0"}));
+  run({"--load-prepare-tkr-ttr=" + p("P.VORz"), "--exec-kernod-silence=many"});
+  EXPECT_EQ(m_calls, (std::vector<std::string>{"prepare " + p("P.VORz") + " all", "exec 0"}));
 }
 
 TEST_F(BatchModeTest, FirstFailingStepDecidesTheCodeAndStopsTheRest) {
@@ -573,9 +573,88 @@ TEST_F(BatchModeTest, AFailingStepSaysItsOptionStatusAndReason) {
   vz::model::releaseWorkFolderLock();
   vz::model::setWorkFolderLockWaitMs(vz::model::WORK_FOLDER_LOCK_WAIT_MS);
   // A run that failed nowhere has no such line.
-  TMain_Application good({"--exec-kernod-silence=1"});
+  TMain_Application good({"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=1"});
   resetBatchServices();
   SetUp_fakes();
   EXPECT_EQ(good.Process_Command_Line_Options(), -1);
   EXPECT_EQ(good.BatchErrorLine("/c/log"), "");
+}
+
+TEST_F(BatchModeTest, CommandLinesThatCannotRunAreRefusedBeforeAnyStep) {
+  const std::string project = p("P.VORz");
+  struct Case {
+    std::vector<std::string> params;
+    int status;  ///< 0: accepted
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=0"}, 40, "=0 вне диапазона 1..5"},
+      {{"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=6"}, 40, "=6 вне диапазона 1..5"},
+      {{"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=-5"}, 40, "=-5 вне диапазона 1..5"},
+      {{"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=2147483648"}, 40, "вне диапазона 1..5"},
+      {{"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=99999999999"}, 40, "вне диапазона 1..5"},
+      // 2^32 + 1 would wrap round to calculation 1 if narrowed.
+      {{"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=4294967297"}, 40, "вне диапазона 1..5"},
+      {{"--exec-kernod-silence=1"}, 40, "нужен шаг --load-prepare-tkr-ttr=ФАЙЛ.VORz"},
+      {{p("absent.VORz"), "--exec-kernod-silence"}, 40, "нужен шаг --load-prepare-tkr-ttr=ФАЙЛ.VORz"},
+      {{"--bogus-option"}, 64, "неизвестный параметр --bogus-option; параметры пакетного режима: --covert-vork,"},
+      {{"--load-prepare-tkr-ttr=" + project, "--exec-kernod=1"}, 64, "неизвестный параметр --exec-kernod=1"},
+      {{"--Load-Prepare-Tkr-Ttr=" + project}, 64, "неизвестный параметр --Load-Prepare-Tkr-Ttr="},
+      // What still runs: calculations 1 and 5, the one-dash forms, the widget library's options.
+      {{"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=1"}, 0, ""},
+      {{"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=5"}, 0, ""},
+      {{"-load-prepare-tkr-ttr", project, "-exec-kernod-silence", "3"}, 0, ""},
+      // The one-dash value names the existing project, which opens in the window: no step runs.
+      {{"-load-prepare-tkr-ttr", project, "-exec-kernod-silence", "7"}, 0, ""},
+      {{"--load-prepare-tkr-ttr=" + project, "-platform", "offscreen", "--style", "fusion", "-geometry", "800x600",
+        "-display", ":0", "--reverse", "-unknown-one-dash"},
+       0,
+       ""},
+  };
+  std::ofstream(project) << "[OPTIONS]\nISO_OCT=0\n";
+  for (const Case& c : cases) {
+    std::string all;
+    for (const std::string& a : c.params) all += a + " ";
+    SCOPED_TRACE(all);
+    vz::model::Reset_VORz_Files_State();
+    vz::model::Init_VORz_Program_Folders((m_dir / "bin").string());
+    fs::remove_all(m_dir / "VORz.tmp");
+    m_calls.clear();
+    TMain_Application app(c.params, "vortena-z");
+    const int r = app.Process_Command_Line_Options();
+    if (c.status == 0) {
+      EXPECT_EQ(app.BatchExitCode, 0) << app.BatchErrorLine("");
+      continue;
+    }
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(app.BatchExitCode, -c.status);
+    EXPECT_TRUE(m_calls.empty()) << "no step ran";
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, "") << "no project was named";
+    EXPECT_FALSE(fs::exists(m_dir / "VORz.tmp")) << "no work folder was made";
+    const std::string line = app.BatchErrorLine("/c/log");
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    EXPECT_EQ(line.rfind(c.status == 64 ? "vortena-z: ошибка командной строки (код завершения 64): "
+                                        : "vortena-z: ошибка шага --exec-kernod-silence (код завершения 40): ",
+                         0),
+              0u)
+        << line;
+  }
+}
+
+TEST_F(BatchModeTest, TheValueOfAWidgetLibraryOptionNamesNoProject) {
+  // "-platform offscreen" must not make or open "offscreen.VORz".
+  vz::os::LogCapture log;
+  EXPECT_EQ(run({"-platform", "offscreen", "-style", "fusion", p("mine")}), 0);
+  EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, p("mine.VORz"));
+  EXPECT_FALSE(log.contains("NONE OPTIONS: offscreen"));
+  EXPECT_FALSE(log.contains("NONE OPTIONS: fusion"));
+  EXPECT_FALSE(fs::exists("offscreen.VORz"));
+}
+
+TEST(BatchTerminalText, KernelCodePageTextBecomesUtf8) {
+  // "Ошибка" in code page 866 (bytes from the code page's table) and in UTF-8.
+  const std::string cp866 = "\x8E\xE8\xA8\xA1\xAA\xA0 K123";
+  EXPECT_EQ(terminalText(cp866), "Ошибка K123");
+  EXPECT_EQ(terminalText("Ошибка K123"), "Ошибка K123");
+  EXPECT_EQ(terminalText("plain"), "plain");
 }

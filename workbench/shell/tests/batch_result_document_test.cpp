@@ -109,18 +109,30 @@ TEST_F(BatchDocumentTest, NoDocumentWithoutThisRunsReportOrWhenTheRtfCannotBeSav
 TEST_F(BatchDocumentTest, TheBatchRunFailsWithItsCodeWhenTheDocumentIsNotMade) {
   // The document step after the kernel's: without the report the run ends -70.
   auto& s = batchServices();
+  // The kernel runs on the prepared project (the preparation cleans the
+  // work files, the report among them, so the kernel writes its own).
+  s.loadAndPrepare = [](const std::string&, bool) { return 0; };
   s.execKernel = [](int) { return 0; };
+  const std::vector<std::string> params = {"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=1",
+                                           "--write-odt-rez-png-silence"};
   int code = 0;
   {
-    TMain_Application app({"--exec-kernod-silence=1", "--write-odt-rez-png-silence"});
+    TMain_Application app(params);
     EXPECT_EQ(app.Process_Command_Line_Options(), BATCH_WRITE_ODT_REZ);
     code = app.BatchExitCode;
+    EXPECT_NE(app.BatchErrorLine("").find("протокол ядра пуст или не записан: " +
+                                          modelState().CURRENT_VORz_Files.ReportFile),
+              std::string::npos)
+        << app.BatchErrorLine("");
   }
   EXPECT_EQ(code, BATCH_WRITE_ODT_REZ);
   // With the kernel's report in place the same run writes both files.
-  std::ofstream(modelState().CURRENT_VORz_Files.ReportFile) << "  RESULT\r\n  line 2\r\n";
+  s.execKernel = [](int) {
+    std::ofstream(modelState().CURRENT_VORz_Files.ReportFile) << "  RESULT\r\n  line 2\r\n";
+    return 0;
+  };
   {
-    TMain_Application app({"--exec-kernod-silence=1", "--write-odt-rez-png-silence"});
+    TMain_Application app(params);
     EXPECT_EQ(app.Process_Command_Line_Options(), -1);
     EXPECT_EQ(app.BatchExitCode, 0);
   }
