@@ -5,6 +5,10 @@
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/model_frame.h"
 #include "workbench/board/surf_entity.h"
+#include "workbench/board/table_rows.h"
+#include "workbench/cad/expcad_dims.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/number_text.h"
 #include "workbench/os/dialog_service.h"
@@ -48,6 +52,32 @@ std::unique_ptr<TvnvxEntDim> makeAskedDimension(const TvnvxSurfs_and_DimsOperFra
   d->IT = v.it;
   d->SeqNo = model::parseInt32(v.extra).value_or(0);
   return d;
+}
+
+// The values of an operation's dimension that the user gives in the
+// technology table (its grade, its minimal allowance) as the table has them:
+// the board was built from the kernel's records, which carry the computed
+// ones (the tolerance letters, the allowance used). A value the table leaves
+// to the calculation is shown as computed, and the editor says so. A value
+// the user has changed on the board since is his and stays.
+void showTableValues(const TvnvxEntDim& d, tables::TDimEditState& form) {
+  const auto* frame = dynamic_cast<const TvnvxSurfs_and_DimsOperFrame*>(d.OwnerFrame);
+  if (!frame || frame->IsDrawingFrame()) return;
+  const model::ModelState& st = model::modelState();
+  const model::GridModel* g = st.TTR_Grid_TTR ? st.TTR_Grid_TTR : st.TABLE_GRIDS[model::GRID_TTR];
+  const int r = g ? TechnologyRowOfDimension(d, *g) : 0;
+  if (r <= 0) return;
+  cad::ExpCADRecord built;
+  if (!cad::readExpCADRecord(model::trimBlanks(d.BuiltRecord), built).empty()) return;
+  constexpr int kItCol = 9, kZminCol = 10;
+  const auto overlay = [&](const char* key, const std::string& now, int col, std::string& shown, bool& computed) {
+    if (model::trimBlanks(built.value(key)) != model::trimBlanks(now)) return;  // edited on the board
+    const std::string table = model::trimBlanks(g->cell(col, r));
+    if (table.empty()) computed = !model::trimBlanks(shown).empty();
+    else shown = table;
+  };
+  overlay("IT", d.IT, kItCol, form.edIT, form.computedIT);
+  overlay("ZMIN", d.ZMin, kZminCol, form.edZmin, form.computedZmin);
 }
 
 }  // namespace
@@ -244,6 +274,7 @@ void TKtmActions::ac_EntityEditExecute() {
       d->ToDimRecord(rec);
       tables::TDimEditState form;
       tables::Set_DimEdit_Controls_From_DimRecord(form, rec);
+      showTableValues(*d, form);
       if (Dialogs.DimEdit && Dialogs.DimEdit(form)) {
         tables::Get_DimRecord_From_DimEdit_Controls(form, rec);
         d->FromDimRecord(rec);

@@ -160,7 +160,13 @@ bool TKtmWindow::actRenameOperEditButtonExecute(const std::string& textIn) {
   const std::int32_t nextNop = next ? next->OperNum : RENAME_NEXT_AFTER_LAST;
   if (oldNop >= newNop || newNop >= nextNop)
     os::ShowWarningMsg_PopUp(std::string(MSG_RENAME_NOT_OF_SEQUENCE) + text, kPopUpSeconds);
-  model::Rename_Oper_in_GTTR(oldNop, std::to_string(newNop));
+  // The frame may be one made on the board and not saved yet; a table
+  // without the operation's rows is worth a word, not silence.
+  if (model::Rename_Oper_in_GTTR(oldNop, text) == 0) {
+    std::string msg = MSG_RENAME_NO_TABLE_ROWS;
+    msg.replace(msg.find("%1"), 2, std::to_string(oldNop));
+    os::ShowMessage_and_LOG(msg);
+  }
   return true;
 }
 

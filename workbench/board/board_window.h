@@ -37,6 +37,8 @@ inline constexpr const char* MSG_RENAME_NOT_OF_SEQUENCE = "Плато КТМ_KTM
 inline constexpr const char* MSG_RENAME_SAME = "==";
 inline constexpr const char* MSG_RENAME_NOT_A_NUMBER =
     "Новое имя операции должно быть номером операции (например, 15 или 15К): ";
+inline constexpr const char* MSG_RENAME_NO_TABLE_ROWS =
+    "В таблице «Технология» нет строк операции %1: операция переименована только на плато.";
 inline constexpr const char* MSG_OPERS_PREVENT_SAVE_DETAIL = "Плато КТМ_OPERS_PREVENT_SAVE_DETAIL_";
 inline constexpr const char* MSG_NO_IMPORT_TKR_DATA = "NO IMPORT TKR DATA!!!";
 inline constexpr const char* MSG_NO_IMPORT_TTR_DATA = "NO IMPORT TTR DATA!!!";

@@ -8,6 +8,7 @@
 #include "workbench/board/board_window.h"
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/surf_entity.h"
+#include "workbench/board/table_rows.h"
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/expcad_dims.h"
 #include "workbench/model/cell_checks.h"
@@ -302,6 +303,38 @@ std::optional<std::int32_t> stepOf(const std::string& text) {
   return model::parseInt32(t.substr(dot + 1));
 }
 
+constexpr int kTkrNomCol = 3;
+
+// A nominal split into its letters, its number and what follows it (the
+// fit): "D30h7" -> "D", "30", "h7".
+struct NominalParts {
+  std::string letters, number, fit;
+};
+
+NominalParts nominalParts(const std::string& text) {
+  const std::string t = model::trimBlanks(text);
+  NominalParts p;
+  const std::size_t b = t.find_first_of("-+.0123456789");
+  if (b == std::string::npos) {
+    p.letters = t;
+    return p;
+  }
+  std::size_t e = t.find_first_not_of("-+.0123456789", b);
+  if (e == std::string::npos) e = t.size();
+  p.letters = t.substr(0, b);
+  p.number = t.substr(b, e - b);
+  p.fit = t.substr(e);
+  return p;
+}
+
+// A drawing nominal changed on the board while its deviations were not: a
+// fit the table gives with it ("D30h7") stays with the new number ("D31h7").
+std::string nominalKeepingFit(const std::string& table, const std::string& board) {
+  const NominalParts was = nominalParts(table), is = nominalParts(board);
+  if (was.fit.empty() || is.number.empty() || !is.fit.empty()) return board;
+  return (was.letters.empty() ? is.letters : was.letters) + is.number + was.fit;
+}
+
 // Whether the table row is the one the dimension's record was made from:
 // the row the record's number names may be another's once rows have come
 // in or gone since the calculation. Its end surface and its step are the
@@ -374,6 +407,9 @@ std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std
         if (p.ColIndex == 1 && model::trimBlanks(old).empty()) continue;  // the row continued the operation above
         p.CellText = old;
         kept[i].push_back(p.ColIndex);
+      } else if (drawing && p.ColIndex == kTkrNomCol && r > 0 && !edited.count("*") && !edited.count("BO") &&
+                 !edited.count("HO")) {
+        p.CellText = nominalKeepingFit(g.cell(kTkrNomCol, r), p.CellText);
       } else if (positionColumn(drawing, p.ColIndex)) {
         p.CellText = positionText(p.CellText);
       }
@@ -545,15 +581,26 @@ std::vector<std::int32_t> recordSteps(const std::string& file, std::int32_t nop)
   return steps;
 }
 
-// The operation as the table writes it ("015"), or as the reader does when
-// the table has no row of it yet.
+// The operation as the table writes it ("015"); for an operation the table
+// has no row of yet, its number padded with zeros like the table's other
+// operations.
 std::string operationText(std::int32_t nop) {
+  std::size_t width = 0;
   if (const model::GridModel* g = technologyGrid())
     for (int r = 1; r < g->rowCount(); ++r) {
       const std::string op = model::trimBlanks(model::Get_OPER_only(model::trimBlanks(g->cell(1, r))));
-      if (!op.empty() && !model::IsGridRowCommented(*g, r) && model::Get_Signed_NOP_From_OperStr(op) == nop) return op;
+      if (op.empty() || model::IsGridRowCommented(*g, r)) continue;
+      if (model::Get_Signed_NOP_From_OperStr(op) == nop) return op;
+      const std::size_t b = op.find_first_of("0123456789");
+      if (b != std::string::npos) width = std::max(width, op.find_first_not_of("0123456789", b) == std::string::npos
+                                                              ? op.size() - b
+                                                              : op.find_first_not_of("0123456789", b) - b);
     }
-  return cad::expCADoperText(nop);
+  std::string text = cad::expCADoperText(nop);
+  const std::size_t digits = text.find_first_not_of("0123456789");
+  const std::size_t have = digits == std::string::npos ? text.size() : digits;
+  if (have < width) text.insert(0, width - have, '0');
+  return text;
 }
 
 // Each row keeps its step within the operation ("015.2"): the step is the
@@ -598,8 +645,228 @@ std::vector<int> operationRows(const model::GridModel& g, std::int32_t nop) {
   return rows;
 }
 
+// ---- an operation frame's rows --------------------------------------------------
+//
+// The table rows of the operation and the frame's records are paired by what
+// they describe (the end surface, the start surface, the step), never by the
+// records' row numbers: those are from the calculation that built the board
+// and name other rows once a row has come in or gone since.
+
+constexpr int kTtrNrCol = 4, kTtrNomCol = 6, kTtrItCol = 9, kTtrNameCol = 12;
+constexpr int kSurfNumberCol = 1;
+constexpr int kAxisType = 4;
+
+bool readBuilt(const std::string& line, cad::ExpCADRecord& rec) {
+  return !line.empty() && cad::readExpCADRecord(model::trimBlanks(line), rec).empty();
+}
+
+bool recordFitsRow(const cad::ExpCADRecord& rec, const model::GridModel& g, int r) {
+  return RecordFitsTechnologyRow(rec, g, r);
+}
+
+std::vector<int> allOperationRows(const model::GridModel& g, std::int32_t nop) { return OperationRowsOf(g, nop); }
+
+// The row as the reader gives it, one text per column (a later pair of a
+// column wins, as when the pairs are written into the table).
+std::vector<std::string> cellsOf(const model::TRowValues& row, int cols) {
+  std::vector<std::string> cells(static_cast<std::size_t>(cols));
+  for (const model::TColValue& p : row)
+    if (p.ColIndex >= 0 && p.ColIndex < cols) cells[static_cast<std::size_t>(p.ColIndex)] = p.CellText;
+  return cells;
+}
+
+std::vector<std::string> tableCells(const model::GridModel& g, int r) {
+  std::vector<std::string> cells(static_cast<std::size_t>(g.colCount()));
+  for (int c = 0; c < g.colCount(); ++c) cells[static_cast<std::size_t>(c)] = g.cell(c, r);
+  return cells;
+}
+
+// The part's axis: the surfaces table's surface of the axis type.
+std::string axisSurface() {
+  const model::GridModel* s = model::modelState().TABLE_GRIDS[model::GRID_SURF];
+  if (!s) return {};
+  for (int r = s->fixedRows(); r < s->rowCount(); ++r)
+    if (!model::IsGridRowCommented(*s, r) && model::parseInt32(model::trimBlanks(s->cell(kSurfTypeCol, r))) == kAxisType)
+      return model::trimBlanks(s->cell(kSurfNumberCol, r));
+  return {};
+}
+
+bool isDiameterNominal(const std::string& nom) {
+  const std::string t = model::trimBlanks(nom);
+  return t.rfind("D", 0) == 0 || t.rfind("\xE2\x8C\x80", 0) == 0 || t.rfind("\xC3\x98", 0) == 0;
+}
+
+// The columns of a technology row that hold what the kernel computed or where
+// it placed a dimension's marks: a record the table has no row for brings
+// them only where the user gave them on the board.
+bool computedColumn(int col) { return col == 10 || col == 11 || col == 12 || col == 13 || (col >= 14 && col <= 18); }
+
+// A record the table has no row for, in the table's own forms: no comment
+// mark for a name (the board's "***" caption of a new dimension), a diameter
+// from the axis, a grade as its number (the kernel's tolerance letters are
+// no grade), no computed value the user did not give.
+void toTableForms(std::vector<std::string>& cells, const std::set<std::string>& edited) {
+  for (int c : {0, kTtrNameCol})
+    if (cells[static_cast<std::size_t>(c)].find('*') != std::string::npos ||
+        model::trimBlanks(cells[static_cast<std::size_t>(c)]) == "?")
+      cells[static_cast<std::size_t>(c)].clear();
+  std::string& nr = cells[kTtrNrCol];
+  if (model::trimBlanks(nr) == model::trimBlanks(cells[kTtrKrCol]) && isDiameterNominal(cells[kTtrNomCol]))
+    if (const std::string axis = axisSurface(); !axis.empty()) nr = axis;
+  std::string& it = cells[kTtrItCol];
+  if (!model::parseInt32(model::trimBlanks(it))) it.clear();
+  for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+    if (computedColumn(c) && !columnEdited(edited, false, c)) cells[static_cast<std::size_t>(c)].clear();
+    else if (positionColumn(false, c)) cells[static_cast<std::size_t>(c)] = positionText(cells[static_cast<std::size_t>(c)]);
+  }
+  if (model::trimBlanks(cells[kTtrBaseCol]).empty()) cells[kTtrBaseDevCol].clear();
+}
+
+// A matched row: the table's text wherever the user changed nothing on the
+// board, the board's where he did.
+std::vector<std::string> mergedCells(std::vector<std::string> board, const std::vector<std::string>& table,
+                                     const std::set<std::string>& edited) {
+  const std::string oldBase = model::trimBlanks(table[kTtrBaseCol]);
+  const bool boardBase = !model::trimBlanks(board[kTtrBaseCol]).empty();
+  for (int c = 0; c < static_cast<int>(board.size()) && c < static_cast<int>(table.size()); ++c) {
+    auto& cell = board[static_cast<std::size_t>(c)];
+    if (!columnEdited(edited, false, c)) {
+      // A base the board shows for a row without one is taken.
+      if ((c == kTtrBaseCol || c == kTtrBaseDevCol) && boardBase && oldBase.empty()) continue;
+      cell = table[static_cast<std::size_t>(c)];
+    } else if (positionColumn(false, c)) {
+      cell = positionText(cell);
+    }
+  }
+  // A name edited on the board never becomes a comment mark.
+  if (columnEdited(edited, false, 0) && board[0].find('*') != std::string::npos) board[0] = table[0];
+  if (model::trimBlanks(board[kTtrBaseCol]).empty()) board[kTtrBaseDevCol].clear();
+  return board;
+}
+
+struct OperRow {
+  int place = 0;  // the table row it stood in; 0 for a row new on the board
+  std::int32_t step = 0;
+  std::vector<std::string> cells;
+};
+
+// The step a row gives, or that of the row above for a cell without one.
+std::int32_t stepOfCells(const std::vector<std::string>& cells, std::int32_t above) {
+  return stepOf(cells[1]).value_or(above);
+}
+
+// The frames of the operation and the records they were built with.
+std::vector<std::string> builtRecordsOf(const TvnvxSurfs_and_DimsOperFramesKTM* board,
+                                        const TvnvxSurfs_and_DimsOperFrame& frame) {
+  std::vector<std::string> lines = frame.BuiltRecords;
+  if (board)
+    for (int i = 0; i < board->FrameCount(); ++i)
+      if (const TvnvxSurfs_and_DimsOperFrame* f = board->ModelFrame(i); f && f != &frame && f->OperNum == frame.OperNum)
+        lines.insert(lines.end(), f->BuiltRecords.begin(), f->BuiltRecords.end());
+  return lines;
+}
+
+// The operation's rows after the save: each table row the frame holds a
+// dimension of, merged with it; each table row the frame was not built with
+// (a row the user added or changed in the table since), and each commented
+// row, as it stands and where it stood; a dimension the table has no row of
+// in the table's forms, among the rows of its step, when the user made or
+// edited it on the board (a record of a row the user has since deleted from
+// the table stays out); a row whose dimension the user took off the board
+// goes.
+std::vector<OperRow> operationRowsAfterSave(const model::TGridValues& rows, const std::vector<TvnvxEntDim*>& dims,
+                                            const model::GridModel& g, std::int32_t nop,
+                                            const std::vector<std::string>& builtRecords) {
+  const std::vector<int> own = allOperationRows(g, nop);
+  std::set<int> used;
+  std::vector<OperRow> out;
+  std::vector<OperRow> added;
+  const int cols = g.colCount();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const TvnvxEntDim* d = i < dims.size() ? dims[i] : nullptr;
+    std::vector<std::string> board = cellsOf(rows[i], cols);
+    cad::ExpCADRecord built;
+    const bool fromTable = d && readBuilt(d->BuiltRecord, built);
+    const std::set<std::string> edited =
+        fromTable ? editedKeys(*d, model::trimBlanks(d->Make_ONE_dim_Fld_Key_string())) : std::set<std::string>{"*"};
+    if (fromTable) {
+      const std::int32_t builtNop =
+          model::parseInt32(model::trimBlanks(built.value("NOP"))).value_or(model::NOT_SET_INT);
+      if (builtNop == nop) {
+        int match = 0;
+        for (int r : own)
+          if (!used.count(r) && !model::IsGridRowCommented(g, r) && recordFitsRow(built, g, r)) {
+            match = r;
+            break;
+          }
+        if (match > 0) {
+          used.insert(match);
+          OperRow row{match, 0, mergedCells(std::move(board), tableCells(g, match), edited)};
+          out.push_back(std::move(row));
+          continue;
+        }
+        // The table no longer has its row: deleted (or changed) by the user
+        // after the calculation; it comes back only as the user's board edit.
+        if (edited.empty()) continue;
+      } else {
+        // A copy of another operation's dimension: what the board does not
+        // carry comes from the row it was copied from.
+        const std::vector<int> from = allOperationRows(g, builtNop);
+        const auto it = std::find_if(from.begin(), from.end(), [&](int r) {
+          return !model::IsGridRowCommented(g, r) && recordFitsRow(built, g, r);
+        });
+        if (it != from.end()) {
+          std::vector<std::string> cells = mergedCells(std::move(board), tableCells(g, *it), edited);
+          cells[1] = cellsOf(rows[i], cols)[1];
+          added.push_back({0, stepOfCells(cells, 0), std::move(cells)});
+          continue;
+        }
+      }
+    }
+    toTableForms(board, edited);
+    added.push_back({0, stepOfCells(board, 0), std::move(board)});
+  }
+  for (int r : own) {
+    if (used.count(r)) continue;
+    if (!model::IsGridRowCommented(g, r)) {
+      // Its dimension was on the board when it was built and is gone: the
+      // user took it off.
+      bool shown = false;
+      for (const std::string& line : builtRecords) {
+        cad::ExpCADRecord rec;
+        if (readBuilt(line, rec) && recordFitsRow(rec, g, r)) shown = true;
+      }
+      if (shown) continue;
+    }
+    out.push_back({r, 0, tableCells(g, r)});
+  }
+  std::sort(out.begin(), out.end(), [](const OperRow& a, const OperRow& b) { return a.place < b.place; });
+  std::int32_t above = 0;
+  for (OperRow& row : out) above = row.step = stepOfCells(row.cells, above);
+  // A row new on the board follows the last row of its step or an earlier one.
+  for (OperRow& row : added) {
+    auto at = out.end();
+    if (row.step > 0)
+      for (auto it = out.begin(); it != out.end(); ++it)
+        if (it->step > row.step) {
+          at = it;
+          break;
+        }
+    out.insert(at, std::move(row));
+  }
+  // The first row carries the operation: a row that continued the one above
+  // would otherwise join the operation before.
+  if (!out.empty() && model::trimBlanks(out.front().cells[1]).empty())
+    for (const auto& r : rows)
+      for (const model::TColValue& p : r)
+        if (p.ColIndex == 1 && !model::trimBlanks(p.CellText).empty()) out.front().cells[1] = p.CellText;
+  return out;
+}
+
 // An operation frame: its operation's rows of the technology table replaced.
-bool saveOperationFrame(const SwapFiles& f, std::int32_t nop, const std::vector<TvnvxEntDim*>& dims) {
+bool saveOperationFrame(const SwapFiles& f, const TvnvxSurfs_and_DimsOperFramesKTM* board,
+                        const TvnvxSurfs_and_DimsOperFrame& frame, const std::vector<TvnvxEntDim*>& dims) {
+  const std::int32_t nop = frame.OperNum;
   model::TGridValues rows;
   cad::Load_Oper_Dims_From_expCAD_To_GridValues(rows, f.dim, nop, cad::TTR_Column_List(), true);
   if (rows.empty()) {
@@ -614,25 +881,24 @@ bool saveOperationFrame(const SwapFiles& f, std::int32_t nop, const std::vector<
   setSteps(rows, recordSteps(f.dim, nop), nop);
   model::Build_GTTR_Oper_Index_and_Check_NOP(true, true);
   if (const model::GridModel* g = technologyGrid(); g && dims.size() == rows.size()) {
-    // The row of the project's n-th technological dimension, while it is one of the operation's.
-    const std::vector<int> frameRows = operationRows(*g, nop);
-    const auto rowOf = [&](std::int32_t n) {
-      const int r = model::Get_GTTR_Row_via_TTR_Dim_Index(n);
-      return r >= g->fixedRows() && r < g->rowCount() && !model::IsGridRowCommented(*g, r) ? r : 0;
-    };
-    mergeWithTable(
-        rows, dims, *g, false, frameRows,
-        [&](std::int32_t n) {
-          const int r = rowOf(n);
-          return std::find(frameRows.begin(), frameRows.end(), r) != frameRows.end() ? r : 0;
-        },
-        rowOf);
+    const std::vector<OperRow> after = operationRowsAfterSave(rows, dims, *g, nop, builtRecordsOf(board, frame));
+    model::TGridValues out;
+    for (const OperRow& row : after) {
+      model::TRowValues values;
+      for (int c = 0; c < static_cast<int>(row.cells.size()); ++c)
+        values.push_back({c, row.cells[static_cast<std::size_t>(c)]});
+      out.push_back(std::move(values));
+    }
+    rows = std::move(out);
+  } else {
+    clearDeviationsWithoutBase(rows);
+    keepCommentedOperRows(nop, rows);
   }
-  clearDeviationsWithoutBase(rows);
-  keepCommentedOperRows(nop, rows);
   model::Delete_Oper_Rows_in_GTTR(nop);
-  model::Insert_Oper_Rows_in_GTTR(nop, rows);
-  dropBlankRowAfterOperation(nop);
+  if (!rows.empty()) {
+    model::Insert_Oper_Rows_in_GTTR(nop, rows);
+    dropBlankRowAfterOperation(nop);
+  }
   model::Clear_GridValues(rows);
   return true;
 }
@@ -651,12 +917,61 @@ std::vector<std::vector<std::string>> tablesCells() {
   return cells;
 }
 
+// The frames a save of the frame wrote into the tables: the drawing's, or
+// every frame of the operation.
+std::vector<TvnvxSurfs_and_DimsOperFrame*> framesSaved(const TvnvxSurfs_and_DimsOperFramesKTM* board,
+                                                       TvnvxSurfs_and_DimsOperFrame& frame) {
+  std::vector<TvnvxSurfs_and_DimsOperFrame*> frames = {&frame};
+  if (board && !frame.IsDrawingFrame())
+    for (int i = 0; i < board->FrameCount(); ++i)
+      if (TvnvxSurfs_and_DimsOperFrame* f = board->ModelFrame(i); f && f != &frame && f->OperNum == frame.OperNum)
+        frames.push_back(f);
+  return frames;
+}
+
+// What the tables now hold is what the next save tells the user's board
+// edits from, and the rows it may find taken off the board.
+void rememberSavedRecords(const TvnvxSurfs_and_DimsOperFramesKTM* board, TvnvxSurfs_and_DimsOperFrame& frame) {
+  for (TvnvxSurfs_and_DimsOperFrame* f : framesSaved(board, frame)) {
+    f->BuiltRecords.clear();
+    for (const auto& e : f->Entities)
+      if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) {
+        auto& d = static_cast<TvnvxEntDim&>(*e);
+        if (d.BuiltRecord.empty()) d.BuiltRecord = d.Make_ONE_dim_Fld_Key_string();
+        f->BuiltRecords.push_back(d.BuiltRecord);
+      }
+  }
+}
+
+// A dimension made on the board has no step yet: it takes the next step of
+// its operation, within the transitions of the frame's setup, so that its
+// row is the setup's like the others ("015.5").
+void giveNewDimensionsSteps(const TvnvxSurfs_and_DimsOperFramesKTM* board, TvnvxSurfs_and_DimsOperFrame& frame) {
+  std::int32_t last = 0;
+  for (TvnvxSurfs_and_DimsOperFrame* f : framesSaved(board, frame))
+    for (const auto& e : f->Entities)
+      if (e->EntityClassRef == &TvnvxEntDim::ClassInfo)
+        last = std::max(last, static_cast<const TvnvxEntDim&>(*e).SeqNo);
+  std::int32_t from = 1, to = PEREHOD_TO_DEFAULT;
+  if (frame.Setup) {
+    from = std::max(from, frame.Setup->PerehodRange.From);
+    to = std::max(from, frame.Setup->PerehodRange.To);
+  }
+  for (const auto& e : frame.Entities) {
+    if (e->EntityClassRef != &TvnvxEntDim::ClassInfo) continue;
+    auto& d = static_cast<TvnvxEntDim&>(*e);
+    if (!d.BuiltRecord.empty() || d.SeqNo > 0 || d.DimType == model::DIM_TREATMENT) continue;
+    d.SeqNo = last = std::clamp(last + 1, from, to);
+  }
+}
+
 }  // namespace
 
 bool TKtmWindow::actSaveCurrentOperExecute() {
   if (m_operIndex == 0) os::ShowWarningMsg_PopUp(MSG_OPERS_PREVENT_SAVE_DETAIL, os::DEFAULT_PopUpSeconds);
   TvnvxSurfs_and_DimsOperFrame* frame = KTM_CurrentFrame;
   if (!frame) return false;
+  if (!frame->IsDrawingFrame()) giveNewDimensionsSteps(KTM_Model.get(), *frame);
   const SwapFiles f = swapFiles();
   prepareSwapFiles(f);
   if (!frame->SaveToFiles(f.ctr, f.dim, f.opr)) {
@@ -674,16 +989,18 @@ bool TKtmWindow::actSaveCurrentOperExecute() {
       dimsOfLines(f.dim, frame->IsDrawingFrame(), frame->OperNum, writtenDims(KTM_Model.get(), *frame));
   const std::vector<std::vector<std::string>> before = tablesCells();
   const bool changed =
-      frame->IsDrawingFrame() ? saveDrawingFrame(f, dims) : saveOperationFrame(f, frame->OperNum, dims);
+      frame->IsDrawingFrame() ? saveDrawingFrame(f, dims) : saveOperationFrame(f, KTM_Model.get(), *frame, dims);
   // A table changed behind the user's back must not be lost to a close
   // without the question whether to save the project; a save that left
   // every cell as it was changed nothing to ask about.
   if (changed && tablesCells() != before) model::SetProjectModified();
   // The tables now hold what the board shows: the next save tells the
   // user's changes from this state (an edit taken back is one too).
-  if (changed)
+  if (changed) {
     for (TvnvxEntDim* d : dims)
       if (d) d->BuiltRecord = d->Make_ONE_dim_Fld_Key_string();
+    rememberSavedRecords(KTM_Model.get(), *frame);
+  }
   return changed;
 }
 

@@ -203,7 +203,11 @@ void TvnvxSurfs_and_DimsOperFramesKTM::RememberBuiltRecords() {
     TvnvxSurfs_and_DimsOperFrame* f = ModelFrame(i);
     if (!f) continue;
     f->MakeDIMLines();  // the runout values its dimensions write come from the list this rebuilds
-    for (TvnvxEntDim* d : dimsOf(*f)) d->BuiltRecord = d->Make_ONE_dim_Fld_Key_string();
+    f->BuiltRecords.clear();
+    for (TvnvxEntDim* d : dimsOf(*f)) {
+      d->BuiltRecord = d->Make_ONE_dim_Fld_Key_string();
+      f->BuiltRecords.push_back(d->BuiltRecord);
+    }
   }
 }
 

@@ -55,6 +55,10 @@ class TvnvxSurfs_and_DimsOperFrame : public TvnvxEntityOperFrame {
   TvnvxEntTechBase* TechBase = nullptr;
   std::vector<TBienData> BienDataList;
   std::map<std::int32_t, std::string> SurfAltCaptions;  ///< by surface number
+  /// The record line of every dimension the frame had when it was built from
+  /// the tables (or last saved into them): a table row that fits one of them
+  /// but no dimension of the frame now is one the user took off the board.
+  std::vector<std::string> BuiltRecords;
 
   void SetSetup(std::unique_ptr<TUstanov> u) { Setup = std::move(u); }
 

@@ -216,14 +216,42 @@ void Delete_Oper_Rows_in_GTTR(std::int32_t nop) {
     if (*it < g->rowCount()) Grid_DeleteRow(*g, *it);
 }
 
-void Rename_Oper_in_GTTR(std::int32_t oldNop, const std::string& newText) {
+namespace {
+
+// The cell's operation number given another: its digits replaced, zero
+// padded to as many digits as it had ("005.1" -> "007.1", " 15К" -> " 20К"),
+// every other character (the step, blanks, a control letter) kept.
+std::string renumbered(const std::string& cell, std::int32_t number) {
+  const std::size_t b = cell.find_first_of("0123456789");
+  if (b == std::string::npos) return cell;
+  std::size_t e = cell.find_first_not_of("0123456789", b);
+  if (e == std::string::npos) e = cell.size();
+  std::string digits = std::to_string(number);
+  if (digits.size() < e - b) digits.insert(0, e - b - digits.size(), '0');
+  return cell.substr(0, b) + digits + cell.substr(e);
+}
+
+}  // namespace
+
+int Rename_Oper_in_GTTR(std::int32_t oldNop, const std::string& newText) {
   GridModel* g = technologyGrid();
-  if (!g) return;
-  const std::string t = std::to_string(oldNop);
+  if (!g) return 0;
+  const std::int32_t newNop = Get_Signed_NOP_From_OperStr(newText);
+  if (newNop == NOT_SET_INT || newNop == -NOT_SET_INT) return 0;
+  const std::int32_t number = newNop < 0 ? -newNop : newNop;
+  // By the number, not the text: the table writes "005" where the number is
+  // 5, and every run of the operation's rows is its own (rows moved apart).
+  // A cell that continues the operation above stays empty.
   const int n = std::min(modelState().GTTR_Index.DataRowCount, indexedRows());
-  int j = 1;
-  while (j <= n && rowOperText(j) != t) ++j;
-  for (; j <= n && rowOperText(j) == t; ++j) g->setCell(1, j, newText);
+  int renamed = 0;
+  for (int j = 1; j <= n && j < g->rowCount(); ++j) {
+    if (Get_Signed_NOP_From_OperStr(rowOperText(j)) != oldNop) continue;
+    const std::string cell = g->cell(1, j);
+    if (trimBlanks(cell).empty()) continue;
+    g->setCell(1, j, renumbered(cell, number));
+    ++renamed;
+  }
+  return renamed;
 }
 
 void Insert_Oper_Rows_in_GTTR(std::int32_t nop, const TGridValues& rows) { insertOperRows(nop, rows); }

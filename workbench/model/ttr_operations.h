@@ -58,7 +58,11 @@ bool Is_Oper_In_GTTR_OperList(std::string_view operText);
 /// rows are found through the scan index; the first column's texts (names,
 /// marks) play no part.
 void Delete_Oper_Rows_in_GTTR(std::int32_t nop);
-void Rename_Oper_in_GTTR(std::int32_t oldNop, const std::string& newText);
+/// Every row of the operation takes the number of the new text; each cell
+/// keeps its step, blanks and zero padding ("005.1" -> "007.1"), a cell that
+/// continues the operation above stays empty. The rows renamed (0: none of
+/// the operation's rows holds its number).
+int Rename_Oper_in_GTTR(std::int32_t oldNop, const std::string& newText);
 /// The rows at the place of the operation in the order of operation numbers,
 /// followed by one empty row.
 void Insert_Oper_Rows_in_GTTR(std::int32_t nop, const TGridValues& rows);

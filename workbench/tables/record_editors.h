@@ -50,6 +50,9 @@ struct TDimEditState {
   std::string edDimID, edSurfNR, edSurfKR, edDimNom, edDimBO, edDimHO, edZmin, edIT, edRARZ, edSeqNo, edTmar;
   model::TColor colorNR = DIM_EDIT_VALID_COLOR, colorKR = DIM_EDIT_VALID_COLOR;
   bool drawingMode = false;
+  /// The grade and the minimal allowance shown are the kernel's computed
+  /// ones (the table gives none): the editor says so in their captions.
+  bool computedIT = false, computedZmin = false;
 };
 
 void Set_DimEdit_Controls_From_DimRecord(TDimEditState& form, const model::TDimensionAndBienItemSet& rec);

@@ -605,8 +605,12 @@ TEST_F(SaveFrame, RowsMovedSinceTheCalculationAreStillFound) {
 TEST_F(SaveFrame, NewDimensionsTakeTheBoardsPositionsInTheTablesForm) {
   open();
   select("Оп. 0015");
-  for (TvnvxEntity* e : window.KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
+  // Each dimension as one made on the board: no record of the tables; the
+  // rows it replaces are the ones the frame was built with.
+  for (TvnvxEntity* e : window.KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo)) {
     static_cast<TvnvxEntDim*>(e)->SourceRow = 0;
+    static_cast<TvnvxEntDim*>(e)->BuiltRecord.clear();
+  }
   ASSERT_TRUE(window.actSaveCurrentOperExecute());
   const Rows rows = ofOperation(rowsOf(table(model::GRID_TTR)), 15);
   ASSERT_EQ(rows.size(), 4u);
@@ -641,9 +645,9 @@ TEST_F(SaveFrame, AnEditTakenBackIsSavedToo) {
 
 // An operation copied on the board with its dimensions and saved: the new
 // operation's rows are those of the operation copied, each with its step
-// under the new number, written as the reader writes a number the table
-// does not hold yet (the board's copies carry no grade number, base or
-// allowance of their own; they are the original rows').
+// under the new number, padded with zeros like the table's other operations
+// ("016.1") (the board's copies carry no grade number, base or allowance of
+// their own; they are the original rows').
 TEST_F(SaveFrame, ACopiedOperationTakesTheRowsOfTheOperationCopied) {
   open();
   fs::create_directories(fs::path(boardState().SwapFileStem).parent_path());
@@ -654,7 +658,7 @@ TEST_F(SaveFrame, ACopiedOperationTakesTheRowsOfTheOperationCopied) {
   const Rows rows = rowsOf(table(model::GRID_TTR));
   Rows expected = ofOperation(rows, 15);
   ASSERT_EQ(expected.size(), 4u);
-  for (auto& row : expected) row[1].replace(0, 3, "16");
+  for (auto& row : expected) row[1].replace(0, 3, "016");
   EXPECT_EQ(ofOperation(rows, 16), expected);
 }
 

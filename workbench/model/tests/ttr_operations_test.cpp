@@ -76,8 +76,9 @@ TEST_F(TechnologyTable, ScanInsertDeleteRename) {
   EXPECT_EQ(g.cell(0, 2), "D") << "a name that reads \"D\" does not delete its row";
 
   Build_GTTR_Oper_Index_and_Check_NOP(true, true);
-  Rename_Oper_in_GTTR(10, "15");
-  EXPECT_EQ(column(1), (std::vector<std::string>{"15", "15", "15", "25", "", "", "30", ""}));
+  EXPECT_EQ(Rename_Oper_in_GTTR(10, "15"), 1);
+  // The cells that continue the operation above stay empty.
+  EXPECT_EQ(column(1), (std::vector<std::string>{"15", "", "", "25", "", "", "30", ""}));
 
   Build_GTTR_Oper_Index_and_Check_NOP(true, true);
   Insert_Oper_Rows_in_GTTR_2(40, {{{4, "9"}}});

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -137,6 +138,11 @@ void Tfrm_SurfEdit::readState(tables::TSurfEditState& st) const {
   if (st.rgSurfDirEnabled) st.rgSurfDirIndex = rgSurfDir->checkedId();
 }
 
+namespace {
+constexpr const char* kZminCaption = "Минимальный припуск Zmin";
+constexpr const char* kITCaption = "Экономический квалитет IT";
+}  // namespace
+
 Tfrm_DimEdit::Tfrm_DimEdit(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Параметры размера");
   auto* lay = new QVBoxLayout(this);
@@ -144,7 +150,7 @@ Tfrm_DimEdit::Tfrm_DimEdit(QWidget* parent) : QDialog(parent) {
                          {"Линейный", "Диаметральный", "Радиальный ", "Симметричный", "Цементация", "Покрытие"}, 3);
   rgDimType->buttons().front()->parentWidget()->setToolTip(
       "Тип размера, определяющий коэффициент для номинала и отклонений");
-  auto* form = new QFormLayout;
+  auto* form = fields = new QFormLayout;
   auto edit = [&](const char* label, bool readOnly = false, bool real = false) {
     auto* e = new QLineEdit(this);
     e->setReadOnly(readOnly);
@@ -158,8 +164,8 @@ Tfrm_DimEdit::Tfrm_DimEdit(QWidget* parent) : QDialog(parent) {
   edDimNom = edit("Номинальное значение");
   edDimBO = edit("Верхнее отклонение", false, true);
   edDimHO = edit("Нижнее отклонение", false, true);
-  edZmin = edit("Минимальный припуск Zmin", false, true);
-  edIT = edit("Экономический квалитет IT");
+  edZmin = edit(kZminCaption, false, true);
+  edIT = edit(kITCaption);
   edRARZ = edit("Шероховатость Ra/Rz");
   edSeqNo = edit("Номер перехода");
   edTmar = edit("Порядковый номер обработки");
@@ -184,6 +190,14 @@ void Tfrm_DimEdit::showState(const tables::TDimEditState& st) {
   showTexts(*this, st, kDimTexts);
   colour(edSurfNR, st.colorNR);
   colour(edSurfKR, st.colorKR);
+  // A value the table leaves to the calculation shows what the calculation
+  // took, and says so.
+  auto caption = [this](QLineEdit* e, const char* text, bool computed) {
+    if (auto* label = qobject_cast<QLabel*>(fields->labelForField(e)))
+      label->setText(computed ? QString(text) + " (расчетное значение)" : QString(text));
+  };
+  caption(edZmin, kZminCaption, st.computedZmin);
+  caption(edIT, kITCaption, st.computedIT);
 }
 
 void Tfrm_DimEdit::readState(tables::TDimEditState& st) const {

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QFormLayout;
 class QLineEdit;
 
 namespace vz::shell::ui {
@@ -36,6 +37,7 @@ class Tfrm_DimEdit : public QDialog {
 
   tables::TDimEditState state;
   QButtonGroup* rgDimType = nullptr;
+  QFormLayout* fields = nullptr;
   QLineEdit *edDimID = nullptr, *edSurfNR = nullptr, *edSurfKR = nullptr, *edDimNom = nullptr, *edDimBO = nullptr,
             *edDimHO = nullptr, *edZmin = nullptr, *edIT = nullptr, *edRARZ = nullptr, *edSeqNo = nullptr,
             *edTmar = nullptr;
