@@ -48,6 +48,7 @@ std::string dialogButtonCaption(const DialogButtonInfo& button) {
   if (button.button == mbYes) caption = osState().YesNoCancel_Captions[0];
   else if (button.button == mbNo) caption = osState().YesNoCancel_Captions[1];
   else if (button.button == mbCancel) caption = osState().YesNoCancel_Captions[2];
+  else if (button.button == mbIgnore && !osState().Ignore_Caption.empty()) caption = osState().Ignore_Caption;
   return caption + " ";
 }
 
@@ -74,6 +75,8 @@ void Set_YesNoCancel_Buttons_Captions_and_Images(const std::array<TYesNoCancelBu
     osState().YesNoCancel_ImageIndexes[i] = table[i].imageIndex < 0 ? kYesNoCancelImageIndexes[i] : table[i].imageIndex;
   }
 }
+
+void Set_Ignore_Button_Caption(std::string_view caption) { osState().Ignore_Caption = std::string(caption); }
 
 bool IsNegativeModalResult(int value) { return value == mrNone || value == mrCancel || value == mrNo; }
 

@@ -89,6 +89,10 @@ struct TYesNoCancelButton {
 };
 /// Sets the three buttons; three empty entries restore the built-in ones.
 void Set_YesNoCancel_Buttons_Captions_and_Images(const std::array<TYesNoCancelButton, 3>& table);
+/// Gives the Ignore button another caption for the questions that follow
+/// (a question whose text names its Ignore button otherwise); empty
+/// restores "Игнорировать".
+void Set_Ignore_Button_Caption(std::string_view caption);
 
 /// The auto-close time that all callers pass to the pop-up routines.
 inline constexpr int DEFAULT_PopUpSeconds = 2;

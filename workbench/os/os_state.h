@@ -17,6 +17,8 @@ struct OsState {
   /// index: the built-in glyph). The glyph pictures themselves belong to the GUI.
   std::array<std::string, 3> YesNoCancel_Captions{"Да", "Нет", "Отмена"};
   std::array<int, 3> YesNoCancel_ImageIndexes{-5, -6, -3};
+  /// The caption of the Ignore button; empty: the built-in one.
+  std::string Ignore_Caption;
   /// What a silenced or self-closed dialog answers (starts as 6, Yes).
   int DEFAULT_DialogResult = mrYes;
   /// The last modal result stored by the dialogs.

@@ -69,7 +69,10 @@ std::string sbXLSExportClick(TRezultsDiff& diff, const office::XlsFontSpec* font
   std::string name =
       checkedName(vz::model::modelState().CURRENT_VORz_Files.ProjectBase + XLS_DIFF_FILE_TAIL, "XLS-файл уже открыт: ");
   if (name.empty()) return {};
+  // The question names its Ignore button "Пропустить": the button says so too.
+  vz::os::Set_Ignore_Button_Caption("Пропустить");
   const int answer = vz::os::AskQuestionDlg_and_LOG(kQuestionCaption, kQuestionText + name);
+  vz::os::Set_Ignore_Button_Caption({});
   if (vz::os::IsNegativeModalResult(answer)) return {};
   std::string error;
   bool written = false;

@@ -17,6 +17,19 @@ namespace {
 bool validCheckTable(int t) { return t >= 0 && t < model::CHECK_TABLES; }
 bool validSlot(int slot) { return slot >= 0 && slot < GRID_UNDO_SLOT_COUNT; }
 
+/// Column 0 of a commented row holds the mark "*".
+bool isCommentMark(const std::string& text) { return text.find('*') != std::string::npos; }
+
+/// Column 0 holds a name when it has a text that is neither the comment
+/// mark nor the bare row number a mark taken off leaves there.
+bool isRowName(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos || isCommentMark(text)) return false;
+  return text.find_first_not_of("0123456789 ", first) != std::string::npos;
+}
+
+bool isBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
 }  // namespace
 
 // ---- the history object ----------------------------------------------------------
@@ -36,6 +49,7 @@ TGridUndoRedo::~TGridUndoRedo() {
 }
 
 void TGridUndoRedo::Reset() {
+  m_names.clear();
   m_snapshots.clear();
   m_checkSnapshots.clear();
   m_position = -1;
@@ -44,7 +58,24 @@ void TGridUndoRedo::Reset() {
   m_suspended = false;
 }
 
+void TGridUndoRedo::rememberNames() {
+  const int rows = m_grid->rowCount();
+  if (static_cast<int>(m_names.size()) != rows) {
+    // Rows came or went: the names are those the rows show now.
+    m_names.assign(static_cast<std::size_t>(std::max(0, rows)), std::string());
+  }
+  for (int r = m_grid->fixedRows(); r < rows; ++r) {
+    const std::string text = m_grid->cell(0, r);
+    std::string& name = itemAt(m_names, r);
+    // A mark hides the row's name without taking it away; an empty cell
+    // (a new row) has none.
+    if (isRowName(text)) name = text;
+    else if (isBlank(text)) name.clear();
+  }
+}
+
 void TGridUndoRedo::TakeSnapshot() {
+  rememberNames();
   Snapshot s;
   s.reserve(static_cast<std::size_t>(m_grid->rowCount()));
   for (int r = 0; r < m_grid->rowCount(); ++r) s.push_back(m_grid->rowCells(r));
@@ -57,6 +88,9 @@ void TGridUndoRedo::TakeSnapshot() {
 void TGridUndoRedo::RestoreSnapshot(int index) {
   if (index < 0 || index >= snapshotCount()) return;
   const Snapshot& s = itemAt(m_snapshots, index);
+  rememberNames();
+  // The rows are the same rows when their count is: each keeps its name.
+  const bool sameRows = static_cast<int>(s.size()) == m_grid->rowCount();
   m_restoring = true;
   m_grid->beginUpdate();
   model::Grid_ClearAllRowTexts(*m_grid);
@@ -66,6 +100,9 @@ void TGridUndoRedo::RestoreSnapshot(int index) {
   for (int r = 0; r < static_cast<int>(s.size()) && r < m_grid->rowCount(); ++r) {
     const auto& cells = itemAt(s, r);
     for (int c = 0; c < static_cast<int>(cells.size()); ++c) m_grid->setCell(c, r, itemAt(cells, c));
+    if (sameRows && r >= m_grid->fixedRows() && !cells.empty() && !isCommentMark(cells.front()) &&
+        !itemAt(m_names, r).empty())
+      m_grid->setCell(0, r, itemAt(m_names, r));
   }
   if (m_checkTable != -1)
     itemAt(model::modelState().CheckGRIDsCellsArr, m_checkTable) = itemAt(m_checkSnapshots, index);

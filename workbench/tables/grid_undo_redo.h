@@ -71,6 +71,12 @@ class TGridUndoRedo {
   int m_checkTable;
   std::vector<Snapshot> m_snapshots;
   std::vector<model::TCheckCodeBlock> m_checkSnapshots;  ///< one per snapshot when m_checkTable != -1
+  /// The last name seen in each row's column 0 (empty: none). The names
+  /// there (the technology table's dimensions) come from the calculation,
+  /// not from the user's edits, so undo and redo keep them; only the
+  /// comment mark of column 0 is the user's and goes back and forth.
+  std::vector<std::string> m_names;
+  void rememberNames();
   int m_position = -1;
   bool m_restoring = false;
   bool m_suspended = false;

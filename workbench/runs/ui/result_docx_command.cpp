@@ -14,6 +14,9 @@
 #include "workbench/runs/ui/runs_ui_state.h"
 
 #include <QDesktopServices>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <filesystem>
@@ -21,7 +24,18 @@
 namespace vz::runs::ui {
 
 bool openInDesktopApplication(const std::string& file) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+  const QString path = QString::fromStdString(file);
+  // The desktop's opener starts whether or not a program is set for the
+  // file's type, and then fails out of sight: ask the desktop first.
+  const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+  if (!query.isEmpty()) {
+    QProcess mime;
+    mime.start(query, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(path).name()});
+    if (mime.waitForFinished(10000) && mime.exitStatus() == QProcess::NormalExit &&
+        mime.readAllStandardOutput().trimmed().isEmpty())
+      return false;
+  }
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 BoardPicturesWriter& boardPicturesWriter() { return runsUiState().BoardPicturesWriter; }
@@ -74,7 +88,13 @@ bool MakeVORTENA_Rezult_DOCx_FileWith_Or_WithOutDrawings(int officeKind, const s
                                   " _MakeVORTENA_Rezult_DOCx_FileWith_Or_WithOutDrawings");
       return false;
     }
-    if (auto& open = docxDocumentOpener()) open(docx);
+    // A document written and never shown would leave the user waiting.
+    if (auto& open = docxDocumentOpener(); open && !open(docx))
+      vz::os::ShowMessage_and_LOG(
+          "Документ с результатами записан:\n" + docx +
+          "\nно на этом компьютере нет программы, которая открывает DOCX-файлы.\n"
+          "Откройте его в офисном пакете сами или выберите \"Встроенная система просмотра\" в "
+          "\"Конфигурация->Конфигурация системы\".");
     return true;
   }
   if (officeKind == OFFICE_KIND_INTERNAL) {

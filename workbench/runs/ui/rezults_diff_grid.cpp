@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace vz::runs::ui {
 
 namespace {
@@ -49,7 +51,12 @@ void RezultsDiffCellPainter::paint(QPainter* p, const QStyleOptionViewItem& opti
   p->setFont(option.font);
   p->setPen(Qt::black);
   const QString text = index.data().toString();
-  p->drawText(rect.adjusted(kTextDx, kTextDy, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  // A line longer than its pane is drawn whole from its scrolled start;
+  // the clip keeps it inside the pane.
+  const QRect textRect = rect.adjusted(kTextDx - textOffset(c), kTextDy, 0, 0);
+  p->drawText(QRect(textRect.topLeft(), QSize(std::max(textRect.width(), option.fontMetrics.horizontalAdvance(text) + 1),
+                                              textRect.height())),
+              Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
   p->setClipping(false);
   if (!m_diff.Lines1.empty() || !m_diff.Lines2.empty()) {
     // The lines run from the top of the grid: painting cell by cell they
@@ -74,6 +81,12 @@ void RezultsDiffCellPainter::paint(QPainter* p, const QStyleOptionViewItem& opti
   }
   p->restore();
 }
+
+void RezultsDiffCellPainter::setTextOffset(int col, int pixels) {
+  if (col >= 0 && col < 4) m_offsets[col] = std::max(0, pixels);
+}
+
+int RezultsDiffCellPainter::textOffset(int col) const { return col >= 0 && col < 4 ? m_offsets[col] : 0; }
 
 RezultsDiffStatusBar::RezultsDiffStatusBar(TRezultsDiff& diff, QWidget* parent) : QWidget(parent), m_diff(diff) {
   setObjectName(QStringLiteral("StatusBar1"));

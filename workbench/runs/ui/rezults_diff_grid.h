@@ -33,9 +33,14 @@ class RezultsDiffCellPainter : public QStyledItemDelegate {
  public:
   RezultsDiffCellPainter(TRezultsDiff& diff, QObject* parent = nullptr);
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  /// How far the text of a column is scrolled to the left, in pixels: each
+  /// text pane scrolls sideways on its own.
+  void setTextOffset(int col, int pixels);
+  int textOffset(int col) const;
 
  private:
   TRezultsDiff& m_diff;
+  int m_offsets[4] = {0, 0, 0, 0};
 };
 
 /// Four panels in the comparison's colours with the counts, then a narrow one.

@@ -21,6 +21,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <utility>
+
 namespace vz::runs::ui {
 
 namespace {
@@ -140,7 +143,8 @@ void Tfrm_RezultsDiff::buildControls() {
   ResultGrid->setObjectName(QStringLiteral("ResultGrid"));
   m_model = new RezultsDiffTableModel(m_diff, ResultGrid);
   ResultGrid->setModel(m_model);
-  ResultGrid->setItemDelegate(new RezultsDiffCellPainter(m_diff, ResultGrid));
+  m_painter = new RezultsDiffCellPainter(m_diff, ResultGrid);
+  ResultGrid->setItemDelegate(m_painter);
   ResultGrid->horizontalHeader()->hide();
   ResultGrid->verticalHeader()->hide();
   ResultGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -158,12 +162,31 @@ void Tfrm_RezultsDiff::buildControls() {
   ResultGrid->setFont(f);
   ResultGrid->viewport()->installEventFilter(this);
 
+  // The grid's columns always fit its width; the panes' own bars reach
+  // the ends of long lines.
+  ResultGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_barsRow = new QWidget(this);
+  m_barsRow->setObjectName(QStringLiteral("pnlPaneBars"));
+  sbScrollCurrent = new QScrollBar(Qt::Horizontal, m_barsRow);
+  sbScrollCurrent->setObjectName(QStringLiteral("sbScrollCurrent"));
+  sbScrollCurrent->setToolTip(QStringLiteral("Прокрутка строк текущего результата"));
+  sbScrollSaved = new QScrollBar(Qt::Horizontal, m_barsRow);
+  sbScrollSaved->setObjectName(QStringLiteral("sbScrollSaved"));
+  sbScrollSaved->setToolTip(QStringLiteral("Прокрутка строк ранее сохраненного результата"));
+  m_barsRow->setFixedHeight(sbScrollCurrent->sizeHint().height());
+  for (auto [bar, col] : {std::pair{sbScrollCurrent, 1}, std::pair{sbScrollSaved, 3}})
+    QObject::connect(bar, &QScrollBar::valueChanged, this, [this, col](int v) {
+      m_painter->setTextOffset(col, v);
+      ResultGrid->viewport()->update();
+    });
+
   StatusBar1 = new RezultsDiffStatusBar(m_diff, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(m_topPanel);
   layout->addWidget(ResultGrid, 1);
+  layout->addWidget(m_barsRow);
   layout->addWidget(StatusBar1);
 }
 
@@ -196,6 +219,17 @@ bool Tfrm_RezultsDiff::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ResultGrid->viewport() && event->type() == QEvent::Resize) applyTextColumnWidths();
   if (watched == ResultGrid->viewport() && event->type() == QEvent::Wheel) {
     auto* wheel = static_cast<QWheelEvent*>(event);
+    // A sideways turn (or Shift with the wheel) scrolls the pane under the pointer.
+    const int sideways = wheel->angleDelta().x() != 0                ? wheel->angleDelta().x()
+                         : (wheel->modifiers() & Qt::ShiftModifier) ? wheel->angleDelta().y()
+                                                                    : 0;
+    if (!(wheel->modifiers() & Qt::ControlModifier) && sideways != 0) {
+      const int col = ResultGrid->columnAt(static_cast<int>(wheel->position().x()));
+      if (QScrollBar* bar = paneBar(col <= 1 ? 1 : 3); bar && bar->maximum() > 0) {
+        bar->setValue(bar->value() - sideways / 120 * bar->singleStep() * 3);
+        return true;
+      }
+    }
     if (wheel->modifiers() & Qt::ControlModifier) {
       QFont f = ResultGrid->font();
       f.setPointSize(TRezultsDiff::wheelFontSize(f.pointSize(), wheel->angleDelta().y()));
@@ -209,17 +243,37 @@ bool Tfrm_RezultsDiff::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tfrm_RezultsDiff::applyTextColumnWidths() {
-  // The two texts share what the line numbers leave of the grid's width,
-  // but each is at least as wide as its longest line: a report's lines are
-  // not cut at the pane's edge, the grid scrolls sideways instead.
-  int text = std::max(0, (ResultGrid->viewport()->width() - kTextColumnsMargin) / 2);
-  const QFontMetrics fm(ResultGrid->font());
-  for (int r = 0; r < m_model->rowCount(); ++r)
-    for (int c : {1, 3}) text = std::max(text, fm.horizontalAdvance(m_model->index(r, c).data().toString()) + kTextPad);
-  ResultGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  ResultGrid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // The two texts share equally what the line numbers leave of the grid's
+  // width. A line longer than its pane is not cut: the pane's own bar
+  // scrolls it sideways, the other pane stays where it is.
+  if (!m_barsRow) return;  // still being built
+  const int text = std::max(0, (ResultGrid->viewport()->width() - kTextColumnsMargin) / 2);
   ResultGrid->setColumnWidth(1, text);
   ResultGrid->setColumnWidth(3, text);
+  const QFontMetrics fm(ResultGrid->font());
+  bool anyLong = false;
+  int x = ResultGrid->frameWidth();
+  for (int c = 0; c < 4; ++c) {
+    const int width = ResultGrid->columnWidth(c);
+    if (QScrollBar* bar = paneBar(c)) {
+      int longest = 0;
+      for (int r = 0; r < m_model->rowCount(); ++r)
+        longest = std::max(longest, fm.horizontalAdvance(m_model->index(r, c).data().toString()) + kTextPad);
+      bar->setRange(0, std::max(0, longest - width));
+      bar->setPageStep(std::max(1, width));
+      bar->setSingleStep(std::max(1, fm.averageCharWidth()));
+      bar->setEnabled(bar->maximum() > 0);
+      bar->setGeometry(x, 0, width, m_barsRow->height());
+      m_painter->setTextOffset(c, bar->value());
+      anyLong = anyLong || bar->maximum() > 0;
+    }
+    x += width;
+  }
+  m_barsRow->setVisible(anyLong);
+}
+
+QScrollBar* Tfrm_RezultsDiff::paneBar(int col) const {
+  return col == 1 ? sbScrollCurrent : col == 3 ? sbScrollSaved : nullptr;
 }
 
 int Tfrm_RezultsDiff::gridFontSize() const { return ResultGrid->font().pointSize(); }

@@ -12,11 +12,13 @@
 
 class QAction;
 class QLabel;
+class QScrollBar;
 class QTableView;
 class QToolButton;
 
 namespace vz::runs::ui {
 
+class RezultsDiffCellPainter;
 class RezultsDiffStatusBar;
 class RezultsDiffTableModel;
 
@@ -40,6 +42,11 @@ class Tfrm_RezultsDiff : public QWidget {
   QToolButton* sbCSVExport = nullptr;
   QToolButton* sbDOCxRezultsDiff = nullptr;
   QTableView* ResultGrid = nullptr;
+  /// Each text pane scrolls sideways on its own, the current result's under
+  /// the left pane, the saved one's under the right (hidden while every
+  /// line fits its pane).
+  QScrollBar* sbScrollCurrent = nullptr;
+  QScrollBar* sbScrollSaved = nullptr;
   RezultsDiffStatusBar* StatusBar1 = nullptr;
   QAction* RTFfileOpen = nullptr;
   QAction* RTFfileSaveAs = nullptr;
@@ -62,12 +69,16 @@ class Tfrm_RezultsDiff : public QWidget {
   void buildControls();
   void showComparison();
   void applyTextColumnWidths();
+  /// The pane's bar: 1 the current result's, 3 the saved one's.
+  QScrollBar* paneBar(int col) const;
   void jumpTo(const TGridJump& j);
   int visibleRows() const;
 
   TRezultsDiff& m_diff;
   RezultsDiffTableModel* m_model = nullptr;
   QWidget* m_topPanel = nullptr;
+  QWidget* m_barsRow = nullptr;
+  RezultsDiffCellPainter* m_painter = nullptr;
 };
 
 /// The results pane's report becomes the current result and is compared.

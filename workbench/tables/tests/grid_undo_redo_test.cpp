@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,57 @@ TEST_F(GridUndoRedoTest, RowCommandsRecordAndUndoKeepsMarksWithTheirRows) {
   EXPECT_EQ(surf().cell(0, 4), "*");
   model::Grid_Undo();
   EXPECT_EQ(surf().cell(0, 4), "");
+}
+
+TEST_F(GridUndoRedoTest, DimensionNamesStayThroughUndoAndRedoWhileTheCommentMarkGoesBackAndForth) {
+  GridModel& ttr = *grids[model::GRID_TTR];
+  model::modelState().CURRENT_Grid = &ttr;
+  ttr.setRowCount(4);
+  ttr.setCell(0, 0, "Имя");
+  ttr.setCell(6, 1, "10");
+  model::Create_Grid_UndoRedo(ttr);
+  // The names come with a calculation, after the history began, and are
+  // not recorded (the table of the first snapshot has none).
+  ttr.setCell(0, 1, "L1");
+  ttr.setCell(0, 2, "D5");
+  auto undo = [] { model::Grid_Undo(); };
+  auto redo = [] { model::Grid_Redo(); };
+  auto edit = [&ttr] { ttr.editCell(6, 1, "12"); };
+  auto comment = [&ttr] {
+    ttr.setCurrent(1, 2);
+    model::Grid_CommentRow();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> action;
+    const char *name1, *name2, *nominal1;
+  };
+  const Step steps[] = {
+      {"an edit", edit, "L1", "D5", "12"},
+      {"undo back to the first state", undo, "L1", "D5", "10"},
+      {"redo", redo, "L1", "D5", "12"},
+      {"row 2 commented", comment, "L1", "*", "12"},
+      {"the comment undone", undo, "L1", "D5", "12"},
+      {"the comment redone", redo, "L1", "*", "12"},
+      {"the comment undone again", undo, "L1", "D5", "12"},
+      {"back to the first state", undo, "L1", "D5", "10"},
+      {"redo twice", [] { model::Grid_Redo(), model::Grid_Redo(); }, "L1", "*", "12"},
+  };
+  for (const Step& step : steps) {
+    step.action();
+    EXPECT_EQ(ttr.cell(0, 1), step.name1) << step.what;
+    EXPECT_EQ(ttr.cell(0, 2), step.name2) << step.what;
+    EXPECT_EQ(ttr.cell(6, 1), step.nominal1) << step.what;
+    EXPECT_EQ(ttr.cell(0, 0), "Имя") << step.what << ": the header cell is no name";
+  }
+  // A row removed and brought back by undo: the rows are then those of the
+  // snapshot, with the names it holds.
+  ttr.setCurrent(1, 1);
+  model::Grid_DelRow();
+  EXPECT_EQ(ttr.cell(0, 1), "*");
+  undo();
+  EXPECT_EQ(ttr.cell(0, 1), "L1");
+  EXPECT_EQ(ttr.cell(0, 2), "*");
 }
 
 TEST_F(GridUndoRedoTest, SuspendedHistoryRecordsNothingAndCallsNoHandler) {

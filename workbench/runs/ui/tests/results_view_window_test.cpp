@@ -208,6 +208,43 @@ TEST_F(ResultsViewTest, ResultsDocumentCommand) {
   EXPECT_FALSE(Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(pane, OFFICE_KIND_SYSTEM));
 }
 
+TEST_F(ResultsViewTest, ResultsDocumentThatNothingOpensIsNamed) {
+  ReportView pane;
+  pane.showLines(plainReportLines({"ИТОГ", "строка 2"}, 10));
+  const std::string docx = dir.path("p.docx");
+  struct Case {
+    bool opened;
+    bool told;
+  };
+  for (const Case k : {Case{true, false}, Case{false, true}}) {
+    shown.texts.clear();
+    std::filesystem::remove(docx);
+    docxDocumentOpener() = [&](const std::string&) { return k.opened; };
+    EXPECT_TRUE(Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(pane, OFFICE_KIND_SYSTEM));
+    EXPECT_TRUE(std::filesystem::exists(docx)) << "the document is written either way";
+    ASSERT_EQ(shown.texts.size(), k.told ? 1u : 0u);
+    if (k.told) {
+      EXPECT_NE(shown.texts[0].find(docx), std::string::npos) << shown.texts[0];
+      EXPECT_NE(shown.texts[0].find("нет программы, которая открывает DOCX-файлы"), std::string::npos);
+    }
+  }
+  // The desktop's own opener: a desktop that names no program for the type
+  // (its query answers nothing) opens nothing and says so.
+  const std::string bin = dir.path("bin");
+  std::filesystem::create_directories(bin);
+  const std::string marker = dir.path("opened.txt");
+  for (const char* tool : {"xdg-mime", "xdg-open"}) {
+    const std::string script = bin + "/" + tool;
+    std::ofstream(script) << "#!/bin/sh\n" << (std::string(tool) == "xdg-open" ? "echo \"$@\" > '" + marker + "'\n" : "");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  }
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", bin.c_str(), 1);
+  EXPECT_FALSE(openInDesktopApplication(docx));
+  ::setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_FALSE(std::filesystem::exists(marker)) << "no opener was started";
+}
+
 TEST_F(ResultsViewTest, OfficeProgramConvertsTheDocumentsWhereInstalled) {
   const char* candidates[] = {"/usr/bin/soffice", "/usr/bin/libreoffice", "/usr/local/bin/soffice"};
   std::string office;

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 namespace vz::runs::ui {
 namespace {
@@ -85,24 +86,80 @@ TEST_F(DiffWindow, CurrentTextWithOneMoreMiddleLine) {
 }
 
 TEST_F(DiffWindow, LinesWiderThanThePaneScrollSideways) {
+  // The two text panes are equal, (grid client width - 80) / 2 each, at the
+  // size the window opens with and at a small one; a line longer than its
+  // pane is reached by that pane's own bar, and the other pane stays.
   const std::string wideText = " РЕЗУЛЬТАТЫ" + std::string(150, '-') + " конец строки";
-  const char* wide = wideText.c_str();
-  diff.rmFile2.Lines = office::plainRichLines({" Размер A1 = 10.00", wide});
-  RezultsDiff_LoadCurrentRezult_And_Compare(&w, report({" Размер A1 = 10.00", wide}));
-  w.resize(600, 300);
+  const std::string shortText = " Размер A1 = 10.00";
+  struct Case {
+    const char* name;
+    QSize size;  // empty: the size the window opens with
+    bool longCurrent, longSaved;
+  };
+  const Case cases[] = {
+      {"rezults_diff_window_default.png", {}, true, false},
+      {"rezults_diff_window_scrolled.png", {600, 300}, true, true},
+      {"rezults_diff_window_saved_long.png", {1000, 600}, false, true},
+      {"rezults_diff_window_short.png", {}, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Tfrm_RezultsDiff win{diff};
+    EXPECT_EQ(win.size(), QSize(1000, 600)) << "the size it opens with";
+    diff.rmFile2.Lines = office::plainRichLines({shortText, k.longSaved ? wideText : shortText});
+    RezultsDiff_LoadCurrentRezult_And_Compare(
+        &win, report({shortText.c_str(), k.longCurrent ? wideText.c_str() : shortText.c_str()}));
+    if (!k.size.isEmpty()) win.resize(k.size);
+    win.show();
+    app().processEvents();
+    const int client = win.ResultGrid->viewport()->width();
+    EXPECT_EQ(win.ResultGrid->columnWidth(0), 20);
+    EXPECT_EQ(win.ResultGrid->columnWidth(2), 20);
+    EXPECT_EQ(win.ResultGrid->columnWidth(1), (client - 80) / 2);
+    EXPECT_EQ(win.ResultGrid->columnWidth(3), (client - 80) / 2);
+    EXPECT_FALSE(win.ResultGrid->horizontalScrollBar()->isVisible()) << "the grid itself fits its width";
+    const QFontMetrics fm(win.ResultGrid->font());
+    const int needed = fm.horizontalAdvance(QString::fromStdString(wideText));
+    const int pane = (client - 80) / 2;
+    EXPECT_EQ(win.sbScrollCurrent->isVisible(), k.longCurrent || k.longSaved);
+    EXPECT_EQ(win.sbScrollCurrent->isEnabled(), k.longCurrent);
+    EXPECT_EQ(win.sbScrollSaved->isEnabled(), k.longSaved);
+    for (auto [bar, other, isLong] : {std::tuple{win.sbScrollCurrent, win.sbScrollSaved, k.longCurrent},
+                                      std::tuple{win.sbScrollSaved, win.sbScrollCurrent, k.longSaved}}) {
+      if (!isLong) {
+        EXPECT_EQ(bar->maximum(), 0);
+        continue;
+      }
+      // Each bar lies under its own pane.
+      EXPECT_EQ(bar->width(), pane);
+      bar->setValue(bar->maximum());
+      app().processEvents();
+      EXPECT_GT(bar->value(), 0);
+      EXPECT_LE(needed - bar->value(), pane) << "the line's end within its pane";
+      EXPECT_EQ(other->value(), 0) << "the other pane stays";
+      if (k.longCurrent && k.longSaved && bar == win.sbScrollCurrent) {
+        EXPECT_TRUE(win.grab().save(artefact(k.name)));
+      }
+      bar->setValue(0);
+    }
+    if (!(k.longCurrent && k.longSaved)) {
+      EXPECT_TRUE(win.grab().save(artefact(k.name)));
+    }
+  }
+}
+
+TEST_F(DiffWindow, ShiftWheelScrollsThePaneUnderThePointer) {
+  const std::string wideText = " РЕЗУЛЬТАТЫ" + std::string(150, '-') + " конец строки";
+  diff.rmFile2.Lines = office::plainRichLines({wideText});
+  RezultsDiff_LoadCurrentRezult_And_Compare(&w, report({wideText.c_str()}));
   w.show();
   app().processEvents();
-  const QFontMetrics fm(w.ResultGrid->font());
-  const int needed = fm.horizontalAdvance(QString::fromStdString(wide));
-  EXPECT_GE(w.ResultGrid->columnWidth(1), needed) << "the whole line in its column";
-  EXPECT_GE(w.ResultGrid->columnWidth(3), needed);
-  QScrollBar* bar = w.ResultGrid->horizontalScrollBar();
-  EXPECT_EQ(w.ResultGrid->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-  EXPECT_GT(bar->maximum(), 0) << "a bar to reach the lines' ends";
-  EXPECT_TRUE(bar->isVisible());
-  bar->setValue(bar->maximum());
-  app().processEvents();
-  EXPECT_TRUE(w.grab().save(artefact("rezults_diff_window_scrolled.png")));
+  const int rightPaneX = 20 + w.ResultGrid->columnWidth(1) + 20 + 30;
+  QWheelEvent e(QPointF(rightPaneX, 5), QPointF(rightPaneX, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                Qt::ShiftModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w.ResultGrid->viewport(), &e);
+  EXPECT_GT(w.sbScrollSaved->value(), 0);
+  EXPECT_EQ(w.sbScrollCurrent->value(), 0);
 }
 
 TEST_F(DiffWindow, CtrlWheelChangesTheFontWithinLimits) {
