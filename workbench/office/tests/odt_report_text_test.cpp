@@ -1,0 +1,116 @@
+// The report's text in the document's content: every character XML treats
+// specially reaches content.xml as well-formed XML, with the text the
+// document's replacements leave ("<", ">", "«" and "»" as a double quote,
+// "&" as " and ", control characters but the tab as blanks). The judge is
+// Python's own XML parser reading the written file.
+
+#include "workbench/office/odt_content.h"
+#include "workbench/office/office_state.h"
+#include "workbench/office/tests/office_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vz::office {
+namespace {
+
+using testing::runPython;
+using testing::ScratchDir;
+
+const char* const kStyles =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles "
+    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+    "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\">"
+    "<office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-properties "
+    "fo:page-width=\"21cm\" fo:page-height=\"29.7cm\" fo:margin-top=\"2cm\" fo:margin-bottom=\"2cm\" "
+    "fo:margin-left=\"2cm\" fo:margin-right=\"1cm\"/></style:page-layout>"
+    "</office:automatic-styles></office:document-styles>\n";
+
+// Prints, one per line as a Python literal, the text of every report
+// paragraph (a run of n blanks written as text:s counts as n blanks), then
+// the captions of the picture table.
+const char* const kJudge = R"(import xml.dom.minidom as m
+TEXT = 'urn:oasis:names:tc:opendocument:xmlns:text:1.0'
+doc = m.parse(CONTENT)
+def text(node):
+    out = ''
+    for c in node.childNodes:
+        if c.nodeType == c.TEXT_NODE:
+            out += c.data
+        elif c.namespaceURI == TEXT and c.localName == 's':
+            out += ' ' * int(c.getAttributeNS(TEXT, 'c') or '1')
+        else:
+            out += text(c)
+    return out
+for p in doc.getElementsByTagNameNS(TEXT, 'p'):
+    if p.getAttributeNS(TEXT, 'style-name') == 'VORTENATEXT':
+        print(ascii(text(p)))
+)";
+
+std::string pyLiteral(const std::string& utf8) {
+  // What Python's ascii() prints for the text, worked out here from the
+  // UTF-8 bytes: printable ASCII as it is, the rest as escapes.
+  std::string out = "'";
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned cp = static_cast<unsigned char>(utf8[i]);
+    std::size_t n = 1;
+    if (cp >= 0xF0) cp &= 0x07, n = 4;
+    else if (cp >= 0xE0) cp &= 0x0F, n = 3;
+    else if (cp >= 0xC0) cp &= 0x1F, n = 2;
+    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += n;
+    char buf[16];
+    if (cp == '\'' || cp == '\\') out += '\\', out += static_cast<char>(cp);
+    else if (cp == '\t') out += "\\t";
+    else if (cp >= 0x20 && cp < 0x7F) out += static_cast<char>(cp);
+    else if (cp < 0x100) std::snprintf(buf, sizeof buf, "\\x%02x", cp), out += buf;
+    else if (cp < 0x10000) std::snprintf(buf, sizeof buf, "\\u%04x", cp), out += buf;
+    else std::snprintf(buf, sizeof buf, "\\U%08x", cp), out += buf;
+  }
+  return out + "'";
+}
+
+TEST(OdtReportText, EverySpecialCharacterReachesTheContentAsWellFormedXml) {
+  struct Case {
+    std::string line, expected;
+  };
+  const std::vector<Case> cases = {
+      {"D30 < D31 > D29", "D30 \" D31 \" D29"},
+      {"<text:p>", "\"text:p\""},
+      {"</office:text>", "\"/office:text\""},
+      {"A & B && C", "A  and  B  and  and  C"},
+      {"&amp; &lt; &#38;", " and amp;  and lt;  and #38;"},
+      {"\"кавычки\" и 'апостроф'", "\"кавычки\" и 'апостроф'"},
+      {"«ёлочки»", "\"ёлочки\""},
+      {"]]> <![CDATA[x]]>", "]]\" \"![CDATA[x]]\""},
+      {"tab\there", "tab\there"},
+      {"ctl\x01\x02\x1b\x0b\x0c\x7f.", "ctl     \x7f."},
+      {"   три   пробела", "   три   пробела"},
+      {"<?xml version=\"1.0\"?>", "\"?xml version=\"1.0\"?\""},
+  };
+  ScratchDir dir;
+  resetOfficeState();
+  officeState().ODT_MinImageSize = 5;
+  std::ofstream(dir.path("styles.xml"), std::ios::binary) << kStyles;
+  std::vector<std::string> lines;
+  for (const Case& c : cases) lines.push_back(c.line);
+  const std::int32_t r = Make_ODT_Content_Styles_and_Manifest_XML(lines, {}, 1, 1, dir.dir(), dir.path("content.xml"),
+                                                                  0.75, dir.path("manifest.xml"));
+  ASSERT_LE(r, ODT_LAST_GOOD_RESULT) << officeState().ODT_Messages;
+
+  const std::string printed = runPython(dir, "CONTENT = '" + dir.path("content.xml") + "'\n" + kJudge);
+  std::istringstream in(printed);
+  std::vector<std::string> got;
+  for (std::string l; std::getline(in, l);) got.push_back(l);
+  // The report's lines, then the blank paragraph in front of the pictures.
+  ASSERT_EQ(got.size(), cases.size() + 1) << printed;
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], pyLiteral(cases[i].expected)) << cases[i].line;
+}
+
+}  // namespace
+}  // namespace vz::office
