@@ -73,6 +73,9 @@ void Install_CAD_Exchange_Routines() {
   vz::runs::calculationServices().replaceTTRFromDIM = [](const std::string& dimFile) {
     return Replace_GTTR_From_expCAD_File(dimFile);
   };
+  vz::runs::calculationServices().importTTRResults = [](const std::string& dimFile) {
+    return Load_Kernel_Results_Into_GTTR(dimFile);
+  };
 }
 
 void Set_CADexec_Caption_and_Image() {

@@ -1,5 +1,6 @@
 #include "workbench/cad/expcad_dims.h"
 
+#include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/dim_records.h"
@@ -8,6 +9,7 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/part_records.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/os/os_helpers.h"
 #include "workbench/os/utf8_check.h"
 
@@ -95,6 +97,30 @@ bool writeLines(const std::string& fileName, const std::vector<std::string>& lin
   std::string text;
   for (const auto& l : lines) text += l + "\n";
   return writeContourFileWhole(fileName, text);
+}
+
+/// A value of a computed column as the table writes it: a not-set marker is
+/// no value, and a number carries no plus sign (a grade "+15" is grade 15,
+/// which the table's check of the column takes).
+std::string computedCell(std::string v) {
+  v = trimBlanks(v);
+  if (v.find("-11111") != std::string::npos) return "";
+  if (!v.empty() && v.front() == '+') v.erase(0, 1);
+  return v;
+}
+
+/// The operation of each data row of the technology table as the scan of
+/// the table reads it: an empty cell continues the operation above, and the
+/// first rows belong to operation 0.
+std::vector<std::int32_t> rowOperations(const GridModel& g) {
+  std::vector<std::int32_t> ops(static_cast<std::size_t>(std::max(0, g.rowCount())), 0);
+  std::int32_t current = 0;
+  for (int r = g.fixedRows(); r < g.rowCount(); ++r) {
+    const std::string text = trimBlanks(g.cell(1, r));
+    if (!text.empty()) current = Get_Signed_NOP_From_OperStr(text);
+    ops[static_cast<std::size_t>(r)] = current;
+  }
+  return ops;
 }
 
 }  // namespace
@@ -311,6 +337,67 @@ void Read_TKR_Dims_From_expCAD_File(TGridValues& rows, const std::string& fileNa
 void Load_TKR_Dims_From_expCAD_To_GridValues(TGridValues& rows, const std::string& fileName,
                                              const std::vector<int>& columns) {
   Read_TKR_Dims_From_expCAD_File(rows, fileName, columns, true);
+}
+
+std::vector<int> TTR_Computed_Column_List() { return {6, 7, 8, 9, 10}; }
+
+std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
+  GridModel* grid = modelState().TABLE_GRIDS[GRID_TTR];
+  if (!grid || !os::pathExists(dimFile)) {
+    vz::os::ShowMessage_and_LOG("NO IMPORT TTR DATA!!!");
+    return -1;
+  }
+  const std::vector<std::string> lines = Get_StringList_From_File(dimFile);
+  GridModel& g = *grid;
+  const std::vector<std::int32_t> ops = rowOperations(g);
+  std::vector<bool> taken(ops.size(), false);
+  // The first row not yet taken of the operation with these surfaces.
+  auto findRow = [&](std::int32_t nop, const std::string& nr, const std::string& kr) {
+    for (int r = g.fixedRows(); r < g.rowCount(); ++r) {
+      const auto i = static_cast<std::size_t>(r);
+      if (taken[i] || ops[i] != nop || IsCommentStr(g.cell(0, r)) || IsGridRowEmpty(g, r)) continue;
+      if (trimBlanks(g.cell(4, r)) == nr && trimBlanks(g.cell(5, r)) == kr) return r;
+    }
+    return -1;
+  };
+  std::int32_t changed = 0, unmatched = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    ExpCADRecord rec;
+    std::int32_t nop = 0;
+    if (!takeExpCADRecord(lines[n], n + 1, dimFile, "BAD expCAD TTR NOP val: NOP = ", rec, nop)) continue;
+    if (nop == DRAWING_OPER || nop == NOT_SET_INT) continue;
+    const std::int32_t dtype = expCADint(rec, "DTYPE", NOT_SET_INT);
+    if (Is_BIEN_DimType(dtype)) continue;
+    const std::string nr = std::to_string(expCADint(rec, "NR", 0));
+    const std::string kr = std::to_string(expCADint(rec, "KR", 0) + (dtype >= 200 ? dtype : 0));
+    // The preparation may turn a blank's dimension round; the row is the same.
+    int row = findRow(nop, nr, kr);
+    if (row < 0) row = findRow(nop, kr, nr);
+    if (row < 0) {
+      ++unmatched;
+      os::logLine("Load_Kernel_Results_Into_GTTR: размер " + expCADoperText(nop) + ": " + nr + " - " + kr +
+                  " без строки в таблице \"Технология\": строка " + std::to_string(n + 1) + " файла " + dimFile);
+      continue;
+    }
+    taken[static_cast<std::size_t>(row)] = true;
+    for (int c : TTR_Computed_Column_List()) {
+      std::string v = c == 6 ? ttrNominal(rec, dtype) : rec.value(Get_FLD_Name_Via_TTR_Index_NORARZ(c));
+      v = computedCell(v);
+      // A nominal that is only its type letter had no number.
+      if (c == 6 && DeleteDimTypePrefix(v).find("-11111") != std::string::npos) v.clear();
+      g.setCell(c, row, v);
+    }
+    ++changed;
+  }
+  if (changed == 0) {
+    vz::os::ShowMessage_and_LOG("NO IMPORT TTR DATA!!!");
+    return -1;
+  }
+  if (unmatched > 0)
+    vz::os::ShowMessage_and_LOG("{ERR} Результаты расчета: " + std::to_string(unmatched) +
+                                " размер(ов) без строки в таблице \"Технология\" не загружены (см. журнал)");
+  SetProjectModified();
+  return changed;
 }
 
 std::int32_t Replace_GTTR_From_expCAD_File(const std::string& fileName) {

@@ -80,4 +80,17 @@ void Load_TKR_Dims_From_expCAD_To_GridValues(model::TGridValues& rows, const std
 /// "NO IMPORT TTR DATA!!!" when none were read.
 std::int32_t Replace_GTTR_From_expCAD_File(const std::string& fileName);
 
+/// The technology columns a calculation computes: nominal, deviations,
+/// grade and minimal allowance.
+std::vector<int> TTR_Computed_Column_List();
+/// The computed values of the kernel's dimension file into the technology
+/// table: each technological record goes to the table row of its operation
+/// and surfaces (the row numbers of the records are from calculation time
+/// and no guide), and only its computed columns change, in the table's own
+/// forms (a grade as its number, a not-set marker as an empty cell). Every
+/// other cell, commented rows and rows without a record stay as they are;
+/// no row is added. The rows changed; -1 after "NO IMPORT TTR DATA!!!" when
+/// the file gives no record that a row takes.
+std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile);
+
 }  // namespace vz::cad

@@ -6,6 +6,7 @@
 #include "workbench/dimchain/segment_geometry.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
+#include "workbench/model/dim_names.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
@@ -211,12 +212,18 @@ std::int32_t Count_Detail_Contour_Lines(const std::string& contourFile) {
 }
 
 std::int32_t Check_DIM_Nominal_Signs(std::int32_t count) {
-  dimchainState().Topology_Sign_Fault = {};
   const auto n =
       std::min<std::size_t>(static_cast<std::size_t>(std::max(0, count)), model::modelState().DETAIL_DIM_Items.size());
+  return Check_DIM_Nominal_Signs_Of(model::modelState().DETAIL_DIM_Items, n, GetSURF_ELEVATION);
+}
+
+std::int32_t Check_DIM_Nominal_Signs_Of(const model::TDimensionAndBienItemsSetArr& dims, std::size_t count,
+                                        const SurfaceElevation& elevation) {
+  dimchainState().Topology_Sign_Fault = {};
+  const std::size_t n = std::min(count, dims.size());
   for (std::size_t k = 0; k < n; ++k) {
-    const auto& d = model::modelState().DETAIL_DIM_Items[k];
-    const float e1 = GetSURF_ELEVATION(d.NR, d.DIR), e2 = GetSURF_ELEVATION(d.KR, d.DIR);
+    const auto& d = dims[k];
+    const float e1 = elevation(d.NR, d.DIR), e2 = elevation(d.KR, d.DIR);
     if (e1 > e2 && d.ZNAK > 0) {
       os::AppMessageBox_and_LOG("Ошибка в знаке номинала размера: " + std::to_string(d.NR) + " - " +
                                 std::to_string(d.KR) + " Номинал=" + d.NOM.str());
@@ -225,6 +232,35 @@ std::int32_t Check_DIM_Nominal_Signs(std::int32_t count) {
     }
   }
   return TOPOLOGY_OK;
+}
+
+std::int32_t Check_Drawing_Nominal_Signs(const model::TDimensionAndBienItemsSetArr& dims,
+                                         const model::TCTRlinesArr& surfaces) {
+  auto surface = [&](std::int32_t id) -> const model::TCTRline* {
+    for (const auto& s : surfaces)
+      if (s.sID == id) return &s;
+    return nullptr;
+  };
+  model::TDimensionAndBienItemsSetArr checked;
+  for (const auto& d : dims) {
+    // Commented rows and runouts reach no chain; a dimension between
+    // surfaces of two directions is refused by the preparation itself.
+    if (d.DNAME.str().find('*') != std::string::npos || model::Is_BIEN_Nom(d.NOM.str())) continue;
+    const model::TCTRline* a = surface(d.NR);
+    const model::TCTRline* b = surface(d.KR);
+    if (!a || !b || a->coordDir != b->coordDir || (a->coordDir != 0 && a->coordDir != 1)) continue;
+    // A surface without a coordinate gives nothing to compare.
+    const float ea = a->coordDir == 0 ? a->x1 : a->y1, eb = a->coordDir == 0 ? b->x1 : b->y1;
+    if (!model::isSetReal(ea) || !model::isSetReal(eb)) continue;
+    checked.push_back(d);
+    checked.back().DIR = a->coordDir;
+    // The sign as the table writes it: a minus in the nominal.
+    checked.back().ZNAK = d.NOM.str().find('-') != std::string::npos ? -1 : 1;
+  }
+  return Check_DIM_Nominal_Signs_Of(checked, checked.size(), [&](std::int32_t id, std::int32_t dir) {
+    const model::TCTRline* s = surface(id);
+    return dir == 0 ? s->x1 : s->y1;
+  });
 }
 
 std::int32_t Check_Detail_Topology_Files(const std::string& contourFile, const std::string& dimFile) {

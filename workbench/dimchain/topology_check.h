@@ -7,6 +7,8 @@
 // coordinate to the larger. Every check stops at its first fault and leaves
 // its description in Topology_Error.
 
+#include "workbench/model/part_records.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,6 +64,19 @@ std::int32_t Check_Detail_Topology(const std::string& contourFile, bool contourC
 std::int32_t Count_Detail_Contour_Lines(const std::string& contourFile);
 /// 0, or TOPOLOGY_SIGN_FAULT after the message naming the dimension.
 std::int32_t Check_DIM_Nominal_Signs(std::int32_t count);
+/// The coordinate of a surface in a direction; -11111.0 when it has none.
+using SurfaceElevation = std::function<float(std::int32_t surf, std::int32_t dir)>;
+/// The same check over the first `count` of the given records with the
+/// coordinates `elevation` gives (a record without a direction of 0 or 1 is
+/// passed over): 0, or TOPOLOGY_SIGN_FAULT after the same message.
+std::int32_t Check_DIM_Nominal_Signs_Of(const model::TDimensionAndBienItemsSetArr& dims, std::size_t count,
+                                        const SurfaceElevation& elevation);
+/// The drawing dimensions as the table gives them against the coordinates of
+/// the surfaces (direction of each dimension from its surfaces), run before
+/// the kernel starts: a dimension written from its second surface to its
+/// first is named in a warning; the calculation goes on. 0 or TOPOLOGY_SIGN_FAULT.
+std::int32_t Check_Drawing_Nominal_Signs(const model::TDimensionAndBienItemsSetArr& dims,
+                                         const model::TCTRlinesArr& surfaces);
 std::int32_t Check_Detail_Topology_Files(const std::string& contourFile, const std::string& dimFile);
 
 // ---- the main window's command -------------------------------------------------------

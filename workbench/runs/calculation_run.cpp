@@ -620,8 +620,9 @@ std::int32_t After_Kernod_Execute_PostQuestion(std::int32_t mode) {
     case 0: {
       // The import gives the number of rows it took; the window counts every
       // non-zero result as a failure, so a good import answers 0.
-      const int rows = s.replaceTTRFromDIM ? s.replaceTTRFromDIM(getDIMmodelFileName())
-                                           : importNotInThisBuild("Replace_GTTR_From_expCAD_File");
+      // Only what the kernel computed goes into the rows the user built up.
+      const int rows = s.importTTRResults ? s.importTTRResults(getDIMmodelFileName())
+                                          : importNotInThisBuild("Load_Kernel_Results_Into_GTTR");
       return rows >= 1 ? 0 : (rows < 0 ? rows : -1);
     }
     case 1:
@@ -639,6 +640,21 @@ std::int32_t After_Kernod_Execute_PostQuestion(std::int32_t mode) {
     default:
       vz::os::ShowMessage_and_LOG("After_Kernod_Execute_PostQuestion: ERROR NO_CALC: " + std::to_string(mode));
       return 0;
+  }
+}
+
+void Show_After_Kernod_Import_Error(std::int32_t mode, std::int32_t code) {
+  // The plan and technology loaders give codes, not a last error: without
+  // their own texts a failed load would pass without a word.
+  switch (mode) {
+    case 3:
+      vz::os::ShowErrCodeMsg_and_LOG(vz::model::Get_PLN_ERROR_STR(code), false);
+      return;
+    case 4:
+      vz::os::ShowErrCodeMsg_and_LOG(vz::model::Get_TTP_ERROR_STR(code), false);
+      return;
+    default:
+      vz::os::Show_and_Clear_LASTERROR();
   }
 }
 

@@ -127,6 +127,8 @@ struct CalculationServices {
   // The imports after a run, owned by the CAD exchange and the stage-plan
   // table; empty while those are not in the build.
   os::Hook<int(const std::string& dimFile)> replaceTTRFromDIM;  ///< rows loaded, -1 when none
+  /// The computed values of a run into the technology table's rows: rows changed, -1 when none.
+  os::Hook<int(const std::string& dimFile)> importTTRResults;
   os::Hook<int()> loadKernelPLN;                                ///< 0 or the stage-plan load's code
   os::Hook<int()> loadKernelTTP;                                ///< 0 or the technology load's code
 
@@ -155,5 +157,9 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults);
 /// technology (mode 0), the part's coordinates (1, 2), the stage plan (3) or
 /// the technology by stages (4) into the tables; 0 on success.
 std::int32_t After_Kernod_Execute_PostQuestion(std::int32_t mode);
+/// Tells the user that the load after a run failed with code `code`: the
+/// stage-plan load's text (mode 3) or the technology load's (mode 4) as an
+/// error message without its code line, the stored last error otherwise.
+void Show_After_Kernod_Import_Error(std::int32_t mode, std::int32_t code);
 
 }  // namespace vz::runs

@@ -1,5 +1,7 @@
 #include "workbench/runs/model_preparation.h"
 
+#include "workbench/dimchain/topology_check.h"
+
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/int_index.h"
@@ -296,6 +298,10 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   if (errCount != 0)
     return fail(ini, "{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TKR),
                 PREP_TKR_CELLS);
+  // A dimension written from its second surface to its first still makes a
+  // chain, and the kernel would place the surface beyond the part without a
+  // word: the user is warned before it starts.
+  vz::dimchain::Check_Drawing_Nominal_Signs(modelState().TKR_Dims_Model, runsState().SURFS_Model);
 
   std::int32_t errKind = 0;
   DimsTKR_Check_And_HorizSort(runsState().TKR_DimRoots, errKind);

@@ -355,6 +355,10 @@ TEST_F(CalculationRunTest, ImportsAfterARunByMode) {
   const CalculationServices saved = services;
   std::vector<std::string> calls;
   services.replaceTTRFromDIM = [&](const std::string& f) {
+    calls.push_back("whole table from " + f);
+    return 7;
+  };
+  services.importTTRResults = [&](const std::string& f) {
     calls.push_back("dim " + f);
     return 7;
   };

@@ -6,6 +6,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/kernel_input_files.h"
 #include "workbench/runs/runs_state.h"
@@ -356,4 +357,81 @@ TEST_F(Preparation, ProjectDataPassedOverIsSaidInTheLog) {
   EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(cycle, false), PREP_DIM_CHECK);
   EXPECT_TRUE(log.contains("{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + cycle +
                            " (строка 1, столбец 1: "));
+}
+
+namespace {
+
+/// Keeps the text of every box shown.
+struct BoxTexts : vz::os::BatchDialogPresenter {
+  std::vector<std::string> texts;
+  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons,
+                 int) override {
+    texts.emplace_back(text);
+    return vz::os::mrOK;
+  }
+  int messageBox(std::string_view, std::string_view text, int) override {
+    texts.emplace_back(text);
+    return vz::os::mrOK;
+  }
+};
+
+/// The shipped example with its surfaces replaced by a bushing (faces 1, 3
+/// and 5 at x = 0, 35 and 60) and its drawing by the given rows.
+std::string bushingProject(const std::vector<std::string>& drawingRows) {
+  const std::string example = readBytes(fs::path(VZ_SOURCE_DIR) / "EXT" / "VORTENA.ETA");
+  std::string text = example.substr(0, example.find("[surfsPARAM]"));
+  text += "[surfsPARAM]\n"
+          "1=1 , 0 , 0 , Ra6.3, 0    , 0    , 0    , 20   ,      ,      ,      ,      , \n"
+          "2=7 , 1 , 0 , Ra3.2, 0    , 20   , 35   , 20   ,      ,      ,      ,      , \n"
+          "3=6 , 0 , 0 , Ra3.2, 35   , 20   , 35   , 15   ,      ,      ,      ,      , \n"
+          "4=7 , 1 , 0 , Ra3.2, 35   , 15   , 60   , 15   ,      ,      ,      ,      , \n"
+          "5=6 , 0 , 0 , Ra6.3, 60   , 15   , 60   , 0    ,      ,      ,      ,      , \n"
+          "6=4 , 1 , 0 ,      , 0    , 0    , 60   , 0    ,      ,      ,      ,      , \n\n"
+          "[dimsPARAM]\n";
+  int n = 1;
+  for (const auto& r : drawingRows) text += std::to_string(n++) + "=" + r + ",      ,      ,      ,      ,      ,      \n";
+  text += "\n";
+  text += example.substr(example.find("[dimsPARAM.T]"));
+  return text;
+}
+
+}  // namespace
+
+TEST_F(Preparation, ADrawingDimensionWrittenAgainstThePartIsNamedBeforeTheKernelStarts) {
+  const std::string sign = "Ошибка в знаке номинала размера: ";
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    std::string warning;  ///< the box's text; empty: no such box
+  };
+  const Case cases[] = {
+      {"from the second face to the first", {"1, 5, 60, 0, -0.2", "5, 3, 25, 0.1, -0.1", "6, 2, D40, 0, -0.1"},
+       sign + "5 - 3 Номинал=25"},
+      {"the same dimension the right way", {"1, 5, 60, 0, -0.2", "3, 5, 25, 0.1, -0.1", "6, 2, D40, 0, -0.1"}, ""},
+      {"reversed with its minus", {"1, 5, 60, 0, -0.2", "5, 3, -25, 0.1, -0.1", "6, 2, D40, 0, -0.1"}, ""},
+      {"the overall length reversed", {"5, 1, 60, 0, -0.2", "3, 5, 25, 0.1, -0.1", "6, 2, D40, 0, -0.1"},
+       sign + "5 - 1 Номинал=60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path p = dir / "bushing.VORz";
+    std::ofstream(p, std::ios::binary) << bushingProject(c.rows);
+    Set_VORz_ProjectFileNames(p.string());
+    BoxTexts boxes;
+    {
+      vz::os::ScopedDialogPresenter scoped(boxes);
+      LOAD_AND_PPREPARE_KERNOD_MODEL(p.string(), false);
+    }
+    const auto found = std::find_if(boxes.texts.begin(), boxes.texts.end(),
+                                    [&](const std::string& t) { return t.rfind(sign, 0) == 0; });
+    if (c.warning.empty()) {
+      EXPECT_EQ(found, boxes.texts.end()) << *found;
+    } else {
+      ASSERT_NE(found, boxes.texts.end());
+      EXPECT_EQ(*found, c.warning);
+    }
+    Clear_Kernod_Model();
+    clearAllCellChecks();
+    resetRunsState();
+  }
 }

@@ -7,11 +7,15 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/runs/calculation_run.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace vz::model;
@@ -40,6 +44,75 @@ TEST(StageImports, PlanAndTechnologyByStagesAfterTheRun) {
   EXPECT_EQ(vz::runs::After_Kernod_Execute_PostQuestion(4), 0);
   EXPECT_EQ(ttr.cell(12, 1), "Т0301");
   EXPECT_TRUE(modelState().PROJECT_MODIFIED) << "the loaded technology is a change to save";
+
+  modelState().TABLE_GRIDS[GRID_PLN] = modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
+  modelState().CURRENT_Grid = nullptr;
+  modelState().KERNEL_WORK_FILES[kwfPLN] = savedPln;
+  modelState().KERNEL_WORK_FILES[kwfTTP] = savedTtp;
+  clearAllCellChecks();
+  ClearProjectModified();
+  fs::remove_all(dir);
+}
+
+namespace {
+
+/// Keeps the text of every own dialog shown.
+struct ShownTexts : vz::os::BatchDialogPresenter {
+  std::vector<std::string> texts;
+  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons,
+                 int) override {
+    texts.emplace_back(text);
+    return vz::os::mrOK;
+  }
+};
+
+}  // namespace
+
+TEST(StageImports, AFailedLoadAfterTheRunTellsWhatFailedWithoutTheCodeLine) {
+  const fs::path dir = fs::temp_directory_path() / "vz_runs_stage_import_errors";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string savedPln = modelState().KERNEL_WORK_FILES[kwfPLN],
+                    savedTtp = modelState().KERNEL_WORK_FILES[kwfTTP];
+  const std::string plnFile = (dir / "VORTENA.PLN").string(), ttpFile = (dir / "VORTENA.TTP").string();
+  modelState().KERNEL_WORK_FILES[kwfPLN] = plnFile;
+  modelState().KERNEL_WORK_FILES[kwfTTP] = ttpFile;
+  GridModel pln, ttr;
+  setupTableGrid(pln, GRID_PLN);
+  setupTableGrid(ttr, GRID_TTR);
+  modelState().TABLE_GRIDS[GRID_PLN] = &pln;
+  modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
+  {
+    std::ofstream(dir / "short.PLN") << "1 2 3\n";
+    std::ofstream(dir / "bad.TTP") << "005\t1\n";
+  }
+  struct Case {
+    const char* what;
+    int mode;
+    const char* fileBefore;  ///< copied in as the kernel's file; none when empty
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"no plan file", 3, "", "Файл этапов обработки не сформирован:\n" + plnFile},
+      {"a plan shorter than one line", 3, "short.PLN", "Файл этапов обработки не сформирован:\n" + plnFile},
+      {"no technology file", 4, "",
+       "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" + ttpFile},
+      {"a technology line with a tab", 4, "bad.TTP",
+       "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" + ttpFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(plnFile);
+    fs::remove(ttpFile);
+    if (*c.fileBefore) fs::copy_file(dir / c.fileBefore, c.mode == 3 ? plnFile : ttpFile);
+    ShownTexts shown;
+    vz::os::ScopedDialogPresenter scoped(shown);
+    const int code = vz::runs::After_Kernod_Execute_PostQuestion(c.mode);
+    ASSERT_NE(code, 0);
+    vz::runs::Show_After_Kernod_Import_Error(c.mode, code);
+    ASSERT_EQ(shown.texts.size(), 1u);
+    EXPECT_EQ(shown.texts[0], c.shown);
+  }
 
   modelState().TABLE_GRIDS[GRID_PLN] = modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
   modelState().CURRENT_Grid = nullptr;

@@ -233,7 +233,7 @@ int Tfrm_vorMain::acKernod_Execute(int tag) {
     const int c = vz::runs::After_Kernod_Execute_PostQuestion(mode);
     refreshGrids();
     if (c != 0) {
-      vz::os::Show_and_Clear_LASTERROR();
+      vz::runs::Show_After_Kernod_Import_Error(mode, c);
       return r;
     }
   }

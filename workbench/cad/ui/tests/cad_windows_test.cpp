@@ -125,11 +125,13 @@ TEST_F(CadWindows, StartUpCreatesTheWindowsAndRestoresTheProgram) {
   EXPECT_EQ(cadState().CURRENT_CAD, GstarCAD);
   EXPECT_EQ(cadUiState().frm_CADselect->CADsysemBrandName->text().toStdString(), "GstarCAD");
   EXPECT_TRUE(vz::runs::calculationServices().replaceTTRFromDIM) << "the computed technology loads through the reader";
+  EXPECT_TRUE(vz::runs::calculationServices().importTTRResults) << "the computed values go into the table's rows";
   QTimer::singleShot(0, [] { cadUiState().frm_CADselect->BBtnOKselectCAD->click(); });
   mcfg_CADClick();
   EXPECT_EQ(cadUiState().frm_CADexec->BExportToCAD->text().toStdString(), "Загрузка в GstarCAD");
   Free_CAD_Forms();
   vz::runs::calculationServices().replaceTTRFromDIM = nullptr;
+  vz::runs::calculationServices().importTTRResults = nullptr;
 }
 
 TEST_F(CadWindows, TheMainMenuRoadHidesTheModelAndBackupControls) {
