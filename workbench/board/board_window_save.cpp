@@ -475,6 +475,16 @@ bool saveDrawingFrame(const SwapFiles& f, const std::vector<TvnvxEntDim*>& dims)
   for (std::size_t e = 0; e < kept.size() && e < rows.size(); ++e)
     for (int col : kept[e])
       if (const model::TColValue* p = pairOf(rows[e], col)) drawing->setCell(col, static_cast<int>(e) + 1, p->CellText);
+  // A deviation of 0 the board gives is written as the table writes one
+  // ("0"), not left as an empty cell.
+  for (std::size_t e = 0; e < rows.size(); ++e)
+    for (int col : {4, 5}) {
+      const model::TColValue* p = pairOf(rows[e], col);
+      const bool keptCell = e < kept.size() && std::find(kept[e].begin(), kept[e].end(), col) != kept[e].end();
+      if (p && !keptCell && model::parseReal(model::trimBlanks(p->CellText)) == 0.0 &&
+          static_cast<int>(e) + 1 < drawing->rowCount())
+        drawing->setCell(col, static_cast<int>(e) + 1, "0");
+    }
   dropTrailingEmptyRows(*drawing);
   appendRows(*drawing, commented);
   model::Clear_GridValues(rows);

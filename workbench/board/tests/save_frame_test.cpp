@@ -10,6 +10,7 @@
 #include "workbench/board/board_state.h"
 #include "workbench/board/board_window.h"
 #include "workbench/board/dim_entity.h"
+#include "workbench/board/entity_dialogs.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/tests/board_test_util.h"
 #include "workbench/cad/contour_sequences.h"
@@ -30,6 +31,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -690,6 +692,348 @@ TEST_F(SaveFrame, TheBoardFromTheTablesHasEveryOperationWithItsDimensions) {
     TvnvxSurfs_and_DimsOperFrame* frame = window.KTM_Model->ModelFrame(i);
     SCOPED_TRACE(frame->OperID);
     EXPECT_EQ(frame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo).size(), rowsPer[frame->OperNum]);
+  }
+}
+
+// ---- the table's own rows and forms across a save ------------------------------
+
+// The table row whose operation cell reads the text ("015.3"), 0 for none.
+int rowOfStep(const model::GridModel& g, const std::string& text) {
+  for (int r = 1; r < g.rowCount(); ++r)
+    if (g.cell(1, r) == text) return r;
+  return 0;
+}
+
+// The user changed the technology table after the calculation that built
+// the board: the board still shows the records of then. An unedited save of
+// the operation's frame leaves every cell as the user left it: a deleted row
+// does not come back, a changed row is not doubled by the old record, and
+// what the kernel is given is what it was given before the save.
+TEST_F(SaveFrame, TableRowsChangedSinceTheCalculationStaySo) {
+  struct Case {
+    const char* name;
+    std::function<void(model::GridModel&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"a row deleted", [](model::GridModel& g) { g.deleteRow(rowOfStep(g, "015.3")); }},
+      {"the first row deleted", [](model::GridModel& g) { g.deleteRow(rowOfStep(g, "015.1")); }},
+      {"a step changed", [](model::GridModel& g) { g.setCell(1, rowOfStep(g, "015.2"), "015.7"); }},
+      {"an end surface changed", [](model::GridModel& g) { g.setCell(5, rowOfStep(g, "015.4"), "3"); }},
+      {"a row commented out", [](model::GridModel& g) { g.setCell(0, rowOfStep(g, "015.2"), "*"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    model::GridModel& ttr = table(model::GRID_TTR);
+    c.change(ttr);
+    const Rows before = rowsOf(ttr);
+    const auto inputBefore = kernelInput(dir / "before");
+    select("Оп. 0015");
+    EXPECT_TRUE(window.actSaveCurrentOperExecute());
+    EXPECT_EQ(differingCells(before, rowsOf(ttr)), (std::set<std::pair<int, int>>{}));
+    const auto inputAfter = kernelInput(dir / "after");
+    EXPECT_EQ(inputAfter.at("rc"), inputBefore.at("rc"));
+    EXPECT_EQ(inputAfter.at("TTR"), inputBefore.at("TTR"));
+    Free_KTM(&window);
+  }
+}
+
+// Rows of the operation the user has commented out stand where they stood
+// among its rows after a save that rebuilds the operation (one dimension
+// edited): the edit changes its two cells and nothing else moves.
+TEST_F(SaveFrame, CommentedRowsKeepTheirPlaceAmongTheOperationsRows) {
+  const std::vector<std::string> commented = {"*", "015", "", "", "1", "2", "77", "0.3", "-0.3"};
+  for (const char* after : {"", "015.1", "015.2", "015.4"}) {
+    SCOPED_TRACE(after);
+    open();
+    model::GridModel& ttr = table(model::GRID_TTR);
+    // Before the first row of the operation, or after the row named.
+    const int at = *after ? rowOfStep(ttr, after) + 1 : rowOfStep(ttr, "015.1");
+    ttr.insertRow(at);
+    for (std::size_t c = 0; c < commented.size(); ++c) ttr.setCell(static_cast<int>(c), at, commented[c]);
+    const Rows before = rowsOf(ttr);
+    const int edited = rowOfStep(ttr, "015.4");
+    select("Оп. 0015");
+    edit(1, 5, "119.8", "", "-0.15");
+    ASSERT_TRUE(window.actSaveCurrentOperExecute());
+    const Rows now = rowsOf(ttr);
+    EXPECT_EQ(differingCells(before, now), (std::set<std::pair<int, int>>{{edited, 6}, {edited, 8}}));
+    EXPECT_EQ(now[static_cast<std::size_t>(edited - 1)][6], "119.8");
+    EXPECT_EQ(now[static_cast<std::size_t>(edited - 1)][8], "-0.15");
+    Free_KTM(&window);
+  }
+}
+
+// A dimension made on the board (the palette's pick of two surfaces, its
+// "***" caption; group dimensioning with a name typed) is a live row of the
+// operation the kernel reads: no comment mark, the operation as the table
+// writes it with the next step of the frame's setup, the values typed, no
+// grade letters or computed allowance, no not-set markers. The table's other
+// rows stay as they were.
+TEST_F(SaveFrame, ADimensionMadeOnTheBoardIsALiveRowOfItsOperation) {
+  struct Case {
+    const char* how;
+    std::string name;  // typed in group dimensioning; empty for the palette
+    std::vector<std::string> expected;  // columns 0..10
+  };
+  const std::vector<Case> cases = {
+      {"palette", "", {"", "015.5", "", "", "3", "5", "80", "0.1", "-0.1", "", ""}},
+      {"group dimensioning", "L9", {"L9", "015.5", "", "", "3", "5", "80", "0.1", "-0.1", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    fs::copy_file(kData / "example.VORz", project, fs::copy_options::overwrite_existing);
+    open();
+    const Rows before = rowsOf(table(model::GRID_TTR));
+    select("Оп. 0015");
+    TvnvxSurfs_and_DimsOperFrame* f = window.KTM_CurrentFrame;
+    if (c.name.empty()) {
+      TvnvxEntDim* d = f->AddDimension(f->FindSurfByID(3), f->FindSurfByID(5));
+      ASSERT_NE(d, nullptr);
+      ASSERT_EQ(d->IDEdit->Caption(), NEW_DIM_CAPTION);
+      edit(3, 5, "80", "0.1", "-0.1");
+    } else {
+      KtmActions().LinkTo_KTM_Form(&window);
+      KtmActions().KTM_ActionFrame = f;
+      KtmActions().Dialogs.DimEdit = [&](tables::TDimEditState& s) {
+        s.edDimID = c.name;
+        s.edDimNom = "80";
+        s.edDimBO = "0.1";
+        s.edDimHO = "-0.1";
+        s.rgDimTypeIndex = 0;
+        return true;
+      };
+      KtmActions().Dialogs.MakeDims = [&](TMakeDimsDialog& d) {
+        const auto index = [&](const char* n) {
+          return static_cast<int>(std::find(d.Items.begin(), d.Items.end(), n) - d.Items.begin());
+        };
+        d.rgSurfNRIndex = index("3");
+        rgSurfNRClick(d);
+        d.rgSurfKRIndex = index("5");
+        d.cbAskDimParams = true;
+        d.edOperZmin.clear();
+        d.edOperIT.clear();
+        EXPECT_TRUE(bbMakeDimClick(d));
+        return true;
+      };
+      KtmActions().ac_MakeDimsExecute();
+      KtmActions().Dialogs.MakeDims = nullptr;
+      KtmActions().KTM_LinkedWindow = nullptr;
+    }
+    ASSERT_TRUE(window.actSaveCurrentOperExecute());
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass == 0 ? "saved" : "reopened");
+      const Rows now = rowsOf(table(model::GRID_TTR));
+      const int r = rowOfStep(table(model::GRID_TTR), "015.5");
+      ASSERT_GT(r, 0);
+      const auto& row = now[static_cast<std::size_t>(r - 1)];
+      // The project file keeps no names in the first column (they come with
+      // a calculation): read again, the row has none, like every other.
+      std::vector<std::string> expected = c.expected;
+      if (pass == 1) expected[0].clear();
+      EXPECT_EQ(std::vector<std::string>(row.begin(), row.begin() + 11), expected);
+      for (const std::string& cell : row) EXPECT_EQ(cell.find('*'), std::string::npos) << cell;
+      for (const std::string& cell : row) EXPECT_EQ(cell.find("-11111"), std::string::npos) << cell;
+      // The new row follows the operation's rows; every other row is as it was.
+      EXPECT_EQ(r, rowOfStep(table(model::GRID_TTR), "015.4") + 1);
+      Rows others = now;
+      others.erase(others.begin() + (r - 1));
+      EXPECT_EQ(others, before);
+      if (pass == 0) saveAndReopen();
+    }
+    Free_KTM(&window);
+    KtmActions().Dialogs.DimEdit = nullptr;
+  }
+}
+
+// A drawing nominal changed on the board keeps the fit the table gives with
+// it ("D30h7" -> "D31h7"); deviations the user changes win over the fit.
+TEST_F(SaveFrame, ADrawingNominalKeepsItsFitUnlessTheDeviationsChange) {
+  struct Case {
+    const char* what;
+    const char *nom, *bo, *ho;  // nullptr: as the board has it
+    std::vector<std::string> expected;  // columns 3..5 of the row
+    std::set<int> changed;
+  };
+  const std::vector<Case> cases = {
+      {"nominal only", "31", nullptr, nullptr, {"D31h7", "0", "-0.021"}, {3}},
+      {"nominal and deviations", "31", "0", "-0.03", {"D31", "0", "-0.03"}, {3, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open();
+    model::GridModel& tkr = table(model::GRID_TKR);
+    int row = 0;
+    for (int r = 1; r < tkr.rowCount(); ++r)
+      if (tkr.cell(3, r) == "D30h7") row = r;
+    ASSERT_GT(row, 0);
+    const Rows before = rowsOf(tkr);
+    select("Чертеж");
+    TvnvxEntDim* dim = nullptr;
+    for (TvnvxEntity* e : window.KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
+      if (auto* d = static_cast<TvnvxEntDim*>(e); d->Surf2 && d->Surf2->SurfID == 2) dim = d;
+    ASSERT_NE(dim, nullptr);
+    const std::string bo = c.bo ? c.bo : dim->BO, ho = c.ho ? c.ho : dim->HO;
+    const int nr = dim->Surf1->SurfID;
+    edit(nr, 2, c.nom, bo, ho);
+    ASSERT_TRUE(window.actSaveCurrentOperExecute());
+    const Rows now = rowsOf(tkr);
+    std::set<std::pair<int, int>> cells;
+    for (int col : c.changed) cells.insert({row, col});
+    EXPECT_EQ(differingCells(before, now), cells);
+    const auto& cellsNow = now[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(std::vector<std::string>(cellsNow.begin() + 3, cellsNow.begin() + 6), c.expected);
+    Free_KTM(&window);
+  }
+}
+
+// Renaming an operation from the board's operation list: every row of the
+// operation takes the new number, each cell keeping its step and its zero
+// padding (the table writes "015.3", the board's number is 15), a run of the
+// operation's rows apart from the others too; the other rows stay. The
+// expected texts are the old ones with their three digits replaced.
+TEST_F(SaveFrame, RenamingAnOperationRenamesEveryRowKeepingStepsAndPadding) {
+  struct Case {
+    const char* alias;
+    int oldNop;
+    const char* text;   // typed
+    const char* digits;  // as the table writes the new number
+  };
+  const std::vector<Case> cases = {{"Оп. 0015", 15, "16", "016"}, {"Оп. 0005", 5, " 7 ", "007"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alias);
+    open();
+    model::GridModel& ttr = table(model::GRID_TTR);
+    // A row of the operation the user placed at the table's end.
+    const int extra = ttr.rowCount();
+    ttr.setRowCount(extra + 1);
+    const std::string old3 = c.oldNop < 10 ? "00" + std::to_string(c.oldNop) : "0" + std::to_string(c.oldNop);
+    for (auto [col, text] : std::vector<std::pair<int, std::string>>{{1, old3 + ".9"}, {4, "1"}, {5, "3"}, {6, "40"}})
+      ttr.setCell(col, extra, text);
+    Rows expected = rowsOf(ttr);
+    std::set<int> renamed;
+    for (std::size_t r = 0; r < expected.size(); ++r)
+      if (expected[r][1].rfind(old3, 0) == 0) {
+        expected[r][1] = c.digits + expected[r][1].substr(3);
+        renamed.insert(static_cast<int>(r));
+      }
+    ASSERT_GE(renamed.size(), 2u);
+    select(c.alias);
+    presenter.shown.clear();
+    EXPECT_TRUE(window.actRenameOperEditButtonExecute(c.text));
+    EXPECT_EQ(rowsOf(ttr), expected);
+    EXPECT_FALSE(presenter.saw("нет строк операции"));
+    Free_KTM(&window);
+  }
+  // A frame the table has no rows of (a copy not saved yet): renamed on the
+  // board, the table as it was, and the user is told.
+  open();
+  const Rows before = rowsOf(table(model::GRID_TTR));
+  fs::create_directories(fs::path(boardState().SwapFileStem).parent_path());
+  TvnvxSurfs_and_DimsOperFrame* copy = window.KTM_Model->CloneOperFrame(15, 16, true);
+  ASSERT_NE(copy, nullptr);
+  window.KTM_CurrentFrame = copy;
+  presenter.shown.clear();
+  EXPECT_TRUE(window.actRenameOperEditButtonExecute("17"));
+  EXPECT_EQ(copy->OperNum, 17);
+  EXPECT_EQ(rowsOf(table(model::GRID_TTR)), before);
+  EXPECT_TRUE(presenter.saw("В таблице «Технология» нет строк операции 16"));
+}
+
+// The dimension editor opened from an operation's frame shows the grade and
+// the minimal allowance the table gives (the board's record carries the
+// kernel's computed ones); a value the table leaves to the calculation is
+// shown as the kernel's and marked computed. The expected texts are the
+// example project's own cells.
+TEST_F(SaveFrame, TheDimensionEditorShowsTheTablesGradeAndAllowance) {
+  struct Case {
+    const char* alias;
+    int nr, kr;
+    const char* step;   // the row in the table
+    bool clearGrade;    // the table's grade cell emptied first
+    const char *it, *zmin;
+    bool computedIT;
+  };
+  const std::vector<Case> cases = {
+      {"Оп. 0005", 5, 1, "005.1", false, "12", "0.5", false},
+      {"Оп. 0015", 1, 3, "015.3", false, "11", "0.15", false},
+      {"Оп. 0010", 6, 2, "010.1", false, "12", "1.0", false},
+      {"Оп. 0015", 1, 5, "015.4", true, nullptr, "0.3", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.alias) + " " + c.step);
+    open();
+    model::GridModel& ttr = table(model::GRID_TTR);
+    const int row = rowOfStep(ttr, c.step);
+    ASSERT_GT(row, 0);
+    if (c.clearGrade) ttr.setCell(9, row, "");
+    select(c.alias);
+    TvnvxEntDim* dim = nullptr;
+    for (TvnvxEntity* e : window.KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
+      if (auto* d = static_cast<TvnvxEntDim*>(e); d->Surf2 && d->Surf2->SurfID == c.kr) dim = d;
+    ASSERT_NE(dim, nullptr);
+    tables::TDimEditState shown;
+    KtmActions().Dialogs.DimEdit = [&](tables::TDimEditState& form) {
+      shown = form;
+      return false;
+    };
+    KtmActions().KTM_PopupEntity = dim;
+    KtmActions().ac_EntityEditExecute();
+    EXPECT_EQ(shown.edIT, c.it ? std::string(c.it) : dim->IT);
+    EXPECT_EQ(shown.edZmin, c.zmin);
+    EXPECT_EQ(shown.computedIT, c.computedIT);
+    EXPECT_FALSE(shown.computedZmin);
+    if (c.computedIT) {
+      EXPECT_FALSE(dim->IT.empty());
+    }
+    Free_KTM(&window);
+  }
+}
+
+// Every field of a technological dimension the user can change in the
+// board's editor, each changed alone, saved and the project written and read
+// again: the table differs from before in that field's cells and nowhere
+// else, holding the value typed in the table's form.
+TEST_F(SaveFrame, EveryDimensionFieldTheUserChangesComesBackThroughTheProject) {
+  struct Case {
+    const char* field;
+    std::function<void(tables::TDimEditState&)> type;
+    std::map<int, std::string> cells;  // column -> text of the row afterwards
+  };
+  const std::vector<Case> cases = {
+      {"nominal", [](auto& f) { f.edDimNom = "40.4"; }, {{6, "40.4"}}},
+      {"upper deviation", [](auto& f) { f.edDimBO = "0.12"; }, {{7, "0.12"}}},
+      {"lower deviation", [](auto& f) { f.edDimHO = "-0.07"; }, {{8, "-0.07"}}},
+      {"grade", [](auto& f) { f.edIT = "10"; }, {{9, "10"}}},
+      {"minimal allowance", [](auto& f) { f.edZmin = "0.25"; }, {{10, "0.25"}}},
+      {"all values", [](auto& f) { f.edDimNom = "39.5", f.edDimBO = "0", f.edDimHO = "-0.2", f.edIT = "13", f.edZmin = "0.4"; },
+       {{6, "39.5"}, {7, "0"}, {8, "-0.2"}, {9, "13"}, {10, "0.4"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    fs::copy_file(kData / "example.VORz", project, fs::copy_options::overwrite_existing);
+    open();
+    const int row = rowOfStep(table(model::GRID_TTR), "015.3");
+    ASSERT_GT(row, 0);
+    Rows expected = rowsOf(table(model::GRID_TTR));
+    for (const auto& [col, text] : c.cells) expected[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col)] = text;
+    select("Оп. 0015");
+    TvnvxEntDim* dim = nullptr;
+    for (TvnvxEntity* e : window.KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
+      if (auto* d = static_cast<TvnvxEntDim*>(e); d->Surf1->SurfID == 1 && d->Surf2->SurfID == 3) dim = d;
+    ASSERT_NE(dim, nullptr);
+    KtmActions().Dialogs.DimEdit = [&](tables::TDimEditState& form) {
+      c.type(form);
+      return true;
+    };
+    KtmActions().KTM_PopupEntity = dim;
+    KtmActions().ac_EntityEditExecute();
+    ASSERT_TRUE(window.actSaveCurrentOperExecute());
+    saveAndReopen();
+    const Rows now = rowsOf(table(model::GRID_TTR));
+    EXPECT_EQ(differingCells(expected, now), (std::set<std::pair<int, int>>{}));
+    EXPECT_EQ(now[static_cast<std::size_t>(row - 1)], expected[static_cast<std::size_t>(row - 1)]);
+    Free_KTM(&window);
   }
 }
 
