@@ -718,6 +718,15 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
                                        : "технологическая доска не построена: нужен шаг --make-ktm-silence в том же "
                                          "запуске");
     }
+    // A picture not written whole is an "ERROR" entry of the list: the step
+    // failed, and the reason names the picture (the disk's word comes first).
+    for (const std::string& entry : PNGFileList ? *PNGFileList : std::vector<std::string>{})
+      if (entry.rfind("ERROR=", 0) == 0) {
+        const std::string line = "_WRITE_KTM_PNG_SILENCE_MODE_ ERROR: " + entry.substr(6);
+        logLine(line);
+        failStep(BATCH_WRITE_KTM_PNG, OPT_WRITE_KTM_PNG, step.lines(), line, {});
+        break;
+      }
     result = -1;
   }
 

@@ -9,8 +9,11 @@
 #include "workbench/board/ui/make_dims_dialog.h"
 #include "workbench/board/ui/symbol_params_dialog.h"
 #include "workbench/board/ui/tool_palette.h"
+#include "workbench/os/ini_file.h"
+#include "workbench/os/log.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,7 +31,23 @@
 namespace vz::board::ui {
 
 bool QtPictureBitmap::SaveToPNG(const std::string& fileName) {
-  return m_bitmap.Image().save(QString::fromStdString(fileName), "PNG");
+  // Encoded in memory and written whole through a file beside it: the image
+  // writer alone reports success for a file the disk cut short, and a failed
+  // write must leave no picture (or the old one) behind.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!m_bitmap.Image().save(&buffer, "PNG")) {
+    vz::os::logError("Эскиз не записан: " + fileName + ": не удалось построить изображение PNG");
+    return false;
+  }
+  std::string error;
+  if (!vz::os::writeFileAtomically(fileName, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                                   &error)) {
+    vz::os::logError("Эскиз не записан: " + error);
+    return false;
+  }
+  return true;
 }
 
 /// The strip under the board: the window state's cells, painted.
