@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -213,6 +217,49 @@ TEST_F(OptionsTableTest, OptionsFileThatCannotBeWritten) {
   EXPECT_FALSE(Write_Options_To_Ini_File(f, t));
   EXPECT_TRUE(log.contains("RewriteIni - ReadOnly: " + f));
   EXPECT_EQ(slurp(f), "old");
+}
+
+std::string joined(const vz::os::LogCapture& log) {
+  std::string r;
+  for (const std::string& l : log.lines()) r += l + "\n";
+  return r;
+}
+
+TEST_F(OptionsTableTest, OptionsFileOnAFullDiskSaysTheDiskIsFull) {
+  // A small tmpfs filled to the last byte (mounting needs root, as the CI runs).
+  ASSERT_EQ(::geteuid(), 0u) << "mounting the small disk needs root";
+  const std::string disk = path("disk");
+  fs::create_directories(disk);
+  ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount(at.c_str()); }
+  } unmount{disk};
+  const std::string old = disk + "/VORTENA.OPT";
+  put(old, "[OPTIONS]\nLGAUSS=3\n");
+  {
+    std::ofstream filler(disk + "/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+  }
+  std::ofstream(disk + "/filler", std::ios::binary | std::ios::app) << 'x';  // the last partial page
+  const auto before = namesIn(disk);
+  TvnvxOPTIONS t = Make_Options_Table();
+  struct Case {
+    std::string file;
+    bool exists;
+  };
+  for (const Case& c : {Case{old, true}, Case{disk + "/NEW.OPT", false}}) {
+    SCOPED_TRACE(c.file);
+    vz::os::LogCapture log;
+    EXPECT_FALSE(Write_Options_To_Ini_File(c.file, t));
+    EXPECT_TRUE(log.contains("нет места на диске") || log.contains("Нет места на диске")) << joined(log);
+    EXPECT_TRUE(log.contains(c.file)) << joined(log);
+    EXPECT_FALSE(log.contains("ReadOnly")) << joined(log);
+    EXPECT_EQ(namesIn(disk), before);  // no temporary file, no new file left
+    if (c.exists) EXPECT_EQ(slurp(c.file), "[OPTIONS]\nLGAUSS=3\n");
+  }
 }
 
 // ---- binding ---------------------------------------------------------------------------
