@@ -6,6 +6,7 @@
 #include "kernel/frame/text_lib.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,11 +59,17 @@ bool writeLinesInPlace(const std::string& path, const std::vector<std::string>& 
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
+    errno = 0;
     for (const std::string& l : lines) out << l << '\n';
     out.flush();
+    if (out) out.close();
     if (!out) {
+      const int error = errno;
       out.close();
       std::remove(tmp.c_str());
+      // The old file stays whole; a full disk is said as such, with the
+      // file, and stops the run (the room of the new file is free again).
+      if (error != 0) writeFailedAt(path, error);
       return false;
     }
   }

@@ -102,12 +102,38 @@ Message fallbackB(std::string_view code, std::string_view header) {
   return m;
 }
 
-Message fallbackC(std::string_view code, std::string_view header, const std::vector<std::string>& lines) {
+// The values given with a message, for a message whose text cannot take
+// them: nothing the caller said is lost.
+std::string parameterLine(const Array<Slot, kSlotCount>& slots) {
+  std::string values;
+  for (const Slot& s : slots) {
+    std::string v;
+    if (s.tag[0] == 'I') v = std::to_string(s.i);
+    else if (s.tag[0] == 'R') v = std::string(trimLeft(editFixed(s.r, 14, 3)));
+    else if (s.tag[0] == 'C') v = trimmed(s.c);
+    else continue;
+    if (!values.empty()) values += "; ";
+    values += v;
+  }
+  if (values.empty()) return {};
+  return k866("  Параметры сообщения: ") + values;
+}
+
+// A text line whose slots were not filled is not shown: its brackets would
+// read as part of the message. The values given follow instead.
+Message fallbackC(std::string_view code, std::string_view header, const std::vector<std::string>& lines,
+                  const Array<Slot, kSlotCount>& slots) {
   Message m;
   m.lines.push_back(pad(std::string(code) + trimmed(header), kMessageLineWidth));
   for (const auto& l : lines) {
     if (static_cast<int>(m.lines.size()) >= kMaxMessageLines) break;
+    if (l.find('[') != std::string::npos) continue;
     m.lines.push_back(pad(l, kMessageLineWidth));
+  }
+  const std::string given = parameterLine(slots);
+  if (!given.empty()) {
+    if (static_cast<int>(m.lines.size()) >= kMaxMessageLines) m.lines.pop_back();
+    m.lines.push_back(pad(given, kMessageLineWidth));
   }
   m.useCell = false;
   return m;
@@ -162,34 +188,60 @@ bool slotValue(std::string_view descriptor, const Slot* slot, std::string& out) 
 }
 
 // The slots of the message lines. False: unrecognised (fallback C).
+// A line that its values make longer than a message line goes on in a
+// continuation line (two blanks, as the texts' own second lines): a long
+// text value (a path) must not push the next slot out of the line and
+// leave it unfilled.
 bool fillSlots(Message& m, const Array<Slot, kSlotCount>& slots) {
   int counter = 0;
+  std::vector<std::string> out;
+  int addListLine = -1;
   for (std::size_t li = 0; li < m.lines.size(); ++li) {
-    std::string& line = m.lines[li];
+    const std::string& source = m.lines[li];
+    std::string line;
     std::size_t from = 0;
+    bool addList = false;
     while (true) {
-      const std::size_t open = line.find('[', from);
-      if (open == std::string::npos) break;
-      const std::size_t close = line.find(']', open);
+      const std::size_t open = source.find('[', from);
+      if (open == std::string::npos) {
+        line += source.substr(from);
+        break;
+      }
+      const std::size_t close = source.find(']', open);
       if (close == std::string::npos) return false;
       ++counter;
-      const std::string descriptor = line.substr(open + 1, close - open - 1);
+      const std::string descriptor = source.substr(open + 1, close - open - 1);
       std::string value;
       if (!descriptor.empty() && descriptor[0] == '*') {
         value = "###";
-        m.addListLine = static_cast<int>(li);
+        addList = true;
         --counter;
       } else {
         const Slot* slot = counter <= kSlotCount ? &slots[counter - 1] : nullptr;
         if (!slotValue(descriptor, slot, value)) return false;
       }
-      line = line.substr(0, open) + value + line.substr(close + 1);
-      from = open + value.size();
-      if (line.size() > kMessageLineWidth) line.resize(kMessageLineWidth);
-      if (from >= line.size()) break;
+      line += source.substr(from, open - from);
+      line += value;
+      from = close + 1;
     }
-    line = pad(line, kMessageLineWidth);
+    std::string rest = trimmed(line);
+    bool first = true;
+    do {
+      std::string piece = rest;
+      rest.clear();
+      if (piece.size() > kMessageLineWidth) {
+        std::size_t cut = piece.rfind(' ', kMessageLineWidth);
+        if (cut == std::string::npos || cut < kMessageLineWidth / 2) cut = kMessageLineWidth;
+        rest = "  " + std::string(trimLeft(std::string_view(piece).substr(cut)));
+        piece.resize(cut);
+      }
+      if (addList && first) addListLine = static_cast<int>(out.size());
+      out.push_back(pad(piece, kMessageLineWidth));
+      first = false;
+    } while (!rest.empty() && static_cast<int>(out.size()) < kMaxMessageLines);
   }
+  m.lines = std::move(out);
+  m.addListLine = addListLine;
   return true;
 }
 
@@ -237,7 +289,7 @@ Lookup lookUpMessage(std::string_view code, const Array<Slot, kSlotCount>& slots
       return Lookup::Found;
     }
     if (r == 1) {
-      m = fallbackC(code, header, {last});
+      m = fallbackC(code, header, {last}, slots);
       return Lookup::Found;
     }
     last = line;
@@ -262,7 +314,7 @@ Lookup lookUpMessage(std::string_view code, const Array<Slot, kSlotCount>& slots
     }
     if (r == 1) {
       lines.push_back(std::string(kMessageLineWidth, ' '));
-      m = fallbackC(code, header, lines);
+      m = fallbackC(code, header, lines, slots);
       return Lookup::Found;
     }
     if (line[0] == '@') {
@@ -273,7 +325,7 @@ Lookup lookUpMessage(std::string_view code, const Array<Slot, kSlotCount>& slots
   }
   if (!ended) {
     lines.resize(1 + kMaxEntryTextLines);
-    m = fallbackC(code, header, lines);
+    m = fallbackC(code, header, lines, slots);
     return Lookup::Found;
   }
   m.lines = lines;
@@ -282,7 +334,7 @@ Lookup lookUpMessage(std::string_view code, const Array<Slot, kSlotCount>& slots
   if (!fillSlots(m, slots)) {
     Message original;
     original.lines = lines;
-    m = fallbackC(code, header, original.lines);
+    m = fallbackC(code, header, original.lines, slots);
   }
   return Lookup::Found;
 }

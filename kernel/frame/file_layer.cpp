@@ -21,6 +21,10 @@ namespace {
 
 std::int32_t g_lastOpenStatus = 0;
 
+WriteFailure g_writeFailure;
+std::function<void(const WriteFailure&)> g_writeFailureStop;
+bool g_inWriteFailureStop = false;
+
 std::string trimmed(std::string_view s) { return std::string(trimRight(s)); }
 
 // The failed open of a kernel file for writing ends the run: the workbench
@@ -151,19 +155,21 @@ int openKernelFile(KernelFile& f, std::string_view name, const char* mode) {
   f.m_file = file;
   f.m_borrowed = false;
   f.m_path = path;
+  f.m_written = false;
   f.m_lastLineLength = -1;
   return 0;
 }
 
-KernelFile::~KernelFile() { close(); }
+KernelFile::~KernelFile() { closeFile(false); }
 
 KernelFile::KernelFile(KernelFile&& other) noexcept { *this = std::move(other); }
 
 KernelFile& KernelFile::operator=(KernelFile&& other) noexcept {
   if (this != &other) {
-    close();
+    closeFile(false);
     m_file = other.m_file;
     m_borrowed = other.m_borrowed;
+    m_written = other.m_written;
     m_path = std::move(other.m_path);
     m_lastLineLength = other.m_lastLineLength;
     other.m_file = nullptr;
@@ -185,8 +191,11 @@ bool KernelFile::writeLine(std::string_view line) {
   if (!m_file) return false;
   // The line's length, not its position: asking the stream for the position
   // costs a system call on every line, and only a backspace needs it.
+  errno = 0;
   const bool ok = std::fwrite(line.data(), 1, line.size(), m_file) == line.size() && std::fputc('\n', m_file) != EOF;
   m_lastLineLength = ok && !m_borrowed ? static_cast<long>(line.size()) + 1 : -1;
+  m_written = true;
+  if (!ok) writeFailed(errno);
   return ok;
 }
 
@@ -213,17 +222,75 @@ void KernelFile::backspace() {
 }
 
 void KernelFile::flush() {
-  if (m_file) std::fflush(m_file);
+  if (!m_file) return;
+  errno = 0;
+  if (std::fflush(m_file) != 0 && m_written) writeFailed(errno);
 }
 
-void KernelFile::close() {
+void KernelFile::close() { closeFile(true); }
+
+// The lines of a file are buffered: a full disk often shows only when the
+// buffer goes to the disk, at the flush or the close.
+void KernelFile::closeFile(bool mayStop) {
   if (m_file) {
-    if (m_borrowed) std::fflush(m_file);
-    else std::fclose(m_file);
+    errno = 0;
+    const bool ok = m_borrowed ? std::fflush(m_file) == 0 : std::fclose(m_file) == 0;
+    const int error = errno;
+    m_file = nullptr;
+    if (!ok && m_written) {
+      if (mayStop) writeFailed(error);
+      else if (g_writeFailure.error == 0) g_writeFailure = {m_path, error != 0 ? error : EIO};
+    }
   }
   m_file = nullptr;
   m_borrowed = false;
+  m_written = false;
   m_lastLineLength = -1;
+}
+
+void KernelFile::writeFailed(int error) {
+  // Standard error is where the failure is told: its own failure is not one
+  // the run can report.
+  if (m_borrowed && m_file == stderr) return;
+  writeFailedAt(m_path.empty() && m_file == stdout ? std::string("stdout") : m_path, error);
+}
+
+void writeFailedAt(const std::string& path, int error) {
+  const WriteFailure failure{path, error != 0 ? error : EIO};
+  if (g_writeFailure.error == 0) g_writeFailure = failure;
+  if (!g_writeFailureStop || g_inWriteFailureStop) return;
+  g_inWriteFailureStop = true;
+  g_writeFailureStop(failure);  // normally ends the run by its stop
+  g_inWriteFailureStop = false;
+}
+
+const WriteFailure& firstWriteFailure() { return g_writeFailure; }
+
+void markWriteFailureTold() { g_writeFailure.told = true; }
+
+std::string writeFailureReason(int error) {
+  switch (error) {
+    case ENOSPC:
+      return "нет места на диске";
+    case EDQUOT:
+      return "превышена дисковая квота";
+    case EFBIG:
+      return "превышен допустимый размер файла";
+    case EIO:
+      return "ошибка ввода-вывода";
+    case EROFS:
+      return "диск только для чтения";
+    default:
+      return "ошибка записи (код " + std::to_string(error) + ")";
+  }
+}
+
+void setWriteFailureStop(std::function<void(const WriteFailure&)> stop) { g_writeFailureStop = std::move(stop); }
+
+void resetWriteFailures() {
+  g_writeFailure = {};
+  g_writeFailureStop = nullptr;
+  g_inWriteFailureStop = false;
 }
 
 void KernelFile::closeAndDelete() {

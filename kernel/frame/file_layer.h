@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,14 +54,20 @@ class KernelFile {
   /// or before the first line.
   void backspace();
   void flush();
+  /// Closes the file; a failed close of a file written (the last buffered
+  /// lines did not reach the disk) is a write failure (see
+  /// setWriteFailureStop).
   void close();
   /// Closes the file and deletes it.
   void closeAndDelete();
 
  private:
   friend int openKernelFile(KernelFile& f, std::string_view name, const char* mode);
+  void closeFile(bool mayStop);
+  void writeFailed(int error);
   std::FILE* m_file = nullptr;
   bool m_borrowed = false;
+  bool m_written = false;  ///< a line was written since the open
   std::string m_path;
   long m_lastLineLength = -1;  ///< bytes of the last line written, its end of line included; -1 none
 };
@@ -113,5 +120,29 @@ std::string GetTmpDir();
 int CopyTextFile(std::string_view source, std::string_view target);
 /// Sets the option ERROUT_TEST to 0.
 void ClearErroutTest();
+
+/// The first write of the run that did not reach the disk: the file and the
+/// error number (0: none).
+struct WriteFailure {
+  std::string path;
+  int error = 0;
+  bool told = false;  ///< the stop routine has said it on standard error
+};
+/// Marks the recorded failure as told.
+void markWriteFailureTold();
+const WriteFailure& firstWriteFailure();
+/// The Russian reason of a write failure's error number ("нет места на
+/// диске" for a full disk).
+std::string writeFailureReason(int error);
+/// What a failed write of a kernel file does: the stop routine (installed by
+/// the run's start-up) reports it and ends the run; without one the failure
+/// is only recorded. The stop is never called from a destructor, and a
+/// second failure while it runs is only recorded.
+void setWriteFailureStop(std::function<void(const WriteFailure&)> stop);
+/// A write of the file (not through a KernelFile) that failed with the error
+/// number: recorded and stopped at as a KernelFile's.
+void writeFailedAt(const std::string& path, int error);
+/// Forgets the recorded failure and the stop routine (start of a run, tests).
+void resetWriteFailures();
 
 }  // namespace vz::kernel::frame

@@ -1,6 +1,7 @@
 #include "kernel/frame/kernel_main.h"
 
 #include "kernel/frame/errout.h"
+#include "kernel/frame/file_layer.h"
 #include "kernel/frame/halt.h"
 #include "kernel/frame/kernel_dispatch.h"
 #include "kernel/frame/run_clock.h"
@@ -18,6 +19,8 @@ using namespace vz::kernel::frame;
 namespace {
 
 void endRun(const KernelComposition& composition) {
+  // The closes below are not to stop anything: a failure is recorded and told after them.
+  setWriteFailureStop(nullptr);
   if (composition.closeRunFiles) composition.closeRunFiles();
   closeErroutFiles();
   closeRunOutputs();
@@ -36,6 +39,7 @@ void kernel_main(const KernelComposition& composition) {
 
 int kernel_entry(int argc, char** argv, const KernelComposition& composition) {
   setCommandLine(argc, argv);
+  resetWriteFailures();
   int status = 0;
   try {
     kernel_main(composition);
@@ -52,7 +56,17 @@ int kernel_entry(int argc, char** argv, const KernelComposition& composition) {
   try {
     endRun(composition);
   } catch (...) {}
+  // The last lines of a file reach the disk when it is closed: a run whose
+  // report or results were cut there has not ended well.
+  const WriteFailure& failure = firstWriteFailure();
+  if (failure.error != 0 && !failure.told) {
+    std::fprintf(stderr, "%s\n", writeFailureLine(failure).c_str());
+    std::fflush(stderr);
+    markWriteFailureTold();
+  }
+  if (failure.error != 0 && status == 0) status = failure.error;
   std::fflush(stdout);
+  resetWriteFailures();
   return status;
 }
 

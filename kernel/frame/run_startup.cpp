@@ -58,7 +58,35 @@ bool isInfoArg(std::string_view arg) {
   return trimRight(first20) == "/INFO";
 }
 
+// A kernel file whose lines did not reach the disk: the run cannot be
+// trusted any more. The failure is told on standard error first, which
+// needs no disk, so that the workbench can say it whatever else fails; a
+// cut result file is removed, so that nothing half-written is read as a
+// whole result (and its room takes the message); then the message EFS4
+// goes to the report and the error file, and the run ends with the error
+// number as its status, as a failed open does.
+void stopOnWriteFailure(const WriteFailure& f) {
+  const std::string reason = writeFailureReason(f.error);
+  std::fprintf(stderr, "%s\n", writeFailureLine(f).c_str());
+  std::fflush(stderr);
+  markWriteFailureTold();
+  const RunOutputs& o = outputs();
+  const bool runOutput = f.path == o.reportPath || f.path == o.messagePath || f.path == "stdout" ||
+                         FileNamePart(f.path) == "VORTENA.ERR" || FileNamePart(f.path) == "VOR_NVX.ERR";
+  if (!runOutput && !f.path.empty()) DeleteFile(f.path);
+  try {
+    ERROUT("EFS4", {ErrC(1, f.path), ErrC(2, utf8To866(reason))});
+  } catch (const KernelStop&) {
+  }
+  flushRunOutputs();
+  throw KernelStop{f.error};
+}
+
 }  // namespace
+
+std::string writeFailureLine(const WriteFailure& f) {
+  return utf8To866(" kernodLIN: файл ") + f.path + utf8To866(" не записан: " + writeFailureReason(f.error) + ".");
+}
 
 void LoadCommandArgs() {
   for (int i = 1; i <= kCommandArgCount; ++i) {
@@ -132,6 +160,7 @@ bool runStartup(const StartupHooks& hooks) {
   }
   WorkDir = AddSlashToDir(CommandArg(1));
   openRunOutputs(CommandArg(2));
+  setWriteFailureStop(stopOnWriteFailure);
   // Results of an earlier run must not be taken for this run's.
   DeleteOldResults(WorkDir);
   // The frame's tables, then those of the libraries above it.

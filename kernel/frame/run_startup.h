@@ -8,6 +8,7 @@
 // The workbench starts the kernel with the work directory (without a trailing
 // "/") and the report path; the messages go to the report path + ".err".
 
+#include "kernel/frame/file_layer.h"
 #include "kernel/frame/int_indexed.h"
 
 #include <array>
@@ -71,6 +72,9 @@ void backspaceReport();
 void writeDebugLine(std::string_view line);
 /// Flushes the message file and the report.
 void flushRunOutputs();
+/// The standard-error line of a write failure (code page 866): the file and
+/// the Russian reason, e.g. "... не записан: нет места на диске.".
+std::string writeFailureLine(const WriteFailure& f);
 /// Closes the message file and the report at the end of the run.
 void closeRunOutputs();
 /// Back to the state before any start-up: no arguments, the standard streams

@@ -53,6 +53,8 @@ const char* const kFixture =
     "W108 Скобка [I4 без конца\n"
     "@\n"
     "W109 Неизвестное поле [Q4].\n"
+    "@\n"
+    "W110 Модуль [A], проверка [I6], сборка [A].\n"
     "@\n";
 
 using test_support::readAll;
@@ -238,17 +240,29 @@ TEST_F(ErroutTest, MalformedEntriesGiveTheUnrecognisedMessage) {
   ERROUT("W999");  // no entry: the last line read
   EXPECT_EQ(log, (std::vector<std::string>{" W999" + head, " @", "~"}));
   log.clear();
+  // A text whose slots cannot be filled is not shown with its brackets: the
+  // values given are.
   ERROUT("W108", {ErrI(1, 1)});  // "[" without "]"
-  EXPECT_EQ(log, (std::vector<std::string>{" W108" + head, u(" W108 Скобка [I4 без конца"), "~"}));
+  EXPECT_EQ(log, (std::vector<std::string>{" W108" + head, u("   Параметры сообщения: 1"), "~"}));
   log.clear();
-  ERROUT("W109", {ErrI(1, 1)});  // unknown descriptor
-  ASSERT_EQ(log.size(), 3u);
-  EXPECT_EQ(log[1], u(" W109 Неизвестное поле [Q4]."));
+  ERROUT("W109", {ErrI(1, 17), ErrR(2, 2.5f), ErrC(3, "abc")});  // unknown descriptor
+  EXPECT_EQ(log, (std::vector<std::string>{" W109" + head, u("   Параметры сообщения: 17; 2.500; abc"), "~"}));
+  log.clear();
+  ERROUT("W998", {ErrI(1, 5)});  // no entry, values given
+  EXPECT_EQ(log, (std::vector<std::string>{" W998" + head, " @", u("   Параметры сообщения: 5"), "~"}));
   log.clear();
   ERROUT("W107");  // no end line within nine lines: code line and eight lines
   ASSERT_EQ(log.size(), 11u);
   EXPECT_EQ(log[1], u(" W107 Без конца"));
   EXPECT_EQ(log[9], "   8");
+}
+
+TEST_F(ErroutTest, ValuesBeyondTheLineWidthGoOnInAContinuationLine) {
+  // 12 bytes before the text, 100 of text: the line would end at byte 136,
+  // and the last blank before byte 132 stands in front of the third field's word.
+  ERROUT("W110", {ErrC(1, std::string(100, 'p')), ErrI(2, 42), ErrC(3, "B")});
+  EXPECT_EQ(log, (std::vector<std::string>{u(" W110 Модуль ") + std::string(100, 'p') + u(", проверка 42,"),
+                                           u("   сборка B."), "~"}));
 }
 
 TEST_F(ErroutTest, CadErrorFileInCodePage1251WithItsBlock) {

@@ -102,7 +102,7 @@ std::map<std::string, Entry> shippedEntries() {
 
 // Every message code the kernel's parts issue.
 const char* const kKernelCodes[] = {
-    "E001", "E101", "E102", "E355", "E412", "E431", "E999", "EFS1", "EFS2", "EOPT", "EPLN", "ER03", "ESYS", "GR00",
+    "E001", "E101", "E102", "E355", "E412", "E431", "E999", "EFS1", "EFS2", "EFS4", "EOPT", "EPLN", "ER03", "ESYS", "GR00",
     "GR01", "GR02", "GR03", "GR04", "GR05", "GR06", "GR07", "GR08", "GR10", "GR11", "GR21", "GR25", "GR26", "GR27",
     "GR30", "GR31", "GR32", "GR90", "K001", "K002", "K004", "K005", "K006", "K008", "K009", "K010", "K011", "K012",
     "K013", "K014", "K048", "K049", "K050", "K051", "K052", "K053", "K065", "K066", "K067", "K068", "K069", "K115",
