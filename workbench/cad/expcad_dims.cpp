@@ -383,8 +383,8 @@ std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
     for (int c : TTR_Computed_Column_List()) {
       std::string v = c == 6 ? ttrNominal(rec, dtype) : rec.value(Get_FLD_Name_Via_TTR_Index_NORARZ(c));
       v = computedCell(v);
-      // A nominal that is only its type letter had no number.
-      if (c == 6 && DeleteDimTypePrefix(v).find("-11111") != std::string::npos) v.clear();
+      // A deviation of 0 is written as no text: the table holds it as "0".
+      if ((c == 7 || c == 8) && v.empty() && !computedCell(rec.value("NOM")).empty()) v = "0";
       g.setCell(c, row, v);
     }
     ++changed;

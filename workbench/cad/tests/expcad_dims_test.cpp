@@ -268,3 +268,52 @@ TEST_F(ExpCadDims, TheDrawingReadStopsAtItsCapacity) {
   EXPECT_EQ(cell(rows[EXPCAD_TKR_Capacity - 1], 1), std::to_string(EXPCAD_TKR_Capacity));
   EXPECT_TRUE(log.contains("больше 300 размеров чертежа"));
 }
+
+// The computed values of a run go into the table's rows by operation and
+// surfaces: the row numbers the records carry are from calculation time (a
+// row deleted since shifts them), and only the computed columns change.
+TEST_F(ExpCadDims, TheResultsOfARunGoIntoTheRowsOfTheirOperationAndSurfacesOnly) {
+  GridModel ttr("GTTR", 19, 6);
+  modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
+  const std::vector<std::vector<std::string>> before = {
+      {"", "0", "", "", "1", "5", "124", "0.5", "-0.5", "14", "", "", "", "", "", "", "", "", ""},
+      {"", "", "", "", "6", "2", "D34", "0.4", "-0.7", "15", "", "", "", "", "", "", "", "", ""},
+      {"", "005.1", "5", "0.05", "5", "1", "122.5", "0", "-0.4", "12", "0.5", "12.5", "T1", "a.dwg", "1", "2", "c7", "3", "4"},
+      {"*", "005.2", "1", "", "1", "5", "121", "0", "-0.4", "12", "0.5", "", "", "", "", "", "", "", ""},
+      {"", "010.1", "6", "", "6", "2", "D31.2", "0", "-0.25", "12", "1.0", "", "", "", "", "", "", "", ""},
+  };
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 19; ++c) ttr.setCell(c, r + 1, before[r][c]);
+  const std::string rest = "(\"METRIX\" . -11111.0)(\"DWGNAME\" . \"VORTENA-Z\" )(\"BIENBASE\" . -11111 )";
+  writeText(dim, line(-1000, "(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 5 )(\"NOM\" . \"120.000\" )") +
+                     line(0, "(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 5 )(\"NOM\" . \"124.000\" )(\"BO\" . \"+0.500\" )"
+                             "(\"HO\" . \"-0.500\" )(\"IT\" . \"14\" )(\"ZMIN\" . \"\" )(\"IDTTRRAW\" . 1 )" + rest) +
+                     line(0, "(\"DTYPE\" . 4 )(\"NR\" . 6 )(\"KR\" . 2 )(\"NOM\" . \"34.000\" )(\"BO\" . \"+0.400\" )"
+                             "(\"HO\" . \"-0.700\" )(\"IT\" . \"+15\" )(\"IDTTRRAW\" . 2 )" + rest) +
+                     line(5, "(\"DTYPE\" . 3 )(\"NR\" . 5 )(\"KR\" . 1 )(\"NOM\" . \"122.500\" )(\"BO\" . \"\" )"
+                             "(\"HO\" . \"-0.400\" )(\"IT\" . \"12\" )(\"ZMIN\" . \"1.00\" )(\"IDTTRRAW\" . 3 )" + rest) +
+                     // the row the user commented out since the run
+                     line(5, "(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 5 )(\"NOM\" . \"121.000\" )(\"IT\" . \"+11\" )"
+                             "(\"ZMIN\" . \"1.10\" )(\"IDTTRRAW\" . 4 )" + rest) +
+                     // a row deleted since the run: its number was 5
+                     line(10, "(\"DTYPE\" . 3 )(\"NR\" . 9 )(\"KR\" . 8 )(\"NOM\" . \"7.000\" )(\"IDTTRRAW\" . 5 )" + rest) +
+                     line(10, "(\"DTYPE\" . 4 )(\"NR\" . 6 )(\"KR\" . 2 )(\"NOM\" . \"31.200\" )(\"HO\" . \"-0.250\" )"
+                              "(\"IT\" . \"+8\" )(\"ZMIN\" . \"-11111.00\" )(\"IDTTRRAW\" . 6 )" + rest));
+  EXPECT_EQ(Load_Kernel_Results_Into_GTTR(dim), 4);
+  auto after = before;
+  after[0][6] = "124.000", after[0][7] = "0.500", after[0][8] = "-0.500";
+  after[1][6] = "D34.000", after[1][7] = "0.400", after[1][8] = "-0.700";
+  after[2][6] = "122.500", after[2][7] = "0", after[2][8] = "-0.400", after[2][10] = "1.00";
+  after[4][6] = "D31.200", after[4][8] = "-0.250", after[4][9] = "8", after[4][10] = "";
+  EXPECT_EQ(ttr.rowCount(), 6) << "no row added";
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 19; ++c) EXPECT_EQ(ttr.cell(c, r + 1), after[r][c]) << "row " << r + 1 << ", column " << c;
+  EXPECT_TRUE(modelState().PROJECT_MODIFIED);
+
+  // A file whose records no row takes changes nothing and says so.
+  writeText(dim, line(10, "(\"DTYPE\" . 3 )(\"NR\" . 9 )(\"KR\" . 8 )(\"NOM\" . \"7.000\" )"));
+  EXPECT_EQ(Load_Kernel_Results_Into_GTTR(dim), -1);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 19; ++c) EXPECT_EQ(ttr.cell(c, r + 1), after[r][c]) << "row " << r + 1 << ", column " << c;
+  modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
+}
