@@ -338,16 +338,68 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
   const std::vector<std::string> args = kernelArguments(mode);
   KernelRunGuard guard(args);  // argument limit, the folder's lock, the previous report kept
   if (guard.refusal() != 0) return guard.refusal();
+  runsState().KernelRun_Output.clear();
+  runsState().KernelRun_ReportCut.clear();
+  // The kernel's own lines (standard output and error) come through a pipe:
+  // a kernel that cannot write to a full disk can still say so there.
   std::unique_ptr<vz::os::TProcessUTF8> p =
-      vz::os::Exec_ProcessUTF8(exe, args, vz::os::poWaitOnExit | vz::os::poNoConsole);
+      vz::os::Exec_ProcessUTF8(exe, args, vz::os::poWaitOnExit | vz::os::poNoConsole | vz::os::poUsePipes);
   if (!p) {
     vz::os::ShowMessage_and_LOG("{ERR} SILENCE_EXEC_KERNOD");
     vz::os::logError("Ядро не запущено: " + exe);
     return KERNOD_NOT_STARTED;
   }
   if (!p->finished()) p->waitFor();
-  guard.finish(p->ExitStatus());
-  return p->ExitStatus();
+  const int status = p->ExitStatus();
+  runsState().KernelRun_Output = vz::os::cp866ToUtf8(p->output());
+  for (const std::string& line : kernelOutputLines()) {
+    if (status != 0) vz::os::logError("Ядро расчета: " + line);
+    else vz::os::logLine("Ядро расчета: " + line);
+  }
+  if (args.size() >= 2 && mode != -1) runsState().KernelRun_ReportCut = reportCutReason(status, args[1]);
+  if (!runsState().KernelRun_ReportCut.empty())
+    vz::os::logError("Отчет расчета неполон: " + args[1] + " (" + runsState().KernelRun_ReportCut + ")");
+  guard.finish(status);
+  return status;
+}
+
+std::vector<std::string> kernelOutputLines() {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : runsState().KernelRun_Output + "\n") {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    const std::string t = trim(line);
+    if (!t.empty()) lines.push_back(t);
+    line.clear();
+  }
+  return lines;
+}
+
+std::string kernelEndNotice(int status) {
+  if (isKilledStatus(status)) {
+    const int sig = status - 128;
+    const char* name = sig == 9 ? " (SIGKILL)" : sig == 15 ? " (SIGTERM)" : sig == 11 ? " (SIGSEGV)" : sig == 6 ? " (SIGABRT)" : "";
+    return "ядро расчета прервано сигналом " + std::to_string(sig) + name + ": расчет не закончен";
+  }
+  std::string said;
+  for (const std::string& line : kernelOutputLines()) {
+    if (line.find("не записан:") == std::string::npos) continue;
+    if (!said.empty()) said += "; ";
+    said += line.rfind("kernodLIN: ", 0) == 0 ? line.substr(11) : line;
+  }
+  return said;
+}
+
+std::string reportCutReason(int status, const std::string& report) {
+  bool ok = false;
+  const std::vector<std::string> lines = readLines(report, &ok);
+  if (!ok || lines.empty()) return {};  // missing or empty: said as such
+  // A killed kernel wrote its report up to where it was stopped; one that
+  // could not write has said which file (the report, or one after it).
+  return kernelEndNotice(status);
 }
 
 std::string GET_EXEC_ERRMSG(std::int32_t exec_err, std::string_view ErrMsg) {
@@ -561,6 +613,13 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
   if (kernelHasStopped(err)) {
     const std::string why = Get_Kernel_Stop_Message(modelState().CURRENT_VORz_Files.KernelErrFile);
     if (!why.empty()) shown += "\n" + percentsKept(why);
+    // A killed kernel or one that could not write leaves no record (or one
+    // that does not say it): the box says it from the exit status and the
+    // kernel's own line.
+    const std::string prefix = "err_EXEC_KERNOD code: ";
+    const std::string notice = kernelEndNotice(intOf(std::string_view(err).substr(prefix.size()), 0));
+    if (!notice.empty() && why.find(notice) == std::string::npos) shown += "\n" + percentsKept(notice);
+    if (!runsState().KernelRun_ReportCut.empty()) shown += "\nОтчет расчета неполон.";
   }
   vz::os::ShowErrCodeMsg_and_LOG(shown, true);
   if (err.find(EXEC_MSG_MARK) != std::string::npos) {

@@ -96,6 +96,16 @@ std::string kernelExecutable();
 /// Runs the kernel and waits for it; its exit status (0 good, 243 for the
 /// kernel's stop), -13 when it cannot be started.
 std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode);
+/// The non-empty lines the last run's kernel wrote to its standard output
+/// and error, UTF-8.
+std::vector<std::string> kernelOutputLines();
+/// What the exit status and the kernel's lines say about a run that did not
+/// end well: the signal that killed it, or the files it could not write
+/// with their reasons ("… не записан: нет места на диске."); empty otherwise.
+std::string kernelEndNotice(int status);
+/// Why the report of a run is cut (the kernel killed, or a write failure the
+/// kernel said); empty when it is whole, missing or empty.
+std::string reportCutReason(int status, const std::string& report);
 
 /// The text of a run result, also kept in LAST_Kernod_ExecMsg.
 std::string GET_EXEC_ERRMSG(std::int32_t exec_err, std::string_view ErrMsg = "");

@@ -112,6 +112,8 @@ std::string kernelReportLogLine(const std::string& report) {
   if (sizeOr0(report) == 0) return head + " EMPTY: " + report + " (0 байт: расчет прерван или диск переполнен)";
   if (runsState().KernelRun_KeptPreviousReport)
     return head + " PREVIOUS: " + report + " (новый расчет не дал полного отчета, оставлен прежний)";
+  if (!runsState().KernelRun_ReportCut.empty())
+    return "{ERR}" + head + " CUT: " + report + " (отчет неполон: " + runsState().KernelRun_ReportCut + ")";
   return head + ": " + report;
 }
 

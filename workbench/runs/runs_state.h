@@ -44,6 +44,12 @@ struct RunsState {
   /// The last kernel run left no complete report and the previous one was put
   /// back (the batch's report log line says so).
   bool KernelRun_KeptPreviousReport = false;
+  /// What the kernel of the last run wrote to its standard output and error
+  /// (UTF-8): where it says a file it could not write.
+  std::string KernelRun_Output;
+  /// Why the last run's report is cut (the kernel was killed, could not
+  /// write, or stopped before its end line); empty for a whole report.
+  std::string KernelRun_ReportCut;
 
   bool operator==(const RunsState&) const = default;
 };
