@@ -1,4 +1,5 @@
 #include "workbench/runs/calculation_run.h"
+#include "workbench/runs/kernel_run_guard.h"
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/model_state.h"
@@ -286,11 +287,28 @@ TEST_F(CalculationRunTest, BoxOfAStoppedRunShowsTheKernelsMessage) {
                               "\x1A\nGR90\n  0\n  0\n  0\n";
   writeFile(m_dir / "err.txt", errFile);
   writeFile(m_dir / "rez.txt", u866(" Протокол\n"));
+  // What a kernel that found the disk full says on its standard error, in
+  // its code page.
+  const std::string dim = m_dir.string() + "/VORTENA.DIM";
+  writeFile(m_dir / "full.txt", u866(" kernodLIN: файл ") + dim + u866(" не записан: нет места на диске.\n"));
+  const std::string report = kernelArguments(0)[1];
   struct Case {
     const char* script;
-    std::string box;  // what the box says, its code line included
+    std::string box;     // what the box says, its code line included
+    std::string cutLog;  // the batch's report line when the report is cut
   };
   const Case cases[] = {
+      // The disk full: the file and the reason, and the report named as cut.
+      {"cp \"$HOME_DIR/rez.txt\" \"$2\"\ncat \"$HOME_DIR/full.txt\" >&2\nexit 28\n",
+       "err_EXEC_KERNOD code: 28\nфайл " + dim + " не записан: нет места на диске.\nОтчет расчета неполон.\nКод ошибки: 65535",
+       "{ERR}_EXEC_KERNOD_SILENCE_MODE_ REPORT CUT: " + report + " (отчет неполон: файл " + dim +
+           " не записан: нет места на диске.)"},
+      // Killed halfway through its report: no record, the signal says it.
+      {"cp \"$HOME_DIR/rez.txt\" \"$2\"\nkill -9 $$\n",
+       "err_EXEC_KERNOD code: 137\nядро расчета прервано сигналом 9 (SIGKILL): расчет не закончен\n"
+       "Отчет расчета неполон.\nКод ошибки: 65535",
+       "{ERR}_EXEC_KERNOD_SILENCE_MODE_ REPORT CUT: " + report +
+           " (отчет неполон: ядро расчета прервано сигналом 9 (SIGKILL): расчет не закончен)"},
       {"cp \"$HOME_DIR/err.txt\" \"$1/VORTENA.ERR\"\ncp \"$HOME_DIR/rez.txt\" \"$2\"\nexit 243\n",
        "err_EXEC_KERNOD code: 243\nGR90 Эскиз не может быть построен: контуры не заданы (CONTOUR_MAKE=1, "
        "команда 2).\nЗаданы 0 % последовательностей\nКод ошибки: 65535"},
@@ -304,9 +322,12 @@ TEST_F(CalculationRunTest, BoxOfAStoppedRunShowsTheKernelsMessage) {
     BoxRecorder recorder;
     vz::os::ScopedDialogPresenter scope(recorder);
     TRezultMemo memo;
+    fs::remove(report);
     EXPECT_EQ(Kernod_Execute(0, memo), KERNOD_EXECUTE_FAILED);
     ASSERT_FALSE(recorder.boxes.empty());
     EXPECT_EQ(recorder.boxes.front(), k.box);
+    if (!k.cutLog.empty()) EXPECT_EQ(kernelReportLogLine(report), k.cutLog);
+    else EXPECT_EQ(kernelReportLogLine(report).find(" CUT: "), std::string::npos);
   }
   // A kernel that cannot start says nothing of an error file left by an
   // earlier run.
