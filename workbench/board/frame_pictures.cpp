@@ -1,6 +1,7 @@
 #include "workbench/board/frame_pictures.h"
 
 #include "workbench/board/board_state.h"
+#include "workbench/board/dim_entity.h"
 #include "workbench/board/geom.h"
 #include "workbench/board/model_board.h"
 #include "workbench/board/oper_frame.h"
@@ -154,6 +155,88 @@ bool FitFrameToPicture(TvnvxEntityOperFrame& frame, const TRect& area, TBoardCan
   return true;
 }
 
+namespace {
+
+// ---- dimension names clear of the marks -------------------------------------------------
+
+TRect labelBox(const TEntityLabel& l) { return {l.Left(), l.Top(), l.Left() + l.Width(), l.Top() + l.Height()}; }
+
+bool overlaps(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+bool inside(const TRect& r, const TRect& area) {
+  return r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right && r.Bottom <= area.Bottom;
+}
+
+struct MovedName {
+  TEntityLabel* label;
+  int left, top;
+};
+
+}  // namespace
+
+std::vector<TRect> MarkBoxes(const TvnvxEntityOperFrame& frame) {
+  std::vector<TRect> marks;
+  for (const auto& e : frame.Entities) {
+    if (!e->Visible || !e->IDEdit || e->EntityClassRef != &TvnvxEntDimTMAR::ClassInfo) continue;
+    const TRect b = labelBox(*e->IDEdit);
+    const int r = static_cast<int>(std::ceil(static_cast<const TvnvxEntDimTMAR&>(*e).LabelCircleRadius())) + 2;
+    const int cx = (b.Left + b.Right) / 2, cy = (b.Top + b.Bottom) / 2;
+    marks.push_back({std::min(cx - r, b.Left), std::min(cy - r, b.Top), std::max(cx + r, b.Right),
+                     std::max(cy + r, b.Bottom)});
+  }
+  return marks;
+}
+
+std::vector<TEntityLabel*> DimensionNames(const TvnvxEntityOperFrame& frame) {
+  std::vector<TEntityLabel*> names;
+  for (const auto& e : frame.Entities)
+    if (e->Visible && e->IDEdit && e->EntityClassRef == &TvnvxEntDim::ClassInfo) names.push_back(e->IDEdit.get());
+  return names;
+}
+
+namespace {
+
+/// A mark stands where the table (or the rule of its default place) puts it,
+/// so a dimension's name under a mark is moved instead, for the picture only:
+/// to the nearest place inside the area that no mark and no other name takes.
+/// The names' places the board keeps (and saves) are given back afterwards.
+std::vector<MovedName> moveNamesOffMarks(TvnvxEntityOperFrame& frame, const TRect& area) {
+  std::vector<MovedName> moved;
+  const std::vector<TRect> marks = MarkBoxes(frame);
+  if (marks.empty()) return moved;
+  const std::vector<TEntityLabel*> names = DimensionNames(frame);
+  std::vector<TRect> taken = marks;
+  std::vector<TEntityLabel*> covered;
+  for (TEntityLabel* n : names) {
+    const TRect b = labelBox(*n);
+    if (std::any_of(marks.begin(), marks.end(), [&](const TRect& m) { return overlaps(b, m); })) covered.push_back(n);
+    else taken.push_back(b);
+  }
+  constexpr int kStep = 3, kFarthest = 240;
+  for (TEntityLabel* n : covered) {
+    const TRect b = labelBox(*n);
+    bool placed = false;
+    for (int d = kStep; d <= kFarthest && !placed; d += kStep)
+      for (const auto& [dx, dy] : {std::pair{0, -1}, std::pair{0, 1}, std::pair{-1, 0}, std::pair{1, 0},
+                                   std::pair{-1, -1}, std::pair{1, -1}, std::pair{-1, 1}, std::pair{1, 1}}) {
+        const TRect c{b.Left + dx * d, b.Top + dy * d, b.Right + dx * d, b.Bottom + dy * d};
+        if (!inside(c, area) ||
+            std::any_of(taken.begin(), taken.end(), [&](const TRect& t) { return overlaps(c, t); }))
+          continue;
+        moved.push_back({n, b.Left, b.Top});
+        n->SetLeftTop(c.Left, c.Top);
+        taken.push_back(c);
+        placed = true;
+        break;
+      }
+  }
+  return moved;
+}
+
+}  // namespace
+
 bool WriteFramePicture(TvnvxEntityOperFrame& frame, const std::string& fileName, const std::string& title, int width,
                        int height, int extraHeight, float scaleFactor, TPictureBitmap& bmp, bool fitToPicture,
                        int stripRows) {
@@ -189,7 +272,10 @@ bool WriteFramePicture(TvnvxEntityOperFrame& frame, const std::string& fileName,
       unplaced.push_back(e.get());
       e->Visible = false;
     }
+  const std::vector<MovedName> moved =
+      moveNamesOffMarks(frame, {0, 0, width, height + extraHeight - (fitToPicture ? std::max(stripRows, 0) : 0)});
   frame.DrawAllEntities();
+  for (const MovedName& m : moved) m.label->SetLeftTop(m.left, m.top);
   for (TvnvxEntity* e : unplaced) e->Visible = true;
   if (!title.empty()) {
     c.Font.Height = 0;

@@ -40,6 +40,12 @@ bool WriteFramePicture(TvnvxEntityOperFrame& frame, const std::string& fileName,
 TPictureList WriteAllFramePictures(TKtmWindow& window, const std::string& stem, int width, int height, int extraHeight,
                                    float scaleFactor);
 
+/// The screen boxes of the frame's visible TMAR marks (the circle with its
+/// number) and the labels of its visible dimensions' names. A picture moves
+/// a name that a mark covers, for the picture only.
+std::vector<TRect> MarkBoxes(const TvnvxEntityOperFrame& frame);
+std::vector<TEntityLabel*> DimensionNames(const TvnvxEntityOperFrame& frame);
+
 /// The box of everything the frame draws at its present scale and origin
 /// (figures with their pen, labels with their text), in pixels; empty
 /// (Right <= Left) when it draws nothing. Texts are measured on textCanvas.

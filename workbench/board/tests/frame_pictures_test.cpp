@@ -7,6 +7,10 @@
 
 #include "workbench/board/board_markers.h"
 #include "workbench/board/board_state.h"
+#include "workbench/board/dim_entity.h"
+#include "workbench/board/model_board.h"
+#include "workbench/model/model_state.h"
+#include "workbench/model/tests/contour_test_util.h"
 #include "workbench/board/frame_list.h"
 #include "workbench/board/line_entities.h"
 #include "workbench/board/oper_frame.h"
@@ -15,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 
 namespace vz::board {
 namespace {
@@ -166,6 +172,103 @@ TEST_F(FramePictures, ThePictureIsFittedAboveTheStripAndTheBoardComesBack) {
   const TPoint end = ModelToScreenPoint({20, 0}, scale, origin);
   EXPECT_TRUE(std::any_of(bmp.inner.canvas.lines.begin(), bmp.inner.canvas.lines.end(),
                           [&](const auto& l) { return l.x2 == end.X && l.y2 == end.Y; }));
+}
+
+/// Keeps where each text was drawn.
+class PlacedTextCanvas : public RecordingCanvas {
+ public:
+  void TextRect(const TRect& r, const std::string& text) override {
+    placed.emplace_back(text, r);
+    RecordingCanvas::TextRect(r, text);
+  }
+  std::vector<std::pair<std::string, TRect>> placed;
+};
+
+class PlacedTextBitmap : public TPictureBitmap {
+ public:
+  void SetSize(int w, int h) override { width = w, height = h; }
+  int Width() const override { return width; }
+  int Height() const override { return height; }
+  TBoardCanvas& Canvas() override { return canvas; }
+  bool SaveToPNG(const std::string&) override { return true; }
+  PlacedTextCanvas canvas;
+  int width = 0, height = 0;
+};
+
+TEST_F(FramePictures, NoDimensionNameIsDrawnUnderAMark) {
+  // The board of a real run of the example shaft, its marks in both of
+  // their modes: in every picture, the box each dimension's name is drawn
+  // in meets no circle of a mark; the board keeps its names' places and
+  // marks, and the records it would save are the ones it had.
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(VZ_TEST_DATA_DIR) / "kernel_sketches";
+  const fs::path work = model::testing::scratchDir("board_pictures_marks") / "VORz.tmp";
+  fs::create_directories(work);
+  for (const char* f : {"VORTENA.CTR", "VORTENA.DIM", "VORTENA.OPT"}) fs::copy_file(data / f, work / f);
+  int marks = 0, names = 0;
+  // As a batch run draws its pictures: the labels are painted into them.
+  boardState().NoScreenUpdate = true;
+  for (const bool diamMode : {false, true}) {
+    SCOPED_TRACE(diamMode ? "diameter mode" : "plain marks");
+    model::modelState().KTM_DiamDimsMode = diamMode;
+    static testing::FakeScrollBox kernelBox;
+    auto built = CreateBoardFromFiles((work / "VORTENA.CTR").string(), (work / "VORTENA.DIM").string(),
+                                      (work / "VORTENA.OPT").string(), 0, false, &kernelBox, nullptr);
+    ASSERT_TRUE(built);
+    for (int i = 0; i < built->FrameCount(); ++i) {
+      TvnvxEntityOperFrame& f = *built->Frame(i);
+      SCOPED_TRACE(built->ModelFrame(i)->GetOperAlias());
+      SetFrameVisible(&f, true);  // as the window shows the frame it writes
+      f.RecalcFrameBounds();
+      std::map<std::string, TRect> before;
+      std::map<const TvnvxEntDim*, std::string> records;
+      std::map<const TvnvxEntDim*, TPointF> centres;
+      for (const auto& e : f.Entities)
+        if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) {
+          const auto& d = static_cast<const TvnvxEntDim&>(*e);
+          if (d.IDEdit)
+            before[d.IDEdit->Caption()] = {d.IDEdit->Left(), d.IDEdit->Top(), d.IDEdit->Left() + d.IDEdit->Width(),
+                                           d.IDEdit->Top() + d.IDEdit->Height()};
+          model::TDimensionAndBienItemSet rec;
+          d.ToDimRecord(rec);
+          records[&d] = d.Make_ONE_dim_Fld_Key_string() + "|" + std::to_string(rec.TMARTEXTX) + "|" +
+                        std::to_string(rec.TMARTEXTY) + "|" + std::to_string(rec.DIMTEXTX) + "|" +
+                        std::to_string(rec.DIMTEXTY);
+          centres[&d] = d.GetTMARCentre();
+        }
+      PlacedTextBitmap bmp;
+      ASSERT_TRUE(WriteFramePicture(f, "p.png", "Оп.", 1000, 760, 10, 1.0f, bmp));
+      marks += static_cast<int>(bmp.canvas.ellipses.size());
+      for (const auto& [text, r] : bmp.canvas.placed) {
+        if (!before.count(text)) continue;
+        ++names;
+        for (const TRect& m : bmp.canvas.ellipses)
+          EXPECT_FALSE(r.Left < m.Right && m.Left < r.Right && r.Top < m.Bottom && m.Top < r.Bottom)
+              << text << " drawn at " << r.Left << "," << r.Top << " under the mark at " << m.Left << "," << m.Top;
+      }
+      for (const auto& e : f.Entities)
+        if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) {
+          const auto& d = static_cast<const TvnvxEntDim&>(*e);
+          if (d.IDEdit) {
+            const TRect& b = before[d.IDEdit->Caption()];
+            EXPECT_EQ(d.IDEdit->Left(), b.Left) << d.IDEdit->Caption();
+            EXPECT_EQ(d.IDEdit->Top(), b.Top) << d.IDEdit->Caption();
+          }
+          model::TDimensionAndBienItemSet rec;
+          d.ToDimRecord(rec);
+          EXPECT_EQ(d.Make_ONE_dim_Fld_Key_string() + "|" + std::to_string(rec.TMARTEXTX) + "|" +
+                        std::to_string(rec.TMARTEXTY) + "|" + std::to_string(rec.DIMTEXTX) + "|" +
+                        std::to_string(rec.DIMTEXTY),
+                    records[&d]);
+          EXPECT_EQ(d.GetTMARCentre().x, centres[&d].x);
+          EXPECT_EQ(d.GetTMARCentre().y, centres[&d].y);
+        }
+    }
+  }
+  model::modelState().KTM_DiamDimsMode = false;
+  boardState().NoScreenUpdate = false;
+  EXPECT_GT(marks, 0);
+  EXPECT_GT(names, 0);
 }
 
 }  // namespace
