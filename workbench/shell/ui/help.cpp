@@ -1,12 +1,13 @@
 #include "workbench/shell/ui/help.h"
 
+#include "workbench/cad/desktop_opener.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/shell/ui/shell_ui_state.h"
 
-#include <QDesktopServices>
 #include <QPointer>
 #include <QTabWidget>
-#include <QUrl>
+#include <QVariant>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +16,30 @@ namespace vz::shell::ui {
 
 namespace {
 constexpr int kPageContext = 410;
+
+struct TopicPage {
+  int context;
+  const char* page;
+};
+// The contexts the main window's pages carry; the board page answers the
+// page context itself.
+constexpr TopicPage kTopicPages[] = {
+    {418, "surfaces.html"}, {411, "drawing.html"}, {412, "technology.html"},
+    {413, "stages.html"},   {414, "results.html"}, {kPageContext, "board.html"},
+};
+
+bool isFile(const std::filesystem::path& f) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(f, ec);
+}
 }  // namespace
+
+std::string helpTopicPage(int context) {
+  const int c = std::abs(context);
+  for (const TopicPage& t : kTopicPages)
+    if (t.context == c) return t.page;
+  return HELP_FileName;
+}
 
 bool isKnownHelpContext(int context) {
   const int c = std::abs(context);
@@ -23,8 +47,7 @@ bool isKnownHelpContext(int context) {
 }
 
 void Help_Init(const std::string& helpFile, QTabWidget* pages) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(helpFile, ec)) return;
+  if (!isFile(helpFile)) return;
   shellUiState().HELP_File = helpFile;
   shellUiState().HELP_Pages = pages;
 }
@@ -43,14 +66,24 @@ bool Help_Request(int, int context, bool& callHelp) {
 
 void Help_Show() {
   auto& st = shellUiState();
-  std::error_code ec;
-  if (st.HELP_File.empty() || !std::filesystem::is_regular_file(st.HELP_File, ec)) {
+  if (st.HELP_File.empty() || !isFile(st.HELP_File)) {
     vz::os::ShowInfoMsg("Справочная система VORTENA не установлена.");
     return;
   }
-  // The desktop's own program for the file type; no shell is involved.
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(st.HELP_File))))
-    vz::os::ShowWarningMsg("Не удалось открыть файл справки: " + st.HELP_File);
+  // The topic of the page in front; without remembered pages, the contents.
+  std::string page = st.HELP_File;
+  if (st.HELP_Pages) {
+    bool callHelp = true;
+    Help_Request(0, kPageContext, callHelp);
+    const std::filesystem::path topic =
+        std::filesystem::path(st.HELP_File).parent_path() / helpTopicPage(st.CURRENT_HelpContext);
+    if (isFile(topic)) page = topic.string();
+  }
+  vz::os::logLine("HELP: " + page);
+  // The desktop's program for the page, started without a shell.
+  const bool opened = st.HELP_Opener ? st.HELP_Opener(page) : vz::cad::openWithDesktopDefault(page);
+  if (!opened)
+    vz::os::ShowWarningMsg("Не удалось открыть справку: " + page + "\nОткройте этот файл в браузере.");
 }
 
 }  // namespace vz::shell::ui

@@ -1,5 +1,7 @@
 #pragma once
-// The help file of the main window and its help contexts.
+// The help of the main window and its help contexts. The help is a folder of
+// HTML pages, one per topic, opened by the desktop's browser: a Debian desktop
+// has no viewer of compiled Windows help, and a browser shows a page at once.
 
 #include <string>
 
@@ -7,8 +9,12 @@ class QTabWidget;
 
 namespace vz::shell::ui {
 
-/// The help file's name in the help folder.
-inline constexpr const char* HELP_FileName = "VORTENA.chm";
+/// The contents page of the help in the help folder.
+inline constexpr const char* HELP_FileName = "VORTENA.html";
+
+/// The help page of a help context (absolute value): the page of the table,
+/// of the results or of the board, the contents page for any other context.
+std::string helpTopicPage(int context);
 
 /// Takes the help file when it exists and remembers the page control.
 void Help_Init(const std::string& helpFile, QTabWidget* pages);
@@ -16,8 +22,9 @@ void Help_Init(const std::string& helpFile, QTabWidget* pages);
 /// becomes the current one and counts as handled; `callHelp` is cleared.
 bool Help_Request(int command, int context, bool& callHelp);
 bool isKnownHelpContext(int context);
-/// The "Справка" command: opens the help file with the desktop's program,
-/// or says that no help is installed.
+/// The "Справка" command (F1): opens the help page of the active page with
+/// the desktop's program (the contents page when that page is missing), or
+/// says that no help is installed.
 void Help_Show();
 
 }  // namespace vz::shell::ui

@@ -84,6 +84,8 @@ struct ShellUiState {
   int CURRENT_HelpContext = 0;
   /// The help file in use; empty when none is installed.
   std::string HELP_File;
+  /// Opens a help page; empty: the desktop's program for it (tests replace it).
+  os::Hook<bool(const std::string& page)> HELP_Opener;
 
   int ICONS_Mode = 1;             ///< 1 a size is chosen, -1 "Auto"
   int ICONS_SavedItemIndex = -1;  ///< radio item to return to without applying
