@@ -258,6 +258,10 @@ std::string detail::GET_GRID_PREPROC_ERR(int code) {
       return "Дерево размеров содержит циклы";
     case 15:
       return "Дерево размеров не связано";
+    case CHECK_BAD_NOMINAL:
+      return "Номинал размера не является числом";
+    case CHECK_NO_SURFACE:
+      return "Поверхность не задана в таблице поверхностей";
     case 21:
       return "Неверный номер операции";
     case 127:

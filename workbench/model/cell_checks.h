@@ -31,6 +31,8 @@ inline constexpr int CHECK_BAD_VALUE = -1;    ///< the text is not of the column
 inline constexpr int CHECK_BAD_RANGE = -2;    ///< the value lies outside the column's range
 inline constexpr int CHECK_BAD_TABLE = -100;  ///< no such table
 inline constexpr int BAD_GRID_TAG = 127;      ///< GetGridIndViaTag of a grid that is no table
+inline constexpr int CHECK_BAD_NOMINAL = 16;  ///< a dimension's nominal holds no number
+inline constexpr int CHECK_NO_SURFACE = 17;   ///< a dimension names a surface the surfaces table lacks
 /// The table argument that stands for the table of CURRENT_Grid.
 inline constexpr int CURRENT_TABLE = -65535;
 

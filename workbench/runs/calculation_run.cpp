@@ -581,6 +581,37 @@ std::string percentsKept(const std::string& text) {
   return out;
 }
 
+constexpr const char* kTableNames[] = {"Поверхности", "Чертеж", "Технология", "Этапы"};
+
+struct FirstMarkedCell {
+  int col = 0, row = 0;  ///< 0: none
+};
+
+/// The first cell with a check code, row by row as the reason is found.
+FirstMarkedCell firstMarkedCell(int table) {
+  for (int r = 1; r <= vz::model::GRID_MaxRows; ++r)
+    for (int c = 1; c <= vz::model::GRID_MaxCols; ++c)
+      if (vz::model::checkCode(table, c, r) != 0) return {c, r};
+  return {};
+}
+
+/// "\nТаблица «Чертеж», строка 2, столбец 3 («Номинальное значение»): «abc»".
+std::string describeMarkedCell(int table, const FirstMarkedCell& cell) {
+  if (table < 0 || table > 3 || cell.row == 0) return {};
+  const vz::model::GridModel* g = vz::model::GetGridViaInd(table);
+  std::string text = "\nТаблица «" + std::string(kTableNames[table]) + "», строка " + std::to_string(cell.row) +
+                     ", столбец " + std::to_string(cell.col);
+  if (g && cell.col < g->colCount() && g->rowCount() > 0) {
+    std::string header = vz::model::trimBlanks(g->cell(cell.col, 0));
+    for (char& ch : header)
+      if (ch == '\n' || ch == '\r') ch = ' ';
+    if (!header.empty()) text += " («" + header + "»)";
+  }
+  std::string value = modelState().CheckGRIDsCellsText.get(table, cell.col, cell.row);
+  if (g && cell.row < g->rowCount() && cell.col < g->colCount()) value = vz::model::trimBlanks(g->cell(cell.col, cell.row));
+  return text + ": «" + value + "»";
+}
+
 // A, B and D: an error without a kernel address, reported and written for the CAD side.
 void reportUnaddressed(TRezultMemo& rm, const std::string& text, const std::string& shown, const std::string& cadFile,
                        const std::string& cadId, int row, int col) {
@@ -644,12 +675,17 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
     const int table = modelState().LAST_CheckGRIDs_ErrTable;
     GridModel* g = GetGridViaInd(table);
     int row = 0;
+    const FirstMarkedCell cell = firstMarkedCell(table);
     if (g) {
       modelState().CURRENT_Grid = g;
       row = GetFirstErrRow_From_CheckGRIDsCellsArr(g);
-      if (row > 0 && row < g->rowCount()) g->setRow(row);
+      // The cell itself becomes current: the window selects and shows it.
+      if (cell.row > 0 && cell.row < g->rowCount() && cell.col < g->colCount()) g->setCurrent(cell.col, cell.row);
+      else if (row > 0 && row < g->rowCount()) g->setRow(row);
     }
-    const std::string text = GetFirstMsgError_From_CheckGRIDsCellsArr(table);
+    // The reason alone does not say where to look: the table, row, column
+    // and the cell's text go with it.
+    const std::string text = GetFirstMsgError_From_CheckGRIDsCellsArr(table) + describeMarkedCell(table, cell);
     // D: the error found before the run, at the CAD column of its table.
     static constexpr int CAD_COLUMNS[] = {1, 8, 13, 0};
     if (table < 0 || table > 3) {

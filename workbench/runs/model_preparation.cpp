@@ -23,6 +23,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <regex>
 
 namespace vz::runs {
 
@@ -124,6 +125,51 @@ void settleNumericOptions(const std::string& fileName) {
     os::logLine("{ERR} Файл проекта " + fileName + ": [" + std::string(OPT_SECTION_OPTIONS) + "] " +
                 std::string(l.key) + "=" + v + " вне диапазона " + range + ": ядру передано " + taken);
   }
+}
+
+/// Whether a nominal gives the kernel a number: after its type letter and
+/// sign a number, then at most a fit ("h7", "js12", "H7/g6"); a runout's
+/// after its letter. An empty nominal is the kernel's to judge.
+bool nominalHasNumber(const std::string& text) {
+  std::string t = trimBlanks(text);
+  if (t.empty()) return true;
+  if (Is_BIEN_Nom(t)) {
+    // A runout's value follows its letter.
+    for (const std::string_view letter : {"b", "B", "б", "Б"})
+      for (auto p = t.find(letter); p != std::string::npos; p = t.find(letter)) t.erase(p, letter.size());
+    t = trimBlanks(t);
+  }
+  if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.erase(0, 1);
+  t = DeleteDimTypePrefix(t);
+  if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.erase(0, 1);
+  static const std::regex number(R"(([0-9]+(\.[0-9]*)?|\.[0-9]+)([A-Za-z]{1,2}[0-9]{1,2}(/[A-Za-z]{1,2}[0-9]{1,2})?)?)");
+  return std::regex_match(t, number);
+}
+
+/// Cells that pass their column's check but give the kernel nothing it can
+/// take: a nominal without a number, a surface the surfaces table lacks.
+/// Each is marked at its row; the number of cells marked.
+int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, int nrCol, int krCol, int nomCol) {
+  auto known = [](std::int32_t surf) {
+    // A layer surface lies on its base surface.
+    return Get_Surf_Dir(surf) >= 0 ||
+           (Is_XTO_or_COAT_DimType(surf) && Get_Surf_Dir(Get_XTO_COAT_BaseDimType(surf)) >= 0);
+  };
+  int marked = 0;
+  auto mark = [&](int code, int col, int row, const std::string& text) {
+    SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(code), col, row, table);
+    // A batch run has no grid to show the cell's text from.
+    modelState().CheckGRIDsCellsText.set(table, col, row, text);
+    ++marked;
+  };
+  for (const auto& d : dims) {
+    const int row = d.IDTTRRAW;
+    // A surface number that is no integer is the column check's already.
+    if (d.NR > 0 && !known(d.NR)) mark(CHECK_NO_SURFACE, nrCol, row, std::to_string(d.NR));
+    if (d.KR > 0 && !known(d.KR)) mark(CHECK_NO_SURFACE, krCol, row, std::to_string(d.KR));
+    if (!nominalHasNumber(d.NOM.str())) mark(CHECK_BAD_NOMINAL, nomCol, row, d.NOM.str());
+  }
+  return marked;
 }
 
 int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& text, int code) {
@@ -295,6 +341,7 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
 
   std::int32_t errCount = 0;
   modelState().TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);
+  if (errCount == 0) errCount = markUnreadableDimCells(modelState().TKR_Dims_Model, GRID_TKR, 1, 2, 3);
   if (errCount != 0)
     return fail(ini, "{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TKR),
                 PREP_TKR_CELLS);
@@ -312,6 +359,9 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
 
   if (!DrawingOnly) {
     modelState().TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
+    // The reader counts a surface of no direction without marking it.
+    const int marked = markUnreadableDimCells(modelState().TTR_Dims_Model, GRID_TTR, 4, 5, 6);
+    if (errCount == 0) errCount = marked;
     if (errCount != 0)
       return fail(ini, "{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TTR),
                   PREP_DIM_CHECK);

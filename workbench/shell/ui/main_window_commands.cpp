@@ -4,6 +4,7 @@
 #include "workbench/cad/expcad_reader.h"
 #include "workbench/dimchain/chain_run.h"
 #include "workbench/dimchain/topology_check.h"
+#include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_link_graphs.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
@@ -285,8 +286,15 @@ void Tfrm_vorMain::selectCurrentCell() {
   // The cell the run marked is the current cell of the table it set current.
   const int t = GetGridIndViaTag(modelState().CURRENT_Grid);
   if (t < 0 || t >= GRID_COUNT || !grids[t]) return;
-  grids[t]->setCurrentIndex(
-      grids[t]->gridModel()->index(modelState().CURRENT_Grid->row(), modelState().CURRENT_Grid->col()));
+  const int row = modelState().CURRENT_Grid->row(), col = modelState().CURRENT_Grid->col();
+  // A marked cell is shown: its table comes to the front with it selected
+  // (a failure that names no cell leaves the report in front).
+  if (checkCode(t, col, row) != 0) {
+    pcMain->setCurrentIndex(t);
+    grids[t]->setFocus();
+  }
+  grids[t]->setCurrentIndex(grids[t]->gridModel()->index(row, col));
+  grids[t]->scrollTo(grids[t]->gridModel()->index(row, col));
 }
 
 void Tfrm_vorMain::acGraphViz_LiteExecute(int tag) {
