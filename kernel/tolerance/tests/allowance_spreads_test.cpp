@@ -12,9 +12,12 @@
 //                 T > S0: T = sqrt(S1 - (0.38 dmax)^2) / lambda + dmax,
 //                 at most S0.
 
+#include "kernel/input/dbf_table.h"
 #include "kernel/tolerance/closing_link_tables.h"
 #include "kernel/tolerance/closing_links.h"
 #include "kernel/tolerance/position_tables.h"
+#include "kernel/tolerance/result_tables.h"
+#include "kernel/tolerance/techdim_tolerances.h"
 #include "kernel/tolerance/tests/tolerance_fixture.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +128,117 @@ TEST_F(AllowanceSpreads, DominatingMemberEntersLinearly) {
   for (int J = 1; J <= 10; ++J) ZamDop(J) = 0.0f;
   TMNNN();
   EXPECT_NEAR(ZamDop(8), 0.308, 1e-6);
+}
+
+
+// In a direction after the runout pass, the runout share of an allowance's
+// row comes out of its prescribed tolerance and half of it onto its minimal
+// value, for the machined surfaces of the runout kinds only (2, 3, 7, 8);
+// the runout chain of a design link takes 3 sqrt(sum T^2 / 9) = sqrt(sum T^2)
+// out of its tolerance. Three held dimensions 1 -> 2 -> 3 -> 4; design link 1
+// (surfaces 1 - 2, +-0.5) the chain of dimension 1, with the runout chain
+// b1 + b2 of 0.03 and 0.04: sqrt(0.0009 + 0.0016) = 0.05; allowance 1 the
+// chain 1, 2 ending on surface 3 (prescribed 0.2, share of its row 0.03,
+// minimum 0.5), allowance 2 the chain 2, 3 ending on surface 4 (0.3, share
+// 0.02, minimum 0.4).
+class RunoutSharesOfAllowances : public testing::ToleranceTest {
+ protected:
+  void direction(int kind, int prinbien, int shares) {
+    input::SetDBFdir(std::string(VZ_BIN_DIR) + "/EXT");  // the grade tables of the closing check
+    techDims({{1, 2}, {2, 3}, {3, 4}});
+    vertices(4);
+    auto& t = input::TTR_DIMS;
+    for (int i = 1; i <= 3; ++i) {
+      graphs::X(i) = 10.0f * static_cast<float>(i - 1);
+      t.BOZ(i) = 0.01f;  // held, well within every closing link
+      t.HOZ(i) = -0.01f;
+      t.KT(i) = 12;
+      LAMI(i) = kMemberDispersion;
+    }
+    graphs::X(4) = 30.0f;
+    t.ZMAX(2) = 0.2f;
+    t.ZMAX(3) = 0.3f;
+    designDims({{1, 2}});
+    auto& k = input::TKR_DIMS;
+    k.TKRROW(1) = 1;
+    k.Tcoff(1) = 1.0f;
+    k.P(1) = 10.0f;
+    k.BO(1) = 0.5f;
+    k.HO(1) = -0.5f;
+    k.MZLS(1) = 1;
+    k.MZLS(2) = kind;  // the kind of every surface that closes no design link
+    IKLIST(1) = {1, 4};
+    IKLISTCount = 1;
+    IZLIST(1) = {2, 5};
+    IZLIST(2) = {3, 6};
+    IZLISTCount = 2;
+    graphs::IZ = 2;
+    graphs::ZMINA(1) = 0.5f;
+    graphs::ZMINA(2) = 0.4f;
+    TMR(1, 1) = 1;
+    TMR(2, 1) = 1;
+    TMR(2, 2) = 1;
+    TMR(3, 2) = 1;
+    TMR(3, 3) = 1;
+    wZBienCount = shares;
+    wZBien(1) = 0.03f;
+    wZBienRow(1) = t.TTR(2);
+    wZBien(2) = 0.02f;
+    wZBienRow(2) = t.TTR(3);
+    auto& ikr = graphs::IKR;
+    ikr.DET_RING = 1;
+    ikr.KKH(1) = 1;
+    ikr.KKK(1) = 2;
+    ikr.DopUr(1) = 1;
+    ikr.DopUr(2) = 2;
+    ikr.DopUr(3) = graphs::kChainEndMark;
+    ikr.DopUrEnd = 3;
+    BienTexDop(1) = 0.03f;
+    BienTexDop(2) = 0.04f;
+    frame::Opt.PRINBIEN = prinbien;
+    frame::Opt.LGAUSS = 5;
+  }
+};
+
+TEST_F(RunoutSharesOfAllowances, ByKindOfTheMachinedSurfaceAndByPass) {
+  struct Case {
+    int kind, prinbien, shares;
+    double given2, share2, min2, given3, share3, min3;  // allowance 1 (equation 2), allowance 2 (equation 3)
+    double design, designShare;                         // design link 1
+  };
+  const Case cases[] = {
+      {2, 2, 2, 0.17, 0.03, 0.515, 0.28, 0.02, 0.41, 0.95, 0.05},
+      {3, 2, 2, 0.17, 0.03, 0.515, 0.28, 0.02, 0.41, 0.95, 0.05},
+      {7, 2, 2, 0.17, 0.03, 0.515, 0.28, 0.02, 0.41, 0.95, 0.05},
+      {8, 2, 2, 0.17, 0.03, 0.515, 0.28, 0.02, 0.41, 0.95, 0.05},
+      {1, 2, 2, 0.2, 0.0, 0.5, 0.3, 0.0, 0.4, 0.95, 0.05},
+      {4, 2, 2, 0.2, 0.0, 0.5, 0.3, 0.0, 0.4, 0.95, 0.05},
+      {6, 2, 2, 0.2, 0.0, 0.5, 0.3, 0.0, 0.4, 0.95, 0.05},
+      {9, 2, 2, 0.2, 0.0, 0.5, 0.3, 0.0, 0.4, 0.95, 0.05},
+      // Only the row of allowance 1 has a share.
+      {2, 2, 1, 0.17, 0.03, 0.515, 0.3, 0.0, 0.4, 0.95, 0.05},
+      // No runout pass before: no allowance share; the design link's runout
+      // chain is taken out outside the runout pass whenever the part has
+      // runout pairs.
+      {2, 0, 2, 0.2, 0.0, 0.5, 0.3, 0.0, 0.4, 0.95, 0.05},
+  };
+  for (const Case& c : cases) {
+    clearAll();
+    SetUp();
+    direction(c.kind, c.prinbien, c.shares);
+    PRDOP();
+    const std::string name =
+        "kind " + std::to_string(c.kind) + " PRINBIEN " + std::to_string(c.prinbien) + " shares " + std::to_string(c.shares);
+    EXPECT_NEAR(ZamDopGiven(2), c.given2, 1e-6) << name;
+    EXPECT_NEAR(ZamBien(2), c.share2, 1e-6) << name;
+    EXPECT_NEAR(graphs::ZMINA(1), c.min2, 1e-6) << name;
+    EXPECT_NEAR(A5(3 + 1 + 1), c.min2, 1e-6) << name << ": the allowance's nominal";
+    EXPECT_NEAR(ZamDopGiven(3), c.given3, 1e-6) << name;
+    EXPECT_NEAR(ZamBien(3), c.share3, 1e-6) << name;
+    EXPECT_NEAR(graphs::ZMINA(2), c.min3, 1e-6) << name;
+    EXPECT_NEAR(ZamDopGiven(1), c.design, 1e-6) << name;
+    EXPECT_NEAR(ZamBien(1), c.designShare, 1e-6) << name;
+  }
 }
 
 }  // namespace
