@@ -7,6 +7,7 @@
 #include "workbench/dialogs/icon_sizes.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
+#include "workbench/dialogs/qt_translation.h"
 #include "workbench/dimchain/ui/calc_mode_dialog.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
@@ -89,6 +90,8 @@ int runDialogMode(int argc, char** argv) {
   std::unique_ptr<QApplication> app;
   if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vortena-z"));
+  // The file dialogs and standard buttons of the library read in Russian.
+  vz::dialogs::installQtRussianTranslation();
   vz::os::setProcessMessagesHook(&processEvents);
   vz::dialogs::installQtDialogPresenter();
   startupStamp("application ready");

@@ -112,6 +112,28 @@ GridView::GridView(GridModel& grid, QWidget* parent) : QTableView(parent), m_mod
                   QAbstractItemView::AnyKeyPressed);
   applyColumnWidths();
   QObject::connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumnWidths(); });
+  // Names written into the fixed column later (the technology table's
+  // dimensions after a calculation) widen it too.
+  QObject::connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { fitFixedColumns(); });
+}
+
+int GridView::fixedColumnTextWidth(int col) const {
+  // The row header holds its longest text on one line ("D5 10" must not
+  // wrap under "Имя"), with the cell's text margins.
+  const GridModel& g = m_model->grid();
+  QFont bold = font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  int widest = 0;
+  for (int r = g.fixedRows(); r < g.rowCount(); ++r)
+    widest = std::max(widest, fm.horizontalAdvance(m_model->index(r, col).data(Qt::DisplayRole).toString()));
+  return widest ? widest + 2 * vz::tables::CELL_TextMargin + 4 : 0;
+}
+
+void GridView::fitFixedColumns() {
+  GridModel& g = m_model->grid();
+  for (int c = 0; c < g.fixedCols() && c < g.colCount(); ++c)
+    if (g.colWidth(c) > 0 && columnWidth(c) < fixedColumnTextWidth(c)) setColumnWidth(c, fixedColumnTextWidth(c));
 }
 
 int GridView::headerWordsWidth(int col) const {
@@ -134,6 +156,7 @@ void GridView::applyColumnWidths() {
     setColumnHidden(c, g.colWidth(c) <= 0);
     if (g.colWidth(c) > 0) setColumnWidth(c, std::max(g.colWidth(c), headerWordsWidth(c)));
   }
+  fitFixedColumns();
 }
 
 void GridView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {

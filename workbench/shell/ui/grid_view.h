@@ -55,6 +55,10 @@ class GridView : public QTableView {
   void applyColumnWidths();
   /// The width that holds every word of the column's header whole.
   int headerWordsWidth(int col) const;
+  /// The width that holds the longest text of a fixed column's rows on one line.
+  int fixedColumnTextWidth(int col) const;
+  /// Widens the fixed columns that are narrower than their texts.
+  void fitFixedColumns();
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;

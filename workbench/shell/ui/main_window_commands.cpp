@@ -26,6 +26,7 @@
 #include "workbench/shell/ui/grid_headers.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/secondary_windows.h"
 #include "workbench/shell/ui/splash.h"
 
 #include <QCloseEvent>
@@ -372,6 +373,10 @@ void Tfrm_vorMain::closeEvent(QCloseEvent* event) {
   }
   Delete_Temp_VORz_File_If_Unchanged();
   event->accept();
+  // The program ends with its main window: the board, the comparison and
+  // every other window open go with it, and the event loop stops even
+  // while they were still on screen.
+  Close_Other_Windows_And_End(this);
 }
 
 }  // namespace vz::shell::ui

@@ -133,7 +133,10 @@ void Tfrm_vorMain::acExportToXLSExecute() {
     file = checked;
     vz::os::AppMessageBox_and_LOG("Имя файла было заменено на " + file);
   }
+  // The question names its Ignore button "Пропустить": the button says so too.
+  vz::os::Set_Ignore_Button_Caption("Пропустить");
   const int answer = vz::os::AskQuestionDlg_and_LOG(kXlsQuestionCaption, kXlsQuestion + file);
+  vz::os::Set_Ignore_Button_Caption({});
   if (vz::os::IsNegativeModalResult(answer)) return;
   vz::office::PixelsPerMM ppmm;
   if (const QScreen* s = screen(); s && s->physicalDotsPerInchX() > 0)

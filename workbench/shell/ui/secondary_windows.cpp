@@ -25,8 +25,10 @@
 #include "workbench/tables/table_variants.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTabWidget>
+#include <QThread>
 
 namespace vz::shell::ui {
 
@@ -160,6 +162,17 @@ void Tfrm_vorMain::saveProjectCompanions(const std::string& file) {
   // window that never saw this project's picture leaves the file alone.
   if (shellUiState().frm_Notes_IMG_RTF && !Save_IMG_To_Ini(file))
     vz::os::ShowMessage_and_LOG("Картинка заметок не записана в проект: " + file);
+}
+
+void Close_Other_Windows_And_End(QWidget* mainWindow) {
+  // The loop would otherwise go on while any window is visible, and the
+  // board or the comparison window would stay on screen without a program
+  // behind them.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != mainWindow && w->isVisible()) w->close();
+  // Outside a running loop (a window made without the program around it)
+  // there is nothing to end; a quit asked for then would stop the next one.
+  if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) QCoreApplication::quit();
 }
 
 }  // namespace vz::shell::ui

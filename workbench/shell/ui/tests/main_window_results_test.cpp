@@ -2,6 +2,7 @@
 // exported as sheets of the project's workbook (the comparison fed by the
 // real kernel's runs is an end-to-end case, tests/e2e/shell_window).
 
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/model_state.h"
@@ -11,6 +12,7 @@
 #include "workbench/model/settings_file.h"
 #include "workbench/office/tests/office_test_support.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/os_state.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
 #include "workbench/runs/ui/runs_ui_state.h"
@@ -18,13 +20,19 @@
 #include "workbench/shell/ui/tests/main_window_fixtures.h"
 #include "workbench/shell/ui/tests/program_folder.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -64,4 +72,60 @@ TEST_F(MainWindowResults, TheFourTablesBecomeFourSheets) {
   EXPECT_EQ(m_opened.size(), 1u);
   EXPECT_EQ(python("import xlrd;print(xlrd.open_workbook('" + xls + "').sheet_names())"),
             "['Поверхности', 'Чертеж', 'Технология', 'Этапы']");
+}
+
+TEST_F(MainWindowResults, TheExportQuestionsIgnoreButtonSaysWhatTheTextCallsIt) {
+  // The desktop's own question box, as the window shows it.
+  vz::os::ScopedDialogPresenter boxes{vz::dialogs::dialogsState().qtPresenter};
+  std::vector<QString> buttons;
+  QString press;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        buttons.clear();
+        for (QAbstractButton* b : box->buttons()) buttons.push_back(b->text());
+        static int shot = 0;
+        if (shot++ == 0)
+          box->grab().save(
+              QString::fromStdString((vz::shell::testing::artefactsDir() / "xls_export_question.png").string()));
+        for (QAbstractButton* b : box->buttons())
+          if (b->text() == press) b->click();
+      }
+  });
+  poll.start();
+  vz::runs::ui::Tfrm_RezultsDiff comparison;
+  std::vector<std::string> comparisonOpened;
+  comparison.openDocument = [&](const std::string& f) { comparisonOpened.push_back(f); };
+  const std::string tablesXls = (m_dir / "shaft.xls").string();
+  struct Case {
+    const char* what;
+    std::function<int()> ask;
+    QString ignore;
+  };
+  const Case cases[] = {
+      {"the tables' export", [&] { return m_window->acExportToXLSExecute(), vz::os::osState().LAST_DialogResult; },
+       QStringLiteral("Пропустить ")},
+      {"the comparison's export",
+       [&] { return comparison.sbXLSExportClick(), vz::os::osState().LAST_DialogResult; },
+       QStringLiteral("Пропустить ")},
+      {"any other question",
+       [] { return vz::os::AskQuestionDlg_and_LOG("«VORTENA-Новарил ТМ»", "Продолжить?"); },
+       QStringLiteral("Игнорировать ")},
+  };
+  for (const Case& k : cases) {
+    press = k.ignore;
+    buttons.clear();
+    EXPECT_EQ(k.ask(), vz::os::mrIgnore) << k.what;
+    // The box orders its buttons by their roles: the captions are compared as a set.
+    std::vector<QString> expected{QStringLiteral("Да "), QStringLiteral("Нет "), k.ignore};
+    std::sort(buttons.begin(), buttons.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(buttons, expected) << k.what;
+  }
+  // The skipped exports wrote their workbooks and opened neither.
+  EXPECT_TRUE(fs::exists(tablesXls));
+  EXPECT_TRUE(m_opened.empty());
+  EXPECT_TRUE(comparisonOpened.empty());
 }

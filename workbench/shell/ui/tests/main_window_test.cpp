@@ -373,6 +373,49 @@ TEST_F(MainWindow, EveryHeaderWordFitsItsColumn) {
       QString::fromStdString((vz::shell::testing::artefactsDir() / "main_window_headers.png").string())));
 }
 
+TEST_F(MainWindow, TechnologyNamesFitTheirColumnAndStayThroughUndo) {
+  GridModel& ttr = *modelState().TABLE_GRIDS[GRID_TTR];
+  auto* view = m_window->grids[GRID_TTR];
+  const int rows = ttr.rowCount();
+  ASSERT_GT(rows, 10);
+  // The names a calculation writes into the first column, as the kernel's
+  // dimension file gives them (not recorded in the history).
+  auto nameOf = [](int r) { return std::string(r % 2 ? "L" : "D") + std::to_string(r); };
+  for (int r = 1; r < rows; ++r)
+    if (ttr.cell(0, r).find('*') == std::string::npos) ttr.setCell(0, r, nameOf(r));
+  ttr.invalidate();
+  m_window->pcMain->setCurrentIndex(GRID_TTR);
+  QCoreApplication::processEvents();
+  QFont bold = view->font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  for (int r = 1; r < rows; ++r) {
+    const QString shown = view->model()->index(r, 0).data().toString();
+    if (shown.startsWith('*')) continue;
+    EXPECT_EQ(shown.toStdString(), nameOf(r) + " " + std::to_string(r));
+    // On one line within the column and its margins.
+    EXPECT_LE(fm.horizontalAdvance(shown) + 4, view->columnWidth(0)) << shown.toStdString();
+  }
+  EXPECT_TRUE(m_window->grab().save(
+      QString::fromStdString((vz::shell::testing::artefactsDir() / "main_window_technology_names.png").string())));
+  // An edit and its undo back to the first state: the names stay.
+  int row = 1;
+  while (ttr.cell(0, row).find('*') != std::string::npos) ++row;
+  const std::string before = ttr.cell(6, row);
+  typeInto(GRID_TTR, 6, row, "77.5");
+  EXPECT_EQ(ttr.cell(6, row), "77.5");
+  m_window->acUndo->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ttr.cell(6, row), before);
+  EXPECT_FALSE(m_window->acUndo->isEnabled()) << "back at the first state";
+  EXPECT_EQ(view->model()->index(row, 0).data().toString().toStdString(),
+            nameOf(row) + " " + std::to_string(row));
+  m_window->acRedo->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ttr.cell(6, row), "77.5");
+  EXPECT_EQ(ttr.cell(0, row), nameOf(row));
+}
+
 TEST_F(MainWindow, TheNumberColumnNumbersTheRows) {
   auto* view = m_window->grids[GRID_TKR];
   const int rows = view->model()->rowCount();
