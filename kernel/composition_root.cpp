@@ -8,9 +8,12 @@
 #include "kernel/input/input_tables.h"
 #include "kernel/kernel_services_real.h"
 #include "kernel/plan/plan_tables.h"
+#include "kernel/tolerance/chain_matrix.h"
+#include "kernel/tolerance/dimension_scheme.h"
 #include "kernel/tolerance/result_printout.h"
 #include "kernel/tolerance/tolerance_tables.h"
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -40,6 +43,10 @@ KernelComposition kernelComposition() {
   c.closeRunFiles = [] {
     input::dimensionRecordFile().close();
     tolerance::closeResultTableFile();
+    tolerance::closeSchemeGraphFile();
+    // A run stopped between the chain equations' write and their read-back
+    // leaves no scratch file behind.
+    std::remove(tolerance::tmrScratchPath().c_str());
   };
   return c;
 }

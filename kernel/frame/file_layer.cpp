@@ -100,6 +100,19 @@ std::vector<std::shared_ptr<const std::string>>& servedCopies() {
   return served;
 }
 
+std::vector<std::string>& runOutputFiles() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+bool isRunOutputFile(const std::string& path) {
+  const std::string name = FileNamePart(path);
+  if (name == "VORTENA.ERR" || name == "VOR_NVX.ERR") return true;
+  for (const std::string& f : runOutputFiles())
+    if (f == path) return true;
+  return false;
+}
+
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 void dropReadCopy(const std::string& path) { readCopies().erase(path); }
@@ -238,6 +251,13 @@ void KernelFile::closeFile(bool mayStop) {
     const int error = errno;
     m_file = nullptr;
     if (!ok && m_written) {
+      // Its last lines are lost: a result file cut there is not left to be
+      // read as a whole one (the report and the message files stay, cut, for
+      // what they do say).
+      if (!m_borrowed && !m_path.empty() && !isRunOutputFile(m_path)) {
+        dropReadCopy(m_path);
+        std::remove(m_path.c_str());
+      }
       if (mayStop) writeFailed(error);
       else if (g_writeFailure.error == 0) g_writeFailure = {m_path, error != 0 ? error : EIO};
     }
@@ -287,7 +307,10 @@ std::string writeFailureReason(int error) {
 
 void setWriteFailureStop(std::function<void(const WriteFailure&)> stop) { g_writeFailureStop = std::move(stop); }
 
+void markRunOutputFile(const std::string& path) { runOutputFiles().push_back(path); }
+
 void resetWriteFailures() {
+  runOutputFiles().clear();
   g_writeFailure = {};
   g_writeFailureStop = nullptr;
   g_inWriteFailureStop = false;

@@ -142,7 +142,11 @@ void setWriteFailureStop(std::function<void(const WriteFailure&)> stop);
 /// A write of the file (not through a KernelFile) that failed with the error
 /// number: recorded and stopped at as a KernelFile's.
 void writeFailedAt(const std::string& path, int error);
-/// Forgets the recorded failure and the stop routine (start of a run, tests).
+/// The report and the message file of the run: kept when cut, since what
+/// they hold is the run's own account (other files cut by a failed close are
+/// removed).
+void markRunOutputFile(const std::string& path);
+/// Forgets the recorded failure, the run's output files and the stop routine (start of a run, tests).
 void resetWriteFailures();
 
 }  // namespace vz::kernel::frame

@@ -112,6 +112,8 @@ void openRunOutputs(std::string_view reportArg) {
   } else {
     o.reportPath = DirPart(r).empty() ? WorkDir + r : r;
     o.messagePath = o.reportPath + ".err";
+    markRunOutputFile(o.reportPath);
+    markRunOutputFile(o.messagePath);
     OpenReadWriteFile(o.report, o.reportPath);
     OpenWriteFile(o.message, o.messagePath);
   }

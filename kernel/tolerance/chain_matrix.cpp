@@ -18,6 +18,7 @@
 #include "kernel/tolerance/scheme_tables.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +39,14 @@ int techCount() { return input::TTR_DIMS.NTTR; }
   frame::printS(frame::utf8To866(whatUtf8));
   frame::ERROUT("E999");
   frame::HALT(frame::kStopStatus);  // going on would work on a file that is not there
+}
+
+// The scratch file could not be written (a full disk, most often): it is
+// removed, and the failure is told with the file and its reason.
+[[noreturn]] void scratchWriteStop(int error) {
+  std::remove(tmrScratchPath().c_str());
+  frame::writeFailedAt(tmrScratchPath(), error);
+  scratchStop(" PRRASCEP: Ошибка записи в файл $TMR.TMP");
 }
 
 void clearWorkTables(int IT, int IK, int IZ) {
@@ -163,7 +172,8 @@ void makeEquations(std::FILE* f, int IT) {
           addRunoutAllowanceChain(msu, n);
         }
       }
-      if (!writeRecord(f)) scratchStop(" PRRASCEP: Ошибка записи в файл $TMR.TMP");
+      errno = 0;
+      if (!writeRecord(f)) scratchWriteStop(errno);
       for (int i = 1; i <= IT; ++i) WTMR(i) = 0;
     }
   }
@@ -220,9 +230,11 @@ void make_TMR_and_write_TMP() {
   file.f = std::fopen(tmrScratchPath().c_str(), "wb");
   if (!file.f) scratchStop(" PRRASCEP: Ошибка открытия для записи файла $TMR.TMP");
   makeEquations(file.f, IT);
+  errno = 0;
   const bool closed = std::fclose(file.f) == 0;
+  const int error = errno;
   file.f = nullptr;
-  if (!closed) scratchStop(" PRRASCEP: Ошибка записи в файл $TMR.TMP");
+  if (!closed) scratchWriteStop(error);
   for (int z = 1; z <= IZ; ++z) graphs::ZMINA(z) = std::fabs(graphs::ZMINA(z));
 }
 
