@@ -99,6 +99,13 @@ void connectRunoutBaseChoice() {
 
 }  // namespace
 
+void clearLoopTablesOfRun() {
+  namespace in = vz::kernel::input;
+  in::TTR_DIMS.NL.fill(0);
+  in::TTR_DIMS.KT.fill(0);
+  vz::kernel::contour::savedDirCount = 0;
+}
+
 KernelServices realKernelServices() {
   KernelServices s = defaultKernelServices();
   // The drawing table: its pre-read and the run-wide values it settles.
@@ -124,6 +131,11 @@ KernelServices realKernelServices() {
   s.rewriteTTP = [] { rewriteTTP(); };
   s.guaranteePass = [] { guaranteePass(); };
   s.clearResultStores = [] { clearClosingStores(); };
+  // Before the directions: the runout pre-pass has read its own technology
+  // lines into the technology tables and may have counted part-surface
+  // lists; no direction may start from them.
+  s.clearLoopTables = [] { clearLoopTablesOfRun(); };
+  s.closeDotGraphFile = [] { vz::kernel::tolerance::closeSchemeGraphFile(); };
   // The runout table of the drawing (runout pre-pass); its entries
   // stay in the design-dimension table until the first direction is read.
   s.ROZUBien = [] { vz::kernel::input::ROZUBien(); };

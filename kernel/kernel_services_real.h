@@ -10,4 +10,10 @@ namespace vz::kernel {
 
 frame::KernelServices realKernelServices();
 
+/// What the main program clears between the runout pre-pass and the
+/// directions: the grade letters' field positions and the grades of the
+/// technology table (the pre-pass read its runout lines into them) and the
+/// count of the contour's per-direction surface lists.
+void clearLoopTablesOfRun();
+
 }  // namespace vz::kernel

@@ -258,6 +258,17 @@ bool assignStages() {
   return followingStages(IZAG + 1);
 }
 
+namespace {
+
+// The connection of the scheme's graph file, open from one scheme's file to
+// the next and closed at the end of the run.
+frame::KernelFile& schemeGraphFile() {
+  static frame::KernelFile f;
+  return f;
+}
+
+}  // namespace
+
 void writeSchemeGraphFile() {
   if (frame::Opt.MAKEDOTFILE == 0) return;
   clearMachiningTable();
@@ -279,15 +290,19 @@ void writeSchemeGraphFile() {
     prefix = "Z";
   }
   if (title.size() > 1320) title.resize(1320);
-  frame::KernelFile f;
+  frame::KernelFile& f = schemeGraphFile();
   // A file that cannot be created is reported; nothing is written to it.
   if (frame::openKernelFile(f, path, "w") != 0 || !f.isOpen()) {
     frame::printS(frame::utf8To866(" PRCHEM: не удалось создать файл графа схемы размеров ") + path);
     return;
   }
   WriteGVgraph(f, frame::trimRight(title), prefix);
-  f.close();
+  // On the disk now, so that a run stopped later still leaves a whole graph
+  // (and a full disk shows here, at this file).
+  f.flush();
 }
+
+void closeSchemeGraphFile() { schemeGraphFile().close(); }
 
 void PRCHEM() {
   printCoordinates("0KoordDet:", "0KOORDDET CALL");

@@ -21,7 +21,11 @@ int FindVertexNumber(int count, int surface, int stage);
 /// of PRCHEM, for the tests): false when the assignment ended early.
 bool assignStages();
 
-/// The graph file of the scheme, when the option MAKEDOTFILE is on.
+/// The graph file of the scheme, when the option MAKEDOTFILE is on. Its
+/// lines are on the disk when it returns; the connection stays open until
+/// the next scheme's file or closeSchemeGraphFile.
 void writeSchemeGraphFile();
+/// Closes the graph file the last scheme left open (the end of the run).
+void closeSchemeGraphFile();
 
 }  // namespace vz::kernel::tolerance

@@ -1,6 +1,7 @@
 #include "kernel/tolerance/tolerance_tables.h"
 
 #include "kernel/tolerance/chain_equation_tables.h"
+#include "kernel/tolerance/dimension_scheme.h"
 #include "kernel/tolerance/closing_link_tables.h"
 #include "kernel/tolerance/graph_file.h"
 #include "kernel/tolerance/position_tables.h"
@@ -18,6 +19,7 @@ void clearToleranceTables() {
   clearClosingLinkTables();
   clearResultTables();
   closeResultTableFile();
+  closeSchemeGraphFile();
 }
 
 }  // namespace vz::kernel::tolerance
