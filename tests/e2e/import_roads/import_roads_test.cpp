@@ -155,6 +155,12 @@ TEST_F(ImportRoads, ComputedTechnologyChangesOnlyTheComputedCellsAndCalculatesAg
     const std::string kept = calculateAndSave(1, vz::os::mrNo, before);
     const std::string taken = calculateAndSave(1, vz::os::mrYes, after);
     EXPECT_EQ(after, before) << "the same project calculates the same way twice";
+    // Left beside the pictures of the window tests for a diff by eye.
+    std::ofstream(vz::shell::testing::artefactsDir() / ("import_kept" + std::string(ext) + ".VORz"), std::ios::binary)
+        << kept;
+    std::ofstream(vz::shell::testing::artefactsDir() / ("import_taken" + std::string(ext) + ".VORz"),
+                  std::ios::binary)
+        << taken;
     // Every line outside the technology table stays as it was.
     EXPECT_EQ(outside(taken, "dimsPARAM.T"), outside(kept, "dimsPARAM.T"));
     const auto k = section(kept, "dimsPARAM.T"), t = section(taken, "dimsPARAM.T");
