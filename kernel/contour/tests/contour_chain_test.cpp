@@ -253,6 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
             "GR21_plan", 1, 3, 20, {1, 2, 6, 3, 5, 4}, {"GR01", "GR21"}, {{"GR21", {20, 6}}, {"GR21", {20, 5}}}},
         MessageCase{
             "GR21_corner", 1, 0, 20, {1, 2, 6, 3, 5, 4}, {"GR01", "GR21"}, {{"GR21", {20, 2}}, {"GR21", {20, 3}}}},
+        // The plan check's chain of the blank's surfaces (operation 0): two
+        // contours one after the other, the first ending and the second
+        // starting with a face, break the alternation once, at the second's face.
+        MessageCase{"TwoContoursInOneSurfaceSet", 1, 3, 0, {1, 2, 3, 6, 4, 5}, {"GR01", "GR21"}, {{"GR21", {0, 4}}}},
         MessageCase{
             "NotContourSurfaceMayRepeatDirection", 1, 3, kPartDrawingOper, {1, 2, 8, 3, 6, 5, 4}, {"GR01", "GR21"}, {}},
         MessageCase{"GR06", 1, 3, kPartDrawingOper, {1, 2, 7, 4}, {"GR06", "GR26"}, {{"GR06", {7}}}},
