@@ -394,4 +394,28 @@ TEST_F(RunoutControlCard, ControlCardDimensions) {
   EXPECT_TRUE(named) << report;
 }
 
+// The runout base and value of every technology row in the result records
+// of the contour output: each row takes the base surface and the runout
+// tolerance of its dimension of the runout pass (rows 1..10 are b1..b10,
+// row 13 is b11); the two control-card rows 11 and 12 have no dimension
+// there and carry the mark of a row without a runout.
+TEST_F(RunoutControlCard, RunoutOfEachTechnologyRowInTheResultRecords) {
+  const std::map<int, std::pair<int, double>> want = {
+      {1, {2, 0.2}},    {2, {5, 0.08}},   {3, {1, 0.08}},   {4, {1, 0.08}},      {5, {1, 0.08}},
+      {6, {1, 0.08}},   {7, {1, 0.025}},  {8, {1, 0.025}},  {9, {1, 0.025}},     {10, {1, 0.025}},
+      {11, {-11111, 0.0}}, {12, {-11111, 0.0}}, {13, {1, 0.025}},
+  };
+  const std::regex record(
+      R"re(\("BIENBASE" \.\s+(-?\d+) \)\("BIENVALUE" \. (-?[0-9.]+)\).*\("IDTTRRAW" \.\s+(-?\d+) \).*PRINTREZ)re");
+  std::map<int, std::pair<int, double>> got;
+  std::smatch g;
+  for (const std::string& l : linesOf(readFile(base / "VORz.tmp" / "VORTENA.DIM")))
+    if (std::regex_search(l, g, record)) got[std::stoi(g[3])] = {std::stoi(g[1]), std::stod(g[2])};
+  ASSERT_EQ(got.size(), want.size());
+  for (const auto& [row, w] : want) {
+    EXPECT_EQ(got[row].first, w.first) << "row " << row;
+    EXPECT_NEAR(got[row].second, w.second, 5e-4) << "row " << row;
+  }
+}
+
 }  // namespace
