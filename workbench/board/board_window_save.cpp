@@ -108,26 +108,46 @@ bool sameSurface(const std::vector<std::string>& a, const std::vector<std::strin
 // surface the board did not change keeps its row as the table had it, in
 // the table's order, so that a save without an edit changes nothing; a
 // surface new on the board follows them.
-void restoreSurfaceRows(model::GridModel& g, const std::vector<std::vector<std::string>>& before) {
+void restoreSurfaceRows(model::GridModel& g, const std::vector<std::vector<std::string>>& before,
+                        const TvnvxSurfs_and_DimsOperFrame* frame) {
   std::vector<std::vector<std::string>> now;
   for (int r = g.fixedRows(); r < g.rowCount(); ++r)
     if (!model::trimBlanks(g.cell(1, r)).empty()) now.push_back(g.rowCells(r));
+  // Whether the user left the surface of that number as the frame was built
+  // with it; whether the frame was built with it at all.
+  const auto unchanged = [&](const std::string& number) {
+    if (!frame) return false;
+    const auto id = model::parseInt32(model::trimBlanks(number));
+    if (!id) return false;
+    const auto it = frame->BuiltSurfaces.find(*id);
+    return it != frame->BuiltSurfaces.end() && SurfaceStatesOf(*frame)[*id] == it->second;
+  };
+  const auto built = [&](const std::string& number) {
+    const auto id = model::parseInt32(model::trimBlanks(number));
+    return frame && id && frame->BuiltSurfaces.count(*id) > 0;
+  };
   std::vector<bool> used(now.size(), false);
   std::vector<std::vector<std::string>> rows;
   for (const auto& old : before) {
+    bool found = false;
     for (std::size_t i = 0; i < now.size(); ++i) {
       if (used[i] || model::trimBlanks(now[i][1]) != model::trimBlanks(old[1])) continue;
       used[i] = true;
+      found = true;
       std::vector<std::string> row = now[i];
-      if (sameSurface(old, row)) {
+      if (sameSurface(old, row) || unchanged(old[1])) {
         row = old;
       } else {
         for (std::size_t c = 0; c < row.size() && c < old.size(); ++c)
-          if (!carriedByContour(static_cast<int>(c))) row[c] = old[c];
+          if (!carriedByContour(static_cast<int>(c)) || c == 0) row[c] = old[c];
       }
       rows.push_back(std::move(row));
       break;
     }
+    // A surface of the table the frame was never built with (one outside
+    // the part's outline) is the table's: it stays where it stood. One the
+    // frame had and the user took off the board goes.
+    if (!found && !built(old[1])) rows.push_back(old);
   }
   for (std::size_t i = 0; i < now.size(); ++i)
     if (!used[i]) rows.push_back(now[i]);
@@ -362,7 +382,8 @@ bool builtFromRow(const TvnvxEntDim& d, const model::GridModel& g, int r, bool d
 std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std::vector<TvnvxEntDim*>& dims,
                                              const model::GridModel& g, bool drawing, const std::vector<int>& frameRows,
                                              const std::function<int(std::int32_t)>& oldRow,
-                                             const std::function<int(std::int32_t)>& templateRow = {}) {
+                                             const std::function<int(std::int32_t)>& templateRow = {},
+                                             std::vector<int>* placesOut = nullptr) {
   std::vector<int> order(rows.size(), g.rowCount());
   std::vector<std::vector<int>> kept(rows.size());
   std::set<int> used;
@@ -422,6 +443,10 @@ std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std
   std::vector<std::vector<int>> keptSorted;
   for (std::size_t i : idx) sorted.push_back(std::move(rows[i])), keptSorted.push_back(std::move(kept[i]));
   rows = std::move(sorted);
+  if (placesOut) {
+    placesOut->clear();
+    for (std::size_t i : idx) placesOut->push_back(order[i]);
+  }
   return keptSorted;
 }
 
@@ -436,7 +461,10 @@ std::vector<int> drawingRows(const model::GridModel& g) {
 
 // The drawing frame: the surfaces table from the contour's drawing block,
 // the drawing table from the drawing dimensions.
-bool saveDrawingFrame(const SwapFiles& f, const std::vector<TvnvxEntDim*>& dims) {
+bool readBuilt(const std::string& line, cad::ExpCADRecord& rec);
+
+bool saveDrawingFrame(const SwapFiles& f, const TvnvxSurfs_and_DimsOperFrame* frame,
+                      const std::vector<TvnvxEntDim*>& dims) {
   bool changed = false;
   float maxX = 0, maxY = 0;
   std::int32_t count = 0;
@@ -446,7 +474,7 @@ bool saveDrawingFrame(const SwapFiles& f, const std::vector<TvnvxEntDim*>& dims)
     if (surfs) before = surfaceRows(*surfs), commented = commentedRows(*surfs);
     model::Load_CTR_SurfLines_To_GSURF(count);
     if (surfs) {
-      restoreSurfaceRows(*surfs, before);
+      restoreSurfaceRows(*surfs, before, frame);
       dropTrailingEmptyRows(*surfs);
       appendRows(*surfs, commented);
     }
@@ -463,10 +491,44 @@ bool saveDrawingFrame(const SwapFiles& f, const std::vector<TvnvxEntDim*>& dims)
   std::vector<std::vector<int>> kept;
   if (dims.size() + 1 == rows.size()) {
     const std::vector<int> frameRows = drawingRows(*drawing);
-    kept = mergeWithTable(rows, dims, *drawing, true, frameRows, [&](std::int32_t n) {
-      return n >= 1 && n <= static_cast<std::int32_t>(frameRows.size()) ? frameRows[static_cast<std::size_t>(n - 1)]
-                                                                        : 0;
-    });
+    std::vector<int> places;
+    kept = mergeWithTable(
+        rows, dims, *drawing, true, frameRows,
+        [&](std::int32_t n) {
+          return n >= 1 && n <= static_cast<std::int32_t>(frameRows.size()) ? frameRows[static_cast<std::size_t>(n - 1)]
+                                                                            : 0;
+        },
+        {}, &places);
+    // The reader's closing empty row stays last.
+    if (!rows.empty() && rows.size() == places.size()) {
+      // A drawing row the frame was never built with (a dimension the kernel
+      // gives no record of, "@" and the like) is the table's: it stays where
+      // it stood. One the frame had and the user took off the board goes.
+      const std::set<int> used(places.begin(), places.end());
+      std::vector<std::tuple<int, model::TRowValues, std::vector<int>>> all;
+      for (std::size_t i = 0; i < rows.size(); ++i) all.emplace_back(places[i], rows[i], kept[i]);
+      for (int r : frameRows) {
+        if (used.count(r)) continue;
+        bool shown = false;
+        for (const std::string& line : frame ? frame->BuiltRecords : std::vector<std::string>{}) {
+          cad::ExpCADRecord rec;
+          if (!readBuilt(line, rec)) continue;
+          const std::int32_t nr = cad::expCADint(rec, "NR", model::NOT_SET_INT), kr = cad::expCADint(rec, "KR", 0);
+          const auto tnr = model::parseInt32(model::trimBlanks(drawing->cell(1, r)));
+          if (model::parseInt32(model::trimBlanks(drawing->cell(kTkrKrCol, r))) == kr && (nr == kr || (tnr && *tnr == nr)))
+            shown = true;
+        }
+        if (shown) continue;
+        model::TRowValues cells;
+        std::vector<int> cols;
+        for (int c = 1; c < drawing->colCount(); ++c) cells.push_back({c, drawing->cell(c, r)}), cols.push_back(c);
+        all.emplace_back(r, std::move(cells), std::move(cols));
+      }
+      std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+      rows.clear();
+      kept.clear();
+      for (auto& [place, cells, cols] : all) rows.push_back(std::move(cells)), kept.push_back(std::move(cols));
+    }
   }
   const auto commented = commentedRows(*drawing);
   model::Load_GridValues_To_Grid(*drawing, rows, model::NOT_FOUND);
@@ -944,6 +1006,7 @@ std::vector<TvnvxSurfs_and_DimsOperFrame*> framesSaved(const TvnvxSurfs_and_Dims
 void rememberSavedRecords(const TvnvxSurfs_and_DimsOperFramesKTM* board, TvnvxSurfs_and_DimsOperFrame& frame) {
   for (TvnvxSurfs_and_DimsOperFrame* f : framesSaved(board, frame)) {
     f->BuiltRecords.clear();
+    f->BuiltSurfaces = SurfaceStatesOf(*f);
     for (const auto& e : f->Entities)
       if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) {
         auto& d = static_cast<TvnvxEntDim&>(*e);
@@ -999,7 +1062,7 @@ bool TKtmWindow::actSaveCurrentOperExecute() {
       dimsOfLines(f.dim, frame->IsDrawingFrame(), frame->OperNum, writtenDims(KTM_Model.get(), *frame));
   const std::vector<std::vector<std::string>> before = tablesCells();
   const bool changed =
-      frame->IsDrawingFrame() ? saveDrawingFrame(f, dims) : saveOperationFrame(f, KTM_Model.get(), *frame, dims);
+      frame->IsDrawingFrame() ? saveDrawingFrame(f, frame, dims) : saveOperationFrame(f, KTM_Model.get(), *frame, dims);
   // A table changed behind the user's back must not be lost to a close
   // without the question whether to save the project; a save that left
   // every cell as it was changed nothing to ask about.

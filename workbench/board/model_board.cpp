@@ -204,6 +204,7 @@ void TvnvxSurfs_and_DimsOperFramesKTM::RememberBuiltRecords() {
     if (!f) continue;
     f->MakeDIMLines();  // the runout values its dimensions write come from the list this rebuilds
     f->BuiltRecords.clear();
+    f->BuiltSurfaces = SurfaceStatesOf(*f);
     for (TvnvxEntDim* d : dimsOf(*f)) {
       d->BuiltRecord = d->Make_ONE_dim_Fld_Key_string();
       f->BuiltRecords.push_back(d->BuiltRecord);

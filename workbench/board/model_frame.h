@@ -59,6 +59,10 @@ class TvnvxSurfs_and_DimsOperFrame : public TvnvxEntityOperFrame {
   /// the tables (or last saved into them): a table row that fits one of them
   /// but no dimension of the frame now is one the user took off the board.
   std::vector<std::string> BuiltRecords;
+  /// Each surface as the frame was built with it (number -> type, direction
+  /// and end points as text): a surface unchanged on the board keeps its
+  /// table row as it is.
+  std::map<std::int32_t, std::string> BuiltSurfaces;
 
   void SetSetup(std::unique_ptr<TUstanov> u) { Setup = std::move(u); }
 

@@ -281,4 +281,21 @@ void TvnvxEntSurf::MoveSurfByScreenDrag(TPoint start, TPoint current) {
   KTM_Build_SurfCoords(&f);
 }
 
+std::string SurfaceStateText(const TvnvxEntSurf& s) {
+  const auto [p1, p2] = s.GetEndPoints();
+  std::string t = std::to_string(s.SurfType) + "," + std::to_string(s.SurfDir);
+  for (float v : {p1.x, p1.y, p2.x, p2.y}) t += "," + std::to_string(v);
+  return t;
+}
+
+std::map<std::int32_t, std::string> SurfaceStatesOf(const TvnvxEntityOperFrame& frame) {
+  std::map<std::int32_t, std::string> states;
+  for (const auto& e : frame.Entities)
+    if (e->EntityClassRef == &TvnvxEntSurf::ClassInfo) {
+      const auto& s = static_cast<const TvnvxEntSurf&>(*e);
+      states[s.SurfID] += SurfaceStateText(s) + ";";
+    }
+  return states;
+}
+
 }  // namespace vz::board

@@ -7,6 +7,7 @@
 #include "workbench/board/line_entities.h"
 #include "workbench/model/part_records.h"
 
+#include <map>
 #include <memory>
 
 namespace vz::board {
@@ -79,6 +80,13 @@ class TvnvxEntSurf : public TvnvxEntLineID {
  private:
   void setMainCoord(TPointF& p1, TPointF& p2, float value) const;
 };
+
+/// The surface's type, direction and end points as one text: two states of
+/// a surface compare equal when the user changed none of them.
+std::string SurfaceStateText(const TvnvxEntSurf& s);
+/// The states of the frame's surfaces by number (a number several surfaces
+/// share, the axis of each body, gives all of theirs in frame order).
+std::map<std::int32_t, std::string> SurfaceStatesOf(const TvnvxEntityOperFrame& frame);
 
 /// The first surface of the frame (exactly of the surface class) with the number.
 TvnvxEntSurf* FindSurfInFrame(const TvnvxEntityOperFrame* frame, std::int32_t id);

@@ -34,9 +34,10 @@ bool RecordFitsTechnologyRow(const cad::ExpCADRecord& rec, const model::GridMode
   const std::int32_t type = cad::expCADint(rec, "DTYPE", 0);
   const std::int32_t kr = type >= 200 ? krRaw + type : krRaw;
   if (model::parseInt32(model::trimBlanks(g.cell(kKrCol, r))) != kr) return false;
-  if (const auto step = OperationStepOf(g.cell(1, r));
-      step && *step != cad::expCADint(rec, "SEQNO", model::NOT_SET_INT))
-    return false;
+  // A record without a step of its own (the kernel's for a single row of an
+  // operation) fits the row whatever step the table gives.
+  const std::int32_t seq = cad::expCADint(rec, "SEQNO", model::NOT_SET_INT);
+  if (const auto step = OperationStepOf(g.cell(1, r)); step && seq > 0 && *step != seq) return false;
   const auto tableNr = model::parseInt32(model::trimBlanks(g.cell(kNrCol, r)));
   return nr == krRaw || (tableNr && *tableNr == nr);
 }

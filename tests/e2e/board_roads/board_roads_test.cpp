@@ -1,0 +1,371 @@
+// The board's roads back into the project's tables, on each of the ten
+// shipped examples: the example calculated with its operation sketches by
+// the real programs (the workbench's batch mode and the kernel), its board
+// built from the kernel's files by the workbench's own routines (no window),
+// then one road taken: every frame saved without an edit, a save after a
+// technology row was deleted, a dimension made on the board, a drawing
+// nominal edited, an operation renamed. The tables afterwards are checked
+// cell by cell against the tables before the road (the cells the road
+// should change named by the test, with the texts it should give), and the
+// project written from them is calculated again by the real programs: it
+// ends with the exit status the project before the road ends with.
+
+#include "workbench/board/board_actions.h"
+#include "workbench/board/board_procedures.h"
+#include "workbench/board/board_state.h"
+#include "workbench/board/board_window.h"
+#include "workbench/board/dim_entity.h"
+#include "workbench/board/surf_entity.h"
+#include "workbench/board/tests/board_test_util.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/project_tables.h"
+#include "workbench/model/table_models.h"
+#include "workbench/model/ttr_operations.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace vz::board {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr int kCalculation = 3;  // with the operation sketches, as the board needs
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// The project calculated by the workbench's batch mode in a folder of its
+// own; its exit status.
+int calculate(const fs::path& folder, const fs::path& project) {
+  fs::create_directories(folder / "cfg");
+  const fs::path p = folder / "P.VORz";
+  if (project != p) fs::copy_file(project, p, fs::copy_options::overwrite_existing);
+  const std::string cmd = "cd " + quoted(folder.string()) + " && HOME=" + quoted((folder / "cfg").string()) +
+                          " XDG_CONFIG_HOME=" + quoted((folder / "cfg").string()) +
+                          " TMPDIR=" + quoted((folder / "cfg").string()) + " QT_QPA_PLATFORM=offscreen " +
+                          quoted(std::string(VZ_BIN_DIR) + "/vortena-z") + " --load-prepare-tkr-ttr=" +
+                          quoted(p.string()) + " --exec-kernod-silence=" + std::to_string(kCalculation) +
+                          " </dev/null >" + quoted((folder / "out.txt").string()) + " 2>&1";
+  const int st = std::system(cmd.c_str());
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+class TestWindow : public TKtmWindow {
+ public:
+  TKtmScrollBox* ScrollBox() override { return &box; }
+  std::unique_ptr<TPictureBitmap> CreatePicture() override { return nullptr; }
+  testing::FakeScrollBox box;
+};
+
+class BoardRoads : public testing::BoardTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  BoardRoads() {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("vz_board_roads_" + std::string(GetParam()) + "_" + std::to_string(rd()));
+    fs::create_directories(dir);
+    original = dir / "original" / "P.VORz";
+    fs::create_directories(original.parent_path());
+    fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / ("VORTENA." + std::string(GetParam())), original);
+  }
+  ~BoardRoads() override {
+    Free_KTM(&window);
+    KtmActions().Dialogs.DimEdit = nullptr;
+    model::clearTtrOperations();
+    model::clearTableModels();
+    model::resetModelState();
+    model::Reset_VORz_Files_State();
+    model::Reset_Options_State();
+    std::error_code ec;
+    if (!std::getenv("VZ_KEEP_BOARD_ROADS")) fs::remove_all(dir, ec);
+  }
+
+  // The project into the tables, the board from the kernel's files of the
+  // calculation of the original.
+  void open(const fs::path& project) {
+    Free_KTM(&window);
+    model::clearTtrOperations();
+    model::resetModelState();
+    model::Reset_VORz_Files_State();
+    model::Reset_Options_State();
+    model::Init_Options_At_Program_Start();
+    for (int i = 0; i < model::GRID_COUNT; ++i) {
+      grids[i].setRowCount(2);
+      grids[i].clearAllCells();
+      model::setupTableGrid(grids[i], i);
+      model::modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &grids[i];
+    }
+    ASSERT_EQ(model::Read_ALL_Grids_and_Options_From_VORz_File(project.string()), model::VORZ_OK);
+    ASSERT_TRUE(Create_KTM_via_ProjectFiles(&window, (dir / "board" / "VORTENA").string(), false, false));
+    SetSwapFileStem((dir / "swap" / "VORTENA").string());
+    fs::create_directories(dir / "swap");
+    presenter.shown.clear();
+  }
+
+  std::vector<Rows> tables() {
+    std::vector<Rows> t;
+    for (int g : {model::GRID_SURF, model::GRID_TKR, model::GRID_TTR}) {
+      Rows rows;
+      for (int r = 1; r < grids[g].rowCount(); ++r) rows.push_back(grids[g].rowCells(r));
+      t.push_back(std::move(rows));
+    }
+    return t;
+  }
+
+  fs::path write(const std::string& name) {
+    const fs::path p = dir / name / "P.VORz";
+    fs::create_directories(p.parent_path());
+    EXPECT_GE(model::Write_ALL_Grids_and_Options_To_VORz_File(p.string()), 0);
+    return p;
+  }
+
+  void select(int index) { window.SetOperIndex(index); }
+
+  int frameIndex(std::int32_t nop) {
+    for (int i = 0; i < window.KTM_Model->FrameCount(); ++i)
+      if (window.KTM_Model->ModelFrame(i)->OperNum == nop) return i;
+    return -1;
+  }
+
+  // The operation of each technology row as the test reads column 1.
+  std::vector<int> operationsOf(const Rows& ttr) {
+    std::vector<int> ops;
+    int last = 0;
+    for (const auto& row : ttr) {
+      std::string s = row[1];
+      s.erase(0, s.find_first_not_of(' '));
+      if (!s.empty() && std::isdigit(static_cast<unsigned char>(s[0]))) last = std::atoi(s.c_str());
+      ops.push_back(last);
+    }
+    return ops;
+  }
+
+  fs::path dir, original;
+  model::GridModel grids[model::GRID_COUNT];
+  TestWindow window;
+};
+
+// The cells in which two sets of tables differ, as (table, row, column),
+// with the text afterwards ("<none>" for a cell that is not there).
+std::map<std::tuple<int, int, int>, std::string> differences(const std::vector<Rows>& a, const std::vector<Rows>& b) {
+  std::map<std::tuple<int, int, int>, std::string> out;
+  for (std::size_t t = 0; t < a.size(); ++t)
+    for (std::size_t r = 0; r < std::max(a[t].size(), b[t].size()); ++r) {
+      const std::size_t cols = std::max(r < a[t].size() ? a[t][r].size() : 0, r < b[t].size() ? b[t][r].size() : 0);
+      for (std::size_t c = 0; c < cols; ++c) {
+        const std::string x = r < a[t].size() && c < a[t][r].size() ? a[t][r][c] : "<none>";
+        const std::string y = r < b[t].size() && c < b[t][r].size() ? b[t][r][c] : "<none>";
+        if (x != y) out[{static_cast<int>(t), static_cast<int>(r), static_cast<int>(c)}] = y;
+      }
+    }
+  return out;
+}
+
+constexpr int kTtr = 2, kTkr = 1;
+
+TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
+  const int status = calculate(original.parent_path(), original);
+  ASSERT_TRUE(fs::exists(dir / "original" / "VORz.tmp" / "VORTENA.CTR")) << "status " << status;
+  ASSERT_TRUE(fs::exists(dir / "original" / "VORz.tmp" / "VORTENA.DIM"));
+  // The kernel's files kept apart: opening a project clears its work folder.
+  fs::create_directories(dir / "board");
+  for (const char* ext : {".CTR", ".DIM", ".OPT"})
+    fs::copy_file(dir / "original" / "VORz.tmp" / ("VORTENA" + std::string(ext)), dir / "board" / ("VORTENA" + std::string(ext)));
+
+  {
+    SCOPED_TRACE("every frame saved without an edit");
+    open(original);
+    const auto before = tables();
+    for (int i = 0; i < window.KTM_Model->FrameCount(); ++i) {
+      SCOPED_TRACE(window.OperItems()[static_cast<std::size_t>(i)]);
+      select(i);
+      window.actSaveCurrentOperExecute();
+    }
+    EXPECT_EQ(differences(before, tables()), (std::map<std::tuple<int, int, int>, std::string>{}));
+    EXPECT_EQ(calculate(dir / "unedited", write("unedited")), status);
+  }
+
+  // The operations with rows in the table (the blank's 0 left out), in order.
+  open(original);
+  const std::vector<int> ops = operationsOf(tables()[kTtr]);
+  std::vector<int> operations;
+  for (int op : ops)
+    if (op > 0 && frameIndex(op) >= 0 && (operations.empty() || operations.back() != op)) operations.push_back(op);
+  ASSERT_FALSE(operations.empty());
+
+  {
+    SCOPED_TRACE("a technology row deleted, then its operation's frame saved");
+    const int op = operations.back();
+    open(original);
+    const std::vector<int> rowOps = operationsOf(tables()[kTtr]);
+    int row = 0;
+    for (std::size_t r = 0; r < rowOps.size(); ++r)
+      if (rowOps[r] == op && grids[model::GRID_TTR].cell(0, static_cast<int>(r) + 1) != "*")
+        row = static_cast<int>(r) + 1;
+    ASSERT_GT(row, 0);
+    // The last row of the operation: the next one starts another or ends the table.
+    if (row + 1 < grids[model::GRID_TTR].rowCount() && grids[model::GRID_TTR].cell(1, row + 1).empty() &&
+        !grids[model::GRID_TTR].cell(1, row).empty())
+      grids[model::GRID_TTR].setCell(1, row + 1, grids[model::GRID_TTR].cell(1, row));
+    grids[model::GRID_TTR].deleteRow(row);
+    const auto before = tables();
+    const int statusBefore = calculate(dir / "deleted_before", write("deleted_before"));
+    select(frameIndex(op));
+    window.actSaveCurrentOperExecute();
+    EXPECT_EQ(differences(before, tables()), (std::map<std::tuple<int, int, int>, std::string>{}));
+    EXPECT_EQ(calculate(dir / "deleted", write("deleted")), statusBefore);
+  }
+
+  {
+    SCOPED_TRACE("a dimension taken off the board and made again with the palette");
+    const int op = operations.front();
+    open(original);
+    select(frameIndex(op));
+    TvnvxSurfs_and_DimsOperFrame* f = window.KTM_CurrentFrame;
+    TvnvxEntDim* old = nullptr;
+    for (TvnvxEntity* e : f->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo)) {
+      auto* d = static_cast<TvnvxEntDim*>(e);
+      if (!old && d->DimType == NEW_DIM_TYPE && d->Surf1 && d->Surf2 && d->Surf1 != d->Surf2) old = d;
+    }
+    if (old) {
+      const std::int32_t nr = old->Surf1->SurfID, kr = old->Surf2->SurfID;
+      const std::string nom = old->Nom, bo = old->BO, ho = old->HO;
+      // The row of that dimension: the test finds it by its surfaces among the operation's rows.
+      const auto before = tables();
+      const std::vector<int> rowOps = operationsOf(before[kTtr]);
+      int row = -1;
+      for (std::size_t r = 0; r < before[kTtr].size(); ++r)
+        if (rowOps[r] == op && before[kTtr][r][0] != "*" && before[kTtr][r][4] == std::to_string(nr) &&
+            before[kTtr][r][5] == std::to_string(kr))
+          row = static_cast<int>(r);
+      ASSERT_GE(row, 0);
+      // The user types what the table gave the dimension taken off: its
+      // values, its grade and its minimal allowance.
+      const std::string it = before[kTtr][static_cast<std::size_t>(row)][9];
+      const std::string zmin = before[kTtr][static_cast<std::size_t>(row)][10];
+      f->RemoveEntity(old);
+      TvnvxEntDim* made = f->AddDimension(f->FindSurfByID(nr), f->FindSurfByID(kr));
+      ASSERT_NE(made, nullptr);
+      KtmActions().Dialogs.DimEdit = [&](tables::TDimEditState& form) {
+        form.edDimNom = nom;
+        form.edDimBO = bo;
+        form.edDimHO = ho;
+        form.edIT = it;
+        form.edZmin = zmin;
+        return true;
+      };
+      KtmActions().KTM_PopupEntity = made;
+      KtmActions().ac_EntityEditExecute();
+      window.actSaveCurrentOperExecute();
+      const auto after = tables();
+      // The old row went, the new one is the operation's last, live, with
+      // the surfaces and values typed; every other row is as it was.
+      Rows expectedOthers = before[kTtr];
+      expectedOthers.erase(expectedOthers.begin() + row);
+      const std::vector<int> afterOps = operationsOf(after[kTtr]);
+      int last = -1;
+      for (std::size_t r = 0; r < after[kTtr].size(); ++r)
+        if (afterOps[r] == op) last = static_cast<int>(r);
+      ASSERT_GE(last, 0);
+      const auto& made_row = after[kTtr][static_cast<std::size_t>(last)];
+      EXPECT_EQ(made_row[0], "");
+      EXPECT_EQ(made_row[4], std::to_string(nr));
+      EXPECT_EQ(made_row[5], std::to_string(kr));
+      EXPECT_EQ(made_row[9], it);
+      EXPECT_EQ(made_row[10], zmin);
+      // The operation as its other rows write it, with a step.
+      std::string opText;
+      for (std::size_t r = 0; r < before[kTtr].size() && opText.empty(); ++r)
+        if (rowOps[r] == op && !before[kTtr][r][1].empty()) opText = before[kTtr][r][1].substr(0, before[kTtr][r][1].find('.'));
+      EXPECT_EQ(made_row[1].substr(0, opText.size() + 1), opText + ".") << made_row[1];
+      for (const std::string& cell : made_row) EXPECT_EQ(cell.find("-11111"), std::string::npos) << cell;
+      Rows afterOthers = after[kTtr];
+      afterOthers.erase(afterOthers.begin() + last);
+      EXPECT_EQ(afterOthers, expectedOthers);
+      EXPECT_EQ(after[0], before[0]);
+      EXPECT_EQ(after[1], before[1]);
+      EXPECT_EQ(calculate(dir / "made", write("made")), status);
+      KtmActions().Dialogs.DimEdit = nullptr;
+    }
+  }
+
+  {
+    SCOPED_TRACE("a drawing nominal edited");
+    open(original);
+    select(0);
+    const auto before = tables();
+    TvnvxEntDim* dim = nullptr;
+    for (TvnvxEntity* e : window.KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo)) {
+      auto* d = static_cast<TvnvxEntDim*>(e);
+      if (!dim && d->DimType == NEW_DIM_TYPE && std::atof(d->Nom.c_str()) > 1) dim = d;
+    }
+    ASSERT_NE(dim, nullptr);
+    // The drawing row of that dimension, found by its end surface and nominal.
+    int row = -1;
+    for (std::size_t r = 0; r < before[kTkr].size(); ++r)
+      if (before[kTkr][r][0] != "*" && before[kTkr][r][2] == std::to_string(dim->Surf2->SurfID) &&
+          std::atof(before[kTkr][r][3].c_str()) == std::atof(dim->Nom.c_str()))
+        row = static_cast<int>(r);
+    ASSERT_GE(row, 0);
+    const std::string was = before[kTkr][static_cast<std::size_t>(row)][3];
+    KtmActions().Dialogs.DimEdit = [&](tables::TDimEditState& form) {
+      form.edDimNom = was + "1";  // 40 -> 401 would be absurd: one more decimal instead
+      if (was.find('.') == std::string::npos) form.edDimNom = was + ".01";
+      return true;
+    };
+    const std::string typed = was.find('.') == std::string::npos ? was + ".01" : was + "1";
+    KtmActions().KTM_PopupEntity = dim;
+    KtmActions().ac_EntityEditExecute();
+    window.actSaveCurrentOperExecute();
+    EXPECT_EQ(differences(before, tables()),
+              (std::map<std::tuple<int, int, int>, std::string>{{{kTkr, row, 3}, typed}}));
+    KtmActions().Dialogs.DimEdit = nullptr;
+    EXPECT_EQ(calculate(dir / "nominal", write("nominal")), status);
+  }
+
+  {
+    SCOPED_TRACE("the last operation renamed");
+    open(original);
+    const int op = operations.back();
+    select(frameIndex(op));
+    const auto before = tables();
+    const int renamed = op + 1;
+    std::map<std::tuple<int, int, int>, std::string> expected;
+    const std::vector<int> rowOps = operationsOf(before[kTtr]);
+    for (std::size_t r = 0; r < before[kTtr].size(); ++r) {
+      const std::string& cell = before[kTtr][r][1];
+      if (rowOps[r] != op || cell.empty()) continue;
+      // The digits replaced, as many as there were, the step after them kept.
+      const std::size_t b = cell.find_first_of("0123456789");
+      const std::size_t e = cell.find_first_not_of("0123456789", b);
+      const std::size_t n = (e == std::string::npos ? cell.size() : e) - b;
+      std::string digits = std::to_string(renamed);
+      while (digits.size() < n) digits.insert(0, "0");
+      expected[{kTtr, static_cast<int>(r), 1}] = cell.substr(0, b) + digits + cell.substr(b + n);
+    }
+    ASSERT_FALSE(expected.empty());
+    ASSERT_TRUE(window.actRenameOperEditButtonExecute(std::to_string(renamed)));
+    EXPECT_EQ(differences(before, tables()), expected);
+    EXPECT_EQ(calculate(dir / "renamed", write("renamed")), status);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, BoardRoads,
+                         ::testing::Values("ETA", "ETC", "ETF", "ETPR1", "ET3", "ETP", "ETK", "ETCONE", "ETADDSURF",
+                                           "ET3D"));
+
+}  // namespace
+}  // namespace vz::board
