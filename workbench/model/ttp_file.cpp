@@ -84,6 +84,56 @@ int takeLine(GridModel& g, int i, std::string line) {
   return 0;
 }
 
+/// A number's text without its plus sign.
+std::string unsigned_(std::string v) {
+  v = trimBlanks(v);
+  if (!v.empty() && v.front() == '+') v.erase(0, 1);
+  return v;
+}
+
+/// The technology by stages in the forms the table holds itself: the
+/// operation as its three-digit number with its step (the row's place among
+/// the operation's live rows; operation 0 has none), the nominal without
+/// blanks, deviations without a plus sign (0 where the kernel wrote none),
+/// and the grade as its number ("h14" is grade 14).
+void settleTechnologyForms(GridModel& g) {
+  std::string op;
+  int step = 0;
+  for (int r = g.fixedRows(); r < g.rowCount(); ++r) {
+    const std::string text = trimBlanks(g.cell(1, r));
+    if (IsGridRowEmpty(g, r)) continue;
+    if (!text.empty()) {
+      std::string digits, control;
+      for (char c : text) {
+        if (c >= '0' && c <= '9') digits += c;
+        else control += c;
+      }
+      if (digits.empty()) continue;  // no number to pad: left as the kernel wrote it
+      while (digits.size() > 1 && digits.front() == '0') digits.erase(0, 1);
+      if (digits != "0")
+        while (digits.size() < 3) digits.insert(0, "0");
+      if (digits + control != op) step = 0;
+      op = digits + control;
+    }
+    const bool live = g.cell(0, r) != "*";
+    if (live && op != "0" && !op.empty()) ++step;
+    g.setCell(1, r, op == "0" || !live ? op : op + "." + std::to_string(step));
+    std::string nom;
+    for (char c : g.cell(6, r))
+      if (c != ' ') nom += c;
+    g.setCell(6, r, nom);
+    for (int c : {7, 8}) {
+      std::string v = unsigned_(g.cell(c, r));
+      if (v.empty() && !nom.empty()) v = "0";
+      g.setCell(c, r, v);
+    }
+    std::string grade;
+    for (char c : g.cell(9, r))
+      if (c >= '0' && c <= '9') grade += c;
+    g.setCell(9, r, grade);
+  }
+}
+
 }  // namespace
 
 std::int32_t Load_TTP_File_To_GTTR(const std::string& fileName) {
@@ -127,6 +177,14 @@ std::int32_t Load_Kernod_TTP_File_To_GTTR() {
     return TTP_LOAD_NO_SIZE;
   }
   const std::int32_t r = Load_TTP_File_To_GTTR(file);
+  if (GridModel* g = GetGridViaInd(GRID_TTR)) {
+    settleTechnologyForms(*g);
+    // No empty row is left behind the last line read: it would be saved as
+    // a row of its own.
+    int last = g->rowCount() - 1;
+    while (last >= g->fixedRows() && IsGridRowEmpty(*g, last)) --last;
+    if (last >= g->fixedRows()) g->setRowCount(last + 1);
+  }
   // The table now holds the kernel's technology: a change to save, and a
   // step that undo can take back.
   if (GridModel* g = GetGridViaInd(GRID_TTR)) ReValidateCurrentGridCell(*g);

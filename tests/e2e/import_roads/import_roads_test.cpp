@@ -195,3 +195,55 @@ TEST_F(ImportRoads, ComputedTechnologyChangesOnlyTheComputedCellsAndCalculatesAg
   }
   EXPECT_GE(imported, 1) << "at least one example calculates in this mode";
 }
+
+// The stage plan (synthesis of the stages) and the technology built from the
+// stages are taken into the tables and saved in the forms the tables write
+// themselves: an operation as its padded number with its step, a grade as
+// its number, no not-set marker, no empty row.
+TEST_F(ImportRoads, StagePlanAndTechnologyByStagesAreSavedInTheTablesOwnForms) {
+  const std::regex operation(R"(0|[0-9]{3}K?)");
+  const std::regex step(R"([0-9]+)");
+  const std::regex grade(R"([0-9]*)");
+  int planned = 0, built = 0;
+  for (const char* ext : kExamples) {
+    SCOPED_TRACE(ext);
+    ASSERT_NO_FATAL_FAILURE(open(ext));
+    int plan = 0, stages = 0;
+    const std::string afterPlan = calculateAndSave(4, vz::os::mrYes, plan);
+    const std::string afterStages = calculateAndSave(5, vz::os::mrYes, stages);
+    std::ofstream(vz::shell::testing::artefactsDir() / ("import_stages" + std::string(ext) + ".VORz"),
+                  std::ios::binary)
+        << afterStages;
+    if (plan == 0) {
+      ++planned;
+      EXPECT_FALSE(section(afterPlan, "TABLPLN").empty()) << "the plan was taken";
+    }
+    for (const auto& l : section(afterPlan, "TABLPLN")) {
+      SCOPED_TRACE(l);
+      EXPECT_TRUE(std::regex_match(l, std::regex(R"([0-9]{4}=[:*]( +-?([0-9]+(\.[0-9]+)?|\.[0-9]+))+ *)"))) << "a plan line";
+    }
+    if (stages != 0) {
+      m_window.reset();
+      continue;
+    }
+    ++built;
+    const auto t = section(afterStages, "dimsPARAM.T");
+    EXPECT_FALSE(t.empty());
+      for (const auto& l : t) {
+      SCOPED_TRACE(l);
+      const auto f = fields(l);
+      ASSERT_GE(f.size(), 12u);
+      EXPECT_EQ(l.find("-11111"), std::string::npos) << "a not-set marker is an empty cell";
+      bool empty = true;
+      for (std::size_t i = 1; i < f.size(); ++i) empty = empty && trimmed(f[i]).empty();
+      EXPECT_FALSE(empty) << "no empty row";
+      const std::string op = trimmed(f[1]);
+      EXPECT_TRUE(std::regex_match(op, operation)) << "operation " << op;
+      // A commented row is no step of its operation.
+      if (op != "0" && l[0] != '*') EXPECT_TRUE(std::regex_match(trimmed(f[2]), step)) << "step " << f[2];
+      EXPECT_TRUE(std::regex_match(trimmed(f[10]), grade)) << "grade " << f[10];
+    }
+    m_window.reset();
+  }
+  EXPECT_GE(planned + built, 1) << "at least one example makes stages";
+}

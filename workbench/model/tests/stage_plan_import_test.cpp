@@ -106,8 +106,9 @@ TEST_F(KernelImports, TechnologyByStagesIntoTheTable) {
   ttr.setCell(5, 2, "old");
   ASSERT_EQ(Load_Kernod_TTP_File_To_GTTR(), 0);
   EXPECT_TRUE(modelState().PROJECT_MODIFIED);
-  ASSERT_EQ(ttr.rowCount(), 5) << "three rows and the empty one";
-  const std::vector<std::string> first = {"Т01", "10",   "1",     "",           "1", "2", "40.5", "0.1", "-0.1", "12",
+  ASSERT_EQ(ttr.rowCount(), 4) << "three rows, no empty one saved behind them";
+  // The operation in the table's own form: padded, with its step.
+  const std::vector<std::string> first = {"Т01", "010.1", "1",     "",           "1", "2", "40.5", "0.1", "-0.1", "12",
                                           "0.2", "15.5", "Т0301", "деталь.dwg", "",  "",  "",     "",    ""};
   EXPECT_EQ(ttr.rowCells(1), first);
   EXPECT_EQ(ttr.cell(0, 2), "*") << "the tag does not replace the comment mark";
