@@ -11,6 +11,7 @@
 #include "workbench/dimchain/ui/calc_mode_dialog.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/model/settings_file.h"
 #include "workbench/os/log.h"
 #include "workbench/os/process.h"
 #include "workbench/shell/shell_state.h"
@@ -111,6 +112,9 @@ int runDialogMode(int argc, char** argv) {
   Wait_Logo();
   startupStamp("splash wait over");
   Free_Logo();
+  // A first start asks about the outside programs now that the dialogs
+  // exist and the splash no longer covers them.
+  vz::model::Ask_First_Start_Question();
 
   // The chain run asks for its method through the dialog of the windows.
   vz::dimchain::ui::installDimChainAskDialog();

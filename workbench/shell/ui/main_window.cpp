@@ -9,6 +9,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/model/work_folder_lock.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/shell/ui/grid_columns_dialog.h"
@@ -98,6 +99,8 @@ Tfrm_vorMain::Tfrm_vorMain() {
 Tfrm_vorMain::~Tfrm_vorMain() {
   // The recent-files list goes into the settings when the window is destroyed.
   writeRecentProjects(m_recent);
+  // The project is no longer held open by this window.
+  releaseProjectOpen();
   unlinkSecondaryWindows();
   unlinkResultWindows();
   modelState().MainForm_SetCaption = nullptr;

@@ -105,15 +105,25 @@ class Tfrm_vorMain : public QMainWindow {
   bool Saved_Flag = false;
 
   // ---- project commands ----
-  /// Opens a project into the window; 0 or the open's negative code.
+  /// Opens a project into the window; 0 or the open's negative code
+  /// (OPEN_DECLINED: open in another window, and the user kept it there).
+  /// A file that does not open leaves the project before it, or, when there
+  /// was none, the untitled start project.
   int Open_VORz_Project(const std::string& file);
+  static constexpr int OPEN_DECLINED = -200;
+  /// The name "Сохранить как" saves under (empty: given up); the file dialog
+  /// unless a test puts its answer here.
+  std::function<std::string()> askSaveAsName;
+  std::string chooseSaveAsName();
   void acCreateExecute();
   void acFileOpenExecute();
   /// Converts an older ".VORk" project into a ".VORz" beside it and opens that.
   void acConvertVORkExecute(const std::string& oldFile);
   /// Opens a project of the typical situations (the projects folder).
   void acFileOpenTypicalSituationsExecute();
-  /// Writes the project; true when written.
+  /// Writes the project; true when written. A file that did not open as a
+  /// project gets a new name first; one changed on disk since it was opened
+  /// is written over only when the user says so.
   bool acFileSaveExecute();
   void acFileSaveAsExecute(const std::string& newFile);
   /// The example of the menu item's Tag, as a copy under a new temporary name.
@@ -187,6 +197,12 @@ class Tfrm_vorMain : public QMainWindow {
   void saveProjectCompanions(const std::string& file);
   void buildPages();
   void buildToolBar();
+  /// The project is open in another window: true when the user opens it here all the same.
+  bool confirmOpenedElsewhere(const std::string& file);
+  /// A new untitled project from the template, opened as the window's project.
+  void openStartProject();
+  /// The write of the current project into its file, without the questions.
+  bool saveProjectFile();
   void pageChanged(int index);
   /// The page that was in front before the current change.
   int m_lastPage = PAGE_SURF;

@@ -17,6 +17,7 @@
 #include "workbench/model/ui/model_ui_state.h"
 #include "workbench/model/ui/options_window.h"
 #include "workbench/model/vork_convert.h"
+#include "workbench/model/work_folder_lock.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
@@ -71,10 +72,52 @@ int askSaveDiscardCancel() {
 
 void Tfrm_vorMain::Show_Rezult_Page() { pcMain->setCurrentIndex(PAGE_REZULT); }
 
-int Tfrm_vorMain::Open_VORz_Project(const std::string& file) {
+bool Tfrm_vorMain::confirmOpenedElsewhere(const std::string& file) {
+  if (!projectOpenedByOther(file)) return true;
+  const int answer = vz::os::MessageDlg_and_LOG(
+      "Проект " + file +
+          " уже открыт в другом окне VORTENA-Z.\nЕсли открыть его и здесь, изменения, сохраненные в одном окне, "
+          "другое не увидит; перед записью поверх них будет задан вопрос.\nОткрыть проект и в этом окне?",
+      vz::os::TMsgDlgType::mtConfirmation, vz::os::mbYes | vz::os::mbNo, 0);
+  if (answer == vz::os::mrYes) return true;
+  vz::os::logLine("OPEN VORz: проект открыт в другом окне, открытие отменено: " + file);
+  return false;
+}
+
+void Tfrm_vorMain::openStartProject() {
+  // The window always has a project it may save into: the untitled one of a
+  // start without parameters.
+  const std::string start = GetVORz_TempFileName();
+  if (start.empty() || !copyOver(modelState().CURRENT_VORz_Files.TemplateFile, start)) {
+    vz::os::ShowErrCodeMsg_and_LOG("{ERR}Create New File ERROR: " + start, true);
+    return;
+  }
+  if (Open_VORz_Project(start) >= 0) Remember_Temp_VORz_File(start);
+}
+
+int Tfrm_vorMain::Open_VORz_Project(const std::string& given) {
+  const std::string file = absoluteProjectName(given);
+  // The start-up names the project of the command line before it is read:
+  // until it has opened, those names belong to no project.
+  const bool namedOnly =
+      file == modelState().CURRENT_VORz_Files.ProjectFile && Opened_VORz_File() != modelState().CURRENT_VORz_Files.ProjectFile;
+  if (!confirmOpenedElsewhere(file)) {
+    if (namedOnly) openStartProject();
+    return OPEN_DECLINED;
+  }
   Restore_Program_FormatSettings();
   rmRezults->showLines({});
   const int r = Open_VORz_File_and_Set_MainCaption(file);
+  if (r >= 0) {
+    Remember_Opened_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile);
+    std::string why;
+    if (!holdProjectOpen(modelState().CURRENT_VORz_Files.ProjectFile, &why)) vz::os::logError(why);
+  } else if (namedOnly || modelState().CURRENT_VORz_Files.ProjectFile == file) {
+    // A file that did not open as a project is not this window's project:
+    // no save may write project sections into it.
+    openStartProject();
+    return r;
+  }
   for (int t = 0; t < GRID_COUNT; ++t)
     if (modelState().TABLE_GRIDS[t]) fillGridHeaderRow(*modelState().TABLE_GRIDS[t], t);
   refreshGrids();
@@ -88,6 +131,7 @@ int Tfrm_vorMain::Open_VORz_Project(const std::string& file) {
     if (seams.Free_KTM) seams.Free_KTM();
     if (seams.Create_Empty_KTM) seams.Create_Empty_KTM();
     loadProjectCompanions(file);
+    Remember_Opened_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile);
   }
   acCompareRezults->setEnabled(false);
   return r;
@@ -121,7 +165,12 @@ void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
   for (int t = 0; t < GRID_COUNT; ++t)
     if (modelState().TABLE_GRIDS[t]) fillGridHeaderRow(*modelState().TABLE_GRIDS[t], t);
   refreshGrids();
-  if (read) loadProjectCompanions(newFile);
+  if (read) {
+    Remember_Opened_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile);
+    std::string why;
+    if (!holdProjectOpen(modelState().CURRENT_VORz_Files.ProjectFile, &why)) vz::os::logError(why);
+    loadProjectCompanions(newFile);
+  }
   Set_MainForm_Caption();
 }
 
@@ -132,7 +181,45 @@ void Tfrm_vorMain::acFileOpenTypicalSituationsExecute() {
   if (!f.isEmpty()) Open_VORz_Project(f.toStdString());
 }
 
+std::string Tfrm_vorMain::chooseSaveAsName() {
+  if (askSaveAsName) return askSaveAsName();
+  const QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить как"),
+                                                 QString::fromStdString(modelState().CURRENT_VORz_Files.ProjectDir),
+                                                 QStringLiteral("Проект VORTENA-Новарил ТМ (*.VORz)"));
+  if (f.isEmpty()) return {};
+  std::string file = f.toStdString();
+  if (file.size() < 5 || file.substr(file.size() - 5) != ".VORz") file += ".VORz";
+  return file;
+}
+
 bool Tfrm_vorMain::acFileSaveExecute() {
+  const std::string file = modelState().CURRENT_VORz_Files.ProjectFile;
+  if (file.empty() || file != Opened_VORz_File()) {
+    // Only a file that opened as a project (or was saved as one) is written
+    // over; any other file gets a new name first.
+    vz::os::ShowMessage_and_LOG("Файл " + (file.empty() ? std::string("проекта не задан") : file + " не открыт как проект VORTENA") +
+                                ": проект в него не записывается. Укажите имя, под которым сохранить проект.");
+    const std::string name = chooseSaveAsName();
+    if (name.empty()) return false;
+    acFileSaveAsExecute(name);
+    return Saved_Flag;
+  }
+  if (Opened_VORz_File_Changed_On_Disk()) {
+    const int answer = vz::os::MessageDlg_and_LOG(
+        "Файл проекта " + file +
+            " изменен на диске после его открытия в этом окне (сохранен другим окном VORTENA-Z или другой "
+            "программой).\nЗаписать таблицы этого окна поверх тех изменений?",
+        vz::os::TMsgDlgType::mtWarning, vz::os::mbYes | vz::os::mbNo, 0);
+    if (answer != vz::os::mrYes) {
+      vz::os::logLine("SAVE: файл проекта изменен на диске, запись отменена: " + file);
+      Saved_Flag = false;
+      return false;
+    }
+  }
+  return saveProjectFile();
+}
+
+bool Tfrm_vorMain::saveProjectFile() {
   Restore_Program_FormatSettings();
   Saved_Flag = false;
   if (Write_ALL_Grids_and_Options_To_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile) < 0) {
@@ -144,17 +231,33 @@ bool Tfrm_vorMain::acFileSaveExecute() {
   m_recent = addRecentProject(m_recent, modelState().CURRENT_VORz_Files.ProjectFile);
   rebuildRecentMenu();
   saveProjectCompanions(modelState().CURRENT_VORz_Files.ProjectFile);
+  // The file as this window left it, its companions written into it too.
+  Remember_Opened_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile);
   return true;
 }
 
-void Tfrm_vorMain::acFileSaveAsExecute(const std::string& newFile) {
+void Tfrm_vorMain::acFileSaveAsExecute(const std::string& given) {
+  Saved_Flag = false;
+  const std::string newFile = absoluteProjectName(given);
   const std::string oldFile = modelState().CURRENT_VORz_Files.ProjectFile;
+  const fs::path folder = fs::path(newFile).parent_path();
+  std::error_code ec;
+  if (!folder.empty() && !fs::is_directory(folder, ec)) {
+    // Rights cannot help a folder that is not there: say what is wrong.
+    vz::os::ShowErrorMsg("Папка " + folder.string() + " не существует" +
+                         (fs::exists(folder, ec) ? " (это файл, а не папка)" : "") + ": проект не сохранен под именем " +
+                         newFile + ".\nВыберите существующую папку или создайте ее.");
+    return;
+  }
   if (!Create_Empty_ServiceFile(newFile)) return;
   Set_VORz_ProjectFileNames(newFile);
-  acFileSaveExecute();
+  saveProjectFile();
   if (!Saved_Flag) {
     vz::os::ShowMessage_and_LOG("ERROR SAVEAS: " + newFile);
     Set_VORz_ProjectFileNames(oldFile);
+  } else {
+    std::string why;
+    if (!holdProjectOpen(newFile, &why)) vz::os::logError(why);
   }
   Set_MainForm_Caption();
 }

@@ -84,13 +84,8 @@ void Tfrm_vorMain::buildMenus() {
   QObject::connect(acFileSave, &QAction::triggered, this, [this] { acFileSaveExecute(); });
   acFileSaveAs = newAction(this, "acFileSaveAs", "Сохранить &как ...");
   QObject::connect(acFileSaveAs, &QAction::triggered, this, [this] {
-    const QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить как"),
-                                                   qs(modelState().CURRENT_VORz_Files.ProjectDir),
-                                                   QStringLiteral("Проект VORTENA-Новарил ТМ (*.VORz)"));
-    if (f.isEmpty()) return;
-    std::string file = f.toStdString();
-    if (file.size() < 5 || file.substr(file.size() - 5) != ".VORz") file += ".VORz";
-    acFileSaveAsExecute(file);
+    const std::string file = chooseSaveAsName();
+    if (!file.empty()) acFileSaveAsExecute(file);
   });
   QMenu* project = menuBar()->addMenu(QStringLiteral("Проект"));
   project->addAction(acCreate);

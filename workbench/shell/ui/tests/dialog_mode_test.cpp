@@ -6,12 +6,16 @@
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/project_files.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/shell/shell_state.h"
 #include "workbench/shell/startup.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/splash.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -20,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -43,7 +48,20 @@ TEST(DialogMode, StartWithoutParametersShowsSplashAndMainWindowAndFinishes) {
   int pages = 0;
   QTimer poll;
   poll.setInterval(20);
+  // A fresh configuration folder: the first start asks about the outside
+  // programs in its own dialog once the splash has gone.
+  std::string firstStartText;
+  bool askedWhileSplash = false;
   QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+      firstStartText = box->text().toStdString();
+      askedWhileSplash = vz::shell::ui::shellUiState().frm_logo != nullptr;
+      box->grab().toImage().save(QString::fromStdString(
+          (fs::path(VZ_BIN_DIR).parent_path() / "artefacts" / "first_start_question.png").string()));
+      for (QAbstractButton* b : box->buttons())
+        if (b->text().startsWith(QStringLiteral("Нет"))) b->click();
+      return;
+    }
     if (vz::shell::ui::shellUiState().frm_logo && vz::shell::ui::shellUiState().frm_logo->isVisible()) {
       splashSeen = true;
       if (!vz::shell::ui::shellUiState().frm_vorMain && vz::shell::ui::shellUiState().Board_KTM)
@@ -69,6 +87,13 @@ TEST(DialogMode, StartWithoutParametersShowsSplashAndMainWindowAndFinishes) {
 
   EXPECT_TRUE(splashSeen);
   EXPECT_TRUE(boardDuringSplash);
+  EXPECT_NE(firstStartText.find("openSCAD и офисный пакет"), std::string::npos) << firstStartText;
+  EXPECT_FALSE(askedWhileSplash) << "the question is not hidden under the splash";
+  {
+    std::ifstream cfg(dir / "vortena-z" / "VORTENA-Z-util.cfg");
+    const std::string text{std::istreambuf_iterator<char>(cfg), {}};
+    EXPECT_NE(text.find("VARNAME=START-СТАРТ"), std::string::npos) << text;
+  }
   EXPECT_EQ(pages, 6);
   EXPECT_NE(caption.find("wZ"), std::string::npos) << caption;
   std::ifstream log(dir / "vortena-z" / "VORTENA-Z-util.LOG");

@@ -1,0 +1,658 @@
+// The workbench's own roads with the real program: batch command lines a
+// script can trust (refused before anything is written, or run), a file
+// that does not open as a project, the first start's question, two windows
+// on one project, and the CAD start-up files of a project opened by a
+// relative name. Runs of the program are processes; the windows' roads run
+// the program's start-up in this process, on the offscreen platform, with
+// the windows' own dialogs answered from a timer.
+
+#include "workbench/cad/cad_exchange.h"
+#include "workbench/cad/cad_programs.h"
+#include "workbench/cad/cad_state.h"
+#include "workbench/dialogs/dialogs_state.h"
+#include "workbench/dialogs/message_dialogs.h"
+#include "workbench/dialogs/qt_presenter.h"
+#include "workbench/dialogs/tests/dialogs_test_support.h"
+#include "workbench/model/model_state.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/project_files.h"
+#include "workbench/model/settings_file.h"
+#include "workbench/model/work_folder_lock.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/utf8_check.h"
+#include "workbench/shell/shell_state.h"
+#include "workbench/shell/startup.h"
+#include "workbench/shell/ui/dialog_mode.h"
+#include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/shell_ui_state.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using vz::model::modelState;
+
+namespace {
+
+const std::string kSeededSettings = "[TEST]\nVARNAME=START-СТАРТ\n\n[COMMONDATA]\nCODEPAGE=UTF8\n";
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeText(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+fs::path artefacts() {
+  const fs::path dir = fs::path(VZ_BIN_DIR).parent_path() / "artefacts";
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t nl = text.find('\n', start);
+    out.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return out;
+}
+
+/// Every entry of a folder, names only, sorted.
+std::vector<std::string> entries(const fs::path& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+/// A folder of its own for one test: a settings folder, a temporary folder,
+/// the project folder "p" and an empty current folder "cwd".
+struct Folder {
+  explicit Folder(const std::string& name, bool seededSettings = true)
+      : root(base() / ("vz_shell_roads_" + name + "_" + std::to_string(::getpid()))) {
+    for (const char* v : {"XDG_CONFIG_HOME", "TMPDIR"}) {
+      const char* x = std::getenv(v);
+      m_saved.push_back({v, x ? x : "", x != nullptr});
+    }
+    fs::remove_all(root);
+    for (const char* d : {"cfg/vortena-z", "tmp", "p", "cwd"}) fs::create_directories(root / d);
+    if (seededSettings) writeText(settings(), kSeededSettings);
+  }
+  ~Folder() {
+    // The windows' roads point the process at this folder; the next test starts clean.
+    for (const Saved& v : m_saved) {
+      if (v.set) ::setenv(v.name, v.value.c_str(), 1);
+      else ::unsetenv(v.name);
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  static const fs::path& base() {
+    static const fs::path b = fs::temp_directory_path();
+    return b;
+  }
+  fs::path settings() const { return root / "cfg" / "vortena-z" / "VORTENA-Z-util.cfg"; }
+  fs::path log() const { return root / "cfg" / "vortena-z" / "VORTENA-Z-util.LOG"; }
+  fs::path example(const std::string& name, const std::string& ending = "ETA") const {
+    const fs::path p = root / "p" / name;
+    fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / ("VORTENA." + ending), p, fs::copy_options::overwrite_existing);
+    return p;
+  }
+  /// The environment of a run of the program in this folder: its own
+  /// settings and temporary folder, and no display unless one is asked for.
+  std::vector<std::pair<std::string, std::string>> env(bool offscreen = false) const {
+    return {{"XDG_CONFIG_HOME", (root / "cfg").string()},
+            {"TMPDIR", (root / "tmp").string()},
+            {"QT_QPA_PLATFORM", offscreen ? "offscreen" : ""}};
+  }
+  fs::path root;
+
+ private:
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  };
+  std::vector<Saved> m_saved;
+};
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+/// Starts the built workbench with the arguments in `cwd`; its output goes
+/// to files beside the folder. Returns the process id.
+pid_t startWorkbench(const Folder& f, const std::vector<std::string>& args, bool offscreen, const fs::path& outFile,
+                     const fs::path& errFile) {
+  const std::string program = std::string(VZ_BIN_DIR) + "/vortena-z";
+  std::vector<std::string> all = {program};
+  all.insert(all.end(), args.begin(), args.end());
+  const auto env = f.env(offscreen);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir((f.root / "cwd").c_str()) != 0) ::_exit(126);
+    for (const auto& [k, v] : env) {
+      if (v.empty()) ::unsetenv(k.c_str());
+      else ::setenv(k.c_str(), v.c_str(), 1);
+    }
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = ::open("/dev/null", O_RDONLY);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::dup2(in, 0);
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+RunResult runWorkbench(const Folder& f, const std::vector<std::string>& args) {
+  const fs::path out = f.root / "stdout.txt", err = f.root / "stderr.txt";
+  const pid_t pid = startWorkbench(f, args, false, out, err);
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  RunResult r;
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 1000 + WTERMSIG(st);
+  r.out = readText(out);
+  r.err = readText(err);
+  return r;
+}
+
+/// The lines of the workbench itself on standard error (the widget library may add its own).
+std::vector<std::string> ownLines(const std::string& err) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines(err))
+    if (l.rfind("vortena-z: ", 0) == 0) out.push_back(l);
+  return out;
+}
+
+/// The text of a modal box: the workbench's own dialog or the platform's box.
+std::string boxText(QWidget* w) {
+  if (auto* mb = qobject_cast<QMessageBox*>(w)) return mb->text().toStdString();
+  if (auto* d = dynamic_cast<vz::dialogs::TLazMessageDialog*>(w)) return d->MsgLabel->text().toStdString();
+  return {};
+}
+
+/// Presses the box's button whose caption begins with `caption` (else its first button).
+void press(QWidget* w, const QString& caption) {
+  if (auto* mb = qobject_cast<QMessageBox*>(w)) {
+    for (QAbstractButton* b : mb->buttons())
+      if (b->text().startsWith(caption)) return b->click();
+    if (!mb->buttons().isEmpty()) mb->buttons().front()->click();
+    return;
+  }
+  if (auto* d = dynamic_cast<vz::dialogs::TLazMessageDialog*>(w)) {
+    for (int i = 0; i < d->MsgButtonCount; ++i)
+      if (d->MsgButtons[i] && d->MsgButtons[i]->text().startsWith(caption)) return d->MsgButtons[i]->click();
+    if (d->MsgButtonCount > 0 && d->MsgButtons[0]) return d->MsgButtons[0]->click();
+    d->done(vz::os::mrOK);
+    return;
+  }
+  if (auto* dlg = qobject_cast<QDialog*>(w)) dlg->reject();
+}
+
+/// Runs `step` from a timer of the event loop, and answers boxes from a
+/// second one: a modal box when one is shown goes to `onBox` (which must
+/// close it). `step` returns true when it is done with the window and has
+/// closed it. A box that `step` itself opens runs a nested loop inside the
+/// step's timer, which Qt does not fire again meanwhile: hence two timers.
+class Driver {
+ public:
+  std::function<void(QWidget* box, const std::string& text)> onBox;
+  std::function<bool()> step;
+  void start() {
+    vz::dialogs::testing::testApp();  // the timers need the application first
+    m_boxTimer = std::make_unique<QTimer>();
+    m_stepTimer = std::make_unique<QTimer>();
+    QObject::connect(m_boxTimer.get(), &QTimer::timeout, [this] {
+      if (QWidget* box = QApplication::activeModalWidget(); box && box->isVisible()) {
+        if (onBox) onBox(box, boxText(box));
+        else press(box, QString());
+      }
+    });
+    QObject::connect(m_stepTimer.get(), &QTimer::timeout, [this] {
+      if (m_done || QApplication::activeModalWidget()) return;
+      m_done = step();
+    });
+    m_boxTimer->start(20);
+    m_stepTimer->start(20);
+  }
+  void stop() {
+    m_boxTimer->stop();
+    m_stepTimer->stop();
+  }
+
+ private:
+  std::unique_ptr<QTimer> m_boxTimer, m_stepTimer;
+  bool m_done = false;
+};
+
+/// The program's start-up in this process, with `params`, in the folder's
+/// settings and temporary folder; the program folder is the build's.
+int runDialogModeHere(const Folder& f, const std::vector<std::string>& params) {
+  vz::dialogs::testing::testApp();
+  ::setenv("XDG_CONFIG_HOME", (f.root / "cfg").c_str(), 1);
+  ::setenv("TMPDIR", (f.root / "tmp").c_str(), 1);
+  vz::model::Reset_VORz_Files_State();
+  static char name[] = "vortena-z";
+  static char* argv[] = {name, nullptr};
+  vz::shell::ui::installDialogMode(1, argv);
+  const int r = vz::shell::runWorkbench(params, "vortena-z", VZ_BIN_DIR);
+  vz::shell::resetShellState();
+  vz::model::Reset_VORz_Files_State();
+  return r;
+}
+
+vz::shell::ui::Tfrm_vorMain* mainWindow() {
+  auto* w = vz::shell::ui::shellUiState().frm_vorMain;
+  return w && w->isVisible() ? w : nullptr;
+}
+
+}  // namespace
+
+// ---- batch command lines ------------------------------------------------------
+
+TEST(BatchCommandLine, RefusedBeforeAnythingIsWrittenWithTheReasonOnStandardError) {
+  Folder f("refused");
+  const std::string project = f.example("P.VORz").string();
+  const std::string before = readText(project);
+  const std::string prep = "--load-prepare-tkr-ttr=" + project;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string head;    ///< how the line begins after "vortena-z: "
+    std::string reason;  ///< a fragment of the reason
+  };
+  const std::string exec40 = "ошибка шага --exec-kernod-silence (код завершения 40): ";
+  const Case cases[] = {
+      {{prep, "--exec-kernod-silence=0"}, 40, exec40, "--exec-kernod-silence=0 вне диапазона 1..5"},
+      {{prep, "--exec-kernod-silence=6"}, 40, exec40, "--exec-kernod-silence=6 вне диапазона 1..5"},
+      {{prep, "--exec-kernod-silence=-5"}, 40, exec40, "--exec-kernod-silence=-5 вне диапазона 1..5"},
+      {{prep, "--exec-kernod-silence=2147483648"}, 40, exec40, "=2147483648 вне диапазона 1..5"},
+      {{prep, "--exec-kernod-silence=99999999999"}, 40, exec40, "=99999999999 вне диапазона 1..5"},
+      {{"--exec-kernod-silence"}, 40, exec40, "нужен шаг --load-prepare-tkr-ttr=ФАЙЛ.VORz"},
+      {{"--exec-kernod-silence=3", "--make-ktm-silence"}, 40, exec40, "нужен шаг --load-prepare-tkr-ttr=ФАЙЛ.VORz"},
+      {{"--bogus-option"}, 64, "ошибка командной строки (код завершения 64): ", "неизвестный параметр --bogus-option"},
+      {{prep, "--exec-kernod=1"}, 64, "ошибка командной строки (код завершения 64): ", "неизвестный параметр --exec-kernod=1"},
+  };
+  for (const Case& c : cases) {
+    std::string all;
+    for (const std::string& a : c.args) all += a + " ";
+    SCOPED_TRACE(all);
+    fs::remove(f.log());
+    const RunResult r = runWorkbench(f, c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    const auto own = ownLines(r.err);
+    ASSERT_EQ(own.size(), 1u) << r.err;
+    EXPECT_EQ(own[0].rfind("vortena-z: " + c.head, 0), 0u) << own[0];
+    EXPECT_NE(own[0].find(c.reason), std::string::npos) << own[0];
+    EXPECT_FALSE(vz::os::firstInvalidUtf8(r.err)) << r.err;
+    EXPECT_EQ(entries(f.root / "cwd"), std::vector<std::string>{}) << "nothing in the current folder";
+    EXPECT_EQ(entries(f.root / "p"), std::vector<std::string>{"P.VORz"}) << "no work folder beside the project";
+    EXPECT_EQ(readText(project), before);
+  }
+}
+
+TEST(BatchCommandLine, WidgetOptionsPassAndEveryReasonNamesWhatIsMissing) {
+  Folder f("passing");
+  const std::string project = f.example("P.VORz").string();
+  // The widget library's options and their values are no project names.
+  RunResult r = runWorkbench(f, {"--load-prepare-tkr-ttr=" + project, "-platform", "offscreen", "-style", "fusion",
+                           "-geometry", "800x600", "-display", ":0", "--reverse"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ownLines(r.err), std::vector<std::string>{}) << r.err;
+  EXPECT_EQ(entries(f.root / "cwd"), std::vector<std::string>{}) << "no offscreen.VORz, no fusion.VORz";
+  EXPECT_TRUE(fs::exists(f.root / "p" / "VORz.tmp" / "VORTENA.OPT"));
+
+  // The document step alone: the reason says which step is missing, and
+  // names no empty file between brackets.
+  r = runWorkbench(f, {"--write-odt-rez-png-silence"});
+  EXPECT_EQ(r.status, 70);
+  const auto own = ownLines(r.err);
+  ASSERT_EQ(own.size(), 1u) << r.err;
+  EXPECT_NE(own[0].find("нужен шаг --exec-kernod-silence"), std::string::npos) << own[0];
+  EXPECT_EQ(own[0].find("()"), std::string::npos) << own[0];
+}
+
+TEST(BatchCommandLine, TheKernelsMessageReachesTheTerminalInUtf8) {
+  Folder f("kernel_text");
+  const fs::path chain = f.root / "p" / "chain.VORz";
+  fs::copy_file(fs::path(VZ_SOURCE_DIR) / "tests/e2e/examples/fixtures/chain_without_machining.VORz", chain);
+  const RunResult r = runWorkbench(f, {"--load-prepare-tkr-ttr=" + chain.string(), "--exec-kernod-silence=1"});
+  ASSERT_EQ(r.status, 40) << r.err;
+  const auto own = ownLines(r.err);
+  ASSERT_EQ(own.size(), 1u) << r.err;
+  EXPECT_FALSE(vz::os::firstInvalidUtf8(r.err)) << r.err;
+  // The kernel's own words (from its message file, in code page 866) are in it, as Cyrillic.
+  const size_t at = own[0].find("Ошибка ядра K");
+  ASSERT_NE(at, std::string::npos) << own[0];
+  const std::string kernelText = own[0].substr(at + std::string("Ошибка ядра K").size());
+  bool cyrillic = false;
+  for (size_t i = 0; i + 1 < kernelText.size(); ++i)
+    cyrillic = cyrillic || (static_cast<unsigned char>(kernelText[i]) == 0xD0 ||
+                            static_cast<unsigned char>(kernelText[i]) == 0xD1);
+  EXPECT_TRUE(cyrillic) << own[0];
+}
+
+// ---- a file that does not open as a project ---------------------------------------
+
+TEST(FailedOpen, APictureOnTheCommandLineLeavesTheUntitledProjectAndIsNeverWritten) {
+  Folder f("picture");
+  const fs::path picture = f.root / "p" / "picture.VORz";
+  {
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(QString::fromStdString(picture.string()), "PNG"));
+  }
+  const std::string bytes = readText(picture);
+  std::vector<std::string> shown;
+  std::string caption, project, savedInto;
+  bool savedAgain = false, askedForName = false;
+  Driver d;
+  d.onBox = [&](QWidget* box, const std::string& text) {
+    shown.push_back(text);
+    if (shown.size() == 1)
+      box->grab().toImage().save(QString::fromStdString((artefacts() / "failed_open_box.png").string()));
+    press(box, QString());
+  };
+  d.step = [&] {
+    auto* w = mainWindow();
+    if (!w) return false;
+    caption = w->windowTitle().toStdString();
+    project = modelState().CURRENT_VORz_Files.ProjectFile;
+    w->grab().toImage().save(QString::fromStdString((artefacts() / "failed_open_window.png").string()));
+    // Ctrl+S writes the untitled project, not the picture.
+    savedAgain = w->acFileSaveExecute();
+    // Whatever road leaves the picture's name as the project's, a save asks for a new name first.
+    vz::model::Set_VORz_ProjectFileNames(picture.string());
+    w->askSaveAsName = [&] {
+      askedForName = true;
+      return std::string();
+    };
+    EXPECT_FALSE(w->acFileSaveExecute());
+    const fs::path other = f.root / "p" / "new.VORz";
+    w->askSaveAsName = [other] { return other.string(); };
+    EXPECT_TRUE(w->acFileSaveExecute());
+    savedInto = modelState().CURRENT_VORz_Files.ProjectFile;
+    w->close();
+    return true;
+  };
+  d.start();
+  EXPECT_EQ(runDialogModeHere(f, {picture.string()}), 0);
+  d.stop();
+
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown[0].find("OPEN VORz ERROR: " + picture.string()), std::string::npos) << shown[0];
+  EXPECT_EQ(caption.find("picture.VORz"), std::string::npos) << caption;
+  EXPECT_NE(caption.find("wZ"), std::string::npos) << caption;
+  EXPECT_EQ(project.rfind((f.root / "tmp").string(), 0), 0u) << project;
+  EXPECT_TRUE(savedAgain);
+  EXPECT_TRUE(askedForName);
+  bool toldWhy = false;
+  for (const std::string& s : shown) toldWhy = toldWhy || s.find("не открыт как проект VORTENA") != std::string::npos;
+  EXPECT_TRUE(toldWhy);
+  EXPECT_EQ(savedInto, (f.root / "p" / "new.VORz").string());
+  EXPECT_NE(readText(f.root / "p" / "new.VORz").find("[surfsPARAM]"), std::string::npos);
+  EXPECT_EQ(readText(picture), bytes) << "the picture keeps its bytes";
+}
+
+// ---- the first start ---------------------------------------------------------------
+
+TEST(FirstStart, ABatchRunLeavesTheQuestionForTheFirstWindowWhichAsksItOnce) {
+  Folder f("first_start", false);
+  const std::string project = f.example("P.VORz").string();
+  const RunResult r = runWorkbench(f, {"--load-prepare-tkr-ttr=" + project});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readText(f.settings()).find("VARNAME"), std::string::npos) << readText(f.settings());
+  EXPECT_EQ(readText(f.log()).find("Провести сейчас проверку"), std::string::npos) << "not asked in the log either";
+
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    std::vector<std::string> asked;
+    Driver d;
+    d.onBox = [&](QWidget* box, const std::string& text) {
+      asked.push_back(text);
+      box->grab().toImage().save(QString::fromStdString((artefacts() / "first_start_box.png").string()));
+      press(box, QStringLiteral("Нет"));
+    };
+    d.step = [] {
+      auto* w = mainWindow();
+      if (!w) return false;
+      w->close();
+      return true;
+    };
+    d.start();
+    EXPECT_EQ(runDialogModeHere(f, {project}), 0);
+    d.stop();
+    if (start == 1) {
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_NE(asked[0].find("openSCAD и офисный пакет"), std::string::npos) << asked[0];
+      EXPECT_NE(asked[0].find("Провести сейчас проверку их установки?"), std::string::npos) << asked[0];
+      EXPECT_NE(readText(f.settings()).find("VARNAME=START-СТАРТ"), std::string::npos);
+    } else {
+      EXPECT_EQ(asked, std::vector<std::string>{}) << "asked once";
+    }
+  }
+}
+
+// ---- two windows on one project ------------------------------------------------------
+
+namespace {
+
+/// A workbench window of another process holding the project open; it ends with the object.
+class OtherWindow {
+ public:
+  OtherWindow(const Folder& f, const fs::path& project) {
+    m_pid = startWorkbench(f, {project.string()}, true, f.root / "other_out.txt", f.root / "other_err.txt");
+    // The other window has the project open once its mark is there; a
+    // window that never comes fails the test below, not a clock.
+    for (int i = 0; i < 1200 && !vz::model::projectOpenedByOther(project.string()); ++i) {
+      int st = 0;
+      if (::waitpid(m_pid, &st, WNOHANG) == m_pid) {
+        m_pid = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~OtherWindow() { end(); }
+  void end() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGTERM);
+    int st = 0;
+    ::waitpid(m_pid, &st, 0);
+    m_pid = -1;
+  }
+  bool running() const { return m_pid > 0; }
+
+ private:
+  pid_t m_pid = -1;
+};
+
+struct Answers : vz::os::BatchDialogPresenter {
+  int answer = vz::os::mrNo;
+  std::vector<std::string> texts;
+  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons, int) override {
+    texts.emplace_back(text);
+    return answer;
+  }
+  void showNotice(std::string_view, std::string_view text) override { texts.emplace_back(text); }
+  int messageBox(std::string_view, std::string_view text, int) override {
+    texts.emplace_back(text);
+    return answer;
+  }
+  int askQuestion(std::string_view, std::string_view text, vz::os::TMsgDlgButtons) override {
+    texts.emplace_back(text);
+    return answer;
+  }
+  bool saw(const std::string& fragment) const {
+    for (const std::string& t : texts)
+      if (t.find(fragment) != std::string::npos) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST(TwoWindows, ASecondWindowAsksKeepsTheOthersFilesAndASaveOverTheOthersAsks) {
+  Folder f("two_windows");
+  const fs::path project = f.example("P.VORz");
+  const fs::path work = f.root / "p" / "VORz.tmp";
+  OtherWindow other(f, project);
+  ASSERT_TRUE(other.running()) << readText(f.root / "other_err.txt");
+  ASSERT_TRUE(vz::model::projectOpenedByOther(project.string()));
+  // The other window's calculation files.
+  const std::vector<std::string> theirs = {"VORTENA.GV", "VORTENA.KDM", "VORTENA.TKR", "VORTENA.err_CAD"};
+  for (const std::string& n : theirs) writeText(work / n, "the other window's run");
+
+  // A batch run on the same project neither waits for the window nor fails.
+  {
+    const RunResult r = runWorkbench(f, {"--load-prepare-tkr-ttr=" + project.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readText(f.log()).find("занята"), std::string::npos);
+    for (const std::string& n : theirs) writeText(work / n, "the other window's run");
+  }
+
+  vz::dialogs::testing::testApp();
+  ::setenv("XDG_CONFIG_HOME", (f.root / "cfg").c_str(), 1);
+  ::setenv("TMPDIR", (f.root / "tmp").c_str(), 1);
+  vz::model::Reset_VORz_Files_State();
+  vz::model::Init_VORz_Program_Folders(VZ_BIN_DIR);
+  vz::model::Init_Options_At_Program_Start();
+  vz::model::Open_Settings_IniFile();
+  Answers answers;
+  vz::os::ScopedDialogPresenter scope(answers);
+  {
+    vz::shell::ui::Tfrm_vorMain window;
+    const std::string start = modelState().CURRENT_VORz_Files.ProjectFile;
+
+    answers.answer = vz::os::mrNo;
+    EXPECT_EQ(window.Open_VORz_Project(project.string()), vz::shell::ui::Tfrm_vorMain::OPEN_DECLINED);
+    EXPECT_TRUE(answers.saw("Проект " + project.string() + " уже открыт в другом окне VORTENA-Z"));
+    EXPECT_NE(modelState().CURRENT_VORz_Files.ProjectFile, project.string());
+    for (const std::string& n : theirs) EXPECT_TRUE(fs::exists(work / n)) << n;
+
+    answers.answer = vz::os::mrYes;
+    answers.texts.clear();
+    ASSERT_GE(window.Open_VORz_Project(project.string()), 0);
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, project.string());
+    for (const std::string& n : theirs) EXPECT_TRUE(fs::exists(work / n)) << n << ": the other's file was cleaned";
+
+    // The other window saves: this window's save asks before writing over it.
+    const std::string otherSave = readText(project) + "\n; saved in the other window\n";
+    writeText(project, otherSave);
+    answers.answer = vz::os::mrNo;
+    answers.texts.clear();
+    EXPECT_FALSE(window.acFileSaveExecute());
+    EXPECT_TRUE(answers.saw("изменен на диске после его открытия в этом окне"));
+    EXPECT_EQ(readText(project), otherSave) << "the other window's save is kept";
+    answers.answer = vz::os::mrYes;
+    EXPECT_TRUE(window.acFileSaveExecute());
+    EXPECT_NE(readText(project), otherSave);
+    // Saved here: the next save writes without a question.
+    answers.texts.clear();
+    EXPECT_TRUE(window.acFileSaveExecute());
+    EXPECT_FALSE(answers.saw("изменен на диске"));
+  }
+  // This window closed; the other's end leaves no mark that would still count.
+  other.end();
+  EXPECT_FALSE(vz::model::projectOpenedByOther(project.string()));
+  vz::model::Close_Settings_IniFile();
+  vz::model::Reset_VORz_Files_State();
+}
+
+// ---- CAD start-up files of a project opened by a relative name ---------------------------
+
+TEST(CadStartup, AProjectOpenedByARelativeNameHandsTheCadProgramWholePaths) {
+  Folder f("cad_relative");
+  const fs::path project = f.example("P.VORz");
+  const std::string before = readText(project);
+  const fs::path nvx = f.root / "nvx";
+  writeText(nvx / "VOR-NVX-Loader.LSP", "(princ \"loader\")\n");
+  // A stand-in CAD program: its arguments, then the start-up file it is pointed at.
+  const fs::path recorder = f.root / "cadbin" / "acad";
+  const fs::path record = f.root / "record.txt";
+  writeText(recorder, "#!/bin/sh\n: >\"" + record.string() + ".part\"\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >>\"" +
+                          record.string() + ".part\"; done\nmv \"" + record.string() + ".part\" \"" + record.string() +
+                          "\"\n");
+  fs::permissions(recorder, fs::perms::owner_all);
+
+  vz::dialogs::testing::testApp();
+  ::setenv("XDG_CONFIG_HOME", (f.root / "cfg").c_str(), 1);
+  ::setenv("TMPDIR", (f.root / "tmp").c_str(), 1);
+  vz::model::Reset_VORz_Files_State();
+  vz::model::Init_VORz_Program_Folders(VZ_BIN_DIR);
+  modelState().CURRENT_VORz_Files.CADFilesDir = nvx.string() + "/";
+  vz::model::Init_Options_At_Program_Start();
+  vz::model::Open_Settings_IniFile();
+  Answers answers;
+  answers.answer = vz::os::mrOK;
+  vz::os::ScopedDialogPresenter scope(answers);
+  const fs::path old = fs::current_path();
+  {
+    vz::shell::ui::Tfrm_vorMain window;
+    fs::current_path(f.root / "p");
+    ASSERT_GE(window.Open_VORz_Project("P.VORz"), 0);
+    fs::current_path(f.root / "cwd");  // the CAD program's own folder is another
+    ASSERT_EQ(vz::cad::Set_CAD_System_From_File(recorder.string()), vz::cad::AutoCAD);
+    const std::string dwg = modelState().CURRENT_VORz_Files.ProjectBase + ".dwg";
+    vz::cad::Export_Model_To_CAD(dwg);
+    for (int i = 0; i < 600 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  fs::current_path(old);
+  const std::string dir = (f.root / "p").string() + "/";
+  const std::vector<std::string> args = lines(readText(record));
+  ASSERT_FALSE(args.empty()) << "the stand-in did not run";
+  EXPECT_NE(std::find(args.begin(), args.end(), "\"" + dir + "P.dwg\""), args.end()) << readText(record);
+  EXPECT_NE(std::find(args.begin(), args.end(), "\"" + dir + "$NVX.SCR\""), args.end()) << readText(record);
+  EXPECT_EQ(readText(f.root / "p" / "$NVX.SCR"), "(load \"" + dir + "$NVX.LSP\")\n");
+  const std::string lsp = readText(f.root / "p" / "$NVX.LSP");
+  for (const std::string& line : {"(setenv \"VOR_TARGET\" \"" + dir + "P.VORz\")",
+                                  "(setenv \"VOR_ROOTNAME\" \"" + dir + "P\")",
+                                  "(setenv \"VOR_tmp\" \"" + dir + "VORz.tmp/\")",
+                                  "(setenv \"VOR_DWGNAME\" \"" + dir + "P.dwg\")"})
+    EXPECT_NE(lsp.find(line), std::string::npos) << line << "\n" << lsp;
+  EXPECT_EQ(readText(project), before) << "opening and exporting change nothing in the project file";
+  EXPECT_TRUE(entries(f.root / "cwd").empty());
+  vz::cad::resetCadState();
+  vz::model::Close_Settings_IniFile();
+  vz::model::Reset_VORz_Files_State();
+}
