@@ -87,27 +87,36 @@ case "$case_name" in
     ;;
   fake_kernel_mode)
     make_workbench_bin fake
-    # An options file as the preparation leaves it, with the project's own command key.
+    # An options file as an earlier preparation left it: without a
+    # preparation in the same run the kernel step is refused, and the kernel
+    # does not start on it.
     mkdir -p "$tmp/p/VORz.tmp"
     printf '[COMMONDATA]\nCODEPAGE=UTF8\n\n[NOVARIL-TM]\nNOVARIL-TM_cmd=-1\n' >"$tmp/p/VORz.tmp/VORTENA.OPT"
     run --exec-kernod-silence=3 P
+    expect_status 40
+    expect_text "$tmp/stderr" "нужен шаг --load-prepare-tkr-ttr=ФАЙЛ.VORz"
+    expect_no_file "$tmp/p/VORz.tmp/fake_kernel.txt"
+    rm -f "$log"
+    # With its preparation the mode asked for goes into the options file the kernel reads.
+    example P.VORz
+    run --load-prepare-tkr-ttr="$tmp/p/P.VORz" --exec-kernod-silence=3
     expect_status 0
     expect_golden "$tmp/p/VORz.tmp/fake_kernel.txt" fake_kernel_mode.txt
-    expect_line "$log" "_EXEC_KERNOD_SILENCE_MODE_: "
+    expect_line "$log" "_EXEC_KERNOD_SILENCE_MODE_: $tmp/p/"
     expect_line "$log" "_EXEC_KERNOD_SILENCE_MODE_ REPORT: $tmp/p/\$VORTENA.REZ"
     expect_no_text "$log" "ERROR CODE = "
     ;;
   real_kernel_stop)
     make_workbench_bin real
-    # No preparation: the kernel finds no options file and stops.
+    # No preparation: the kernel would find no options file; the step is
+    # refused before the kernel starts or anything is written.
     run P --exec-kernod-silence=1
     expect_status 40
-    expect_file "$tmp/p/\$VORTENA.REZ"
+    expect_no_file "$tmp/p/\$VORTENA.REZ"
+    expect_no_file "$tmp/p/VORz.tmp"
     expect_line "$log" "ERROR CODE = 40"
-    expect_line "$log" "{ERR}_EXEC_KERNOD_SILENCE_MODE_ ERROR: err_EXEC_KERNOD code: 243"
-    expect_text "$log" "{ERR}Ошибка ядра E999: "
-    expect_line "$log" "_EXEC_KERNOD_SILENCE_MODE_ REPORT: $tmp/p/\$VORTENA.REZ"
-    expect_file "$tmp/p/VORz.tmp/VORTENA.err_CAD"
+    expect_text "$log" "{ERR}COMMAND LINE REFUSED: расчет ядра требует подготовки входных файлов проекта"
+    expect_no_text "$log" "_EXEC_KERNOD_SILENCE_MODE_"
     ;;
   fake_kernel_stop)
     make_workbench_bin fake
@@ -154,7 +163,7 @@ case "$case_name" in
     expect_status 2
     expect_line "$log" "NONE OPTIONS: P.VORk"
     expect_line "$log" "FILE EXISTS. DialogMode: P.VORz"
-    expect_line "$log" "VORTENA dialogMode Project: P.VORz"
+    expect_line "$log" "VORTENA dialogMode Project: $tmp/p/P.VORz"
     expect_no_text "$log" "_OPEN_OLD_VORk"
     expect_no_text "$log" "_EXEC_KERNOD"
     expect_text "$tmp/stderr" "Оконный режим VORTENA недоступен: нет графического дисплея"
