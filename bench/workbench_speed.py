@@ -213,6 +213,11 @@ def main():
             sys.exit(f"{program} is missing: build the programs first")
     work = tempfile.mkdtemp(prefix="vz_speed_")
     env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"), TMPDIR=work)
+    # Not a first start: the window's first start asks a question, which an
+    # unattended measurement could not answer.
+    os.makedirs(os.path.join(work, "config", "vortena-z"), exist_ok=True)
+    with open(os.path.join(work, "config", "vortena-z", "VORTENA-Z-util.cfg"), "w", encoding="utf-8") as cfg:
+        cfg.write("[TEST]\nVARNAME=START-СТАРТ\n\n[COMMONDATA]\nCODEPAGE=UTF8\n")
     try:
         project = os.path.join(work, "shaft.VORz")
         shutil.copyfile(os.path.join(root, "EXT", "VORTENA.ETA"), project)
