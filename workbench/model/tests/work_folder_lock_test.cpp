@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,4 +112,57 @@ TEST_F(WorkFolderLockTest, CleaningLeavesTheFilesOfARunInProgress) {
   ::close(other);
   Clear_VORz_TMP_WorkFiles();
   EXPECT_FALSE(std::filesystem::exists(tkr));
+}
+
+TEST_F(WorkFolderLockTest, ALockFileThatCannotBeMadeGivesTheSystemsReason) {
+  // A file where the work folder should be: no lock file can be made in it
+  // (a read-only folder gives its own reason the same way, but root writes there).
+  const std::filesystem::path blocker = dir / "file";
+  { std::ofstream(blocker) << "x"; }
+  std::string why;
+  EXPECT_FALSE(acquireWorkFolderLock((blocker / "VORz.tmp").string(), 0, &why));
+  EXPECT_NE(why.find("Файл блокировки рабочей папки не создается: "), std::string::npos) << why;
+  EXPECT_NE(why.find(std::string("(") + std::strerror(ENOTDIR) + ")"), std::string::npos) << why;
+}
+
+// The mark of a project held open by a window is no run lock: a run takes
+// the folder's lock while a window holds the project; the mark is seen by
+// another process, and one left by an ended process counts no more.
+TEST_F(WorkFolderLockTest, AnOpenProjectsMarkIsSeenByOthersAndNeverBlocksARun) {
+  const std::string project = (dir / "p.VORz").string();
+  { std::ofstream(project) << "[OPTIONS]\n"; }
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool held = holdProjectOpen(project);
+    char c = held ? 'y' : 'n';
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(done[0], &c, 1);  // holds until the parent is done
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  EXPECT_TRUE(projectOpenedByOther(project));
+  EXPECT_TRUE(workFolderOpenedByOther(work));
+  EXPECT_FALSE(projectOpenedByOther((dir / "q.VORz").string())) << "another project of the folder is not open";
+  std::string why;
+  EXPECT_TRUE(acquireWorkFolderLock(work, 0, &why)) << why;
+  releaseWorkFolderLock();
+  // This process's own mark is not another's.
+  ASSERT_TRUE(holdProjectOpen(project));
+  EXPECT_EQ(heldOpenProject(), project);
+  releaseProjectOpen();
+  // The child ends without giving up its mark, as a killed window would.
+  ::kill(child, SIGKILL);
+  int st = 0;
+  ::waitpid(child, &st, 0);
+  EXPECT_FALSE(projectOpenedByOther(project));
+  EXPECT_FALSE(workFolderOpenedByOther(work));
+  for (const auto& e : std::filesystem::directory_iterator(work))
+    EXPECT_EQ(e.path().filename().string().find(".open."), std::string::npos)
+        << e.path() << ": the ended process's mark is removed";
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
 }
