@@ -656,3 +656,33 @@ TEST(CadStartup, AProjectOpenedByARelativeNameHandsTheCadProgramWholePaths) {
   vz::model::Close_Settings_IniFile();
   vz::model::Reset_VORz_Files_State();
 }
+
+// ---- "Сохранить как" into a folder that is not there --------------------------------------
+
+TEST(SaveAs, IntoAFolderThatDoesNotExistSaysSoAndKeepsTheProject) {
+  Folder f("save_as");
+  const fs::path project = f.example("P.VORz");
+  vz::dialogs::testing::testApp();
+  ::setenv("XDG_CONFIG_HOME", (f.root / "cfg").c_str(), 1);
+  ::setenv("TMPDIR", (f.root / "tmp").c_str(), 1);
+  vz::model::Reset_VORz_Files_State();
+  vz::model::Init_VORz_Program_Folders(VZ_BIN_DIR);
+  vz::model::Init_Options_At_Program_Start();
+  vz::model::Open_Settings_IniFile();
+  Answers answers;
+  answers.answer = vz::os::mrOK;
+  vz::os::ScopedDialogPresenter scope(answers);
+  {
+    vz::shell::ui::Tfrm_vorMain window;
+    ASSERT_GE(window.Open_VORz_Project(project.string()), 0);
+    const fs::path missing = f.root / "no such folder";
+    window.acFileSaveAsExecute((missing / "copy.VORz").string());
+    EXPECT_FALSE(window.Saved_Flag);
+    EXPECT_TRUE(answers.saw("Папка " + missing.string() + " не существует")) << answers.texts.size();
+    for (const std::string& t : answers.texts) EXPECT_EQ(t.find("администратор"), std::string::npos) << t;
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, project.string());
+  }
+  vz::model::Close_Settings_IniFile();
+  vz::model::Reset_VORz_Files_State();
+}
