@@ -337,9 +337,10 @@ void Clear_VORz_TMP_WorkFiles() {
 void Clear_VORz_TMP_WorkFiles_On_Open() {
   const std::string& work = modelState().CURRENT_VORz_Files.WorkDir;
   if (!work.empty() && workFolderOpenedByOther(work)) {
-    os::logLine("{ERR} Clear_VORz_TMP_WorkFiles: проект этой рабочей папки открыт в другом окне VORTENA-Z, ее файлы "
-                "не удалены: " +
-                work);
+    os::logLine(
+        "{ERR} Clear_VORz_TMP_WorkFiles: проект этой рабочей папки открыт в другом окне VORTENA-Z, ее файлы "
+        "не удалены: " +
+        work);
     return;
   }
   Clear_VORz_TMP_WorkFiles();

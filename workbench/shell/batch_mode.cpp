@@ -152,19 +152,44 @@ struct ToolkitOption {
   std::string_view name;
   bool value;
 };
-constexpr ToolkitOption kToolkitOptions[] = {
-    {"platform", true},    {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true},    {"qwindowtitle", true},  {"session", true},
-    {"display", true},     {"geometry", true},           {"style", true},         {"stylesheet", true},
-    {"fn", true},          {"font", true},               {"bg", true},            {"background", true},
-    {"fg", true},          {"foreground", true},         {"btn", true},           {"button", true},
-    {"name", true},        {"title", true},              {"visual", true},        {"ncols", true},
-    {"cmap", true},        {"im", true},                 {"inputstyle", true},    {"reverse", false},
-    {"widgetcount", false}, {"nograb", false},           {"dograb", false},       {"sync", false},
-    {"noxim", false},      {"testability", false},       {"qmljsdebugger", false}};
+constexpr ToolkitOption kToolkitOptions[] = {{"platform", true},
+                                             {"platformpluginpath", true},
+                                             {"platformtheme", true},
+                                             {"plugin", true},
+                                             {"qwindowgeometry", true},
+                                             {"qwindowicon", true},
+                                             {"qwindowtitle", true},
+                                             {"session", true},
+                                             {"display", true},
+                                             {"geometry", true},
+                                             {"style", true},
+                                             {"stylesheet", true},
+                                             {"fn", true},
+                                             {"font", true},
+                                             {"bg", true},
+                                             {"background", true},
+                                             {"fg", true},
+                                             {"foreground", true},
+                                             {"btn", true},
+                                             {"button", true},
+                                             {"name", true},
+                                             {"title", true},
+                                             {"visual", true},
+                                             {"ncols", true},
+                                             {"cmap", true},
+                                             {"im", true},
+                                             {"inputstyle", true},
+                                             {"reverse", false},
+                                             {"widgetcount", false},
+                                             {"nograb", false},
+                                             {"dograb", false},
+                                             {"sync", false},
+                                             {"noxim", false},
+                                             {"testability", false},
+                                             {"qmljsdebugger", false}};
 
 /// The batch options, in the order their steps run.
-constexpr std::string_view kBatchOptions[] = {OPT_COVERT_VORK, OPT_CREATE_VORZ, OPT_LOAD_PREPARE, OPT_EXEC_KERNOD,
+constexpr std::string_view kBatchOptions[] = {OPT_COVERT_VORK, OPT_CREATE_VORZ,   OPT_LOAD_PREPARE, OPT_EXEC_KERNOD,
                                               OPT_MAKE_KTM,    OPT_WRITE_KTM_PNG, OPT_WRITE_ODT_REZ};
 
 /// The name of a "-name", "--name" or "--name=value" parameter.
@@ -352,8 +377,8 @@ void TMain_Application::failStep(std::int32_t code, std::string_view option, con
   if (BatchExitCode != 0) return;
   BatchExitCode = code;
   BatchErrorStep = code == BATCH_COMMAND_LINE ? std::string("«командная строка»")
-                   : option.empty()            ? std::string("«стартовый проект из шаблона»")
-                                               : "--" + std::string(option);
+                   : option.empty()           ? std::string("«стартовый проект из шаблона»")
+                                              : "--" + std::string(option);
   if (reason.empty()) {
     // The most particular word the step left in the log: its last error line.
     for (auto it = stepLog.rbegin(); it != stepLog.rend() && reason.empty(); ++it)

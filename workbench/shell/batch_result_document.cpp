@@ -42,10 +42,9 @@ bool TMain_Application::Write_ODT_Rezult_Silence_Mode() {
   // older RTF or ODT beside the project must not pass for a result.
   if (!RezultMemo || blankReport(RezultMemo->Lines)) {
     // Say what is missing: the calculation step, or the report it did not write.
-    const std::string missing =
-        !HasOption(OPT_EXEC_KERNOD) ? "нужен шаг --exec-kernod-silence в том же запуске"
-        : !RezultMemo               ? "расчет ядра этого запуска не выполнялся"
-                                    : "протокол ядра пуст или не записан: " + vz::runs::kernelArguments(0)[1];
+    const std::string missing = !HasOption(OPT_EXEC_KERNOD) ? "нужен шаг --exec-kernod-silence в том же запуске"
+                                : !RezultMemo ? "расчет ядра этого запуска не выполнялся"
+                                              : "протокол ядра пуст или не записан: " + vz::runs::kernelArguments(0)[1];
     vz::os::logError("Нет протокола расчета этого запуска (" + missing + "): документ ODT " +
                      (files.ODTFile.empty() ? std::string("не создан") : files.ODTFile + " не создан"));
     return false;

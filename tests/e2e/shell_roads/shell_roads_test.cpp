@@ -311,7 +311,10 @@ TEST(BatchCommandLine, RefusedBeforeAnythingIsWrittenWithTheReasonOnStandardErro
       {{"--exec-kernod-silence"}, 40, exec40, "нужен шаг --load-prepare-tkr-ttr=ФАЙЛ.VORz"},
       {{"--exec-kernod-silence=3", "--make-ktm-silence"}, 40, exec40, "нужен шаг --load-prepare-tkr-ttr=ФАЙЛ.VORz"},
       {{"--bogus-option"}, 64, "ошибка командной строки (код завершения 64): ", "неизвестный параметр --bogus-option"},
-      {{prep, "--exec-kernod=1"}, 64, "ошибка командной строки (код завершения 64): ", "неизвестный параметр --exec-kernod=1"},
+      {{prep, "--exec-kernod=1"},
+       64,
+       "ошибка командной строки (код завершения 64): ",
+       "неизвестный параметр --exec-kernod=1"},
   };
   for (const Case& c : cases) {
     std::string all;
@@ -336,7 +339,7 @@ TEST(BatchCommandLine, WidgetOptionsPassAndEveryReasonNamesWhatIsMissing) {
   const std::string project = f.example("P.VORz").string();
   // The widget library's options and their values are no project names.
   RunResult r = runWorkbench(f, {"--load-prepare-tkr-ttr=" + project, "-platform", "offscreen", "-style", "fusion",
-                           "-geometry", "800x600", "-display", ":0", "--reverse"});
+                                 "-geometry", "800x600", "-display", ":0", "--reverse"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ownLines(r.err), std::vector<std::string>{}) << r.err;
   EXPECT_EQ(entries(f.root / "cwd"), std::vector<std::string>{}) << "no offscreen.VORz, no fusion.VORz";
@@ -367,8 +370,8 @@ TEST(BatchCommandLine, TheKernelsMessageReachesTheTerminalInUtf8) {
   const std::string kernelText = own[0].substr(at + std::string("Ошибка ядра K").size());
   bool cyrillic = false;
   for (size_t i = 0; i + 1 < kernelText.size(); ++i)
-    cyrillic = cyrillic || (static_cast<unsigned char>(kernelText[i]) == 0xD0 ||
-                            static_cast<unsigned char>(kernelText[i]) == 0xD1);
+    cyrillic = cyrillic ||
+               (static_cast<unsigned char>(kernelText[i]) == 0xD0 || static_cast<unsigned char>(kernelText[i]) == 0xD1);
   EXPECT_TRUE(cyrillic) << own[0];
 }
 
@@ -645,10 +648,9 @@ TEST(CadStartup, AProjectOpenedByARelativeNameHandsTheCadProgramWholePaths) {
   EXPECT_NE(std::find(args.begin(), args.end(), "\"" + dir + "$NVX.SCR\""), args.end()) << readText(record);
   EXPECT_EQ(readText(f.root / "p" / "$NVX.SCR"), "(load \"" + dir + "$NVX.LSP\")\n");
   const std::string lsp = readText(f.root / "p" / "$NVX.LSP");
-  for (const std::string& line : {"(setenv \"VOR_TARGET\" \"" + dir + "P.VORz\")",
-                                  "(setenv \"VOR_ROOTNAME\" \"" + dir + "P\")",
-                                  "(setenv \"VOR_tmp\" \"" + dir + "VORz.tmp/\")",
-                                  "(setenv \"VOR_DWGNAME\" \"" + dir + "P.dwg\")"})
+  for (const std::string& line :
+       {"(setenv \"VOR_TARGET\" \"" + dir + "P.VORz\")", "(setenv \"VOR_ROOTNAME\" \"" + dir + "P\")",
+        "(setenv \"VOR_tmp\" \"" + dir + "VORz.tmp/\")", "(setenv \"VOR_DWGNAME\" \"" + dir + "P.dwg\")"})
     EXPECT_NE(lsp.find(line), std::string::npos) << line << "\n" << lsp;
   EXPECT_EQ(readText(project), before) << "opening and exporting change nothing in the project file";
   EXPECT_TRUE(entries(f.root / "cwd").empty());

@@ -99,8 +99,8 @@ int Tfrm_vorMain::Open_VORz_Project(const std::string& given) {
   const std::string file = absoluteProjectName(given);
   // The start-up names the project of the command line before it is read:
   // until it has opened, those names belong to no project.
-  const bool namedOnly =
-      file == modelState().CURRENT_VORz_Files.ProjectFile && Opened_VORz_File() != modelState().CURRENT_VORz_Files.ProjectFile;
+  const bool namedOnly = file == modelState().CURRENT_VORz_Files.ProjectFile &&
+                         Opened_VORz_File() != modelState().CURRENT_VORz_Files.ProjectFile;
   if (!confirmOpenedElsewhere(file)) {
     if (namedOnly) openStartProject();
     return OPEN_DECLINED;
@@ -197,8 +197,9 @@ bool Tfrm_vorMain::acFileSaveExecute() {
   if (file.empty() || file != Opened_VORz_File()) {
     // Only a file that opened as a project (or was saved as one) is written
     // over; any other file gets a new name first.
-    vz::os::ShowMessage_and_LOG("Файл " + (file.empty() ? std::string("проекта не задан") : file + " не открыт как проект VORTENA") +
-                                ": проект в него не записывается. Укажите имя, под которым сохранить проект.");
+    vz::os::ShowMessage_and_LOG(
+        "Файл " + (file.empty() ? std::string("проекта не задан") : file + " не открыт как проект VORTENA") +
+        ": проект в него не записывается. Укажите имя, под которым сохранить проект.");
     const std::string name = chooseSaveAsName();
     if (name.empty()) return false;
     acFileSaveAsExecute(name);
@@ -244,9 +245,9 @@ void Tfrm_vorMain::acFileSaveAsExecute(const std::string& given) {
   std::error_code ec;
   if (!folder.empty() && !fs::is_directory(folder, ec)) {
     // Rights cannot help a folder that is not there: say what is wrong.
-    vz::os::ShowErrorMsg("Папка " + folder.string() + " не существует" +
-                         (fs::exists(folder, ec) ? " (это файл, а не папка)" : "") + ": проект не сохранен под именем " +
-                         newFile + ".\nВыберите существующую папку или создайте ее.");
+    vz::os::ShowErrorMsg(
+        "Папка " + folder.string() + " не существует" + (fs::exists(folder, ec) ? " (это файл, а не папка)" : "") +
+        ": проект не сохранен под именем " + newFile + ".\nВыберите существующую папку или создайте ее.");
     return;
   }
   if (!Create_Empty_ServiceFile(newFile)) return;
