@@ -188,6 +188,9 @@ constexpr ToolkitOption kToolkitOptions[] = {{"platform", true},
                                              {"testability", false},
                                              {"qmljsdebugger", false}};
 
+/// The batch options that take a value.
+constexpr std::string_view kValueOptions[] = {OPT_COVERT_VORK, OPT_CREATE_VORZ, OPT_LOAD_PREPARE, OPT_EXEC_KERNOD};
+
 /// The batch options, in the order their steps run.
 constexpr std::string_view kBatchOptions[] = {OPT_COVERT_VORK, OPT_CREATE_VORZ,   OPT_LOAD_PREPARE, OPT_EXEC_KERNOD,
                                               OPT_MAKE_KTM,    OPT_WRITE_KTM_PNG, OPT_WRITE_ODT_REZ};
@@ -319,20 +322,36 @@ std::string TMain_Application::BatchErrorLine(const std::string& logFile) const 
   return line;
 }
 
-bool TMain_Application::namesExistingProject() const {
-  bool toolkitValue = false;
+std::vector<std::string> TMain_Application::projectParameters() const {
+  // "-load-prepare-tkr-ttr p.VORz" gives the option its value in the next
+  // parameter: that value is no project to open in a window (the script that
+  // wrote it would wait for the window), and neither is the value of a widget
+  // library's option ("-platform offscreen").
+  std::vector<std::string> names;
+  bool optionValue = false;
   for (const std::string& p : m_params) {
-    if (toolkitValue) {
-      toolkitValue = false;
-      continue;
+    if (optionValue) {
+      optionValue = false;
+      if (!p.empty() && p[0] != '-') continue;
     }
     if (!p.empty() && p[0] == '-') {
-      bool takesValue = false;
-      if (p.find('=') == std::string::npos && IsToolkitOption(optionName(p), &takesValue)) toolkitValue = takesValue;
+      if (p.find('=') == std::string::npos) {
+        bool takesValue = false;
+        const std::string_view name = optionName(p);
+        if (IsToolkitOption(name, &takesValue)) optionValue = takesValue;
+        else if (p.size() > 1 && p[1] != '-')
+          for (std::string_view o : kValueOptions) optionValue = optionValue || o == name;
+      }
       continue;
     }
-    if (fileExists(changeExt(p, ".VORz"))) return true;
+    names.push_back(p);
   }
+  return names;
+}
+
+bool TMain_Application::namesExistingProject() const {
+  for (const std::string& p : projectParameters())
+    if (fileExists(changeExt(p, ".VORz"))) return true;
   return false;
 }
 
@@ -609,19 +628,9 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     return -1;
   }
 
-  // Parameters that are not options name the project; the value of a
-  // widget library's option ("-platform offscreen") names none.
-  bool toolkitValue = false;
-  for (const std::string& p : m_params) {
-    if (toolkitValue) {
-      toolkitValue = false;
-      continue;
-    }
-    if (!p.empty() && p[0] == '-') {
-      bool takesValue = false;
-      if (p.find('=') == std::string::npos && IsToolkitOption(optionName(p), &takesValue)) toolkitValue = takesValue;
-      continue;
-    }
+  // Parameters that are not options name the project; the value of an
+  // option given in its one-dash form names none.
+  for (const std::string& p : projectParameters()) {
     logLine("NONE OPTIONS: " + p);
     const std::string name = changeExt(p, ".VORz");
     if (fileExists(name)) {

@@ -120,6 +120,8 @@ class TMain_Application {
 
  private:
   /// True when a parameter that is no option names an existing project.
+  /// The parameters that name a project: neither options nor their values.
+  std::vector<std::string> projectParameters() const;
   bool namesExistingProject() const;
   /// The index of the last parameter naming the option, -1 when none; `longForm` tells which form.
   int findOption(std::string_view name, bool* longForm) const;

@@ -345,6 +345,17 @@ TEST(BatchCommandLine, WidgetOptionsPassAndEveryReasonNamesWhatIsMissing) {
   EXPECT_EQ(entries(f.root / "cwd"), std::vector<std::string>{}) << "no offscreen.VORz, no fusion.VORz";
   EXPECT_TRUE(fs::exists(f.root / "p" / "VORz.tmp" / "VORTENA.OPT"));
 
+  // The one-dash forms take their values from the next parameter: the
+  // project given that way is calculated in batch mode, not opened in a
+  // window (which would leave the script waiting).
+  fs::remove_all(f.root / "p" / "VORz.tmp");
+  fs::remove(f.root / "p" / "$VORTENA.REZ");
+  r = runWorkbench(f, {"-load-prepare-tkr-ttr", project, "-exec-kernod-silence", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ownLines(r.err), std::vector<std::string>{}) << r.err;
+  EXPECT_TRUE(fs::exists(f.root / "p" / "$VORTENA.REZ")) << "the kernel ran on the project";
+  EXPECT_EQ(entries(f.root / "cwd"), std::vector<std::string>{}) << "no 1.VORz";
+
   // The document step alone: the reason says which step is missing, and
   // names no empty file between brackets.
   r = runWorkbench(f, {"--write-odt-rez-png-silence"});

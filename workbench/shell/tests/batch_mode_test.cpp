@@ -604,8 +604,9 @@ TEST_F(BatchModeTest, CommandLinesThatCannotRunAreRefusedBeforeAnyStep) {
       {{"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=1"}, 0, ""},
       {{"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence=5"}, 0, ""},
       {{"-load-prepare-tkr-ttr", project, "-exec-kernod-silence", "3"}, 0, ""},
-      // The one-dash value names the existing project, which opens in the window: no step runs.
-      {{"-load-prepare-tkr-ttr", project, "-exec-kernod-silence", "7"}, 0, ""},
+      // A one-dash option's value is the option's, not a project to open in
+      // the window: its calculation number is checked like the long form's.
+      {{"-load-prepare-tkr-ttr", project, "-exec-kernod-silence", "7"}, 40, "=7 вне диапазона 1..5"},
       {{"--load-prepare-tkr-ttr=" + project, "-platform", "offscreen", "--style", "fusion", "-geometry", "800x600",
         "-display", ":0", "--reverse", "-unknown-one-dash"},
        0,
