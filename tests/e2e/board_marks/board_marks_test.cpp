@@ -1,0 +1,142 @@
+// Every shipped example calculated with its operation sketches by the real
+// workbench and kernel, its board built from the kernel's work files and
+// every frame drawn as a picture, with the marks in both of their modes: the
+// box each dimension's name is drawn in meets no circle of a mark, and the
+// records the board would save are not moved by a picture.
+
+#include "workbench/board/board_procedures.h"
+#include "workbench/board/board_state.h"
+#include "workbench/board/dim_entity.h"
+#include "workbench/board/frame_pictures.h"
+#include "workbench/board/model_board.h"
+#include "workbench/board/oper_frame.h"
+#include "workbench/board/tests/board_test_util.h"
+#include "workbench/model/model_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vz::board {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeScrollBox;
+using testing::RecordingCanvas;
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+/// Keeps where each text was drawn.
+class PlacedTextCanvas : public RecordingCanvas {
+ public:
+  void TextRect(const TRect& r, const std::string& text) override {
+    placed.emplace_back(text, r);
+    RecordingCanvas::TextRect(r, text);
+  }
+  std::vector<std::pair<std::string, TRect>> placed;
+};
+
+class PlacedTextBitmap : public TPictureBitmap {
+ public:
+  void SetSize(int w, int h) override { width = w, height = h; }
+  int Width() const override { return width; }
+  int Height() const override { return height; }
+  TBoardCanvas& Canvas() override { return canvas; }
+  bool SaveToPNG(const std::string&) override { return true; }
+  PlacedTextCanvas canvas;
+  int width = 0, height = 0;
+};
+
+/// What the board would save of a dimension's places: its key, the mark's
+/// and the name's positions.
+std::string savedPlaces(const TvnvxEntDim& d) {
+  model::TDimensionAndBienItemSet rec;
+  d.ToDimRecord(rec);
+  return d.Make_ONE_dim_Fld_Key_string() + "|" + std::to_string(rec.TMARTEXTX) + "|" + std::to_string(rec.TMARTEXTY) +
+         "|" + std::to_string(rec.DIMTEXTX) + "|" + std::to_string(rec.DIMTEXTY);
+}
+
+bool overlaps(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+class BoardMarks : public testing::BoardTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  BoardMarks() {
+    dir = fs::temp_directory_path() / ("vz_board_marks_" + std::to_string(::getpid()) + "_" + GetParam());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "cfg");
+  }
+  ~BoardMarks() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_P(BoardMarks, NoDimensionNameIsDrawnUnderAMark) {
+  const fs::path project = dir / "P.VORz";
+  fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / (std::string("VORTENA.") + GetParam()), project);
+  const std::string cmd = "cd " + quoted(dir.string()) + " && HOME=" + quoted((dir / "cfg").string()) +
+                          " XDG_CONFIG_HOME=" + quoted((dir / "cfg").string()) +
+                          " TMPDIR=" + quoted((dir / "cfg").string()) + " QT_QPA_PLATFORM=offscreen " +
+                          quoted(std::string(VZ_BIN_DIR) + "/vortena-z") + " --load-prepare-tkr-ttr=" +
+                          quoted(project.string()) + " --exec-kernod-silence=3 >/dev/null 2>&1";
+  const int st = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the calculation with sketches failed: " << cmd;
+  const fs::path work = dir / "VORz.tmp";
+
+  int marks = 0, names = 0;
+  // As a batch run draws its pictures: the labels are painted into them.
+  boardState().NoScreenUpdate = true;
+  for (const bool diamMode : {false, true}) {
+    SCOPED_TRACE(diamMode ? "diameter mode" : "plain marks");
+    model::modelState().KTM_DiamDimsMode = diamMode;
+    static FakeScrollBox kernelBox;
+    auto built = CreateBoardFromFiles((work / "VORTENA.CTR").string(), (work / "VORTENA.DIM").string(),
+                                      (work / "VORTENA.OPT").string(), 0, false, &kernelBox, nullptr);
+    ASSERT_TRUE(built);
+    for (int i = 0; i < built->FrameCount(); ++i) {
+      TvnvxEntityOperFrame& f = *built->Frame(i);
+      SCOPED_TRACE(built->ModelFrame(i)->GetOperAlias());
+      SetFrameVisible(&f, true);
+      f.RecalcFrameBounds();
+      std::set<std::string> dimNames;
+      std::map<const TvnvxEntity*, std::string> before;
+      for (const auto& e : f.Entities)
+        if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) {
+          if (e->IDEdit) dimNames.insert(e->IDEdit->Caption());
+          before[e.get()] = savedPlaces(static_cast<const TvnvxEntDim&>(*e));
+        }
+      PlacedTextBitmap bmp;
+      ASSERT_TRUE(WriteFramePicture(f, "p.png", "Оп.", 1000, 760, 10, 1.0f, bmp));
+      marks += static_cast<int>(bmp.canvas.ellipses.size());
+      for (const auto& [text, r] : bmp.canvas.placed) {
+        if (!dimNames.count(text)) continue;
+        ++names;
+        for (const TRect& m : bmp.canvas.ellipses)
+          EXPECT_FALSE(overlaps(r, m)) << text << " drawn at " << r.Left << "," << r.Top << " under the mark at "
+                                       << m.Left << "," << m.Top;
+      }
+      for (const auto& e : f.Entities)
+        if (e->EntityClassRef == &TvnvxEntDim::ClassInfo)
+          EXPECT_EQ(savedPlaces(static_cast<const TvnvxEntDim&>(*e)), before[e.get()])
+              << "a picture moved what the board saves";
+    }
+  }
+  model::modelState().KTM_DiamDimsMode = false;
+  boardState().NoScreenUpdate = false;
+  EXPECT_GT(names, 0) << "no dimension name was drawn";
+  RecordProperty("marks", marks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, BoardMarks,
+                         ::testing::Values("ETA", "ETC", "ETF", "ETPR1", "ET3", "ETP", "ETK", "ETCONE", "ETADDSURF",
+                                           "ET3D"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+}  // namespace
+}  // namespace vz::board
