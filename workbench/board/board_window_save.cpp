@@ -210,15 +210,22 @@ struct WrittenDim {
   TvnvxEntDim* dim = nullptr;
 };
 
-std::vector<WrittenDim> writtenDims(const TvnvxSurfs_and_DimsOperFramesKTM* board,
-                                    TvnvxSurfs_and_DimsOperFrame& frame) {
+// The frames a save of the frame wrote into the tables: the drawing's, or
+// every frame of the operation.
+std::vector<TvnvxSurfs_and_DimsOperFrame*> framesSaved(const TvnvxSurfs_and_DimsOperFramesKTM* board,
+                                                       TvnvxSurfs_and_DimsOperFrame& frame) {
   std::vector<TvnvxSurfs_and_DimsOperFrame*> frames = {&frame};
   if (board && !frame.IsDrawingFrame())
     for (int i = 0; i < board->FrameCount(); ++i)
       if (TvnvxSurfs_and_DimsOperFrame* f = board->ModelFrame(i); f && f != &frame && f->OperNum == frame.OperNum)
         frames.push_back(f);
+  return frames;
+}
+
+std::vector<WrittenDim> writtenDims(const TvnvxSurfs_and_DimsOperFramesKTM* board,
+                                    TvnvxSurfs_and_DimsOperFrame& frame) {
   std::vector<WrittenDim> dims;
-  for (TvnvxSurfs_and_DimsOperFrame* f : frames) {
+  for (TvnvxSurfs_and_DimsOperFrame* f : framesSaved(board, frame)) {
     f->MakeDIMLines();  // the runout values its dimensions write come from the list this rebuilds
     for (const auto& e : f->Entities)
       if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) {
@@ -989,17 +996,6 @@ std::vector<std::vector<std::string>> tablesCells() {
   return cells;
 }
 
-// The frames a save of the frame wrote into the tables: the drawing's, or
-// every frame of the operation.
-std::vector<TvnvxSurfs_and_DimsOperFrame*> framesSaved(const TvnvxSurfs_and_DimsOperFramesKTM* board,
-                                                       TvnvxSurfs_and_DimsOperFrame& frame) {
-  std::vector<TvnvxSurfs_and_DimsOperFrame*> frames = {&frame};
-  if (board && !frame.IsDrawingFrame())
-    for (int i = 0; i < board->FrameCount(); ++i)
-      if (TvnvxSurfs_and_DimsOperFrame* f = board->ModelFrame(i); f && f != &frame && f->OperNum == frame.OperNum)
-        frames.push_back(f);
-  return frames;
-}
 
 // What the tables now hold is what the next save tells the user's board
 // edits from, and the rows it may find taken off the board.

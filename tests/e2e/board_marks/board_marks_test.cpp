@@ -28,30 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FakeScrollBox;
-using testing::RecordingCanvas;
+using testing::PlacedTextBitmap;
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
-/// Keeps where each text was drawn.
-class PlacedTextCanvas : public RecordingCanvas {
- public:
-  void TextRect(const TRect& r, const std::string& text) override {
-    placed.emplace_back(text, r);
-    RecordingCanvas::TextRect(r, text);
-  }
-  std::vector<std::pair<std::string, TRect>> placed;
-};
-
-class PlacedTextBitmap : public TPictureBitmap {
- public:
-  void SetSize(int w, int h) override { width = w, height = h; }
-  int Width() const override { return width; }
-  int Height() const override { return height; }
-  TBoardCanvas& Canvas() override { return canvas; }
-  bool SaveToPNG(const std::string&) override { return true; }
-  PlacedTextCanvas canvas;
-  int width = 0, height = 0;
-};
 
 /// What the board would save of a dimension's places: its key, the mark's
 /// and the name's positions.

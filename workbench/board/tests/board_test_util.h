@@ -5,11 +5,13 @@
 
 #include "workbench/board/board_state.h"
 #include "workbench/board/board_target.h"
+#include "workbench/board/board_window.h"
 #include "workbench/os/dialog_service.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vz::board::testing {
@@ -47,6 +49,28 @@ class RecordingBitmap : public TBoardBitmap {
   int Height() const override { return height; }
   TBoardCanvas& Canvas() override { return canvas; }
   RecordingCanvas canvas;
+  int width = 0, height = 0;
+};
+
+/// Keeps where each text was drawn.
+class PlacedTextCanvas : public RecordingCanvas {
+ public:
+  void TextRect(const TRect& r, const std::string& text) override {
+    placed.emplace_back(text, r);
+    RecordingCanvas::TextRect(r, text);
+  }
+  std::vector<std::pair<std::string, TRect>> placed;
+};
+
+/// A picture that keeps what is drawn into it and writes no file.
+class PlacedTextBitmap : public TPictureBitmap {
+ public:
+  void SetSize(int w, int h) override { width = w, height = h; }
+  int Width() const override { return width; }
+  int Height() const override { return height; }
+  TBoardCanvas& Canvas() override { return canvas; }
+  bool SaveToPNG(const std::string&) override { return true; }
+  PlacedTextCanvas canvas;
   int width = 0, height = 0;
 };
 

@@ -29,6 +29,7 @@ using testing::BoardTest;
 using testing::FakeScrollBox;
 using testing::RecordingBitmap;
 using testing::RecordingCanvas;
+using testing::PlacedTextBitmap;
 
 struct Segment {
   TPointF a, b;
@@ -174,26 +175,6 @@ TEST_F(FramePictures, ThePictureIsFittedAboveTheStripAndTheBoardComesBack) {
                           [&](const auto& l) { return l.x2 == end.X && l.y2 == end.Y; }));
 }
 
-/// Keeps where each text was drawn.
-class PlacedTextCanvas : public RecordingCanvas {
- public:
-  void TextRect(const TRect& r, const std::string& text) override {
-    placed.emplace_back(text, r);
-    RecordingCanvas::TextRect(r, text);
-  }
-  std::vector<std::pair<std::string, TRect>> placed;
-};
-
-class PlacedTextBitmap : public TPictureBitmap {
- public:
-  void SetSize(int w, int h) override { width = w, height = h; }
-  int Width() const override { return width; }
-  int Height() const override { return height; }
-  TBoardCanvas& Canvas() override { return canvas; }
-  bool SaveToPNG(const std::string&) override { return true; }
-  PlacedTextCanvas canvas;
-  int width = 0, height = 0;
-};
 
 TEST_F(FramePictures, NoDimensionNameIsDrawnUnderAMark) {
   // The board of a real run of the example shaft, its marks in both of
