@@ -8,6 +8,7 @@
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/part_records.h"
+#include "workbench/model/ttp_file.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 #include "workbench/os/os_helpers.h"
@@ -361,6 +362,7 @@ std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
     return -1;
   };
   std::int32_t changed = 0, unmatched = 0;
+  std::string negatives;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     ExpCADRecord rec;
     std::int32_t nop = 0;
@@ -383,6 +385,12 @@ std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
     for (int c : TTR_Computed_Column_List()) {
       std::string v = c == 6 ? ttrNominal(rec, dtype) : rec.value(Get_FLD_Name_Via_TTR_Index_NORARZ(c));
       v = computedCell(v);
+      // A computed allowance below zero would make the next calculation
+      // refuse the row: the user's own allowance stays, and the user is told.
+      if (c == 10 && IsNegativeAllowanceText(v)) {
+        negatives += (negatives.empty() ? "" : ", ") + expCADoperText(nop) + ": " + nr + " - " + kr + " (" + v + ")";
+        continue;
+      }
       // A deviation of 0 is written as no text: the table holds it as "0".
       if ((c == 7 || c == 8) && v.empty() && !computedCell(rec.value("NOM")).empty()) v = "0";
       g.setCell(c, row, v);
@@ -396,6 +404,7 @@ std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
   if (unmatched > 0)
     vz::os::ShowMessage_and_LOG("{ERR} Результаты расчета: " + std::to_string(unmatched) +
                                 " размер(ов) без строки в таблице \"Технология\" не загружены (см. журнал)");
+  if (!negatives.empty()) TellNegativeAllowancesLeftOut(negatives);
   SetProjectModified();
   return changed;
 }

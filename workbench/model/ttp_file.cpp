@@ -95,8 +95,9 @@ std::string unsigned_(std::string v) {
 /// operation as its three-digit number with its step (the row's place among
 /// the operation's live rows; operation 0 has none), the nominal without
 /// blanks, deviations without a plus sign (0 where the kernel wrote none),
-/// and the grade as its number ("h14" is grade 14).
-void settleTechnologyForms(GridModel& g) {
+/// and the grade as its number ("h14" is grade 14). A computed allowance
+/// below zero is left out (its cell empty) and named in `negatives`.
+void settleTechnologyForms(GridModel& g, std::string& negatives) {
   std::string op;
   int step = 0;
   for (int r = g.fixedRows(); r < g.rowCount(); ++r) {
@@ -131,6 +132,11 @@ void settleTechnologyForms(GridModel& g) {
     for (char c : g.cell(9, r))
       if (c >= '0' && c <= '9') grade += c;
     g.setCell(9, r, grade);
+    if (IsNegativeAllowanceText(g.cell(10, r))) {
+      negatives += (negatives.empty() ? "" : ", ") + op + ": " + trimBlanks(g.cell(4, r)) + " - " +
+                   trimBlanks(g.cell(5, r)) + " (" + trimBlanks(g.cell(10, r)) + ")";
+      g.setCell(10, r, {});
+    }
   }
 }
 
@@ -177,8 +183,9 @@ std::int32_t Load_Kernod_TTP_File_To_GTTR() {
     return TTP_LOAD_NO_SIZE;
   }
   const std::int32_t r = Load_TTP_File_To_GTTR(file);
+  std::string negatives;
   if (GridModel* g = GetGridViaInd(GRID_TTR)) {
-    settleTechnologyForms(*g);
+    settleTechnologyForms(*g, negatives);
     // No empty row is left behind the last line read: it would be saved as
     // a row of its own.
     int last = g->rowCount() - 1;
@@ -189,7 +196,21 @@ std::int32_t Load_Kernod_TTP_File_To_GTTR() {
   // step that undo can take back.
   if (GridModel* g = GetGridViaInd(GRID_TTR)) ReValidateCurrentGridCell(*g);
   SetProjectModified();
+  if (!negatives.empty()) TellNegativeAllowancesLeftOut(negatives);
   return r < 0 ? TTP_LOAD_BAD_FILE : 0;
+}
+
+bool IsNegativeAllowanceText(const std::string& text) {
+  const std::string v = trimBlanks(text);
+  if (v.empty() || v.front() != '-') return false;
+  const double d = GetFloatFromStr(v, 0.0);
+  return d < 0.0 && d > NOT_SET_REAL / 2;  // the not-set marker is no allowance at all
+}
+
+void TellNegativeAllowancesLeftOut(const std::string& list) {
+  os::ShowMessage_and_LOG("{ERR} Расчетный припуск меньше нуля: " + list +
+                          ". Такой припуск не записан в столбец «Zmin» таблицы «Технология» (ядро не принимает "
+                          "отрицательный минимальный припуск): проверьте допуски и припуски этих размеров.");
 }
 
 std::string Get_TTP_ERROR_STR(std::int32_t errcode_PLN) {

@@ -26,4 +26,14 @@ std::int32_t Load_TTP_File_To_GTTR(const std::string& fileName);
 std::int32_t Load_Kernod_TTP_File_To_GTTR();
 std::string Get_TTP_ERROR_STR(std::int32_t errcode_PLN);
 
+/// A computed allowance the kernel itself would refuse as a minimal
+/// allowance of the technology table: one below zero (the machining would
+/// remove less than nothing). Such a value stays out of the table's
+/// allowance column, which is the user's input.
+bool IsNegativeAllowanceText(const std::string& text);
+
+/// The user's word on the allowances a load left out: the dimensions, their
+/// computed values, and why their cells were not written.
+void TellNegativeAllowancesLeftOut(const std::string& list);
+
 }  // namespace vz::model

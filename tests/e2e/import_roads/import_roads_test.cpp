@@ -242,6 +242,7 @@ TEST_F(ImportRoads, StagePlanAndTechnologyByStagesAreSavedInTheTablesOwnForms) {
       // A commented row is no step of its operation.
       if (op != "0" && l[0] != '*') EXPECT_TRUE(std::regex_match(trimmed(f[2]), step)) << "step " << f[2];
       EXPECT_TRUE(std::regex_match(trimmed(f[10]), grade)) << "grade " << f[10];
+      EXPECT_NE(trimmed(f[11]).rfind('-', 0), 0u) << "no allowance below zero in the input column";
     }
     m_window.reset();
   }

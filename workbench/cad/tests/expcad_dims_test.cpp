@@ -315,5 +315,14 @@ TEST_F(ExpCadDims, TheResultsOfARunGoIntoTheRowsOfTheirOperationAndSurfacesOnly)
   EXPECT_EQ(Load_Kernel_Results_Into_GTTR(dim), -1);
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 19; ++c) EXPECT_EQ(ttr.cell(c, r + 1), after[r][c]) << "row " << r + 1 << ", column " << c;
+
+  // A computed allowance below zero is no minimal allowance the next
+  // calculation would take: the row's own allowance stays, the rest is taken.
+  writeText(dim, line(5, "(\"DTYPE\" . 3 )(\"NR\" . 5 )(\"KR\" . 1 )(\"NOM\" . \"123.530\" )(\"HO\" . \"-0.250\" )"
+                         "(\"IT\" . \"11\" )(\"ZMIN\" . \"-0.03\" )(\"IDTTRRAW\" . 3 )" + rest));
+  EXPECT_EQ(Load_Kernel_Results_Into_GTTR(dim), 1);
+  after[2][6] = "123.530", after[2][8] = "-0.250", after[2][9] = "11";
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 19; ++c) EXPECT_EQ(ttr.cell(c, r + 1), after[r][c]) << "row " << r + 1 << ", column " << c;
   modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
 }
