@@ -29,22 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FakeScrollBox;
 using testing::PlacedTextBitmap;
+using testing::savedPlaces;
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-
-/// What the board would save of a dimension's places: its key, the mark's
-/// and the name's positions.
-std::string savedPlaces(const TvnvxEntDim& d) {
-  model::TDimensionAndBienItemSet rec;
-  d.ToDimRecord(rec);
-  return d.Make_ONE_dim_Fld_Key_string() + "|" + std::to_string(rec.TMARTEXTX) + "|" + std::to_string(rec.TMARTEXTY) +
-         "|" + std::to_string(rec.DIMTEXTX) + "|" + std::to_string(rec.DIMTEXTY);
-}
-
-bool overlaps(const TRect& a, const TRect& b) {
-  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-}
 
 class BoardMarks : public testing::BoardTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -94,13 +81,7 @@ TEST_P(BoardMarks, NoDimensionNameIsDrawnUnderAMark) {
       PlacedTextBitmap bmp;
       ASSERT_TRUE(WriteFramePicture(f, "p.png", "Оп.", 1000, 760, 10, 1.0f, bmp));
       marks += static_cast<int>(bmp.canvas.ellipses.size());
-      for (const auto& [text, r] : bmp.canvas.placed) {
-        if (!dimNames.count(text)) continue;
-        ++names;
-        for (const TRect& m : bmp.canvas.ellipses)
-          EXPECT_FALSE(overlaps(r, m)) << text << " drawn at " << r.Left << "," << r.Top << " under the mark at "
-                                       << m.Left << "," << m.Top;
-      }
+      names += testing::expectNamesClearOfMarks(bmp.canvas, dimNames);
       for (const auto& e : f.Entities)
         if (e->EntityClassRef == &TvnvxEntDim::ClassInfo)
           EXPECT_EQ(savedPlaces(static_cast<const TvnvxEntDim&>(*e)), before[e.get()])

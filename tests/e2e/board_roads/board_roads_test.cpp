@@ -17,6 +17,7 @@
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/tests/board_test_util.h"
+#include "workbench/board/tests/board_window_test_util.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
@@ -64,12 +65,7 @@ int calculate(const fs::path& folder, const fs::path& project) {
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-class TestWindow : public TKtmWindow {
- public:
-  TKtmScrollBox* ScrollBox() override { return &box; }
-  std::unique_ptr<TPictureBitmap> CreatePicture() override { return nullptr; }
-  testing::FakeScrollBox box;
-};
+using testing::TestWindow;
 
 class BoardRoads : public testing::BoardTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -82,13 +78,7 @@ class BoardRoads : public testing::BoardTest, public ::testing::WithParamInterfa
     fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / ("VORTENA." + std::string(GetParam())), original);
   }
   ~BoardRoads() override {
-    Free_KTM(&window);
-    KtmActions().Dialogs.DimEdit = nullptr;
-    model::clearTtrOperations();
-    model::clearTableModels();
-    model::resetModelState();
-    model::Reset_VORz_Files_State();
-    model::Reset_Options_State();
+    testing::freeBoardAndTables(window);
     std::error_code ec;
     if (!std::getenv("VZ_KEEP_BOARD_ROADS")) fs::remove_all(dir, ec);
   }

@@ -6,10 +6,13 @@
 #include "workbench/board/board_state.h"
 #include "workbench/board/board_target.h"
 #include "workbench/board/board_window.h"
+#include "workbench/board/dim_entity.h"
+#include "workbench/model/part_records.h"
 #include "workbench/os/dialog_service.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +76,29 @@ class PlacedTextBitmap : public TPictureBitmap {
   PlacedTextCanvas canvas;
   int width = 0, height = 0;
 };
+
+/// What the board would save of a dimension's places: its key, its mark's
+/// and its name's positions.
+inline std::string savedPlaces(const TvnvxEntDim& d) {
+  model::TDimensionAndBienItemSet rec;
+  d.ToDimRecord(rec);
+  return d.Make_ONE_dim_Fld_Key_string() + "|" + std::to_string(rec.TMARTEXTX) + "|" + std::to_string(rec.TMARTEXTY) +
+         "|" + std::to_string(rec.DIMTEXTX) + "|" + std::to_string(rec.DIMTEXTY);
+}
+
+/// Every text of `names` drawn into the picture meets no circle of a mark;
+/// the number of such texts drawn.
+inline int expectNamesClearOfMarks(const PlacedTextCanvas& c, const std::set<std::string>& names) {
+  int drawn = 0;
+  for (const auto& [text, r] : c.placed) {
+    if (!names.count(text)) continue;
+    ++drawn;
+    for (const TRect& m : c.ellipses)
+      EXPECT_FALSE(r.Left < m.Right && m.Left < r.Right && r.Top < m.Bottom && m.Top < r.Bottom)
+          << text << " drawn at " << r.Left << "," << r.Top << " under the mark at " << m.Left << "," << m.Top;
+  }
+  return drawn;
+}
 
 /// Keeps every text shown and answers Yes.
 class RecordingPresenter : public os::DialogPresenter {

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace vz::board {
 namespace {
@@ -210,23 +211,15 @@ TEST_F(FramePictures, NoDimensionNameIsDrawnUnderAMark) {
           if (d.IDEdit)
             before[d.IDEdit->Caption()] = {d.IDEdit->Left(), d.IDEdit->Top(), d.IDEdit->Left() + d.IDEdit->Width(),
                                            d.IDEdit->Top() + d.IDEdit->Height()};
-          model::TDimensionAndBienItemSet rec;
-          d.ToDimRecord(rec);
-          records[&d] = d.Make_ONE_dim_Fld_Key_string() + "|" + std::to_string(rec.TMARTEXTX) + "|" +
-                        std::to_string(rec.TMARTEXTY) + "|" + std::to_string(rec.DIMTEXTX) + "|" +
-                        std::to_string(rec.DIMTEXTY);
+          records[&d] = testing::savedPlaces(d);
           centres[&d] = d.GetTMARCentre();
         }
       PlacedTextBitmap bmp;
       ASSERT_TRUE(WriteFramePicture(f, "p.png", "Оп.", 1000, 760, 10, 1.0f, bmp));
       marks += static_cast<int>(bmp.canvas.ellipses.size());
-      for (const auto& [text, r] : bmp.canvas.placed) {
-        if (!before.count(text)) continue;
-        ++names;
-        for (const TRect& m : bmp.canvas.ellipses)
-          EXPECT_FALSE(r.Left < m.Right && m.Left < r.Right && r.Top < m.Bottom && m.Top < r.Bottom)
-              << text << " drawn at " << r.Left << "," << r.Top << " under the mark at " << m.Left << "," << m.Top;
-      }
+      std::set<std::string> dimNames;
+      for (const auto& [caption, box] : before) dimNames.insert(caption);
+      names += testing::expectNamesClearOfMarks(bmp.canvas, dimNames);
       for (const auto& e : f.Entities)
         if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) {
           const auto& d = static_cast<const TvnvxEntDim&>(*e);
@@ -235,12 +228,7 @@ TEST_F(FramePictures, NoDimensionNameIsDrawnUnderAMark) {
             EXPECT_EQ(d.IDEdit->Left(), b.Left) << d.IDEdit->Caption();
             EXPECT_EQ(d.IDEdit->Top(), b.Top) << d.IDEdit->Caption();
           }
-          model::TDimensionAndBienItemSet rec;
-          d.ToDimRecord(rec);
-          EXPECT_EQ(d.Make_ONE_dim_Fld_Key_string() + "|" + std::to_string(rec.TMARTEXTX) + "|" +
-                        std::to_string(rec.TMARTEXTY) + "|" + std::to_string(rec.DIMTEXTX) + "|" +
-                        std::to_string(rec.DIMTEXTY),
-                    records[&d]);
+          EXPECT_EQ(testing::savedPlaces(d), records[&d]);
           EXPECT_EQ(d.GetTMARCentre().x, centres[&d].x);
           EXPECT_EQ(d.GetTMARCentre().y, centres[&d].y);
         }

@@ -13,6 +13,7 @@
 #include "workbench/board/entity_dialogs.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/tests/board_test_util.h"
+#include "workbench/board/tests/board_window_test_util.h"
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/markers.h"
@@ -49,12 +50,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 const fs::path kData = fs::path(VZ_TEST_DATA_DIR) / "save_frame";
 
-class TestWindow : public TKtmWindow {
- public:
-  TKtmScrollBox* ScrollBox() override { return &box; }
-  std::unique_ptr<TPictureBitmap> CreatePicture() override { return nullptr; }
-  testing::FakeScrollBox box;
-};
+using testing::TestWindow;
 
 // ---- the test's own reading of the kernel's records and of the tables ----
 
@@ -197,13 +193,7 @@ class SaveFrame : public testing::BoardTest {
       fs::copy_file(kData / ("example" + std::string(ext)), dir / "board" / ("VORTENA" + std::string(ext)));
   }
   ~SaveFrame() override {
-    Free_KTM(&window);
-    KtmActions().Dialogs.DimEdit = nullptr;
-    model::clearTtrOperations();
-    model::clearTableModels();
-    model::resetModelState();
-    model::Reset_VORz_Files_State();
-    model::Reset_Options_State();
+    testing::freeBoardAndTables(window);
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
