@@ -4,6 +4,7 @@
 #include "workbench/model/grid_model.h"
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/ttr_operations.h"
 #include "workbench/os/codepage.h"
@@ -11,9 +12,13 @@
 #include "workbench/os/log.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace vz::model {
 
@@ -84,6 +89,12 @@ int takeLine(GridModel& g, int i, std::string line) {
   return 0;
 }
 
+std::string fixed2(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
 /// A number's text without its plus sign.
 std::string unsigned_(std::string v) {
   v = trimBlanks(v);
@@ -96,7 +107,8 @@ std::string unsigned_(std::string v) {
 /// the operation's live rows; operation 0 has none), the nominal without
 /// blanks, deviations without a plus sign (0 where the kernel wrote none),
 /// and the grade as its number ("h14" is grade 14). A computed allowance
-/// below zero is left out (its cell empty) and named in `negatives`.
+/// below zero gives way to the allowance of the row's stage in the plan
+/// (empty when no stage is found) and is named in `negatives`.
 void settleTechnologyForms(GridModel& g, std::string& negatives) {
   std::string op;
   int step = 0;
@@ -132,11 +144,54 @@ void settleTechnologyForms(GridModel& g, std::string& negatives) {
     for (char c : g.cell(9, r))
       if (c >= '0' && c <= '9') grade += c;
     g.setCell(9, r, grade);
-    if (IsNegativeAllowanceText(g.cell(10, r))) {
-      negatives += (negatives.empty() ? "" : ", ") + op + ": " + trimBlanks(g.cell(4, r)) + " - " +
-                   trimBlanks(g.cell(5, r)) + " (" + trimBlanks(g.cell(10, r)) + ")";
-      g.setCell(10, r, {});
+  }
+  // The stages each surface is machined in, in stage order, as the plan in
+  // the window gives them (the plan the calculation by stages used). The
+  // blank (stage 1) has its own rows of operation 0, and the two heat
+  // treatments (stages 3 and 7) give no dimension.
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> stages;  // surface -> (grade, allowance)
+  if (GridModel* plan = GetGridViaInd(GRID_PLN)) {
+    for (int i = plan->fixedRows(); i < plan->rowCount(); ++i) {
+      const std::string surf = trimBlanks(plan->cell(1, i));
+      if (plan->cell(0, i) == "*" || surf.empty()) continue;
+      for (int k = 2; k <= PLN_StageCount; ++k) {
+        if (k == 3 || k == 7 || 2 * k + 1 >= plan->colCount()) continue;
+        const std::int32_t it = PLN_StrToInt(plan->cell(2 * k, i));
+        if (it == 0 || it == PLN_EMPTY_INT) continue;
+        stages[surf].emplace_back(std::to_string(it), trimBlanks(plan->cell(2 * k + 1, i)));
+      }
     }
+  }
+  // A computed allowance below zero is one the kernel would refuse as the
+  // row's minimal allowance, and an empty one makes the next calculation
+  // stop on a surface machined again without allowance. The row was made
+  // from a stage of the plan: the allowance that stage asks for is the
+  // row's input, as the kernel first wrote it before the calculation
+  // replaced it by what the blank really leaves. The rows of a surface
+  // follow its stages in order; a stage is recognised by its grade.
+  std::map<std::string, std::size_t> next;
+  for (int r = g.fixedRows(); r < g.rowCount(); ++r) {
+    const std::string op = trimBlanks(g.cell(1, r));
+    if (IsGridRowEmpty(g, r) || g.cell(0, r) == "*" || op.empty() || op == "0" || op[0] < '0' || op[0] > '9') continue;
+    const std::string surf = trimBlanks(g.cell(5, r)), grade = g.cell(9, r);
+    std::string planned;
+    bool found = false;
+    if (auto it = stages.find(surf); it != stages.end()) {
+      for (std::size_t k = next[surf]; k < it->second.size() && !found; ++k) {
+        if (it->second[k].first != grade) continue;
+        found = true;
+        planned = it->second[k].second;
+        next[surf] = k + 1;
+      }
+    }
+    if (!IsNegativeAllowanceText(g.cell(10, r))) continue;
+    // Written as the kernel writes an allowance of the plan ("(F6.2)"); a
+    // stage without one has 0, as the kernel gives it.
+    const double z = planned.empty() ? 0.0 : GetFloatFromStr(planned, -1.0);
+    planned = found && z >= 0.0 && z < 1e6 ? fixed2(z) : std::string();
+    negatives += (negatives.empty() ? "" : ", ") + op + ": " + trimBlanks(g.cell(4, r)) + " - " + surf + " (" +
+                 trimBlanks(g.cell(10, r)) + (planned.empty() ? std::string(")") : " -> " + planned + ")");
+    g.setCell(10, r, planned);
   }
 }
 
@@ -196,7 +251,7 @@ std::int32_t Load_Kernod_TTP_File_To_GTTR() {
   // step that undo can take back.
   if (GridModel* g = GetGridViaInd(GRID_TTR)) ReValidateCurrentGridCell(*g);
   SetProjectModified();
-  if (!negatives.empty()) TellNegativeAllowancesLeftOut(negatives);
+  if (!negatives.empty()) TellNegativeAllowancesLeftOut(negatives, true);
   return r < 0 ? TTP_LOAD_BAD_FILE : 0;
 }
 
@@ -207,10 +262,14 @@ bool IsNegativeAllowanceText(const std::string& text) {
   return d < 0.0 && d > NOT_SET_REAL / 2;  // the not-set marker is no allowance at all
 }
 
-void TellNegativeAllowancesLeftOut(const std::string& list) {
+void TellNegativeAllowancesLeftOut(const std::string& list, bool planTaken) {
   os::ShowMessage_and_LOG("{ERR} Расчетный припуск меньше нуля: " + list +
                           ". Такой припуск не записан в столбец «Zmin» таблицы «Технология» (ядро не принимает "
-                          "отрицательный минимальный припуск): проверьте допуски и припуски этих размеров.");
+                          "отрицательный минимальный припуск)" +
+                          (planTaken ? std::string("; вместо него записан припуск этапа из плана обработки (после "
+                                                   "«->»), а где этап не найден, ячейка оставлена пустой")
+                                     : std::string()) +
+                          ": проверьте допуски и припуски этих размеров.");
 }
 
 std::string Get_TTP_ERROR_STR(std::int32_t errcode_PLN) {

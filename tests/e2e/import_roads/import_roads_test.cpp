@@ -208,7 +208,12 @@ TEST_F(ImportRoads, StagePlanAndTechnologyByStagesAreSavedInTheTablesOwnForms) {
   for (const char* ext : kExamples) {
     SCOPED_TRACE(ext);
     ASSERT_NO_FATAL_FAILURE(open(ext));
-    int plan = 0, stages = 0;
+    int before = 0, plan = 0, stages = 0;
+    {
+      m_presenter.answer = vz::os::mrNo;
+      vz::os::ScopedDialogPresenter scoped(m_presenter);
+      before = m_window->acKernod_Execute(1);
+    }
     const std::string afterPlan = calculateAndSave(4, vz::os::mrYes, plan);
     const std::string afterStages = calculateAndSave(5, vz::os::mrYes, stages);
     std::ofstream(vz::shell::testing::artefactsDir() / ("import_stages" + std::string(ext) + ".VORz"),
@@ -244,6 +249,14 @@ TEST_F(ImportRoads, StagePlanAndTechnologyByStagesAreSavedInTheTablesOwnForms) {
       EXPECT_TRUE(std::regex_match(trimmed(f[10]), grade)) << "grade " << f[10];
       EXPECT_NE(trimmed(f[11]).rfind('-', 0), 0u) << "no allowance below zero in the input column";
     }
+    // The technology the stages made is the project's own now: it
+    // calculates as the project did before.
+    m_window.reset();
+    m_window = std::make_unique<vz::shell::ui::Tfrm_vorMain>();
+    ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+    int again = 0;
+    calculateAndSave(1, vz::os::mrNo, again);
+    EXPECT_EQ(again, before) << "the saved technology calculates again";
     m_window.reset();
   }
   EXPECT_GE(planned + built, 1) << "at least one example makes stages";

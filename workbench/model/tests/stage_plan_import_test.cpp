@@ -174,6 +174,53 @@ TEST_F(KernelImports, MetricsBeyondTheIntegersRefuseTheLine) {
     vz::os::LogCapture log;
     EXPECT_EQ(Load_Kernod_TTP_File_To_GTTR(), c.loads ? 0 : TTP_LOAD_BAD_FILE);
     EXPECT_EQ(log.contains(std::string("строка 1: метрика размера вне диапазона целых чисел: ") + c.metric), !c.loads);
-    if (c.loads) EXPECT_EQ(ttr.cell(11, 1), c.cell);
+    if (c.loads) {
+      EXPECT_EQ(ttr.cell(11, 1), c.cell);
+    }
   }
+}
+
+// The calculation by stages rewrites each line's allowance with what the
+// blank really leaves; where that is below zero the row takes the allowance
+// its stage has in the plan, the stages of a surface followed in order and
+// recognised by their grade (the heat treatments make no dimension).
+TEST_F(KernelImports, AnAllowanceBelowZeroTakesTheAllowanceOfItsStage) {
+  // Surface 1: blank 14, stage 2 grade 11 (1.5), heat treatment 3 grade 10 (0.2),
+  // stage 4 grade 10 (0.7); surface 5: stage 2 grade 11 with no allowance given.
+  pln.setRowCount(3);
+  const std::vector<std::pair<int, std::vector<std::string>>> plan = {
+      {1, {"1", "14", "0", "11", "1.5", "10", ".2", "10", ".7"}},
+      {2, {"5", "14", "0", "11", ""}},
+  };
+  for (const auto& [row, cells] : plan)
+    for (std::size_t c = 0; c < cells.size(); ++c) pln.setCell(static_cast<int>(c) + 1, row, cells[c]);
+  const auto line = [](const std::vector<std::string>& f) {
+    static const int widths[] = {10, 4, 10, 4, 4, 2, 11, 7, 7, 4, 11, 10, 10, 50};
+    std::string l;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      const std::size_t w = static_cast<std::size_t>(widths[i]);
+      l += std::string(w - std::min(w, f[i].size()), ' ') + f[i];
+    }
+    return l + "\n";
+  };
+  writeText(modelState().KERNEL_WORK_FILES[kwfTTP],
+            line({"0", "", "", "1", "5", "1", "124", "0.5", "-0.5", "14", ""}) +
+                line({"5", "1", "", "5", "1", "1", "123.53", "", "-0.25", "11", "-0.03"}) +
+                line({"5", "5", "", "1", "5", "1", "121.78", "", "-0.25", "11", "-0.20"}) +
+                line({"60", "1", "", "5", "1", "1", "120.83", "", "-0.16", "10", "-0.10"}) +
+                line({"65", "1", "", "5", "1", "1", "120.5", "", "-0.1", "9", "-0.05"}) +
+                line({"70", "1", "", "5", "1", "1", "120.4", "", "-0.1", "9", "0.10"}));
+  vz::os::LogCapture log;
+  ASSERT_EQ(Load_Kernod_TTP_File_To_GTTR(), 0);
+  ASSERT_EQ(ttr.rowCount(), 7);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"0", ""}, {"005.1", "1.50"}, {"005.2", "0.00"}, {"060.1", "0.70"}, {"065.1", ""}, {"070.1", "0.10"}};
+  for (int r = 1; r <= 6; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(ttr.cell(1, r), expected[r - 1].first);
+    EXPECT_EQ(ttr.cell(10, r), expected[r - 1].second);
+  }
+  EXPECT_TRUE(log.contains("Расчетный припуск меньше нуля: 005.1: 5 - 1 (-0.03 -> 1.50), 005.2: 1 - 5 (-0.20 -> 0.00), "
+                           "060.1: 5 - 1 (-0.10 -> 0.70), 065.1: 5 - 1 (-0.05)."));
+  EXPECT_TRUE(log.contains("записан припуск этапа из плана обработки"));
 }
