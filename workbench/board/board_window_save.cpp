@@ -25,6 +25,7 @@
 #include "workbench/runs/runs_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -331,6 +332,8 @@ std::optional<std::int32_t> stepOf(const std::string& text) {
 }
 
 constexpr int kTkrNomCol = 3;
+constexpr int kTkrUpCol = 4;   ///< upper deviation
+constexpr int kTkrLowCol = 5;  ///< lower deviation
 
 // A nominal split into its letters, its number and what follows it (the
 // fit): "D30h7" -> "D", "30", "h7".
@@ -424,6 +427,7 @@ std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std
     const std::string oldBase = r > 0 ? model::trimBlanks(g.cell(kTtrBaseCol, r)) : std::string();
     const model::TColValue* base = drawing ? nullptr : pairOf(row, kTtrBaseCol);
     const bool boardBase = base && !model::trimBlanks(base->CellText).empty();
+    bool fitDeviationsStale = false;
     for (model::TColValue& p : row) {
       if (p.ColIndex < 0 || (p.ColIndex == 0 && drawing)) continue;
       if (r > 0 && !columnEdited(edited, drawing, p.ColIndex)) {
@@ -437,10 +441,23 @@ std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std
         kept[i].push_back(p.ColIndex);
       } else if (drawing && p.ColIndex == kTkrNomCol && r > 0 && !edited.count("*") && !edited.count("BO") &&
                  !edited.count("HO")) {
-        p.CellText = nominalKeepingFit(g.cell(kTkrNomCol, r), p.CellText);
+        const std::string table = g.cell(kTkrNomCol, r);
+        p.CellText = nominalKeepingFit(table, p.CellText);
+        // The deviations the table wrote beside a fit belong to the old
+        // number (h7 at 30 is 0/-0.021, at 31 0/-0.025); the kernel takes a
+        // fit's deviations from the fit, so the cells are left empty rather
+        // than show values of another size.
+        const double was = model::GetFloatFromStr(nominalParts(table).number, 0.0),
+                     is = model::GetFloatFromStr(nominalParts(p.CellText).number, 0.0);
+        if (std::abs(was - is) > 1e-9 && !nominalParts(p.CellText).fit.empty()) fitDeviationsStale = true;
       } else if (positionColumn(drawing, p.ColIndex)) {
         p.CellText = positionText(p.CellText);
       }
+    }
+    if (fitDeviationsStale) {
+      for (model::TColValue& p : row)
+        if (p.ColIndex == kTkrUpCol || p.ColIndex == kTkrLowCol) p.CellText.clear();
+      std::erase_if(kept[i], [](int c) { return c == kTkrUpCol || c == kTkrLowCol; });
     }
   }
   std::vector<std::size_t> idx(rows.size());

@@ -837,7 +837,8 @@ TEST_F(SaveFrame, ADimensionMadeOnTheBoardIsALiveRowOfItsOperation) {
 }
 
 // A drawing nominal changed on the board keeps the fit the table gives with
-// it ("D30h7" -> "D31h7"); deviations the user changes win over the fit.
+// it ("D30h7" -> "D31h7"), and the deviations written for the old number
+// go (the fit gives them); deviations the user changes win over the fit.
 TEST_F(SaveFrame, ADrawingNominalKeepsItsFitUnlessTheDeviationsChange) {
   struct Case {
     const char* what;
@@ -846,7 +847,8 @@ TEST_F(SaveFrame, ADrawingNominalKeepsItsFitUnlessTheDeviationsChange) {
     std::set<int> changed;
   };
   const std::vector<Case> cases = {
-      {"nominal only", "31", nullptr, nullptr, {"D31h7", "0", "-0.021"}, {3}},
+      {"nominal only", "31", nullptr, nullptr, {"D31h7", "", ""}, {3, 4, 5}},
+      {"the same number", "30", nullptr, nullptr, {"D30h7", "0", "-0.021"}, {}},
       {"nominal and deviations", "31", "0", "-0.03", {"D31", "0", "-0.03"}, {3, 5}},
   };
   for (const Case& c : cases) {
