@@ -34,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -324,6 +325,48 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
               (std::map<std::tuple<int, int, int>, std::string>{{{kTkr, row, 3}, typed}}));
     KtmActions().Dialogs.DimEdit = nullptr;
     EXPECT_EQ(calculate(dir / "nominal", write("nominal")), status);
+  }
+
+  {
+    // A fitted drawing nominal given another number keeps its fit, and the
+    // deviations written for the old number are left for the fit to give.
+    SCOPED_TRACE("a fitted drawing nominal edited");
+    open(original);
+    select(0);
+    const auto before = tables();
+    const std::regex fitted(R"(([A-Za-z]*)([0-9]+(\.[0-9]+)?)([A-Za-z]+[0-9]+))");
+    int row = -1;
+    std::smatch m;
+    std::string nominal;
+    for (std::size_t r = 0; r < before[kTkr].size() && row < 0; ++r)
+      if (before[kTkr][r][0] != "*" && std::regex_match(nominal = before[kTkr][r][3], m, fitted) &&
+          std::atof(m[2].str().c_str()) > 1)
+        row = static_cast<int>(r);
+    if (row >= 0) {
+      const auto& was = before[kTkr][static_cast<std::size_t>(row)];
+      TvnvxEntDim* dim = nullptr;
+      for (TvnvxEntity* e : window.KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo)) {
+        auto* d = static_cast<TvnvxEntDim*>(e);
+        if (!dim && d->Surf2 && std::to_string(d->Surf2->SurfID) == was[2] &&
+            std::atof(d->Nom.c_str()) == std::atof(m[2].str().c_str()))
+          dim = d;
+      }
+      ASSERT_NE(dim, nullptr) << nominal;
+      const std::string number = std::to_string(std::atoi(m[2].str().c_str()) + 1);
+      KtmActions().Dialogs.DimEdit = [&](tables::TDimEditState& form) {
+        form.edDimNom = number;
+        return true;
+      };
+      KtmActions().KTM_PopupEntity = dim;
+      KtmActions().ac_EntityEditExecute();
+      window.actSaveCurrentOperExecute();
+      std::map<std::tuple<int, int, int>, std::string> expected{{{kTkr, row, 3}, m[1].str() + number + m[4].str()}};
+      for (int c : {4, 5})
+        if (!was[static_cast<std::size_t>(c)].empty()) expected[{kTkr, row, c}] = "";
+      EXPECT_EQ(differences(before, tables()), expected);
+      KtmActions().Dialogs.DimEdit = nullptr;
+      EXPECT_EQ(calculate(dir / "fitted", write("fitted")), status);
+    }
   }
 
   {
