@@ -215,6 +215,12 @@ TEST_F(ImportRoads, StagePlanAndTechnologyByStagesAreSavedInTheTablesOwnForms) {
       before = m_window->acKernod_Execute(1);
     }
     const std::string afterPlan = calculateAndSave(4, vz::os::mrYes, plan);
+    {
+      // The plan taken into its table leaves a project that calculates as before.
+      m_presenter.answer = vz::os::mrNo;
+      vz::os::ScopedDialogPresenter scoped(m_presenter);
+      EXPECT_EQ(m_window->acKernod_Execute(1), before) << "the project with the plan taken";
+    }
     const std::string afterStages = calculateAndSave(5, vz::os::mrYes, stages);
     std::ofstream(vz::shell::testing::artefactsDir() / ("import_stages" + std::string(ext) + ".VORz"),
                   std::ios::binary)
