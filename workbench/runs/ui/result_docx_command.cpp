@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cctype>
 #include <filesystem>
 
 namespace vz::runs::ui {
@@ -41,6 +42,17 @@ bool openInDesktopApplication(const std::string& file) {
 BoardPicturesWriter& boardPicturesWriter() { return runsUiState().BoardPicturesWriter; }
 
 std::function<bool(const std::string& file)>& docxDocumentOpener() { return runsUiState().DocxDocumentOpener; }
+
+void openDocumentOrTell(const std::string& file, const std::string& what) {
+  auto& open = docxDocumentOpener();
+  if (!open || open(file)) return;
+  std::string type = std::filesystem::path(file).extension().string();
+  if (!type.empty()) type.erase(0, 1);
+  for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  vz::os::ShowMessage_and_LOG(what + ":\n" + file + "\nно на этом компьютере нет программы, которая открывает " +
+                              (type.empty() ? std::string("такие файлы") : type + "-файлы") +
+                              ".\nОткройте его в офисном пакете сами.");
+}
 
 namespace {
 

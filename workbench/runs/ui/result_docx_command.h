@@ -23,8 +23,12 @@ inline constexpr int OFFICE_KIND_INTERNAL = 1;  ///< "VORTENAINTERNAL"
 /// "alias=file" entries, none without a board. The board installs it.
 using BoardPicturesWriter = std::function<std::unique_ptr<std::vector<std::string>>(const std::string& stem)>;
 BoardPicturesWriter& boardPicturesWriter();
-/// Opens a written DOCX in the desktop's default application (tests replace it).
+/// Opens a written document in the desktop's default application (tests replace it).
 std::function<bool(const std::string& file)>& docxDocumentOpener();
+/// Opens the file through `docxDocumentOpener`; when nothing on this
+/// computer opens its type, says so with the file's path after `what` ("Таблицы
+/// записаны в файл") instead of leaving the user waiting for a window.
+void openDocumentOrTell(const std::string& file, const std::string& what);
 
 /// False when the pane is empty, its RTF cannot be saved or no DOCX was made.
 bool Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(const ReportView& rmRezults, int officeKind);

@@ -1,11 +1,12 @@
 #include "workbench/runs/ui/rezults_diff_window.h"
 
+#include "workbench/runs/ui/result_docx_command.h"
+
 #include "workbench/runs/ui/rezults_diff_grid.h"
 #include "workbench/runs/ui/runs_ui_state.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -17,7 +18,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -66,7 +66,7 @@ Tfrm_RezultsDiff::Tfrm_RezultsDiff(TRezultsDiff& diff, QWidget* parent) : QWidge
   setObjectName(QStringLiteral("frm_RezultsDiff"));
   setWindowTitle(QString::fromUtf8(REZULTS_DIFF_CAPTION));
   resize(1000, 600);
-  openDocument = [](const std::string& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(qs(file))); };
+  openDocument = [](const std::string& file) { openDocumentOrTell(file, "Сравнение результатов записано в файл"); };
   buildControls();
   m_diff.OnChanged = [this] { showComparison(); };
   showComparison();

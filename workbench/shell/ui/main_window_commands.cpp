@@ -24,6 +24,7 @@
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/dimchain_services.h"
 #include "workbench/runs/ui/report_view.h"
+#include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/shell/ui/grid_headers.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
@@ -31,10 +32,8 @@
 #include "workbench/shell/ui/splash.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QTabWidget>
-#include <QUrl>
 
 #include <filesystem>
 #include <fstream>
@@ -423,7 +422,7 @@ void Tfrm_vorMain::acShowPresentationExecute() {
     return;
   }
   if (openDocument) openDocument(file);
-  else QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+  else vz::runs::ui::openDocumentOrTell(file, "Файл обзора функционала системы");
 }
 
 void Tfrm_vorMain::openRecent(const std::string& file) {

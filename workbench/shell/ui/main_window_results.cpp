@@ -21,14 +21,12 @@
 #include "workbench/tables/table_variants.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 namespace vz::shell::ui {
 
@@ -153,7 +151,7 @@ void Tfrm_vorMain::acExportToXLSExecute() {
   }
   if (answer == vz::os::mrYes) {
     if (openDocument) openDocument(file);
-    else QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+    else vz::runs::ui::openDocumentOrTell(file, "Таблицы проекта записаны в файл");
   }
 }
 

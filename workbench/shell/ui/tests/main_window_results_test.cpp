@@ -13,7 +13,9 @@
 #include "workbench/office/tests/office_test_support.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/os_state.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/ui/report_view.h"
+#include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
 #include "workbench/runs/ui/runs_ui_state.h"
 #include "workbench/shell/ui/main_window.h"
@@ -128,4 +130,37 @@ TEST_F(MainWindowResults, TheExportQuestionsIgnoreButtonSaysWhatTheTextCallsIt) 
   EXPECT_TRUE(fs::exists(tablesXls));
   EXPECT_TRUE(m_opened.empty());
   EXPECT_TRUE(comparisonOpened.empty());
+}
+
+// A workbook written and asked to be opened where nothing on this computer
+// opens its type: the user is told where the file is instead of waiting for
+// a window that never comes (the desktop's opener fails out of sight).
+TEST_F(MainWindowResults, AnExportThatNothingOpensSaysWhereTheFileIs) {
+  const auto desktop = vz::runs::ui::docxDocumentOpener();
+  m_window->openDocument = nullptr;
+  vz::runs::ui::Tfrm_RezultsDiff comparison;  // its own opener, the desktop's
+  const std::string tablesXls = (m_dir / "shaft.xls").string();
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"the tables' export", [&] { m_window->acExportToXLSExecute(); }},
+      {"the comparison's export", [&] { comparison.sbXLSExportClick(); }},
+  };
+  for (const Case& k : cases)
+    for (const bool opens : {true, false}) {
+      SCOPED_TRACE(std::string(k.what) + (opens ? ", opened" : ", nothing opens it"));
+      std::vector<std::string> asked;
+      vz::runs::ui::docxDocumentOpener() = [&](const std::string& f) { return asked.push_back(f), opens; };
+      m_presenter.answer = vz::os::mrYes;
+      vz::os::LogCapture log;
+      k.run();
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_TRUE(fs::exists(asked[0]));
+      EXPECT_EQ(log.contains(asked[0] + "\nно на этом компьютере нет программы, которая открывает XLS-файлы"), !opens)
+          << "the message names the file";
+    }
+  vz::runs::ui::docxDocumentOpener() = desktop;
+  EXPECT_TRUE(fs::exists(tablesXls));
 }
