@@ -447,9 +447,9 @@ std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std
         // number (h7 at 30 is 0/-0.021, at 31 0/-0.025); the kernel takes a
         // fit's deviations from the fit, so the cells are left empty rather
         // than show values of another size.
-        const double was = model::GetFloatFromStr(nominalParts(table).number, 0.0),
-                     is = model::GetFloatFromStr(nominalParts(p.CellText).number, 0.0);
-        if (std::abs(was - is) > 1e-9 && !nominalParts(p.CellText).fit.empty()) fitDeviationsStale = true;
+        const NominalParts now = nominalParts(p.CellText);
+        fitDeviationsStale = !now.fit.empty() && std::abs(model::GetFloatFromStr(nominalParts(table).number, 0.0) -
+                                                          model::GetFloatFromStr(now.number, 0.0)) > 1e-9;
       } else if (positionColumn(drawing, p.ColIndex)) {
         p.CellText = positionText(p.CellText);
       }

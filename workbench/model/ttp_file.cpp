@@ -4,6 +4,7 @@
 #include "workbench/model/grid_model.h"
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/number_text.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/ttr_operations.h"
@@ -12,7 +13,6 @@
 #include "workbench/os/log.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -87,12 +87,6 @@ int takeLine(GridModel& g, int i, std::string line) {
     }
   }
   return 0;
-}
-
-std::string fixed2(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
 }
 
 /// A number's text without its plus sign.
@@ -188,7 +182,7 @@ void settleTechnologyForms(GridModel& g, std::string& negatives) {
     // Written as the kernel writes an allowance of the plan ("(F6.2)"); a
     // stage without one has 0, as the kernel gives it.
     const double z = planned.empty() ? 0.0 : GetFloatFromStr(planned, -1.0);
-    planned = found && z >= 0.0 && z < 1e6 ? fixed2(z) : std::string();
+    planned = found && z >= 0.0 && z < 1e6 ? formatFixed(z, 2) : std::string();
     negatives += (negatives.empty() ? "" : ", ") + op + ": " + trimBlanks(g.cell(4, r)) + " - " + surf + " (" +
                  trimBlanks(g.cell(10, r)) + (planned.empty() ? std::string(")") : " -> " + planned + ")");
     g.setCell(10, r, planned);

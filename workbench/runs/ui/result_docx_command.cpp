@@ -1,6 +1,7 @@
 #include "workbench/runs/ui/result_docx_command.h"
 
 #include "workbench/model/model_state.h"
+#include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
 #include "workbench/office/document_files.h"
 #include "workbench/office/odt_content.h"
@@ -19,7 +20,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <cctype>
 #include <filesystem>
 
 namespace vz::runs::ui {
@@ -46,9 +46,8 @@ std::function<bool(const std::string& file)>& docxDocumentOpener() { return runs
 void openDocumentOrTell(const std::string& file, const std::string& what) {
   auto& open = docxDocumentOpener();
   if (!open || open(file)) return;
-  std::string type = std::filesystem::path(file).extension().string();
+  std::string type = vz::model::upperLatin(std::filesystem::path(file).extension().string());
   if (!type.empty()) type.erase(0, 1);
-  for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   vz::os::ShowMessage_and_LOG(what + ":\n" + file + "\nно на этом компьютере нет программы, которая открывает " +
                               (type.empty() ? std::string("такие файлы") : type + "-файлы") +
                               ".\nОткройте его в офисном пакете сами.");
