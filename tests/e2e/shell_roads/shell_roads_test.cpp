@@ -122,6 +122,18 @@ struct Folder {
     static const fs::path b = fs::temp_directory_path();
     return b;
   }
+  /// This process started as the workbench is, on this folder's settings and
+  /// temporary folder; `folders` runs once the program folders are set.
+  void startWorkbenchHere(const std::function<void()>& folders = {}) const {
+    vz::dialogs::testing::testApp();
+    ::setenv("XDG_CONFIG_HOME", (root / "cfg").c_str(), 1);
+    ::setenv("TMPDIR", (root / "tmp").c_str(), 1);
+    vz::model::Reset_VORz_Files_State();
+    vz::model::Init_VORz_Program_Folders(VZ_BIN_DIR);
+    if (folders) folders();
+    vz::model::Init_Options_At_Program_Start();
+    vz::model::Open_Settings_IniFile();
+  }
   fs::path settings() const { return root / "cfg" / "vortena-z" / "VORTENA-Z-util.cfg"; }
   fs::path log() const { return root / "cfg" / "vortena-z" / "VORTENA-Z-util.LOG"; }
   fs::path example(const std::string& name, const std::string& ending = "ETA") const {
@@ -565,13 +577,7 @@ TEST(TwoWindows, ASecondWindowAsksKeepsTheOthersFilesAndASaveOverTheOthersAsks) 
     for (const std::string& n : theirs) writeText(work / n, "the other window's run");
   }
 
-  vz::dialogs::testing::testApp();
-  ::setenv("XDG_CONFIG_HOME", (f.root / "cfg").c_str(), 1);
-  ::setenv("TMPDIR", (f.root / "tmp").c_str(), 1);
-  vz::model::Reset_VORz_Files_State();
-  vz::model::Init_VORz_Program_Folders(VZ_BIN_DIR);
-  vz::model::Init_Options_At_Program_Start();
-  vz::model::Open_Settings_IniFile();
+  f.startWorkbenchHere();
   Answers answers;
   vz::os::ScopedDialogPresenter scope(answers);
   {
@@ -629,14 +635,7 @@ TEST(CadStartup, AProjectOpenedByARelativeNameHandsTheCadProgramWholePaths) {
                           "\"\n");
   fs::permissions(recorder, fs::perms::owner_all);
 
-  vz::dialogs::testing::testApp();
-  ::setenv("XDG_CONFIG_HOME", (f.root / "cfg").c_str(), 1);
-  ::setenv("TMPDIR", (f.root / "tmp").c_str(), 1);
-  vz::model::Reset_VORz_Files_State();
-  vz::model::Init_VORz_Program_Folders(VZ_BIN_DIR);
-  modelState().CURRENT_VORz_Files.CADFilesDir = nvx.string() + "/";
-  vz::model::Init_Options_At_Program_Start();
-  vz::model::Open_Settings_IniFile();
+  f.startWorkbenchHere([&] { modelState().CURRENT_VORz_Files.CADFilesDir = nvx.string() + "/"; });
   Answers answers;
   answers.answer = vz::os::mrOK;
   vz::os::ScopedDialogPresenter scope(answers);
@@ -675,13 +674,7 @@ TEST(CadStartup, AProjectOpenedByARelativeNameHandsTheCadProgramWholePaths) {
 TEST(SaveAs, IntoAFolderThatDoesNotExistSaysSoAndKeepsTheProject) {
   Folder f("save_as");
   const fs::path project = f.example("P.VORz");
-  vz::dialogs::testing::testApp();
-  ::setenv("XDG_CONFIG_HOME", (f.root / "cfg").c_str(), 1);
-  ::setenv("TMPDIR", (f.root / "tmp").c_str(), 1);
-  vz::model::Reset_VORz_Files_State();
-  vz::model::Init_VORz_Program_Folders(VZ_BIN_DIR);
-  vz::model::Init_Options_At_Program_Start();
-  vz::model::Open_Settings_IniFile();
+  f.startWorkbenchHere();
   Answers answers;
   answers.answer = vz::os::mrOK;
   vz::os::ScopedDialogPresenter scope(answers);

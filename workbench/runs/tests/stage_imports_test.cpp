@@ -20,20 +20,42 @@
 namespace fs = std::filesystem;
 using namespace vz::model;
 
-TEST(StageImports, PlanAndTechnologyByStagesAfterTheRun) {
-  const fs::path data = fs::path(VZ_SOURCE_DIR) / "workbench" / "model" / "tests" / "data";
+namespace {
+
+/// The kernel's two work files in a folder of the test's own, and the
+/// stage-plan and technology grids the imports fill; all put back after.
+class StageImports : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    modelState().KERNEL_WORK_FILES[kwfPLN] = plnFile;
+    modelState().KERNEL_WORK_FILES[kwfTTP] = ttpFile;
+    setupTableGrid(pln, GRID_PLN);
+    setupTableGrid(ttr, GRID_TTR);
+    modelState().TABLE_GRIDS[GRID_PLN] = &pln;
+    modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
+  }
+  void TearDown() override {
+    modelState().TABLE_GRIDS[GRID_PLN] = modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
+    modelState().CURRENT_Grid = nullptr;
+    modelState().KERNEL_WORK_FILES[kwfPLN] = savedPln;
+    modelState().KERNEL_WORK_FILES[kwfTTP] = savedTtp;
+    clearAllCellChecks();
+    ClearProjectModified();
+    fs::remove_all(dir);
+  }
   const fs::path dir = fs::temp_directory_path() / "vz_runs_stage_imports";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const std::string plnFile = (dir / "VORTENA.PLN").string(), ttpFile = (dir / "VORTENA.TTP").string();
   const std::string savedPln = modelState().KERNEL_WORK_FILES[kwfPLN],
                     savedTtp = modelState().KERNEL_WORK_FILES[kwfTTP];
-  modelState().KERNEL_WORK_FILES[kwfPLN] = (dir / "VORTENA.PLN").string();
-  modelState().KERNEL_WORK_FILES[kwfTTP] = (dir / "VORTENA.TTP").string();
   GridModel pln, ttr;
-  setupTableGrid(pln, GRID_PLN);
-  setupTableGrid(ttr, GRID_TTR);
-  modelState().TABLE_GRIDS[GRID_PLN] = &pln;
-  modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
+};
+
+}  // namespace
+
+TEST_F(StageImports, PlanAndTechnologyByStagesAfterTheRun) {
+  const fs::path data = fs::path(VZ_SOURCE_DIR) / "workbench" / "model" / "tests" / "data";
 
   EXPECT_EQ(vz::runs::After_Kernod_Execute_PostQuestion(3), PLN_LOAD_NO_FILE);
   fs::copy_file(data / "kernel_plan.PLN", modelState().KERNEL_WORK_FILES[kwfPLN]);
@@ -45,13 +67,6 @@ TEST(StageImports, PlanAndTechnologyByStagesAfterTheRun) {
   EXPECT_EQ(ttr.cell(12, 1), "Т0301");
   EXPECT_TRUE(modelState().PROJECT_MODIFIED) << "the loaded technology is a change to save";
 
-  modelState().TABLE_GRIDS[GRID_PLN] = modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
-  modelState().CURRENT_Grid = nullptr;
-  modelState().KERNEL_WORK_FILES[kwfPLN] = savedPln;
-  modelState().KERNEL_WORK_FILES[kwfTTP] = savedTtp;
-  clearAllCellChecks();
-  ClearProjectModified();
-  fs::remove_all(dir);
 }
 
 namespace {
@@ -68,20 +83,7 @@ struct ShownTexts : vz::os::BatchDialogPresenter {
 
 }  // namespace
 
-TEST(StageImports, AFailedLoadAfterTheRunTellsWhatFailedWithoutTheCodeLine) {
-  const fs::path dir = fs::temp_directory_path() / "vz_runs_stage_import_errors";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string savedPln = modelState().KERNEL_WORK_FILES[kwfPLN],
-                    savedTtp = modelState().KERNEL_WORK_FILES[kwfTTP];
-  const std::string plnFile = (dir / "VORTENA.PLN").string(), ttpFile = (dir / "VORTENA.TTP").string();
-  modelState().KERNEL_WORK_FILES[kwfPLN] = plnFile;
-  modelState().KERNEL_WORK_FILES[kwfTTP] = ttpFile;
-  GridModel pln, ttr;
-  setupTableGrid(pln, GRID_PLN);
-  setupTableGrid(ttr, GRID_TTR);
-  modelState().TABLE_GRIDS[GRID_PLN] = &pln;
-  modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
+TEST_F(StageImports, AFailedLoadAfterTheRunTellsWhatFailedWithoutTheCodeLine) {
   {
     std::ofstream(dir / "short.PLN") << "1 2 3\n";
     std::ofstream(dir / "bad.TTP") << "005\t1\n";
@@ -114,11 +116,4 @@ TEST(StageImports, AFailedLoadAfterTheRunTellsWhatFailedWithoutTheCodeLine) {
     EXPECT_EQ(shown.texts[0], c.shown);
   }
 
-  modelState().TABLE_GRIDS[GRID_PLN] = modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
-  modelState().CURRENT_Grid = nullptr;
-  modelState().KERNEL_WORK_FILES[kwfPLN] = savedPln;
-  modelState().KERNEL_WORK_FILES[kwfTTP] = savedTtp;
-  clearAllCellChecks();
-  ClearProjectModified();
-  fs::remove_all(dir);
 }
