@@ -5,9 +5,13 @@
 #include "workbench/office/odt_content.h"
 #include "workbench/office/office_state.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace vz::office {
 
@@ -147,6 +151,37 @@ std::string fontFace() {
          "\" style:font-family-generic=\"modern\" style:font-pitch=\"fixed\" svg:panose-1=\"2 7 3 9 2 2 5 2 4 4\"/>";
 }
 
+/// The pixel width and height of a PNG file from its header; nothing when
+/// the file is no PNG.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> pngPixels(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), head) ||
+      std::string_view(reinterpret_cast<const char*>(head + 12), 4) != "IHDR")
+    return std::nullopt;
+  const auto be32 = [&](int at) {
+    return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) | (std::uint32_t{head[at + 2]} << 8) |
+           std::uint32_t{head[at + 3]};
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0) return std::nullopt;
+  return std::pair{w, h};
+}
+
+/// An image fills its frame: a frame of the page's proportions would stretch
+/// a sketch of other proportions (a circle drawn as an ellipse). The frame
+/// takes the picture's own proportions, as large as fits in the box the page
+/// gives; a picture whose size cannot be read keeps the box.
+std::pair<double, double> frameForPicture(const std::string& file, double boxWidth, double boxHeight) {
+  const auto px = pngPixels(file);
+  if (!px || boxWidth <= 0 || boxHeight <= 0) return {boxWidth, boxHeight};
+  const double pictureAspect = static_cast<double>(px->first) / static_cast<double>(px->second);
+  if (pictureAspect >= boxWidth / boxHeight) return {boxWidth, detail::round2(boxWidth / pictureAspect)};
+  return {detail::round2(boxHeight * pictureAspect), boxHeight};
+}
+
 std::string pictureTables(const std::vector<std::string>& pictures, const std::vector<std::string>& archiveNames,
                           const OdtPictureGrid& g, const std::string& unit) {
   std::string s;
@@ -162,15 +197,17 @@ std::string pictureTables(const std::vector<std::string>& pictures, const std::v
       s += "<table:table-cell table:style-name=\"TableCell1\"><text:p text:style-name=\"VORTENATEXT\">" +
            xmlEscape(pictureCaption(pictures[k])) + "</text:p></table:table-cell>";
     s += "</table:table-row><text:soft-page-break/><table:table-row table:style-name=\"TableRow2\">";
-    for (std::size_t k = first; k < last; ++k)
+    for (std::size_t k = first; k < last; ++k) {
+      const auto [width, height] = frameForPicture(picturePath(pictures[k]), g.frameWidth, g.frameHeight);
       s += "<table:table-cell table:style-name=\"TableCell1\"><text:p text:style-name=\"Обычный\">"
            "<draw:frame draw:style-name=\"a1\" draw:name=\"Image" +
-           std::to_string(r) + "\" text:anchor-type=\"as-char\" svg:x=\"0in\" svg:y=\"0in\" svg:width=\"" +
-           num(g.frameWidth) + unit + "\" svg:height=\"" + num(g.frameHeight) + unit +
+           std::to_string(r) + "\" text:anchor-type=\"as-char\" svg:x=\"0in\" svg:y=\"0in\" svg:width=\"" + num(width) +
+           unit + "\" svg:height=\"" + num(height) + unit +
            "\" style:rel-width=\"scale\" style:rel-height=\"scale\"><draw:image xlink:href=\"" +
            xmlEscape(archiveNames[k]) +
            "\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/><svg:title/><svg:desc/>"
            "</draw:frame></text:p></table:table-cell>";
+    }
     s += "</table:table-row><text:soft-page-break/></table:table>\n";
   }
   return s;

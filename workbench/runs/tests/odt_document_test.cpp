@@ -101,8 +101,10 @@ TEST_F(OdtTest, SixPicturesInTwoColumnsFillTheA4Page) {
   const std::string c = content(out);
   EXPECT_NE(c.find("style:column-width=\"8.9cm\""), std::string::npos);
   EXPECT_NE(c.find("style:row-height=\"7.4cm\""), std::string::npos);
+  // The box is 5.55 × 7.4 cm; the pictures, 40 × 30 px, fill its width and
+  // keep their proportions: 5.55 × 30 / 40 = 4.1625.
   EXPECT_EQ(count(c, "svg:width=\"5.55cm\""), 6);
-  EXPECT_EQ(count(c, "svg:height=\"7.4cm\""), 6);
+  EXPECT_EQ(count(c, "svg:height=\"4.16cm\""), 6);
   EXPECT_EQ(count(c, "<table:table "), 3);
   EXPECT_EQ(count(c, "<draw:frame "), 6);
   // The report's text: blanks as text:s, the markup characters replaced.
@@ -132,6 +134,57 @@ TEST_F(OdtTest, SixPicturesInTwoColumnsFillTheA4Page) {
   // The template's parts do not stay behind in the temporary folder.
   EXPECT_FALSE(std::filesystem::exists(dir.path("work/content.xml")));
   EXPECT_FALSE(std::filesystem::exists(dir.path("work/styles.xml")));
+}
+
+// An image fills its frame: every frame has its picture's proportions and
+// is as large as the box of the page allows (A4 portrait, one picture a
+// page: 17.4 × 23.2 cm). An outside reader takes the frames from the
+// document and the pixels from each embedded picture's header.
+TEST_F(OdtTest, EveryFrameHasItsPicturesProportionsInsideThePagesBox) {
+  struct Pixels {
+    std::uint32_t w, h;
+  };
+  // The board's sketch, a tall and a square one, one of the box's own shape,
+  // and a picture that is no PNG (its box stays).
+  const Pixels sizes[] = {{1017, 870}, {300, 900}, {500, 500}, {750, 1000}};
+  std::vector<std::string> list;
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    const std::string p = dir.path("sketch" + std::to_string(i) + ".png");
+    writeTestPng(p, sizes[i].w, sizes[i].h);
+    list.push_back("Операция " + std::to_string(i) + "=" + p);
+  }
+  const std::string notPng = dir.path("broken.png");
+  std::ofstream(notPng) << "not a picture";
+  list.push_back("Без размеров=" + notPng);
+  const std::string out = dir.path("p.odt");
+  ASSERT_LT(office::Convert_RTF_and_PNGs_To_ODT(rtf, list, makeTemplate(pageStyles()),
+                                                vz::model::modelState().CURRENT_VORz_Files.EXTDir, 1, 1, 0.75,
+                                                dir.path("work"), out),
+            office::ODT_CODE_STOP)
+      << office::officeState().ODT_Messages;
+  const std::string py =
+      "import zipfile, struct, odf.opendocument as o\n"
+      "from odf import draw\n"
+      "z = zipfile.ZipFile('" +
+      out +
+      "')\n"
+      "d = o.load('" +
+      out +
+      "')\n"
+      "cm = lambda v: float(v[:-2]) if v.endswith('cm') else None\n"
+      "for f in d.getElementsByType(draw.Frame):\n"
+      "  w, h = cm(f.getAttribute('width')), cm(f.getAttribute('height'))\n"
+      "  head = z.read(f.getElementsByType(draw.Image)[0].getAttribute('href'))[:24]\n"
+      "  if head[:8] != b'\\x89PNG\\r\\n\\x1a\\n':\n"
+      "    print('no png', w, h); continue\n"
+      "  pw, ph = struct.unpack('>II', head[16:24])\n"
+      "  same = abs((w / h) / (pw / ph) - 1) < 0.002\n"
+      "  inside = w <= 17.4 + 1e-9 and h <= 23.2 + 1e-9\n"
+      "  touches = abs(w - 17.4) < 0.006 or abs(h - 23.2) < 0.006\n"
+      "  print(pw, ph, same, inside, touches)\n";
+  EXPECT_EQ(runPython(dir, py),
+            "1017 870 True True True\n300 900 True True True\n500 500 True True True\n750 1000 True True True\n"
+            "no png 17.4 23.2");
 }
 
 TEST_F(OdtTest, GridEdgeCases) {
