@@ -5,6 +5,7 @@
 #include "workbench/office/text_bytes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,39 @@
 #include <iterator>
 
 namespace vz::office {
+
+std::optional<double> xlsNumberOfText(std::string_view text) {
+  std::size_t at = text.find_first_not_of(" \t");
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view t = text.substr(at);
+  std::size_t i = t[0] == '-' ? 1 : 0;
+  const std::size_t intFrom = i;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  const std::size_t intDigits = i - intFrom;
+  // One zero alone before the point; no other number begins with one.
+  if (intDigits == 0 || (intDigits > 1 && t[intFrom] == '0')) return std::nullopt;
+  std::size_t fracDigits = 0;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++fracDigits;
+    // "5." and "1.50" would be shown as "5" and "1.5".
+    if (fracDigits == 0 || t[i - 1] == '0') return std::nullopt;
+  }
+  if (i != t.size()) return std::nullopt;
+  std::size_t significant = 0;
+  bool leading = true;
+  for (char c : t)
+    if (c >= '0' && c <= '9') {
+      leading = leading && c == '0';
+      if (!leading) ++significant;
+    }
+  if (significant > 15) return std::nullopt;
+  if (significant == 0 && t[0] == '-') return std::nullopt;  // "-0" is shown as "0"
+  double value = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  return value;
+}
 
 using namespace biff;
 

@@ -22,6 +22,14 @@ inline constexpr int XLS_MAX_COLS = 256;
 /// Characters of a sheet name at most.
 inline constexpr std::size_t XLS_MAX_SHEET_NAME = 31;
 
+/// The number a sheet cell holds for a table text, when the number shown
+/// gives back that very text: a plain decimal ("12", "-3.25", "0.5") of at
+/// most 15 significant digits (what the office program shows of a number),
+/// blanks allowed in front. Nothing for any other text, which the sheet
+/// keeps as text: the operation numbers "005" and "005.1", "010.10", "1.50",
+/// "+5", "2e3", "-0" would each come back as another text.
+std::optional<double> xlsNumberOfText(std::string_view text);
+
 struct XlsCellFormat {
   bool wrap = false;
   bool alignRight = false;

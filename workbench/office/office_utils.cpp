@@ -1,6 +1,5 @@
 #include "workbench/office/office_utils.h"
 
-#include "workbench/model/number_text.h"
 #include "workbench/model/service_files.h"
 #include "workbench/office/biff8_workbook.h"
 
@@ -14,15 +13,16 @@ using vz::model::TColor;
 
 namespace {
 
-constexpr std::int32_t kNoInteger = -65535;
 constexpr double kNoReal = -65535.0;
 constexpr TColor kMarkChanged = 0xC0DCC0;      // money green
 constexpr TColor kMarkOnlySaved = 0x00FFFF;    // yellow
 constexpr TColor kMarkOnlyCurrent = 0xF0CAA6;  // sky blue
 
-/// A grid text as a sheet cell: an integer, else a real, else a text. As
-/// with the number readers of the office package, blanks may lead but not
-/// trail a number: the marked line numbers " 12 " stay texts.
+/// A grid text as a sheet cell: a number when the number shown gives back
+/// the text, else a text, so that nothing the user typed changes on the way
+/// ("005.1" stays "005.1", not 5.1). Blanks may lead but not trail a number:
+/// the marked line numbers " 12 " stay texts. The "no value" mark -65535
+/// stays a text.
 XlsCell cellOf(int row, int col, const std::string& s, XlsCellFormat format) {
   XlsCell c;
   c.row = row;
@@ -30,13 +30,9 @@ XlsCell cellOf(int row, int col, const std::string& s, XlsCellFormat format) {
   c.format = format;
   c.text = s;
   c.kind = XlsCell::Text;
-  if (vz::model::trimBlanks(s).empty() || s.back() == ' ' || s.back() == '\t') return c;
-  if (auto i = vz::model::parseInt32(s); i && *i != kNoInteger) {
+  if (const std::optional<double> n = xlsNumberOfText(s); n && *n != kNoReal) {
     c.kind = XlsCell::Number;
-    c.number = *i;
-  } else if (const double r = vz::model::GetFloatFromStr(s, kNoReal); r != kNoReal) {
-    c.kind = XlsCell::Number;
-    c.number = r;
+    c.number = *n;
   }
   return c;
 }

@@ -130,10 +130,10 @@ const std::vector<std::vector<std::string>> kSurfaces = {
 TEST_F(XlsExport, FourTablesFourSheetsWithNumbersAndTexts) {
   for (const char* name : {"Поверхности", "Чертеж", "Технология", "Этапы"}) exportTable(name, kSurfaces);
   EXPECT_EQ(py("print(b.sheet_names(),b.sheet_by_index(0).cell(1,0))"),
-            "['Поверхности', 'Чертеж', 'Технология', 'Этапы'] number:5.0");
+            "['Поверхности', 'Чертеж', 'Технология', 'Этапы'] text:'005'");
   EXPECT_EQ(py("s=b.sheet_by_index(1)\nprint([repr(s.cell(r,c)) for r in range(1,3) for c in range(5)])"),
-            "['number:5.0', 'number:12.0', 'number:1.5', \"text:'-65535'\", 'number:7.0', \"blank:''\", "
-            "\"text:'  '\", \"text:'текст'\", 'number:2000.0', \"text:'8 '\"]");
+            "[\"text:'005'\", 'number:12.0', 'number:1.5', \"text:'-65535'\", 'number:7.0', \"blank:''\", "
+            "\"text:'  '\", \"text:'текст'\", \"text:'2e3'\", \"text:'8 '\"]");
   // Header wrapped, data right-aligned, first row and column frozen,
   // custom width and height in millimetres.
   EXPECT_EQ(py("s=b.sheet_by_index(0)\nx=lambda r,c:b.xf_list[s.cell_xf_index(r,c)].alignment\n"
@@ -141,6 +141,54 @@ TEST_F(XlsExport, FourTablesFourSheetsWithNumbersAndTexts) {
                " s.panes_are_frozen, s.horz_split_pos, s.vert_split_pos,"
                " round(s.colinfo_map[0].width/256*1.94), round(s.rowinfo_map[0].height/1440*25.4))"),
             "1 0 3 0 1 1 1 20 10");
+}
+
+// A text becomes a number only when the number gives the text back: the
+// operation numbers keep their zeros, and "010.1" and "010.10" stay two
+// different operations. xlrd reads each cell; a number cell's value is then
+// printed by python the shortest way, which must be the text typed.
+TEST_F(XlsExport, ACellIsANumberOnlyWhenItsNumberGivesBackItsText) {
+  struct Case {
+    const char* text;
+    const char* read;  // xlrd's cell: ctype and value
+  };
+  const Case cases[] = {
+      {"005", "text:'005'"},
+      {"005.1", "text:'005.1'"},
+      {"010.10", "text:'010.10'"},
+      {"010.1", "text:'010.1'"},
+      {"1.50", "text:'1.50'"},
+      {"5.", "text:'5.'"},
+      {".5", "text:'.5'"},
+      {"+5", "text:'+5'"},
+      {"-0", "text:'-0'"},
+      {"1e3", "text:'1e3'"},
+      {"12,5", "text:'12,5'"},
+      {"1234567890123456", "text:'1234567890123456'"},
+      {"-65535", "text:'-65535'"},
+      {"5.1", "number:5.1"},
+      {"0", "number:0.0"},
+      {"0.05", "number:0.05"},
+      {"-3.25", "number:-3.25"},
+      {"120", "number:120.0"},
+      {"123456789012345", "number:123456789012345.0"},
+  };
+  std::vector<std::vector<std::string>> rows = {{"Текст"}};
+  for (const Case& c : cases) rows.push_back({c.text});
+  exportTable("Технология", rows);
+  std::string expected;
+  for (const Case& c : cases) expected += std::string(c.read) + "\n";
+  expected.pop_back();
+  EXPECT_EQ(py("s=b.sheet_by_index(0)\nprint('\\n'.join(repr(s.cell(r,0)) for r in range(1,s.nrows)))"), expected);
+  // Every number read back, printed plainly, is the text that was typed.
+  std::string typed;
+  for (const Case& c : cases) typed += std::string(c.text) + "\n";
+  std::ofstream(dir.path("typed.txt")) << typed;
+  EXPECT_EQ(py("s=b.sheet_by_index(0)\nt=open('" + dir.path("typed.txt") +
+               "').read().split()\n"
+               "print([t[r-1] for r in range(1,s.nrows) if s.cell(r,0).ctype==2 and "
+               "('%.15g' % s.cell(r,0).value)!=t[r-1]])"),
+            "[]");
 }
 
 TEST_F(XlsExport, ReexportMovesTheSheetToTheEndAndKeepsTheOthers) {

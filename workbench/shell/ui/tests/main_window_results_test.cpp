@@ -67,7 +67,7 @@ TEST_F(MainWindowResults, TheFourTablesBecomeFourSheets) {
   EXPECT_EQ(m_opened, (std::vector<std::string>{xls}));
   EXPECT_EQ(python("import xlrd;b=xlrd.open_workbook('" + xls +
                    "',formatting_info=True);print(b.sheet_names(),b.sheet_by_index(0).cell(1,0))"),
-            "['Поверхности', 'Чертеж', 'Технология', 'Этапы'] number:5.0 (XF:17)");
+            "['Поверхности', 'Чертеж', 'Технология', 'Этапы'] text:'005' (XF:17)");
   // Exported again, every sheet is replaced in turn and so keeps its place.
   m_presenter.answer = vz::os::mrIgnore;
   m_window->acExportToXLSExecute();
