@@ -4,6 +4,7 @@
 #include "workbench/dialogs/glyphs.h"
 #include "workbench/dialogs/icon_sizes.h"
 #include "workbench/dialogs/platform_boxes.h"
+#include "workbench/dialogs/text_fit.h"
 #include "workbench/os/os_state.h"
 
 #include <QApplication>
@@ -13,9 +14,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace vz::dialogs {
@@ -51,17 +56,14 @@ std::string withLineFeeds(std::string_view text) {
   return out;
 }
 
-void centreDialog(QDialog& dlg) {
+/// Centred on the main window (else on the screen), and kept on the screen.
+void centreDialog(QDialog& dlg, const QRect& area) {
   QWidget* anchor = QApplication::activeWindow();
-  if (anchor && anchor != &dlg && anchor->isVisible() && !qobject_cast<QDialog*>(anchor)) {
-    const QRect r = anchor->frameGeometry();
-    dlg.move(r.center() - QPoint(dlg.width() / 2, dlg.height() / 2));
-    return;
-  }
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect r = screen->availableGeometry();
-    dlg.move(r.center() - QPoint(dlg.width() / 2, dlg.height() / 2));
-  }
+  QPoint at = dlg.pos();
+  if (anchor && anchor != &dlg && anchor->isVisible() && !qobject_cast<QDialog*>(anchor))
+    at = anchor->frameGeometry().center() - QPoint(dlg.width() / 2, dlg.height() / 2);
+  else if (!area.isEmpty()) at = area.center() - QPoint(dlg.width() / 2, dlg.height() / 2);
+  dlg.move(keepBoxInArea(at, dlg.size(), area));
 }
 
 void freePreviousDialog() {
@@ -322,18 +324,58 @@ int Show_LazMessageDialog(std::string_view caption, std::string_view text, TMsgD
     x += w + kButtonSpacing;
   }
 
+  // The box stays on the screen: a line wider than the screen's free area
+  // is broken (a long word too), and a text taller than it scrolls.
+  const QRect area = boxScreenArea(dlg);
+  const int maxWidth = area.isEmpty() ? INT_MAX / 4 : std::max(320, area.width() - 2 * BOX_SCREEN_MARGIN);
+  const int maxHeight =
+      area.isEmpty() ? INT_MAX / 4 : std::max(200, area.height() - 2 * BOX_SCREEN_MARGIN - BOX_TITLE_RESERVE);
+  const int scrollBarWidth = dlg->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  const int maxLabelWidth = maxWidth - labelLeft - 10 - scrollBarWidth;
+
   int lines = 1;
   const std::string longest = GetLongestLine_of_MSG(fm, shown, lines);
   const QString padded = qs(GetNormalized_StringPad_via_40_60_100_length(longest));
-  const int labelWidth = fm.horizontalAdvance(padded);
+  int labelWidth = fm.horizontalAdvance(padded);
+  QString labelText = qs(shown);
+  if (labelWidth > maxLabelWidth) {
+    labelText = wrapTextToWidth(fm, labelText, maxLabelWidth - fm.horizontalAdvance(QStringLiteral("WW")));
+    labelWidth = maxLabelWidth;
+    dlg->MsgLabel->setText(labelText);
+  }
   const int lineHeight = fm.height();
-  const int textLines = lines - 1;
-  dlg->MsgLabel->setGeometry(labelLeft, pic.top(), labelWidth, std::max(kPictureSize, textLines * lineHeight));
+  // Every line of the label counts (an empty one too), so that none is cut.
+  const int textLines = std::max(lines - 1, static_cast<int>(labelText.count(QLatin1Char('\n'))) + 1);
+  const int textHeight = textLines * lineHeight;
+  const int buttonHeight = dlg->MsgButtonCount > 0 ? dlg->MsgButtons[0]->height() + 10 : 10;
+  // What the box takes besides its text: the picture's top, the gap above
+  // the buttons, the buttons and the bottom edge.
+  const int chrome = pic.top() + kPictureSize - 2 * lineHeight + buttonHeight + dialogsState().DIALOGS_IconsSize / 2;
+  int shownTextHeight = textHeight;
+  if (chrome + std::max(textHeight, 2 * lineHeight) > maxHeight) {
+    shownTextHeight = std::max(3 * lineHeight, maxHeight - chrome);
+    auto* scroll = new QScrollArea(dlg);
+    scroll->setObjectName(QStringLiteral("MsgScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(false);
+    dlg->MsgLabel->resize(labelWidth, textHeight);
+    scroll->setWidget(dlg->MsgLabel);
+    scroll->setGeometry(labelLeft, pic.top(), labelWidth + scrollBarWidth, shownTextHeight);
+    scroll->show();
+    dlg->MsgScroll = scroll;
+  } else {
+    dlg->MsgLabel->setGeometry(labelLeft, pic.top(), labelWidth, std::max(kPictureSize, textHeight));
+  }
+  const int shownLines = shownTextHeight / lineHeight;
 
-  int width = std::max({labelLeft + labelWidth, x, fm.horizontalAdvance(qs(windowCaption) + "WWW")}) + 10;
-  if (lines > 3)
+  int width = std::max({labelLeft + labelWidth + (dlg->MsgScroll ? scrollBarWidth : 0), x,
+                        fm.horizontalAdvance(qs(windowCaption) + "WWW")}) +
+              10;
+  width = std::min(width, std::max(maxWidth, x + 10));
+  if (shownLines > 2)
     for (int i = 0; i < dlg->MsgButtonCount; ++i)
-      dlg->MsgButtons[i]->move(dlg->MsgButtons[i]->x(), dlg->MsgButtons[i]->y() + (lines - 3) * lineHeight);
+      dlg->MsgButtons[i]->move(dlg->MsgButtons[i]->x(), dlg->MsgButtons[i]->y() + shownTextHeight - 2 * lineHeight);
   int height = 10;
   if (dlg->MsgButtonCount > 0) {
     QPushButton* first = dlg->MsgButtons[0];
@@ -346,7 +388,7 @@ int Show_LazMessageDialog(std::string_view caption, std::string_view text, TMsgD
   dialogsState().PopUp_SavedCaption = windowCaption;
   height += dialogsState().DIALOGS_IconsSize / 2;
   dlg->setFixedSize(width, height);
-  centreDialog(*dlg);
+  centreDialog(*dlg, area);
 
   if (seconds != 0) timer->start();
   if (seconds == 0) return dlg->exec();

@@ -18,6 +18,7 @@
 class QFontMetrics;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 namespace vz::dialogs {
@@ -28,6 +29,8 @@ class TLazMessageDialog : public QDialog {
   TLazMessageDialog();
   QLabel* MsgImage = nullptr;
   QLabel* MsgLabel = nullptr;
+  /// Holds MsgLabel when the text is taller than the screen leaves room for.
+  QScrollArea* MsgScroll = nullptr;
   std::array<QPushButton*, 12> MsgButtons{};
   int MsgButtonCount = 0;
 

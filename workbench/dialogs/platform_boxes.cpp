@@ -1,10 +1,15 @@
 #include "workbench/dialogs/platform_boxes.h"
 
+#include "workbench/dialogs/text_fit.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <map>
 
 namespace vz::dialogs {
@@ -44,6 +49,45 @@ QString windowCaption(std::string_view caption) {
   return caption.empty() ? QCoreApplication::applicationName() : qs(caption);
 }
 
+/// Room the box takes besides its text lines: the title, the buttons, the
+/// margins and the details pane (about 100 pixels) when it is opened.
+constexpr int kBoxChromeHeight = 260;
+
+/// The box's text, bounded to the screen: a word wider than the box would
+/// be (the box itself wraps at blanks) is broken, and a text taller than the
+/// screen shows its first lines, the whole text going to the box's details,
+/// which scroll.
+void setBoundedText(QMessageBox& box, std::string_view text) {
+  const QString whole = qs(text);
+  const QRect area = boxScreenArea(&box);
+  if (area.isEmpty()) {
+    box.setText(whole);
+    return;
+  }
+  const QFontMetrics fm(box.font());
+  // The box wraps its text at about half the screen, at most 500 pixels
+  // with its picture.
+  const int lineWidth = std::max(200, std::min(area.width() / 2, 500) - 100);
+  QString shown = wrapTextToWidth(fm, whole, lineWidth);
+  const int maxLines = std::max(3, (area.height() - 2 * BOX_SCREEN_MARGIN - kBoxChromeHeight) / fm.height());
+  QStringList lines = shown.split(QLatin1Char('\n'));
+  // The box may wrap a line once more where its width is a little less.
+  int rows = 0;
+  qsizetype keep = 0;
+  for (; keep < lines.size(); ++keep) {
+    rows += 1 + fm.horizontalAdvance(lines[keep]) / (lineWidth + 1);
+    if (rows > maxLines - 1) break;
+  }
+  if (keep < lines.size()) {
+    lines = lines.mid(0, keep);
+    lines << QStringLiteral("… (весь текст — в подробностях)");
+    shown = lines.join(QLatin1Char('\n'));
+    box.setDetailedText(whole);
+  }
+  box.setText(shown);
+  box.setTextFormat(Qt::PlainText);
+}
+
 int runBox(QMessageBox& box, const std::map<QAbstractButton*, int>& results) {
   box.exec();
   auto it = results.find(box.clickedButton());
@@ -53,7 +97,8 @@ int runBox(QMessageBox& box, const std::map<QAbstractButton*, int>& results) {
 }  // namespace
 
 int showPlatformDialog(std::string_view caption, std::string_view text, TMsgDlgType kind, TMsgDlgButtons buttons) {
-  QMessageBox box(iconOf(kind), windowCaption(caption), qs(text));
+  QMessageBox box(iconOf(kind), windowCaption(caption), QString());
+  setBoundedText(box, text);
   std::map<QAbstractButton*, int> results;
   bool defaultSet = false;
   for (const auto& info : vz::os::dialogButtonRow(buttons)) {
@@ -69,7 +114,8 @@ int showPlatformDialog(std::string_view caption, std::string_view text, TMsgDlgT
 }
 
 void showPlatformNotice(std::string_view caption, std::string_view text) {
-  QMessageBox box(QMessageBox::Information, windowCaption(caption), qs(text));
+  QMessageBox box(QMessageBox::Information, windowCaption(caption), QString());
+  setBoundedText(box, text);
   box.addButton(QStringLiteral("Да"), QMessageBox::AcceptRole);
   box.exec();
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -284,4 +285,124 @@ TEST(BatchPresenter, NoDialogBlocksWithoutTheWindowPresenter) {
   EXPECT_TRUE(log.contains("Вопрос: Продолжить?"));
   EXPECT_TRUE(log.contains("Сообщение"));
   Free_Dialogs_Container();
+}
+
+namespace {
+
+/// Texts no screen holds on one line or in one height: a user's cell of
+/// 3,000 characters without a blank, the same in words, and many lines.
+struct LongText {
+  const char* what;
+  std::string text;
+};
+
+std::vector<LongText> longTexts() {
+  std::string words;
+  while (words.size() < 3000) words += "слово" + std::to_string(words.size()) + " ";
+  std::string lines;
+  for (int i = 1; i <= 300; ++i) lines += "Строка " + std::to_string(i) + "\n";
+  std::string tag;
+  for (int i = 0; i < 3000; ++i) tag += static_cast<char>('a' + i % 26);
+  return {{"a tag of 3000 letters", "Неверное значение в ячейке\nТаблица «Чертеж», строка 2: «" + tag + "»"},
+          {"3000 characters in words", words},
+          {"300 lines", lines},
+          {"3000 Cyrillic letters", [] {
+             std::string s;
+             for (int i = 0; i < 3000; ++i) s += "Ж";
+             return s;
+           }()}};
+}
+
+/// The text without its line breaks and blanks: what a wrap may not change.
+QString letters(QString s) {
+  s.remove(QLatin1Char('\n'));
+  s.remove(QLatin1Char(' '));
+  return s;
+}
+
+QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+/// A picture of the box for a look, in the build's artefacts folder.
+QString artefact(const std::string& name) {
+  const auto dir = std::filesystem::path(VZ_BIN_DIR).parent_path() / "artefacts";
+  std::filesystem::create_directories(dir);
+  return QString::fromStdString((dir / name).string());
+}
+
+}  // namespace
+
+// Every box stays on the screen with all of its text and its buttons: the
+// own dialog (an error box and a question) and the desktop's box (a notice
+// and a question).
+TEST_F(MessageDialogs, ALongTextKeepsEveryBoxOnTheScreen) {
+  const QRect area = screenArea();
+  int n = 0;
+  for (const LongText& t : longTexts()) {
+    SCOPED_TRACE(t.what);
+    for (TMsgDlgButtons buttons : {TMsgDlgButtons(mbClose), TMsgDlgButtons(mbYes | mbNo | mbCancel)}) {
+      const QString shot = artefact("long_text_box_" + std::to_string(++n) + ".png");
+      QRect frame, label, visibleText;
+      std::vector<QRect> buttonRects;
+      QString shown;
+      bool scrolls = false;
+      whenDialogShown([&](TLazMessageDialog& dlg) {
+        frame = dlg.frameGeometry();
+        shown = dlg.MsgLabel->text();
+        scrolls = dlg.MsgScroll != nullptr;
+        visibleText = scrolls ? dlg.MsgScroll->geometry() : dlg.MsgLabel->geometry();
+        label = dlg.MsgLabel->geometry();
+        for (auto* b : shownButtons(dlg)) buttonRects.push_back(b->geometry());
+        if (!shot.isEmpty()) dlg.grab().save(shot);
+        QTest::mouseClick(dlg.MsgButtons[0], Qt::LeftButton);
+      });
+      MessageDlg_and_LOG(t.text, TMsgDlgType::mtError, buttons, 0);
+      EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height();
+      const QRect inside(QPoint(0, 0), frame.size());
+      EXPECT_TRUE(inside.contains(visibleText));
+      for (const QRect& b : buttonRects) EXPECT_TRUE(inside.contains(b));
+      // Scrolled or not, the text's lines are as wide as what shows them.
+      EXPECT_LE(label.width(), visibleText.width());
+      EXPECT_EQ(letters(shown), letters(QString::fromStdString(t.text)));
+      const QFontMetrics fm(QApplication::font());
+      for (const QString& line : shown.split(QLatin1Char('\n'))) EXPECT_LE(fm.horizontalAdvance(line), label.width());
+      EXPECT_EQ(scrolls, label.height() > visibleText.height());
+    }
+  }
+}
+
+TEST_F(MessageDialogs, ALongTextKeepsTheDesktopsBoxOnTheScreen) {
+  const QRect area = screenArea();
+  int n = 0;
+  for (const LongText& t : longTexts()) {
+    SCOPED_TRACE(t.what);
+    for (int question = 0; question < 2; ++question) {
+      const QString shot = artefact("long_text_desktop_box_" + std::to_string(++n) + ".png");
+      QRect frame;
+      QString shown, details;
+      int tries = 0;
+      QTimer poll;
+      poll.setInterval(50);
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            if (++tries < 3) return;  // its size is set as it is shown
+            frame = box->frameGeometry();
+            shown = box->text();
+            details = box->detailedText();
+            if (!shot.isEmpty()) box->grab().save(shot);
+            box->buttons().front()->click();
+          }
+      });
+      poll.start();
+      if (question) AskQuestionDlg_and_LOG("Вопрос", t.text);
+      else ShowMessage_and_LOG(t.text);
+      poll.stop();
+      EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height();
+      // What the box does not show it holds in its details, whole.
+      if (details.isEmpty()) EXPECT_EQ(letters(shown), letters(QString::fromStdString(t.text)));
+      else EXPECT_EQ(details.toStdString(), t.text);
+    }
+  }
 }
