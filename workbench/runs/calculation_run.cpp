@@ -644,6 +644,11 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
   if (kernelHasStopped(err)) {
     const std::string why = Get_Kernel_Stop_Message(modelState().CURRENT_VORz_Files.KernelErrFile);
     if (!why.empty()) shown += "\n" + percentsKept(why);
+    // The cell the kernel named, as the batch's line names it: the message
+    // alone ("квалитет не распознан: x.") does not say where to look.
+    if (!why.empty() && Read_VORTENA_ERR_File(modelState().CURRENT_VORz_Files.KernelErrFile) == 1 &&
+        modelState().LAST_Kernod_Error.Row > 0)
+      shown += "\nЯчейка: " + describeKernelErrorAddress();
     // A killed kernel or one that could not write leaves no record (or one
     // that does not say it): the box says it from the exit status and the
     // kernel's own line.
@@ -652,7 +657,13 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
     if (!notice.empty() && why.find(notice) == std::string::npos) shown += "\n" + percentsKept(notice);
     if (!runsState().KernelRun_ReportCut.empty()) shown += "\nОтчет расчета неполон.";
   }
-  vz::os::ShowErrCodeMsg_and_LOG(shown, true);
+  // A preparation that refused a cell: its own box names the table, row,
+  // column and text; a bare "err_LOAD_AND_PPREPARE_KERNOD_MODEL" before it
+  // would only hide it, and goes to the log alone.
+  const bool cellRefused =
+      err == "err_LOAD_AND_PPREPARE_KERNOD_MODEL" && modelState().LAST_CheckGRIDs_ErrTable != NOT_FOUND;
+  if (cellRefused) vz::os::logLine(shown);
+  else vz::os::ShowErrCodeMsg_and_LOG(shown, true);
   if (err.find(EXEC_MSG_MARK) != std::string::npos) {
     const std::string text = runsState().LAST_Kernod_ExecMsg.substr(1);
     reportUnaddressed(rmRezults, text, text, "NUL", "NUL", 0, 0);
