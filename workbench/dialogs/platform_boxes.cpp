@@ -54,9 +54,9 @@ QString windowCaption(std::string_view caption) {
 constexpr int kBoxChromeHeight = 260;
 
 /// The box's text, bounded to the screen: a word wider than the box would
-/// be (the box itself wraps at blanks) is broken, and a text taller than the
+/// be is broken (the box itself wraps at blanks), and a text taller than the
 /// screen shows its first lines, the whole text going to the box's details,
-/// which scroll.
+/// which scroll. A text that fits is shown as it is.
 void setBoundedText(QMessageBox& box, std::string_view text) {
   const QString whole = qs(text);
   const QRect area = boxScreenArea(&box);
@@ -68,18 +68,13 @@ void setBoundedText(QMessageBox& box, std::string_view text) {
   // The box wraps its text at about half the screen, at most 500 pixels
   // with its picture.
   const int lineWidth = std::max(200, std::min(area.width() / 2, 500) - 100);
-  QString shown = wrapTextToWidth(fm, whole, lineWidth);
+  QString shown = breakLongWords(fm, whole, lineWidth);
   const int maxLines = std::max(3, (area.height() - 2 * BOX_SCREEN_MARGIN - kBoxChromeHeight) / fm.height());
-  QStringList lines = shown.split(QLatin1Char('\n'));
-  // The box may wrap a line once more where its width is a little less.
-  int rows = 0;
-  qsizetype keep = 0;
-  for (; keep < lines.size(); ++keep) {
-    rows += 1 + fm.horizontalAdvance(lines[keep]) / (lineWidth + 1);
-    if (rows > maxLines - 1) break;
-  }
-  if (keep < lines.size()) {
-    lines = lines.mid(0, keep);
+  // The lines as the box wraps them, about: when they are more than the
+  // screen holds, the box shows the first of them.
+  QStringList lines = wrapTextToWidth(fm, shown, lineWidth).split(QLatin1Char('\n'));
+  if (lines.size() > maxLines - 1) {
+    lines = lines.mid(0, maxLines - 1);
     lines << QStringLiteral("… (весь текст — в подробностях)");
     shown = lines.join(QLatin1Char('\n'));
     box.setDetailedText(whole);

@@ -69,6 +69,18 @@ QString wrapTextToWidth(const QFontMetrics& metrics, const QString& text, int ma
   return out.join(QLatin1Char('\n'));
 }
 
+QString breakLongWords(const QFontMetrics& metrics, const QString& text, int maxWidth) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines) {
+    if (metrics.horizontalAdvance(line) <= maxWidth) continue;
+    QStringList words = line.split(QLatin1Char(' '));
+    for (QString& word : words)
+      if (metrics.horizontalAdvance(word) > maxWidth) word = wrapTextToWidth(metrics, word, maxWidth);
+    line = words.join(QLatin1Char(' '));
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 QRect boxScreenArea(const QWidget* box) {
   QScreen* screen = nullptr;
   if (QWidget* active = QApplication::activeWindow(); active && active != box && active->isVisible())

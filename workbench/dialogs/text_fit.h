@@ -24,6 +24,11 @@ inline constexpr int BOX_TITLE_RESERVE = 32;
 /// fit are kept as they are.
 QString wrapTextToWidth(const QFontMetrics& metrics, const QString& text, int maxWidth);
 
+/// The text with line breaks put only inside the words that are wider than
+/// `maxWidth` pixels by themselves; a box that wraps at blanks on its own
+/// then never grows wider than the line for a long word.
+QString breakLongWords(const QFontMetrics& metrics, const QString& text, int maxWidth);
+
 /// The free area of the screen a box is shown on: the screen of the active
 /// window when there is one, else the primary screen; an empty rectangle
 /// when there is no screen.

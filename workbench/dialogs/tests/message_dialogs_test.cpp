@@ -401,8 +401,18 @@ TEST_F(MessageDialogs, ALongTextKeepsTheDesktopsBoxOnTheScreen) {
       EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                         << frame.height();
       // What the box does not show it holds in its details, whole.
-      if (details.isEmpty()) EXPECT_EQ(letters(shown), letters(QString::fromStdString(t.text)));
-      else EXPECT_EQ(details.toStdString(), t.text);
+      const QString whole = QString::fromStdString(t.text);
+      if (details.isEmpty()) {
+        EXPECT_EQ(letters(shown), letters(whole));
+      } else {
+        EXPECT_EQ(details.toStdString(), t.text);
+        // It shows the text's beginning, as many lines as the screen holds.
+        QStringList lines = shown.split(QLatin1Char('\n'));
+        EXPECT_GE(lines.size(), 10);
+        lines.removeLast();
+        const QString begin = letters(lines.join(QLatin1Char('\n')));
+        EXPECT_TRUE(letters(whole).startsWith(begin)) << begin.toStdString();
+      }
     }
   }
 }

@@ -36,8 +36,8 @@ TEST(QtTranslation, TheLibrarysFileDialogsReadInRussian) {
   };
   for (const Case& k : {Case{QFileDialog::AcceptOpen, "file_dialog_open_ru.png", QStringLiteral("&Открыть")},
                         Case{QFileDialog::AcceptSave, "file_dialog_save_ru.png", QStringLiteral("&Сохранить")}}) {
-    QFileDialog dialog(nullptr, QStringLiteral("Открыть проект"), QString::fromStdString(
-                                                                      std::filesystem::temp_directory_path().string()),
+    QFileDialog dialog(nullptr, QStringLiteral("Открыть проект"),
+                       QString::fromStdString(std::filesystem::temp_directory_path().string()),
                        QStringLiteral("Проекты VORTENA (*.VORz)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(k.mode);
