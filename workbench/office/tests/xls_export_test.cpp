@@ -180,14 +180,20 @@ TEST_F(XlsExport, ACellIsANumberOnlyWhenItsNumberGivesBackItsText) {
   for (const Case& c : cases) expected += std::string(c.read) + "\n";
   expected.pop_back();
   EXPECT_EQ(py("s=b.sheet_by_index(0)\nprint('\\n'.join(repr(s.cell(r,0)) for r in range(1,s.nrows)))"), expected);
-  // Every number read back, printed plainly, is the text that was typed.
+  // Judged by python over the same texts, case for case: a cell is a number
+  // exactly when python reads the text as a number that, shown as the
+  // office program shows it (15 digits, no sign on a zero), is that text;
+  // the no-value mark -65535 stays a text.
   std::string typed;
   for (const Case& c : cases) typed += std::string(c.text) + "\n";
   std::ofstream(dir.path("typed.txt")) << typed;
   EXPECT_EQ(py("s=b.sheet_by_index(0)\nt=open('" + dir.path("typed.txt") +
                "').read().split()\n"
-               "print([t[r-1] for r in range(1,s.nrows) if s.cell(r,0).ctype==2 and "
-               "('%.15g' % s.cell(r,0).value)!=t[r-1]])"),
+               "def back(x):\n"
+               "  try: v = float(x)\n"
+               "  except ValueError: return False\n"
+               "  return x != '-65535' and '%.15g' % (v + 0.0) == x\n"
+               "print([t[r-1] for r in range(1,s.nrows) if (s.cell(r,0).ctype==2) != back(t[r-1])])"),
             "[]");
 }
 
