@@ -49,6 +49,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -936,4 +937,83 @@ TEST(TwoWindows, UntitledProjectsAndExampleCopiesHaveFoldersOfTheirOwn) {
   d.stop();
   EXPECT_TRUE(vz::model::isPrivateTempProject(start) || start.rfind(tmp.string() + "/wZ-", 0) == 0) << start;
   EXPECT_EQ(entries(tmp), std::vector<std::string>{}) << "the start project, its folder and work folder are gone";
+}
+
+// ---- a name that is no project file ---------------------------------------------------
+
+TEST(FailedOpen, ANameThatIsNoFileIsRefusedWithItsReasonAndLeavesNothing) {
+  Folder f("no_file");
+  const fs::path p = f.root / "p";
+  fs::create_directories(p / "folder.VORz");
+  ASSERT_EQ(::mkfifo((p / "fifo.VORz").c_str(), 0600), 0);
+  const fs::path project = f.example("P.VORz");
+  struct Case {
+    fs::path name;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {p / "gone.VORz", "файл проекта «" + (p / "gone.VORz").string() + "» не существует"},
+      {p / "folder.VORz", "— это папка, а не файл проекта"},
+      {p / "fifo.VORz", "— это именованный канал (FIFO), а не файл проекта"},
+      {"/dev/null", "«/dev/null» — это устройство, а не файл проекта"},
+  };
+  const std::vector<std::string> before = entries(p);
+
+  // The open command and the recent-files list, in a window with a project.
+  f.startWorkbenchHere();
+  {
+    EditsAnswers answers;
+    vz::os::ScopedDialogPresenter scope(answers);
+    vz::shell::ui::Tfrm_vorMain window;
+    ASSERT_GE(window.Open_VORz_Project(project.string()), 0);
+    const std::vector<std::string> withProject = entries(p);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name.string());
+      answers.texts.clear();
+      EXPECT_EQ(window.Open_VORz_Project(c.name.string()), vz::shell::ui::Tfrm_vorMain::OPEN_REFUSED);
+      ASSERT_EQ(answers.texts.size(), 1u);
+      EXPECT_EQ(answers.texts[0], "Проект не открыт: " + vz::model::projectFileRefusal(c.name.string()) + ".");
+      EXPECT_NE(answers.texts[0].find(c.reason), std::string::npos) << answers.texts[0];
+      window.openRecent(c.name.string());
+      EXPECT_EQ(answers.texts.size(), 2u);
+      EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, project.string()) << "the project stays";
+      EXPECT_EQ(entries(p), withProject) << "nothing made beside it";
+    }
+    EXPECT_FALSE(fs::exists("/dev/VORz.tmp"));
+  }
+  vz::model::Close_Settings_IniFile();
+  vz::model::Reset_VORz_Files_State();
+  // (The work folder of P.VORz, which the window opened, is all it made.)
+  std::vector<std::string> expected = before;
+  expected.push_back("VORz.tmp");
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(entries(p), expected);
+
+  // The command line: the window says why and opens its untitled project;
+  // the FIFO is never opened (the start would block), nothing is made beside it.
+  for (const Case& c : {cases[1], cases[2]}) {
+    SCOPED_TRACE(c.name.string());
+    std::vector<std::string> shown;
+    std::string opened;
+    Driver d;
+    d.onBox = [&](QWidget* box, const std::string& text) {
+      shown.push_back(text);
+      press(box, QString());
+    };
+    d.step = [&] {
+      auto* w = mainWindow();
+      if (!w) return false;
+      opened = modelState().CURRENT_VORz_Files.ProjectFile;
+      w->close();
+      return true;
+    };
+    d.start();
+    EXPECT_EQ(runDialogModeHere(f, {c.name.string()}), 0);
+    d.stop();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown[0].find("Проект не открыт: "), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find(c.reason), std::string::npos) << shown[0];
+    EXPECT_EQ(opened.rfind((f.root / "tmp").string(), 0), 0u) << opened;
+    EXPECT_EQ(entries(p), expected);
+  }
 }
