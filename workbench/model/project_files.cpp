@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fnmatch.h>
 #include <sys/stat.h>
@@ -153,6 +154,39 @@ std::string absoluteProjectName(const std::string& FileName) {
   return (here / FileName).lexically_normal().string();
 }
 
+std::string projectFileRefusal(const std::string& FileName) {
+  if (FileName.empty()) return "файл проекта не указан";
+  const std::string q = "«" + FileName + "»";
+  struct stat st {};
+  if (::stat(FileName.c_str(), &st) != 0) {
+    const int err = errno;
+    struct stat lst {};
+    if (err == ENOENT && ::lstat(FileName.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode))
+      return "файл проекта " + q + " не существует: символическая ссылка указывает на отсутствующий файл";
+    switch (err) {
+      case ENOENT:
+        return "файл проекта " + q + " не существует";
+      case ENOTDIR:
+        return "файл проекта " + q + " не существует: часть пути к нему не папка";
+      case EACCES:
+        return "файл проекта " + q + " недоступен: нет прав на папку, в которой он лежит";
+      case ELOOP:
+        return "файл проекта " + q + " недоступен: символические ссылки образуют петлю";
+      case ENAMETOOLONG:
+        return "файл проекта " + q + " недоступен: имя слишком длинное";
+      default:
+        return "файл проекта " + q + " недоступен: " + std::strerror(err);
+    }
+  }
+  if (S_ISDIR(st.st_mode)) return q + " — это папка, а не файл проекта";
+  if (S_ISFIFO(st.st_mode)) return q + " — это именованный канал (FIFO), а не файл проекта";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return q + " — это устройство, а не файл проекта";
+  if (S_ISSOCK(st.st_mode)) return q + " — это сокет, а не файл проекта";
+  if (!S_ISREG(st.st_mode)) return q + " — это не обычный файл, а проект может быть только файлом";
+  if (::access(FileName.c_str(), R_OK) != 0) return "файл проекта " + q + " не читается: нет прав на чтение";
+  return {};
+}
+
 void Set_VORz_ProjectFileNames(const std::string& GivenName) {
   // A CAD program or an office package started with a working folder of its
   // own finds the project's files only by whole paths: a name given relative
@@ -165,10 +199,19 @@ void Set_VORz_ProjectFileNames(const std::string& GivenName) {
   f.ProjectDir = dirPart(FileName);
   f.WorkDir = Incl(Incl(f.ProjectDir) + "VORz.tmp");
 
-  if (isDirectory(f.WorkDir)) {
+  // A name that is there but no regular file (a folder, a FIFO, a device)
+  // is no project: nothing is made beside it, and it is never read (a FIFO
+  // would block the copy). The opening that follows refuses it with its reason.
+  struct stat given {};
+  const bool present = ::stat(FileName.c_str(), &given) == 0;
+  const bool regular = present && S_ISREG(given.st_mode);
+  if (present && !regular) {
+    vz::os::logError("Set_VORz_ProjectFileNames: рабочая папка не создается: " + projectFileRefusal(FileName));
+  } else if (isDirectory(f.WorkDir)) {
     if (!isDirWriteAble(f.WorkDir)) {
       vz::os::ShowMessage_and_LOG("Dir IS NOT WRITEABLE ERROR: " + f.WorkDir);
-    } else {
+    } else if (regular) {
+      // A project still to be made has nothing to copy yet.
       if (!copyReplacing(FileName, f.WorkDir + namePart(FileName) + ".load"))
         vz::os::ShowMessage_and_LOG("Dir IS NOT WRITEABLE ERROR: " + f.WorkDir);
     }
@@ -283,12 +326,63 @@ void Remember_Temp_VORz_File(const std::string& FileName) {
 
 void Delete_Temp_VORz_File_If_Unchanged() {
   if (modelState().TempProject_File.empty()) return;
-  const FileStamp now = stampOf(modelState().TempProject_File);
+  const std::string file = modelState().TempProject_File;
+  const FileStamp now = stampOf(file);
   if (!now.valid || !(now == modelState().TempProject_Stamp)) return;
+  // Another window that opened this copy too still works on it.
+  if (projectOpenedByOther(file)) return;
   std::error_code ec;
-  fs::remove(modelState().TempProject_File, ec);
+  fs::remove(file, ec);
   modelState().TempProject_File.clear();
   modelState().TempProject_Stamp = {};
+  if (!isPrivateTempProject(file)) return;
+  // The folder was made for this copy alone: its work folder and its report
+  // go with it. What else lies there (a document written from the copy) is
+  // the user's, and keeps the folder.
+  if (heldOpenProject() == fs::path(file).lexically_normal().string()) releaseProjectOpen();
+  const std::string dir = dirPart(file);
+  if (heldWorkFolder() == (fs::path(dir) / "VORz.tmp").lexically_normal().string()) releaseWorkFolderLock();
+  fs::remove_all(Incl(dir) + "VORz.tmp", ec);
+  for (const char* name : {"$VORTENA.REZ", "$VORTENA.REZ.err"}) fs::remove(Incl(dir) + name, ec);
+  fs::remove(dir, ec);  // only when it is empty now
+}
+
+namespace {
+constexpr std::string_view PrivateTempPrefix = "wZ-";
+constexpr std::size_t PrivateTempSuffixLen = 6;  // what mkdtemp fills in
+}  // namespace
+
+std::string GetVORz_PrivateTempFileName() {
+  const std::string& tempDir = modelState().CURRENT_VORz_Files.TempDir;
+  std::string pattern =
+      Incl(tempDir.empty() ? GetVORz_TempDir() : tempDir) + std::string(PrivateTempPrefix) + "XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) {
+    os::logError("GetVORz_PrivateTempFileName: папка временного проекта не создается: " + pattern + " (" +
+                 std::strerror(errno) + ")");
+    return {};
+  }
+  // The folder is the user's alone (mkdtemp gives 0700): a project and its
+  // report are opened by the office package and the CAD program as the same user.
+  return GetVORzTempFileNameUTF8(buf.data(), "wZ", ".VORz");
+}
+
+bool isPrivateTempProject(const std::string& FileName) {
+  const fs::path file = fs::path(FileName).lexically_normal();
+  const fs::path folder = file.parent_path();
+  const std::string name = folder.filename().string();
+  if (name.size() != PrivateTempPrefix.size() + PrivateTempSuffixLen || name.rfind(PrivateTempPrefix, 0) != 0)
+    return false;
+  const std::string& tempDir = modelState().CURRENT_VORz_Files.TempDir;
+  const fs::path temp = fs::path(tempDir.empty() ? GetVORz_TempDir() : tempDir).lexically_normal();
+  return Incl(folder.parent_path().string()) == Incl(temp.string()) && file.filename().string().rfind("wZ", 0) == 0;
+}
+
+void Drop_Private_Temp_Folder(const std::string& FileName) {
+  if (FileName.empty() || !isPrivateTempProject(FileName)) return;
+  std::error_code ec;
+  fs::remove(fs::path(FileName).parent_path(), ec);  // only when it is empty
 }
 
 const std::string& Remembered_Temp_VORz_File() { return modelState().TempProject_File; }

@@ -121,6 +121,14 @@ std::string Incl(std::string_view path);
 /// whole name stays as given.
 std::string absoluteProjectName(const std::string& FileName);
 
+/// Why the file cannot be opened as a project, in Russian and naming the
+/// file; empty when it can (an existing regular file that may be read). It
+/// only looks at the name (stat and access, never open), so a FIFO, a
+/// device or a socket cannot block it, and it makes nothing. The window and
+/// the command line both ask it before they make a work folder or open
+/// anything of the project.
+std::string projectFileRefusal(const std::string& FileName);
+
 /// Fills the project names (fields 1 to 10) and KERNEL_WORK_FILES for the
 /// project file `FileName` (a relative name made whole first), and makes sure the work directory exists and is
 /// writable (a copy of the project, name + ".load", is left in an existing
@@ -147,6 +155,17 @@ std::string GetVORzTempFileNameUTF8(const std::string& Dir, const std::string& P
 std::string tempFileCandidate(std::string_view base, long long i, std::string_view dotExt);
 /// GetVORzTempFileNameUTF8(TempDir, "wZ", ".VORz").
 std::string GetVORz_TempFileName();
+/// The name of a new untitled project or example copy in a folder of its
+/// own: a new private folder "wZ-XXXXXX" made under TempDir, holding
+/// GetVORzTempFileNameUTF8(folder, "wZ", ".VORz"). Its work folder
+/// "VORz.tmp" and its report lie beside it, apart from every other copy's
+/// and every other window's. Empty when no folder can be made.
+std::string GetVORz_PrivateTempFileName();
+/// True when the file lies in such a private folder of the temporary folder.
+bool isPrivateTempProject(const std::string& FileName);
+/// Removes the private folder of such a name when it holds nothing (the
+/// copy was never made); any other name is left alone.
+void Drop_Private_Temp_Folder(const std::string& FileName);
 /// The workbench's temporary folder with a trailing "/": $TMPDIR when set and
 /// usable, otherwise the system temporary folder.
 std::string GetVORz_TempDir();
@@ -176,6 +195,10 @@ const std::string& Opened_VORz_File();
 bool Opened_VORz_File_Changed_On_Disk();
 
 void Remember_Temp_VORz_File(const std::string& FileName);
+/// Deletes the remembered temporary project when its file is as it was made.
+/// One in a private folder goes with what the workbench made beside it (its
+/// work folder, the report) and with the folder itself when nothing else is
+/// left there; a project that another window holds open stays.
 void Delete_Temp_VORz_File_If_Unchanged();
 /// The remembered temporary project (empty when none).
 const std::string& Remembered_Temp_VORz_File();

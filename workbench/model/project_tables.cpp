@@ -633,7 +633,9 @@ int Open_VORz_File_and_Set_MainCaption(const std::string& FileName) {
     vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + FileName, true);
     return result;
   }
-  Delete_Temp_VORz_File_If_Unchanged();
+  // The temporary project is left when another one has opened; the start
+  // project remembered before the window opened it is this one.
+  if (Remembered_Temp_VORz_File() != modelState().CURRENT_VORz_Files.ProjectFile) Delete_Temp_VORz_File_If_Unchanged();
   Set_MainForm_Caption();
   return result;
 }

@@ -785,11 +785,12 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     if (fileExists(projectFile)) {
       vz::model::Set_VORz_ProjectFileNames(projectFile);
     } else {
-      const std::string name = projectFile.empty() ? vz::model::GetVORz_TempFileName() : projectFile;
+      const std::string name = projectFile.empty() ? vz::model::GetVORz_PrivateTempFileName() : projectFile;
       if (Create_And_Load_VORz(name)) {
         vz::model::Remember_Temp_VORz_File(name);
         vz::model::Set_VORz_ProjectFileNames(name);
       } else {
+        vz::model::Drop_Private_Temp_Folder(name);
         logLine("_CREATE_VORZ_PROJECT_ FILE ERROR: " + name);
         failStep(BATCH_CREATE_VORZ, {}, {}, "_CREATE_VORZ_PROJECT_ FILE ERROR: " + name,
                  "стартовый проект не создан из шаблона: " + m_copyError);

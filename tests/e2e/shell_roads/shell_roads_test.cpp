@@ -13,6 +13,7 @@
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
+#include "workbench/model/grid_model.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
@@ -45,8 +46,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -691,4 +694,326 @@ TEST(SaveAs, IntoAFolderThatDoesNotExistSaysSoAndKeepsTheProject) {
   }
   vz::model::Close_Settings_IniFile();
   vz::model::Reset_VORz_Files_State();
+}
+
+// ---- another project over unsaved edits ----------------------------------------------
+
+namespace {
+
+/// Answers the question about unsaved edits as told and counts it; every
+/// other box gets its default (no, OK).
+struct EditsAnswers : vz::os::BatchDialogPresenter {
+  int editsAnswer = vz::os::mrCancel;
+  int asked = 0;
+  std::vector<std::string> texts;
+  int answerFor(std::string_view text) {
+    texts.emplace_back(text);
+    if (text.find("несохраненные изменения") == std::string_view::npos) return vz::os::mrNo;
+    ++asked;
+    return editsAnswer;
+  }
+  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons, int) override {
+    return answerFor(text);
+  }
+  void showNotice(std::string_view, std::string_view text) override { texts.emplace_back(text); }
+  int messageBox(std::string_view, std::string_view text, int) override { return answerFor(text); }
+  int askQuestion(std::string_view, std::string_view text, vz::os::TMsgDlgButtons) override { return answerFor(text); }
+};
+
+/// The lines of a file that differ from another's, line for line.
+std::vector<std::string> changedLines(const std::string& was, const std::string& now) {
+  const auto a = lines(was), b = lines(now);
+  std::vector<std::string> out;
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    const std::string x = i < a.size() ? a[i] : "<none>", y = i < b.size() ? b[i] : "<none>";
+    if (x != y) out.push_back(x + "  ->  " + y);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(UnsavedEdits, AnotherProjectAsksFirstAndDoesWhatTheAnswerSays) {
+  Folder f("unsaved_edits");
+  const fs::path project = f.root / "p" / "P.VORz";
+  const fs::path other = f.root / "q" / "Q.VORz";
+  fs::create_directories(other.parent_path());
+  fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETC", other);
+  const std::string otherBytes = readText(other);
+  f.startWorkbenchHere();
+  EditsAnswers answers;
+  vz::os::ScopedDialogPresenter scope(answers);
+  // The edit: a tag typed into the first drawing dimension.
+  constexpr int kTagCol = 7;
+  const std::string kTag = "EDIT42";
+
+  using Window = vz::shell::ui::Tfrm_vorMain;
+  struct Road {
+    const char* name;
+    std::function<void(Window&)> go;
+    bool opensOther;  ///< the road opens Q.VORz (else a new temporary copy)
+  };
+  const Road roads[] = {
+      {"Открыть", [&](Window& w) { w.Open_VORz_Project(other.string()); }, true},
+      {"Недавно открытые", [&](Window& w) { w.openRecent(other.string()); }, true},
+      {"Стандартные примеры", [](Window& w) { w.acLoadEtalonsExecute(1); }, false},
+      {"Создать проект", [](Window& w) { w.acCreateExecute(); }, false},
+  };
+  enum class Answer { Unedited, Cancel, Discard, Save, SaveFails };
+  const std::pair<Answer, const char*> answerRows[] = {{Answer::Unedited, "без правок"},
+                                                       {Answer::Cancel, "Отмена"},
+                                                       {Answer::Discard, "Не сохранять"},
+                                                       {Answer::Save, "Сохранить"},
+                                                       {Answer::SaveFails, "Сохранить, запись не удалась"}};
+  {
+    Window window;
+    // What a save of the project writes without any edit: the edited save
+    // must differ from it in the edited line alone.
+    f.example("P.VORz");
+    answers.editsAnswer = vz::os::mrNo;
+    ASSERT_GE(window.Open_VORz_Project(project.string()), 0);
+    ASSERT_TRUE(window.acFileSaveExecute());
+    const std::string unedited = readText(project);
+
+    for (const Road& road : roads) {
+      for (const auto& [answer, answerName] : answerRows) {
+        SCOPED_TRACE(std::string(road.name) + " / " + answerName);
+        fs::permissions(project.parent_path(), fs::perms::owner_all, fs::perm_options::add);
+        f.example("P.VORz");
+        const std::string opened = readText(project);
+        answers.editsAnswer = vz::os::mrNo;
+        ASSERT_GE(window.Open_VORz_Project(project.string()), 0);
+        ASSERT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, project.string());
+        vz::model::GridModel& tkr = *modelState().TABLE_GRIDS[vz::model::GRID_TKR];
+        if (answer != Answer::Unedited) {
+          tkr.editCell(kTagCol, 1, kTag);
+          ASSERT_TRUE(modelState().PROJECT_MODIFIED) << "typing marks the project modified";
+        } else {
+          ASSERT_FALSE(modelState().PROJECT_MODIFIED);
+        }
+        if (answer == Answer::SaveFails) fs::permissions(project.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+        answers.editsAnswer = answer == Answer::Cancel    ? vz::os::mrCancel
+                              : answer == Answer::Discard ? vz::os::mrNo
+                                                          : vz::os::mrYes;
+        answers.asked = 0;
+        answers.texts.clear();
+        const std::vector<std::string> tmpBefore = entries(f.root / "tmp");
+
+        road.go(window);
+
+        EXPECT_EQ(answers.asked, answer == Answer::Unedited ? 0 : 1);
+        const bool stays = answer == Answer::Cancel || answer == Answer::SaveFails;
+        const std::string now = modelState().CURRENT_VORz_Files.ProjectFile;
+        if (stays) {
+          EXPECT_EQ(now, project.string()) << "the project stays";
+          EXPECT_EQ(modelState().TABLE_GRIDS[vz::model::GRID_TKR]->cell(kTagCol, 1), kTag) << "with its edit";
+          EXPECT_TRUE(modelState().PROJECT_MODIFIED);
+          EXPECT_EQ(entries(f.root / "tmp"), tmpBefore) << "no copy is left behind";
+        } else if (road.opensOther) {
+          EXPECT_EQ(now, other.string());
+        } else {
+          EXPECT_TRUE(vz::model::isPrivateTempProject(now)) << now;
+        }
+        if (answer == Answer::Save) {
+          EXPECT_EQ(changedLines(unedited, readText(project)).size(), 1u)
+              << testing::PrintToString(changedLines(unedited, readText(project)));
+          EXPECT_NE(readText(project).find(kTag), std::string::npos);
+        } else {
+          EXPECT_EQ(readText(project), opened) << "the project file is as it was opened";
+        }
+        EXPECT_EQ(readText(other), otherBytes) << "the project opened is only read";
+        if (answer == Answer::SaveFails) {
+          bool told = false;
+          for (const std::string& t : answers.texts) told = told || t.find("ERROR SAVE") != std::string::npos ||
+                                                                 t.find("не сохран") != std::string::npos;
+          EXPECT_TRUE(told) << testing::PrintToString(answers.texts);
+        }
+        // The window's next project is P again, whatever this one left.
+        fs::permissions(project.parent_path(), fs::perms::owner_all, fs::perm_options::add);
+        vz::model::ClearProjectModified();
+      }
+    }
+  }
+  vz::model::Close_Settings_IniFile();
+  vz::model::Reset_VORz_Files_State();
+}
+
+// ---- untitled projects and example copies of two windows -------------------------------
+
+namespace {
+
+/// The open marks of untitled projects in the temporary folder: the
+/// project's folder for each process id that holds one.
+std::map<std::string, fs::path> untitledMarks(const fs::path& tmp) {
+  std::map<std::string, fs::path> out;
+  std::error_code ec;
+  for (const auto& folder : fs::directory_iterator(tmp, ec))
+    for (const auto& e : fs::directory_iterator(folder.path() / "VORz.tmp", ec)) {
+      const std::string name = e.path().filename().string();
+      const std::string prefix = "wZ00000.VORz.open.";
+      if (name.rfind(prefix, 0) == 0) out[name.substr(prefix.size())] = folder.path();
+    }
+  return out;
+}
+
+}  // namespace
+
+TEST(TwoWindows, UntitledProjectsAndExampleCopiesHaveFoldersOfTheirOwn) {
+  Folder f("own_folders");
+  const fs::path tmp = f.root / "tmp";
+  // Two windows of two processes, each started without a project.
+  std::vector<pid_t> others;
+  for (int i = 0; i < 2; ++i)
+    others.push_back(startWorkbench(f, {}, true, f.root / ("w" + std::to_string(i) + "_out.txt"),
+                                    f.root / ("w" + std::to_string(i) + "_err.txt")));
+  auto marks = untitledMarks(tmp);
+  for (int i = 0; i < 1200 && marks.size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    marks = untitledMarks(tmp);
+  }
+  ASSERT_EQ(marks.size(), 2u) << readText(f.root / "w0_err.txt") << readText(f.root / "w1_err.txt");
+  for (pid_t pid : others) EXPECT_EQ(marks.count(std::to_string(pid)), 1u) << pid;
+  std::vector<fs::path> theirs;
+  for (const auto& [pid, folder] : marks) theirs.push_back(folder);
+  EXPECT_NE(theirs[0], theirs[1]) << "one folder each";
+
+  // A third window, in this process: an example copy, calculated.
+  f.startWorkbenchHere();
+  Answers answers;
+  answers.answer = vz::os::mrNo;
+  vz::os::ScopedDialogPresenter scope(answers);
+  fs::path firstCopy;
+  {
+    vz::shell::ui::Tfrm_vorMain window;
+    window.acLoadEtalonsExecute(0);
+    const std::string copy = modelState().CURRENT_VORz_Files.ProjectFile;
+    ASSERT_TRUE(vz::model::isPrivateTempProject(copy)) << copy;
+    firstCopy = fs::path(copy).parent_path();
+    EXPECT_EQ(window.acKernod_Execute(1), 0);
+    EXPECT_TRUE(fs::exists(firstCopy / "$VORTENA.REZ")) << "the report lies beside the copy";
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.ReportFile, (firstCopy / "$VORTENA.REZ").string());
+    // Nothing of this run is in the others' folders, nor in the temporary folder itself.
+    for (const fs::path& t : theirs) {
+      EXPECT_NE(t, firstCopy);
+      EXPECT_EQ(entries(t), (std::vector<std::string>{"VORz.tmp", "wZ00000.VORz"})) << t;
+      // Only the window's own: its open mark and the copy of the project as it opened.
+      for (const std::string& n : entries(t / "VORz.tmp"))
+        EXPECT_EQ(n.rfind("wZ00000.VORz.", 0), 0u) << t << ": " << n;
+    }
+    // (The widget library of the other processes may keep its runtime folder there.)
+    for (const std::string& n : entries(tmp))
+      if (n.rfind("runtime-", 0) != 0) EXPECT_EQ(n.rfind("wZ-", 0), 0u) << n;
+
+    // The next example: the unchanged first copy goes with its report and work folder.
+    window.acLoadEtalonsExecute(2);
+    EXPECT_FALSE(fs::exists(firstCopy)) << firstCopy;
+    const fs::path secondCopy = fs::path(modelState().CURRENT_VORz_Files.ProjectFile).parent_path();
+    EXPECT_NE(secondCopy, firstCopy);
+    for (const fs::path& t : theirs) EXPECT_TRUE(fs::exists(t / "wZ00000.VORz")) << "the others' projects stay";
+  }
+  for (pid_t pid : others) {
+    ::kill(pid, SIGTERM);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+  }
+  vz::model::Close_Settings_IniFile();
+  vz::model::Reset_VORz_Files_State();
+
+  // A window's untitled start project goes with its folder when the window closes.
+  for (const fs::path& t : theirs) fs::remove_all(t);
+  fs::remove_all(tmp);
+  fs::create_directories(tmp);
+  std::string start;
+  Driver d;
+  d.step = [&] {
+    auto* w = mainWindow();
+    if (!w) return false;
+    start = modelState().CURRENT_VORz_Files.ProjectFile;
+    w->close();
+    return true;
+  };
+  d.start();
+  EXPECT_EQ(runDialogModeHere(f, {}), 0);
+  d.stop();
+  EXPECT_TRUE(vz::model::isPrivateTempProject(start) || start.rfind(tmp.string() + "/wZ-", 0) == 0) << start;
+  EXPECT_EQ(entries(tmp), std::vector<std::string>{}) << "the start project, its folder and work folder are gone";
+}
+
+// ---- a name that is no project file ---------------------------------------------------
+
+TEST(FailedOpen, ANameThatIsNoFileIsRefusedWithItsReasonAndLeavesNothing) {
+  Folder f("no_file");
+  const fs::path p = f.root / "p";
+  fs::create_directories(p / "folder.VORz");
+  ASSERT_EQ(::mkfifo((p / "fifo.VORz").c_str(), 0600), 0);
+  const fs::path project = f.example("P.VORz");
+  struct Case {
+    fs::path name;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {p / "gone.VORz", "файл проекта «" + (p / "gone.VORz").string() + "» не существует"},
+      {p / "folder.VORz", "— это папка, а не файл проекта"},
+      {p / "fifo.VORz", "— это именованный канал (FIFO), а не файл проекта"},
+      {"/dev/null", "«/dev/null» — это устройство, а не файл проекта"},
+  };
+  const std::vector<std::string> before = entries(p);
+
+  // The open command and the recent-files list, in a window with a project.
+  f.startWorkbenchHere();
+  {
+    EditsAnswers answers;
+    vz::os::ScopedDialogPresenter scope(answers);
+    vz::shell::ui::Tfrm_vorMain window;
+    ASSERT_GE(window.Open_VORz_Project(project.string()), 0);
+    const std::vector<std::string> withProject = entries(p);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name.string());
+      answers.texts.clear();
+      EXPECT_EQ(window.Open_VORz_Project(c.name.string()), vz::shell::ui::Tfrm_vorMain::OPEN_REFUSED);
+      ASSERT_EQ(answers.texts.size(), 1u);
+      EXPECT_EQ(answers.texts[0], "Проект не открыт: " + vz::model::projectFileRefusal(c.name.string()) + ".");
+      EXPECT_NE(answers.texts[0].find(c.reason), std::string::npos) << answers.texts[0];
+      window.openRecent(c.name.string());
+      EXPECT_EQ(answers.texts.size(), 2u);
+      EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, project.string()) << "the project stays";
+      EXPECT_EQ(entries(p), withProject) << "nothing made beside it";
+    }
+    EXPECT_FALSE(fs::exists("/dev/VORz.tmp"));
+  }
+  vz::model::Close_Settings_IniFile();
+  vz::model::Reset_VORz_Files_State();
+  // (The work folder of P.VORz, which the window opened, is all it made.)
+  std::vector<std::string> expected = before;
+  expected.push_back("VORz.tmp");
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(entries(p), expected);
+
+  // The command line: the window says why and opens its untitled project;
+  // the FIFO is never opened (the start would block), nothing is made beside it.
+  for (const Case& c : {cases[1], cases[2]}) {
+    SCOPED_TRACE(c.name.string());
+    std::vector<std::string> shown;
+    std::string opened;
+    Driver d;
+    d.onBox = [&](QWidget* box, const std::string& text) {
+      shown.push_back(text);
+      press(box, QString());
+    };
+    d.step = [&] {
+      auto* w = mainWindow();
+      if (!w) return false;
+      opened = modelState().CURRENT_VORz_Files.ProjectFile;
+      w->close();
+      return true;
+    };
+    d.start();
+    EXPECT_EQ(runDialogModeHere(f, {c.name.string()}), 0);
+    d.stop();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown[0].find("Проект не открыт: "), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find(c.reason), std::string::npos) << shown[0];
+    EXPECT_EQ(opened.rfind((f.root / "tmp").string(), 0), 0u) << opened;
+    EXPECT_EQ(entries(p), expected);
+  }
 }

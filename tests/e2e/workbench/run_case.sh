@@ -191,16 +191,21 @@ case "$case_name" in
     rm "$tmp/bin/EXT/VORTENA_VORz-u.INI"
     run
     expect_status 10
-    expect_text "$log" "COPY TEMPLATE TO FILE ERROR: $tmp/bin/EXT/VORTENA_VORz-u.INI -> $tmp/tmp/wZ00000.VORz"
-    expect_no_file "$tmp/tmp/wZ00000.VORz"
+    # The start project gets a folder of its own in the temporary folder;
+    # a copy that failed leaves neither the file nor that folder behind.
+    LC_ALL=C grep -qE "COPY TEMPLATE TO FILE ERROR: $tmp/bin/EXT/VORTENA_VORz-u\.INI -> $tmp/tmp/wZ-[A-Za-z0-9]{6}/wZ00000\.VORz\$" "$log" ||
+      fail "the log names no failed copy into a private start folder"
+    [ -z "$(ls -A "$tmp/tmp")" ] || fail "left in the temporary folder: $(ls -A "$tmp/tmp")"
     ;;
   no_parameters)
     make_workbench_bin none
     run
     expect_status 2
-    expect_line "$log" "VORTENA dialogMode Project: $tmp/tmp/wZ00000.VORz"
-    # The start project made only for the window is removed again.
-    expect_no_file "$tmp/tmp/wZ00000.VORz"
+    LC_ALL=C grep -qE "^VORTENA dialogMode Project: $tmp/tmp/wZ-[A-Za-z0-9]{6}/wZ00000\.VORz\$" "$log" ||
+      fail "the start project lies in no private folder of the temporary folder"
+    # The start project made only for the window is removed again, with the
+    # folder made for it and the work folder made beside it.
+    [ -z "$(ls -A "$tmp/tmp")" ] || fail "left in the temporary folder: $(ls -A "$tmp/tmp")"
     ;;
   kernel_missing)
     make_workbench_bin none

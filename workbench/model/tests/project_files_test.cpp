@@ -12,7 +12,13 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <set>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -268,6 +274,137 @@ TEST_F(ProjectFilesTest, DeleteByMaskTellsWhetherAnythingMatched) {
   fs::create_directories(m_dir + "only.TMP");
   EXPECT_TRUE(Delete_Files_By_Mask(m_dir, "*.TMP")) << "a folder counts as a match";
   EXPECT_TRUE(fs::is_directory(m_dir + "only.TMP")) << "but is not deleted";
+}
+
+// Every kind of name a user or a script may give as the project: the reason
+// is told by the kind alone, and looking makes nothing and opens nothing (a
+// FIFO without a writer would block an open for ever).
+TEST_F(ProjectFilesTest, ANameThatIsNoReadableFileIsRefusedWithItsReason) {
+  put(m_dir + "p/part.VORz", "[S]\n");
+  put(m_dir + "p/locked.VORz", "[S]\n");
+  fs::permissions(m_dir + "p/locked.VORz", fs::perms::none);
+  fs::create_directories(m_dir + "p/folder.VORz");
+  ASSERT_EQ(::mkfifo((m_dir + "p/fifo.VORz").c_str(), 0600), 0);
+  fs::create_symlink(m_dir + "p/fifo.VORz", m_dir + "p/to-fifo.VORz");
+  fs::create_symlink(m_dir + "p/gone.VORz", m_dir + "p/dangling.VORz");
+  fs::create_symlink(m_dir + "p/part.VORz", m_dir + "p/to-part.VORz");
+  const std::string sock = m_dir + "p/sock.VORz";
+  const int sfd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sfd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(sock.size(), sizeof addr.sun_path);
+  std::copy(sock.begin(), sock.end(), addr.sun_path);
+  ASSERT_EQ(::bind(sfd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  // Whether this user may read a file without read rights (root may).
+  const bool readsAnything = ::geteuid() == 0;
+
+  struct Case {
+    std::string name;
+    std::string reason;  // a fragment of the reason; empty: accepted
+  };
+  const Case cases[] = {
+      {m_dir + "p/part.VORz", ""},
+      {m_dir + "p/to-part.VORz", ""},
+      {m_dir + "p/missing.VORz", "файл проекта «" + m_dir + "p/missing.VORz» не существует"},
+      {m_dir + "nofolder/part.VORz", "файл проекта «" + m_dir + "nofolder/part.VORz» не существует"},
+      {m_dir + "p/part.VORz/inner.VORz", "часть пути к нему не папка"},
+      {m_dir + "p/dangling.VORz", "символическая ссылка указывает на отсутствующий файл"},
+      {m_dir + "p/folder.VORz", "«" + m_dir + "p/folder.VORz» — это папка, а не файл проекта"},
+      {m_dir + "p/fifo.VORz", "— это именованный канал (FIFO), а не файл проекта"},
+      {m_dir + "p/to-fifo.VORz", "— это именованный канал (FIFO), а не файл проекта"},
+      {"/dev/null", "«/dev/null» — это устройство, а не файл проекта"},
+      {sock, "— это сокет, а не файл проекта"},
+      {m_dir + "p/locked.VORz", readsAnything ? "" : "не читается: нет прав на чтение"},
+      {"", "файл проекта не указан"},
+  };
+  const std::set<std::string> before = namesIn(m_dir + "p");
+  for (const Case& c : cases) {
+    const std::string why = projectFileRefusal(c.name);
+    if (c.reason.empty()) EXPECT_EQ(why, "") << c.name;
+    else EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+  }
+  EXPECT_EQ(namesIn(m_dir + "p"), before) << "looking made nothing";
+  EXPECT_FALSE(fs::exists(m_dir + "nofolder"));
+  ::close(sfd);
+}
+
+// Naming a project that is no file (the start-up names the command line's
+// project before the window opens it) makes no work folder beside it and
+// never reads it: a FIFO's copy would block.
+TEST_F(ProjectFilesTest, NamingAFolderOrAFifoMakesNothingBesideIt) {
+  fs::create_directories(m_dir + "d/folder.VORz");
+  fs::create_directories(m_dir + "f");
+  ASSERT_EQ(::mkfifo((m_dir + "f/fifo.VORz").c_str(), 0600), 0);
+  for (const std::string& name : {m_dir + "d/folder.VORz", m_dir + "f/fifo.VORz"}) {
+    const fs::path dir = fs::path(name).parent_path();
+    const std::set<std::string> before = namesIn(dir.string());
+    Set_VORz_ProjectFileNames(name);
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, name) << "the names are set all the same";
+    EXPECT_EQ(namesIn(dir.string()), before) << name;
+  }
+  // A work folder that is there already gets no ".load" copy of a FIFO either.
+  fs::create_directories(m_dir + "f/VORz.tmp");
+  Set_VORz_ProjectFileNames(m_dir + "f/fifo.VORz");
+  EXPECT_TRUE(namesIn(m_dir + "f/VORz.tmp").empty());
+}
+
+// Untitled projects and example copies each get a folder of their own, so
+// that two of them (in one window or two) never share a work folder or a
+// report; an unchanged one goes with what was made beside it.
+TEST_F(ProjectFilesTest, EachTemporaryCopyHasAFolderOfItsOwnThatGoesWithIt) {
+  modelState().CURRENT_VORz_Files.TempDir = m_dir;
+  const std::string a = GetVORz_PrivateTempFileName();
+  const std::string b = GetVORz_PrivateTempFileName();
+  const std::regex shape(m_dir + R"(wZ-[A-Za-z0-9]{6}/wZ00000\.VORz)");
+  EXPECT_TRUE(std::regex_match(a, shape)) << a;
+  EXPECT_TRUE(std::regex_match(b, shape)) << b;
+  EXPECT_NE(fs::path(a).parent_path(), fs::path(b).parent_path());
+  EXPECT_TRUE(isPrivateTempProject(a));
+  EXPECT_FALSE(isPrivateTempProject(m_dir + "wZ00000.VORz")) << "the temporary folder itself is shared";
+  EXPECT_FALSE(isPrivateTempProject(m_dir + "other/wZ-abcdef/wZ00000.VORz")) << "only below the temporary folder";
+  EXPECT_EQ((fs::status(fs::path(a).parent_path()).permissions() & fs::perms::all), fs::perms::owner_all)
+      << "the user's alone";
+
+  // The work folders and reports of the two are apart.
+  put(a, "[S]\n");
+  Set_VORz_ProjectFileNames(a);
+  const std::string workA = modelState().CURRENT_VORz_Files.WorkDir, reportA = modelState().CURRENT_VORz_Files.ReportFile;
+  put(b, "[S]\n");
+  Set_VORz_ProjectFileNames(b);
+  EXPECT_NE(workA, modelState().CURRENT_VORz_Files.WorkDir);
+  EXPECT_NE(reportA, modelState().CURRENT_VORz_Files.ReportFile);
+
+  // a: unchanged, calculated once: it goes with its folder.
+  put(workA + "VORTENA.TKR");
+  put(reportA, "report");
+  put(reportA + ".err", "info");
+  Remember_Temp_VORz_File(a);
+  Delete_Temp_VORz_File_If_Unchanged();
+  EXPECT_FALSE(fs::exists(fs::path(a).parent_path()));
+
+  // b: unchanged, but a document was written beside it: only the document stays.
+  put(modelState().CURRENT_VORz_Files.ReportFile, "report");
+  put(modelState().CURRENT_VORz_Files.ODTFile, "document");
+  Remember_Temp_VORz_File(b);
+  Delete_Temp_VORz_File_If_Unchanged();
+  EXPECT_EQ(namesIn(fs::path(b).parent_path().string()), std::set<std::string>{"wZ00000.odt"});
+
+  // c: saved by the user: everything stays where it is.
+  const std::string c = GetVORz_PrivateTempFileName();
+  put(c, "[S]\n");
+  Set_VORz_ProjectFileNames(c);
+  Remember_Temp_VORz_File(c);
+  put(c + ".new", "[S]\nsaved\n");
+  fs::rename(c + ".new", c);
+  Delete_Temp_VORz_File_If_Unchanged();
+  EXPECT_EQ(slurp(c), "[S]\nsaved\n");
+  EXPECT_TRUE(fs::is_directory(fs::path(c).parent_path() / "VORz.tmp"));
+
+  // A copy never made leaves no empty folder.
+  const std::string d = GetVORz_PrivateTempFileName();
+  Drop_Private_Temp_Folder(d);
+  EXPECT_FALSE(fs::exists(fs::path(d).parent_path()));
 }
 
 }  // namespace

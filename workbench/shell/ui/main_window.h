@@ -109,8 +109,16 @@ class Tfrm_vorMain : public QMainWindow {
   /// (OPEN_DECLINED: open in another window, and the user kept it there).
   /// A file that does not open leaves the project before it, or, when there
   /// was none, the untitled start project.
+  /// Unsaved edits are asked about first (save, discard or stay).
   int Open_VORz_Project(const std::string& file);
   static constexpr int OPEN_DECLINED = -200;
+  /// The file is no readable regular file (missing, a folder, a FIFO ...): refused with its reason.
+  static constexpr int OPEN_REFUSED = -201;
+  /// Unsaved edits before another project replaces this one: the save /
+  /// don't save / cancel question. True when the window may go on (saved,
+  /// or let go); false keeps the project and its edits (cancelled, or the
+  /// save failed or was given up).
+  bool mayReplaceProject();
   /// The name "Сохранить как" saves under (empty: given up); the file dialog
   /// unless a test puts its answer here.
   std::function<std::string()> askSaveAsName;
@@ -201,6 +209,8 @@ class Tfrm_vorMain : public QMainWindow {
   bool confirmOpenedElsewhere(const std::string& file);
   /// A new untitled project from the template, opened as the window's project.
   void openStartProject();
+  /// Open_VORz_Project; `askAboutEdits` false when the command asked already.
+  int openProject(const std::string& file, bool askAboutEdits);
   /// The write of the current project into its file, without the questions.
   bool saveProjectFile();
   void pageChanged(int index);

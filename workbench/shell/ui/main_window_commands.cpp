@@ -57,17 +57,42 @@ void removeFile(const std::string& file) {
   if (!file.empty()) fs::remove(file, ec);
 }
 
-/// The answer to the quit question: 6 save, 7 discard, 2 stay.
-int askSaveDiscardCancel() {
+/// The question about unsaved edits: mrYes save, mrNo discard, anything else stay.
+int askSaveDiscardCancel(const std::string& when) {
   vz::os::Set_YesNoCancel_Buttons_Captions_and_Images({{{"Сохранить", -1}, {"Не сохранять", -1}, {"Отмена", -1}}});
-  const int r = vz::os::MessageDlg_and_LOG("В проекте есть несохраненные изменения.\nСохранить их перед выходом?",
+  const int r = vz::os::MessageDlg_and_LOG("В проекте есть несохраненные изменения.\nСохранить их " + when + "?",
                                            vz::os::TMsgDlgType::mtConfirmation,
                                            vz::os::mbYes | vz::os::mbNo | vz::os::mbCancel, 0);
   vz::os::Set_YesNoCancel_Buttons_Captions_and_Images({});
   return r;
 }
 
+/// A copy made for the window (a new project, an example) that did not
+/// become its project goes again, with what was made beside it.
+void discardPrivateCopy(const std::string& file) {
+  if (file.empty() || !isPrivateTempProject(file) || file == modelState().CURRENT_VORz_Files.ProjectFile) return;
+  std::error_code ec;
+  fs::remove(file, ec);
+  fs::remove_all(fs::path(file).parent_path() / "VORz.tmp", ec);
+  Drop_Private_Temp_Folder(file);
+}
+
 }  // namespace
+
+bool Tfrm_vorMain::mayReplaceProject() {
+  if (!modelState().PROJECT_MODIFIED) return true;
+  // Another project over this one would throw the edits away unasked.
+  const int answer = askSaveDiscardCancel("перед тем, как открыть другой проект");
+  if (answer == vz::os::mrNo) {
+    vz::os::logLine("OPEN VORz: несохраненные изменения проекта отброшены: " +
+                    modelState().CURRENT_VORz_Files.ProjectFile);
+    return true;
+  }
+  if (answer == vz::os::mrYes && acFileSaveExecute()) return true;
+  vz::os::logLine("OPEN VORz: открытие другого проекта отменено, несохраненные изменения остались: " +
+                  modelState().CURRENT_VORz_Files.ProjectFile);
+  return false;
+}
 
 void Tfrm_vorMain::Show_Rezult_Page() { pcMain->setCurrentIndex(PAGE_REZULT); }
 
@@ -86,24 +111,36 @@ bool Tfrm_vorMain::confirmOpenedElsewhere(const std::string& file) {
 void Tfrm_vorMain::openStartProject() {
   // The window always has a project it may save into: the untitled one of a
   // start without parameters.
-  const std::string start = GetVORz_TempFileName();
+  const std::string start = GetVORz_PrivateTempFileName();
   if (start.empty() || !copyOver(modelState().CURRENT_VORz_Files.TemplateFile, start)) {
+    discardPrivateCopy(start);
     vz::os::ShowErrCodeMsg_and_LOG("{ERR}Create New File ERROR: " + start, true);
     return;
   }
-  if (Open_VORz_Project(start) >= 0) Remember_Temp_VORz_File(start);
+  if (openProject(start, false) >= 0) Remember_Temp_VORz_File(start);
+  else discardPrivateCopy(start);
 }
 
-int Tfrm_vorMain::Open_VORz_Project(const std::string& given) {
+int Tfrm_vorMain::Open_VORz_Project(const std::string& given) { return openProject(given, true); }
+
+int Tfrm_vorMain::openProject(const std::string& given, bool askAboutEdits) {
   const std::string file = absoluteProjectName(given);
   // The start-up names the project of the command line before it is read:
   // until it has opened, those names belong to no project.
   const bool namedOnly = file == modelState().CURRENT_VORz_Files.ProjectFile &&
                          Opened_VORz_File() != modelState().CURRENT_VORz_Files.ProjectFile;
+  // What is no readable file is refused by its name alone: nothing is made
+  // beside it and nothing is opened (a FIFO would block the window).
+  if (const std::string why = projectFileRefusal(file); !why.empty()) {
+    vz::os::ShowErrorMsg("Проект не открыт: " + why + ".");
+    if (namedOnly) openStartProject();
+    return OPEN_REFUSED;
+  }
   if (!confirmOpenedElsewhere(file)) {
     if (namedOnly) openStartProject();
     return OPEN_DECLINED;
   }
+  if (askAboutEdits && !namedOnly && !mayReplaceProject()) return OPEN_DECLINED;
   Restore_Program_FormatSettings();
   rmRezults->showLines({});
   const int r = Open_VORz_File_and_Set_MainCaption(file);
@@ -137,12 +174,16 @@ int Tfrm_vorMain::Open_VORz_Project(const std::string& given) {
 }
 
 void Tfrm_vorMain::acCreateExecute() {
-  const std::string file = GetVORz_TempFileName();
+  if (!mayReplaceProject()) return;
+  // A folder of its own: its work files and report are no other window's.
+  const std::string file = GetVORz_PrivateTempFileName();
   if (file.empty() || !copyOver(modelState().CURRENT_VORz_Files.TemplateFile, file)) {
+    discardPrivateCopy(file);
     vz::os::ShowErrCodeMsg_and_LOG("{ERR}Create New File ERROR: " + file, true);
     return;
   }
-  if (Open_VORz_Project(file) >= 0) Remember_Temp_VORz_File(file);
+  if (openProject(file, false) >= 0) Remember_Temp_VORz_File(file);
+  else discardPrivateCopy(file);
 }
 
 void Tfrm_vorMain::acFileOpenExecute() {
@@ -153,6 +194,7 @@ void Tfrm_vorMain::acFileOpenExecute() {
 }
 
 void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
+  if (!mayReplaceProject()) return;
   const std::string newFile = fs::path(oldFile).replace_extension(".VORz").string();
   if (!Convert_VORk_To_VORz_File(oldFile, newFile)) {
     vz::os::ShowErrCodeMsg_and_LOG("{ERR}Conversation VORk ERROR: " + oldFile, true);
@@ -267,13 +309,19 @@ void Tfrm_vorMain::acLoadEtalonsExecute(int tag) {
     vz::os::ShowMessage_and_LOG("ERROR acLoadEtalonsExecute: tag " + std::to_string(tag));
     return;
   }
+  if (!mayReplaceProject()) return;
   const std::string source = Etalon_FileName(static_cast<TEtalons>(tag));
-  const std::string target = GetVORz_TempFileName();
+  // Each copy in a folder of its own: its work files and report are no other window's.
+  const std::string target = GetVORz_PrivateTempFileName();
   if (target.empty() || !copyOver(source, target)) {
+    discardPrivateCopy(target);
     vz::os::ShowMessage_and_LOG("ERROR acLoadEtalonsExecute:" + source + " -> " + target);
     return;
   }
-  if (Open_VORz_Project(target) < 0) return;
+  if (openProject(target, false) < 0) {
+    discardPrivateCopy(target);
+    return;
+  }
   Remember_Temp_VORz_File(target);
   if (auto* options = vz::model::ui::modelUiState().frm_all_Options) options->act_Notes_RTF_IMGExecute();
 }
@@ -467,7 +515,7 @@ void Tfrm_vorMain::closeEvent(QCloseEvent* event) {
   if (modelState().PROJECT_MODIFIED) {
     vz::os::logLine("QUIT, but NOT SAVE!!!");
     // Unsaved edits are not lost by a close: save, discard or stay.
-    const int answer = askSaveDiscardCancel();
+    const int answer = askSaveDiscardCancel("перед выходом");
     const bool stay = answer == vz::os::mrYes ? !acFileSaveExecute() : answer != vz::os::mrNo;
     if (stay) {
       event->ignore();

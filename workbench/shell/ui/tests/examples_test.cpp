@@ -41,11 +41,19 @@ TEST(Examples, TheMenuOpensEachAsACopyUnderANewTemporaryName) {
       EXPECT_FALSE(modelState().TABLE_GRIDS[GRID_SURF]->cell(1, 1).empty());
       EXPECT_EQ(window.mEtalons->actions()[tag]->text().toStdString(), vz::shell::ui::ETALON_CAPTIONS[tag]);
     }
-    // Each copy was left untouched: opening the next one removed it.
+    // Each copy was left untouched: opening the next one removed it, with
+    // the folder of its own that it lay in. Only the last one's is left.
     int left = 0;
-    for (const auto& f : fs::directory_iterator(modelState().CURRENT_VORz_Files.TempDir))
+    for (const auto& f : fs::recursive_directory_iterator(modelState().CURRENT_VORz_Files.TempDir))
       left += std::regex_match(f.path().filename().string(), std::regex(R"(wZ\d{5}\.VORz)")) ? 1 : 0;
     EXPECT_EQ(left, 1);
     EXPECT_TRUE(fs::exists(modelState().CURRENT_VORz_Files.ProjectFile));
+    int folders = 0;
+    for (const auto& f : fs::directory_iterator(modelState().CURRENT_VORz_Files.TempDir))
+      folders += f.path().filename().string().rfind("wZ-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(folders, 1);
+    EXPECT_EQ(fs::path(modelState().CURRENT_VORz_Files.ProjectFile).parent_path().parent_path(),
+              fs::path(modelState().CURRENT_VORz_Files.TempDir).parent_path())
+        << "the copy lies in a folder of its own in the temporary folder";
   }
 }

@@ -3,12 +3,16 @@
 
 #include "workbench/shell/ui/help.h"
 
+#include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/runs/ui/rezults_diff_window.h"
 #include "workbench/shell/ui/grid_headers.h"
 #include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/tests/main_window_fixtures.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -155,6 +159,28 @@ TEST(HelpPages, EveryColumnTheTablesShowIsDescribedOnItsPage) {
       EXPECT_GE(it->second.second.size(), 8) << "column " << c << " is described";
     }
   }
+}
+
+// The help names the comparison window's parts by the captions the window
+// shows, read from the window itself.
+TEST(HelpPages, TheComparisonWindowIsDescribedByTheCaptionsItShows) {
+  QFile f(QString::fromStdString((kHelpDir / "results.html").string()));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  // The page's text as a reader sees it: no tags, one blank between words.
+  QString text = QString::fromUtf8(f.readAll());
+  text.remove(QRegularExpression("<[^>]*>"));
+  text = text.simplified();
+  vz::dialogs::testing::testApp();
+  vz::runs::ui::Tfrm_RezultsDiff window;
+  const QString captions[] = {window.windowTitle(), window.lblFile1->text().trimmed(),
+                              window.lblFile2->text().trimmed()};
+  for (const QString& caption : captions) {
+    ASSERT_FALSE(caption.isEmpty());
+    EXPECT_TRUE(text.contains("«" + caption + "»")) << caption.toStdString();
+  }
+  // What the window shows only as tool tips is no caption of it.
+  for (const QString& tip : {window.lblFile1->toolTip(), window.lblFile2->toolTip()})
+    EXPECT_FALSE(text.contains("«" + tip + "»")) << tip.toStdString();
 }
 
 }  // namespace
