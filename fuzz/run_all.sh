@@ -80,6 +80,9 @@ seed load_dimschain_from_project_file_fuzz "${projects[@]}"
 seed load_repository_from_project_fuzz "${projects[@]}"
 seed load_notes_picture_text_fuzz "${projects[@]}"
 seed open_settings_inifile_fuzz
+seed read_assembly_section_fuzz
+seed load_oper_dims_from_dim_file_fuzz "${dims[@]}"
+seed convert_gv_file_to_utf8_fuzz "${graphs[@]}"
 
 harnesses=(project_ini_fuzz project_open_fuzz vork_convert_fuzz kernel_options_fuzz dbf_table_fuzz free_format_fuzz
   contour_file_fuzz stage_files_fuzz office_readers_fuzz
@@ -90,7 +93,7 @@ harnesses=(project_ini_fuzz project_open_fuzz vork_convert_fuzz kernel_options_f
   draw_dot_file_fuzz draw_for_converter_fuzz parse_stream_fuzz read_dot_conv_command_fuzz read_zip_entry_fuzz
   rtf_file_open_accept_fuzz load_rez_file_to_rich_memo_fuzz read_vortena_err_file_fuzz
   load_dimschain_from_project_file_fuzz load_repository_from_project_fuzz load_notes_picture_text_fuzz
-  open_settings_inifile_fuzz)
+  open_settings_inifile_fuzz read_assembly_section_fuzz load_oper_dims_from_dim_file_fuzz convert_gv_file_to_utf8_fuzz)
 [ $# -gt 0 ] && harnesses=("$@")
 
 run() {  # run <harness>: the harness's log is <out>/<harness>.log
