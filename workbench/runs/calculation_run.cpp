@@ -671,7 +671,8 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
     const std::string prefix = "err_EXEC_KERNOD code: ";
     const std::string notice = kernelEndNotice(intOf(std::string_view(err).substr(prefix.size()), 0));
     if (!notice.empty() && why.find(notice) == std::string::npos) shown += "\n" + percentsKept(notice);
-    if (!runsState().KernelRun_ReportCut.empty()) shown += "\nОтчет расчета неполон.";
+    // A cut report that was replaced by the previous one is not what the page shows.
+    if (!runsState().KernelRun_ReportCut.empty() && !lastRunKeptPreviousReport()) shown += "\nОтчет расчета неполон.";
   }
   if (const std::string notice = kernelReportNotice(); !notice.empty()) shown += "\n" + percentsKept(notice);
   vz::os::ShowErrCodeMsg_and_LOG(shown, true);
