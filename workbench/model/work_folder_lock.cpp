@@ -1,6 +1,7 @@
 #include "workbench/model/work_folder_lock.h"
 
 #include "workbench/model/model_state.h"
+#include "workbench/os/system_error_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -58,10 +59,15 @@ bool heldIsCurrent(const std::string& key) {
          a.st_ino == b.st_ino;
 }
 
-int openLockFile(const std::string& key) {
+/// The lock file's descriptor; -1 with the system's reason in `err`: the
+/// folder's own when it could not be made (a read-only file system, a
+/// denied permission), not the "no such file" of the open that follows.
+int openLockFile(const std::string& key, int* err) {
   std::error_code ec;
   fs::create_directories(key, ec);
-  return ::open(lockPath(key).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = ::open(lockPath(key).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) *err = errno == ENOENT && ec ? ec.value() : errno;
+  return fd;
 }
 
 }  // namespace
@@ -77,12 +83,14 @@ bool acquireWorkFolderLock(const std::string& workDir, int waitMs, std::string* 
   const std::string key = folderKey(workDir);
   if (heldIsCurrent(key)) return true;
   releaseWorkFolderLock();
-  const int fd = openLockFile(key);
+  int err = 0;
+  const int fd = openLockFile(key, &err);
   if (fd < 0) {
     // A folder where no lock file can be made is one where no run can write
     // its files either: that run fails in its own step, with its own words.
     if (refusal)
-      *refusal = "Файл блокировки рабочей папки не создается: " + lockPath(key) + " (" + std::strerror(errno) + ")";
+      *refusal = "Файл блокировки рабочей папки не создается: " + lockPath(key) + " (" + vz::os::systemErrorText(err) +
+                 ")";
     return false;
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));

@@ -360,7 +360,25 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
   if (!runsState().KernelRun_ReportCut.empty())
     vz::os::logError("Отчет расчета неполон: " + args[1] + " (" + runsState().KernelRun_ReportCut + ")");
   guard.finish(status);
+  if (isKilledStatus(status) && args.size() >= 1) {
+    // A killed kernel leaves its error file as it emptied it and its scratch
+    // file of the chain equations: neither holds anything of this run.
+    std::error_code ec;
+    const std::string& errFile = modelState().CURRENT_VORz_Files.KernelErrFile;
+    if (!errFile.empty() && fs::is_regular_file(errFile, ec) && fs::file_size(errFile, ec) == 0) fs::remove(errFile, ec);
+    fs::remove(fs::path(args[0]) / "$TMR.TMP", ec);
+  }
   return status;
+}
+
+std::string kernelReportNotice() {
+  const std::string& report = modelState().CURRENT_VORz_Files.ReportFile;
+  if (report.empty()) return {};
+  if (lastRunKeptPreviousReport())
+    return "Новый расчет не оставил отчета: на странице «Результаты» оставлен отчет прежнего расчета (" + report + ").";
+  std::error_code ec;
+  if (!fs::exists(report, ec) || fs::file_size(report, ec) == 0) return "Новый расчет не оставил отчета: " + report;
+  return {};
 }
 
 std::vector<std::string> kernelOutputLines() {
@@ -557,6 +575,9 @@ std::string DIM_FRAME_CALC_EXECUTE(TRezultMemo& rmRezults, std::int32_t iCalc) {
   if (Prepare_Kernod_Model_From_Temp_Project("") != 0) return GET_EXEC_ERRMSG(-169);
   const std::int32_t status = SILENCE_EXEC_KERNOD(iCalc);
   if (status != 0) err = GET_EXEC_ERRMSG(-13) + " code: " + std::to_string(status);
+  // A kernel that ended well has written its report; without one the run has no result.
+  else if (!kernelReportNotice().empty())
+    err = runsState().LAST_Kernod_ExecMsg = "Ядро расчета завершилось без ошибки, но не оставило отчета.";
   rmRezults.Clear();
   Load_REZ_File_To_RichMemo(rmRezults, modelState().CURRENT_VORz_Files.ReportFile, 0);
   return err;
@@ -655,8 +676,10 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
     const std::string prefix = "err_EXEC_KERNOD code: ";
     const std::string notice = kernelEndNotice(intOf(std::string_view(err).substr(prefix.size()), 0));
     if (!notice.empty() && why.find(notice) == std::string::npos) shown += "\n" + percentsKept(notice);
-    if (!runsState().KernelRun_ReportCut.empty()) shown += "\nОтчет расчета неполон.";
+    // A cut report that was replaced by the previous one is not what the page shows.
+    if (!runsState().KernelRun_ReportCut.empty() && !lastRunKeptPreviousReport()) shown += "\nОтчет расчета неполон.";
   }
+  if (const std::string notice = kernelReportNotice(); !notice.empty()) shown += "\n" + percentsKept(notice);
   // A preparation that refused a cell: its own box names the table, row,
   // column and text; a bare "err_LOAD_AND_PPREPARE_KERNOD_MODEL" before it
   // would only hide it, and goes to the log alone.

@@ -103,6 +103,9 @@ std::vector<std::string> kernelOutputLines();
 /// end well: the signal that killed it, or the files it could not write
 /// with their reasons ("… не записан: нет места на диске."); empty otherwise.
 std::string kernelEndNotice(int status);
+/// After a run: empty when it left a report of its own; otherwise what the
+/// user sees instead (the previous report kept, or none at all).
+std::string kernelReportNotice();
 /// Why the report of a run is cut (the kernel killed, or a write failure the
 /// kernel said); empty when it is whole, missing or empty.
 std::string reportCutReason(int status, const std::string& report);

@@ -94,6 +94,12 @@ bool KernelRunGuard::finish(int status) {
     if (ec) os::logLine("{ERR} Прежний отчет не восстановлен: " + m_files[i] + " " + ec.message());
     else if (i == 0) restored = true;
   }
+  // A report the run left empty, with none to put back, says nothing: it
+  // goes, and the report is missing as the run left it.
+  if (!complete && !restored && exists(m_files[0]) && sizeOr0(m_files[0]) == 0) {
+    std::error_code ec;
+    fs::remove(m_files[0], ec);
+  }
   if (restored) {
     runsState().KernelRun_KeptPreviousReport = true;
     os::logLine("{ERR} Расчет не дал полного отчета (код завершения ядра " + std::to_string(status) +

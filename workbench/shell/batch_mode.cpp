@@ -10,14 +10,17 @@
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/model/work_folder_lock.h"
 #include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
 #include "workbench/os/utf8_check.h"
 #include "workbench/runs/kernel_run_guard.h"
 #include "workbench/runs/model_preparation.h"
 #include "workbench/runs/runs_state.h"
+#include "workbench/shell/project_file_check.h"
 #include "workbench/shell/shell_state.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -287,7 +290,10 @@ std::string TMain_Application::HelpText() const {
                      "Пакетные шаги выполняются в порядке списка, как бы они ни стояли в командной строке; первый "
                      "неудачный шаг останавливает остальные, его код - код завершения, причина пишется в стандартный "
                      "поток ошибок и в журнал.\n" +
-                     "Неизвестный параметр вида --имя[=значение] отклоняется с кодом 64, номер расчета вне 1..5 и "
+                     "Командная строка с пакетным шагом (--covert-vork, --load-prepare-tkr-ttr, --exec-kernod-silence, "
+                     "--write-ktm-png-silence, --write-odt-rez-png-silence) окна не открывает; в ней значение пишется "
+                     "как --имя=значение или -имя значение, а неизвестный параметр, значение через пробел после "
+                     "--имя, форма -имя=значение и лишний параметр отклоняются с кодом 64, номер расчета вне 1..5 и "
                      "расчет без --load-prepare-tkr-ttr - с кодом 40, до выполнения шагов.\n";
   for (const HelpLine& l : kHelpLines) {
     std::string form = std::string("  ") + l.form;
@@ -355,24 +361,134 @@ bool TMain_Application::namesExistingProject() const {
   return false;
 }
 
+namespace {
+
+/// The options whose steps always make the run a batch run.
+constexpr std::string_view kBatchSelecting[] = {OPT_COVERT_VORK, OPT_LOAD_PREPARE, OPT_EXEC_KERNOD, OPT_WRITE_KTM_PNG,
+                                                OPT_WRITE_ODT_REZ};
+
+bool isBatchOption(std::string_view name) {
+  for (std::string_view o : kBatchOptions)
+    if (o == name) return true;
+  return false;
+}
+
+bool takesValue(std::string_view name) {
+  for (std::string_view o : kValueOptions)
+    if (o == name) return true;
+  return false;
+}
+
+std::string batchOptionList() {
+  std::string list;
+  for (std::string_view o : kBatchOptions) list += (list.empty() ? "--" : ", --") + std::string(o);
+  return list;
+}
+
+std::string unknownOptionText(const std::string& p) {
+  return "неизвестный параметр " + p + "; параметры пакетного режима: " + batchOptionList() + " (справка: -h)";
+}
+
+}  // namespace
+
+bool TMain_Application::IsBatchLine() const {
+  for (const std::string& p : m_params) {
+    if (p.size() < 2 || p[0] != '-') continue;
+    const std::string_view name = optionName(p);
+    for (std::string_view o : kBatchSelecting)
+      if (o == name) return true;
+  }
+  return false;
+}
+
+std::string TMain_Application::batchLineRefusal(bool strays) const {
+  // A script that misspells a parameter must hear so before anything is
+  // written: a value it cannot place would otherwise become a project name,
+  // another calculation or a window that nobody closes.
+  for (size_t i = 0; i < m_params.size(); ++i) {
+    const std::string& p = m_params[i];
+    const bool nextIsValue = i + 1 < m_params.size() && !m_params[i + 1].empty() && m_params[i + 1][0] != '-';
+    if (p.size() > 2 && p.compare(0, 2, "--") == 0) {
+      const std::string_view name = optionName(p);
+      const bool hasValue = p.find('=') != std::string::npos;
+      if (isBatchOption(name)) {
+        if (!hasValue && takesValue(name) && nextIsValue)
+          return "значение параметра --" + std::string(name) + " отделено пробелом («" + p + " " + m_params[i + 1] +
+                 "»): в форме с двумя минусами значение пишется после «=»: --" + std::string(name) + "=" +
+                 m_params[i + 1];
+        continue;
+      }
+      bool toolkitValue = false;
+      if (IsToolkitOption(name, &toolkitValue)) {
+        if (!hasValue && toolkitValue && nextIsValue) ++i;
+        continue;
+      }
+      if (name == "help") continue;
+      return unknownOptionText(p);
+    }
+    if (p.size() > 1 && p[0] == '-' && p[1] != '-') {
+      const std::string_view name = optionName(p);
+      if (p.find('=') != std::string::npos) {
+        if (isBatchOption(name))
+          return "параметр " + p + " записан с одним минусом и «=»: пишите --" + p.substr(1) +
+                 (takesValue(name) ? " (или -" + std::string(name) + " ЗНАЧЕНИЕ)" : std::string());
+        return unknownOptionText(p);
+      }
+      if (isBatchOption(name)) {
+        if (takesValue(name) && nextIsValue) ++i;  // "-name value": the next parameter is its value
+        continue;
+      }
+      bool toolkitValue = false;
+      if (IsToolkitOption(name, &toolkitValue)) {
+        if (toolkitValue && nextIsValue) ++i;
+        continue;
+      }
+      if (name == "h") continue;
+      return unknownOptionText(p);
+    }
+    if (!strays) continue;
+    // A parameter that is no option and no option's value.
+    std::string why = "параметр «" + p + "» не относится ни к одному параметру пакетного режима";
+    if (p.size() >= 2 && p[0] == '-') return unknownOptionText(p);
+    if (!p.empty() && fileExists(changeExt(p, ".VORz")))
+      why += "; проект открывается в окне, только когда в командной строке нет пакетных параметров";
+    else why += "; значение параметра пишется после «=»: --параметр=значение";
+    return why + " (справка: -h)";
+  }
+  return {};
+}
+
 std::string TMain_Application::Command_Line_Refusal(std::int32_t* code) const {
   if (code) *code = 0;
-  // An option of the batch's own "--name[=value]" form that is none of its
-  // steps is a typing error: run on, and the script would wait for a window.
-  for (const std::string& p : m_params) {
-    if (p.size() < 3 || p.compare(0, 2, "--") != 0) continue;
-    const std::string_view name = optionName(p);
-    bool known = IsToolkitOption(name) || name == "help";
-    for (std::string_view o : kBatchOptions) known = known || o == name;
-    if (known) continue;
-    if (code) *code = BATCH_COMMAND_LINE;
-    std::string list;
-    for (std::string_view o : kBatchOptions) list += (list.empty() ? "--" : ", --") + std::string(o);
-    return "неизвестный параметр " + p + "; параметры пакетного режима: " + list + " (справка: -h)";
+  const bool batch = IsBatchLine();
+  if (batch) {
+    // Options in a form that is not taken, first: they name what the
+    // script meant, and a later check would only find what is missing then.
+    if (std::string why = batchLineRefusal(false); !why.empty()) {
+      if (code) *code = BATCH_COMMAND_LINE;
+      return why;
+    }
+    // A new project opens the window: no script waits for that.
+    if (HasOption(OPT_CREATE_VORZ)) {
+      if (code) *code = BATCH_COMMAND_LINE;
+      return "--create-vorz создает проект и открывает его в окне, с пакетными шагами его не соединить; создайте "
+             "проект отдельным запуском";
+    }
+  } else {
+    // A project of the command line that exists opens in the window, and no
+    // option is looked at.
+    if (namesExistingProject()) return {};
+    // An option of the batch's own "--name[=value]" form that is none of its
+    // steps is a typing error: run on, and the script would wait for a window.
+    for (const std::string& p : m_params) {
+      if (p.size() < 3 || p.compare(0, 2, "--") != 0) continue;
+      const std::string_view name = optionName(p);
+      if (IsToolkitOption(name) || name == "help" || isBatchOption(name)) continue;
+      if (code) *code = BATCH_COMMAND_LINE;
+      return unknownOptionText(p);
+    }
   }
-  // A project of the command line that exists opens in the window, and no
-  // step runs: nothing to refuse in them.
-  if (HasOption(OPT_EXEC_KERNOD) && !namesExistingProject()) {
+  if (HasOption(OPT_EXEC_KERNOD)) {
     const std::string value = GetOptionValue(OPT_EXEC_KERNOD);
     const std::int32_t n = calcNumberFromText(value);
     if (n < 1 || n > 5) {
@@ -390,8 +506,100 @@ std::string TMain_Application::Command_Line_Refusal(std::int32_t* code) const {
              "том же запуске; ядро не запускалось";
     }
   }
+  // Last, what is left over: a parameter that is no option's value.
+  if (batch) {
+    if (std::string why = batchLineRefusal(true); !why.empty()) {
+      if (code) *code = BATCH_COMMAND_LINE;
+      return why;
+    }
+  }
   return {};
 }
+
+namespace {
+
+/// A log line as a reason: without its "{ERR}"-like tag, in UTF-8, on one line.
+std::string reasonText(std::string t) {
+  t = terminalText(t);
+  while (!t.empty() && t[0] == '{') {
+    const size_t close = t.find('}');
+    if (close == std::string::npos || close > 8) break;
+    t.erase(0, close + 1);
+  }
+  for (char& c : t)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  const size_t b = t.find_first_not_of(' ');
+  const size_t e = t.find_last_not_of(' ');
+  return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+}
+
+bool isTaggedReason(const std::string& line) {
+  return line.rfind("{ERR}", 0) == 0 || line.rfind("{WARN}", 0) == 0 || line.rfind("{Err}", 0) == 0 ||
+         line.rfind("{E", 0) == 0;
+}
+
+/// The reasons of a step: its error and warning lines and the lines of the
+/// messages shown while it ran, each once, in the order they were logged.
+std::vector<std::string> stepReasons(const std::vector<std::string>& stepLog, const std::vector<std::string>& shown) {
+  std::vector<std::string> out;
+  for (const std::string& line : stepLog) {
+    bool reason = isTaggedReason(line);
+    for (size_t k = 0; !reason && k < shown.size(); ++k)
+      reason = !shown[k].empty() && line.find(shown[k]) != std::string::npos;
+    if (!reason) continue;
+    std::string t = reasonText(line);
+    // The batch steps' own marker lines ("_EXEC_KERNOD_SILENCE_MODE_ ERROR: …")
+    // repeat for the log what the error line says in words.
+    if (t.empty() || t[0] == '_') continue;
+    bool seen = false;
+    for (const std::string& o : out) seen = seen || o == t;
+    if (!seen) out.push_back(t);
+  }
+  return out;
+}
+
+/// Stands in for the silent batch presenter while the steps run and keeps
+/// the text of every message a window would have shown, so that a batch run
+/// can repeat it where its user looks. Answers as the presenter before it.
+class RecordingPresenter : public vz::os::DialogPresenter {
+ public:
+  explicit RecordingPresenter(std::vector<std::string>& texts)
+      : m_texts(texts), m_next(vz::os::currentDialogPresenter()), m_previous(vz::os::setDialogPresenter(this)) {}
+  ~RecordingPresenter() override { vz::os::setDialogPresenter(m_previous); }
+  RecordingPresenter(const RecordingPresenter&) = delete;
+  RecordingPresenter& operator=(const RecordingPresenter&) = delete;
+
+  int showDialog(std::string_view caption, std::string_view text, vz::os::TMsgDlgType kind,
+                 vz::os::TMsgDlgButtons buttons, int seconds) override {
+    if (kind != vz::os::TMsgDlgType::mtConfirmation) keep(text);
+    return m_next.showDialog(caption, text, kind, buttons, seconds);
+  }
+  void showNotice(std::string_view caption, std::string_view text) override {
+    keep(text);
+    m_next.showNotice(caption, text);
+  }
+  int askQuestion(std::string_view caption, std::string_view text, vz::os::TMsgDlgButtons buttons) override {
+    return m_next.askQuestion(caption, text, buttons);
+  }
+  int messageBox(std::string_view caption, std::string_view text, int flags) override {
+    keep(text);
+    return m_next.messageBox(caption, text, flags);
+  }
+
+ private:
+  void keep(std::string_view text) {
+    // A box without words of its own ("!") names no reason.
+    std::string t(text);
+    size_t letters = 0;
+    for (unsigned char c : t) letters += std::isalpha(c) || c >= 0x80;
+    if (letters >= 3) m_texts.push_back(t);
+  }
+  std::vector<std::string>& m_texts;
+  vz::os::DialogPresenter& m_next;
+  vz::os::DialogPresenter* m_previous;
+};
+
+}  // namespace
 
 void TMain_Application::failStep(std::int32_t code, std::string_view option, const std::vector<std::string>& stepLog,
                                  std::string_view stepLine, std::string reason) {
@@ -408,6 +616,25 @@ void TMain_Application::failStep(std::int32_t code, std::string_view option, con
   if (reason.empty()) reason = std::string(stepLine);
   const size_t b = reason.find_first_not_of(' ');
   BatchErrorReason = b == std::string::npos ? std::string() : reason.substr(b);
+  // Whatever else the step said reaches the user too, once.
+  const std::string primary = reasonText(BatchErrorReason);
+  BatchErrorDetails.clear();
+  for (const std::string& r : stepReasons(stepLog, m_shownTexts))
+    if (primary.find(r) == std::string::npos) BatchErrorDetails.push_back(r);
+}
+
+void TMain_Application::noteWarnings(std::string_view option, const std::vector<std::string>& stepLog) {
+  for (const std::string& r : stepReasons(stepLog, m_shownTexts)) BatchWarnings.emplace_back("--" + std::string(option), r);
+}
+
+std::vector<std::string> TMain_Application::BatchStderrLines(const std::string& logFile) const {
+  std::vector<std::string> lines;
+  const std::string name = programName(m_exeName);
+  for (const auto& [step, text] : BatchWarnings) lines.push_back(name + ": предупреждение шага " + step + ": " + text);
+  if (BatchExitCode == 0) return lines;
+  lines.push_back(BatchErrorLine(logFile));
+  for (const std::string& d : BatchErrorDetails) lines.push_back("  " + d);
+  return lines;
 }
 
 int TMain_Application::findOption(std::string_view name, bool* longForm) const {
@@ -487,14 +714,28 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
     if (!opt.writeString("NOVARIL-TM", "NOVARIL-TM_cmd", std::to_string(mode)))
       vz::os::logError("Режим расчета не записан в файл параметров ядра: " + optFile + " " + opt.lastError());
   }
+  m_kernelFault.clear();
   auto& s = batchServices();
   const int status = s.execKernel ? s.execKernel(mode) : vz::runs::KERNOD_NOT_STARTED;
-  const std::string report = vz::runs::kernelArguments(mode)[1];
+  const std::vector<std::string> args = vz::runs::kernelArguments(mode);
+  const std::string report = args[1];
   RezultMemo = std::make_unique<vz::runs::TRezultMemo>();
   const bool haveReport = vz::runs::Load_REZ_File_To_RichMemo(*RezultMemo, report, 1) == 0;
   if (status == 0) {
     logLine(vz::runs::kernelReportLogLine(report));
-    return true;
+    // A kernel that ended well has written its report: one that has not
+    // (or only an empty one) gives the later steps nothing true to show.
+    std::error_code ec;
+    const bool exists = fs::exists(report, ec);
+    const auto size = exists ? fs::file_size(report, ec) : 0;
+    if (exists && size > 0 && !ec && !vz::runs::lastRunKeptPreviousReport()) return true;
+    m_kernelFault = std::string(!exists    ? "ядро расчета завершилось без ошибки, но не записало отчет "
+                                : size == 0 ? "ядро расчета завершилось без ошибки, но оставило пустой отчет "
+                                            : "ядро расчета завершилось без ошибки, но не записало нового отчета ") +
+                    report + (exists && size > 0 ? " (оставлен отчет прежнего расчета)" : "") +
+                    "; результат расчета не получен";
+    vz::os::logError("_EXEC_KERNOD_SILENCE_MODE_ ERROR: " + m_kernelFault);
+    return false;
   }
 
   // A failed run: say why, with the table cell the kernel named, and leave
@@ -521,6 +762,38 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
   }
   vz::runs::postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(text);
   if (haveReport) logLine(vz::runs::kernelReportLogLine(report));
+
+  // The reason in words, as far as it is known: why the kernel did not
+  // start, what it said when it stopped, or what ended it.
+  const std::string codeText = " (err_EXEC_KERNOD code: " + std::to_string(status) + ")";
+  if (status == vz::runs::KERNOD_ARG_TOO_LONG) {
+    m_kernelFault = vz::runs::kernelArgumentsRefusal(args);
+  } else if (status == vz::runs::KERNOD_FOLDER_BUSY) {
+    m_kernelFault = vz::model::workFolderBusyMessage(args[0], vz::model::workFolderLockWaitMs());
+  } else if (status == vz::runs::KERNOD_NOT_STARTED) {
+    m_kernelFault = "Не удалось запустить ядро расчета: " + vz::runs::kernelExecutable();
+  } else if (rc == 1) {
+    std::string msg = terminalText(err.MsgCopy);
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    m_kernelFault = "Ошибка ядра " + err.TableTag + ": " + msg + " [" + vz::runs::describeKernelErrorAddress() + "]" +
+                    codeText;
+  } else if (const std::string notice = vz::runs::kernelEndNotice(status); !notice.empty()) {
+    m_kernelFault = notice + codeText;
+  } else if (const std::string stop = vz::runs::Get_Kernel_Stop_Message(modelState().CURRENT_VORz_Files.KernelErrFile);
+             !stop.empty()) {
+    m_kernelFault = "ядро расчета остановлено: " + stop + codeText;
+  } else {
+    m_kernelFault = "ядро расчета завершилось с ошибкой" + codeText;
+  }
+  for (char& c : m_kernelFault)
+    if (c == '\n') c = ' ';
+  // A kernel that leaves no report says so as well.
+  if (status != vz::runs::KERNOD_ARG_TOO_LONG && status != vz::runs::KERNOD_FOLDER_BUSY &&
+      status != vz::runs::KERNOD_NOT_STARTED) {
+    if (vz::runs::lastRunKeptPreviousReport())
+      m_kernelFault += "; новый расчет не оставил отчета, оставлен отчет прежнего расчета: " + report;
+    else if (!haveReport) m_kernelFault += "; отчет расчета не записан: " + report;
+  }
   return false;
 }
 
@@ -617,6 +890,9 @@ void TMain_Application::Write_CAD_Error_File() {
 std::int32_t TMain_Application::Process_Command_Line_Options() {
   std::int32_t result = 0;
   const std::string& projectFile = modelState().CURRENT_VORz_Files.ProjectFile;
+  // No window shows the steps' messages: keep them for standard error.
+  m_shownTexts.clear();
+  RecordingPresenter recorder(m_shownTexts);
 
   // A command line that cannot be run is refused before any step has named
   // a project, made a work folder or started the kernel.
@@ -652,8 +928,17 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
                "не указан старый файл проекта (--covert-vork=ФАЙЛ.VORk)");
     }
     logLine("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_: " + value);
+    // A name that is no readable file is refused before the conversion
+    // opens it: a named pipe would hold the run for ever.
+    const std::string refusal = value.empty() ? std::string() : projectFileRefusal(value);
+    if (!refusal.empty()) {
+      vz::os::logError("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_: " + refusal);
+      failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, {}, refusal, refusal);
+      return -1;
+    }
     if (Batch_Convert_VORk_To_VORz(value)) {
       logLine("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ GOOD!!! FILE IS READY: " + projectFile);
+      noteWarnings(OPT_COVERT_VORK, step.lines());
     } else {
       const std::string line = "_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ ERROR!!! FILE IS BAD: " + value;
       logLine(line);
@@ -686,6 +971,17 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   if (HasOption(OPT_LOAD_PREPARE)) {
     vz::os::LogCapture step;
     const std::string value = GetOptionValue(OPT_LOAD_PREPARE);
+    // Before a work folder is made, a lock taken or the project opened: a
+    // name that is no readable project file is refused with its reason, and
+    // nothing is left beside it (a named pipe would hold the run for ever).
+    if (!value.empty()) {
+      if (const std::string refusal = projectFileRefusal(value); !refusal.empty()) {
+        vz::os::logError("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_: " + refusal);
+        logLine("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + value);
+        failStep(BATCH_LOAD_PREPARE, OPT_LOAD_PREPARE, {}, refusal, refusal);
+        return -1;
+      }
+    }
     vz::model::Set_VORz_ProjectFileNames(value);
     // One run at a time in a work folder: this run's files are not mixed
     // with those of another run of the same folder, nor cleaned from under it.
@@ -711,6 +1007,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
       return -1;
     }
     logLine("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_: " + projectFile);
+    noteWarnings(OPT_LOAD_PREPARE, step.lines());
     result = -1;
   }
 
@@ -721,7 +1018,8 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     logLine("_EXEC_KERNOD_SILENCE_MODE_: " + modelState().CURRENT_VORz_Files.ProjectDir);
     vz::runs::runsState().LAST_Kernod_Calc_Number = calcModeFromOption();
     if (!Exec_Kernod_Silence_Mode(vz::runs::runsState().LAST_Kernod_Calc_Number))
-      failStep(BATCH_EXEC_KERNOD, OPT_EXEC_KERNOD, step.lines(), "_EXEC_KERNOD_SILENCE_MODE_ ERROR");
+      failStep(BATCH_EXEC_KERNOD, OPT_EXEC_KERNOD, step.lines(), "_EXEC_KERNOD_SILENCE_MODE_ ERROR", m_kernelFault);
+    else noteWarnings(OPT_EXEC_KERNOD, step.lines());
     result = -1;
   }
 
@@ -735,6 +1033,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
       failStep(BATCH_MAKE_KTM, OPT_MAKE_KTM, step.lines(), line, m_boardFault);
       return -1;
     }
+    noteWarnings(OPT_MAKE_KTM, step.lines());
   }
 
   // The board's pictures.
@@ -763,6 +1062,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
         failStep(BATCH_WRITE_KTM_PNG, OPT_WRITE_KTM_PNG, step.lines(), line, {});
         break;
       }
+    if (BatchExitCode == 0) noteWarnings(OPT_WRITE_KTM_PNG, step.lines());
     result = -1;
   }
 
@@ -775,6 +1075,8 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
       const std::string line = "_WRITE_ODT_REZULT_PNG_SILENCE_MODE_ ERROR: " + projectFile;
       logLine(line);
       failStep(BATCH_WRITE_ODT_REZ, OPT_WRITE_ODT_REZ, step.lines(), line);
+    } else {
+      noteWarnings(OPT_WRITE_ODT_REZ, step.lines());
     }
     result = -1;
   }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vz::shell {
@@ -29,7 +30,9 @@ inline constexpr std::int32_t BATCH_MAKE_KTM = -50;       ///< "make-ktm-silence
 inline constexpr std::int32_t BATCH_WRITE_KTM_PNG = -60;  ///< "write-ktm-png-silence"
 inline constexpr std::int32_t BATCH_WRITE_ODT_REZ = -70;  ///< "write-odt-rez-png-silence"
 /// A command line refused before any step runs: an option this program does
-/// not know in its own "--name[=value]" form (the usage error of sysexits).
+/// not know, an option of a batch run written in a form it does not take, or
+/// a parameter of a batch run that is none of its options' values (the usage
+/// error of sysexits).
 inline constexpr std::int32_t BATCH_COMMAND_LINE = -64;
 
 inline constexpr std::string_view OPT_COVERT_VORK = "covert-vork";
@@ -81,6 +84,11 @@ class TMain_Application {
   /// …) and why it failed, in the words of its log line; empty while none failed.
   std::string BatchErrorStep;
   std::string BatchErrorReason;
+  /// The other reasons the failed step gave (its error and warning lines of
+  /// the log, the messages a window would have shown), each once.
+  std::vector<std::string> BatchErrorDetails;
+  /// The warnings of the steps that went through: the step's option and the text.
+  std::vector<std::pair<std::string, std::string>> BatchWarnings;
   std::unique_ptr<std::vector<std::string>> PNGFileList;  ///< pictures of "write-ktm-png-silence"
   std::unique_ptr<vz::runs::TRezultMemo> RezultMemo;      ///< the kernel's report of this run
 
@@ -109,6 +117,17 @@ class TMain_Application {
   /// The line a failed batch run leaves on standard error: the step, the
   /// exit status, the reason and the log file. Empty while no step failed.
   std::string BatchErrorLine(const std::string& logFile) const;
+  /// Everything a batch run leaves on standard error, line by line: one
+  /// "предупреждение шага" line per warning of a step that went through,
+  /// then the error line, then each further reason of the failed step on a
+  /// line of its own, indented. UTF-8.
+  std::vector<std::string> BatchStderrLines(const std::string& logFile) const;
+  /// True when the command line holds an option that selects batch mode
+  /// ("covert-vork", "load-prepare-tkr-ttr", "exec-kernod-silence",
+  /// "write-ktm-png-silence", "write-odt-rez-png-silence") in any of the forms
+  /// "--name", "--name=value", "-name", "-name=value": such a line never
+  /// opens a window.
+  bool IsBatchLine() const;
 
   // ---- the option look-up of a console application ----------------------------
   const std::vector<std::string>& Params() const { return m_params; }
@@ -131,6 +150,14 @@ class TMain_Application {
   /// given one, else the last error line the step logged, else `stepLine`).
   void failStep(std::int32_t code, std::string_view option, const std::vector<std::string>& stepLog,
                 std::string_view stepLine, std::string reason = {});
+  /// The warnings a step that went through left (its "{ERR}"/"{WARN}" lines
+  /// and the messages shown while it ran) into BatchWarnings.
+  void noteWarnings(std::string_view option, const std::vector<std::string>& stepLog);
+  /// Why a batch line cannot be placed parameter by parameter: a value given
+  /// after a blank to an option of the "--name" form, an option of the
+  /// "-name=value" form, an unknown option of either form; `strays` also a
+  /// parameter that is no option's value. Empty when all are placed.
+  std::string batchLineRefusal(bool strays) const;
   /// The kernel's work files the board is built from that are missing; empty when all are there.
   std::vector<std::string> missingBoardFiles() const;
   /// The surfaces table of the project for the board's contour pass, when no window holds one.
@@ -139,6 +166,9 @@ class TMain_Application {
   std::string m_exeName;
   std::string m_copyError;   ///< the log line of the last failed template copy
   std::string m_boardFault;  ///< why the last board step failed, in words
+  std::string m_kernelFault; ///< why the last kernel step failed, in words
+  /// The texts of the messages shown (to no one: there is no window) while the steps ran.
+  std::vector<std::string> m_shownTexts;
   /// The surfaces table read for the board in a run without windows.
   std::unique_ptr<vz::model::GridModel> m_surfaceTable;
 };

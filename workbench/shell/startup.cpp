@@ -97,18 +97,20 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
 
   int result = 0;
   int exitStatus = 0;
-  std::string errorLine;
+  std::vector<std::string> stderrLines;
   {
     TMain_Application app(params, exeName);
     result = app.Process_Command_Line_Options();
     exitStatus = std::abs(app.BatchExitCode);
-    errorLine = app.BatchErrorLine(modelState().CURRENT_VORz_Files.LogFile);
+    stderrLines = app.BatchStderrLines(modelState().CURRENT_VORz_Files.LogFile);
   }
   startupStamp("command line done");
 
   if (result < 0) {
-    // A failed run says on the terminal what failed and why, not only in the log.
-    if (exitStatus != 0 && !errorLine.empty()) std::fprintf(stderr, "%s\n", errorLine.c_str());
+    // A failed run says on the terminal what failed and why, and a step that
+    // went through with a warning says that, not only in the log.
+    for (const std::string& line : stderrLines)
+      if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
     if (exitStatus != 0) vz::os::logLine(std::string(ERROR_CODE_LINE) + std::to_string(exitStatus));
     vz::os::logLine(std::string(BATCH_FINISH_LINE) + logDateTime());
     startupStamp("batch finished");

@@ -3,7 +3,9 @@
 // a drawing row marking and selecting that cell, and every calculation fed
 // to the comparison, which a good run enables.
 
+#include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/message_dialogs.h"
+#include "workbench/dialogs/qt_presenter.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
@@ -18,6 +20,10 @@
 #include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -25,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -69,6 +77,69 @@ TEST_F(MainWindow, DimensionCalculationRunsTheKernelIntoTheReportPane) {
       QString::fromStdString((vz::shell::testing::artefactsDir() / "report_pane.png").string()));
   // An unknown calculation is no success.
   EXPECT_EQ(m_window->acKernod_Execute(9), -65535);
+}
+
+// A kernel killed in the middle of a run leaves no report of its own: the
+// results page keeps the previous run's report, the box says that the new
+// run left none, and the files the killed kernel only emptied do not stay.
+TEST_F(MainWindow, AKilledKernelKeepsThePreviousReportAndSaysSo) {
+  m_window->resize(1200, 760);
+  ASSERT_EQ(m_window->acKernod_Execute(1), 0);
+  const std::string report = modelState().CURRENT_VORz_Files.ReportFile;
+  ASSERT_TRUE(fs::exists(report));
+  const auto readAll = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string previous = readAll(report);
+  const QString previousPage = m_window->rmRezults->toPlainText();
+  ASSERT_FALSE(previousPage.isEmpty());
+
+  // A kernel that empties its report and error file, starts writing and is killed.
+  const fs::path bin = m_dir / "killed_bin";
+  fs::create_directories(bin);
+  {
+    std::ofstream k(bin / "kernodLIN.exe");
+    k << "#!/bin/sh\n: > \"$2\"\n: > \"$1/VORTENA.ERR\"\necho half > \"$1/\\$TMR.TMP\"\necho half > \"$2\"\nkill -9 $$\n";
+  }
+  fs::permissions(bin / "kernodLIN.exe", fs::perms::owner_all);
+  const std::string programDir = modelState().CURRENT_VORz_Files.ProgramDir;
+  modelState().CURRENT_VORz_Files.ProgramDir = bin.string() + "/";
+
+  // Every box is grabbed and closed as it comes.
+  vz::dialogs::installQtDialogPresenter();
+  std::vector<std::string> boxes;
+  QTimer closer;
+  closer.setInterval(20);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dlg || !dlg->isVisible()) return;
+    std::string text;
+    for (const QLabel* l : dlg->findChildren<QLabel*>()) text += l->text().toStdString() + "\n";
+    boxes.push_back(text);
+    dlg->grab().toImage().save(QString::fromStdString(
+        (vz::shell::testing::artefactsDir() / ("killed_kernel_box" + std::to_string(boxes.size()) + ".png")).string()));
+    dlg->done(vz::os::mrClose);
+  });
+  closer.start();
+  EXPECT_NE(m_window->acKernod_Execute(1), 0);
+  closer.stop();
+  vz::dialogs::uninstallQtDialogPresenter();
+  modelState().CURRENT_VORz_Files.ProgramDir = programDir;
+
+  EXPECT_EQ(readAll(report), previous) << "the previous report was not kept";
+  EXPECT_EQ(m_window->rmRezults->toPlainText(), previousPage) << "the results page changed";
+  std::string said;
+  for (const std::string& b : boxes) said += b + "\n";
+  EXPECT_NE(said.find("прервано сигналом 9 (SIGKILL)"), std::string::npos) << said;
+  EXPECT_NE(said.find("Новый расчет не оставил отчета: на странице «Результаты» оставлен отчет прежнего расчета"),
+            std::string::npos)
+      << said;
+  const fs::path work = modelState().CURRENT_VORz_Files.WorkDir;
+  EXPECT_FALSE(fs::exists(work / "VORTENA.ERR"));
+  EXPECT_FALSE(fs::exists(work / "$TMR.TMP"));
+  m_window->grab().toImage().save(
+      QString::fromStdString((vz::shell::testing::artefactsDir() / "killed_kernel_window.png").string()));
 }
 
 TEST_F(MainWindow, AKernelMessageOfTheDrawingMarksAndSelectsItsCell) {

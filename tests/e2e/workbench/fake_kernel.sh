@@ -4,7 +4,9 @@
 # the options file) into the work directory named by its first argument and
 # then behaves as FAKE_KERNEL asks: "ok" writes a report and ends with 0,
 # "stop" writes a report and an error file with a machine record and ends
-# with the kernel's stop status 243.
+# with the kernel's stop status 243, "noreport" ends with 0 and writes no
+# report, "killed" empties the report, as the kernel does first, writes a
+# line of it and is then killed by SIGKILL.
 work=$1
 report=$2
 {
@@ -21,5 +23,11 @@ case "${FAKE_KERNEL:-ok}" in
     { u866 " VORTENA: тестовое ядро"; u866 "K123 Неверный номинал размера"; echo "~"; } >"$report"
     { u866 " K123 Неверный номинал размера"; u866 "  поверхности 6 - 2"; printf '\032\n'; echo "K123"; echo "  5"; echo "  ${FAKE_RECORD:-3}"; echo "  0"; } >"$work/VORTENA.ERR"
     exit 243 ;;
+  noreport)
+    exit 0 ;;
+  killed)
+    : >"$report"
+    u866 " VORTENA: тестовое ядро" >"$report"
+    kill -KILL $$ ;;
 esac
 exit 1

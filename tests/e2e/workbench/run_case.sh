@@ -159,15 +159,23 @@ case "$case_name" in
   existing_project_dialog)
     make_workbench_bin fake
     example P.VORz
-    run P.VORk --exec-kernod-silence=1 --covert-vork=
+    # An existing project opens the window, and no option of the line is looked at.
+    run P.VORk --make-ktm-silence --bogus
     expect_status 2
     expect_line "$log" "NONE OPTIONS: P.VORk"
     expect_line "$log" "FILE EXISTS. DialogMode: P.VORz"
     expect_line "$log" "VORTENA dialogMode Project: $tmp/p/P.VORz"
-    expect_no_text "$log" "_OPEN_OLD_VORk"
-    expect_no_text "$log" "_EXEC_KERNOD"
+    expect_no_text "$log" "_MAKE_KTM"
     expect_text "$tmp/stderr" "Оконный режим VORTENA недоступен: нет графического дисплея"
     expect_text "$log" "========================VORTENA DialogMode Finish: "
+    # A line that asks for a batch step never opens a window: a script waits for none.
+    rm -f "$log"
+    run P.VORk --exec-kernod-silence=1 --covert-vork=
+    expect_status 40
+    expect_no_text "$log" "VORTENA dialogMode Project"
+    expect_no_text "$log" "_OPEN_OLD_VORk"
+    expect_no_text "$log" "_EXEC_KERNOD"
+    expect_no_text "$tmp/stderr" "Оконный режим VORTENA"
     ;;
   create_vorz)
     make_workbench_bin none
@@ -331,6 +339,96 @@ case "$case_name" in
 --load-prepare-tkr-ttr=$tmp/p/P.VORz --make-ktm-silence|--make-ktm-silence|50|нет рабочих файлов ядра для технологической доски: $tmp/p/VORz.tmp/VORTENA.DIM
 --write-ktm-png-silence|--write-ktm-png-silence|60|нужен шаг --make-ktm-silence
 --write-odt-rez-png-silence|--write-odt-rez-png-silence|70|Нет протокола расчета этого запуска
+EOF2
+    ;;
+  script_lines)
+    make_workbench_bin fake
+    # Command lines a script writes, projects that are no files, reasons that
+    # must reach standard error, kernels that leave no report. Each row:
+    #   name | set-up | parameters | status | fragment of standard error |
+    #   what may be left in the project folder: "none" (nothing new), "work"
+    #   (work files, none of them empty), "window" (the window was asked for)
+    # No row may open a window but the "window" one (no display is set, so
+    # a window attempt shows as its notice and status 2); standard error is
+    # UTF-8; no run may block (a FIFO would, if it were opened).
+    chmod 755 "$tmp"
+    long="$tmp/p"; while [ ${#long} -lt 3900 ]; do long="$long/$(printf 'd%.0s' $(seq 1 150))"; done
+    setup() {
+      rm -rf "$tmp/p" "$log"; mkdir -p "$tmp/p"; example P.VORz
+      fake=ok
+      case "$1" in
+        fifo) mkfifo "$tmp/p/X.VORz" ;;
+        dir) mkdir "$tmp/p/X.VORz" ;;
+        device) mknod "$tmp/p/X.VORz" c 1 3 2>/dev/null || ln -s /dev/null "$tmp/p/X.VORz" ;;
+        socket) python3 -c 'import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$tmp/p/X.VORz" ;;
+        fifo_vork) mkfifo "$tmp/p/X.VORk" ;;
+        long) mkdir -p "$long"; example P.VORz; mv "$tmp/p/P.VORz" "$long/P.VORz" ;;
+        readonly) chmod 555 "$tmp/p" ;;
+        noreport) fake=noreport ;;
+        # The first drawing dimension written from the part's right end to its left one.
+        sign) sed -i 's/^00000000100010005= 1    , 5    , 120/00000000100010005= 5    , 1    , 120/' "$tmp/p/P.VORz" ;;
+        killed) fake=killed ;;
+        rofs)
+          # A read-only file system: a small tmpfs over the project folder.
+          mount -t tmpfs -o size=1m tmpfs "$tmp/p" 2>/dev/null || return 1
+          example P.VORz; mount -o remount,ro "$tmp/p" || return 1 ;;
+      esac
+      find "$tmp/p" -printf '%P\n' | sort >"$tmp/before"
+    }
+    while IFS='|' read -r name set args code reason left; do
+      [ -n "$name" ] || continue
+      if ! setup "$set"; then
+        echo "note [$case_name]: $name: no tmpfs may be mounted here; the row is left out"
+        umount "$tmp/p" 2>/dev/null
+        continue
+      fi
+      eval "set -- $args"
+      as=()
+      [ "$set" = readonly ] && [ "$(id -u)" -eq 0 ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+      [ "${#as[@]}" -gt 0 ] && { mkdir -p "$tmp/cfg"; chown -R 65534 "$tmp/cfg" "$tmp/home" "$tmp/tmp"; }
+      (cd "$tmp/p" && FAKE_KERNEL=$fake timeout -k 5 60 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        "${as[@]}" "$tmp/bin/vortena-z" "$@" >"$tmp/stdout" 2>"$tmp/stderr" </dev/null)
+      status=$?
+      [ "$set" = readonly ] && chmod 755 "$tmp/p"
+      [ "$status" -eq "$code" ] || fail "$name: status $status, not $code: $(head -c 400 "$tmp/stderr")"
+      [ -z "$reason" ] || LC_ALL=C grep -qF -- "$reason" "$tmp/stderr" || fail "$name: standard error lacks «$reason»: $(head -c 600 "$tmp/stderr")"
+      iconv -f UTF-8 -t UTF-8 "$tmp/stderr" >/dev/null 2>&1 || fail "$name: standard error is no UTF-8"
+      if [ "$left" = window ]; then
+        expect_text "$tmp/stderr" "Оконный режим VORTENA недоступен"
+      else
+        LC_ALL=C grep -qF "Оконный режим VORTENA" "$tmp/stderr" && fail "$name: a window was asked for"
+      fi
+      find "$tmp/p" -printf '%P\n' | sort >"$tmp/after"
+      new=$(comm -13 "$tmp/before" "$tmp/after")
+      if [ "$left" = none ] && [ -n "$new" ]; then fail "$name: left behind: $(echo $new)"; fi
+      # (The lock file of the work folder holds its lock, not data.)
+      empty=$(find "$tmp/p" -type f -empty -newer "$tmp/before" ! -name VORTENA.lock -printf '%P ')
+      [ -z "$empty" ] || fail "$name: left empty: $empty"
+      [ -z "$(ls -A "$tmp/tmp" 2>/dev/null)" ] || fail "$name: left in the temporary folder: $(ls -A "$tmp/tmp")"
+      rm -rf "${tmp:?}/tmp/"*
+      [ "$set" = rofs ] && umount "$tmp/p"
+    done <<EOF2
+fifo|fifo|--load-prepare-tkr-ttr=$tmp/p/X.VORz --exec-kernod-silence=1|20|это именованный канал (FIFO), а не файл проекта: $tmp/p/X.VORz|none
+directory|dir|--load-prepare-tkr-ttr=$tmp/p/X.VORz --exec-kernod-silence=1|20|это папка, а не файл проекта: $tmp/p/X.VORz|none
+device|device|--load-prepare-tkr-ttr=$tmp/p/X.VORz|20|это файл устройства, а не файл проекта: $tmp/p/X.VORz|none
+socket|socket|--load-prepare-tkr-ttr=$tmp/p/X.VORz|20|это сокет, а не файл проекта: $tmp/p/X.VORz|none
+missing (the README line)|-|--load-prepare-tkr-ttr=$tmp/p/none.VORz --exec-kernod-silence=3 --make-ktm-silence --write-ktm-png-silence --write-odt-rez-png-silence|20|файл не найден: $tmp/p/none.VORz|none
+old project a FIFO|fifo_vork|--covert-vork=$tmp/p/X.VORk|30|это именованный канал (FIFO), а не файл проекта: $tmp/p/X.VORk|none
+value after a blank|-|--load-prepare-tkr-ttr=$tmp/p/P.VORz --exec-kernod-silence 3|64|значение пишется после «=»: --exec-kernod-silence=3|none
+value after a blank, alone|-|--exec-kernod-silence 3|64|--exec-kernod-silence=3|none
+one minus and =|-|-load-prepare-tkr-ttr=$tmp/p/P.VORz -exec-kernod-silence=1|64|пишите --load-prepare-tkr-ttr=$tmp/p/P.VORz|none
+unknown one-minus option and a value|-|--load-prepare-tkr-ttr=$tmp/p/P.VORz -bogus-opt 3|64|неизвестный параметр -bogus-opt|none
+stray value|-|--load-prepare-tkr-ttr=$tmp/p/P.VORz 3|64|параметр «3» не относится ни к одному параметру пакетного режима|none
+existing project beside batch options|-|P.VORz --load-prepare-tkr-ttr=$tmp/p/P.VORz|64|проект открывается в окне, только когда в командной строке нет пакетных параметров|none
+new project beside batch options|-|--create-vorz=$tmp/p/new.VORz --load-prepare-tkr-ttr=$tmp/p/P.VORz|64|--create-vorz создает проект и открывает его в окне|none
+one-minus forms with blanks|-|-load-prepare-tkr-ttr $tmp/p/P.VORz -exec-kernod-silence 3|0||work
+project and an unknown option|-|P.VORz --bogus|2|Оконный режим VORTENA недоступен|window
+path too long for the kernel|long|--load-prepare-tkr-ttr=$long/P.VORz --exec-kernod-silence=1|40|Ядро расчета не принимает аргумент длиннее 259 байт|work
+read-only project folder|readonly|--load-prepare-tkr-ttr=$tmp/p/P.VORz --exec-kernod-silence=1|20|Файл блокировки рабочей папки не создается: $tmp/p/VORz.tmp/VORTENA.lock (отказано в доступе)|none
+read-only file system|rofs|--load-prepare-tkr-ttr=$tmp/p/P.VORz --exec-kernod-silence=1|20|Файл блокировки рабочей папки не создается: $tmp/p/VORz.tmp/VORTENA.lock (файловая система доступна только для чтения)|none
+kernel without a report|noreport|--load-prepare-tkr-ttr=$tmp/p/P.VORz --exec-kernod-silence=1|40|ядро расчета завершилось без ошибки, но не записало отчет $tmp/p/\$VORTENA.REZ|work
+kernel killed|killed|--load-prepare-tkr-ttr=$tmp/p/P.VORz --exec-kernod-silence=1|40|прервано сигналом 9 (SIGKILL)|work
+dimension against the part|sign|--load-prepare-tkr-ttr=$tmp/p/P.VORz --exec-kernod-silence=1|0|vortena-z: предупреждение шага --load-prepare-tkr-ttr: Ошибка в знаке номинала размера: 5 - 1 Номинал=120|work
 EOF2
     ;;
   board_after_dimension_run)

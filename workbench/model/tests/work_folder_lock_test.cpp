@@ -122,7 +122,8 @@ TEST_F(WorkFolderLockTest, ALockFileThatCannotBeMadeGivesTheSystemsReason) {
   std::string why;
   EXPECT_FALSE(acquireWorkFolderLock((blocker / "VORz.tmp").string(), 0, &why));
   EXPECT_NE(why.find("Файл блокировки рабочей папки не создается: "), std::string::npos) << why;
-  EXPECT_NE(why.find(std::string("(") + std::strerror(ENOTDIR) + ")"), std::string::npos) << why;
+  // The system's reason (ENOTDIR), in the program's language.
+  EXPECT_NE(why.find("(часть пути не является папкой)"), std::string::npos) << why;
 }
 
 // The mark of a project held open by a window is no run lock: a run takes

@@ -312,8 +312,10 @@ TEST_F(CalculationRunTest, BoxOfAStoppedRunShowsTheKernelsMessage) {
       {"cp \"$HOME_DIR/err.txt\" \"$1/VORTENA.ERR\"\ncp \"$HOME_DIR/rez.txt\" \"$2\"\nexit 243\n",
        "err_EXEC_KERNOD code: 243\nGR90 Эскиз не может быть построен: контуры не заданы (CONTOUR_MAKE=1, "
        "команда 2).\nЗаданы 0 % последовательностей\nКод ошибки: 65535"},
-      // A kernel that ended without its error file: nothing to add.
-      {"rm -f \"$1/VORTENA.ERR\"\nexit 3\n", "err_EXEC_KERNOD code: 3\nКод ошибки: 65535"},
+      // A kernel that ended without its error file and its report: the box
+      // says that no report is there.
+      {"rm -f \"$1/VORTENA.ERR\"\nexit 3\n",
+       "err_EXEC_KERNOD code: 3\nНовый расчет не оставил отчета: " + report + "\nКод ошибки: 65535"},
   };
   for (const Case& k : cases) {
     const fs::path kernel = m_dir / "bin" / "kernodLIN.exe";
@@ -397,5 +399,52 @@ TEST_F(CalculationRunTest, ImportsAfterARunByMode) {
       vz::model::Get_Option_Index("NOVARIL-TM", "GS_USESURFCOORDS", vz::model::modelState().vnvxOPTIONS), "0");
   EXPECT_EQ(After_Kernod_Execute_PostQuestion(1), 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"dim " + modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.DIM", "pln"}));
+  services = saved;
+}
+
+// A run that leaves no report of its own keeps the previous one for the
+// results page, and the box says that the new run left none; the files a
+// killed kernel leaves empty or half-used do not stay.
+TEST_F(CalculationRunTest, ARunWithoutAReportOfItsOwnKeepsThePreviousAndSaysSo) {
+  vz::model::Init_Options_At_Program_Start();
+  vz::model::Reset_Options_To_Defaults(vz::model::modelState().vnvxOPTIONS);
+  auto& services = calculationServices();
+  const CalculationServices saved = services;
+  services.writeProjectCopy = [](const std::string&) { return 0; };
+  services.prepareModel = [](const std::string&, bool) { return 0; };
+  const std::string report = kernelArguments(0)[1];
+  const std::string work = kernelArguments(0)[0];
+  const std::string kept = "Протокол прежнего расчета\n";
+  const struct {
+    const char* name;
+    const char* script;
+    const char* firstLine;  ///< the box's first line
+  } cases[] = {
+      {"killed", ": > \"$2\"\n: > \"$1/VORTENA.ERR\"\necho x > \"$1/\\$TMR.TMP\"\necho half > \"$2\"\nkill -9 $$\n",
+       "err_EXEC_KERNOD code: 137"},
+      {"ended well without a report", ": > \"$2\"\nrm -f \"$2\"\nexit 0\n",
+       "Ядро расчета завершилось без ошибки, но не оставило отчета."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(work);
+    writeFile(report, kept);
+    const fs::path kernel = m_dir / "bin" / "kernodLIN.exe";
+    writeFile(kernel, std::string("#!/bin/sh\n") + c.script);
+    fs::permissions(kernel, fs::perms::owner_all);
+    BoxRecorder recorder;
+    vz::os::ScopedDialogPresenter scope(recorder);
+    TRezultMemo memo;
+    EXPECT_EQ(Kernod_Execute(0, memo), KERNOD_EXECUTE_FAILED);
+    ASSERT_FALSE(recorder.boxes.empty());
+    EXPECT_EQ(recorder.boxes.front().rfind(c.firstLine, 0), 0u) << recorder.boxes.front();
+    EXPECT_NE(recorder.boxes.front().find("Новый расчет не оставил отчета: на странице «Результаты» оставлен отчет "
+                                          "прежнего расчета (" + report + ")."),
+              std::string::npos)
+        << recorder.boxes.front();
+    EXPECT_EQ(readFile(report), kept);
+    EXPECT_FALSE(fs::exists(work + "/VORTENA.ERR")) << "an error file the kernel only emptied";
+    EXPECT_FALSE(fs::exists(work + "/$TMR.TMP")) << "the killed kernel's scratch file";
+  }
   services = saved;
 }

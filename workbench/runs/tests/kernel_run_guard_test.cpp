@@ -104,6 +104,9 @@ TEST_F(KernelRunGuardTest, ARunWithoutACompleteReportKeepsThePreviousOne) {
 TEST_F(KernelRunGuardTest, TheReportLineSaysWhatWasFound) {
   fakeKernel(": > \"$2\"; exit 0");
   EXPECT_EQ(SILENCE_EXEC_KERNOD(0), 0);
+  // An empty report says nothing: the run does not leave it behind.
+  EXPECT_FALSE(fs::exists(m_report));
+  writeFile(m_report, "");
   EXPECT_EQ(kernelReportLogLine(m_report.string()), "_EXEC_KERNOD_SILENCE_MODE_ REPORT EMPTY: " + m_report.string() +
                                                         " (0 байт: расчет прерван или диск переполнен)");
   fs::remove(m_report);

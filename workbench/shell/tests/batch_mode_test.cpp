@@ -9,6 +9,7 @@
 #include "workbench/model/project_tables.h"
 #include "workbench/model/work_folder_lock.h"
 #include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/runs_state.h"
 
@@ -57,6 +58,10 @@ class BatchModeTest : public ::testing::Test {
     vz::model::clearAllCellChecks();
     vz::model::Init_VORz_Program_Folders((m_dir / "bin").string());
     std::ofstream(modelState().CURRENT_VORz_Files.TemplateFile) << "[OPTIONS]\nISO_OCT=0\n";
+    // The project and the old project the steps are given: a step refuses
+    // a name that is no readable file before it calls its routine.
+    std::ofstream(m_dir / "P.VORz") << "[OPTIONS]\nISO_OCT=0\n";
+    std::ofstream(m_dir / "old.VORk") << "old";
     vz::model::modelState().TKR_Dims_Model.clear();
     vz::model::modelState().TTR_Dims_Model.clear();
     resetBatchServices();
@@ -75,6 +80,8 @@ class BatchModeTest : public ::testing::Test {
     };
     s.execKernel = [this](int mode) {
       m_calls.push_back("exec " + std::to_string(mode));
+      // As the kernel does, a report beside the project.
+      if (m_kernelWritesReport) std::ofstream(modelState().CURRENT_VORz_Files.ReportFile) << " VORTENA\n";
       return m_kernelStatus;
     };
   }
@@ -102,6 +109,7 @@ class BatchModeTest : public ::testing::Test {
   bool m_convertOk = true;
   int m_prepareResult = 0;
   int m_kernelStatus = 0;
+  bool m_kernelWritesReport = true;
 };
 
 }  // namespace
@@ -203,19 +211,32 @@ TEST_F(BatchModeTest, ConversionSetsTheNewProjectAndAnEmptyValueStillFails) {
   EXPECT_TRUE(log.contains("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ GOOD!!! FILE IS READY: " + p("old.VORz")));
 
   m_calls.clear();
-  EXPECT_EQ(run({"--covert-vork=", "--create-vorz=" + p("n.VORz")}, &code), BATCH_COVERT_VORK);
+  EXPECT_EQ(run({"--covert-vork=", "--load-prepare-tkr-ttr=" + p("P.VORz")}, &code), BATCH_COVERT_VORK);
   EXPECT_EQ(code, BATCH_COVERT_VORK);
   EXPECT_TRUE(log.contains("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ ERROR!!! FILE IS ABSENT"));
-  EXPECT_FALSE(fs::exists(p("n.VORz")));
+  // No later step runs.
+  EXPECT_EQ(m_calls, (std::vector<std::string>{}));
+  // A name that is no readable file is refused before the conversion opens it.
+  fs::create_directories(p("dir.VORk"));
+  EXPECT_EQ(run({"--covert-vork=" + p("dir.VORk")}, &code), -1);
+  EXPECT_EQ(code, BATCH_COVERT_VORK);
+  EXPECT_EQ(m_calls, (std::vector<std::string>{}));
 }
 
 TEST_F(BatchModeTest, AnExistingProjectEndsProcessingInDialogMode) {
   std::ofstream(p("P.VORz")) << "[OPTIONS]\nISO_OCT=0\n";
   vz::os::LogCapture log;
-  EXPECT_EQ(run({p("P.txt"), "--exec-kernod-silence=1"}), 0);
+  // No option of the line is looked at: not a step, not an unknown option.
+  EXPECT_EQ(run({p("P.txt"), "--make-ktm-silence", "--bogus", "-bogus"}), 0);
   EXPECT_TRUE(m_calls.empty());
   EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, p("P.VORz"));
   EXPECT_TRUE(log.contains("FILE EXISTS. DialogMode: " + p("P.VORz")));
+  EXPECT_FALSE(log.contains("_MAKE_KTM_SILENCE_MODE_"));
+  // A line that asks for a batch step opens no window, whatever project it names.
+  int code = 0;
+  EXPECT_EQ(run({p("P.txt"), "--load-prepare-tkr-ttr=" + p("P.VORz")}, &code), -1);
+  EXPECT_EQ(code, BATCH_COMMAND_LINE);
+  EXPECT_TRUE(m_calls.empty());
 }
 
 TEST_F(BatchModeTest, AMissingProjectIsMadeFromTheTemplateAsTemporaryStartProject) {
@@ -234,10 +255,14 @@ TEST_F(BatchModeTest, CreateVorzNeverOverwritesAProject) {
   EXPECT_EQ(readFile(p("mine.VORz")), "my work");
   EXPECT_TRUE(log.contains("_CREATE_VORZ_PROJECT_ FILE EXISTS, NOT OVERWRITTEN: " + p("mine.VORz")));
 
-  EXPECT_EQ(run({"--create-vorz=" + p("fresh.VORz"), "--load-prepare-tkr-ttr=" + p("x.VORz")}, &code), 0);
+  EXPECT_EQ(run({"--create-vorz=" + p("fresh.VORz"), "--make-ktm-silence"}, &code), 0);
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(m_calls.empty());
   EXPECT_EQ(readFile(p("fresh.VORz")), "[OPTIONS]\nISO_OCT=0\n");
+  // Beside a batch step the new project would open a window no script closes.
+  EXPECT_EQ(run({"--create-vorz=" + p("other.VORz"), "--load-prepare-tkr-ttr=" + p("P.VORz")}, &code), -1);
+  EXPECT_EQ(code, BATCH_COMMAND_LINE);
+  EXPECT_FALSE(fs::exists(p("other.VORz")));
 }
 
 TEST_F(BatchModeTest, AMissingTemplateFailsTheStartProject) {
@@ -580,6 +605,62 @@ TEST_F(BatchModeTest, AFailingStepSaysItsOptionStatusAndReason) {
   EXPECT_EQ(good.BatchErrorLine("/c/log"), "");
 }
 
+// What a step logs as an error or a warning, and what a window would have
+// shown, reaches standard error: a step that went through as a warning, the
+// failed one after its error line; the plain log lines do not.
+TEST_F(BatchModeTest, EveryReasonAStepGivesReachesStandardError) {
+  auto& s = batchServices();
+  s.loadAndPrepare = [](const std::string&, bool) {
+    vz::os::AppMessageBox_and_LOG("Ошибка в знаке номинала размера: 1 - 2 Номинал=5");
+    vz::os::logLine("строка журнала без довода");
+    return 0;
+  };
+  s.execKernel = [](int) {
+    vz::os::ShowMessage_and_LOG("{ERR} Ядро расчета не принимает аргумент длиннее 259 байт");
+    vz::os::logError("второй довод ядра");
+    return 5;
+  };
+  TMain_Application app({"--load-prepare-tkr-ttr=" + p("P.VORz"), "--exec-kernod-silence=1"}, "vortena-z");
+  EXPECT_EQ(app.Process_Command_Line_Options(), BATCH_EXEC_KERNOD);
+  const std::vector<std::string> lines = app.BatchStderrLines("/c/log");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            "vortena-z: предупреждение шага --load-prepare-tkr-ttr: Ошибка в знаке номинала размера: 1 - 2 Номинал=5");
+  EXPECT_EQ(lines[1].rfind("vortena-z: ошибка шага --exec-kernod-silence (код завершения 40): ", 0), 0u) << lines[1];
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  for (const char* said : {"Ядро расчета не принимает аргумент длиннее 259 байт", "второй довод ядра",
+                           "ядро расчета завершилось с ошибкой (err_EXEC_KERNOD code: 5)"}) {
+    EXPECT_NE(all.find(said), std::string::npos) << said << "\n" << all;
+    EXPECT_EQ(all.find(said), all.rfind(said)) << "said once: " << said << "\n" << all;
+  }
+  EXPECT_EQ(all.find("строка журнала без довода"), std::string::npos) << all;
+  for (size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind("  ", 0), 0u) << "a further reason: " << lines[i];
+}
+
+// A kernel that ends well must have left its report; otherwise the run has
+// no result and says so.
+TEST_F(BatchModeTest, AKernelThatLeavesNoReportFailsItsStep) {
+  m_kernelWritesReport = false;
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "empty report" : "no report");
+    fs::remove(modelState().CURRENT_VORz_Files.ReportFile);
+    if (empty) {
+      batchServices().execKernel = [](int) {
+        std::ofstream(modelState().CURRENT_VORz_Files.ReportFile);
+        return 0;
+      };
+    }
+    TMain_Application app({"--load-prepare-tkr-ttr=" + p("P.VORz"), "--exec-kernod-silence=1"}, "vortena-z");
+    EXPECT_EQ(app.Process_Command_Line_Options(), BATCH_EXEC_KERNOD);
+    const std::string line = app.BatchErrorLine("");
+    EXPECT_NE(line.find(std::string(empty ? "оставило пустой отчет " : "не записало отчет ") +
+                        modelState().CURRENT_VORz_Files.ReportFile),
+              std::string::npos)
+        << line;
+  }
+}
+
 TEST_F(BatchModeTest, CommandLinesThatCannotRunAreRefusedBeforeAnyStep) {
   const std::string project = p("P.VORz");
   struct Case {
@@ -608,9 +689,30 @@ TEST_F(BatchModeTest, CommandLinesThatCannotRunAreRefusedBeforeAnyStep) {
       // the window: its calculation number is checked like the long form's.
       {{"-load-prepare-tkr-ttr", project, "-exec-kernod-silence", "7"}, 40, "=7 вне диапазона 1..5"},
       {{"--load-prepare-tkr-ttr=" + project, "-platform", "offscreen", "--style", "fusion", "-geometry", "800x600",
-        "-display", ":0", "--reverse", "-unknown-one-dash"},
+        "-display", ":0", "--reverse"},
        0,
        ""},
+      // A batch run places every parameter or refuses the line: a value
+      // after a blank, "-name=value", an unknown option of either form, a
+      // parameter that is no option's value.
+      {{"--load-prepare-tkr-ttr=" + project, "--exec-kernod-silence", "3"},
+       64,
+       "отделено пробелом («--exec-kernod-silence 3»): в форме с двумя минусами значение пишется после «=»: "
+       "--exec-kernod-silence=3"},
+      {{"--load-prepare-tkr-ttr", project}, 64, "значение пишется после «=»: --load-prepare-tkr-ttr=" + project},
+      {{"-load-prepare-tkr-ttr=" + project, "-exec-kernod-silence=1"},
+       64,
+       "параметр -load-prepare-tkr-ttr=" + project + " записан с одним минусом и «=»: пишите --load-prepare-tkr-ttr=" +
+           project},
+      {{"--load-prepare-tkr-ttr=" + project, "-write-ktm-png-silence=x"}, 64, "пишите --write-ktm-png-silence=x"},
+      {{"--load-prepare-tkr-ttr=" + project, "-bogus-opt", "3"}, 64, "неизвестный параметр -bogus-opt;"},
+      {{"--load-prepare-tkr-ttr=" + project, "-unknown-one-dash"}, 64, "неизвестный параметр -unknown-one-dash;"},
+      {{"--load-prepare-tkr-ttr=" + project, "3"}, 64, "параметр «3» не относится ни к одному параметру"},
+      {{"--write-odt-rez-png-silence", "--make-ktm-silence", "x"}, 64, "параметр «x» не относится"},
+      {{"--covert-vork=" + project, "--"}, 64, "неизвестный параметр --;"},
+      {{project, "--load-prepare-tkr-ttr=" + project},
+       64,
+       "проект открывается в окне, только когда в командной строке нет пакетных параметров"},
   };
   std::ofstream(project) << "[OPTIONS]\nISO_OCT=0\n";
   for (const Case& c : cases) {

@@ -117,15 +117,18 @@ TEST_F(BatchDocumentTest, TheBatchRunFailsWithItsCodeWhenTheDocumentIsNotMade) {
                                            "--write-odt-rez-png-silence"};
   int code = 0;
   {
+    // A kernel that ended well but wrote no report fails its own step: the
+    // document is not even tried.
     TMain_Application app(params);
-    EXPECT_EQ(app.Process_Command_Line_Options(), BATCH_WRITE_ODT_REZ);
+    EXPECT_EQ(app.Process_Command_Line_Options(), BATCH_EXEC_KERNOD);
     code = app.BatchExitCode;
-    EXPECT_NE(app.BatchErrorLine("").find("протокол ядра пуст или не записан: " +
+    EXPECT_NE(app.BatchErrorLine("").find("ядро расчета завершилось без ошибки, но не записало отчет " +
                                           modelState().CURRENT_VORz_Files.ReportFile),
               std::string::npos)
         << app.BatchErrorLine("");
   }
-  EXPECT_EQ(code, BATCH_WRITE_ODT_REZ);
+  EXPECT_EQ(code, BATCH_EXEC_KERNOD);
+  EXPECT_FALSE(fs::exists(dir.path("p.odt")));
   // With the kernel's report in place the same run writes both files.
   s.execKernel = [](int) {
     std::ofstream(modelState().CURRENT_VORz_Files.ReportFile) << "  RESULT\r\n  line 2\r\n";

@@ -367,9 +367,9 @@ int Tfrm_vorMain::acKernod_Execute(int tag) {
   // Only the five calculation commands exist; anything else is no success.
   if (mode < 0 || mode > 4) return vz::runs::KERNOD_EXECUTE_FAILED;
   rmRezults->showLines({});
-  // A kernel that dies without writing must not leave the last run's report
-  // or error file to be shown and marked as this run's.
-  removeFile(modelState().CURRENT_VORz_Files.ReportFile);
+  // A kernel that dies without writing must not leave the last run's error
+  // file to be marked as this run's. Its report stays: the run keeps a copy
+  // and puts it back when the new run leaves none, and says so.
   removeFile(modelState().CURRENT_VORz_Files.KernelErrFile);
   vz::runs::TRezultMemo memo;
   const int r = vz::runs::Kernod_Execute(mode, memo);

@@ -190,8 +190,8 @@ TEST_F(MainWindow, OutlineWithoutContourOptionDoesNotStartTheKernel) {
   Set_Option_Value(ix, "0");
   std::ofstream(modelState().CURRENT_VORz_Files.ReportFile) << "old report\n";
   EXPECT_NE(m_window->acKernod_Execute(2), 0);
-  // The old report is gone and no new one was written.
-  EXPECT_FALSE(fs::exists(modelState().CURRENT_VORz_Files.ReportFile));
+  // No run took place: the previous report stays as it was, for its page.
+  EXPECT_EQ(readFile(modelState().CURRENT_VORz_Files.ReportFile), "old report\n");
   const std::string cad = readFile(modelState().CURRENT_VORz_Files.CADErrFile);
   EXPECT_EQ(cad, "CAD-FILE=NUL\nCAD-ID=NUL\nERR-MSG=Not check CONTOUR_MAKE\n");
 }
