@@ -5,12 +5,14 @@
 #include "workbench/model/work_folder_lock.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/os/system_error_text.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,7 +177,7 @@ std::string projectFileRefusal(const std::string& FileName) {
       case ENAMETOOLONG:
         return "файл проекта " + q + " недоступен: имя слишком длинное";
       default:
-        return "файл проекта " + q + " недоступен: " + std::strerror(err);
+        return "файл проекта " + q + " недоступен: " + vz::os::systemErrorText(err);
     }
   }
   if (S_ISDIR(st.st_mode)) return q + " — это папка, а не файл проекта";
@@ -184,6 +186,14 @@ std::string projectFileRefusal(const std::string& FileName) {
   if (S_ISSOCK(st.st_mode)) return q + " — это сокет, а не файл проекта";
   if (!S_ISREG(st.st_mode)) return q + " — это не обычный файл, а проект может быть только файлом";
   if (::access(FileName.c_str(), R_OK) != 0) return "файл проекта " + q + " не читается: нет прав на чтение";
+  // A regular file a moment ago: open it without waiting, so that a pipe put
+  // in its place meanwhile cannot hold the run, and look once more.
+  const int fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return "файл проекта " + q + " не читается: " + vz::os::systemErrorText(errno);
+  struct stat now {};
+  const bool regular = ::fstat(fd, &now) == 0 && S_ISREG(now.st_mode);
+  ::close(fd);
+  if (!regular) return q + " — это не обычный файл, а проект может быть только файлом";
   return {};
 }
 

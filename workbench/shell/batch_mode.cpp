@@ -17,7 +17,6 @@
 #include "workbench/runs/kernel_run_guard.h"
 #include "workbench/runs/model_preparation.h"
 #include "workbench/runs/runs_state.h"
-#include "workbench/shell/project_file_check.h"
 #include "workbench/shell/shell_state.h"
 
 #include <cctype>
@@ -930,7 +929,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     logLine("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_: " + value);
     // A name that is no readable file is refused before the conversion
     // opens it: a named pipe would hold the run for ever.
-    const std::string refusal = value.empty() ? std::string() : projectFileRefusal(value);
+    const std::string refusal = value.empty() ? std::string() : vz::model::projectFileRefusal(value);
     if (!refusal.empty()) {
       vz::os::logError("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_: " + refusal);
       failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, {}, refusal, refusal);
@@ -943,7 +942,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
       const std::string line = "_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ ERROR!!! FILE IS BAD: " + value;
       logLine(line);
       failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, step.lines(), line,
-               value.empty() || fileExists(value) ? std::string() : "файл не найден: " + value);
+               value.empty() || fileExists(value) ? std::string() : vz::model::projectFileRefusal(value));
     }
     result = -1;
   }
@@ -975,7 +974,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     // name that is no readable project file is refused with its reason, and
     // nothing is left beside it (a named pipe would hold the run for ever).
     if (!value.empty()) {
-      if (const std::string refusal = projectFileRefusal(value); !refusal.empty()) {
+      if (const std::string refusal = vz::model::projectFileRefusal(value); !refusal.empty()) {
         vz::os::logError("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_: " + refusal);
         logLine("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + value);
         failStep(BATCH_LOAD_PREPARE, OPT_LOAD_PREPARE, {}, refusal, refusal);

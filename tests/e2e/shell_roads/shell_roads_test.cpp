@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -997,7 +998,10 @@ TEST(FailedOpen, ANameThatIsNoFileIsRefusedWithItsReasonAndLeavesNothing) {
     std::string opened;
     Driver d;
     d.onBox = [&](QWidget* box, const std::string& text) {
-      shown.push_back(text);
+      // A box narrower than its text breaks it into lines; the words stay.
+      std::string flat = text;
+      std::replace(flat.begin(), flat.end(), '\n', ' ');
+      shown.push_back(flat);
       press(box, QString());
     };
     d.step = [&] {

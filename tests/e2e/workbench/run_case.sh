@@ -333,7 +333,7 @@ case "$case_name" in
     done <<EOF2
 --load-prepare-tkr-ttr=$tmp/p/empty.VORz --exec-kernod-silence=1|--load-prepare-tkr-ttr|20|OPEN SURF ERROR TCTRlinesArr: $tmp/p/empty.VORz
 --covert-vork=|--covert-vork|30|не указан старый файл проекта
---covert-vork=$tmp/p/none.VORk|--covert-vork|30|файл не найден: $tmp/p/none.VORk
+--covert-vork=$tmp/p/none.VORk|--covert-vork|30|файл проекта «$tmp/p/none.VORk» не существует
 --create-vorz=$tmp/p/P.VORz|--create-vorz|10|FILE EXISTS, NOT OVERWRITTEN: $tmp/p/P.VORz
 --load-prepare-tkr-ttr=$tmp/p/P.VORz --exec-kernod-silence=1|--exec-kernod-silence|40|Не удалось запустить ядро расчета: $tmp/bin/kernodLIN.exe
 --load-prepare-tkr-ttr=$tmp/p/P.VORz --make-ktm-silence|--make-ktm-silence|50|нет рабочих файлов ядра для технологической доски: $tmp/p/VORz.tmp/VORTENA.DIM
@@ -408,12 +408,12 @@ EOF2
       rm -rf "${tmp:?}/tmp/"*
       [ "$set" = rofs ] && umount "$tmp/p"
     done <<EOF2
-fifo|fifo|--load-prepare-tkr-ttr=$tmp/p/X.VORz --exec-kernod-silence=1|20|это именованный канал (FIFO), а не файл проекта: $tmp/p/X.VORz|none
-directory|dir|--load-prepare-tkr-ttr=$tmp/p/X.VORz --exec-kernod-silence=1|20|это папка, а не файл проекта: $tmp/p/X.VORz|none
-device|device|--load-prepare-tkr-ttr=$tmp/p/X.VORz|20|это файл устройства, а не файл проекта: $tmp/p/X.VORz|none
-socket|socket|--load-prepare-tkr-ttr=$tmp/p/X.VORz|20|это сокет, а не файл проекта: $tmp/p/X.VORz|none
-missing (the README line)|-|--load-prepare-tkr-ttr=$tmp/p/none.VORz --exec-kernod-silence=3 --make-ktm-silence --write-ktm-png-silence --write-odt-rez-png-silence|20|файл не найден: $tmp/p/none.VORz|none
-old project a FIFO|fifo_vork|--covert-vork=$tmp/p/X.VORk|30|это именованный канал (FIFO), а не файл проекта: $tmp/p/X.VORk|none
+fifo|fifo|--load-prepare-tkr-ttr=$tmp/p/X.VORz --exec-kernod-silence=1|20|«$tmp/p/X.VORz» — это именованный канал (FIFO), а не файл проекта|none
+directory|dir|--load-prepare-tkr-ttr=$tmp/p/X.VORz --exec-kernod-silence=1|20|«$tmp/p/X.VORz» — это папка, а не файл проекта|none
+device|device|--load-prepare-tkr-ttr=$tmp/p/X.VORz|20|«$tmp/p/X.VORz» — это устройство, а не файл проекта|none
+socket|socket|--load-prepare-tkr-ttr=$tmp/p/X.VORz|20|«$tmp/p/X.VORz» — это сокет, а не файл проекта|none
+missing (the README line)|-|--load-prepare-tkr-ttr=$tmp/p/none.VORz --exec-kernod-silence=3 --make-ktm-silence --write-ktm-png-silence --write-odt-rez-png-silence|20|файл проекта «$tmp/p/none.VORz» не существует|none
+old project a FIFO|fifo_vork|--covert-vork=$tmp/p/X.VORk|30|«$tmp/p/X.VORk» — это именованный канал (FIFO), а не файл проекта|none
 value after a blank|-|--load-prepare-tkr-ttr=$tmp/p/P.VORz --exec-kernod-silence 3|64|значение пишется после «=»: --exec-kernod-silence=3|none
 value after a blank, alone|-|--exec-kernod-silence 3|64|--exec-kernod-silence=3|none
 one minus and =|-|-load-prepare-tkr-ttr=$tmp/p/P.VORz -exec-kernod-silence=1|64|пишите --load-prepare-tkr-ttr=$tmp/p/P.VORz|none

@@ -1,6 +1,6 @@
 // A name given for a project is refused, with its reason, unless it is a
 // regular file that can be read; the check never waits on what it is given.
-#include "workbench/shell/project_file_check.h"
+#include "workbench/model/project_files.h"
 
 #include <gtest/gtest.h>
 
@@ -40,21 +40,21 @@ TEST(ProjectFileCheck, OnlyAReadableRegularFileIsTaken) {
       {in("p.VORz"), ""},
       {in("empty.VORz"), ""},  // an empty file is the preparation's to judge
       {in("link.VORz"), ""},
-      {in("none.VORz"), "файл не найден: " + in("none.VORz")},
-      {in("dangling.VORz"), "файл не найден: " + in("dangling.VORz")},
-      {in("folder.VORz"), "это папка, а не файл проекта: " + in("folder.VORz")},
-      {in("pipe.VORz"), "это именованный канал (FIFO), а не файл проекта: " + in("pipe.VORz")},
-      {sockPath, "это сокет, а не файл проекта: " + sockPath},
-      {"/dev/null", "это файл устройства, а не файл проекта: /dev/null"},
-      {in("p.VORz/x.VORz"), "файл проекта не читается (часть пути не является папкой): " + in("p.VORz/x.VORz")},
-      {"", "не указан файл проекта"},
+      {in("none.VORz"), "файл проекта «" + in("none.VORz") + "» не существует"},
+      {in("dangling.VORz"), "файл проекта «" + in("dangling.VORz") + "» не существует: символическая ссылка указывает на отсутствующий файл"},
+      {in("folder.VORz"), "«" + in("folder.VORz") + "» — это папка, а не файл проекта"},
+      {in("pipe.VORz"), "«" + in("pipe.VORz") + "» — это именованный канал (FIFO), а не файл проекта"},
+      {sockPath, "«" + sockPath + "» — это сокет, а не файл проекта"},
+      {"/dev/null", "«/dev/null» — это устройство, а не файл проекта"},
+      {in("p.VORz/x.VORz"), "файл проекта «" + in("p.VORz/x.VORz") + "» не существует: часть пути к нему не папка"},
+      {"", "файл проекта не указан"},
   };
-  for (const auto& c : cases) EXPECT_EQ(vz::shell::projectFileRefusal(c.path), c.refusal) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(vz::model::projectFileRefusal(c.path), c.refusal) << c.path;
 
   // Without the right to read (not for root, who reads everything).
   if (::geteuid() != 0) {
     fs::permissions(dir / "p.VORz", fs::perms::none);
-    EXPECT_EQ(vz::shell::projectFileRefusal(in("p.VORz")), "файл проекта не читается (отказано в доступе): " + in("p.VORz"));
+    EXPECT_EQ(vz::model::projectFileRefusal(in("p.VORz")), "файл проекта «" + in("p.VORz") + "» не читается: нет прав на чтение");
   }
   ::close(sock);
   fs::remove_all(dir);
