@@ -169,3 +169,23 @@ TEST(NominalForms, ExampleShaftWithNominalsLeftToTheKernelCalculates) {
   }
   fs::remove_all(base);
 }
+
+// The limits form is the drawing's: the kernel's technology reader refuses
+// it, and so does the preparation, naming the cell (the fifth row of the
+// technology, operation 005, its nominal column).
+TEST(NominalForms, LimitsInTheTechnologyAreRefusedAtTheirCell) {
+  const fs::path dir = fs::temp_directory_path() / ("vz_nominal_limits_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string eta = slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA");
+  const std::string text = editRows(eta, "[dimsPARAM.T]", [](std::vector<std::string>& f) {
+    if (f.size() >= 7 && trim(f[0]) == "005" && trim(f[1]) == "1") f[6] = " 122..123 ";
+  });
+  const fs::path project = dir / "shaft.VORz";
+  std::ofstream(project, std::ios::binary) << text;
+  EXPECT_EQ(runBatch(dir, project), 20);
+  const std::string said = slurp(dir / "out.txt");
+  EXPECT_NE(said.find("строка 5, столбец 6: Номинал размера не является числом"), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(dir / "$VORTENA.REZ")) << "the kernel never ran";
+  fs::remove_all(dir);
+}
