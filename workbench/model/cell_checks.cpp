@@ -1,11 +1,11 @@
 #include "workbench/model/cell_checks.h"
-#include "workbench/model/cell_checks_nominal.h"
 
+#include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
-#include "workbench/os/dialog_service.h"
 #include "workbench/os/codepage.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 
 #include <algorithm>
@@ -354,9 +354,8 @@ struct FitLetterForm {
   std::string_view text;
   int system;
 };
-constexpr FitLetterForm kFitLetterForms[] = {{"h", kIsoSystem},        {"H", kIsoSystem},
-                                             {"js", kIsoSystem},       {"JS", kIsoSystem},
-                                             {"\x80", kClassSystem},   {"\x82", kClassSystem}};
+constexpr FitLetterForm kFitLetterForms[] = {{"h", kIsoSystem},  {"H", kIsoSystem},      {"js", kIsoSystem},
+                                             {"JS", kIsoSystem}, {"\x80", kClassSystem}, {"\x82", kClassSystem}};
 static_assert(kFitLetterForms[4].text[0] == k866CapA && kFitLetterForms[5].text[0] == k866CapVe);
 
 // The first fit letter in table order that the text holds: 1..6 with its
@@ -375,9 +374,8 @@ int fitLetter(int system, std::string_view text, std::size_t& position) {
 bool knownGradeName(int system, std::string_view grade) {
   static constexpr std::string_view iso[] = {"01", "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7", "8",
                                              "9",  "10", "11", "12", "13", "14", "15", "16", "17"};
-  static constexpr std::string_view classes[] = {"1",  "2",  "2\xA0", "3",  "3\xA0", "4",  "5",
-                                                 "7",  "8",  "9",     "10", "02",    "03", "04",
-                                                 "05", "06", "07",    "08", "09"};
+  static constexpr std::string_view classes[] = {"1",  "2",  "2\xA0", "3",  "3\xA0", "4",  "5",  "7",  "8", "9",
+                                                 "10", "02", "03",    "04", "05",    "06", "07", "08", "09"};
   static_assert(classes[2][1] == k866SmallA);
   const std::string_view wanted = rightTrimmed(grade);
   if (system == kIsoSystem) return std::find(std::begin(iso), std::end(iso), wanted) != std::end(iso);
@@ -438,6 +436,8 @@ bool IsNominalReadByKernel(std::string_view text, NominalTable table, int gradeS
   }
   t = std::string(rightTrimmed(t));
   // A runout row belongs to the runout reader, which reads its value alone.
+  // It is judged even for a run that reads no runouts: the kernel would then
+  // pass a text such as "abc" (its "b" a runout mark) over without a word.
   if (const auto value = runoutValueText(t)) return kernelNominal(*value).has_value();
   for (char& c : t) {
     if (c == 'A') c = k866CapA;

@@ -1,7 +1,6 @@
 #include "workbench/runs/model_preparation.h"
 
 #include "workbench/dimchain/topology_check.h"
-
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/dim_names.h"
@@ -341,7 +340,8 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
 
   std::int32_t errCount = 0;
   modelState().TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);
-  if (errCount == 0) errCount = markUnreadableDimCells(modelState().TKR_Dims_Model, GRID_TKR, 1, 2, 3, projectGradeSystem(*ini));
+  if (errCount == 0)
+    errCount = markUnreadableDimCells(modelState().TKR_Dims_Model, GRID_TKR, 1, 2, 3, projectGradeSystem(*ini));
   if (errCount != 0)
     return fail(ini, "{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TKR),
                 PREP_TKR_CELLS);

@@ -34,10 +34,10 @@ std::string slurp(const fs::path& p) {
 }
 
 int runBatch(const fs::path& dir, const fs::path& project) {
-  const std::string cmd = "cd " + quoted(dir.string()) + " && XDG_CONFIG_HOME=" + quoted((dir / "cfg").string()) +
-                          " " + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") +
-                          " --load-prepare-tkr-ttr=" + quoted(project.string()) +
-                          " --exec-kernod-silence=1 >" + quoted((dir / "out.txt").string()) + " 2>&1";
+  const std::string cmd = "cd " + quoted(dir.string()) + " && XDG_CONFIG_HOME=" + quoted((dir / "cfg").string()) + " " +
+                          quoted(std::string(VZ_BIN_DIR) + "/vortena-z") +
+                          " --load-prepare-tkr-ttr=" + quoted(project.string()) + " --exec-kernod-silence=1 >" +
+                          quoted((dir / "out.txt").string()) + " 2>&1";
   const int st = std::system(cmd.c_str());
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
@@ -80,14 +80,15 @@ std::map<std::string, std::string> resultNominals(const fs::path& report) {
   const std::regex line(R"(^ +(\d+(\.\d+)?) +(\d+) +(\d+) ([LD]\d+) +(-?\d+\.\d+) )");
   std::smatch m;
   for (std::string l; std::getline(in, l);)
-    if (std::regex_search(l, m, line)) nominals[m[1].str() + " " + m[3].str() + " " + m[4].str()] = m[5].str() + " " + m[6].str();
+    if (std::regex_search(l, m, line))
+      nominals[m[1].str() + " " + m[3].str() + " " + m[4].str()] = m[5].str() + " " + m[6].str();
   return nominals;
 }
 
 struct Variant {
   const char* name;
-  RowEdit technology;  ///< edits each technology row (null: none)
-  RowEdit drawing;     ///< edits each drawing row (null: none)
+  RowEdit technology;                           ///< edits each technology row (null: none)
+  RowEdit drawing;                              ///< edits each drawing row (null: none)
   std::map<std::string, std::string> nominals;  ///< expected in the results
   const char* reportLine = nullptr;             ///< a pattern some line of the report matches
 };
@@ -116,8 +117,10 @@ TEST(NominalForms, ExampleShaftWithNominalsLeftToTheKernelCalculates) {
   // 40.5); a diameter twice its allowance (20.1: 30h7; 15.1: 30 + 0.2 +
   // 0.052 = 30.252; 10.1: 30.252 + 0.6 + 0.25 = 31.102; 15.2: 20h9; 10.2:
   // 20 + 0.6 + 0.21 = 20.81).
-  const std::map<std::string, std::string> linear = {{"5.1 5 1", "L3 121.600"},  {"5.2 1 5", "L4 120.700"},
-                                                     {"10.3 1 3", "L5 40.500"},  {"15.3 1 3", "L6 40.000"},
+  const std::map<std::string, std::string> linear = {{"5.1 5 1", "L3 121.600"},
+                                                     {"5.2 1 5", "L4 120.700"},
+                                                     {"10.3 1 3", "L5 40.500"},
+                                                     {"15.3 1 3", "L6 40.000"},
                                                      {"15.4 1 5", "L7 120.000"}};
   std::map<std::string, std::string> computed = linear;
   computed.insert({{"10.1 6 2", "D3 31.102"},
@@ -131,7 +134,8 @@ TEST(NominalForms, ExampleShaftWithNominalsLeftToTheKernelCalculates) {
       // Without its letter a diameter is no diameter to the kernel: only the
       // linear sizes are worked here.
       {"* alone", operationSizes("*", "*"), nullptr, linear},
-      {"a drawing size by its limits", nullptr,
+      {"a drawing size by its limits",
+       nullptr,
        [](std::vector<std::string>& f) {
          // 1-5: 120 0/-0.2 given as its limits instead
          if (f.size() >= 5 && trim(f[0]) == "1" && trim(f[1]) == "5") {

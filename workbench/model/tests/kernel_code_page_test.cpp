@@ -34,8 +34,12 @@ std::string kernelLine(const std::string& dname, const std::string& dwgname, int
 TEST(KernelCodePage, CyrillicOfTheKernelsRecordFileAndOfTheWorkbenchsReadAlike) {
   const std::string valUtf8 = "\xD0\x92\xD0\xB0\xD0\xBB.dwg";
   const std::string val866 = "\x82\xA0\xAB.dwg";
-  const std::string teUtf8 = "\xD0\xA2" "12";
-  const std::string te866 = "\x92" "12";
+  const std::string teUtf8 =
+      "\xD0\xA2"
+      "12";
+  const std::string te866 =
+      "\x92"
+      "12";
   struct Case {
     const char* what;
     std::string dname, dwgname;

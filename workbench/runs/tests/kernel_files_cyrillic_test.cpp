@@ -81,8 +81,8 @@ struct KernelFilesCyrillic : testing::CalcModeTables {
   }
 };
 
-const std::string kTag866 = "\x98\xA5\xA9\xAA\xA0";   // Шейка
-const std::string kDwg866 = "\x82\xA0\xAB.dwg";        // Вал.dwg
+const std::string kTag866 = "\x98\xA5\xA9\xAA\xA0";  // Шейка
+const std::string kDwg866 = "\x82\xA0\xAB.dwg";      // Вал.dwg
 
 TEST_F(KernelFilesCyrillic, EveryTextColumnOfBothTablesIn866InItsPlace) {
   // The drawing: a runout with its Cyrillic mark.
@@ -91,7 +91,9 @@ TEST_F(KernelFilesCyrillic, EveryTextColumnOfBothTablesIn866InItsPlace) {
   const std::string tkr = readBytes(dir / "VORTENA.TKR");
   // start 4, end 4, kind 4, direction 2, designation 30, deviations 7 + 7, placement 10, tag 10, file 50
   ASSERT_GE(tkr.size(), 128u);
-  EXPECT_EQ(tkr.substr(14, 30), pad("\x81" "0.05", 30));
+  EXPECT_EQ(tkr.substr(14, 30), pad("\x81"
+                                    "0.05",
+                                    30));
   EXPECT_EQ(tkr.substr(68, 10), pad(kTag866, 10));
   EXPECT_EQ(tkr.substr(78, 50), pad(kDwg866, 50));
 
@@ -122,8 +124,12 @@ TEST_F(KernelFilesCyrillic, EveryTextColumnOfBothTablesIn866InItsPlace) {
   // deviations 7 + 7, grade 4, allowance 11, placement 10, tag 10, file 50
   ASSERT_EQ(ttr.size(), 145u);
   EXPECT_EQ(ttr.substr(0, 10), pad("10.1", 10));
-  EXPECT_EQ(ttr.substr(14, 10), pad("\x84" "0.1", 10));
-  EXPECT_EQ(ttr.substr(34, 11), pad("\x92" "20", 11));
+  EXPECT_EQ(ttr.substr(14, 10), pad("\x84"
+                                    "0.1",
+                                    10));
+  EXPECT_EQ(ttr.substr(34, 11), pad("\x92"
+                                    "20",
+                                    11));
   EXPECT_EQ(ttr.substr(59, 4), pad("3\xA0", 4)) << "the grade the calculation mode gives operation 010";
   EXPECT_EQ(ttr.substr(63, 11), pad("0.3", 11));
   EXPECT_EQ(ttr.substr(84, 10), pad(kTag866, 10));

@@ -43,8 +43,8 @@ struct OperationForm {
   const char* key;
   const char* from;  ///< "<operation>, <step>," as in the example
   const char* to;
-  const char* cell;  ///< the table's operation cell after reading
-  const char* field; ///< the operation field of the technology file (10 characters, trimmed)
+  const char* cell;   ///< the table's operation cell after reading
+  const char* field;  ///< the operation field of the technology file (10 characters, trimmed)
 };
 
 // clang-format off
