@@ -5,8 +5,10 @@
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/table_models.h"
+#include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/os/utf8_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -275,6 +277,10 @@ int Load_ALL_Dims_and_Biens_From_DIM_File(const std::string& fileName, bool noTe
   std::string line;
   while (std::getline(in, line)) {
     if (trimBlanks(line).empty()) break;
+    // The kernel writes its record file in code page 866 (a CAD file name,
+    // a dimension name in Cyrillic); the workbench's own record files are
+    // UTF-8. A line that is no UTF-8 is the kernel's.
+    if (os::firstInvalidUtf8(line)) line = os::cp866ToUtf8(line);
     if (modelState().DIM_File_Set.count >= Tarr_ALL_DimensionAndBienSet::CAPACITY) {
       os::logError("В файле размеров больше 1600 записей: " + fileName);
       return DIM_LOAD_CAPACITY_ERROR;

@@ -75,13 +75,13 @@ bool Tfrm_calcmodeselect::Save_calcmodeselect_Grid_To_Project(const std::filesys
 
 std::string Tfrm_calcmodeselect::Get_ZminFree_calcmodeselect(const std::string& sOper) const {
   for (int r = 1; r < sgSelectOpers.rowCount(); ++r)
-    if (sgSelectOpers.cell(0, r) == sOper) return trimControl(vz::os::utf8ToCp866(sgSelectOpers.cell(1, r)));
+    if (sgSelectOpers.cell(0, r) == sOper) return trimControl(sgSelectOpers.cell(1, r));
   return {};
 }
 
 std::string Tfrm_calcmodeselect::Get_ITfree_calcmodeselect(const std::string& sOper) const {
   for (int r = 1; r < sgSelectOpers.rowCount(); ++r)
-    if (sgSelectOpers.cell(0, r) == sOper) return vz::os::utf8ToCp866(sgSelectOpers.cell(2, r));
+    if (sgSelectOpers.cell(0, r) == sOper) return sgSelectOpers.cell(2, r);
   return {};
 }
 

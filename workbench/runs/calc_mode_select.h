@@ -43,6 +43,8 @@ class Tfrm_calcmodeselect {
   void Execute_calcmodeselect(const std::function<int(Tfrm_calcmodeselect&)>& showModal);
   void Reset_calcmodeselect_ForProject(const std::string& projectFile);
   bool Save_calcmodeselect_Grid_To_Project(const std::filesystem::path& projectFile) const;
+  /// The allowance and the grade the window gives an operation, as typed
+  /// (UTF-8: the technology file's writer converts each line once).
   std::string Get_ZminFree_calcmodeselect(const std::string& sOper) const;
   std::string Get_ITfree_calcmodeselect(const std::string& sOper) const;
   bool Load_calcmodeselect_OpersGrid(const std::filesystem::path& file);

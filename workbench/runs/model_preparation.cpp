@@ -1,8 +1,8 @@
 #include "workbench/runs/model_preparation.h"
 
 #include "workbench/dimchain/topology_check.h"
-
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_readers.h"
@@ -23,7 +23,6 @@
 #include <fstream>
 #include <limits>
 #include <map>
-#include <regex>
 
 namespace vz::runs {
 
@@ -127,29 +126,23 @@ void settleNumericOptions(const std::string& fileName) {
   }
 }
 
-/// Whether a nominal gives the kernel a number: after its type letter and
-/// sign a number, then at most a fit ("h7", "js12", "H7/g6"); a runout's
-/// after its letter. An empty nominal is the kernel's to judge.
-bool nominalHasNumber(const std::string& text) {
-  std::string t = trimBlanks(text);
-  if (t.empty()) return true;
-  if (Is_BIEN_Nom(t)) {
-    // A runout's value follows its letter.
-    for (const std::string_view letter : {"b", "B", "б", "Б"})
-      for (auto p = t.find(letter); p != std::string::npos; p = t.find(letter)) t.erase(p, letter.size());
-    t = trimBlanks(t);
-  }
-  if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.erase(0, 1);
-  t = DeleteDimTypePrefix(t);
-  if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.erase(0, 1);
-  static const std::regex number(R"(([0-9]+(\.[0-9]*)?|\.[0-9]+)([A-Za-z]{1,2}[0-9]{1,2}(/[A-Za-z]{1,2}[0-9]{1,2})?)?)");
-  return std::regex_match(t, number);
+/// The grade system the kernel will read the project's fits in: its option
+/// ISO_OCT, else the default the options table gives.
+int projectGradeSystem(const TVORz_IniFile& ini) {
+  TvnvxOPTIONS options;
+  Reset_Options_To_Defaults(options);
+  std::string value;
+  if (const std::int32_t i = Get_Option_Index(OPT_SECTION_OPTIONS, "ISO_OCT", options); i >= 0)
+    value = options[static_cast<std::size_t>(i)].Value;
+  value = ini.readString(OPT_SECTION_OPTIONS, "ISO_OCT", value);
+  return KernelGradeSystem(value);
 }
 
 /// Cells that pass their column's check but give the kernel nothing it can
-/// take: a nominal without a number, a surface the surfaces table lacks.
-/// Each is marked at its row; the number of cells marked.
-int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, int nrCol, int krCol, int nomCol) {
+/// take: a nominal its reader of the table refuses, a surface the surfaces
+/// table lacks. Each is marked at its row; the number of cells marked.
+int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, int nrCol, int krCol, int nomCol,
+                           int gradeSystem) {
   auto known = [](std::int32_t surf) {
     // A layer surface lies on its base surface.
     return Get_Surf_Dir(surf) >= 0 ||
@@ -167,7 +160,13 @@ int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, 
     // A surface number that is no integer is the column check's already.
     if (d.NR > 0 && !known(d.NR)) mark(CHECK_NO_SURFACE, nrCol, row, std::to_string(d.NR));
     if (d.KR > 0 && !known(d.KR)) mark(CHECK_NO_SURFACE, krCol, row, std::to_string(d.KR));
-    if (!nominalHasNumber(d.NOM.str())) mark(CHECK_BAD_NOMINAL, nomCol, row, d.NOM.str());
+    std::string nom = d.NOM.str();
+    // A row whose nominal a calculation mode leaves to the kernel goes with a "*".
+    if (table == GRID_TTR && row >= 1 && row <= GTTR_RowMarksCount &&
+        (vz::model::nth(runsState().GTTR_RowMarks, row) & ROWMARK_NOM_FREE) != 0)
+      nom += "*";
+    const NominalTable nominals = table == GRID_TKR ? NominalTable::Drawing : NominalTable::Technology;
+    if (!IsNominalReadByKernel(nom, nominals, gradeSystem)) mark(CHECK_BAD_NOMINAL, nomCol, row, d.NOM.str());
   }
   return marked;
 }
@@ -341,7 +340,8 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
 
   std::int32_t errCount = 0;
   modelState().TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);
-  if (errCount == 0) errCount = markUnreadableDimCells(modelState().TKR_Dims_Model, GRID_TKR, 1, 2, 3);
+  if (errCount == 0)
+    errCount = markUnreadableDimCells(modelState().TKR_Dims_Model, GRID_TKR, 1, 2, 3, projectGradeSystem(*ini));
   if (errCount != 0)
     return fail(ini, "{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TKR),
                 PREP_TKR_CELLS);
@@ -360,7 +360,7 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   if (!DrawingOnly) {
     modelState().TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
     // The reader counts a surface of no direction without marking it.
-    const int marked = markUnreadableDimCells(modelState().TTR_Dims_Model, GRID_TTR, 4, 5, 6);
+    const int marked = markUnreadableDimCells(modelState().TTR_Dims_Model, GRID_TTR, 4, 5, 6, projectGradeSystem(*ini));
     if (errCount == 0) errCount = marked;
     if (errCount != 0)
       return fail(ini, "{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TTR),

@@ -1,0 +1,157 @@
+// One table of nominal texts, judged side by side by the preparation's check
+// and by the kernel's own decoders, the way the kernel's drawing reader and
+// technology reader call them. The verdicts in the table are worked out by
+// hand from the kernel's reading rules (a kind letter L D R = T C P taken out
+// once, "*" anywhere leaves the nominal to the kernel, a blank is 0, the
+// value a number with at most one point, a fit letter of the project's grade
+// system with a grade of that system, the limits "a..b" in the drawing only);
+// the check and the decoders must each give the same verdict.
+
+#include "kernel/frame/grade_names.h"
+#include "kernel/frame/text_lib.h"
+#include "kernel/input/decoders.h"
+#include "kernel/input/surface_kinds.h"
+#include "workbench/model/cell_checks_nominal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+namespace ki = vz::kernel::input;
+namespace kf = vz::kernel::frame;
+using vz::model::IsNominalReadByKernel;
+using vz::model::KernelGradeSystem;
+using vz::model::NominalTable;
+
+constexpr int kIso = 1;
+constexpr int kClasses = 2;
+
+struct Case {
+  const char* cell;   ///< as the cell holds it (UTF-8)
+  const char* cp866;  ///< the bytes the kernel gets, spelled out; null: the same ASCII text
+  bool drawingIso, drawingClasses, technologyIso, technologyClasses;
+};
+
+// clang-format off
+const Case kCases[] = {
+    // plain numbers and signs
+    {"120",           nullptr, true,  true,  true,  true },
+    {"40.5",          nullptr, true,  true,  true,  true },
+    {"-40",           nullptr, true,  true,  true,  true },
+    {"+40",           nullptr, true,  true,  true,  true },
+    {"D-30",          nullptr, true,  true,  true,  true },
+    {"1.5E2",         nullptr, true,  true,  true,  true },
+    // every kind letter
+    {"D30",           nullptr, true,  true,  true,  true },
+    {"d30",           nullptr, true,  true,  true,  true },
+    {"R5",            nullptr, true,  true,  true,  true },
+    {"=20",           nullptr, true,  true,  true,  true },
+    {"T20",           nullptr, true,  true,  true,  true },
+    {"C0.5",          nullptr, true,  true,  true,  true },
+    {"P0.02",         nullptr, true,  true,  true,  true },
+    // left to the kernel: a kind letter alone, "*", blanks
+    {"L",             nullptr, true,  true,  true,  true },
+    {"D",             nullptr, true,  true,  true,  true },
+    {"*",             nullptr, true,  true,  true,  true },
+    {"L*",            nullptr, true,  true,  true,  true },
+    {"D*",            nullptr, true,  true,  true,  true },
+    {"L122.5*",       nullptr, true,  true,  true,  true },
+    {"abc*",          nullptr, true,  true,  true,  true },
+    {"",              nullptr, true,  true,  true,  true },
+    {"   ",           nullptr, true,  true,  true,  true },
+    // ISO fits: letter and grade, letter alone; a grade the system lacks; a pair of fits
+    {"D30h7",         nullptr, true,  false, true,  false},
+    {"50H7",          nullptr, true,  false, true,  false},
+    {"40js12",        nullptr, true,  false, true,  false},
+    {"40JS9",         nullptr, true,  false, true,  false},
+    {"D30h",          nullptr, true,  false, true,  false},
+    {"D30h18",        nullptr, false, false, false, false},
+    {"50H7/g6",       nullptr, false, false, false, false},
+    {"D30h7*",        nullptr, true,  true,  true,  true },
+    // class fits: Cyrillic "А" 0x80, "В" 0x82, "а" 0xA0; a Latin "a"/"A" is
+    // made Cyrillic by the drawing reader only
+    {"20В3а",         "20\x82" "3\xA0", false, true, false, true },
+    {"20В3a",         "20\x82" "3a",    false, true, false, false},
+    {"20А5",          "20\x80" "5",     false, true, false, true },
+    {"20A5",          nullptr,          false, true, false, false},
+    {"20В11",         "20\x82" "11",    false, false, false, false},
+    // limits, the lower first: the drawing reads them, the technology does not
+    {"119.8..120",    nullptr, true,  true,  false, false},
+    {"122..123",      nullptr, true,  true,  false, false},
+    {"-10..-10.2",    nullptr, true,  true,  false, false},
+    {"120..119.8",    nullptr, false, false, false, false},
+    {"10..10",        nullptr, false, false, false, false},
+    {"10..x",         nullptr, false, false, false, false},
+    // runout rows of the drawing: the value after the mark
+    {"b0.05",         nullptr, true,  true,  false, false},
+    {"Б0.1",          "\x81" "0.1", true, true, false, false},
+    {"bx",            nullptr, false, false, false, false},
+    // garbage
+    {"abc",           nullptr, false, false, false, false},
+    {"12a.5",         nullptr, false, false, false, false},
+    {"1.2.3",         nullptr, false, false, false, false},
+    {"-",             nullptr, false, false, false, false},
+    {"1e2",           nullptr, false, false, false, false},
+    {"Ø30",           "?30",   false, false, false, false},  // no such letter in the kernel's code page
+};
+// clang-format on
+
+/// The kernel's drawing reader on one designation: a runout row's value by
+/// the runout reader, else the limits form, else a nominal with its fit.
+bool kernelDrawingReads(std::string bytes, int system) {
+  bytes = std::string(kf::trimRight(bytes));
+  std::string plain, kind;
+  float factor = 0, value = 0, upper = 0, lower = 0;
+  if (ki::FindRunoutMark(bytes, plain, kind)) return ki::DecodNom(plain, factor, value) == 1;
+  kf::LatinAToCyrillic(bytes);
+  int letter = 0, grade = 0;
+  return ki::DecodRange(bytes, factor, value, upper, lower) == 1 ||
+         ki::DecodNomFit(system, bytes, factor, value, letter, grade) == 1;
+}
+
+/// The kernel's technology reader on one nominal: a nominal, else one with a fit.
+bool kernelTechnologyReads(const std::string& bytes, int system) {
+  const std::string s(kf::trimBoth(bytes));
+  float factor = 0, value = 0;
+  int letter = 0, grade = 0;
+  return ki::DecodNom(s, factor, value) == 1 || ki::DecodNomFit(system, s, factor, value, letter, grade) == 1;
+}
+
+TEST(NominalForms, TheCheckAndTheKernelReadersAgreeCaseForCase) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string("\"") + c.cell + "\"");
+    const std::string bytes = c.cp866 ? c.cp866 : c.cell;
+    struct Judge {
+      NominalTable table;
+      int system;
+      bool expected;
+      const char* name;
+    };
+    const Judge judges[] = {{NominalTable::Drawing, kIso, c.drawingIso, "drawing, ISO"},
+                            {NominalTable::Drawing, kClasses, c.drawingClasses, "drawing, classes"},
+                            {NominalTable::Technology, kIso, c.technologyIso, "technology, ISO"},
+                            {NominalTable::Technology, kClasses, c.technologyClasses, "technology, classes"}};
+    for (const Judge& j : judges) {
+      const bool kernel = j.table == NominalTable::Drawing ? kernelDrawingReads(bytes, j.system)
+                                                           : kernelTechnologyReads(bytes, j.system);
+      EXPECT_EQ(kernel, j.expected) << j.name << ": the kernel's decoders";
+      EXPECT_EQ(IsNominalReadByKernel(c.cell, j.table, j.system), j.expected) << j.name << ": the workbench's check";
+    }
+  }
+}
+
+// The option as the kernel settles it: an integer read with blanks dropped;
+// 1 and 2 stand, anything else is ISO.
+TEST(NominalForms, TheGradeSystemIsSettledAsTheKernelSettlesIt) {
+  const struct {
+    const char* text;
+    int system;
+  } cases[] = {{"1", kIso}, {"2", kClasses}, {" 2 ", kClasses}, {"02", kClasses},
+               {"0", kIso}, {"3", kIso},     {"", kIso},        {"OCT", kIso}};
+  for (const auto& c : cases) EXPECT_EQ(KernelGradeSystem(c.text), c.system) << '"' << c.text << '"';
+}
+
+}  // namespace
