@@ -332,7 +332,10 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
   // grade 14 and allowance 0.2, nothing of the board's own placement); the
   // project calculates as the original does; and a row the save names as
   // lacking what a calculation needs is one the kernel stops at.
+  int madeRoads = 0;
+  for (const bool diameter : {false, true})
   for (const bool withoutAllowance : {false, true}) {
+    SCOPED_TRACE(diameter ? "a diameter" : "a length");
     SCOPED_TRACE(withoutAllowance ? "made again with the palette, its allowance taken away"
                                   : "a dimension taken off the board and made again with the palette, unedited");
     const int op = operations.front();
@@ -341,14 +344,14 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
     TvnvxSurfs_and_DimsOperFrame* f = window.KTM_CurrentFrame;
     const auto before = tables();
     const std::vector<int> rowOps = operationsOf(before[kTtr]);
-    // The operation's first row of a length or a diameter between two
+    // The operation's first row of a length (or of a diameter) between two
     // surfaces the frame shows, and its dimension on the board.
     int row = -1;
     TvnvxEntDim* old = nullptr;
     for (std::size_t r = 0; r < before[kTtr].size() && !old; ++r) {
       const auto& cells = before[kTtr][r];
       if (rowOps[r] != op || cells[0] == "*" || cells[4] == cells[5] || cells[6].empty()) continue;
-      if (!std::isdigit(static_cast<unsigned char>(cells[6][0])) && cells[6][0] != 'D') continue;
+      if (diameter ? cells[6][0] != 'D' : !std::isdigit(static_cast<unsigned char>(cells[6][0]))) continue;
       for (TvnvxEntity* e : f->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
         if (TechnologyRowOfDimension(*static_cast<TvnvxEntDim*>(e), grids[model::GRID_TTR]) == static_cast<int>(r) + 1)
           old = static_cast<TvnvxEntDim*>(e), row = static_cast<int>(r);
@@ -358,10 +361,11 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
     TvnvxEntSurf* s1 = f->FindSurfByID(std::atoi(was[4].c_str()));
     TvnvxEntSurf* s2 = f->FindSurfByID(std::atoi(was[5].c_str()));
     if (!s1 || !s2) continue;
-    // The axis as the surfaces table gives it: type 4.
+    ++madeRoads;
+    // The axis as the surfaces table gives it: type 4, shown as "ОСЬ".
     bool fromAxis = false;
     for (const auto& surf : before[0])
-      if ((surf[1] == was[4] || surf[1] == was[5]) && surf[2] == "4") fromAxis = true;
+      if ((surf[1] == was[4] || surf[1] == was[5]) && (surf[2] == "4" || surf[2] == "ОСЬ")) fromAxis = true;
     f->RemoveEntity(old);
     TvnvxEntDim* made = f->AddDimension(s1, s2);
     ASSERT_NE(made, nullptr);
@@ -408,7 +412,8 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
     const bool named = presenter.saw("не хватает их значений") && presenter.saw("строка " + std::to_string(at + 1) + " ");
     if (!withoutAllowance) EXPECT_FALSE(named);
     lastOutput.clear();
-    const std::string name = withoutAllowance ? "made_without_allowance" : "made_unedited";
+    const std::string name =
+        std::string(diameter ? "diameter_" : "length_") + (withoutAllowance ? "made_without_allowance" : "made_unedited");
     const int st = calculateLeftToKernel(name, at + 1);
     const std::string out = lastOutput.empty() ? output(name) : lastOutput;
     if (named) {
@@ -417,6 +422,7 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
       EXPECT_EQ(st, status) << out;
     }
   }
+  EXPECT_GT(madeRoads, 0) << "no dimension of the first operation was made again";
 
   {
     SCOPED_TRACE("a drawing nominal edited");
