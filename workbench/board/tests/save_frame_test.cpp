@@ -1116,6 +1116,47 @@ TEST_F(SaveFrame, ADimensionMadeWithThePaletteIsWrittenWithWhatTheBoardKnows) {
   }
 }
 
+// The same dimension made with group dimensioning without asking for its
+// values (the dialog's pair: the name "*", the nominal "?", the dialog's
+// allowance and grade): the row is the palette's, without the dialog's
+// offset of 20 or a label position of 0 that nobody gave.
+TEST_F(SaveFrame, ADimensionMadeByGroupDimensioningWithoutAskingIsWrittenAsThePalettes) {
+  open();
+  select("Оп. 0010");
+  TvnvxSurfs_and_DimsOperFrame* f = window.KTM_CurrentFrame;
+  Rows expectedOthers = rowsOf(table(model::GRID_TTR));
+  TvnvxEntDim* old = nullptr;
+  for (TvnvxEntity* e : f->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
+    if (auto* d = static_cast<TvnvxEntDim*>(e); d->Surf2->SurfID == 4 && d->SeqNo == 2) old = d;
+  ASSERT_NE(old, nullptr);
+  f->RemoveEntity(old);
+  expectedOthers.erase(expectedOthers.begin() + (rowOfStep(table(model::GRID_TTR), "010.2") - 1));
+  KtmActions().LinkTo_KTM_Form(&window);
+  KtmActions().KTM_ActionFrame = f;
+  KtmActions().Dialogs.MakeDims = [&](TMakeDimsDialog& d) {
+    const auto index = [&](const char* n) {
+      return static_cast<int>(std::find(d.Items.begin(), d.Items.end(), n) - d.Items.begin());
+    };
+    d.rgSurfNRIndex = index("6");
+    rgSurfNRClick(d);
+    d.rgSurfKRIndex = index("4");
+    d.cbAskDimParams = false;
+    EXPECT_TRUE(bbMakeDimClick(d));
+    return true;
+  };
+  KtmActions().ac_MakeDimsExecute();
+  KtmActions().Dialogs.MakeDims = nullptr;
+  KtmActions().KTM_LinkedWindow = nullptr;
+  presenter.shown.clear();
+  ASSERT_TRUE(window.actSaveCurrentOperExecute());
+  Rows now = rowsOf(table(model::GRID_TTR));
+  EXPECT_EQ(now[8], (std::vector<std::string>{"", "010.4", "", "", "6", "4", "D*", "", "", "14", "0.2", "", "", "", "",
+                                              "", "", "", ""}));
+  now.erase(now.begin() + 8);
+  EXPECT_EQ(now, expectedOthers);
+  EXPECT_FALSE(presenter.saw("не хватает"));
+}
+
 // The surface editor shows the roughness the surfaces table holds; an edit
 // reaches the table's roughness cell at the frame's save (on the drawing and
 // on an operation's frame alike) and comes back through the project; an
