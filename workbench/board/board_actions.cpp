@@ -33,17 +33,24 @@ void forgetGone(const TvnvxEntity* e) {
 
 // The values of a pair read back from group dimensioning become the new
 // dimension's own: a nominal that is a number names it, a pair without
-// values is the usual "***" dimension.
+// values is the usual "***" dimension. A pair the dialog made without asking
+// (the name "*", the nominal "?") has no kind of its own: it takes the one
+// its surfaces give (a diameter from the axis), and its size is left to
+// the calculation in the form the kernel reads.
 std::unique_ptr<TvnvxEntDim> makeAskedDimension(const TvnvxSurfs_and_DimsOperFrame& f, TvnvxEntSurf* s1,
                                                 TvnvxEntSurf* s2, const TMakeDimsValues& v) {
-  const std::string nominal = model::Clear_L_DIAM_D_RAD_SIMM_SIMM_T_XTO_COAT_Char(v.nom);
+  const bool unasked = v.name == "*" && v.nom == "?";
+  const std::int32_t type = unasked && v.type == MAKE_DIMS_DIM_TYPE ? MadeDimensionType(s1, s2) : v.type;
+  const std::string nominal = model::trimBlanks(model::Clear_L_DIAM_D_RAD_SIMM_SIMM_T_XTO_COAT_Char(v.nom));
   const bool numeric = model::parseReal(nominal).has_value();
-  const std::string nom = numeric ? model::TrimTailingZerros(nominal, ".") : std::string();
+  // A typed nominal that is no plain number ("40h7", "*") is the user's and
+  // stays; the dialog's "?" is no value.
+  const std::string nom = numeric ? model::TrimTailingZerros(nominal, ".") : nominal == "?" ? std::string() : nominal;
   const bool named = !v.name.empty() && v.name != "*" && v.name != "?" && !f.IsDrawingFrame();
   const std::string prefixed =
-      model::Replace_D_to_DIAM_char(model::Get_DimPrefix_Via_DimType(v.type, f.IsDrawingFrame())) + nom;
+      model::Replace_D_to_DIAM_char(model::Get_DimPrefix_Via_DimType(type, f.IsDrawingFrame())) + nom;
   const std::string caption = named ? v.name : numeric ? prefixed : std::string(NEW_DIM_CAPTION);
-  auto d = TvnvxEntDim::Create(caption, s1, s2, v.type, MAKE_DIMS_METRIX, 0, 0);
+  auto d = TvnvxEntDim::Create(caption, s1, s2, type, MAKE_DIMS_METRIX, 0, 0);
   if (!d) return nullptr;
   d->Nom = nom;
   d->BO = v.bo;
@@ -78,6 +85,13 @@ void showTableValues(const TvnvxEntDim& d, tables::TDimEditState& form) {
   };
   overlay("IT", d.IT, kItCol, form.edIT, form.computedIT);
   overlay("ZMIN", d.ZMin, kZminCol, form.edZmin, form.computedZmin);
+}
+
+// The roughness the surfaces table gives a surface number; empty for none.
+std::string surfaceTableRoughness(std::int32_t surfId) {
+  const model::GridModel* g = model::modelState().TABLE_GRIDS[model::GRID_SURF];
+  const int r = g ? SurfaceRowOf(*g, surfId) : 0;
+  return r > 0 ? model::trimBlanks(g->cell(SURF_ROUGHNESS_COL, r)) : std::string();
 }
 
 }  // namespace
@@ -195,7 +209,11 @@ void TKtmActions::ac_MakeDimsExecute() {
     TvnvxEntSurf* s2 = f.FindSurfByID(model::parseInt32(v.kr).value_or(0));
     auto d = makeAskedDimension(f, s1, s2, v);
     if (!d) continue;
+    TvnvxEntDim* made = d.get();
     f.AddEntity(std::move(d))->SetVisible(true);
+    // The allowance and grade are the dialog's fields: what the user left
+    // empty there stays empty.
+    GiveMadeDimensionItsDefaults(*made, false);
   }
   KTM_LinkedWindow->Refresh_DimParams_Strip();
   if (TKtmScrollBox* box = KTM_LinkedWindow->ScrollBox()) box->Invalidate();
@@ -253,6 +271,10 @@ void TKtmActions::ac_EntityEditExecute() {
     s->ToCTRline(line);
     tables::TSurfEditState form;
     tables::Set_SurfEdit_Controls_From_CTRline(form, line);
+    // The roughness is the surfaces table's (the contour does not carry
+    // it): shown as the table has it, or as typed since and not yet saved.
+    const std::string roughness = s->RoughnessEdit ? *s->RoughnessEdit : surfaceTableRoughness(s->SurfID);
+    form.edRaRz = roughness;
     if (Dialogs.SurfEdit && Dialogs.SurfEdit(form)) {
       model::TCTRline edited = line;
       tables::Get_CTRline_From_SurfEdit_Controls(form, edited);
@@ -264,6 +286,8 @@ void TKtmActions::ac_EntityEditExecute() {
         os::ShowErrCodeMsg_and_LOG(text, false);
       } else {
         s->FromCTRline(edited);
+        // An unedited field changes nothing; an edit waits for the frame's save.
+        if (model::trimBlanks(form.edRaRz) != model::trimBlanks(roughness)) s->RoughnessEdit = model::trimBlanks(form.edRaRz);
       }
     }
   } else if (c == &TvnvxEntDim::ClassInfo || c == &TvnvxEntDimTMAR::ClassInfo) {

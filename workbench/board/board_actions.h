@@ -20,7 +20,8 @@ class TvnvxSurfs_and_DimsOperFrame;
 
 inline constexpr const char* MSG_IF_BAD_OPER_FRAME = "IfBadOperFrame";
 inline constexpr const char* MSG_SURF_ONLY_ON_DRAWING = "Только на чертеже детали можно создать поверхность!";
-inline constexpr const char* MSG_MAKE_DIMS_NOT_ENOUGH = "{WARN} _Make_Dims_Not_Enough_Surfs_Error_";
+inline constexpr const char* MSG_MAKE_DIMS_NOT_ENOUGH =
+    "Групповая простановка размеров невозможна: на эскизе меньше двух поверхностей.";
 inline constexpr const char* MSG_BAD_UNLOAD_DIM = "BAD UNLOAD DIM INDEX";
 inline constexpr const char* MSG_PRINTER_STATUS = "if PageSetting_checkPrinterStatus()";
 inline constexpr const char* KTM_MADE_FOLLOW_UP = "Графический объект создан на плато КТМ";

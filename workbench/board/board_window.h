@@ -42,6 +42,14 @@ inline constexpr const char* MSG_RENAME_NO_TABLE_ROWS =
 inline constexpr const char* MSG_OPERS_PREVENT_SAVE_DETAIL = "Плато КТМ_OPERS_PREVENT_SAVE_DETAIL_";
 inline constexpr const char* MSG_NO_IMPORT_TKR_DATA = "NO IMPORT TKR DATA!!!";
 inline constexpr const char* MSG_NO_IMPORT_TTR_DATA = "NO IMPORT TTR DATA!!!";
+/// A roughness typed on the board for a surface the surfaces table has no row of; the numbers follow.
+inline constexpr const char* MSG_ROUGHNESS_NO_ROW =
+    "Шероховатость не записана: в таблице поверхностей нет строки поверхности ";
+/// A save that wrote rows made on the board which a calculation cannot take yet.
+inline constexpr const char* MSG_MADE_ROWS_LACK =
+    "Размеры, созданные на плато, записаны в таблицу «Технология», но расчету не хватает их значений:";
+inline constexpr const char* MSG_MADE_ROWS_LACK_HINT =
+    "Задайте их в этих строках таблицы или в параметрах размера на плато: иначе расчет остановится на них.";
 inline constexpr const char* MSG_CAD_IN_OUTLINE_MODE = "Режим _Selta_ пока не позволяет загрузку CAD-файлов";
 inline constexpr const char* MSG_CAD_EXCHANGE_REFUSED = "{ERR} mcad_exportClick";
 /// The last calculation that drew the outline of the project's tables on the board.

@@ -7,12 +7,14 @@
 #include "workbench/board/board_state.h"
 #include "workbench/board/board_window.h"
 #include "workbench/board/dim_entity.h"
+#include "workbench/board/model_frame.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/table_rows.h"
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/expcad_dims.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
+#include "workbench/model/dim_names.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/markers.h"
@@ -292,6 +294,23 @@ std::set<std::string> editedKeys(const TvnvxEntDim& d, const std::string& now) {
   for (const auto* rec : {&was, &is})
     for (const auto& [key, value] : rec->pairs)
       if (model::trimBlanks(was.value(key)) != model::trimBlanks(is.value(key))) keys.insert(key);
+  return keys;
+}
+
+// The keys a dimension made on the board gives the table: every value it
+// was made with or given since (its surfaces, kind, size, tolerance,
+// allowance, step), and its placement on the board or its names outside
+// only where the user changed them after its making: where the board first
+// drew a new dimension (its offset, its label) is nobody's value.
+std::set<std::string> madeKeys(const TvnvxEntDim& d, const std::string& now) {
+  static const std::set<std::string> placement = {"METRIX",    "DIMTEXTX",  "DIMTEXTY", "TMARTEXTX",   "TMARTEXTY",
+                                                  "DWGNAME",   "CAD-ID",    "IDTTRRAW", "GARANTGAUSS", "GARANTMINMAX"};
+  cad::ExpCADRecord made, is;
+  if (!cad::readExpCADRecord(model::trimBlanks(d.MadeRecord), made).empty() || !cad::readExpCADRecord(now, is).empty())
+    return {"*"};
+  std::set<std::string> keys;
+  for (const auto& [key, value] : is.pairs)
+    if (!placement.count(key) || model::trimBlanks(made.value(key)) != model::trimBlanks(value)) keys.insert(key);
   return keys;
 }
 
@@ -844,6 +863,7 @@ struct OperRow {
   int place = 0;  // the table row it stood in; 0 for a row new on the board
   std::int32_t step = 0;
   std::vector<std::string> cells;
+  const TvnvxEntDim* made = nullptr;  // the dimension made on the board the row is new for
 };
 
 // The step a row gives, or that of the row above for a cell without one.
@@ -883,8 +903,11 @@ std::vector<OperRow> operationRowsAfterSave(const model::TGridValues& rows, cons
     std::vector<std::string> board = cellsOf(rows[i], cols);
     cad::ExpCADRecord built;
     const bool fromTable = d && readBuilt(d->BuiltRecord, built);
+    const bool made = d && !fromTable && !d->MadeRecord.empty();
     const std::set<std::string> edited =
-        fromTable ? editedKeys(*d, model::trimBlanks(d->Make_ONE_dim_Fld_Key_string())) : std::set<std::string>{"*"};
+        fromTable ? editedKeys(*d, model::trimBlanks(d->Make_ONE_dim_Fld_Key_string()))
+        : made    ? madeKeys(*d, model::trimBlanks(d->Make_ONE_dim_Fld_Key_string()))
+                  : std::set<std::string>{"*"};
     if (fromTable) {
       const std::int32_t builtNop =
           model::parseInt32(model::trimBlanks(built.value("NOP"))).value_or(model::NOT_SET_INT);
@@ -920,7 +943,11 @@ std::vector<OperRow> operationRowsAfterSave(const model::TGridValues& rows, cons
       }
     }
     toTableForms(board, edited);
-    added.push_back({0, stepOfCells(board, 0), std::move(board)});
+    // A size left to the calculation keeps its kind in the kernel's form:
+    // "D*" a diameter, "L*" a length (a bare "*" would say nothing of it).
+    if (made && model::trimBlanks(board[kTtrNomCol]) == MADE_NOMINAL_LEFT_TO_KERNEL)
+      board[kTtrNomCol] = model::Get_DimPrefix_Via_DimType(d->DimType, false) + MADE_NOMINAL_LEFT_TO_KERNEL;
+    added.push_back({0, stepOfCells(board, 0), std::move(board), made ? d : nullptr});
   }
   for (int r : own) {
     if (used.count(r)) continue;
@@ -959,6 +986,63 @@ std::vector<OperRow> operationRowsAfterSave(const model::TGridValues& rows, cons
   return out;
 }
 
+constexpr int kTtrBoCol = 7, kTtrHoCol = 8, kTtrZminCol = 10;
+
+// What a calculation needs of a table row and the row does not give, in
+// words (none when it lacks nothing). The size of a row made on the board is
+// the kernel's to find; its tolerance the kernel needs (a grade, or both
+// deviations), and a surface machined again its minimal allowance: the
+// kernel stops at such a row ("обрабатывается повторно без припуска").
+std::vector<std::string> lacksForCalculation(const model::GridModel& g, int row) {
+  const auto cell = [&](int c, int r) { return model::trimBlanks(g.cell(c, r)); };
+  std::vector<std::string> lacks;
+  const std::string nr = cell(kTtrNrCol, row), kr = cell(kTtrKrCol, row);
+  if (nr.empty() || kr.empty()) lacks.push_back("не заданы поверхности размера");
+  if (cell(kTtrItCol, row).empty() && (cell(kTtrBoCol, row).empty() || cell(kTtrHoCol, row).empty()))
+    lacks.push_back("не задан ни квалитет, ни оба отклонения");
+  if (model::GetFloatFromStr(cell(kTtrZminCol, row), 0.0) <= 0.0 && !kr.empty()) {
+    // Machined again: the end of an earlier row, or the start of the first.
+    bool again = false, first = true;
+    for (int r = g.fixedRows(); r < row; ++r) {
+      if (model::IsGridRowCommented(g, r) || rowBlank(g, r)) continue;
+      if (first && cell(kTtrNrCol, r) == kr) again = true;
+      first = false;
+      if (cell(kTtrKrCol, r) == kr) again = true;
+    }
+    if (again) lacks.push_back("не задан минимальный припуск Zmin, а поверхность " + kr + " обрабатывается повторно");
+  }
+  return lacks;
+}
+
+// The rows made on the board that a calculation cannot take yet are named
+// at the save, with what each lacks, instead of the next calculation
+// stopping at them.
+void tellRowsLackingForCalculation(const std::vector<OperRow>& made) {
+  const model::GridModel* g = technologyGrid();
+  if (!g || made.empty()) return;
+  std::set<int> taken;
+  std::string text;
+  for (const OperRow& m : made) {
+    for (int r = g->fixedRows(); r < g->rowCount(); ++r) {
+      if (taken.count(r)) continue;
+      bool same = true;
+      for (int c = 1; c < g->colCount() && c < static_cast<int>(m.cells.size()) && same; ++c)
+        same = model::trimBlanks(g->cell(c, r)) == model::trimBlanks(m.cells[static_cast<std::size_t>(c)]);
+      if (!same) continue;
+      taken.insert(r);
+      const std::vector<std::string> lacks = lacksForCalculation(*g, r);
+      if (lacks.empty()) break;
+      text += "\nстрока " + std::to_string(r) + " (" + model::trimBlanks(g->cell(1, r)) + ", поверхности " +
+              model::trimBlanks(g->cell(kTtrNrCol, r)) + "–" + model::trimBlanks(g->cell(kTtrKrCol, r)) + "): ";
+      for (std::size_t i = 0; i < lacks.size(); ++i) text += (i ? "; " : "") + lacks[i];
+      text += ".";
+      break;
+    }
+  }
+  if (text.empty()) return;
+  os::ShowWarningMsg(std::string(MSG_MADE_ROWS_LACK) + text + "\n" + MSG_MADE_ROWS_LACK_HINT);
+}
+
 // An operation frame: its operation's rows of the technology table replaced.
 bool saveOperationFrame(const SwapFiles& f, const TvnvxSurfs_and_DimsOperFramesKTM* board,
                         const TvnvxSurfs_and_DimsOperFrame& frame, const std::vector<TvnvxEntDim*>& dims) {
@@ -976,8 +1060,11 @@ bool saveOperationFrame(const SwapFiles& f, const TvnvxSurfs_and_DimsOperFramesK
       if (p.ColIndex >= 0 && p.CellText.find(kNotSetText) != std::string::npos) p.CellText.clear();
   setSteps(rows, recordSteps(f.dim, nop), nop);
   model::Build_GTTR_Oper_Index_and_Check_NOP(true, true);
+  std::vector<OperRow> made;
   if (const model::GridModel* g = technologyGrid(); g && dims.size() == rows.size()) {
     const std::vector<OperRow> after = operationRowsAfterSave(rows, dims, *g, nop, builtRecordsOf(board, frame));
+    for (const OperRow& row : after)
+      if (row.made) made.push_back(row);
     model::TGridValues out;
     for (const OperRow& row : after) {
       model::TRowValues values;
@@ -996,6 +1083,7 @@ bool saveOperationFrame(const SwapFiles& f, const TvnvxSurfs_and_DimsOperFramesK
     dropBlankRowAfterOperation(nop);
   }
   model::Clear_GridValues(rows);
+  tellRowsLackingForCalculation(made);
   return true;
 }
 
@@ -1051,6 +1139,32 @@ void giveNewDimensionsSteps(const TvnvxSurfs_and_DimsOperFramesKTM* board, Tvnvx
   }
 }
 
+// The roughness typed in the surface editor goes into the surfaces table's
+// row of its surface; a surface the table no longer has a row of (taken out
+// there since the board was built) keeps its edit, and the user is told.
+bool saveRoughnessEdits(TvnvxSurfs_and_DimsOperFrame& frame) {
+  model::GridModel* g = model::modelState().TABLE_GRIDS[model::GRID_SURF];
+  bool wrote = false;
+  std::string missing;
+  for (const auto& e : frame.Entities) {
+    if (e->EntityClassRef != &TvnvxEntSurf::ClassInfo) continue;
+    auto& surf = static_cast<TvnvxEntSurf&>(*e);
+    if (!surf.RoughnessEdit) continue;
+    const int r = g ? SurfaceRowOf(*g, surf.SurfID) : 0;
+    if (r <= 0) {
+      missing += (missing.empty() ? "" : ", ") + std::to_string(surf.SurfID);
+      continue;
+    }
+    if (model::trimBlanks(g->cell(SURF_ROUGHNESS_COL, r)) != *surf.RoughnessEdit) {
+      g->setCell(SURF_ROUGHNESS_COL, r, *surf.RoughnessEdit);
+      wrote = true;
+    }
+    surf.RoughnessEdit.reset();
+  }
+  if (!missing.empty()) os::ShowWarningMsg(std::string(MSG_ROUGHNESS_NO_ROW) + missing + ".");
+  return wrote;
+}
+
 }  // namespace
 
 bool TKtmWindow::actSaveCurrentOperExecute() {
@@ -1074,15 +1188,17 @@ bool TKtmWindow::actSaveCurrentOperExecute() {
   const std::vector<TvnvxEntDim*> dims =
       dimsOfLines(f.dim, frame->IsDrawingFrame(), frame->OperNum, writtenDims(KTM_Model.get(), *frame));
   const std::vector<std::vector<std::string>> before = tablesCells();
-  const bool changed =
+  const bool saved =
       frame->IsDrawingFrame() ? saveDrawingFrame(f, frame, dims) : saveOperationFrame(f, KTM_Model.get(), *frame, dims);
+  const bool roughness = saveRoughnessEdits(*frame);
+  const bool changed = saved || roughness;
   // A table changed behind the user's back must not be lost to a close
   // without the question whether to save the project; a save that left
   // every cell as it was changed nothing to ask about.
   if (changed && tablesCells() != before) model::SetProjectModified();
   // The tables now hold what the board shows: the next save tells the
   // user's changes from this state (an edit taken back is one too).
-  if (changed) {
+  if (saved) {
     for (TvnvxEntDim* d : dims)
       if (d) d->BuiltRecord = d->Make_ONE_dim_Fld_Key_string();
     rememberSavedRecords(KTM_Model.get(), *frame);

@@ -74,6 +74,11 @@ class TvnvxEntDim : public TvnvxEntLineID {
   /// text of everything else.
   std::int32_t SourceRow = 0;
   std::string BuiltRecord;
+  /// A dimension made on the board: its record line as it was made (its
+  /// surfaces, kind and the operation's defaults). What differs from it at
+  /// a save is what the user gave since; the board's own placement of a
+  /// new dimension (its offset, its label) is nobody's value.
+  std::string MadeRecord;
 
   /// The mark: the dimension's companion when it is one.
   TvnvxEntDimTMAR* TMARMark() const;

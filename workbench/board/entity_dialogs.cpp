@@ -133,11 +133,13 @@ bool bbMakeDimClick(TMakeDimsDialog& dlg) {
   if (!validIndex(dlg.Items, nr) || !validIndex(dlg.Items, kr)) return false;
   const std::string sNR = tables::itemAt(dlg.Items, nr), sKR = tables::itemAt(dlg.Items, kr);
   if (directionOf(dlg, nr) != directionOf(dlg, kr)) {
-    os::ShowErrorMsg(MSG_MAKE_DIM_DIFF_DIRS);
+    os::ShowErrorMsg(std::string(MSG_MAKE_DIM_DIFF_DIRS) + ": поверхность " + sNR + " — направление " +
+                     std::to_string(directionOf(dlg, nr)) + ", поверхность " + sKR + " — направление " +
+                     std::to_string(directionOf(dlg, kr)) + ".\n" + MSG_MAKE_DIM_DIFF_DIRS_HINT);
     return false;
   }
   if (nr == kr) {
-    os::ShowErrorMsg(MSG_MAKE_DIM_DOUBLE);
+    os::ShowErrorMsg(std::string(MSG_MAKE_DIM_DOUBLE) + " (" + sNR + ").\n" + MSG_MAKE_DIM_DOUBLE_HINT);
     return false;
   }
   tables::TDimEditStrings v;

@@ -35,8 +35,13 @@ void Store_Base_Bien_RzRa_Dialog(TBaseBienRzRaDialog& dlg, TvnvxEntbase_bien_rzr
 // ---- group dimensioning ------------------------------------------------------------
 
 inline constexpr const char* MAKE_DIMS_CAPTION = "Модуль простановки размеров";
-inline constexpr const char* MSG_MAKE_DIM_DIFF_DIRS = "_Make_Dim_Surfs_DiffDirs_Error_";
-inline constexpr const char* MSG_MAKE_DIM_DOUBLE = "_Make_Dim_Surfs_Double_Error_";
+/// The refusals of a pair, each followed by the surfaces it names.
+inline constexpr const char* MSG_MAKE_DIM_DIFF_DIRS =
+    "Размер не создан: его поверхности лежат в разных направлениях расчета";
+inline constexpr const char* MSG_MAKE_DIM_DIFF_DIRS_HINT =
+    "Размер связывает только поверхности одного направления: выберите обрабатываемую поверхность среди доступных.";
+inline constexpr const char* MSG_MAKE_DIM_DOUBLE = "Размер не создан: начало и конец размера — одна и та же поверхность";
+inline constexpr const char* MSG_MAKE_DIM_DOUBLE_HINT = "Выберите другую обрабатываемую поверхность.";
 inline constexpr const char* MSG_MAKE_DIM_BAD_INDEX = "ERROR DIM ind in SetOneDim";
 /// The number of columns of the chosen-pairs check group.
 inline constexpr int MAKE_DIMS_CHECK_COLUMNS = 13;

@@ -5,6 +5,8 @@
 #include "workbench/board/surf_coords.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/model/dim_names.h"
+#include "workbench/model/number_text.h"
+#include "workbench/model/part_records.h"
 #include "workbench/os/dialog_service.h"
 
 #include <algorithm>
@@ -270,11 +272,27 @@ std::int32_t TvnvxSurfs_and_DimsOperFrame::AddSurfaceFromLine(std::int32_t n1, s
   return id;
 }
 
+std::int32_t MadeDimensionType(const TvnvxEntSurf* s1, const TvnvxEntSurf* s2) {
+  const bool fromAxis = s1 && s2 && s1 != s2 && (s1->SurfType == model::SURF_AXIS || s2->SurfType == model::SURF_AXIS);
+  return fromAxis ? model::DIM_DIAMETER : NEW_DIM_TYPE;
+}
+
+void GiveMadeDimensionItsDefaults(TvnvxEntDim& d, bool withOperationValues) {
+  const auto* f = dynamic_cast<const TvnvxSurfs_and_DimsOperFrame*>(d.OwnerFrame);
+  if (f && !f->IsDrawingFrame() && !d.IsXTOorCOAT()) {
+    if (model::trimBlanks(d.Nom).empty()) d.Nom = MADE_NOMINAL_LEFT_TO_KERNEL;
+    if (withOperationValues && model::trimBlanks(d.IT).empty()) d.IT = f->get_oper_Common_ITValue();
+    if (withOperationValues && model::trimBlanks(d.ZMin).empty()) d.ZMin = f->get_oper_Common_ZminValue();
+  }
+  d.MadeRecord = d.Make_ONE_dim_Fld_Key_string();
+}
+
 TvnvxEntDim* TvnvxSurfs_and_DimsOperFrame::AddDimension(TvnvxEntSurf* s1, TvnvxEntSurf* s2) {
-  auto d = TvnvxEntDim::Create(NEW_DIM_CAPTION, s1, s2, NEW_DIM_TYPE, 0.0f, 0.0f, 0.0f);
+  auto d = TvnvxEntDim::Create(NEW_DIM_CAPTION, s1, s2, MadeDimensionType(s1, s2), 0.0f, 0.0f, 0.0f);
   if (!d) return nullptr;
   TvnvxEntDim* raw = d.get();
   AddAndBlink(std::move(d));
+  GiveMadeDimensionItsDefaults(*raw);
   if (boardState().Refresh_DimParams_Strip) boardState().Refresh_DimParams_Strip();
   return raw;
 }
@@ -284,6 +302,7 @@ TvnvxEntDim* TvnvxSurfs_and_DimsOperFrame::AddXTO(TvnvxEntSurf* s) {
   if (!d) return nullptr;
   TvnvxEntDim* raw = d.get();
   AddAndBlink(std::move(d));
+  GiveMadeDimensionItsDefaults(*raw);
   return raw;
 }
 

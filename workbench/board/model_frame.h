@@ -28,6 +28,10 @@ inline constexpr const char* NEW_RUNOUT_VALUE_TEXT = "0.1";
 inline constexpr const char* NEW_TECH_BASE_VALUE_TEXT = "0.08";
 inline constexpr const char* OPER_COMMON_IT_TEXT = "14";
 inline constexpr const char* OPER_COMMON_ZMIN_TEXT = "0.2";
+/// The nominal of a dimension made on an operation's frame: the operation's
+/// size is the calculation's to find, the kind letter before it says which
+/// size ("D*" a diameter, "L*" a length).
+inline constexpr const char* MADE_NOMINAL_LEFT_TO_KERNEL = "*";
 inline constexpr const char* DRAWING_ALIAS = "Чертеж";
 inline constexpr const char* BLANK_ALIAS_PREFIX = "Заг.";
 inline constexpr const char* OPER_ALIAS_PREFIX = "Оп. ";
@@ -118,6 +122,15 @@ class TvnvxSurfs_and_DimsOperFrame : public TvnvxEntityOperFrame {
  private:
   void applyConeRule(TvnvxEntSurf& s);
 };
+
+/// The kind of a dimension made on the board between two surfaces: one
+/// from the part's axis is a diameter, any other linear.
+std::int32_t MadeDimensionType(const TvnvxEntSurf* s1, const TvnvxEntSurf* s2);
+/// What a dimension made on the board knows besides its surfaces: on an
+/// operation's frame its size left to the calculation and (with operation
+/// values) the operation's grade and allowance where none was given; then
+/// its record as made (what the save tells the user's later edits from).
+void GiveMadeDimensionItsDefaults(TvnvxEntDim& d, bool withOperationValues = true);
 
 namespace detail {
 /// |NumOper| with at least four digits, after "Заг." for the board's second frame, else "Оп. ".

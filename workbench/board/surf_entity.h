@@ -9,6 +9,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace vz::board {
 
@@ -59,6 +61,9 @@ class TvnvxEntSurf : public TvnvxEntLineID {
   float Zmin = 0;
   std::string ITText;
   std::int32_t Neighbours[2] = {0, 0};
+  /// A roughness typed in the surface editor that the surfaces table does
+  /// not hold yet: the frame's save writes it into the surface's row.
+  std::optional<std::string> RoughnessEdit;
 
   void Draw() override;
   void SetCanvasStyle() override;

@@ -2,6 +2,7 @@
 
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/model_frame.h"
+#include "workbench/model/cell_checks.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
@@ -82,6 +83,13 @@ int TechnologyRowOfDimension(const TvnvxEntDim& d, const model::GridModel& g) {
       if (const int row = fitOf(other); row > 0) taken.push_back(row);
     }
   return fitOf(rec);
+}
+
+int SurfaceRowOf(const model::GridModel& surfaces, std::int32_t surfId) {
+  for (int r = surfaces.fixedRows(); r < surfaces.rowCount(); ++r)
+    if (!model::IsGridRowCommented(surfaces, r) && model::parseInt32(model::trimBlanks(surfaces.cell(1, r))) == surfId)
+      return r;
+  return 0;
 }
 
 }  // namespace vz::board

@@ -29,4 +29,9 @@ std::vector<int> OperationRowsOf(const model::GridModel& g, std::int32_t nop);
 /// dimension made on the board, or one whose row has gone).
 int TechnologyRowOfDimension(const TvnvxEntDim& d, const model::GridModel& g);
 
+/// The surfaces table's row of a surface number (commented rows aside), 0 for none.
+int SurfaceRowOf(const model::GridModel& surfaces, std::int32_t surfId);
+/// The roughness column of the surfaces table.
+inline constexpr int SURF_ROUGHNESS_COL = 5;
+
 }  // namespace vz::board

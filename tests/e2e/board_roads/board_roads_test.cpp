@@ -16,6 +16,7 @@
 #include "workbench/board/board_window.h"
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/surf_entity.h"
+#include "workbench/board/table_rows.h"
 #include "workbench/board/tests/board_test_util.h"
 #include "workbench/board/tests/board_window_test_util.h"
 #include "workbench/model/grid_model.h"
@@ -30,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -144,9 +147,37 @@ class BoardRoads : public testing::BoardTest, public ::testing::WithParamInterfa
     return ops;
   }
 
+  // The batch run's output of a calculation in the folder.
+  std::string output(const std::string& name) {
+    std::ifstream in(dir / name / "out.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // The tables written and calculated, where the technology row `row` holds
+  // a size left to the kernel ("D*", "L*"). A preparation that does not
+  // take that form yet stops before the kernel ("Номинал размера не
+  // является числом"): the kernel's verdict is then asked of a copy whose
+  // cell gives the kernel the same values in a form the preparation takes,
+  // the kind letter with 0 (the kernel's reader gives both the nominal 0
+  // with the kind's factor). The status of the run that reached the kernel.
+  int calculateLeftToKernel(const std::string& name, int row) {
+    const int st = calculate(dir / name, write(name));
+    if (output(name).find("Номинал размера не является числом") == std::string::npos) return st;
+    const std::string cell = grids[model::GRID_TTR].cell(6, row);
+    if (cell.size() != 2 || cell[1] != '*') return st;
+    grids[model::GRID_TTR].setCell(6, row, cell.substr(0, 1) + "0");
+    const int twin = calculate(dir / (name + "_kernel"), write(name + "_kernel"));
+    grids[model::GRID_TTR].setCell(6, row, cell);
+    lastOutput = output(name + "_kernel");
+    return twin;
+  }
+
   fs::path dir, original;
   model::GridModel grids[model::GRID_COUNT];
   TestWindow window;
+  std::string lastOutput;
 };
 
 // The cells in which two sets of tables differ, as (table, row, column),
@@ -292,6 +323,106 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
       KtmActions().Dialogs.DimEdit = nullptr;
     }
   }
+
+  // A dimension of the first operation taken off the board and made again
+  // with the palette between the same surfaces, saved without an edit; then
+  // again with its allowance taken away in the editor. The row made holds
+  // what the board knows (spelled out here from the tables: a diameter when
+  // one surface is the axis, the size left to the kernel, the operation's
+  // grade 14 and allowance 0.2, nothing of the board's own placement); the
+  // project calculates as the original does; and a row the save names as
+  // lacking what a calculation needs is one the kernel stops at.
+  int madeRoads = 0;
+  for (const bool diameter : {false, true})
+  for (const bool withoutAllowance : {false, true}) {
+    SCOPED_TRACE(diameter ? "a diameter" : "a length");
+    SCOPED_TRACE(withoutAllowance ? "made again with the palette, its allowance taken away"
+                                  : "a dimension taken off the board and made again with the palette, unedited");
+    const int op = operations.front();
+    open(original);
+    select(frameIndex(op));
+    TvnvxSurfs_and_DimsOperFrame* f = window.KTM_CurrentFrame;
+    const auto before = tables();
+    const std::vector<int> rowOps = operationsOf(before[kTtr]);
+    // The operation's first row of a length (or of a diameter) between two
+    // surfaces the frame shows, and its dimension on the board.
+    int row = -1;
+    TvnvxEntDim* old = nullptr;
+    for (std::size_t r = 0; r < before[kTtr].size() && !old; ++r) {
+      const auto& cells = before[kTtr][r];
+      if (rowOps[r] != op || cells[0] == "*" || cells[4] == cells[5] || cells[6].empty()) continue;
+      if (diameter ? cells[6][0] != 'D' : !std::isdigit(static_cast<unsigned char>(cells[6][0]))) continue;
+      for (TvnvxEntity* e : f->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
+        if (TechnologyRowOfDimension(*static_cast<TvnvxEntDim*>(e), grids[model::GRID_TTR]) == static_cast<int>(r) + 1)
+          old = static_cast<TvnvxEntDim*>(e), row = static_cast<int>(r);
+    }
+    if (!old) continue;
+    const auto& was = before[kTtr][static_cast<std::size_t>(row)];
+    TvnvxEntSurf* s1 = f->FindSurfByID(std::atoi(was[4].c_str()));
+    TvnvxEntSurf* s2 = f->FindSurfByID(std::atoi(was[5].c_str()));
+    if (!s1 || !s2) continue;
+    ++madeRoads;
+    // The axis as the surfaces table gives it: type 4, shown as "ОСЬ".
+    bool fromAxis = false;
+    for (const auto& surf : before[0])
+      if ((surf[1] == was[4] || surf[1] == was[5]) && (surf[2] == "4" || surf[2] == "ОСЬ")) fromAxis = true;
+    f->RemoveEntity(old);
+    TvnvxEntDim* made = f->AddDimension(s1, s2);
+    ASSERT_NE(made, nullptr);
+    if (withoutAllowance) {
+      KtmActions().Dialogs.DimEdit = [](tables::TDimEditState& form) {
+        form.edZmin.clear();
+        return true;
+      };
+      KtmActions().KTM_PopupEntity = made;
+      KtmActions().ac_EntityEditExecute();
+      KtmActions().Dialogs.DimEdit = nullptr;
+    }
+    presenter.shown.clear();
+    window.actSaveCurrentOperExecute();
+    const auto after = tables();
+    const std::vector<int> afterOps = operationsOf(after[kTtr]);
+    // The new row: the one of the operation that the table did not have.
+    Rows expectedOthers = before[kTtr];
+    expectedOthers.erase(expectedOthers.begin() + row);
+    int at = -1;
+    for (std::size_t r = 0; r < after[kTtr].size() && at < 0; ++r)
+      if (afterOps[r] == op && after[kTtr][r][4] == was[4] && after[kTtr][r][5] == was[5]) at = static_cast<int>(r);
+    ASSERT_GE(at, 0);
+    std::vector<std::string> madeRow = after[kTtr][static_cast<std::size_t>(at)];
+    // The operation as its other rows write it, with a step.
+    const std::string step = madeRow[1];
+    std::string opText;
+    for (std::size_t r = 0; r < before[kTtr].size() && opText.empty(); ++r)
+      if (rowOps[r] == op && !before[kTtr][r][1].empty()) opText = before[kTtr][r][1].substr(0, before[kTtr][r][1].find('.'));
+    EXPECT_EQ(step.substr(0, opText.size() + 1), opText + ".") << step;
+    std::vector<std::string> expected(19);
+    expected[1] = step;
+    expected[4] = was[4];
+    expected[5] = was[5];
+    expected[6] = fromAxis ? "D*" : "L*";
+    expected[9] = "14";
+    expected[10] = withoutAllowance ? "" : "0.2";
+    EXPECT_EQ(madeRow, expected);
+    Rows afterOthers = after[kTtr];
+    afterOthers.erase(afterOthers.begin() + at);
+    EXPECT_EQ(afterOthers, expectedOthers);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+    const bool named = presenter.saw("не хватает их значений") && presenter.saw("строка " + std::to_string(at + 1) + " ");
+    if (!withoutAllowance) EXPECT_FALSE(named);
+    lastOutput.clear();
+    const std::string name =
+        std::string(diameter ? "diameter_" : "length_") + (withoutAllowance ? "made_without_allowance" : "made_unedited");
+    const int st = calculateLeftToKernel(name, at + 1);
+    const std::string out = lastOutput.empty() ? output(name) : lastOutput;
+    if (named) {
+      EXPECT_NE(out.find("T145"), std::string::npos) << "the save named the row, the kernel took it: " << out;
+    } else {
+      EXPECT_EQ(st, status) << out;
+    }
+  }
+  EXPECT_GT(madeRoads, 0) << "no dimension of the first operation was made again";
 
   {
     SCOPED_TRACE("a drawing nominal edited");

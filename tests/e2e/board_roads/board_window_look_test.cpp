@@ -12,6 +12,9 @@
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/ui/ktm_window.h"
+#include "workbench/board/entity_dialogs.h"
+#include "workbench/dialogs/dialogs_state.h"
+#include "workbench/dialogs/qt_presenter.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/model_state.h"
@@ -20,9 +23,15 @@
 #include "workbench/model/project_tables.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttr_operations.h"
+#include "workbench/shell/ui/board_commands.h"
 #include "workbench/shell/ui/record_editor_windows.h"
+#include "workbench/shell/ui/shell_ui_state.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -47,15 +56,17 @@ std::vector<std::string> linesOf(const fs::path& p) {
 
 // The values of the technology section's lines of a project file (the keys
 // before "=" are the writer's numbering of the rows, not the user's data).
-std::vector<std::string> technologyLines(const fs::path& p) {
+std::vector<std::string> sectionLines(const fs::path& p, const std::string& section) {
   std::vector<std::string> out;
   bool in = false;
   for (const std::string& l : linesOf(p)) {
-    if (!l.empty() && l[0] == '[') in = l == "[dimsPARAM.T]";
+    if (!l.empty() && l[0] == '[') in = l == section;
     else if (in && !l.empty() && l[0] != ';') out.push_back(l.substr(l.find('=') + 1));
   }
   return out;
 }
+
+std::vector<std::string> technologyLines(const fs::path& p) { return sectionLines(p, "[dimsPARAM.T]"); }
 
 TEST(BoardWindowLook, TheBoardAndTheEditorOverTheExampleShaft) {
   vz::dialogs::testing::testApp();
@@ -137,6 +148,35 @@ TEST(BoardWindowLook, TheBoardAndTheEditorOverTheExampleShaft) {
     }
   }
   board::KtmActions().Dialogs.DimEdit = nullptr;
+
+  // The surface editor of surface 2 on the drawing as the board opens it:
+  // the roughness the table holds (Ra0.8) is shown; "Ra1.6" typed, the
+  // drawing saved and the project written: its surfaces section is the one
+  // opened but for that roughness.
+  window->SetOperIndex(0);
+  board::TvnvxEntSurf* surf = window->KTM_CurrentFrame->FindSurfByID(2);
+  ASSERT_NE(surf, nullptr);
+  board::KtmActions().Dialogs.SurfEdit = [&](tables::TSurfEditState& form) {
+    shell::ui::Tfrm_SurfEdit editor(window.get());
+    editor.showState(form);
+    editor.adjustSize();
+    EXPECT_EQ(editor.edRaRz->text(), QString("Ra0.8"));
+    EXPECT_TRUE(editor.grab().save(QString::fromStdString((keep / "surface_editor_roughness.png").string())));
+    editor.edRaRz->setText("Ra1.6");
+    editor.readState(form);
+    return true;
+  };
+  board::KtmActions().KTM_PopupEntity = surf;
+  board::KtmActions().ac_EntityEditExecute();
+  board::KtmActions().Dialogs.SurfEdit = nullptr;
+  ASSERT_TRUE(window->actSaveCurrentOperExecute());
+  ASSERT_GE(model::Write_ALL_Grids_and_Options_To_VORz_File((keep / "roughness.VORz").string()), 0);
+  std::vector<std::string> surfaces = sectionLines(project, "[surfsPARAM]");
+  ASSERT_GE(surfaces.size(), 2u);
+  ASSERT_NE(surfaces[1].find("Ra0.8"), std::string::npos);
+  surfaces[1].replace(surfaces[1].find("Ra0.8"), 5, "Ra1.6");
+  EXPECT_EQ(sectionLines(keep / "roughness.VORz", "[surfsPARAM]"), surfaces);
+
   board::Free_KTM(window.get());
   board::boardState().frm_KTM = nullptr;
   window.reset();
@@ -144,6 +184,82 @@ TEST(BoardWindowLook, TheBoardAndTheEditorOverTheExampleShaft) {
   model::clearTableModels();
   model::resetModelState();
   fs::remove_all(dir);
+}
+
+// F1 in the board window the main window shows opens the help page the
+// main window's board page opens, through the program the help opens with.
+TEST(BoardWindowLook, F1OnTheBoardOpensTheBoardsHelpPage) {
+  vz::dialogs::testing::testApp();
+  using namespace vz;
+  shell::ui::ShellUiState& st = shell::ui::shellUiState();
+  st.HELP_File = (fs::path(VZ_SOURCE_DIR) / "EXT" / "HELP" / "VORTENA.html").string();
+  std::vector<std::string> opened;
+  st.HELP_Opener = [&opened](const std::string& page) {
+    opened.push_back(page);
+    return true;
+  };
+  board::ui::Tfrm_KTM& w = shell::ui::Board_Window();
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::keyClick(&w, Qt::Key_F1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(fs::path(opened[0]), fs::path(VZ_SOURCE_DIR) / "EXT" / "HELP" / "board.html");
+  st.HELP_Opener = nullptr;
+  st.HELP_File.clear();
+  shell::ui::Free_Board_Window();
+}
+
+// The group dimensioning's refusals in the workbench's own message box, as
+// the user sees them: a sentence that says what is wrong and names the
+// surfaces, no message key. Grabbed to be looked at.
+TEST(BoardWindowLook, TheGroupDimensioningRefusalsAreSentences) {
+  vz::dialogs::testing::testApp();
+  using namespace vz;
+  dialogs::Create_Dialogs_Container();
+  dialogs::installQtDialogPresenter();
+  dialogs::dialogsState().DIALOGS_IconsSize = dialogs::dialogsState().CURRENT_IconsSize;
+  const fs::path keep = fs::path(VZ_BIN_DIR).parent_path() / "test-artefacts" / "board_roads";
+  fs::create_directories(keep);
+  board::TMakeDimsDialog d;
+  board::Reset_MakeDims(d, "Оп. 0010");
+  board::Fill_MakeDims_Surfaces(d, {"1", "2", "3"}, {0, 1, 0});
+  struct Case {
+    int nr, kr;
+    const char* file;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 1, "make_dims_diff_dirs.png",
+       "Размер не создан: его поверхности лежат в разных направлениях расчета: поверхность 1 — направление 0, "
+       "поверхность 2 — направление 1.\nРазмер связывает только поверхности одного направления: выберите "
+       "обрабатываемую поверхность среди доступных."},
+      {2, 2, "make_dims_double.png",
+       "Размер не создан: начало и конец размера — одна и та же поверхность (3).\nВыберите другую обрабатываемую "
+       "поверхность."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string shown;
+    bool grabbed = false;
+    dialogs::testing::whenDialogShown([&](dialogs::TLazMessageDialog& dlg) {
+      shown = dlg.MsgLabel->text().toStdString();
+      grabbed = dlg.grab().save(QString::fromStdString((keep / c.file).string()));
+      QTest::keyClick(&dlg, Qt::Key_Escape);
+    });
+    // A box that would not be found is closed all the same: the test never blocks.
+    QTimer::singleShot(10000, [] {
+      if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    d.rgSurfNRIndex = c.nr;
+    d.rgSurfKRIndex = c.kr;
+    EXPECT_FALSE(board::bbMakeDimClick(d));
+    EXPECT_TRUE(grabbed);
+    EXPECT_EQ(shown, c.text);
+    EXPECT_EQ(shown.find("_Make_"), std::string::npos);
+  }
+  dialogs::uninstallQtDialogPresenter();
+  dialogs::Free_Dialogs_Container();
 }
 
 }  // namespace

@@ -278,6 +278,14 @@ TEST(MakeDimsDialog, SameDirectionPairsOnlyAndTypedDefaultsStay) {
   d.rgSurfNRIndex = d.rgSurfKRIndex = 2;
   EXPECT_FALSE(bbMakeDimClick(d));
   EXPECT_TRUE(presenter.saw(MSG_MAKE_DIM_DOUBLE));
+  // Each refusal says in words what is wrong, with the surfaces it is about.
+  EXPECT_EQ(presenter.shown,
+            (std::vector<std::string>{
+                "Размер не создан: его поверхности лежат в разных направлениях расчета: поверхность 2 — направление 0, "
+                "поверхность 1 — направление 1.\nРазмер связывает только поверхности одного направления: выберите "
+                "обрабатываемую поверхность среди доступных.",
+                "Размер не создан: начало и конец размера — одна и та же поверхность (3).\nВыберите другую "
+                "обрабатываемую поверхность."}));
   EXPECT_TRUE(d.CheckCaptions.empty());
 
   Set_MakeDims_Oper_Defaults(d, "0.2", "14");

@@ -757,7 +757,8 @@ TEST_F(SaveFrame, CommentedRowsKeepTheirPlaceAmongTheOperationsRows) {
 // A dimension made on the board (the palette's pick of two surfaces, its
 // "***" caption; group dimensioning with a name typed) is a live row of the
 // operation the kernel reads: no comment mark, the operation as the table
-// writes it with the next step of the frame's setup, the values typed, no
+// writes it with the next step of the frame's setup, the values typed (the
+// palette's dimension the operation's grade and allowance besides), no
 // grade letters or computed allowance, no not-set markers. The table's other
 // rows stay as they were.
 TEST_F(SaveFrame, ADimensionMadeOnTheBoardIsALiveRowOfItsOperation) {
@@ -767,7 +768,8 @@ TEST_F(SaveFrame, ADimensionMadeOnTheBoardIsALiveRowOfItsOperation) {
     std::vector<std::string> expected;  // columns 0..10
   };
   const std::vector<Case> cases = {
-      {"palette", "", {"", "015.5", "", "", "3", "5", "80", "0.1", "-0.1", "", ""}},
+      // The palette gives a new dimension the operation's grade and allowance.
+      {"palette", "", {"", "015.5", "", "", "3", "5", "80", "0.1", "-0.1", "14", "0.2"}},
       {"group dimensioning", "L9", {"L9", "015.5", "", "", "3", "5", "80", "0.1", "-0.1", "", ""}},
   };
   for (const Case& c : cases) {
@@ -1025,6 +1027,252 @@ TEST_F(SaveFrame, EveryDimensionFieldTheUserChangesComesBackThroughTheProject) {
     const Rows now = rowsOf(table(model::GRID_TTR));
     EXPECT_EQ(differingCells(expected, now), (std::set<std::pair<int, int>>{}));
     EXPECT_EQ(now[static_cast<std::size_t>(row - 1)], expected[static_cast<std::size_t>(row - 1)]);
+    Free_KTM(&window);
+  }
+}
+
+// A dimension made with the palette and saved unedited: the row holds what
+// the board knows of it and nothing else. A dimension from the axis is a
+// diameter; its size is left to the calculation in the kernel's form with
+// its kind letter; the operation's grade 14 and allowance 0.2; no base (the
+// board shows none for the setup); no position or name of the board's own.
+// A row that still lacks what a calculation needs is named at the save with
+// what it lacks. The rows are spelled out by hand from the example's table:
+// 010.2 (6-4) taken off leaves 010.1 and 010.3 in rows 7 and 8, the new
+// 010.4 follows in row 9; the blank's row 3 machines surface 4 first.
+TEST_F(SaveFrame, ADimensionMadeWithThePaletteIsWrittenWithWhatTheBoardKnows) {
+  struct Case {
+    const char* what;
+    const char* alias;
+    int takenOffKr, takenOffStep;  // 0: nothing taken off
+    int nr, kr;
+    std::function<void(tables::TDimEditState&)> edit;  // none: saved unedited
+    int row;
+    std::vector<std::string> expected;  // columns 0..18
+    const char* message;                // the whole warning; nullptr: none
+  };
+  const std::vector<Case> cases = {
+      {"a diameter from the axis", "Оп. 0010", 4, 2, 6, 4, nullptr, 9,
+       {"", "010.4", "", "", "6", "4", "D*", "", "", "14", "0.2", "", "", "", "", "", "", "", ""}, nullptr},
+      {"a length", "Оп. 0015", 0, 0, 3, 5, nullptr, 14,
+       {"", "015.5", "", "", "3", "5", "L*", "", "", "14", "0.2", "", "", "", "", "", "", "", ""}, nullptr},
+      {"the allowance taken away", "Оп. 0010", 4, 2, 6, 4, [](tables::TDimEditState& f) { f.edZmin.clear(); }, 9,
+       {"", "010.4", "", "", "6", "4", "D*", "", "", "14", "", "", "", "", "", "", "", "", ""},
+       "Размеры, созданные на плато, записаны в таблицу «Технология», но расчету не хватает их значений:\n"
+       "строка 9 (010.4, поверхности 6–4): не задан минимальный припуск Zmin, а поверхность 4 обрабатывается "
+       "повторно.\n"
+       "Задайте их в этих строках таблицы или в параметрах размера на плато: иначе расчет остановится на них."},
+      {"grade and allowance taken away", "Оп. 0015", 0, 0, 3, 5,
+       [](tables::TDimEditState& f) { f.edZmin.clear(), f.edIT.clear(); }, 14,
+       {"", "015.5", "", "", "3", "5", "L*", "", "", "", "", "", "", "", "", "", "", "", ""},
+       "Размеры, созданные на плато, записаны в таблицу «Технология», но расчету не хватает их значений:\n"
+       "строка 14 (015.5, поверхности 3–5): не задан ни квалитет, ни оба отклонения; не задан минимальный припуск "
+       "Zmin, а поверхность 5 обрабатывается повторно.\n"
+       "Задайте их в этих строках таблицы или в параметрах размера на плато: иначе расчет остановится на них."},
+      // Both deviations given: the tolerance is there, the grade is not needed.
+      {"deviations instead of the grade", "Оп. 0015", 0, 0, 3, 5,
+       [](tables::TDimEditState& f) { f.edIT.clear(), f.edDimBO = "0", f.edDimHO = "-0.3"; }, 14,
+       {"", "015.5", "", "", "3", "5", "L*", "0", "-0.3", "", "0.2", "", "", "", "", "", "", "", ""}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open();
+    select(c.alias);
+    TvnvxSurfs_and_DimsOperFrame* f = window.KTM_CurrentFrame;
+    Rows expectedOthers = rowsOf(table(model::GRID_TTR));
+    if (c.takenOffKr) {
+      TvnvxEntDim* old = nullptr;
+      for (TvnvxEntity* e : f->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
+        if (auto* d = static_cast<TvnvxEntDim*>(e); d->Surf2->SurfID == c.takenOffKr && d->SeqNo == c.takenOffStep)
+          old = d;
+      ASSERT_NE(old, nullptr);
+      f->RemoveEntity(old);
+      expectedOthers.erase(expectedOthers.begin() + (rowOfStep(table(model::GRID_TTR), "010.2") - 1));
+    }
+    TvnvxEntDim* made = f->AddDimension(f->FindSurfByID(c.nr), f->FindSurfByID(c.kr));
+    ASSERT_NE(made, nullptr);
+    if (c.edit) {
+      KtmActions().Dialogs.DimEdit = [&](tables::TDimEditState& form) {
+        c.edit(form);
+        return true;
+      };
+      KtmActions().KTM_PopupEntity = made;
+      KtmActions().ac_EntityEditExecute();
+      KtmActions().Dialogs.DimEdit = nullptr;
+    }
+    presenter.shown.clear();
+    ASSERT_TRUE(window.actSaveCurrentOperExecute());
+    Rows now = rowsOf(table(model::GRID_TTR));
+    ASSERT_GE(static_cast<int>(now.size()), c.row);
+    EXPECT_EQ(now[static_cast<std::size_t>(c.row - 1)], c.expected);
+    now.erase(now.begin() + (c.row - 1));
+    EXPECT_EQ(now, expectedOthers);
+    if (c.message) {
+      EXPECT_EQ(presenter.shown, std::vector<std::string>{c.message});
+    } else {
+      EXPECT_FALSE(presenter.saw("не хватает"));
+    }
+    Free_KTM(&window);
+  }
+}
+
+// The same dimension made with group dimensioning without asking for its
+// values (the dialog's pair: the name "*", the nominal "?", the dialog's
+// allowance and grade): the row is the palette's, without the dialog's
+// offset of 20 or a label position of 0 that nobody gave.
+TEST_F(SaveFrame, ADimensionMadeByGroupDimensioningWithoutAskingIsWrittenAsThePalettes) {
+  open();
+  select("Оп. 0010");
+  TvnvxSurfs_and_DimsOperFrame* f = window.KTM_CurrentFrame;
+  Rows expectedOthers = rowsOf(table(model::GRID_TTR));
+  TvnvxEntDim* old = nullptr;
+  for (TvnvxEntity* e : f->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
+    if (auto* d = static_cast<TvnvxEntDim*>(e); d->Surf2->SurfID == 4 && d->SeqNo == 2) old = d;
+  ASSERT_NE(old, nullptr);
+  f->RemoveEntity(old);
+  expectedOthers.erase(expectedOthers.begin() + (rowOfStep(table(model::GRID_TTR), "010.2") - 1));
+  KtmActions().LinkTo_KTM_Form(&window);
+  KtmActions().KTM_ActionFrame = f;
+  KtmActions().Dialogs.MakeDims = [&](TMakeDimsDialog& d) {
+    const auto index = [&](const char* n) {
+      return static_cast<int>(std::find(d.Items.begin(), d.Items.end(), n) - d.Items.begin());
+    };
+    d.rgSurfNRIndex = index("6");
+    rgSurfNRClick(d);
+    d.rgSurfKRIndex = index("4");
+    d.cbAskDimParams = false;
+    EXPECT_TRUE(bbMakeDimClick(d));
+    return true;
+  };
+  KtmActions().ac_MakeDimsExecute();
+  KtmActions().Dialogs.MakeDims = nullptr;
+  KtmActions().KTM_LinkedWindow = nullptr;
+  presenter.shown.clear();
+  ASSERT_TRUE(window.actSaveCurrentOperExecute());
+  Rows now = rowsOf(table(model::GRID_TTR));
+  EXPECT_EQ(now[8], (std::vector<std::string>{"", "010.4", "", "", "6", "4", "D*", "", "", "14", "0.2", "", "", "", "",
+                                              "", "", "", ""}));
+  now.erase(now.begin() + 8);
+  EXPECT_EQ(now, expectedOthers);
+  EXPECT_FALSE(presenter.saw("не хватает"));
+}
+
+// The surface editor shows the roughness the surfaces table holds; an edit
+// reaches the table's roughness cell at the frame's save (on the drawing and
+// on an operation's frame alike) and comes back through the project; an
+// unedited field changes nothing. The texts shown are the example's own.
+TEST_F(SaveFrame, TheSurfaceEditorShowsAndSavesTheTablesRoughness) {
+  struct Case {
+    const char* alias;
+    int surface;
+    const char* shown;
+    const char* typed;  // nullptr: the field left as shown
+  };
+  const std::vector<Case> cases = {
+      {"Чертеж", 2, "Ra0.8", "Ra1.6"},
+      {"Оп. 0015", 4, "Ra3.2", "Rz20"},
+      {"Оп. 0015", 3, "Ra3.2", nullptr},
+      {"Чертеж", 5, "Ra6.3", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.alias) + " " + std::to_string(c.surface));
+    fs::copy_file(kData / "example.VORz", project, fs::copy_options::overwrite_existing);
+    open();
+    const Rows before = rowsOf(table(model::GRID_SURF));
+    const Rows tkr = rowsOf(table(model::GRID_TKR)), ttr = rowsOf(table(model::GRID_TTR));
+    select(c.alias);
+    TvnvxEntSurf* surf = window.KTM_CurrentFrame->FindSurfByID(c.surface);
+    ASSERT_NE(surf, nullptr);
+    std::string shown = "<not shown>";
+    KtmActions().Dialogs.SurfEdit = [&](tables::TSurfEditState& form) {
+      shown = form.edRaRz;
+      if (c.typed) form.edRaRz = c.typed;
+      return true;
+    };
+    KtmActions().KTM_PopupEntity = surf;
+    KtmActions().ac_EntityEditExecute();
+    KtmActions().Dialogs.SurfEdit = nullptr;
+    EXPECT_EQ(shown, c.shown);
+    ASSERT_TRUE(window.actSaveCurrentOperExecute());
+    std::set<std::pair<int, int>> changed;
+    if (c.typed) changed.insert({c.surface, 5});
+    EXPECT_EQ(differingCells(before, rowsOf(table(model::GRID_SURF))), changed);
+    saveAndReopen();
+    const Rows after = rowsOf(table(model::GRID_SURF));
+    EXPECT_EQ(after[static_cast<std::size_t>(c.surface - 1)][5], c.typed ? c.typed : c.shown);
+    EXPECT_EQ(differingCells(before, after), changed);
+    EXPECT_EQ(rowsOf(table(model::GRID_TKR)), tkr);
+    if (c.alias == std::string("Чертеж")) {
+      EXPECT_EQ(rowsOf(table(model::GRID_TTR)), ttr);
+    }
+    Free_KTM(&window);
+  }
+}
+
+// Several fields of one row changed at once, in each table a save writes:
+// the cells of the fields changed take the texts typed, and every other
+// cell of that row and of the other rows keeps its text. The texts are
+// spelled out by hand from the example's table.
+TEST_F(SaveFrame, SeveralFieldsOfOneRowChangedAtOnceKeepEveryOtherCell) {
+  struct Case {
+    const char* what;
+    const char* alias;
+    int grid, nr, kr;  // kr 0: a new dimension made with the palette from nr to -nr
+    std::function<void(tables::TDimEditState&)> edit;
+    int row;
+    std::map<int, std::string> cells;  // column -> text afterwards (a new row: every column)
+  };
+  const std::vector<Case> cases = {
+      {"a drawing nominal and both deviations", "Чертеж", model::GRID_TKR, 1, 3,
+       [](auto& f) { f.edDimNom = "40.5", f.edDimBO = "0.2", f.edDimHO = "-0.05"; }, 2,
+       {{3, "40.5"}, {4, "0.2"}, {5, "-0.05"}}},
+      {"a technology row's nominal, deviations, grade and allowance", "Оп. 0010", model::GRID_TTR, 1, 3,
+       [](auto& f) { f.edDimNom = "40.7", f.edDimBO = "0.05", f.edDimHO = "-0.2", f.edIT = "11", f.edZmin = "0.6"; },
+       9, {{6, "40.7"}, {7, "0.05"}, {8, "-0.2"}, {9, "11"}, {10, "0.6"}}},
+      {"a technology row's deviations and allowance, its base kept", "Оп. 0005", model::GRID_TTR, 1, 5,
+       [](auto& f) { f.edDimBO = "0.1", f.edDimHO = "-0.3", f.edZmin = "0.7"; }, 6,
+       {{7, "0.1"}, {8, "-0.3"}, {10, "0.7"}}},
+      {"a new row with every value at once", "Оп. 0015", model::GRID_TTR, 1, 0,
+       [](auto& f) { f.edDimNom = "39.8", f.edDimBO = "0.05", f.edDimHO = "-0.05", f.edIT = "10", f.edZmin = "0.25"; },
+       14,
+       {{0, ""}, {1, "015.5"}, {2, ""}, {3, ""}, {4, "1"}, {5, "3"}, {6, "39.8"}, {7, "0.05"}, {8, "-0.05"},
+        {9, "10"}, {10, "0.25"}, {11, ""}, {12, ""}, {13, ""}, {14, ""}, {15, ""}, {16, ""}, {17, ""}, {18, ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::copy_file(kData / "example.VORz", project, fs::copy_options::overwrite_existing);
+    open();
+    Rows expected = rowsOf(table(c.grid));
+    const Rows surfaces = rowsOf(table(model::GRID_SURF));
+    select(c.alias);
+    TvnvxSurfs_and_DimsOperFrame* f = window.KTM_CurrentFrame;
+    TvnvxEntDim* dim = nullptr;
+    if (c.kr == 0) {
+      dim = f->AddDimension(f->FindSurfByID(c.nr), f->FindSurfByID(3));
+      expected.insert(expected.begin() + (c.row - 1), std::vector<std::string>(19));
+    } else {
+      for (TvnvxEntity* e : f->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
+        if (auto* d = static_cast<TvnvxEntDim*>(e); d->Surf1->SurfID == c.nr && d->Surf2->SurfID == c.kr) dim = d;
+    }
+    ASSERT_NE(dim, nullptr);
+    for (const auto& [col, text] : c.cells)
+      expected[static_cast<std::size_t>(c.row - 1)][static_cast<std::size_t>(col)] = text;
+    KtmActions().Dialogs.DimEdit = [&](tables::TDimEditState& form) {
+      c.edit(form);
+      return true;
+    };
+    KtmActions().KTM_PopupEntity = dim;
+    KtmActions().ac_EntityEditExecute();
+    KtmActions().Dialogs.DimEdit = nullptr;
+    ASSERT_TRUE(window.actSaveCurrentOperExecute());
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass == 0 ? "saved" : "written and read again");
+      const Rows now = rowsOf(table(c.grid));
+      EXPECT_EQ(differingCells(expected, now), (std::set<std::pair<int, int>>{}));
+      EXPECT_EQ(now, expected);
+      EXPECT_EQ(rowsOf(table(model::GRID_SURF)), surfaces);
+      if (pass == 0) saveAndReopen();
+    }
     Free_KTM(&window);
   }
 }

@@ -191,6 +191,9 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
        [] { KtmActions().ac_KTM_Next_Prev_Operation_Execute_Via_ActionTag(-1); }},
       {"ac_AnyEntitySelect", "ac_EntitySelect", QKeySequence(Qt::Key_F2),
        [] { KtmActions().ac_AnyEntitySelectExecute(); }},
+      {"ac_KTM_Help", "Справка", QKeySequence(Qt::Key_F1), [this] {
+         if (OnShowHelp) OnShowHelp();
+       }},
   };
   for (const Key& k : keys) {
     auto* a = new QAction(QString::fromUtf8(k.caption), this);

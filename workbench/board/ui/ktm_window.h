@@ -67,6 +67,8 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
   std::function<void()> OnLoadOffice, OnShowConfig, OnShowMainForm;
   /// The CAD exchange window, shown modally once the exchange has started (set by its owner).
   std::function<void()> OnShowCADExchange;
+  /// The board's help page (F1), opened as the main window's board page opens it (set by its owner).
+  std::function<void()> OnShowHelp;
 
  protected:
   void operListChanged() override;

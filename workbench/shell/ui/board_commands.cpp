@@ -4,13 +4,17 @@
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/ui/ktm_window.h"
+#include "workbench/cad/desktop_opener.h"
 #include "workbench/cad/ui/cad_exec_window.h"
 #include "workbench/cad/ui/cad_ui_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
 #include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/shell/batch_mode.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/shell/ui/dialog_mode.h"
+#include "workbench/shell/ui/help.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/record_editor_windows.h"
 #include "workbench/shell/ui/shell_ui_state.h"
@@ -21,6 +25,7 @@
 #include <QMenuBar>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace vz::shell::ui {
@@ -28,6 +33,9 @@ namespace vz::shell::ui {
 namespace {
 
 namespace kb = vz::board;
+
+/// The help context of the main window's board page.
+constexpr int kBoardHelpContext = 410;
 
 void ensureApplication() {
   if (QApplication::instance()) return;
@@ -58,6 +66,23 @@ std::unique_ptr<std::vector<std::string>> writePictures(const std::string& stem)
   auto names = std::make_unique<std::vector<std::string>>();
   for (const auto& [alias, file] : *list) names->push_back(alias + "=" + file);
   return names;
+}
+
+// F1 on the board: the help page of the main window's board page (the
+// contents page when it is missing), by the program the help opens with.
+void Help_Show_Board() {
+  ShellUiState& st = shellUiState();
+  std::error_code ec;
+  if (st.HELP_File.empty() || !std::filesystem::is_regular_file(st.HELP_File, ec)) {
+    vz::os::ShowInfoMsg("Справочная система VORTENA не установлена.");
+    return;
+  }
+  const std::filesystem::path topic =
+      std::filesystem::path(st.HELP_File).parent_path() / helpTopicPage(kBoardHelpContext);
+  const std::string page = std::filesystem::is_regular_file(topic, ec) ? topic.string() : st.HELP_File;
+  vz::os::logLine("HELP: " + page);
+  const bool opened = st.HELP_Opener ? st.HELP_Opener(page) : vz::cad::openWithDesktopDefault(page);
+  if (!opened) vz::os::ShowWarningMsg("Не удалось открыть справку: " + page + "\nОткройте этот файл в браузере.");
 }
 
 // One table editor shown modally over the board; the state is read back whatever it closed with.
@@ -91,6 +116,8 @@ kb::ui::Tfrm_KTM& Board_Window() {
       if (QWidget* m = shellUiState().frm_vorMain)
         if (auto* office = m->findChild<QAction*>(QStringLiteral("acLoadOffice"))) office->trigger();
     };
+    // F1 on the board opens the page the main window's board page opens.
+    window->OnShowHelp = [] { Help_Show_Board(); };
     window->OnShowCADExchange = [] {
       if (auto* exchange = vz::cad::ui::cadUiState().frm_CADexec) {
         exchange->showState();

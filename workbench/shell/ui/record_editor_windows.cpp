@@ -68,6 +68,7 @@ constexpr TTextControl<Tfrm_SurfEdit, tables::TSurfEditState> kSurfTexts[] = {
     {&Tfrm_SurfEdit::edNearSURF2, &tables::TSurfEditState::edNearSURF2},
     {&Tfrm_SurfEdit::edIT, &tables::TSurfEditState::edIT},
     {&Tfrm_SurfEdit::edZmin, &tables::TSurfEditState::edZmin},
+    {&Tfrm_SurfEdit::edRaRz, &tables::TSurfEditState::edRaRz},
 };
 
 constexpr TTextControl<Tfrm_DimEdit, tables::TDimEditState> kDimTexts[] = {

@@ -223,6 +223,23 @@ TEST_F(KtmRename, OutOfSequenceWarnsAndStillRenamesAndANonNumberIsRefused) {
   EXPECT_TRUE(presenter.saw(MSG_OPERS_PREVENT_ERASE_DETAIL));
 }
 
+// F1 anywhere in the board window asks its owner for the board's help page,
+// once per press; a window without an owner's help does nothing.
+TEST_F(KtmWindow, F1AsksForTheBoardsHelp) {
+  ASSERT_TRUE(build());
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(window.get(), Qt::Key_F1);  // no owner: nothing happens
+  int asked = 0;
+  window->OnShowHelp = [&asked] { ++asked; };
+  QTest::keyClick(window.get(), Qt::Key_F1);
+  EXPECT_EQ(asked, 1);
+  QTest::keyClick(window->rgOpers(), Qt::Key_F1);
+  EXPECT_EQ(asked, 2) << "F1 from the operation list too";
+  window->OnShowHelp = nullptr;
+}
+
 TEST(DimStrip, DeviationSignsDrawingCellsAndFontLimits) {
   const std::pair<const char*, const char*> signs[] = {{"0.1", "+0.1"}, {"-0.05", "-0.05"}, {"", ""}, {"+0.2", "+0.2"}};
   for (const auto& [in, out] : signs) EXPECT_EQ(SignedDeviationText(in), out) << in;
