@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -255,7 +256,13 @@ TEST(BoardWindowLook, TheGroupDimensioningRefusalsAreSentences) {
     d.rgSurfKRIndex = c.kr;
     EXPECT_FALSE(board::bbMakeDimClick(d));
     EXPECT_TRUE(grabbed);
-    EXPECT_EQ(shown, c.text);
+    // The box breaks a line wider than the screen at a blank: the words and
+    // their order are the sentence's.
+    const auto flat = [](std::string t) {
+      std::replace(t.begin(), t.end(), '\n', ' ');
+      return t;
+    };
+    EXPECT_EQ(flat(shown), flat(c.text));
     EXPECT_EQ(shown.find("_Make_"), std::string::npos);
   }
   dialogs::uninstallQtDialogPresenter();
