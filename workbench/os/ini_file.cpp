@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +110,9 @@ bool processAlive(long pid) {
   return errno == EPERM;
 }
 
+// How long a copy of an ended process must lie untouched before it goes.
+constexpr long kStaleCopySeconds = 60;
+
 // The process id of a temporary copy's name "." + base + ".<pid>.<n>.tmp";
 // -1 for any other name.
 long saveCopyPid(const std::string& name, const std::string& base) {
@@ -147,8 +151,13 @@ int removeStaleSaveCopies(const std::filesystem::path& fileIn) {
     const long pid = saveCopyPid(name, base);
     if (pid < 0 || pid == static_cast<long>(::getpid()) || processAlive(pid)) continue;
     // Only a plain file: a link or a folder of that name is no copy of ours.
-    std::error_code e2;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), e2))) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // A process id names a process of this computer only: a project in a
+    // shared folder may be saved from another one right now, under an id
+    // that is free here. A save writes its copy within moments; one left
+    // untouched for a minute is no save in progress anywhere.
+    if (::time(nullptr) - st.st_mtime < kStaleCopySeconds) continue;
     if (::unlink(it->path().c_str()) == 0) ++removed;
   }
   return removed;

@@ -126,8 +126,10 @@ class IniFile {
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view content, std::string* error = nullptr);
 
 /// Removes the temporary copies ".<name>.<pid>.<n>.tmp" of `file` that a save
-/// of an ended process left beside it (a save killed half way). A copy whose
-/// process still runs, this one included, is a save in progress and stays.
+/// of an ended process left beside it (a save killed half way) and left
+/// untouched for a minute. A copy whose process still runs, this one
+/// included, is a save in progress and stays; so does a fresh copy, which
+/// may be the save of another computer sharing the folder.
 /// The number of copies removed.
 int removeStaleSaveCopies(const std::filesystem::path& file);
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <chrono>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -285,12 +286,18 @@ TEST_F(IniFileTest, ASaveRemovesTheCopiesEndedSavesLeftAndNothingElse) {
       {".p.VORz." + d + ".x.tmp", false},    {".p.VORz." + d + ".0.tmp.keep", false},
       {"p.VORz." + d + ".0.tmp", false},     {".p.VORz..0.tmp", false},
   };
-  for (const Case& c : cases) put(c.name, "half a project");
+  // The copies were left some minutes ago.
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const Case& c : cases) fs::last_write_time(put(c.name, "half a project"), old);
   fs::create_directory(m_dir / (".p.VORz." + d + ".1.tmp"));  // a folder of that name is no copy
+  // A copy of a free process id written a moment ago may be the save of
+  // another computer sharing the folder: it stays.
+  const fs::path fresh = put(".p.VORz." + d + ".2.tmp", "a save in progress elsewhere");
   std::string error;
   ASSERT_TRUE(vz::os::writeFileAtomically(file, "[A]\nk=2\n", &error)) << error;
   for (const Case& c : cases) EXPECT_EQ(fs::exists(m_dir / c.name), !c.removed) << c.name;
   EXPECT_TRUE(fs::is_directory(m_dir / (".p.VORz." + d + ".1.tmp")));
+  EXPECT_TRUE(fs::exists(fresh));
   EXPECT_EQ(slurp(file), "[A]\nk=2\n");
   // Once the running process has ended, its copy goes too.
   ::kill(running, SIGKILL);
