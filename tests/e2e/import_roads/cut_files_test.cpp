@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -178,9 +179,11 @@ TEST_F(CutFiles, TheCopyAKilledSaveLeftGoesOnTheNextOpenAndSave) {
   auto leaveCopy = [&] {
     const fs::path copy = m_program.dir() / (".p.VORz." + std::to_string(endedPid()) + ".0.tmp");
     std::ofstream(copy, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    fs::last_write_time(copy, fs::file_time_type::clock::now() - std::chrono::minutes(5));  // left a while ago
     return copy;
   };
   std::ofstream(live, std::ios::binary) << whole.substr(0, 100);
+  fs::last_write_time(live, fs::file_time_type::clock::now() - std::chrono::minutes(5));
   const fs::path opened = leaveCopy();
   vz::os::ScopedDialogPresenter scoped(m_dialogs);
   m_window = std::make_unique<vz::shell::ui::Tfrm_vorMain>();
