@@ -393,6 +393,9 @@ std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
       }
       // A deviation of 0 is written as no text: the table holds it as "0".
       if ((c == 7 || c == 8) && v.empty() && !computedCell(rec.value("NOM")).empty()) v = "0";
+      // What the kernel did not compute (a not-set marker, no value) is no
+      // result: the cell keeps what the user gave, an allowance above all.
+      if (v.empty()) continue;
       g.setCell(c, row, v);
     }
     ++changed;

@@ -87,8 +87,9 @@ std::vector<int> TTR_Computed_Column_List();
 /// table: each technological record goes to the table row of its operation
 /// and surfaces (the row numbers of the records are from calculation time
 /// and no guide), and only its computed columns change, in the table's own
-/// forms (a grade as its number, a not-set marker as an empty cell). Every
-/// other cell, commented rows and rows without a record stay as they are;
+/// forms (a grade as its number). A column the record leaves not set (its
+/// marker or no value) keeps the cell's own value. Every other cell,
+/// commented rows and rows without a record stay as they are;
 /// no row is added. The rows changed; -1 after "NO IMPORT TTR DATA!!!" when
 /// the file gives no record that a row takes.
 std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile);

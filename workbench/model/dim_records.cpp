@@ -24,6 +24,9 @@ constexpr std::string_view kTextKeys[] = {"DNAME",        "BO",           "CAD-I
                                           "DWGNAME",      "IT",           "ZMIN",       "RARZ",    "UST_ID",
                                           "UST_CAD_FILE", "UST_PEREHODS", "UST_MIRROR", "UST_RZRA"};
 
+// The characters at which a reader ends a bare value.
+constexpr const char* kBareValueEnds = " \t\r()";
+
 std::string withoutQuotes(std::string_view s) {
   std::string out;
   out.reserve(s.size());
@@ -73,10 +76,16 @@ std::string Get_FLD_Quote_Via_Key(std::string_view key) {
 std::string MakeFLDstringLine(const std::vector<TFLDS>& Keys_Values) {
   std::string line = "(";
   for (const auto& p : Keys_Values) {
-    const std::string q = Get_FLD_Quote_Via_Key(p.Key);
     // A double quote inside a value could close it early and start a key of
     // its own: values are written without them.
-    line += "(\"" + withoutQuotes(p.Key) + "\" . " + q + withoutQuotes(p.Value) + q + " )";
+    const std::string value = withoutQuotes(p.Value);
+    // A bare value ends at a blank or a parenthesis: a tag such as
+    // "Шейка 1" written bare would leave a record no reader takes, and the
+    // dimension would be lost. Such a value is quoted (the readers drop the
+    // quotes); every other bare value is written as it stands.
+    std::string q = Get_FLD_Quote_Via_Key(p.Key);
+    if (q.empty() && value.find_first_of(kBareValueEnds) != std::string::npos) q = "\"";
+    line += "(\"" + withoutQuotes(p.Key) + "\" . " + q + value + q + " )";
   }
   line += ")";
   return line;

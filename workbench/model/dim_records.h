@@ -2,7 +2,9 @@
 // Record lines: the exchange files between the kernel, the workbench, the
 // board and the CAD side hold one record per line as a list of dotted pairs
 //   (("NOP" . -1000 )("DNAME" . "a1" ) ... )
-// Text keys carry their value in double quotes, every other value stands bare.
+// Text keys carry their value in double quotes, every other value stands bare
+// unless it holds a blank or a parenthesis, where a bare value would end: such
+// a value (a tag "Шейка 1") is quoted too.
 // Here: the pair writer and reader, the record writers of drawing,
 // technological and blank-operation dimensions, the column-to-key maps of the
 // tables, the reader of a whole dimension file into the global dimension set,

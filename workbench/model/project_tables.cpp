@@ -8,6 +8,7 @@
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
 
 #include <filesystem>
@@ -633,6 +634,9 @@ int Open_VORz_File_and_Set_MainCaption(const std::string& FileName) {
     vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + FileName, true);
     return result;
   }
+  // A save of this project killed half way left its temporary copy beside
+  // it; the copies of ended processes go (a running save keeps its own).
+  vz::os::removeStaleSaveCopies(FileName);
   // The temporary project is left when another one has opened; the start
   // project remembered before the window opened it is this one.
   if (Remembered_Temp_VORz_File() != modelState().CURRENT_VORz_Files.ProjectFile) Delete_Temp_VORz_File_If_Unchanged();

@@ -42,6 +42,30 @@ std::size_t charOffset(std::string_view s, std::size_t from, std::size_t chars) 
   return i;
 }
 
+// The characters of a whole line after its comment mark: the widths of
+// its fourteen fields.
+constexpr std::size_t kTtpLineChars = 144;
+
+// The number of characters from `from` to the end of a UTF-8 text.
+std::size_t charCount(std::string_view s, std::size_t from) {
+  std::size_t n = 0;
+  for (std::size_t i = from; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+/// Where and why the last read of a technology file failed.
+struct TtpFailure {
+  std::string file;
+  int line = 0;
+  std::string why;
+};
+
+TtpFailure& lastTtpFailure() {
+  static TtpFailure failure;
+  return failure;
+}
+
 bool hasControlCharacter(std::string_view s) {
   for (unsigned char c : s)
     if (c < 32) return true;
@@ -192,34 +216,50 @@ void settleTechnologyForms(GridModel& g, std::string& negatives) {
 }  // namespace
 
 std::int32_t Load_TTP_File_To_GTTR(const std::string& fileName) {
+  lastTtpFailure() = {};
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return -1;
   std::ifstream in(fileName, std::ios::binary);
   GridModel* g = GetGridViaInd(GRID_TTR);
   if (!in || !os::softAssert(g != nullptr, "Load_TTP_File_To_GTTR: нет таблицы технологии")) return -1;
-  ClearCheckGRIDsCellsArr_via_Grid(g);
-  for (int r = g->fixedRows(); r < g->rowCount(); ++r)
-    for (int c = g->fixedCols(); c < g->colCount(); ++c) g->setCell(c, r, {});
-  g->setRowCount(kInitialRows);
-  std::int32_t result = 0;
+  // The lines are read into a table of their own first: the technology
+  // table is the user's work, and a file that cannot be read whole (a line
+  // failing its format, a file cut by the kernel's failure or a full disk)
+  // leaves it as it was.
+  GridModel read(g->name(), g->colCount(), 1, g->fixedCols(), g->fixedRows());
+  read.setCapacity(g->maxColCount(), g->maxRowCount());
+  read.setColCount(g->colCount());
+  read.setRowCount(kInitialRows);
+  auto fail = [&](std::int32_t code, int line, std::string why) {
+    lastTtpFailure() = {fileName, line, std::move(why)};
+    os::logLine("{ERR} Load_TTP_File_To_GTTR: " + fileName + ", строка " + std::to_string(line) + ": " +
+                lastTtpFailure().why);
+    return code;
+  };
   int i = 1;
   for (;; ++i) {
     std::string raw;
     if (!std::getline(in, raw)) break;
-    if (i > TTP_MaxLines) {
-      result = -2;
-      break;
-    }
+    if (i > TTP_MaxLines) return fail(-2, i, "в файле больше " + std::to_string(TTP_MaxLines) + " строк");
+    // The kernel ends every line it writes: a last line without its end is
+    // where the file was cut, and a line cut short of its fields reads as a
+    // whole one with the rest of the file gone.
+    const bool ended = !in.eof();
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();  // a CR LF line end
-    if (i >= g->rowCount()) g->setRowCount(i + 1);
-    const int code = takeLine(*g, i, os::cp866ToUtf8(raw));
-    if (code != 0) {
-      result = code;
-      break;
-    }
+    if (i >= read.rowCount()) read.setRowCount(i + 1);
+    const std::string line = os::cp866ToUtf8(raw);
+    const std::size_t from = !line.empty() && line[0] == '*' ? 1 : 0;
+    if (!ended && charCount(line, from) < kTtpLineChars)
+      return fail(-1, i, "строка обрезана: " + std::to_string(charCount(line, from)) + " знаков из " +
+                             std::to_string(kTtpLineChars) + ", нет конца строки");
+    const int code = takeLine(read, i, line);
+    if (code != 0) return fail(code, i, hasControlCharacter(line) ? "управляющий символ в строке" : "поле не в своем формате");
   }
+  ClearCheckGRIDsCellsArr_via_Grid(g);
   g->setRowCount(i + 1);
-  return result;
+  for (int r = g->fixedRows(); r < g->rowCount(); ++r)
+    for (int c = 0; c < g->colCount(); ++c) g->setCell(c, r, r < read.rowCount() ? read.cell(c, r) : std::string());
+  return 0;
 }
 
 std::int32_t Load_Kernod_TTP_File_To_GTTR() {
@@ -232,6 +272,8 @@ std::int32_t Load_Kernod_TTP_File_To_GTTR() {
     return TTP_LOAD_NO_SIZE;
   }
   const std::int32_t r = Load_TTP_File_To_GTTR(file);
+  // A file not read whole changed nothing: the table stays the user's.
+  if (r < 0) return TTP_LOAD_BAD_FILE;
   std::string negatives;
   if (GridModel* g = GetGridViaInd(GRID_TTR)) {
     settleTechnologyForms(*g, negatives);
@@ -246,7 +288,7 @@ std::int32_t Load_Kernod_TTP_File_To_GTTR() {
   if (GridModel* g = GetGridViaInd(GRID_TTR)) ReValidateCurrentGridCell(*g);
   SetProjectModified();
   if (!negatives.empty()) TellNegativeAllowancesLeftOut(negatives, true);
-  return r < 0 ? TTP_LOAD_BAD_FILE : 0;
+  return 0;
 }
 
 bool IsNegativeAllowanceText(const std::string& text) {
@@ -273,9 +315,16 @@ std::string Get_TTP_ERROR_STR(std::int32_t errcode_PLN) {
       return {};
     case TTP_LOAD_NO_FILE:
     case TTP_LOAD_NO_SIZE:
-    case TTP_LOAD_BAD_FILE:
-      return "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" +
-             modelState().KERNEL_WORK_FILES[kwfTTP];
+    case TTP_LOAD_BAD_FILE: {
+      const std::string& file = modelState().KERNEL_WORK_FILES[kwfTTP];
+      std::string text = "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" + file;
+      // The line that failed, when the last read was of this file.
+      const TtpFailure& f = lastTtpFailure();
+      if (errcode_PLN == TTP_LOAD_BAD_FILE && f.line > 0 && f.file == file)
+        text += "\nстрока " + std::to_string(f.line) + ": " + f.why +
+                ".\nТаблица «Технология» оставлена без изменений.";
+      return text;
+    }
     default:
       return "UnLnown ERR in Get_TTP_ERROR_STR";
   }

@@ -18,8 +18,10 @@ inline constexpr std::int32_t TTP_LOAD_NO_SIZE = -30;
 inline constexpr std::int32_t TTP_LOAD_BAD_FILE = -60;
 
 /// The file into the technology grid: 0; -1 for a missing file, a control
-/// character (a tab) in a line or a field that fails its format; -2 beyond
-/// 1600 lines. The rows read so far stay, the failing one included.
+/// character (a tab) in a line, a field that fails its format or a last
+/// line cut short (no line end and fewer characters than its fields); -2
+/// beyond 1600 lines. A file not read whole leaves the table as it was, and
+/// the failing line is kept for the message of Get_TTP_ERROR_STR.
 std::int32_t Load_TTP_File_To_GTTR(const std::string& fileName);
 /// The kernel's file of the work folder: 0, or one of the TTP_LOAD_ codes.
 /// A load marks the project modified and is a step that undo goes back over.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,6 +100,69 @@ bool isExistingFileWritable(const std::filesystem::path& file) {
   return ::access(file.c_str(), W_OK) == 0;
 }
 
+namespace {
+
+// Whether the process may still be running: a signal 0 reaches it, or it
+// exists under another user.
+bool processAlive(long pid) {
+  if (pid <= 0 || pid > 0x3fffffff) return false;
+  if (::kill(static_cast<pid_t>(pid), 0) == 0) return true;
+  return errno == EPERM;
+}
+
+// How long a copy of an ended process must lie untouched before it goes.
+constexpr long kStaleCopySeconds = 60;
+
+// The process id of a temporary copy's name "." + base + ".<pid>.<n>.tmp";
+// -1 for any other name.
+long saveCopyPid(const std::string& name, const std::string& base) {
+  const std::string head = "." + base + ".";
+  const std::string tail = ".tmp";
+  if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+      name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+    return -1;
+  const std::string middle = name.substr(head.size(), name.size() - head.size() - tail.size());
+  const auto dot = middle.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == middle.size() || dot > 10) return -1;
+  const std::string pid = middle.substr(0, dot), attempt = middle.substr(dot + 1);
+  for (const std::string* part : {&pid, &attempt})
+    for (char c : *part)
+      if (c < '0' || c > '9') return -1;
+  return std::stol(pid);
+}
+
+}  // namespace
+
+int removeStaleSaveCopies(const std::filesystem::path& fileIn) {
+  std::error_code ec;
+  std::filesystem::path file = fileIn;
+  if (std::filesystem::is_symlink(file, ec)) {
+    auto target = std::filesystem::weakly_canonical(file, ec);
+    if (!ec) file = target;
+  }
+  std::filesystem::path dir = file.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string base = file.filename().string();
+  if (base.empty()) return 0;
+  int removed = 0;
+  std::filesystem::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const long pid = saveCopyPid(name, base);
+    if (pid < 0 || pid == static_cast<long>(::getpid()) || processAlive(pid)) continue;
+    // Only a plain file: a link or a folder of that name is no copy of ours.
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // A process id names a process of this computer only: a project in a
+    // shared folder may be saved from another one right now, under an id
+    // that is free here. A save writes its copy within moments; one left
+    // untouched for a minute is no save in progress anywhere.
+    if (::time(nullptr) - st.st_mtime < kStaleCopySeconds) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
 bool writeFileAtomically(const std::filesystem::path& fileIn, std::string_view content, std::string* error) {
   auto fail = [&](std::string text) {
     if (error) *error = std::move(text);
@@ -119,6 +184,7 @@ bool writeFileAtomically(const std::filesystem::path& fileIn, std::string_view c
   std::filesystem::path dir = file.parent_path();
   if (dir.empty()) dir = ".";
   const std::string base = file.filename().string();
+  removeStaleSaveCopies(file);
 
   std::filesystem::path tmp;
   int fd = -1;

@@ -120,9 +120,18 @@ class IniFile {
 /// Writes `content` to `file` through a temporary file in the same folder and
 /// a rename, keeping the mode bits of a file already there. A file without
 /// any write permission bit is refused (even for root), as is one the process
-/// may not write. Returns false with a Russian reason in `error` on failure,
+/// may not write. Copies an ended save left beside the file go first
+/// (removeStaleSaveCopies). Returns false with a Russian reason in `error` on failure,
 /// and then leaves the old file whole.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view content, std::string* error = nullptr);
+
+/// Removes the temporary copies ".<name>.<pid>.<n>.tmp" of `file` that a save
+/// of an ended process left beside it (a save killed half way) and left
+/// untouched for a minute. A copy whose process still runs, this one
+/// included, is a save in progress and stays; so does a fresh copy, which
+/// may be the save of another computer sharing the folder.
+/// The number of copies removed.
+int removeStaleSaveCopies(const std::filesystem::path& file);
 
 /// True when an existing file may be written by this process: it has at least
 /// one write permission bit and the process has write access.

@@ -178,6 +178,9 @@ TEST_F(ImportRoads, ComputedTechnologyChangesOnlyTheComputedCellsAndCalculatesAg
         changed = changed || tf[f] != kf[f];
         EXPECT_EQ(tf[f].find("-11111"), std::string::npos) << "a not-set marker is an empty cell";
         if (f == 10) EXPECT_TRUE(std::regex_match(trimmed(tf[f]), std::regex("[0-9]*"))) << "grade " << tf[f];
+        // Where the kernel computed no value the user's own stays: an
+        // allowance (or any computed cell) given is never emptied.
+        if (!trimmed(kf[f]).empty()) EXPECT_FALSE(trimmed(tf[f]).empty()) << "field " << f << " was " << kf[f];
       }
     }
     if (before == 0) {

@@ -304,7 +304,9 @@ TEST_F(ExpCadDims, TheResultsOfARunGoIntoTheRowsOfTheirOperationAndSurfacesOnly)
   after[0][6] = "124.000", after[0][7] = "0.500", after[0][8] = "-0.500";
   after[1][6] = "D34.000", after[1][7] = "0.400", after[1][8] = "-0.700";
   after[2][6] = "122.500", after[2][7] = "0", after[2][8] = "-0.400", after[2][10] = "1.00";
-  after[4][6] = "D31.200", after[4][8] = "-0.250", after[4][9] = "8", after[4][10] = "";
+  // The kernel computed no allowance for 010 (its not-set marker): the
+  // user's own 1.0 stays.
+  after[4][6] = "D31.200", after[4][8] = "-0.250", after[4][9] = "8";
   EXPECT_EQ(ttr.rowCount(), 6) << "no row added";
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 19; ++c) EXPECT_EQ(ttr.cell(c, r + 1), after[r][c]) << "row " << r + 1 << ", column " << c;

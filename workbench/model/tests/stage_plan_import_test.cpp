@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+
 using namespace vz::model;
 using namespace vz::model::testing;
 
@@ -123,8 +126,10 @@ TEST_F(KernelImports, TechnologyByStagesIntoTheTable) {
   writeText(file, "        10\t  1\n");
   EXPECT_EQ(Load_Kernod_TTP_File_To_GTTR(), TTP_LOAD_BAD_FILE);
   EXPECT_EQ(Get_TTP_ERROR_STR(TTP_LOAD_BAD_FILE),
-            "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" + file);
-  EXPECT_EQ(ttr.rowCount(), 2) << "the failing line's row is kept";
+            "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" + file +
+                "\nстрока 1: управляющий символ в строке.\nТаблица «Технология» оставлена без изменений.");
+  EXPECT_EQ(ttr.rowCount(), 4) << "a file not read whole leaves the table as it was";
+  EXPECT_EQ(ttr.rowCells(1), first);
   writeText(file, "        10   x\n");
   EXPECT_EQ(Load_TTP_File_To_GTTR(file), -1) << "a base surface that is no number";
   EXPECT_EQ(Get_TTP_ERROR_STR(7), "UnLnown ERR in Get_TTP_ERROR_STR");
@@ -223,4 +228,173 @@ TEST_F(KernelImports, AnAllowanceBelowZeroTakesTheAllowanceOfItsStage) {
   EXPECT_TRUE(log.contains("Расчетный припуск меньше нуля: 005.1: 5 - 1 (-0.03 -> 1.50), 005.2: 1 - 5 (-0.20 -> 0.00), "
                            "060.1: 5 - 1 (-0.10 -> 0.70), 065.1: 5 - 1 (-0.05)."));
   EXPECT_TRUE(log.contains("записан припуск этапа из плана обработки"));
+}
+
+// The kernel ends every line of its technology by stages; a file cut by the
+// kernel's failure or a full disk, or one whose line fails its format, is no
+// technology to put in place of the user's: the table stays as it was and
+// the message names the file and the line.
+TEST_F(KernelImports, ATechnologyFileNotWholeLeavesTheTableAsItWas) {
+  const std::string file = modelState().KERNEL_WORK_FILES[kwfTTP];
+  const std::string whole = readText(kData / "kernel_stages.TTP");
+  // The fixture's three lines, ended: 144, 145 (commented) and 89 bytes.
+  const std::size_t end1 = whole.find('\n'), end2 = whole.find('\n', end1 + 1);
+  ASSERT_EQ(end1, 144u);
+  ASSERT_EQ(end2 - end1 - 1, 145u);
+  ASSERT_EQ(whole.size(), end2 + 1 + 89 + 1);
+  std::string badField = whole;
+  badField.replace(end1 + 1 + 25, 4, "  x7");  // line 2's base surface (after "*" and 24 characters)
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;  ///< the line named; 0: the file loads
+    const char* why;
+  };
+  const Case cases[] = {
+      {"cut inside the first line", whole.substr(0, 40), 1, "строка обрезана: 40 знаков из 144, нет конца строки"},
+      {"cut inside the second line", whole.substr(0, end1 + 1 + 61), 2,
+       "строка обрезана: 60 знаков из 144, нет конца строки"},
+      {"the last line without its end", whole.substr(0, whole.size() - 1), 3,
+       "строка обрезана: 89 знаков из 144, нет конца строки"},
+      {"a field out of its format", badField, 2, "поле не в своем формате"},
+      {"the whole file", whole, 0, ""},
+  };
+  const std::vector<std::vector<std::string>> users = {{"", "005.1", "", "", "1", "2", "40", "0.1", "-0.1", "12", "0.3"},
+                                                       {"", "010.1", "", "", "2", "4", "D20", "0", "-0.2", "11", "0.4"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ttr.setRowCount(1 + static_cast<int>(users.size()));
+    for (int r = 0; r < static_cast<int>(users.size()); ++r)
+      for (int col = 0; col < ttr.colCount(); ++col)
+        ttr.setCell(col, r + 1, col < static_cast<int>(users[r].size()) ? users[r][col] : "");
+    ClearProjectModified();
+    writeText(file, c.text);
+    const std::int32_t code = Load_Kernod_TTP_File_To_GTTR();
+    if (c.line == 0) {
+      EXPECT_EQ(code, 0);
+      EXPECT_EQ(ttr.rowCount(), 4);
+      EXPECT_EQ(ttr.cell(12, 3), "A9934");
+      continue;
+    }
+    EXPECT_EQ(code, TTP_LOAD_BAD_FILE);
+    EXPECT_EQ(Get_TTP_ERROR_STR(code), "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" +
+                                           file + "\nстрока " + std::to_string(c.line) + ": " + c.why +
+                                           ".\nТаблица «Технология» оставлена без изменений.");
+    ASSERT_EQ(ttr.rowCount(), 3) << "no row added, none lost";
+    for (int r = 0; r < static_cast<int>(users.size()); ++r)
+      for (int col = 0; col < ttr.colCount(); ++col)
+        EXPECT_EQ(ttr.cell(col, r + 1), col < static_cast<int>(users[r].size()) ? users[r][col] : "")
+            << "row " << r + 1 << ", column " << col;
+    EXPECT_FALSE(modelState().PROJECT_MODIFIED) << "nothing changed, nothing to save";
+  }
+}
+
+namespace {
+
+/// One stage of a plan line as the kernel writes it: surface, grade, allowance.
+struct Stage {
+  int sID, IT;
+  double Zmin;
+};
+constexpr Stage kNoStage = {-10000, -10000, -10000.0};
+
+/// A plan line spelled out in the kernel's layout: 42 numbers, each
+/// right-aligned in 10 characters, allowances with two decimals.
+std::string planLine(int surf, const std::vector<Stage>& stages, int detIT, int detSurf) {
+  char buf[64];
+  std::string l;
+  auto integer = [&](int v) {
+    std::snprintf(buf, sizeof buf, "%10d", v);
+    l += buf;
+  };
+  integer(surf);
+  for (std::size_t k = 0; k < 13; ++k) {
+    const Stage s = k < stages.size() ? stages[k] : kNoStage;
+    integer(s.sID);
+    integer(s.IT);
+    std::snprintf(buf, sizeof buf, "%10.2f", s.Zmin);
+    l += buf;
+  }
+  integer(detIT);
+  integer(detSurf);
+  return l;
+}
+
+}  // namespace
+
+// A plan holds several stages a surface, with grades and allowances equal in
+// some stages and unequal in others; each comes back into its own stage's
+// two columns, and the table written out again gives the kernel the very
+// bytes it wrote.
+TEST_F(KernelImports, APlanOfSeveralStagesASurfaceComesBackStageByStage) {
+  // Surface 7: blank 14; stage 2 grade 12, 1.20; heat treatment 3 grade 10,
+  // 0.20; stages 4 and 5 both grade 10 with 0.50 and 0.35; stage 6 grade 9,
+  // 0.35 again. Surface 3: stages 2 and 4 of equal grade and allowance.
+  const std::vector<Stage> s7 = {{7, 14, 0.0}, {7, 12, 1.2}, {7, 10, 0.2}, {7, 10, 0.5}, {7, 10, 0.35}, {7, 9, 0.35}};
+  const std::vector<Stage> s3 = {{3, 14, 0.0}, {3, 11, 0.8}, kNoStage, {3, 11, 0.8}};
+  const std::string text = planLine(7, s7, 9, 7) + "\n" + planLine(3, s3, 11, 30) + "\n";
+  const std::string file = modelState().KERNEL_WORK_FILES[kwfPLN];
+  writeText(file, text);
+  ASSERT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
+  ASSERT_EQ(pln.rowCount(), 3);
+  // column -> cell, by hand: stage k has its grade in 2k and allowance in
+  // 2k + 1, the allowance in the table's pattern "#.##" (no leading zero).
+  const std::vector<std::pair<int, std::map<int, std::string>>> expected = {
+      {1,
+       {{1, "7"}, {2, "14"}, {3, "0"}, {4, "12"}, {5, "1.2"}, {6, "10"}, {7, ".2"}, {8, "10"}, {9, ".5"},
+        {10, "10"}, {11, ".35"}, {12, "9"}, {13, ".35"}, {14, ""}, {15, ""}, {27, ""}, {28, "9"}, {29, "7"}}},
+      {2,
+       {{1, "3"}, {2, "14"}, {3, "0"}, {4, "11"}, {5, ".8"}, {6, ""}, {7, ""}, {8, "11"}, {9, ".8"}, {10, ""},
+        {28, "11"}, {29, "30"}}},
+  };
+  for (const auto& [row, cells] : expected)
+    for (const auto& [col, want] : cells) EXPECT_EQ(pln.cell(col, row), want) << "row " << row << ", column " << col;
+
+  ASSERT_EQ(Load_GPLN_Grid_To_PLN_Array(pln), 0);
+  const std::string out = (dir / "again.PLN").string();
+  ASSERT_EQ(Write_PLN_Array_To_PLN_File(out), 2);
+  EXPECT_EQ(readText(out), text) << "the kernel gets back the plan it wrote";
+}
+
+// The technology by stages of such a plan: where the kernel's allowance is
+// below zero, each row takes the allowance of its own stage. The rows of a
+// surface follow its stages in order, recognised by grade, so two stages of
+// one grade give their two allowances in turn, the heat treatment's grade is
+// no stage of its own, and another surface's rows between them change
+// nothing.
+TEST_F(KernelImports, TheRowsOfASurfaceTakeTheAllowancesOfItsStagesInTurn) {
+  const std::vector<Stage> s7 = {{7, 14, 0.0}, {7, 12, 1.2}, {7, 10, 0.2}, {7, 10, 0.5}, {7, 10, 0.35}, {7, 9, 0.35}};
+  const std::vector<Stage> s3 = {{3, 14, 0.0}, {3, 11, 0.8}, kNoStage, {3, 11, 0.6}};
+  writeText(modelState().KERNEL_WORK_FILES[kwfPLN], planLine(7, s7, 9, 7) + "\n" + planLine(3, s3, 11, 3) + "\n");
+  ASSERT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
+  const auto line = [](const std::vector<std::string>& f) {
+    static const int widths[] = {10, 4, 10, 4, 4, 2, 11, 7, 7, 4, 11, 10, 10, 50};
+    std::string l;
+    for (std::size_t i = 0; i < 14; ++i) {
+      const std::size_t w = static_cast<std::size_t>(widths[i]);
+      const std::string v = i < f.size() ? f[i] : "";
+      l += std::string(w - std::min(w, v.size()), ' ') + v;
+    }
+    return l + "\n";
+  };
+  // operation, base, surface, grade, computed allowance
+  writeText(modelState().KERNEL_WORK_FILES[kwfTTP],
+            line({"5", "1", "", "1", "7", "1", "40.5", "", "-0.3", "12", "-0.04"}) +
+                line({"5", "1", "", "1", "3", "1", "22.1", "", "-0.2", "11", "-0.01"}) +
+                line({"10", "1", "", "1", "7", "1", "40.1", "", "-0.1", "10", "-0.06"}) +
+                line({"10", "1", "", "1", "3", "1", "22.0", "", "-0.1", "11", "-0.02"}) +
+                line({"15", "1", "", "1", "7", "1", "40.0", "", "-0.1", "10", "-0.07"}) +
+                line({"20", "1", "", "1", "7", "1", "39.9", "", "-0.06", "9", "0.12"}));
+  vz::os::LogCapture log;
+  ASSERT_EQ(Load_Kernod_TTP_File_To_GTTR(), 0);
+  ASSERT_EQ(ttr.rowCount(), 7);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"005.1", "1.20"}, {"005.2", "0.80"}, {"010.1", "0.50"}, {"010.2", "0.60"}, {"015.1", "0.35"}, {"020.1", "0.12"}};
+  for (int r = 1; r <= 6; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(ttr.cell(1, r), expected[r - 1].first);
+    EXPECT_EQ(ttr.cell(10, r), expected[r - 1].second);
+  }
+  EXPECT_TRUE(log.contains("Расчетный припуск меньше нуля: 005.1: 1 - 7 (-0.04 -> 1.20), 005.2: 1 - 3 (-0.01 -> 0.80), "
+                           "010.1: 1 - 7 (-0.06 -> 0.50), 010.2: 1 - 3 (-0.02 -> 0.60), 015.1: 1 - 7 (-0.07 -> 0.35)."));
 }

@@ -5,7 +5,11 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <chrono>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using vz::os::IniFile;
@@ -241,4 +245,64 @@ TEST_F(IniFileTest, RewrittenSectionsKeepTheirPlaceAndCommentsStayComments) {
   ASSERT_TRUE(ini.eraseSection("A"));
   EXPECT_EQ(slurp(f), "[B]\nb=2\n");
   EXPECT_EQ(ini.readSections(), std::vector<std::string>{"B"});
+}
+
+namespace {
+
+// A process id that no process has now: a child that has ended and been
+// waited for.
+pid_t endedPid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+}  // namespace
+
+// A save killed half way leaves its temporary copy beside the file; the next
+// save removes the copies of ended processes and only those: a running
+// process's copy is a save in progress, and other files that look alike are
+// not copies of this file.
+TEST_F(IniFileTest, ASaveRemovesTheCopiesEndedSavesLeftAndNothingElse) {
+  const fs::path file = put("p.VORz", "[A]\nk=1\n");
+  const pid_t dead = endedPid();
+  const pid_t running = ::fork();
+  if (running == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string d = std::to_string(dead), r = std::to_string(running), self = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {".p.VORz." + d + ".0.tmp", true},     {".p.VORz." + d + ".17.tmp", true},
+      {".p.VORz." + r + ".0.tmp", false},    // the running process's save
+      {".p.VORz." + self + ".5.tmp", false},  // this process's own
+      {".q.VORz." + d + ".0.tmp", false},    // another file's copy
+      {".p.VORz." + d + ".x.tmp", false},    {".p.VORz." + d + ".0.tmp.keep", false},
+      {"p.VORz." + d + ".0.tmp", false},     {".p.VORz..0.tmp", false},
+  };
+  // The copies were left some minutes ago.
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const Case& c : cases) fs::last_write_time(put(c.name, "half a project"), old);
+  fs::create_directory(m_dir / (".p.VORz." + d + ".1.tmp"));  // a folder of that name is no copy
+  // A copy of a free process id written a moment ago may be the save of
+  // another computer sharing the folder: it stays.
+  const fs::path fresh = put(".p.VORz." + d + ".2.tmp", "a save in progress elsewhere");
+  std::string error;
+  ASSERT_TRUE(vz::os::writeFileAtomically(file, "[A]\nk=2\n", &error)) << error;
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(m_dir / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_directory(m_dir / (".p.VORz." + d + ".1.tmp")));
+  EXPECT_TRUE(fs::exists(fresh));
+  EXPECT_EQ(slurp(file), "[A]\nk=2\n");
+  // Once the running process has ended, its copy goes too.
+  ::kill(running, SIGKILL);
+  int status = 0;
+  ::waitpid(running, &status, 0);
+  EXPECT_EQ(vz::os::removeStaleSaveCopies(file), 1);
+  EXPECT_FALSE(fs::exists(m_dir / (".p.VORz." + r + ".0.tmp")));
 }

@@ -100,7 +100,8 @@ TEST_F(StageImports, AFailedLoadAfterTheRunTellsWhatFailedWithoutTheCodeLine) {
       {"no technology file", 4, "",
        "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" + ttpFile},
       {"a technology line with a tab", 4, "bad.TTP",
-       "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" + ttpFile},
+       "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" + ttpFile +
+           "\nстрока 1: управляющий символ в строке.\nТаблица «Технология» оставлена без изменений."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
