@@ -91,6 +91,12 @@ bool readWholeFile(const std::filesystem::path& file, std::string& content, std:
 
 }  // namespace
 
+std::string errnoReason(int err) { return errnoText(err != 0 ? err : EIO); }
+
+std::string fileNotWrittenText(const std::string& file, int err) {
+  return "файл " + file + " не записан: " + errnoReason(err);
+}
+
 bool isExistingFileWritable(const std::filesystem::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return false;

@@ -124,6 +124,12 @@ class IniFile {
 /// and then leaves the old file whole.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view content, std::string* error = nullptr);
 
+/// The reason of a failed file operation in the program's language ("нет
+/// места на диске" for a full disk); the system's words for the rarer ones.
+std::string errnoReason(int err);
+/// "файл <file> не записан: <reason>", the one wording of a failed write.
+std::string fileNotWrittenText(const std::string& file, int err);
+
 /// True when an existing file may be written by this process: it has at least
 /// one write permission bit and the process has write access.
 bool isExistingFileWritable(const std::filesystem::path& file);
