@@ -100,6 +100,22 @@ std::vector<std::shared_ptr<const std::string>>& servedCopies() {
   return served;
 }
 
+// The files open for writing: a stop leaves none of them half-written.
+std::vector<KernelFile*>& openWrites() {
+  static std::vector<KernelFile*> files;
+  return files;
+}
+
+void forgetOpenWrite(KernelFile* f) {
+  auto& v = openWrites();
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (v[i] == f) {
+      v[i] = v.back();
+      v.pop_back();
+      return;
+    }
+}
+
 std::vector<std::string>& runOutputFiles() {
   static std::vector<std::string> files;
   return files;
@@ -116,6 +132,14 @@ bool isRunOutputFile(const std::string& path) {
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 void dropReadCopy(const std::string& path) { readCopies().erase(path); }
+
+// Deletes a plain file or a link; a device or a folder of that name is no
+// file of the run's and stays (root may delete a device node).
+void removePlain(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0) return;
+  if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) std::remove(path.c_str());
+}
 
 // The copy of a plain file's bytes, read now unless the copy kept is of the
 // same file; null for no plain file, an empty one, a large one or a failed read.
@@ -170,6 +194,9 @@ int openKernelFile(KernelFile& f, std::string_view name, const char* mode) {
   f.m_path = path;
   f.m_written = false;
   f.m_lastLineLength = -1;
+  f.m_writing = !reading;
+  f.m_failed = false;
+  if (f.m_writing) openWrites().push_back(&f);
   return 0;
 }
 
@@ -183,10 +210,17 @@ KernelFile& KernelFile::operator=(KernelFile&& other) noexcept {
     m_file = other.m_file;
     m_borrowed = other.m_borrowed;
     m_written = other.m_written;
+    m_writing = other.m_writing;
+    m_failed = other.m_failed;
     m_path = std::move(other.m_path);
     m_lastLineLength = other.m_lastLineLength;
+    if (other.m_writing) {
+      forgetOpenWrite(&other);
+      openWrites().push_back(this);
+    }
     other.m_file = nullptr;
     other.m_borrowed = false;
+    other.m_writing = false;
     other.m_lastLineLength = -1;
   }
   return *this;
@@ -245,19 +279,22 @@ void KernelFile::close() { closeFile(true); }
 // The lines of a file are buffered: a full disk often shows only when the
 // buffer goes to the disk, at the flush or the close.
 void KernelFile::closeFile(bool mayStop) {
+  if (m_writing) forgetOpenWrite(this);
+  m_writing = false;
   if (m_file) {
     errno = 0;
     const bool ok = m_borrowed ? std::fflush(m_file) == 0 : std::fclose(m_file) == 0;
     const int error = errno;
     m_file = nullptr;
-    if (!ok && m_written) {
-      // Its last lines are lost: a result file cut there is not left to be
-      // read as a whole one (the report and the message files stay, cut, for
-      // what they do say).
-      if (!m_borrowed && !m_path.empty() && !isRunOutputFile(m_path)) {
-        dropReadCopy(m_path);
-        std::remove(m_path.c_str());
-      }
+    // Its last lines are lost, or an earlier write or flush of it failed (the
+    // lost bytes never come back even when the close goes well): a file cut
+    // there is not left to be read as a whole one, the error file included
+    // (the stop writes its message anew). A failure is told once only.
+    if (m_written && (m_failed || !ok) && !m_borrowed && !m_path.empty()) {
+      dropReadCopy(m_path);
+      removePlain(m_path);
+    }
+    if (!ok && m_written && !m_failed) {
       if (mayStop) writeFailed(error);
       else if (g_writeFailure.error == 0) g_writeFailure = {m_path, error != 0 ? error : EIO};
     }
@@ -265,6 +302,7 @@ void KernelFile::closeFile(bool mayStop) {
   m_file = nullptr;
   m_borrowed = false;
   m_written = false;
+  m_failed = false;
   m_lastLineLength = -1;
 }
 
@@ -272,6 +310,7 @@ void KernelFile::writeFailed(int error) {
   // Standard error is where the failure is told: its own failure is not one
   // the run can report.
   if (m_borrowed && m_file == stderr) return;
+  m_failed = true;
   writeFailedAt(m_path.empty() && m_file == stdout ? std::string("stdout") : m_path, error);
 }
 
@@ -316,12 +355,33 @@ void resetWriteFailures() {
   g_inWriteFailureStop = false;
 }
 
+void discardUnfinishedFiles() {
+  const std::vector<KernelFile*> open = openWrites();
+  for (KernelFile* f : open) {
+    if (!f->m_file || f->m_borrowed) continue;
+    bool keep = false;
+    if (isRunOutputFile(f->m_path)) {
+      struct stat st {};
+      keep = std::fflush(f->m_file) == 0 && std::ferror(f->m_file) == 0 && ::fstat(fileno(f->m_file), &st) == 0 &&
+             st.st_size > 0;
+    }
+    if (keep) continue;
+    const std::string path = f->m_path;
+    f->m_written = false;  // its loss is the stop's own: no second failure to record
+    f->closeFile(false);
+    dropReadCopy(path);
+    removePlain(path);
+  }
+}
+
+std::size_t openWrittenFileCount() { return openWrites().size(); }
+
 void KernelFile::closeAndDelete() {
   const bool owned = m_file && !m_borrowed;
   const std::string path = m_path;
   close();
   dropReadCopy(path);
-  if (owned && !path.empty()) std::remove(path.c_str());
+  if (owned) removePlain(path);
 }
 
 std::int32_t lastOpenStatus() { return g_lastOpenStatus; }
@@ -374,7 +434,7 @@ std::shared_ptr<const std::string> fileBytes(std::string_view name) {
 void DeleteFile(std::string_view name) {
   const std::string path = trimmed(name);
   dropReadCopy(path);
-  if (!path.empty()) std::remove(path.c_str());
+  removePlain(path);
 }
 
 void DeleteOldResults(std::string_view dir) {

@@ -63,10 +63,13 @@ class KernelFile {
 
  private:
   friend int openKernelFile(KernelFile& f, std::string_view name, const char* mode);
+  friend void discardUnfinishedFiles();
   void closeFile(bool mayStop);
   void writeFailed(int error);
   std::FILE* m_file = nullptr;
   bool m_borrowed = false;
+  bool m_writing = false;  ///< opened for writing (kept in the list of files being written)
+  bool m_failed = false;   ///< a write or flush of it failed: what it holds is a part only
   bool m_written = false;  ///< a line was written since the open
   std::string m_path;
   long m_lastLineLength = -1;  ///< bytes of the last line written, its end of line included; -1 none
@@ -99,7 +102,8 @@ int OpenOldRead(KernelFile& f, std::string_view name);
 /// file, as OpenOldRead does); null when it is no plain file or cannot be read.
 std::shared_ptr<const std::string> fileBytes(std::string_view name);
 
-/// Deletes the file; a missing file or a failure is ignored.
+/// Deletes the file (a plain file or a link: a device or a folder of that
+/// name stays); a missing file or a failure is ignored.
 void DeleteFile(std::string_view name);
 /// Deletes the result files of kRunResultFiles in the directory.
 void DeleteOldResults(std::string_view dir);
@@ -142,11 +146,20 @@ void setWriteFailureStop(std::function<void(const WriteFailure&)> stop);
 /// A write of the file (not through a KernelFile) that failed with the error
 /// number: recorded and stopped at as a KernelFile's.
 void writeFailedAt(const std::string& path, int error);
-/// The report and the message file of the run: kept when cut, since what
-/// they hold is the run's own account (other files cut by a failed close are
-/// removed).
+/// The report and the message file of the run: kept at a stop when all that
+/// was written reached them, since they then end with the run's own account
+/// of the stop (see discardUnfinishedFiles).
 void markRunOutputFile(const std::string& path);
 /// Forgets the recorded failure, the run's output files and the stop routine (start of a run, tests).
 void resetWriteFailures();
+/// A run stopped by a failed write leaves no file of its own unfinished:
+/// every file still open for writing is closed and deleted, since it holds
+/// only the lines written before the stop. The report and the message files
+/// are kept when every line written reached them and they are not empty
+/// (they then end with the message that says why the run stopped);
+/// otherwise they go too.
+void discardUnfinishedFiles();
+/// The number of files open for writing now (tests).
+std::size_t openWrittenFileCount();
 
 }  // namespace vz::kernel::frame

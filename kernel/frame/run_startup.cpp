@@ -63,8 +63,10 @@ bool isInfoArg(std::string_view arg) {
 // needs no disk, so that the workbench can say it whatever else fails; a
 // cut result file is removed, so that nothing half-written is read as a
 // whole result (and its room takes the message); then the message EFS4
-// goes to the report and the error file, and the run ends with the error
-// number as its status, as a failed open does.
+// goes to the report and the error file; every file still being written
+// is unfinished and goes (the report and the error file too, unless they
+// hold all that was written to them, the message last), and the run ends
+// with the error number as its status, as a failed open does.
 void stopOnWriteFailure(const WriteFailure& f) {
   const std::string reason = writeFailureReason(f.error);
   std::fprintf(stderr, "%s\n", writeFailureLine(f).c_str());
@@ -79,6 +81,7 @@ void stopOnWriteFailure(const WriteFailure& f) {
   } catch (const KernelStop&) {
   }
   flushRunOutputs();
+  discardUnfinishedFiles();
   throw KernelStop{f.error};
 }
 

@@ -42,6 +42,7 @@ bool preparedContourFile(const std::string& stem, std::string& ctr, std::string&
   const std::string ext = runs::get_VORTENA_CTR_File_Extenison_Via_Calc_Context_CTR_LTR_ETR(model::NOT_FOUND);
   ctr = stem + ext;
   const std::string xy = ctr + PREPROCESSED_CTR_EXT;
+  model::takeContourWriteFailure();  // only this preparation's own
   bool ok = true;
   if (ext == ".LTR") {
     if (model::Load_GSURF_To_DETAIL_SURF_GRID_Model() <= 1) {
@@ -60,6 +61,10 @@ bool preparedContourFile(const std::string& stem, std::string& ctr, std::string&
   }
   if (ok) {
     ctr = xy;
+  } else if (const std::string disk = model::takeContourWriteFailure(); !disk.empty()) {
+    // Not the contour's fault: a work file of the preparation could not be written.
+    fault = "контур " + ctr + " не подготовлен: " + disk;
+    os::ShowMessage_and_LOG("{ERR}" + fault);
   } else {
     os::ShowErrCodeMsg_and_LOG(MSG_BAD_PREPROC_CTR, true);
     fault = std::string(MSG_BAD_PREPROC_CTR).substr(6) + ": контур " + ctr +

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -308,11 +309,21 @@ void Load_DETAIL_TKR_Dims_From_DIM_File(const std::string& file, std::int32_t& c
 
 // ---- writing ------------------------------------------------------------------
 
+namespace {
+std::string& contourWriteFailure() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+std::string takeContourWriteFailure() { return std::exchange(contourWriteFailure(), std::string()); }
+
 bool writeContourFileWhole(const std::string& file, const std::string& content) {
   std::string error;
   if (os::writeFileAtomically(file, content, &error)) return true;
   os::MessageBox_Caption_and_LOG(SERVICE_FILE_CAPTION, serviceWriteErrorMessage() + "\n" + file);
   if (!error.empty()) os::logError(error);
+  contourWriteFailure() = error.empty() ? "файл " + file + " не записан" : error;
   return false;
 }
 
@@ -320,7 +331,14 @@ bool copyFileOver(const std::string& from, const std::string& to) {
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) return false;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  return !ec;
+  if (!ec) return true;
+  // A copy cut short is no copy: the passes would read its part as the whole.
+  const int err = ec.value();
+  std::error_code rc;
+  if (fs::is_regular_file(fs::symlink_status(to, rc))) fs::remove(to, rc);
+  contourWriteFailure() = os::fileNotWrittenText(to, err);
+  os::logError("Копия файла контура не записана: " + contourWriteFailure());
+  return false;
 }
 
 }  // namespace vz::model

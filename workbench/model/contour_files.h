@@ -145,5 +145,8 @@ void Load_DETAIL_TKR_Dims_From_DIM_File(const std::string& file, std::int32_t& c
 bool writeContourFileWhole(const std::string& file, const std::string& content);
 /// Copies a file byte for byte over the target; false on failure.
 bool copyFileOver(const std::string& from, const std::string& to);
+/// The last contour-file write of these passes that failed, as "файл …
+/// не записан: нет места на диске"; taken once (empty afterwards).
+std::string takeContourWriteFailure();
 
 }  // namespace vz::model

@@ -1,5 +1,7 @@
 #include "workbench/model/options_table.h"
 
+#include "workbench/os/ini_file.h"
+
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
@@ -8,6 +10,7 @@
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 
+#include <cerrno>
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -422,15 +425,22 @@ std::int32_t Save_Options_To_Ini(vz::os::IniFile& Ini, TvnvxOPTIONS& Table) {
   return a + b;
 }
 
-bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table) {
+bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table, std::string* errorOut) {
   auto ini = Open_VORz_IniFile_For_Write(FileName);
-  if (!ini) return false;
+  if (!ini) {
+    if (errorOut)
+      *errorOut = Not_Writable_Message(FileName).starts_with(DiskFullMsg)
+                      ? vz::os::fileNotWrittenText(FileName, ENOSPC)
+                      : "файл " + FileName + " не открывается для записи";
+    return false;
+  }
   Save_Options_To_Ini(*ini, Table);
   bool written = false;
   std::string error;
   Close_VORz_IniFile(ini, &written, &error);
   // The file stays as it was; the user learns why the new options are not in it.
   if (!written) vz::os::ShowMessage_and_LOG("Файл параметров не записан: " + error);
+  if (!written && errorOut) *errorOut = error;
   return written;
 }
 

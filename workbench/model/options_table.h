@@ -216,8 +216,9 @@ std::int32_t Save_Options_Section_To_Ini(vz::os::IniFile& Ini, std::string_view 
 /// project-name keys; returns the sum of the two section results.
 std::int32_t Save_Options_To_Ini(vz::os::IniFile& Ini, TvnvxOPTIONS& Table);
 /// Writes a complete options file (the kernel's "VORTENA.OPT" or another);
-/// false when it cannot be opened for writing or a write failed.
-bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table);
+/// false when it cannot be opened for writing or a write failed (`error`
+/// then gets the reason, naming the file).
+bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table, std::string* error = nullptr);
 
 // ---- binding to the controls of a form -------------------------------------------------------
 

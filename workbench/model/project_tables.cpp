@@ -682,7 +682,12 @@ bool TProjectFileWrite::Commit() {
   m_ini->WriteMode = 0;  // saved here, not again at the close
   Close_VORz_IniFile(m_ini);
   if (!saved) {
-    vz::os::ShowErrorMsg("Проект не сохранён: " + error);
+    // The calculation's copy in the work folder is no save of the project:
+    // the project file itself is left as it was.
+    const std::string& work = modelState().CURRENT_VORz_Files.WorkDir;
+    const bool workCopy = !work.empty() && m_target.rfind(work, 0) == 0;
+    vz::os::ShowErrorMsg(workCopy ? "Рабочая копия проекта для расчета не записана (файл проекта не изменен): " + error
+                                  : "Проект не сохранён: " + error);
     return false;
   }
   return true;

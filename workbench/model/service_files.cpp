@@ -1,8 +1,10 @@
 #include "workbench/model/service_files.h"
 
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
 #include "workbench/os/os_helpers.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -10,6 +12,11 @@ namespace fs = std::filesystem;
 namespace vz::model {
 
 namespace {
+
+std::string& writeFailure() {
+  static std::string text;
+  return text;
+}
 
 bool exists(const std::string& name) {
   std::error_code ec;
@@ -37,9 +44,16 @@ bool openForWriting(std::ofstream& file, const std::string& fileName, std::ios::
   os::Reset_IOResult();
   if (file.is_open()) file.close();
   file.clear();
-  if (fileName.empty() || isDirectory(fileName)) return false;
+  writeFailure().clear();
+  if (fileName.empty() || isDirectory(fileName)) {
+    writeFailure() = os::fileNotWrittenText(fileName, EISDIR);
+    return false;
+  }
+  errno = 0;
   file.open(fileName, mode | std::ios::out | std::ios::binary);
-  return file.is_open() && file.good();
+  if (file.is_open() && file.good()) return true;
+  writeFailure() = os::fileNotWrittenText(fileName, errno);
+  return false;
 }
 
 }  // namespace
@@ -83,12 +97,30 @@ bool Append_ServiceFile(std::ofstream& file, const std::string& fileName, std::s
 }
 
 bool Close_ServiceFile(std::ofstream& file, const std::string& fileName, std::string_view message) {
+  errno = 0;
   const bool written = file.is_open() && file.good() && file.flush().good();
+  int error = errno;
   file.close();
   if (written && !file.fail()) return true;
-  showBox(message.empty() ? serviceShortWriteMessage() : std::string(message), fileName);
+  if (error == 0) error = errno;
+  // A write that failed inside the stream left no number: a disk with no
+  // room left is the one cause a user can act on.
+  if (error == 0) {
+    std::error_code sc;
+    const auto room = fs::space(fs::path(fileName).parent_path(), sc);
+    error = !sc && room.available == 0 ? ENOSPC : EIO;
+  }
+  writeFailure() = os::fileNotWrittenText(fileName, error);
+  // What reached the file is a part of it only: no reader may take it for
+  // the whole file.
+  // Only a plain file: a device or a link stays what it is.
+  std::error_code ec;
+  if (!fileName.empty() && fs::is_regular_file(fs::symlink_status(fileName, ec))) fs::remove(fileName, ec);
+  showBox((message.empty() ? serviceShortWriteMessage() : std::string(message)), fileName + "\n" + writeFailure());
   return false;
 }
+
+const std::string& lastServiceWriteFailure() { return writeFailure(); }
 
 std::string serviceShortWriteMessage() {
   return "Ошибка записи служебного файла системы: записанное не дошло до файла.\n"

@@ -18,11 +18,15 @@ bool Append_ServiceFile(std::ofstream& file, const std::string& fileName, std::s
 /// Flushes and closes a file written through Rewrite_ServiceFile or
 /// Append_ServiceFile. False, after the critical box naming the file, when
 /// what was written did not reach it (a full disk, a failing device): a file
-/// left short must never pass for a written one.
+/// left short must never pass for a written one, so it is removed.
 bool Close_ServiceFile(std::ofstream& file, const std::string& fileName, std::string_view message = "");
 bool Create_Empty_ServiceFile(const std::string& fileName, std::string_view message = "");
 /// True when the file was absent or is deleted.
 bool Delete_ServiceFile(const std::string& fileName);
+
+/// The last failed open or close of a service file for writing, as
+/// "файл … не записан: нет места на диске"; empty after a good one.
+const std::string& lastServiceWriteFailure();
 
 /// The default texts of the boxes.
 std::string serviceReadErrorMessage(bool fileExists);

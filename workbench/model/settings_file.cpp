@@ -92,7 +92,11 @@ bool Ask_First_Start_Question() {
   if (!settingsOpen("Ask_First_Start_Question")) return false;
   if (!modelState().SETTINGS_Ini->readString("TEST", "VARNAME").empty()) return false;
   vz::os::AskQuestionDlg_and_LOG(FirstStartCaption, FirstStartQuestion);
-  reportWrite(modelState().SETTINGS_Ini->writeString("TEST", "VARNAME", FirstStartMark));
+  // Without the mark the question comes again at every start: the user is
+  // told why (a full disk above all) instead of wondering.
+  if (!modelState().SETTINGS_Ini->writeString("TEST", "VARNAME", FirstStartMark))
+    vz::os::AppMessageBox_and_LOG("Настройки программы не сохранены: " + modelState().SETTINGS_Ini->lastError() +
+                                  ".\nВопрос о сторонних программах будет задан снова при следующем запуске.");
   return true;
 }
 

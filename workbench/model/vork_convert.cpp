@@ -1,5 +1,7 @@
 #include "workbench/model/vork_convert.h"
 
+#include "workbench/os/ini_file.h"
+
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
@@ -7,6 +9,7 @@
 #include "workbench/model/project_tables.h"
 #include "workbench/os/log.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <unordered_set>
 #include <vector>
@@ -165,7 +168,13 @@ bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string
     vz::os::logError("Convert_VORk_To_VORz_File: " + OldFileName + " -> " + NewFileName);
     return false;
   }
-  return write.Commit();
+  if (write.Commit()) return true;
+  // The old file is fine and stays as it was: say what kept the new one out.
+  const std::string why = Not_Writable_Message(NewFileName).starts_with(DiskFullMsg)
+                              ? vz::os::fileNotWrittenText(NewFileName, ENOSPC)
+                              : "файл " + NewFileName + " не записан";
+  vz::os::logError("Старый проект " + OldFileName + " не преобразован (он не изменен): " + why);
+  return false;
 }
 
 }  // namespace vz::model

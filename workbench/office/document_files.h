@@ -18,6 +18,13 @@ inline bool readWholeFile(const std::string& file, std::string& data) {
   return !in.bad();
 }
 
+/// Writes a part of a document package being made: the whole text or, on
+/// failure, no file at all (a part cut short must never be packed), with
+/// "файл … не записан: <reason>" in `error`.
+bool writeOdtPartFile(const std::string& file, std::string_view text, std::string* error);
+/// Keeps the first write failure of the conversion (ODT_WriteFailure).
+void noteOdtWriteFailure(const std::string& text);
+
 /// The file name with its extension replaced (appended when it has none).
 inline std::string withFileExtension(const std::string& file, std::string_view ext) {
   const std::size_t slash = file.rfind('/');

@@ -57,11 +57,12 @@ const char* const kSkeleton[] = {
 std::string num(double v) { return FloatToStrVOR(v, "#.##"); }
 
 bool writeLines(const std::string& file, const std::vector<std::string>& lines) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  for (const std::string& l : lines) out << l << '\n';
-  out.close();
-  return static_cast<bool>(out);
+  std::string text;
+  for (const std::string& l : lines) text += l + '\n';
+  std::string error;
+  if (writeOdtPartFile(file, text, &error)) return true;
+  noteOdtWriteFailure(error);
+  return false;
 }
 
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {

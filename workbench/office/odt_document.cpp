@@ -7,6 +7,10 @@
 #include "workbench/office/office_state.h"
 #include "workbench/office/rtf_text.h"
 #include "workbench/office/zip_archive.h"
+#include "workbench/os/ini_file.h"
+
+#include <cerrno>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -82,6 +86,31 @@ void removePartFiles(const std::string& dir, Channel* ch) {
 
 }  // namespace
 
+bool writeOdtPartFile(const std::string& file, std::string_view text, std::string* error) {
+  int err = 0;
+  {
+    errno = 0;
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+      err = errno;
+    } else {
+      const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+      if (!wrote) err = errno;
+      errno = 0;
+      if (std::fclose(f) != 0 && err == 0) err = errno;
+      if (!wrote && err == 0) err = EIO;
+      if (err != 0) std::remove(file.c_str());
+    }
+  }
+  if (err == 0) return true;
+  if (error) *error = vz::os::fileNotWrittenText(file, err);
+  return false;
+}
+
+void noteOdtWriteFailure(const std::string& text) {
+  if (officeState().ODT_WriteFailure.empty()) officeState().ODT_WriteFailure = text;
+}
+
 std::string UnixDirSeparator(std::string APath) {
   for (char& c : APath)
     if (c == '\\') c = '/';
@@ -97,12 +126,16 @@ bool UnZip_ODT_Template_Files(const std::string& templateFile, const std::vector
   destDir = withSlash(destDir);
   for (const std::string& name : entries) {
     const std::optional<std::string> data = readZipEntry(templateFile, name);
-    std::ofstream out;
-    if (data) out.open(destDir + name, std::ios::binary | std::ios::trunc);
-    if (data && out) out.write(data->data(), static_cast<std::streamsize>(data->size()));
-    if (!data || !out) {
-      // The later steps fall back on their defaults for what is missing.
+    // The later steps fall back on their defaults for what is missing.
+    if (!data) {
       AddODTMessage(ODT_MSG_ERROR, "Can not unzip ODT template file: " + templateFile);
+      continue;
+    }
+    std::string error;
+    if (!writeOdtPartFile(destDir + name, *data, &error)) {
+      // The template is fine: its part did not reach the disk.
+      AddODTMessage(ODT_MSG_ERROR, "Can not write ODT template part: " + destDir + name);
+      noteOdtWriteFailure(error);
     }
   }
   return true;
@@ -123,7 +156,9 @@ bool Zip_ODT_Report_File(const std::string& outputFile, const std::vector<std::s
     entries.push_back(std::move(e));
   }
   // A package lacking one of its parts is no document: the old file stays.
-  if (!complete || !writeZipArchive(outputFile, entries)) {
+  std::string error;
+  if (!complete || !writeZipArchive(outputFile, entries, &error)) {
+    if (!error.empty()) noteOdtWriteFailure(error);
     AddODTMessage(ODT_MSG_ERROR, "Unable to create ODT report file: " + outputFile);
     return false;
   }
@@ -136,6 +171,7 @@ std::int32_t Convert_RTF_and_PNGs_To_ODT(const std::string& rtfFile, std::vector
                                          std::string outputFile) {
   const std::string programDir = withSlash(vz::model::modelState().CURRENT_VORz_Files.ProgramDir);
   officeState().ODT_Messages.clear();
+  officeState().ODT_WriteFailure.clear();
   Channel ch;
 
   if (!exists(rtfFile)) {
@@ -224,6 +260,8 @@ std::int32_t Convert_RTF_and_PNGs_To_ODT(const std::string& rtfFile, std::vector
   ch.result += sum;
   if (sum > ODT_LAST_GOOD_RESULT) {
     ch.add(ODT_MSG_ERROR, "Can not save XML files to directory : " + tempDir, ODT_CODE_FALLBACK);
+    // Parts of a document that was not made are of no use to anyone.
+    removePartFiles(tempDir, nullptr);
     return ch.result;
   }
 
@@ -239,6 +277,7 @@ std::int32_t Convert_RTF_and_PNGs_To_ODT(const std::string& rtfFile, std::vector
   }
   if (!Zip_ODT_Report_File(outputFile, files, names)) {
     ch.add(ODT_MSG_ERROR, "Unable to create ODT report file : " + outputFile, ODT_CODE_NOT_WRITTEN);
+    removePartFiles(tempDir, nullptr);
     return ch.result;
   }
   removePartFiles(tempDir, &ch);

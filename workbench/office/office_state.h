@@ -17,6 +17,9 @@ struct OfficeState {
   /// Font of the report paragraphs and its size in points.
   std::string ODT_FontName = "Courier New";
   std::int32_t ODT_FontSize = 6;
+  /// The first file of the current conversion that could not be written,
+  /// with the reason ("файл … не записан: нет места на диске"); empty when none.
+  std::string ODT_WriteFailure;
 
   bool operator==(const OfficeState&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "workbench/office/zip_archive.h"
 
+#include "workbench/os/ini_file.h"
+
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -55,7 +57,11 @@ bool writeZipArchive(const std::string& file, const std::vector<ZipEntry>& entri
     zip_set_file_compression(z, static_cast<zip_uint64_t>(index), e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
   }
   if (zip_close(z) != 0) {
-    const std::string why = zip_strerror(z);
+    // A failure of the disk (no room above all) in the user's words.
+    zip_error_t* ze = zip_get_error(z);
+    const std::string why = ze && zip_error_system_type(ze) == ZIP_ET_SYS && zip_error_code_system(ze) != 0
+                                ? vz::os::errnoReason(zip_error_code_system(ze))
+                                : std::string(zip_strerror(z));
     zip_discard(z);
     return fail(why);
   }

@@ -1,5 +1,7 @@
 #include "workbench/os/ini_file.h"
 
+#include "workbench/os/system_error_text.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,27 +42,9 @@ std::string oneLine(std::string_view s) {
   return r;
 }
 
-// The reasons a user can act on, in the program's language; the rest as the
-// system words them.
-std::string errnoText(int err) {
-  switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-      return "нет места на диске";
-    case EROFS:
-      return "файловая система доступна только для чтения";
-    case EACCES:
-    case EPERM:
-      return "нет прав на запись";
-    case ENOENT:
-      return "нет такого файла или папки";
-    case EIO:
-      return "ошибка ввода-вывода";
-    default:
-      break;
-  }
-  return std::strerror(err);
-}
+// The reasons a user can act on, in the program's language, with one
+// wording for every file of the program.
+std::string errnoText(int err) { return systemErrorText(err); }
 
 bool readWholeFile(const std::filesystem::path& file, std::string& content, std::string& error) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -92,6 +76,12 @@ bool readWholeFile(const std::filesystem::path& file, std::string& content, std:
 }
 
 }  // namespace
+
+std::string errnoReason(int err) { return errnoText(err != 0 ? err : EIO); }
+
+std::string fileNotWrittenText(const std::string& file, int err) {
+  return "файл " + file + " не записан: " + errnoReason(err);
+}
 
 bool isExistingFileWritable(const std::filesystem::path& file) {
   struct stat st {};

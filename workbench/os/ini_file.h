@@ -132,6 +132,11 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view con
 /// may be the save of another computer sharing the folder.
 /// The number of copies removed.
 int removeStaleSaveCopies(const std::filesystem::path& file);
+/// The reason of a failed file operation in the program's language ("нет
+/// места на диске" for a full disk); the system's words for the rarer ones.
+std::string errnoReason(int err);
+/// "файл <file> не записан: <reason>", the one wording of a failed write.
+std::string fileNotWrittenText(const std::string& file, int err);
 
 /// True when an existing file may be written by this process: it has at least
 /// one write permission bit and the process has write access.

@@ -11,6 +11,7 @@
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/model/service_files.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/model/work_folder_lock.h"
 #include "workbench/os/dialog_service.h"
@@ -175,6 +176,14 @@ int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& text, int code)
   os::logLine(text);
   if (ini) Close_VORz_IniFile(ini);
   return code;
+}
+
+// An input file of the kernel that did not reach the disk: the line names
+// the file and the system's reason, and says that the kernel is not started.
+std::string notWritten(const std::string& file, const std::string& reason) {
+  std::string why = reason.empty() ? "файл " + file + " не записан" : reason;
+  if (why.find(file) == std::string::npos) why = "файл " + file + " не записан: " + why;
+  return "{ERR}Входной файл ядра не записан, расчет не запускается: " + why;
 }
 
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
@@ -380,16 +389,17 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   // Every input file of the kernel must reach the disk whole; one that did
   // not fails the preparation, so that the kernel never runs on it.
   const auto& files = modelState().KERNEL_WORK_FILES;
-  if (!Write_Options_To_Ini_File(files[kwfOPT], modelState().vnvxOPTIONS))
-    return fail(ini, "{ERR}WRITE KERNOD FILE ERROR: " + files[kwfOPT], KERNOD_FILE_ERROR);
+  std::string optError;
+  if (!Write_Options_To_Ini_File(files[kwfOPT], modelState().vnvxOPTIONS, &optError))
+    return fail(ini, notWritten(files[kwfOPT], optError), KERNOD_FILE_ERROR);
   const int tkr = Write_KERNOD_TKR_File(files[kwfTKR], runsState().TKR_DimRoots);
-  if (tkr == KERNOD_FILE_ERROR) return fail(ini, "{ERR}WRITE KERNOD FILE ERROR: " + files[kwfTKR], tkr);
+  if (tkr == KERNOD_FILE_ERROR) return fail(ini, notWritten(files[kwfTKR], lastServiceWriteFailure()), tkr);
   if (tkr != 0) return tkr;
   const int ttr = Write_KERNOD_TTR_File(files[kwfTTR]);
-  if (ttr == KERNOD_FILE_ERROR) return fail(ini, "{ERR}WRITE KERNOD FILE ERROR: " + files[kwfTTR], ttr);
+  if (ttr == KERNOD_FILE_ERROR) return fail(ini, notWritten(files[kwfTTR], lastServiceWriteFailure()), ttr);
   if (ttr != 0) return ttr;
   if (Write_KERNOD_PLN_File(files[kwfPLN]) < 0)
-    return fail(ini, "{ERR}WRITE KERNOD FILE ERROR: " + files[kwfPLN], KERNOD_FILE_ERROR);
+    return fail(ini, notWritten(files[kwfPLN], lastServiceWriteFailure()), KERNOD_FILE_ERROR);
   return PREP_OK;
 }
 

@@ -710,8 +710,11 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
   const std::string& optFile = vz::model::modelState().KERNEL_WORK_FILES[vz::model::kwfOPT];
   if (mode >= 0 && fileExists(optFile)) {
     vz::os::IniFile opt(optFile);
-    if (!opt.writeString("NOVARIL-TM", "NOVARIL-TM_cmd", std::to_string(mode)))
-      vz::os::logError("Режим расчета не записан в файл параметров ядра: " + optFile + " " + opt.lastError());
+    // The kernel would run the calculation the file names, not this one.
+    if (!opt.writeString("NOVARIL-TM", "NOVARIL-TM_cmd", std::to_string(mode))) {
+      vz::os::logError("Режим расчета не записан в файл параметров ядра, ядро не запускалось: " + opt.lastError());
+      return false;
+    }
   }
   m_kernelFault.clear();
   auto& s = batchServices();
@@ -882,7 +885,8 @@ void TMain_Application::Write_CAD_Error_File() {
       }
     }
   }
-  f.close();
+  // A file cut short would name fewer faulty cells than there are: it goes.
+  if (!Close_ServiceFile(f, file)) return;
   logLine("CAD ERROR FILE: " + file);
 }
 
@@ -1054,13 +1058,24 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     }
     // A picture not written whole is an "ERROR" entry of the list: the step
     // failed, and the reason names the picture (the disk's word comes first).
-    for (const std::string& entry : PNGFileList ? *PNGFileList : std::vector<std::string>{})
-      if (entry.rfind("ERROR=", 0) == 0) {
-        const std::string line = "_WRITE_KTM_PNG_SILENCE_MODE_ ERROR: " + entry.substr(6);
-        logLine(line);
-        failStep(BATCH_WRITE_KTM_PNG, OPT_WRITE_KTM_PNG, step.lines(), line, {});
-        break;
-      }
+    // Every picture not written is named, with the reason the first one gave.
+    std::vector<std::string> notWritten;
+    const std::vector<std::string> entries = PNGFileList ? *PNGFileList : std::vector<std::string>{};
+    for (const std::string& entry : entries)
+      if (entry.rfind("ERROR=", 0) == 0) notWritten.push_back(entry.substr(6));
+    if (!notWritten.empty()) {
+      std::string names, why;
+      for (const std::string& f : notWritten) names += (names.empty() ? "" : ", ") + f;
+      // The first picture's own line carries the system's reason.
+      for (const std::string& l : step.lines())
+        if (why.empty() && l.rfind("{ERR}", 0) == 0 && l.find(notWritten.front()) != std::string::npos)
+          why = l.substr(5);
+      const std::string line = "_WRITE_KTM_PNG_SILENCE_MODE_ ERROR: " + names;
+      logLine(line);
+      failStep(BATCH_WRITE_KTM_PNG, OPT_WRITE_KTM_PNG, step.lines(), line,
+               "не записаны эскизы (" + std::to_string(notWritten.size()) + " из " + std::to_string(entries.size()) +
+                   "): " + names + (why.empty() ? std::string() : "; " + why));
+    }
     if (BatchExitCode == 0) noteWarnings(OPT_WRITE_KTM_PNG, step.lines());
     result = -1;
   }

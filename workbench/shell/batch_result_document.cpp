@@ -4,6 +4,7 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/office/odt_content.h"
+#include "workbench/office/office_state.h"
 #include "workbench/office/rtf_text.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
@@ -59,7 +60,9 @@ bool TMain_Application::Write_ODT_Rezult_Silence_Mode() {
       vz::runs::Make_ODT_Rezult_File_From_RTF_and_PNGs(files.RTFFile, files.ODTFile, PNGFileList.get());
   std::error_code ec;
   if (result > vz::office::ODT_LAST_GOOD_RESULT || !std::filesystem::exists(files.ODTFile, ec)) {
-    vz::os::logError("Документ ODT не создан: " + files.ODTFile + " (код " + std::to_string(result) + ")");
+    const std::string& disk = vz::office::officeState().ODT_WriteFailure;
+    vz::os::logError("Документ ODT не создан: " + files.ODTFile + (disk.empty() ? std::string() : ": " + disk) +
+                     " (код " + std::to_string(result) + ")");
     return false;
   }
   vz::os::logLine("ODT REZULT FILE: " + files.ODTFile + " code: " + std::to_string(result));

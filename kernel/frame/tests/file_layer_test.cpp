@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace vz::kernel::frame;
@@ -209,4 +212,157 @@ TEST(FileLayer, ClearErroutTestResetsTheOption) {
   Opt.ERROUT_TEST = 1;
   ClearErroutTest();
   EXPECT_EQ(Opt.ERROUT_TEST, 0);
+}
+
+// ---- writes that fail at each stage of a file's life ----------------------------
+
+namespace {
+
+// A file-size limit for this process makes every write beyond it fail as a
+// full disk does (EFBIG instead of ENOSPC), on a plain file of the scratch
+// folder and without any right to mount a small disk.
+class SizeLimit {
+ public:
+  explicit SizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = m_old;
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~SizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+  }
+
+ private:
+  rlimit m_old{};
+  void (*m_oldHandler)(int) = nullptr;
+};
+
+struct Stopped {
+  std::vector<WriteFailure> calls;
+};
+
+}  // namespace
+
+// Each stage where the bytes of a kernel file can fail to reach the disk:
+// the failure is recorded once with the file and the system's error number,
+// the stop routine is told, and the file is not left behind cut. The limit
+// is 4,096 bytes; the stream's buffer holds more than that, so the short
+// lines reach the disk only at the flush or the close, while the long line
+// fails in the write itself.
+TEST(FileLayerWriteFailure, EveryStageRecordsTheFailureAndLeavesNoCutFile) {
+  struct Case {
+    const char* stage;
+    int lines;            // lines written before the last step
+    std::size_t width;    // bytes of each
+    bool flushFirst;      // flush() is the failing step
+    bool failsInWrite;    // writeLine itself returns false
+  };
+  const Case cases[] = {
+      {"mid-write: a line longer than the buffer", 1, 20000, false, true},
+      {"at the flush: lines still buffered", 3, 2000, true, false},
+      {"at the close: lines still buffered", 3, 2000, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    TempDir d;
+    const std::string path = d.str() + "VORTENA.DIM";
+    resetWriteFailures();
+    Stopped stopped;
+    setWriteFailureStop([&](const WriteFailure& f) { stopped.calls.push_back(f); });
+    {
+      SizeLimit limit(4096);
+      KernelFile f;
+      ASSERT_EQ(openKernelFile(f, path, "w"), 0);
+      bool allWritten = true;
+      for (int i = 0; i < c.lines; ++i) allWritten = f.writeLine(std::string(c.width, 'x')) && allWritten;
+      EXPECT_EQ(allWritten, !c.failsInWrite);
+      if (c.flushFirst) f.flush();
+      f.close();
+      EXPECT_FALSE(f.isOpen());
+    }
+    resetWriteFailures();  // the stop routine refers to this scope
+    ASSERT_GE(stopped.calls.size(), 1u);
+    EXPECT_EQ(stopped.calls.front().path, path);
+    EXPECT_EQ(stopped.calls.front().error, EFBIG);
+    // Not cut: gone, whichever step failed.
+    EXPECT_FALSE(fs::exists(path));
+  }
+}
+
+// A run stopped by a failed write (here of another file) leaves none of the
+// files it still had open behind: each holds only a first part. A file
+// closed whole before the stop stays, and so does the report when all it was
+// given reached it; an empty message file goes.
+TEST(FileLayerWriteFailure, AStopDeletesTheFilesStillOpenAndKeepsWholeOnes) {
+  TempDir d;
+  resetWriteFailures();
+  const std::string report = d.str() + "REZ.TXT";
+  const std::string message = d.str() + "REZ.TXT.err";
+  markRunOutputFile(report);
+  markRunOutputFile(message);
+  {
+    KernelFile whole, open, rez, err;
+    ASSERT_EQ(openKernelFile(whole, d.str() + "VORTENA.GV0", "w"), 0);
+    ASSERT_TRUE(whole.writeLine("digraph G {}"));
+    whole.close();
+    ASSERT_EQ(openKernelFile(open, d.str() + "VORTENA.CTR", "w"), 0);
+    ASSERT_TRUE(open.writeLine("    0    1"));
+    ASSERT_EQ(openKernelFile(rez, report, "w+"), 0);
+    ASSERT_TRUE(rez.writeLine("report line"));
+    ASSERT_EQ(openKernelFile(err, message, "w"), 0);
+    EXPECT_EQ(openWrittenFileCount(), 3u);
+    discardUnfinishedFiles();
+    EXPECT_EQ(openWrittenFileCount(), 1u);  // the report only
+    EXPECT_FALSE(open.isOpen());
+  }
+  EXPECT_EQ(readAll(d.path / "VORTENA.GV0"), "digraph G {}\n");
+  EXPECT_FALSE(fs::exists(d.path / "VORTENA.CTR"));
+  EXPECT_EQ(readAll(report), "report line\n");
+  EXPECT_FALSE(fs::exists(message));
+  EXPECT_EQ(openWrittenFileCount(), 0u);
+  resetWriteFailures();
+}
+
+// The report that lost lines of its own (a failed write into it) is no
+// account of the run: the stop deletes it too.
+TEST(FileLayerWriteFailure, AReportThatLostLinesIsDeletedAtTheStop) {
+  TempDir d;
+  resetWriteFailures();
+  const std::string report = d.str() + "REZ.TXT";
+  markRunOutputFile(report);
+  {
+    KernelFile rez;
+    ASSERT_EQ(openKernelFile(rez, report, "w+"), 0);
+    ASSERT_TRUE(rez.writeLine("first"));
+    rez.flush();
+    {
+      SizeLimit limit(16);
+      EXPECT_FALSE(rez.writeLine(std::string(20000, 'r')));
+    }
+    discardUnfinishedFiles();
+  }
+  EXPECT_FALSE(fs::exists(report));
+  resetWriteFailures();
+}
+
+// A device given as a kernel file (a link to /dev/full, the test set-up of a
+// full disk where no small disk can be mounted) fails at the close like a
+// full disk; its failure is recorded, and the device itself stays.
+TEST(FileLayerWriteFailure, AFullDeviceFailsAtTheCloseAndStays) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  resetWriteFailures();
+  {
+    KernelFile f;
+    ASSERT_EQ(openKernelFile(f, "/dev/full", "w"), 0);
+    EXPECT_TRUE(f.writeLine("line"));
+    f.close();
+  }
+  EXPECT_EQ(firstWriteFailure().path, "/dev/full");
+  EXPECT_EQ(firstWriteFailure().error, ENOSPC);
+  EXPECT_TRUE(fs::exists("/dev/full"));
+  EXPECT_EQ(writeFailureReason(firstWriteFailure().error), "нет места на диске");
+  resetWriteFailures();
 }

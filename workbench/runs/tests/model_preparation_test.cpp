@@ -299,7 +299,9 @@ TEST_F(Preparation, AFileThatIsNotWrittenWholeFailsThePreparation) {
     modelState().KERNEL_WORK_FILES[entry] = "/dev/full";
     vz::os::LogCapture log;
     EXPECT_NE(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), 0);
-    EXPECT_TRUE(log.contains("{ERR}WRITE KERNOD FILE ERROR: /dev/full"));
+    EXPECT_TRUE(log.contains("{ERR}Входной файл ядра не записан, расчет не запускается: "));
+    EXPECT_TRUE(log.contains("/dev/full")) << entry;
+    EXPECT_TRUE(fs::exists("/dev/full"));  // a device is never removed as a cut file
     fs::remove(file);
   }
 }
