@@ -125,6 +125,21 @@ put_kernel_options() {
   done
 }
 
+# The kernel alone on a copy of the work folder $work, with the given option
+# lines added to the OPTIONS section of VORTENA.OPT; the copy is $tmp/<name>,
+# its report REZ.TXT there and REZ.utf8 beside it in UTF-8.
+run_kernel_with() {
+  local name=$1
+  shift
+  rm -rf "${tmp:?}/$name"
+  cp -r "$work" "$tmp/$name"
+  put_kernel_options "$tmp/$name/VORTENA.OPT" "$@"
+  "$tmp/bin/kernodLIN.exe" "$tmp/$name" REZ.TXT >"$tmp/$name.stdout" 2>&1 </dev/null
+  status=$?
+  expect_status 0
+  iconv -f CP866 -t UTF-8 "$tmp/$name/REZ.TXT" >"$tmp/$name/REZ.utf8"
+}
+
 expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
 expect_file() { [ -f "$1" ] || fail "missing file ${1#"$tmp"/}"; }
 expect_no_file() { [ ! -e "$1" ] || fail "unexpected file ${1#"$tmp"/}"; }

@@ -27,19 +27,6 @@ batch_run 1
 expect_status 0
 work="$tmp/p/VORz.tmp"
 
-# The kernel alone on a copy of the work folder ($tmp/<name>) with the
-# given option lines.
-run_kernel_with() {
-  local name=$1
-  shift
-  rm -rf "${tmp:?}/$name"
-  cp -r "$work" "$tmp/$name"
-  put_kernel_options "$tmp/$name/VORTENA.OPT" "$@"
-  "$tmp/bin/kernodLIN.exe" "$tmp/$name" REZ.TXT >"$tmp/$name.stdout" 2>&1 </dev/null
-  status=$?
-  expect_status 0
-  iconv -f CP866 -t UTF-8 "$tmp/$name/REZ.TXT" >"$tmp/$name/REZ.utf8"
-}
 
 # Sets the given minimum of the technology line of operation $2 in the work
 # folder's VORTENA.TTR to $3: the allowance field follows the grade field.

@@ -21,10 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,13 +74,6 @@ int tableOf(const std::string& name) {
   return -1;
 }
 
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class FailureBoxes : public ::testing::Test {
  protected:
   FailureBoxes() : m_program("vz_failure_boxes_") {}
@@ -92,12 +83,8 @@ class FailureBoxes : public ::testing::Test {
     vz::dialogs::Free_Dialogs_Container();
   }
   void open(const Broken& c) {
-    const fs::path project = m_program.dir() / "broken.VORz";
-    std::string text = readBytes(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA");
-    const auto at = text.find(c.from);
-    ASSERT_NE(at, std::string::npos) << c.from;
-    text.replace(at, std::string(c.from).size(), c.to);
-    std::ofstream(project, std::ios::binary) << text;
+    const fs::path project = m_program.copyExampleProjectWith(c.from, c.to);
+    ASSERT_FALSE(project.empty()) << c.from;
     m_window = std::make_unique<vz::shell::ui::Tfrm_vorMain>();
     ASSERT_GE(m_window->Open_VORz_Project(project.string()), 0);
     m_window->resize(1200, 700);

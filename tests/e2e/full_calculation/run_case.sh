@@ -29,19 +29,6 @@ prepare_and_run() {
   work="$tmp/p/VORz.tmp"
 }
 
-# The kernel alone on a copy of the work folder, with the given option lines
-# added to the OPTIONS section of VORTENA.OPT; the copy is $tmp/<name>.
-run_kernel_with() {
-  local name=$1
-  shift
-  rm -rf "${tmp:?}/$name"
-  cp -r "$work" "$tmp/$name"
-  put_kernel_options "$tmp/$name/VORTENA.OPT" "$@"
-  "$tmp/bin/kernodLIN.exe" "$tmp/$name" REZ.TXT >"$tmp/$name.stdout" 2>&1 </dev/null
-  status=$?
-  expect_status 0
-  iconv -f CP866 -t UTF-8 "$tmp/$name/REZ.TXT" >"$tmp/$name/REZ.utf8"
-}
 
 # The result rows of the report (operation, start and end surface,
 # designation), one per line.

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -63,6 +65,20 @@ class ProgramFolder {
   std::filesystem::path copyExampleProject() const {
     const std::filesystem::path project = m_dir / "shaft.VORz";
     std::filesystem::copy_file(std::filesystem::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA", project);
+    return project;
+  }
+
+  /// A copy of the shipped example project in the folder as `name`, with the
+  /// first `from` of its text made `to`; empty when the example has no `from`.
+  std::filesystem::path copyExampleProjectWith(const std::string& from, const std::string& to,
+                                               const std::string& name = "broken.VORz") const {
+    std::ifstream in(std::filesystem::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(from);
+    if (at == std::string::npos) return {};
+    text.replace(at, from.size(), to);
+    const std::filesystem::path project = m_dir / name;
+    std::ofstream(project, std::ios::binary) << text;
     return project;
   }
 
