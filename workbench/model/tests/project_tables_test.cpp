@@ -21,22 +21,9 @@ namespace fs = std::filesystem;
 namespace vz::model {
 namespace {
 
-class ProjectTablesTest : public testing::ProjectDirTest {
+class ProjectTablesTest : public testing::ProjectGridsTest {
  protected:
-  ProjectTablesTest() : ProjectDirTest("vz_ptab_test_") {}
-  void SetUp() override {
-    ProjectDirTest::SetUp();
-    Reset_Options_State();
-    Init_Options_At_Program_Start();
-    for (int i = 0; i < GRID_COUNT; ++i) {
-      setupTableGrid(m_grids[i], i);
-      modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
-    }
-  }
-  void TearDown() override {
-    Reset_Options_State();
-    ProjectDirTest::TearDown();
-  }
+  ProjectTablesTest() : ProjectGridsTest("vz_ptab_test_") {}
   /// A copy of a fixture in the test folder.
   std::string fixture(const std::string& name) {
     std::string p = path(name);
@@ -44,8 +31,6 @@ class ProjectTablesTest : public testing::ProjectDirTest {
     return p;
   }
   GridModel& grid(int i) { return m_grids[i]; }
-
-  GridModel m_grids[GRID_COUNT];
 };
 
 /// The fixture's text with the project name a save writes for `file`.

@@ -3,7 +3,10 @@
 // of each test's own, the model's state and the project files' state reset on
 // both sides of the test, and the small file helpers these tests share.
 
+#include "workbench/model/grid_model.h"
+#include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +67,29 @@ class ProjectDirTest : public ::testing::Test {
 
  private:
   std::string m_prefix;
+};
+
+/// A project folder test with the options at their start values and the four
+/// table grids in place, as the main window holds them.
+class ProjectGridsTest : public ProjectDirTest {
+ protected:
+  using ProjectDirTest::ProjectDirTest;
+
+  void SetUp() override {
+    ProjectDirTest::SetUp();
+    Reset_Options_State();
+    Init_Options_At_Program_Start();
+    for (int i = 0; i < GRID_COUNT; ++i) {
+      setupTableGrid(m_grids[i], i);
+      modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
+    }
+  }
+  void TearDown() override {
+    Reset_Options_State();
+    ProjectDirTest::TearDown();
+  }
+
+  GridModel m_grids[GRID_COUNT];
 };
 
 }  // namespace vz::model::testing

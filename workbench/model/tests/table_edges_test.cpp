@@ -108,23 +108,9 @@ TEST_F(RecentEdges, SavingAgainTheFirstOrTheLastEntryAddsNoSecondOne) {
 
 // ---- table sections ----------------------------------------------------------------------------
 
-class SectionEdges : public testing::ProjectDirTest {
+class SectionEdges : public testing::ProjectGridsTest {
  protected:
-  SectionEdges() : ProjectDirTest("vz_section_edges_") {}
-  void SetUp() override {
-    ProjectDirTest::SetUp();
-    Reset_Options_State();
-    Init_Options_At_Program_Start();
-    for (int i = 0; i < GRID_COUNT; ++i) {
-      setupTableGrid(m_grids[i], i);
-      modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
-    }
-  }
-  void TearDown() override {
-    Reset_Options_State();
-    ProjectDirTest::TearDown();
-  }
-  GridModel m_grids[GRID_COUNT];
+  SectionEdges() : ProjectGridsTest("vz_section_edges_") {}
 };
 
 struct SectionCase {

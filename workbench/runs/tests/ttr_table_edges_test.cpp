@@ -21,26 +21,18 @@ namespace {
 
 using namespace vz::model;
 
-class TtrTableEdges : public vz::model::testing::ProjectDirTest {
+class TtrTableEdges : public vz::model::testing::ProjectGridsTest {
  protected:
-  TtrTableEdges() : ProjectDirTest("vz_ttr_edges_") {}
+  TtrTableEdges() : ProjectGridsTest("vz_ttr_edges_") {}
   void SetUp() override {
-    ProjectDirTest::SetUp();
+    ProjectGridsTest::SetUp();
     clearAllCellChecks();
     resetRunsState();
-    Reset_Options_State();
-    Init_Options_At_Program_Start();
-    for (int i = 0; i < GRID_COUNT; ++i) {
-      setupTableGrid(m_grids[i], i);
-      modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &m_grids[i];
-    }
   }
   void TearDown() override {
-    Reset_Options_State();
     clearAllCellChecks();
-    ProjectDirTest::TearDown();
+    ProjectGridsTest::TearDown();
   }
-  GridModel m_grids[GRID_COUNT];
 };
 
 /// One technological line as the kernel reads it: operation 5, sub-operation
