@@ -390,7 +390,7 @@ TEST_F(SaveFrame, ASwapFileThatCannotBeWrittenLeavesTheTablesAsTheyWere) {
     // The drawing's save warns first that it rewrites the part; an
     // operation's does not.
     EXPECT_EQ(presenter.saw(MSG_OPERS_PREVENT_SAVE_DETAIL), std::string(alias) == "Чертеж");
-    EXPECT_TRUE(presenter.saw(MSG_FRAME_NOT_SAVED + (plain / "tmp").parent_path().string()))
+    EXPECT_EQ(presenter.shown.back(), MSG_FRAME_NOT_SAVED + (plain / "tmp").string())
         << "the box names the folder the files could not go to";
     // Every box of the save is a sentence a user reads, no message key.
     for (const std::string& text : presenter.shown) {
