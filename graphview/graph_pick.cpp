@@ -4,6 +4,7 @@
 #include "workbench/model/service_files.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
 #include "workbench/os/os_helpers.h"
 #include "workbench/os/process.h"
@@ -78,20 +79,27 @@ void Select_and_Show_Graph_Files(const std::string& base) {
 
 bool Convert_GV_File_To_UTF8(const std::string& source, const std::string& target, std::string_view oldText,
                              std::string_view newText) {
-  std::ofstream out;
-  if (!model::Rewrite_ServiceFile(out, target)) return false;
+  // The source is read whole before the target is touched, and the target
+  // is written through a temporary file: a source that cannot be read, or a
+  // disk that fills, leaves no empty or cut graph for the viewer to show.
   std::ifstream in;
   if (!model::Reset_ServiceFile(in, source)) return false;
-  std::string line;
+  std::string converted, line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string text = os::cp866ToUtf8(line);
     if (!oldText.empty()) text = replaceAll(std::move(text), oldText, newText);
-    out << text << '\n';
+    converted += text;
+    converted += '\n';
   }
-  out.close();
-  if (!out) {
-    os::ShowErrorMsg(model::serviceWriteErrorMessage() + "\n" + target);
+  if (in.bad()) {
+    os::MessageBox_Caption_and_LOG(model::SERVICE_FILE_CAPTION,
+                                   model::serviceReadErrorMessage(true) + "\n" + source);
+    return false;
+  }
+  std::string error;
+  if (!os::writeFileAtomically(target, converted, &error)) {
+    os::MessageBox_Caption_and_LOG(model::SERVICE_FILE_CAPTION, error);
     return false;
   }
   return true;

@@ -59,7 +59,10 @@ void setGraphPickHook(GraphPickHook hook);
 void Select_and_Show_Graph_Files(const std::string& base);
 
 /// Copies `source` (code page 866) to `target` in UTF-8, every `oldText`
-/// replaced by `newText`; false when the target cannot be written.
+/// replaced by `newText`; false, after telling the user, when the source
+/// cannot be read or the target cannot be written. The target is written
+/// whole or not at all: a failure leaves no empty or cut target (a target
+/// already there stays as it was).
 bool Convert_GV_File_To_UTF8(const std::string& source, const std::string& target, std::string_view oldText,
                              std::string_view newText);
 

@@ -91,6 +91,38 @@ TEST_F(GraphPickTest, UnwritableTargetStopsTheConversion) {
   EXPECT_FALSE(Convert_GV_File_To_UTF8(base, (dir / "none" / "x").string(), "wZ", "ωZ"));
 }
 
+// The target is written only from a source read whole: a source that
+// cannot be read leaves no target, an empty one least of all, and a
+// target already there (the graph of an earlier run) stays as it was.
+TEST_F(GraphPickTest, AnUnreadableSourceLeavesNoTarget) {
+  fs::create_directories(dir / "folder");
+  struct Case {
+    const char* what;
+    std::string source;
+    const char* earlier;  ///< the target's content before, or nullptr: none
+  };
+  const Case cases[] = {
+      {"a missing source", (dir / "none.GV").string(), nullptr},
+      {"a folder as the source", (dir / "folder").string(), nullptr},
+      {"a missing source over an earlier graph", (dir / "none.GV").string(), "digraph{ old }\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = (dir / "out.GVU").string();
+    fs::remove(target);
+    if (c.earlier) write(target, c.earlier);
+    os::LogCapture log;
+    EXPECT_FALSE(Convert_GV_File_To_UTF8(c.source, target, "wZ", "ωZ"));
+    EXPECT_TRUE(log.contains(c.source)) << "the message names the source";
+    if (c.earlier)
+      EXPECT_EQ(read(target), c.earlier);
+    else
+      EXPECT_FALSE(fs::exists(target));
+    for (const auto& e : fs::directory_iterator(dir))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "no temporary copy left: " << e.path();
+  }
+}
+
 TEST_F(GraphPickTest, TheViewerGetsExactlyFormatAndFile) {
   std::string args = installStubConverter();
   EXPECT_EQ(Exec_vortena_graphviz_Viewer("/p/VORTENA.GV0U", ""), 0);

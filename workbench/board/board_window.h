@@ -39,7 +39,17 @@ inline constexpr const char* MSG_RENAME_NOT_A_NUMBER =
     "Новое имя операции должно быть номером операции (например, 15 или 15К): ";
 inline constexpr const char* MSG_RENAME_NO_TABLE_ROWS =
     "В таблице «Технология» нет строк операции %1: операция переименована только на плато.";
-inline constexpr const char* MSG_OPERS_PREVENT_SAVE_DETAIL = "Плато КТМ_OPERS_PREVENT_SAVE_DETAIL_";
+/// The save of the drawing's frame: it rewrites the part itself, not an operation.
+inline constexpr const char* MSG_OPERS_PREVENT_SAVE_DETAIL =
+    "Сохраняется чертеж детали: таблица поверхностей и таблица «Чертеж» заполняются заново по поверхностям и "
+    "размерам чертежа на плато. Размеры операций так не сохраняются: чтобы сохранить операцию, выберите ее в списке "
+    "операций и нажмите «Сохранить».";
+/// The frame could not be written to the board's swap files (it gave no surface, dimension or setup
+/// line, or the write failed); the folder follows.
+inline constexpr const char* MSG_FRAME_NOT_SAVED =
+    "Кадр не сохранен, таблицы проекта оставлены без изменений: его поверхности, размеры и установ не записаны в "
+    "служебные файлы плато. Кадр без поверхностей или без размеров не сохраняется; если они есть, проверьте "
+    "свободное место на диске и права записи в каталог и сохраните кадр снова. Каталог: ";
 inline constexpr const char* MSG_NO_IMPORT_TKR_DATA = "NO IMPORT TKR DATA!!!";
 inline constexpr const char* MSG_NO_IMPORT_TTR_DATA = "NO IMPORT TTR DATA!!!";
 /// A roughness typed on the board for a surface the surfaces table has no row of; the numbers follow.

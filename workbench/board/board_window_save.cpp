@@ -1174,14 +1174,15 @@ bool TKtmWindow::actSaveCurrentOperExecute() {
   if (!frame->IsDrawingFrame()) giveNewDimensionsSteps(KTM_Model.get(), *frame);
   const SwapFiles f = swapFiles();
   prepareSwapFiles(f);
+  const std::string notSaved = MSG_FRAME_NOT_SAVED + std::filesystem::path(f.ctr).parent_path().string();
   if (!frame->SaveToFiles(f.ctr, f.dim, f.opr)) {
-    os::ShowWarningMsg_PopUp(MSG_OPERS_PREVENT_SAVE_DETAIL, os::DEFAULT_PopUpSeconds);
+    os::ShowWarningMsg_PopUp(notSaved, os::DEFAULT_PopUpSeconds);
     return false;
   }
   if (!frame->IsDrawingFrame() && KTM_Model) {
     const std::vector<std::string> others = otherSetupLines(*KTM_Model, *frame);
     if (!others.empty() && !appendLines(f.dim, others)) {
-      os::ShowWarningMsg_PopUp(MSG_OPERS_PREVENT_SAVE_DETAIL, os::DEFAULT_PopUpSeconds);
+      os::ShowWarningMsg_PopUp(notSaved, os::DEFAULT_PopUpSeconds);
       return false;
     }
   }

@@ -232,10 +232,14 @@ std::int32_t Load_TTP_File_To_GTTR(const std::string& fileName) {
   read.setRowCount(kInitialRows);
   auto fail = [&](std::int32_t code, int line, std::string why) {
     lastTtpFailure() = {fileName, line, std::move(why)};
-    os::logLine("{ERR} Load_TTP_File_To_GTTR: " + fileName + ", строка " + std::to_string(line) + ": " +
-                lastTtpFailure().why);
+    os::logLine("{ERR} Load_TTP_File_To_GTTR: " + fileName +
+                (line > 0 ? ", строка " + std::to_string(line) : std::string()) + ": " + lastTtpFailure().why);
     return code;
   };
+  // A calculation by stages always gives dimensions: a file with no line
+  // that holds anything (0 bytes, left by a full disk or a kernel that
+  // died before writing) is no technology, and would empty the table.
+  bool anyLine = false;
   int i = 1;
   for (;; ++i) {
     std::string raw;
@@ -254,7 +258,9 @@ std::int32_t Load_TTP_File_To_GTTR(const std::string& fileName) {
                              std::to_string(kTtpLineChars) + ", нет конца строки");
     const int code = takeLine(read, i, line);
     if (code != 0) return fail(code, i, hasControlCharacter(line) ? "управляющий символ в строке" : "поле не в своем формате");
+    if (line.find_first_not_of(' ', from) != std::string::npos) anyLine = true;
   }
+  if (!anyLine) return fail(-1, 0, "в файле нет ни одной строки");
   ClearCheckGRIDsCellsArr_via_Grid(g);
   g->setRowCount(i + 1);
   for (int r = g->fixedRows(); r < g->rowCount(); ++r)
@@ -320,8 +326,8 @@ std::string Get_TTP_ERROR_STR(std::int32_t errcode_PLN) {
       std::string text = "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" + file;
       // The line that failed, when the last read was of this file.
       const TtpFailure& f = lastTtpFailure();
-      if (errcode_PLN == TTP_LOAD_BAD_FILE && f.line > 0 && f.file == file)
-        text += "\nстрока " + std::to_string(f.line) + ": " + f.why +
+      if (errcode_PLN == TTP_LOAD_BAD_FILE && !f.why.empty() && f.file == file)
+        text += "\n" + (f.line > 0 ? "строка " + std::to_string(f.line) + ": " : std::string()) + f.why +
                 ".\nТаблица «Технология» оставлена без изменений.";
       return text;
     }

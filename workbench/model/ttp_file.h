@@ -19,7 +19,8 @@ inline constexpr std::int32_t TTP_LOAD_BAD_FILE = -60;
 
 /// The file into the technology grid: 0; -1 for a missing file, a control
 /// character (a tab) in a line, a field that fails its format or a last
-/// line cut short (no line end and fewer characters than its fields); -2
+/// line cut short (no line end and fewer characters than its fields), or
+/// a file holding no line (empty, or nothing but blank lines); -2
 /// beyond 1600 lines. A file not read whole leaves the table as it was, and
 /// the failing line is kept for the message of Get_TTP_ERROR_STR.
 std::int32_t Load_TTP_File_To_GTTR(const std::string& fileName);

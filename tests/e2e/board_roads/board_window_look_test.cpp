@@ -39,6 +39,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -267,6 +268,93 @@ TEST(BoardWindowLook, TheGroupDimensioningRefusalsAreSentences) {
   }
   dialogs::uninstallQtDialogPresenter();
   dialogs::Free_Dialogs_Container();
+}
+
+// The save of the drawing's frame in the workbench's own message box, as the
+// user sees it: first the warning that the part itself is saved, then, the
+// swap files being unwritable, the box that says nothing was saved and what
+// to check. Sentences, no message key. Grabbed to be looked at.
+TEST(BoardWindowLook, TheDrawingsSaveBoxesAreSentences) {
+  vz::dialogs::testing::testApp();
+  using namespace vz;
+  const fs::path dir = fs::temp_directory_path() / ("vz_board_save_look_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path example = fs::path(VZ_SOURCE_DIR) / "workbench" / "board" / "tests" / "data" / "save_frame";
+  for (const char* ext : {".CTR", ".DIM", ".OPT"})
+    fs::copy_file(example / ("example" + std::string(ext)), dir / ("VORTENA" + std::string(ext)));
+  const fs::path keep = fs::path(VZ_BIN_DIR).parent_path() / "test-artefacts" / "board_roads";
+  fs::create_directories(keep);
+  model::resetModelState();
+  model::GridModel grids[model::GRID_COUNT];
+  for (int i = 0; i < model::GRID_COUNT; ++i) {
+    model::setupTableGrid(grids[i], i);
+    model::modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &grids[i];
+  }
+  auto window = std::make_unique<board::ui::Tfrm_KTM>();
+  board::boardState().frm_KTM = window.get();
+  ASSERT_TRUE(board::Create_KTM_via_ProjectFiles(window.get(), (dir / "VORTENA").string(), false, false));
+  // A folder under a plain file cannot be made, not even by root.
+  std::ofstream(dir / "plain") << "x";
+  board::SetSwapFileStem((dir / "plain" / "tmp").string());
+  window->SetOperIndex(0);
+  ASSERT_EQ(window->OperIndex(), 0);
+
+  dialogs::Create_Dialogs_Container();
+  dialogs::installQtDialogPresenter();
+  dialogs::dialogsState().DIALOGS_IconsSize = dialogs::dialogsState().CURRENT_IconsSize;
+  // The sentences the user is to read, spelled out here.
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"board_save_drawing_warning.png",
+       "Сохраняется чертеж детали: таблица поверхностей и таблица «Чертеж» заполняются заново по поверхностям и "
+       "размерам чертежа на плато. Размеры операций так не сохраняются: чтобы сохранить операцию, выберите ее в "
+       "списке операций и нажмите «Сохранить»."},
+      {"board_save_frame_not_saved.png",
+       "Кадр не сохранен, таблицы проекта оставлены без изменений: его поверхности, размеры и установ не записаны "
+       "в служебные файлы плато. Кадр без поверхностей или без размеров не сохраняется; если они есть, проверьте "
+       "свободное место на диске и права записи в каталог и сохраните кадр снова. Каталог: " +
+           (dir / "plain" / "tmp").string()},
+  };
+  std::vector<std::string> shown;
+  std::function<void(dialogs::TLazMessageDialog&)> grab = [&](dialogs::TLazMessageDialog& dlg) {
+    const std::size_t n = shown.size();
+    shown.push_back(dlg.MsgLabel->text().toStdString());
+    if (n < expected.size())
+      EXPECT_TRUE(dlg.grab().save(QString::fromStdString((keep / expected[n].first).string())));
+    dialogs::testing::whenDialogShown(grab);  // any further box is caught too, and counted
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+  };
+  dialogs::testing::whenDialogShown(grab);
+  // Any other window that stops the save (the service's own box on the
+  // failed write) is grabbed and closed: the test never blocks.
+  int others = 0;
+  QTimer closer;
+  closer.setInterval(50);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w == static_cast<QWidget*>(dialogs::dialogsState().CURRENT_LazMessageDialog)) return;
+    w->grab().save(QString::fromStdString((keep / ("board_save_other_" + std::to_string(++others) + ".png")).string()));
+    w->close();
+  });
+  closer.start();
+  EXPECT_FALSE(window->actSaveCurrentOperExecute());
+  closer.stop();
+  ASSERT_EQ(shown.size(), expected.size());
+  const auto flat = [](std::string t) {
+    std::replace(t.begin(), t.end(), '\n', ' ');
+    return t;
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(flat(shown[i]), flat(expected[i].second));
+    EXPECT_EQ(shown[i].find("_OPERS_"), std::string::npos);
+  }
+  dialogs::uninstallQtDialogPresenter();
+  dialogs::Free_Dialogs_Container();
+  board::Free_KTM(window.get());
+  board::boardState().frm_KTM = nullptr;
+  window.reset();
+  model::resetModelState();
+  fs::remove_all(dir);
 }
 
 }  // namespace

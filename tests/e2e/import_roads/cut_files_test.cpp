@@ -127,6 +127,7 @@ TEST_F(CutFiles, ATechnologyByStagesCutInsideALineLeavesTheTableAndSaysWhere) {
     s << "#!/bin/sh\n"
          "\"" << VZ_BIN_DIR << "/kernodLIN.exe\" \"$@\"\n"
          "rc=$?\n"
+         "if [ -f \"" << (wrapped / "empty").string() << "\" ]; then : > \"$1/VORTENA.TTP\"; exit $rc; fi\n"
          "python3 - \"$1/VORTENA.TTP\" \"" << cut.string() << "\" <<'EOF'\n"
          "import sys\n"
          "data = open(sys.argv[1], 'rb').read()\n"
@@ -159,6 +160,19 @@ TEST_F(CutFiles, ATechnologyByStagesCutInsideALineLeavesTheTableAndSaysWhere) {
                             " знаков из 144, нет конца строки.\nТаблица «Технология» оставлена без изменений."))
       << (m_dialogs.texts.empty() ? std::string("no message") : m_dialogs.texts.back());
 
+  ASSERT_TRUE(m_window->acFileSaveExecute());
+  EXPECT_EQ(section(readBytes(m_project), "dimsPARAM.T"), technology) << "the technology the project had";
+
+  // The same kernel leaving its file empty, as a disk full before its first
+  // line leaves it: no technology either.
+  std::ofstream(wrapped / "empty") << "";
+  program = wrapped.string() + "/";
+  m_dialogs.texts.clear();
+  EXPECT_EQ(m_window->acKernod_Execute(5), 0);
+  program = real;
+  EXPECT_TRUE(m_dialogs.saw("Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" + ttp +
+                            "\nв файле нет ни одной строки.\nТаблица «Технология» оставлена без изменений."))
+      << (m_dialogs.texts.empty() ? std::string("no message") : m_dialogs.texts.back());
   ASSERT_TRUE(m_window->acFileSaveExecute());
   EXPECT_EQ(section(readBytes(m_project), "dimsPARAM.T"), technology) << "the technology the project had";
 }

@@ -272,6 +272,7 @@ TEST_F(SaveFrame, AnOperationFrameReplacesItsOperationsRowsOnly) {
   edit(1, 5, "119.8", "", "-0.15");
   ASSERT_TRUE(window.actSaveCurrentOperExecute());
   EXPECT_FALSE(presenter.saw(MSG_OPERS_PREVENT_SAVE_DETAIL));
+  EXPECT_FALSE(presenter.saw(MSG_FRAME_NOT_SAVED));
   EXPECT_TRUE(model::modelState().PROJECT_MODIFIED);
   const std::vector<Record> expected = edited(kernelRecords(15), 1, 5, 119.8, 0, -0.15);
   // The commented row stays with its operation, after the rows from the frame.
@@ -386,7 +387,16 @@ TEST_F(SaveFrame, ASwapFileThatCannotBeWrittenLeavesTheTablesAsTheyWere) {
     for (auto& g : grids) before.push_back(rowsOf(g));
     presenter.shown.clear();
     EXPECT_FALSE(window.actSaveCurrentOperExecute());
-    EXPECT_TRUE(presenter.saw(MSG_OPERS_PREVENT_SAVE_DETAIL));
+    // The drawing's save warns first that it rewrites the part; an
+    // operation's does not.
+    EXPECT_EQ(presenter.saw(MSG_OPERS_PREVENT_SAVE_DETAIL), std::string(alias) == "Чертеж");
+    EXPECT_EQ(presenter.shown.back(), MSG_FRAME_NOT_SAVED + (plain / "tmp").string())
+        << "the box names the folder the files could not go to";
+    // Every box of the save is a sentence a user reads, no message key.
+    for (const std::string& text : presenter.shown) {
+      EXPECT_FALSE(std::regex_search(text, std::regex("[A-Za-z0-9]_[A-Z]|_[A-Z]+_|^_|_$"))) << text;
+      EXPECT_TRUE(std::regex_search(text, std::regex("[а-яА-Я]"))) << text;
+    }
     for (int i = 0; i < model::GRID_COUNT; ++i) EXPECT_EQ(rowsOf(grids[i]), before[static_cast<std::size_t>(i)]) << i;
   }
 }
@@ -400,6 +410,7 @@ TEST_F(SaveFrame, AFrameWithoutDimensionsOfItsOperationLeavesTheTechnologyTable)
   EXPECT_FALSE(window.actSaveCurrentOperExecute());
   EXPECT_TRUE(presenter.saw(MSG_NO_IMPORT_TTR_DATA));
   EXPECT_FALSE(presenter.saw(MSG_OPERS_PREVENT_SAVE_DETAIL));
+  EXPECT_FALSE(presenter.saw(MSG_FRAME_NOT_SAVED));
   EXPECT_EQ(rowsOf(table(model::GRID_TTR)), before);
 }
 

@@ -247,7 +247,7 @@ TEST_F(KernelImports, ATechnologyFileNotWholeLeavesTheTableAsItWas) {
   struct Case {
     const char* what;
     std::string text;
-    int line;  ///< the line named; 0: the file loads
+    int line;  ///< the line named; 0: the file loads; -1: the whole file is named
     const char* why;
   };
   const Case cases[] = {
@@ -257,6 +257,11 @@ TEST_F(KernelImports, ATechnologyFileNotWholeLeavesTheTableAsItWas) {
       {"the last line without its end", whole.substr(0, whole.size() - 1), 3,
        "строка обрезана: 89 знаков из 144, нет конца строки"},
       {"a field out of its format", badField, 2, "поле не в своем формате"},
+      // A full disk leaves the kernel's file with nothing in it.
+      {"an empty file", "", -1, "в файле нет ни одной строки"},
+      {"nothing but line ends", "\n\r\n\n", -1, "в файле нет ни одной строки"},
+      {"blank lines and a commented blank", std::string(144, ' ') + "\n*" + std::string(144, ' ') + "\n", -1,
+       "в файле нет ни одной строки"},
       {"the whole file", whole, 0, ""},
   };
   const std::vector<std::vector<std::string>> users = {{"", "005.1", "", "", "1", "2", "40", "0.1", "-0.1", "12", "0.3"},
@@ -278,8 +283,9 @@ TEST_F(KernelImports, ATechnologyFileNotWholeLeavesTheTableAsItWas) {
     }
     EXPECT_EQ(code, TTP_LOAD_BAD_FILE);
     EXPECT_EQ(Get_TTP_ERROR_STR(code), "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" +
-                                           file + "\nстрока " + std::to_string(c.line) + ": " + c.why +
-                                           ".\nТаблица «Технология» оставлена без изменений.");
+                                           file + "\n" +
+                                           (c.line > 0 ? "строка " + std::to_string(c.line) + ": " : std::string()) +
+                                           c.why + ".\nТаблица «Технология» оставлена без изменений.");
     ASSERT_EQ(ttr.rowCount(), 3) << "no row added, none lost";
     for (int r = 0; r < static_cast<int>(users.size()); ++r)
       for (int col = 0; col < ttr.colCount(); ++col)

@@ -172,7 +172,7 @@ TEST_F(KtmToolbar, TheSaveButtonSavesTheFrameShown) {
   std::ofstream(dir / "plain") << "x";
   SetSwapFileStem((dir / "plain" / "tmp").string());
   save->click();
-  EXPECT_TRUE(presenter.saw(MSG_OPERS_PREVENT_SAVE_DETAIL));
+  EXPECT_TRUE(presenter.saw(MSG_FRAME_NOT_SAVED));
 }
 
 TEST_F(KtmToolbar, TheWindowWithTheExampleBoardAsAPicture) {
