@@ -29,12 +29,22 @@ inline constexpr float KTM_DEFAULT_ZOOM_STEP = 0.1f;
 inline constexpr float KTM_KEY_MOVE_STEP = 10.0f;
 
 inline constexpr const char* KTM_CAPTION = "Плато КТМ";
-inline constexpr const char* MSG_OPERS_TOO_BIG_DENSITY = "Плато КТМ_OPERS_TOO_BIG_DENSITY_";
-inline constexpr const char* MSG_OPERS_PREVENT_ERASE_DETAIL = "Плато КТМ_OPERS_PREVENT_ERASE_DETAIL_";
-inline constexpr const char* MSG_DELETE_OPER_QUESTION = "_KTM_Delete_Oper_in_TTR_TABLE";
-inline constexpr const char* MSG_RENAME_DOUBLE_NAME = "Плато КТМ_KTM_Rename_Oper_DOUBLE_NAME_ERROR";
-inline constexpr const char* MSG_RENAME_NOT_OF_SEQUENCE = "Плато КТМ_KTM_Rename_Oper_IS_NOT_OF_SEQENCE_ERROR";
-inline constexpr const char* MSG_RENAME_SAME = "==";
+inline constexpr const char* MSG_OPERS_TOO_BIG_DENSITY =
+    "Операция не добавлена: между выбранной операцией и следующей нет свободного номера (номера идут с шагом 5). "
+    "Переименуйте следующие операции, чтобы освободить номер, и добавьте операцию снова.";
+inline constexpr const char* MSG_OPERS_PREVENT_ERASE_DETAIL =
+    "Чертеж детали нельзя удалить или переименовать: выберите в списке операцию.";
+/// Followed by the operation's name in the list.
+inline constexpr const char* MSG_DELETE_OPER_QUESTION =
+    "Удалить операцию с плато вместе со всеми ее строками в таблице «Технология»? Операция: ";
+/// Followed by the new name typed.
+inline constexpr const char* MSG_RENAME_DOUBLE_NAME =
+    "Операция не переименована: в таблице «Технология» уже есть операция с этим именем: ";
+/// Followed by the new name typed; the rename stands.
+inline constexpr const char* MSG_RENAME_NOT_OF_SEQUENCE =
+    "Операция переименована, но ее новый номер выпадает из порядка операций: он должен быть больше прежнего и "
+    "меньше номера следующей операции. Новое имя: ";
+inline constexpr const char* MSG_RENAME_SAME = "Новое имя операции совпадает с прежним: операция не переименована.";
 inline constexpr const char* MSG_RENAME_NOT_A_NUMBER =
     "Новое имя операции должно быть номером операции (например, 15 или 15К): ";
 inline constexpr const char* MSG_RENAME_NO_TABLE_ROWS =
