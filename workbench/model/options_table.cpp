@@ -426,7 +426,10 @@ std::int32_t Save_Options_To_Ini(vz::os::IniFile& Ini, TvnvxOPTIONS& Table) {
 }
 
 bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table, std::string* errorOut) {
-  auto ini = Open_VORz_IniFile_For_Write(FileName);
+  // A caller that takes the reason says it in its own words, once: the
+  // write shows no box of its own then.
+  const bool refused = errorOut && !isProjectFileWriteAble(FileName);
+  auto ini = refused ? nullptr : Open_VORz_IniFile_For_Write(FileName);
   if (!ini) {
     if (errorOut)
       *errorOut = Not_Writable_Message(FileName).starts_with(DiskFullMsg)
@@ -439,7 +442,7 @@ bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table,
   std::string error;
   Close_VORz_IniFile(ini, &written, &error);
   // The file stays as it was; the user learns why the new options are not in it.
-  if (!written) vz::os::ShowMessage_and_LOG("Файл параметров не записан: " + error);
+  if (!written && !errorOut) vz::os::ShowMessage_and_LOG("Файл параметров не записан: " + error);
   if (!written && errorOut) *errorOut = error;
   return written;
 }

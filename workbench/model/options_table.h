@@ -217,7 +217,8 @@ std::int32_t Save_Options_Section_To_Ini(vz::os::IniFile& Ini, std::string_view 
 std::int32_t Save_Options_To_Ini(vz::os::IniFile& Ini, TvnvxOPTIONS& Table);
 /// Writes a complete options file (the kernel's "VORTENA.OPT" or another);
 /// false when it cannot be opened for writing or a write failed (`error`
-/// then gets the reason, naming the file).
+/// then gets the reason, naming the file, and the caller says it: no box
+/// is shown then).
 bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table, std::string* error = nullptr);
 
 // ---- binding to the controls of a form -------------------------------------------------------

@@ -44,22 +44,31 @@ bool isDirectory(const std::string& name) {
 /// A folder is writable when a probe file can be created and written in it.
 /// A folder without any write permission bit counts as read-only even for
 /// root, who could otherwise write anywhere: the user meant it so.
-bool isDirWriteAble(const std::string& dir) {
+/// Whether a file can be written in dir; err (when given) gets the
+/// system's reason when not.
+bool isDirWriteAble(const std::string& dir, int* err = nullptr) {
+  int dummy = 0;
+  int& why = err ? *err : dummy;
   struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  if (::stat(dir.c_str(), &st) != 0) return why = errno, false;
+  if (!S_ISDIR(st.st_mode)) return why = ENOTDIR, false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return why = EACCES, false;
   for (int i = 0; i < 100; ++i) {
     const std::string probe = Incl(dir) + ".vz_probe." + std::to_string(::getpid()) + "." + std::to_string(i);
     FILE* f = std::fopen(probe.c_str(), "wx");
     if (!f) {
       if (errno == EEXIST) continue;
-      return false;
+      return why = errno, false;
     }
-    const bool ok = std::fputs("probe", f) >= 0;
-    const bool closed = std::fclose(f) == 0;
+    // A full disk lets the name be made and refuses its bytes: they are
+    // written out before the answer.
+    bool ok = std::fputs("probe", f) >= 0 && std::fflush(f) == 0;
+    if (!ok) why = errno;
+    if (std::fclose(f) != 0 && ok) ok = false, why = errno;
     ::unlink(probe.c_str());
-    return ok && closed;
+    return ok;
   }
+  why = EEXIST;
   return false;
 }
 
@@ -117,18 +126,23 @@ std::string configDirFor(const std::string& tempDir) {
 /// Copies `from` over `to` through a temporary file and a rename, so the old
 /// copy stays whole when the copy fails and a read-only project's copy does
 /// not block the next one.
-bool copyReplacing(const std::string& from, const std::string& to) {
+/// Copies from over to through a new file beside it; err (when given) gets
+/// the system's reason of a copy that failed (its part file is removed).
+bool copyReplacing(const std::string& from, const std::string& to, int* err = nullptr) {
   const std::string tmp = to + "." + std::to_string(::getpid()) + ".part";
   std::error_code ec;
   fs::remove(tmp, ec);
-  if (!fs::copy_file(from, tmp, ec) || ec) {
-    fs::remove(tmp, ec);
+  const auto failed = [&](const std::error_code& e) {
+    if (err) *err = e.value();
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
     return false;
-  }
+  };
+  if (!fs::copy_file(from, tmp, ec) || ec) return failed(ec ? ec : std::make_error_code(std::errc::io_error));
   fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
   fs::rename(tmp, to, ec);
-  if (ec) fs::remove(tmp, ec);
-  return !ec;
+  if (ec) return failed(ec);
+  return true;
 }
 
 void removeQuietly(const std::string& name) {
@@ -218,12 +232,19 @@ void Set_VORz_ProjectFileNames(const std::string& GivenName) {
   if (present && !regular) {
     vz::os::logError("Set_VORz_ProjectFileNames: рабочая папка не создается: " + projectFileRefusal(FileName));
   } else if (isDirectory(f.WorkDir)) {
-    if (!isDirWriteAble(f.WorkDir)) {
-      vz::os::ShowMessage_and_LOG("Dir IS NOT WRITEABLE ERROR: " + f.WorkDir);
+    // The calculations write their files here: the user hears now, with
+    // the system's reason, why they will not be able to.
+    int err = 0;
+    if (!isDirWriteAble(f.WorkDir, &err)) {
+      vz::os::ShowMessage_and_LOG("Рабочая папка проекта «" + f.WorkDir +
+                                  "» недоступна для записи: " + vz::os::systemErrorText(err) +
+                                  ". Файл проекта не изменен.");
     } else if (regular) {
       // A project still to be made has nothing to copy yet.
-      if (!copyReplacing(FileName, f.WorkDir + namePart(FileName) + ".load"))
-        vz::os::ShowMessage_and_LOG("Dir IS NOT WRITEABLE ERROR: " + f.WorkDir);
+      const std::string copy = f.WorkDir + namePart(FileName) + ".load";
+      if (!copyReplacing(FileName, copy, &err))
+        vz::os::ShowMessage_and_LOG("Копия открываемого проекта в рабочей папке не записана: «" + copy +
+                                    "»: " + vz::os::systemErrorText(err) + ". Файл проекта не изменен.");
     }
   } else if (!makeDirs(f.WorkDir)) {
     vz::os::ShowMessage_and_LOG("Dir CREATION ERROR: " + f.WorkDir);

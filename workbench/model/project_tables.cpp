@@ -7,10 +7,13 @@
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
+#include "workbench/model/save_failure.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
+#include "workbench/os/system_error_text.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -654,10 +657,45 @@ bool isProjectSaveAllowed(const std::string& FileName) {
   return hasWriteBits(dir) && ::access(dir.c_str(), W_OK) == 0;
 }
 
+std::string& lastSaveFailure() {
+  static std::string text;
+  return text;
+}
+
+namespace {
+
+/// The calculation writes its copy of the project into the work folder;
+/// that copy failing is no failed save of the project.
+bool isWorkCopy(const std::string& target) {
+  const std::string& work = modelState().CURRENT_VORz_Files.WorkDir;
+  return !work.empty() && target.rfind(work, 0) == 0;
+}
+
+/// The box of a write of target that failed for why; kept for the caller.
+void showWriteFailure(const std::string& target, std::string why) {
+  if (isWorkCopy(target)) {
+    // Said as the write itself says a full disk: the file, then the reason.
+    if (why.starts_with(DiskFullMsg))
+      why = "Ошибка записи файла «" + target + "»: " + vz::os::systemErrorText(ENOSPC);
+    why = "Рабочая копия проекта для расчета не записана (файл проекта не изменен): " + why;
+  }
+  lastSaveFailure() = why;
+  if (!isWorkCopy(target)) {
+    vz::os::ShowMessage_and_LOG(why);
+    return;
+  }
+  // The same error box as a copy that failed half way.
+  vz::os::ShowErrorMsg(why);
+  vz::os::logLine(why);
+}
+
+}  // namespace
+
 bool TProjectFileWrite::Begin(const std::string& FileName) {
   m_target = FileName;
+  lastSaveFailure().clear();
   if (!isProjectSaveAllowed(FileName)) {
-    vz::os::ShowMessage_and_LOG(Not_Writable_Message(FileName));
+    showWriteFailure(FileName, Not_Writable_Message(FileName));
     return false;
   }
   // The file is read into memory and every section is rewritten there; only
@@ -684,10 +722,11 @@ bool TProjectFileWrite::Commit() {
   if (!saved) {
     // The calculation's copy in the work folder is no save of the project:
     // the project file itself is left as it was.
-    const std::string& work = modelState().CURRENT_VORz_Files.WorkDir;
-    const bool workCopy = !work.empty() && m_target.rfind(work, 0) == 0;
-    vz::os::ShowErrorMsg(workCopy ? "Рабочая копия проекта для расчета не записана (файл проекта не изменен): " + error
-                                  : "Проект не сохранён: " + error);
+    const std::string shown = isWorkCopy(m_target)
+                                  ? "Рабочая копия проекта для расчета не записана (файл проекта не изменен): " + error
+                                  : "Проект не сохранён: " + error;
+    lastSaveFailure() = shown;
+    vz::os::ShowErrorMsg(shown);
     return false;
   }
   return true;
@@ -736,11 +775,12 @@ int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel&
 namespace {
 
 int saveChecked(const std::string& FileName, bool all) {
+  lastSaveFailure().clear();
   if (!isProjectSaveAllowed(FileName)) {
     const std::string why = Not_Writable_Message(FileName);
-    vz::os::ShowMessage_and_LOG(why.starts_with(DiskFullMsg)
-                                    ? why
-                                    : "Write_ALL_Grids_and_Options_To_VORz_File - ReadOnly: " + FileName);
+    showWriteFailure(FileName, why.starts_with(DiskFullMsg) || isWorkCopy(FileName)
+                                   ? why
+                                   : "Write_ALL_Grids_and_Options_To_VORz_File - ReadOnly: " + FileName);
     return SAVE_ERR_READONLY;
   }
   for (int t = 0; t < (all ? GRID_COUNT : 2); ++t)

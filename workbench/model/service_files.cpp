@@ -2,6 +2,7 @@
 
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
+#include "workbench/os/log.h"
 #include "workbench/os/os_helpers.h"
 
 #include <cerrno>
@@ -28,7 +29,16 @@ bool isDirectory(const std::string& name) {
   return fs::is_directory(name, ec);
 }
 
+ServiceWriteBoxesKept*& keptBoxes() {
+  static ServiceWriteBoxesKept* current = nullptr;
+  return current;
+}
+
 void showBox(std::string_view message, const std::string& fileName) {
+  if (ServiceWriteBoxesKept::alive()) {
+    ServiceWriteBoxesKept::keep(std::string(message) + "\n" + fileName);
+    return;
+  }
   os::MessageBox_Caption_and_LOG(SERVICE_FILE_CAPTION, std::string(message) + "\n" + fileName);
 }
 
@@ -121,6 +131,14 @@ bool Close_ServiceFile(std::ofstream& file, const std::string& fileName, std::st
 }
 
 const std::string& lastServiceWriteFailure() { return writeFailure(); }
+
+ServiceWriteBoxesKept::ServiceWriteBoxesKept() : m_outer(keptBoxes()) { keptBoxes() = this; }
+ServiceWriteBoxesKept::~ServiceWriteBoxesKept() { keptBoxes() = m_outer; }
+bool ServiceWriteBoxesKept::alive() { return keptBoxes() != nullptr; }
+void ServiceWriteBoxesKept::keep(const std::string& text) {
+  os::logLine(text);
+  if (keptBoxes()) keptBoxes()->m_texts.push_back(text);
+}
 
 std::string serviceShortWriteMessage() {
   return "Ошибка записи служебного файла системы: записанное не дошло до файла.\n"

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace vz::model {
@@ -27,6 +28,25 @@ bool Delete_ServiceFile(const std::string& fileName);
 /// The last failed open or close of a service file for writing, as
 /// "файл … не записан: нет места на диске"; empty after a good one.
 const std::string& lastServiceWriteFailure();
+
+/// While one lives, the boxes of failed service-file writes are kept here
+/// (and logged) instead of shown: a caller that says the failure in one box
+/// of its own, with the file and the reason, shows the kept ones only when
+/// it has nothing better to say.
+class ServiceWriteBoxesKept {
+ public:
+  ServiceWriteBoxesKept();
+  ~ServiceWriteBoxesKept();
+  ServiceWriteBoxesKept(const ServiceWriteBoxesKept&) = delete;
+  ServiceWriteBoxesKept& operator=(const ServiceWriteBoxesKept&) = delete;
+  const std::vector<std::string>& texts() const { return m_texts; }
+  static void keep(const std::string& text);
+  static bool alive();
+
+ private:
+  std::vector<std::string> m_texts;
+  ServiceWriteBoxesKept* m_outer = nullptr;
+};
 
 /// The default texts of the boxes.
 std::string serviceReadErrorMessage(bool fileExists);

@@ -205,7 +205,7 @@ bool holdProjectOpen(const std::string& projectFile, std::string* error) {
   const std::string file = dir + "/" + markPrefix(projectFile) + std::to_string(::getpid());
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (error) *error = "Отметка открытого проекта не создается: " + file + " (" + std::strerror(errno) + ")";
+    if (error) *error = "Отметка открытого проекта не создается: " + file + ": " + vz::os::systemErrorText(errno);
     if (fd >= 0) ::close(fd);
     return false;
   }

@@ -8,6 +8,7 @@
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/model/save_failure.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttp_file.h"
@@ -541,6 +542,17 @@ std::string Check_Calc_Base_Options_From_vnvxOpt(std::int32_t iCalc) {
   }
 }
 
+namespace {
+
+/// Why the current calculation's copy of the project was not written (its
+/// box has said it); empty when it was.
+std::string& workCopyNotWritten() {
+  static std::string why;
+  return why;
+}
+
+}  // namespace
+
 std::string UnLoad_GRIDS_and_Options_and_Make_Temp_VORz_File(std::string VORz_File) {
   if (VORz_File.empty()) VORz_File = vz::model::Incl(modelState().CURRENT_VORz_Files.WorkDir) + "$VORTENA.TMP";
   const fs::path dir = fs::path(VORz_File).parent_path();
@@ -548,9 +560,18 @@ std::string UnLoad_GRIDS_and_Options_and_Make_Temp_VORz_File(std::string VORz_Fi
   if (!dir.empty() && !fs::is_directory(dir, ec) && !fs::create_directories(dir, ec))
     vz::os::ShowMessage_and_LOG("ERROR ForceDirectories:" + dir.string());
   auto& s = calculationServices();
+  vz::model::lastSaveFailure().clear();
   const int rc = s.writeProjectCopy ? s.writeProjectCopy(VORz_File) : -1;
   if (rc < 0) {
-    vz::os::ShowErrCodeMsg_and_LOG("{ERR}PREPARE TEMP FILE: " + VORz_File, true);
+    // The write has shown its own box, with the file and the reason; a
+    // second one with a code would say nothing more.
+    std::string why = vz::model::lastSaveFailure();
+    if (why.empty()) {
+      why = "Рабочая копия проекта для расчета не записана (файл проекта не изменен): " + VORz_File;
+      vz::os::ShowErrorMsg(why);
+    }
+    workCopyNotWritten() = why;
+    vz::os::logLine("{ERR}PREPARE TEMP FILE: " + VORz_File);
     return {};
   }
   return VORz_File;
@@ -572,7 +593,18 @@ std::string DIM_FRAME_CALC_EXECUTE(TRezultMemo& rmRezults, std::int32_t iCalc) {
   Write_Calc_Mode_To_Options(iCalc);
   std::string err = Check_Calc_Base_Options_From_vnvxOpt(iCalc);
   if (!err.empty()) return err;
-  if (Prepare_Kernod_Model_From_Temp_Project("") != 0) return GET_EXEC_ERRMSG(-169);
+  {
+    // A kernel input the preparation cannot write is said once, by the
+    // run (file and reason); a box of another work file is shown as it was.
+    const vz::model::ServiceWriteBoxesKept kept;
+    if (Prepare_Kernod_Model_From_Temp_Project("") != 0) {
+      if (lastKernelInputNotWritten().empty())
+        for (const std::string& text : kept.texts()) vz::os::ShowErrorMsg(text);
+      return GET_EXEC_ERRMSG(-169);
+    }
+    if (lastKernelInputNotWritten().empty())
+      for (const std::string& text : kept.texts()) vz::os::ShowErrorMsg(text);
+  }
   const std::int32_t status = SILENCE_EXEC_KERNOD(iCalc);
   if (status != 0) err = GET_EXEC_ERRMSG(-13) + " code: " + std::to_string(status);
   // A kernel that ended well has written its report; without one the run has no result.
@@ -655,9 +687,28 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
   ClearCheckGRIDsCellsArr(GRID_TKR);
   ClearCheckGRIDsCellsArr(GRID_TTR);
   std::string err;
+  workCopyNotWritten().clear();
   if (mode >= 0 && mode <= 4) err = DIM_FRAME_CALC_EXECUTE(rmRezults, mode);
   else vz::os::ShowMessage_and_LOG("Kernod_Execute: ERROR NO_CALC: " + std::to_string(mode));
   if (err.empty()) return 0;
+  // The copy of the project the run needs was not written, and its box has
+  // said why: the kernel was not started, and a code after it would only
+  // hide the reason. The results page says it too.
+  if (const std::string& why = workCopyNotWritten(); !why.empty()) {
+    vz::os::logLine("{ERR}  " + err);
+    rmRezults.Clear();
+    rmRezults.Lines.push_back(why);
+    return KERNOD_EXECUTE_FAILED;
+  }
+  // So too an input file of the kernel the preparation could not write: its
+  // one box names the file and the reason; the project file is untouched.
+  if (const std::string why = lastKernelInputNotWritten(); !why.empty() && err == GET_EXEC_ERRMSG(-169)) {
+    vz::os::logLine("{ERR}  " + err);
+    vz::os::ShowErrorMsg(why + " (файл проекта не изменен)");
+    rmRezults.Clear();
+    rmRezults.Lines.push_back(why);
+    return KERNOD_EXECUTE_FAILED;
+  }
 
   // A kernel that stopped has said why; the box carries its message, so the
   // user need not look for it in the report.

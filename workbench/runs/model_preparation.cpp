@@ -183,7 +183,8 @@ int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& text, int code)
 std::string notWritten(const std::string& file, const std::string& reason) {
   std::string why = reason.empty() ? "файл " + file + " не записан" : reason;
   if (why.find(file) == std::string::npos) why = "файл " + file + " не записан: " + why;
-  return "{ERR}Входной файл ядра не записан, расчет не запускается: " + why;
+  lastKernelInputNotWritten() = "Входной файл ядра не записан, расчет не запускается: " + why;
+  return "{ERR}" + lastKernelInputNotWritten();
 }
 
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
@@ -327,7 +328,13 @@ bool loadPlanArray(const TVORz_IniFile& ini) {
 
 }  // namespace
 
+std::string& lastKernelInputNotWritten() {
+  static std::string why;
+  return why;
+}
+
 std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool DrawingOnly) {
+  lastKernelInputNotWritten().clear();
   std::unique_ptr<TVORz_IniFile> ini;
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec))

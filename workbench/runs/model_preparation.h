@@ -45,6 +45,9 @@ inline constexpr int GRID_CODE_NOT_CONNECTED = 15;
 /// work directory (KERNEL_WORK_FILES). With DrawingOnly (part outline) the
 /// technological dimensions are neither read nor checked.
 std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool DrawingOnly);
+/// Why the last preparation did not write an input file of the kernel (the
+/// file and the system's reason); empty when it wrote them all.
+std::string& lastKernelInputNotWritten();
 
 /// Checks and orients model::TKR_Dims_Model direction by direction; Roots
 /// gets the root surface of each direction with dimensions.

@@ -142,7 +142,9 @@ TEST_F(ProjectFilesTest, ReadOnlyWorkDirectoryIsReportedAndGetsNoCopy) {
   vz::os::LogCapture log;
   Set_VORz_ProjectFileNames(m_dir + "x.VORz");
   fs::permissions(m_dir + "VORz.tmp", fs::perms::owner_all);
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"Dir IS NOT WRITEABLE ERROR: " + m_dir + "VORz.tmp/"});
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Рабочая папка проекта «" + m_dir +
+                                                  "VORz.tmp/» недоступна для записи: отказано в доступе. "
+                                                  "Файл проекта не изменен."});
   EXPECT_TRUE(fs::is_empty(m_dir + "VORz.tmp"));
   EXPECT_EQ(modelState().KERNEL_WORK_FILES[kwfTKR], m_dir + "VORz.tmp/VORTENA.TKR");
 }
