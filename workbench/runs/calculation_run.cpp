@@ -667,7 +667,7 @@ std::string describeMarkedCell(int table, const FirstMarkedCell& cell) {
 
 // A, B and D: an error without a kernel address, reported and written for the CAD side.
 void reportUnaddressed(TRezultMemo& rm, const std::string& text, const std::string& shown, const std::string& cadFile,
-                       const std::string& cadId, int row, int col) {
+                       const std::string& cadId, int row, int col, bool box = true) {
   modelState().LAST_Kernod_Error.MsgCopy = text;
   modelState().LAST_Kernod_Error.CADFile = cadFile;
   modelState().LAST_Kernod_Error.CADId = cadId;
@@ -675,7 +675,8 @@ void reportUnaddressed(TRezultMemo& rm, const std::string& text, const std::stri
   modelState().LAST_Kernod_Error.Col = col;
   rm.Lines.push_back(text);
   postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(text);
-  vz::os::ShowErrCodeMsg_and_LOG(shown, true);
+  if (box) vz::os::ShowErrCodeMsg_and_LOG(shown, true);
+  else vz::os::logLine(shown);
 }
 
 }  // namespace
@@ -745,7 +746,10 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
     const int rc = Read_VORTENA_ERR_File(modelState().CURRENT_VORz_Files.KernelErrFile);
     if (rc < 0 || modelState().LAST_Kernod_Error.Table < 0) {
       const std::string& msg = runsState().LAST_Kernod_ExecMsg;
-      reportUnaddressed(rmRezults, msg, "{ERR} " + msg, "NUL", "NUL", 0, 0);
+      // The box above began with this very code and said why: a second box
+      // of the bare code would only repeat it.
+      const bool saidAbove = !cellRefused && !msg.empty() && err.rfind(msg, 0) == 0;
+      reportUnaddressed(rmRezults, msg, "{ERR} " + msg, "NUL", "NUL", 0, 0, !saidAbove);
     } else {
       // C: the kernel named a cell; mark it so the table shows it.
       SetCheckGRIDsCellErrCode(13, modelState().LAST_Kernod_Error.Col, modelState().LAST_Kernod_Error.Row,

@@ -135,6 +135,8 @@ TEST_F(MainWindow, AKilledKernelKeepsThePreviousReportAndSaysSo) {
   EXPECT_NE(said.find("Новый расчет не оставил отчета: на странице «Результаты» оставлен отчет прежнего расчета"),
             std::string::npos)
       << said;
+  // One box says it all: the bare code after it would only repeat its first line.
+  EXPECT_EQ(boxes.size(), 1u) << said;
   const fs::path work = modelState().CURRENT_VORz_Files.WorkDir;
   EXPECT_FALSE(fs::exists(work / "VORTENA.ERR"));
   EXPECT_FALSE(fs::exists(work / "$TMR.TMP"));
