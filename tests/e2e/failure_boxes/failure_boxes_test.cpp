@@ -5,6 +5,7 @@
 // the window's table and must hold the text that was broken.
 
 #include "workbench/dialogs/message_dialogs.h"
+#include "tests/e2e/failure_boxes/box_texts.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/model_state.h"
@@ -31,20 +32,7 @@ using namespace vz::model;
 
 namespace {
 
-/// Keeps the text of every box and answers each as the batch does.
-struct Boxes : vz::os::BatchDialogPresenter {
-  std::vector<std::string> texts;
-  int showDialog(std::string_view c, std::string_view text, vz::os::TMsgDlgType k, vz::os::TMsgDlgButtons b,
-                 int s) override {
-    texts.emplace_back(text);
-    return BatchDialogPresenter::showDialog(c, text, k, b, s);
-  }
-  void showNotice(std::string_view, std::string_view text) override { texts.emplace_back(text); }
-  int askQuestion(std::string_view c, std::string_view text, vz::os::TMsgDlgButtons b) override {
-    texts.emplace_back(text);
-    return BatchDialogPresenter::askQuestion(c, text, b);
-  }
-};
+using vz::testing::Boxes;
 
 struct Broken {
   const char* what;

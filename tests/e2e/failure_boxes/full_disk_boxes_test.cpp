@@ -6,6 +6,7 @@
 // to a chosen free space, through the main window with the built kernel.
 
 #include "workbench/dialogs/message_dialogs.h"
+#include "tests/e2e/failure_boxes/box_texts.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/model/model_state.h"
 #include "workbench/shell/ui/main_window.h"
@@ -36,20 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Keeps the text of every box and answers each as the batch does.
-struct Boxes : vz::os::BatchDialogPresenter {
-  std::vector<std::string> texts;
-  int showDialog(std::string_view c, std::string_view text, vz::os::TMsgDlgType k, vz::os::TMsgDlgButtons b,
-                 int s) override {
-    texts.emplace_back(text);
-    return BatchDialogPresenter::showDialog(c, text, k, b, s);
-  }
-  void showNotice(std::string_view, std::string_view text) override { texts.emplace_back(text); }
-  int askQuestion(std::string_view c, std::string_view text, vz::os::TMsgDlgButtons b) override {
-    texts.emplace_back(text);
-    return BatchDialogPresenter::askQuestion(c, text, b);
-  }
-};
+using vz::testing::Boxes;
 
 std::string readBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -7,6 +7,8 @@
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/cad_programs.h"
 #include "workbench/cad/cad_state.h"
+#include "workbench/model/grid_model.h"
+#include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vz::cad::testing {
@@ -138,6 +141,22 @@ class CadEnv : public ::testing::Test {
       start = nl + 1;
     }
     return args;
+  }
+};
+
+/// The CAD environment with the surfaces, drawing and technology grids in
+/// place, each with its header row only.
+struct CadGridsEnv : CadEnv {
+  vz::model::GridModel surf, tkr, ttr;
+  void SetUp() override {
+    CadEnv::SetUp();
+    const std::pair<vz::model::GridModel*, int> grids[] = {
+        {&surf, vz::model::GRID_SURF}, {&tkr, vz::model::GRID_TKR}, {&ttr, vz::model::GRID_TTR}};
+    for (auto [g, t] : grids) {
+      vz::model::setupTableGrid(*g, t);
+      g->setRowCount(1);
+      vz::model::modelState().TABLE_GRIDS[static_cast<std::size_t>(t)] = g;
+    }
   }
 };
 

@@ -75,16 +75,9 @@ Pairs operation(const char* nop, const char* dtype, const char* nr, const char* 
 
 }  // namespace
 
-struct ExchangeBothWays : CadEnv {
-  GridModel surf, tkr, ttr;
+struct ExchangeBothWays : CadGridsEnv {
   void SetUp() override {
-    CadEnv::SetUp();
-    const std::pair<GridModel*, int> grids[] = {{&surf, GRID_SURF}, {&tkr, GRID_TKR}, {&ttr, GRID_TTR}};
-    for (auto [g, t] : grids) {
-      setupTableGrid(*g, t);
-      g->setRowCount(1);
-      modelState().TABLE_GRIDS[static_cast<std::size_t>(t)] = g;
-    }
+    CadGridsEnv::SetUp();
     // Six surfaces, all of one direction, so that every record's direction is 1.
     const char* types[] = {"ЛВ", "ЦН", "ПР", "ЦН", "ПР", "ЦН"};
     for (int s = 1; s <= 6; ++s) {
@@ -97,7 +90,7 @@ struct ExchangeBothWays : CadEnv {
   }
   void TearDown() override {
     for (auto& g : modelState().TABLE_GRIDS) g = nullptr;
-    CadEnv::TearDown();
+    CadGridsEnv::TearDown();
   }
 };
 

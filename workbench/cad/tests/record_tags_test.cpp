@@ -46,22 +46,15 @@ std::string withoutQuotes(std::string s) {
 
 }  // namespace
 
-struct RecordTags : CadEnv {
-  GridModel surf, tkr, ttr;
+struct RecordTags : CadGridsEnv {
   void SetUp() override {
-    CadEnv::SetUp();
-    const std::pair<GridModel*, int> grids[] = {{&surf, GRID_SURF}, {&tkr, GRID_TKR}, {&ttr, GRID_TTR}};
-    for (auto [g, t] : grids) {
-      setupTableGrid(*g, t);
-      g->setRowCount(1);
-      modelState().TABLE_GRIDS[static_cast<std::size_t>(t)] = g;
-    }
+    CadGridsEnv::SetUp();
     add(surf, {"", "1", "ЛВ", "1", "", "", "0", "0", "0", "10"});
     add(surf, {"", "2", "ПР", "1", "", "", "30", "0", "30", "10"});
   }
   void TearDown() override {
     for (auto& g : modelState().TABLE_GRIDS) g = nullptr;
-    CadEnv::TearDown();
+    CadGridsEnv::TearDown();
   }
   static void add(GridModel& g, const std::vector<std::string>& cells) {
     const int r = g.rowCount();
