@@ -4,15 +4,12 @@
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/ui/ktm_window.h"
-#include "workbench/cad/desktop_opener.h"
 #include "workbench/cad/ui/cad_exec_window.h"
 #include "workbench/cad/ui/cad_ui_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
 #include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/shell/batch_mode.h"
-#include "workbench/os/dialog_service.h"
-#include "workbench/os/log.h"
 #include "workbench/shell/ui/dialog_mode.h"
 #include "workbench/shell/ui/help.h"
 #include "workbench/shell/ui/main_window.h"
@@ -25,7 +22,6 @@
 #include <QMenuBar>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace vz::shell::ui {
@@ -70,20 +66,7 @@ std::unique_ptr<std::vector<std::string>> writePictures(const std::string& stem)
 
 // F1 on the board: the help page of the main window's board page (the
 // contents page when it is missing), by the program the help opens with.
-void Help_Show_Board() {
-  ShellUiState& st = shellUiState();
-  std::error_code ec;
-  if (st.HELP_File.empty() || !std::filesystem::is_regular_file(st.HELP_File, ec)) {
-    vz::os::ShowInfoMsg("Справочная система VORTENA не установлена.");
-    return;
-  }
-  const std::filesystem::path topic =
-      std::filesystem::path(st.HELP_File).parent_path() / helpTopicPage(kBoardHelpContext);
-  const std::string page = std::filesystem::is_regular_file(topic, ec) ? topic.string() : st.HELP_File;
-  vz::os::logLine("HELP: " + page);
-  const bool opened = st.HELP_Opener ? st.HELP_Opener(page) : vz::cad::openWithDesktopDefault(page);
-  if (!opened) vz::os::ShowWarningMsg("Не удалось открыть справку: " + page + "\nОткройте этот файл в браузере.");
-}
+void Help_Show_Board() { Help_Show_Topic(kBoardHelpContext); }
 
 // One table editor shown modally over the board; the state is read back whatever it closed with.
 template <class Editor, class State>

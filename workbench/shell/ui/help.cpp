@@ -64,26 +64,40 @@ bool Help_Request(int, int context, bool& callHelp) {
   return true;
 }
 
-void Help_Show() {
+namespace {
+
+// Opens the topic page of `context` (the contents page when it is missing,
+// or when `context` is 0) with the desktop's program, started without a shell.
+void showHelpPage(int context) {
   auto& st = shellUiState();
   if (st.HELP_File.empty() || !isFile(st.HELP_File)) {
     vz::os::ShowInfoMsg("Справочная система VORTENA не установлена.");
     return;
   }
-  // The topic of the page in front; without remembered pages, the contents.
   std::string page = st.HELP_File;
-  if (st.HELP_Pages) {
-    bool callHelp = true;
-    Help_Request(0, kPageContext, callHelp);
-    const std::filesystem::path topic =
-        std::filesystem::path(st.HELP_File).parent_path() / helpTopicPage(st.CURRENT_HelpContext);
+  if (context != 0) {
+    const std::filesystem::path topic = std::filesystem::path(st.HELP_File).parent_path() / helpTopicPage(context);
     if (isFile(topic)) page = topic.string();
   }
   vz::os::logLine("HELP: " + page);
-  // The desktop's program for the page, started without a shell.
   const bool opened = st.HELP_Opener ? st.HELP_Opener(page) : vz::cad::openWithDesktopDefault(page);
   if (!opened)
     vz::os::ShowWarningMsg("Не удалось открыть справку: " + page + "\nОткройте этот файл в браузере.");
 }
+
+}  // namespace
+
+void Help_Show() {
+  // The topic of the page in front; without remembered pages, the contents.
+  int context = 0;
+  if (shellUiState().HELP_Pages) {
+    bool callHelp = true;
+    Help_Request(0, kPageContext, callHelp);
+    context = shellUiState().CURRENT_HelpContext;
+  }
+  showHelpPage(context);
+}
+
+void Help_Show_Topic(int context) { showHelpPage(context); }
 
 }  // namespace vz::shell::ui

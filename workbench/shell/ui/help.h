@@ -26,5 +26,8 @@ bool isKnownHelpContext(int context);
 /// the desktop's program (the contents page when that page is missing), or
 /// says that no help is installed.
 void Help_Show();
+/// Opens the help page of one help context (the contents page when that
+/// page is missing), as "Справка" does for the page in front.
+void Help_Show_Topic(int context);
 
 }  // namespace vz::shell::ui
