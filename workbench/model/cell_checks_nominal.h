@@ -3,6 +3,8 @@
 // reader of its table takes the text or refuses it. A refused nominal is
 // marked with CHECK_BAD_NOMINAL (cell_checks.h) at its cell.
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vz::model {
@@ -26,5 +28,37 @@ int KernelGradeSystem(std::string_view isoOct);
 /// a "*" anywhere leaves the nominal to the kernel, and a kind letter alone or
 /// a blank cell is the nominal 0 that the kernel computes.
 bool IsNominalReadByKernel(std::string_view text, NominalTable table, int gradeSystem);
+
+// ---- nominals the kernel would read as another number ----------------------------------
+
+/// The position of a Latin kind letter (L, D, R, T, C, P in either case) that
+/// stands after a digit, blanks between allowed ("30d7", "4L0.5", "30 D10");
+/// npos when there is none. The kernel takes the first kind letter out of the
+/// nominal wherever it stands, so such a text, most often an ISO fit the
+/// system does not know, reads as another number (307, 40.5).
+std::size_t KindLetterAfterDigit(std::string_view text);
+
+/// The preparation's verdict on a nominal: the kernel's reader takes it
+/// (IsNominalReadByKernel) and no kind letter stands after a digit.
+bool IsNominalTakenByPreparation(std::string_view text, NominalTable table, int gradeSystem);
+
+/// Why the preparation refused a nominal (UTF-8 text of its cell): for a
+/// kind letter after a digit a sentence naming the letter and the fit letters
+/// the system reads, else the reason of CHECK_BAD_NOMINAL.
+std::string NominalRefusalReason(std::string_view text);
+
+// ---- runout marks where a class letter was meant ----------------------------------------
+
+/// The runout mark the kernel's drawing reader finds in a designation (a
+/// Latin B or b, else a Cyrillic Б, among the first 12 characters) when it
+/// stands after a digit, blanks between allowed ("30B3": a Latin B typed for
+/// the class letter В): the mark as typed (UTF-8); empty when the text has
+/// no mark or the mark stands where a runout designation has it ("b0.05",
+/// "bD0.1", "Б0.1").
+std::string RunoutMarkAfterDigit(std::string_view text);
+
+/// The warning for drawing row `row` whose nominal `text` has a runout mark
+/// after a digit; empty when it has none.
+std::string RunoutMarkAfterDigitWarning(int row, std::string_view text);
 
 }  // namespace vz::model

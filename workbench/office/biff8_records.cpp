@@ -224,6 +224,29 @@ std::string shortUnicodeString(std::string_view utf8) {
   return d;
 }
 
+std::string unicodeString(std::string_view utf8) {
+  std::u16string u = utf8ToUtf16(utf8);
+  if (u.size() > 0xFFFF) u.resize(0xFFFF);
+  std::string d;
+  put16(d, static_cast<std::uint32_t>(u.size()));
+  d += '\x01';  // UTF-16: a number format is short
+  for (char16_t c : u) put16(d, c);
+  return d;
+}
+
+std::u16string readUnicodeString(std::string_view data, std::size_t& at) {
+  std::u16string out;
+  if (at + 3 > data.size()) return out;
+  const std::size_t n = get16(data, at);
+  const bool wide = (static_cast<unsigned char>(data[at + 2]) & 1) != 0;
+  at += 3;
+  for (std::size_t k = 0; k < n && at + (wide ? 2 : 1) <= data.size(); ++k) {
+    out += wide ? static_cast<char16_t>(get16(data, at)) : static_cast<char16_t>(static_cast<unsigned char>(data[at]));
+    at += wide ? 2 : 1;
+  }
+  return out;
+}
+
 std::u16string readShortUnicodeString(std::string_view data, std::size_t& at) {
   std::u16string out;
   if (at + 2 > data.size()) return out;

@@ -37,6 +37,9 @@ std::string utf8Prefix(std::string_view s, std::size_t maxChars);
 /// A string with an 8-bit length: 8-bit characters when all fit, else UTF-16.
 std::string shortUnicodeString(std::string_view utf8);
 std::u16string readShortUnicodeString(std::string_view data, std::size_t& at);
+/// A string with a 16-bit length (UTF-16), as a number format holds it.
+std::string unicodeString(std::string_view utf8);
+std::u16string readUnicodeString(std::string_view data, std::size_t& at);
 
 /// Reads the shared strings from the bodies of SST and its continuations.
 bool readSst(const std::vector<std::string>& bodies, std::vector<XlsWorkbook::SstString>& out, std::uint32_t& total);

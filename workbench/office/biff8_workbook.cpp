@@ -15,7 +15,7 @@
 
 namespace vz::office {
 
-std::optional<double> xlsNumberOfText(std::string_view text) {
+std::optional<XlsNumberText> xlsNumberOfText(std::string_view text) {
   std::size_t at = text.find_first_not_of(" \t");
   if (at == std::string_view::npos) return std::nullopt;
   const std::string_view t = text.substr(at);
@@ -29,23 +29,28 @@ std::optional<double> xlsNumberOfText(std::string_view text) {
   if (i < t.size() && t[i] == '.') {
     ++i;
     while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++fracDigits;
-    // "5." and "1.50" would be shown as "5" and "1.5".
-    if (fracDigits == 0 || t[i - 1] == '0') return std::nullopt;
+    // "5." would be shown as "5".
+    if (fracDigits == 0) return std::nullopt;
   }
   if (i != t.size()) return std::nullopt;
+  // Zeros that end the fraction are shown by the format, not held.
+  std::size_t held = t.size();
+  if (fracDigits > 0)
+    while (t[held - 1] == '0') --held;
   std::size_t significant = 0;
   bool leading = true;
-  for (char c : t)
+  for (char c : t.substr(0, held))
     if (c >= '0' && c <= '9') {
       leading = leading && c == '0';
       if (!leading) ++significant;
     }
   if (significant > 15) return std::nullopt;
-  if (significant == 0 && t[0] == '-') return std::nullopt;  // "-0" is shown as "0"
-  double value = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (significant == 0 && t[0] == '-') return std::nullopt;  // "-0" and "-0.0" are shown without the sign
+  XlsNumberText n;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n.value);
   if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-  return value;
+  if (fracDigits > 0 && t.back() == '0') n.decimals = static_cast<int>(fracDigits);
+  return n;
 }
 
 using namespace biff;
@@ -68,7 +73,14 @@ constexpr std::size_t kMaxLabel = 32767;
 
 /// Placeholders in the kept global records: where the formats, the
 /// palette, the sheet list and the shared strings go when written.
-enum Placeholder : std::uint16_t { phXfs = 1, phPalette, phSheets, phSst };
+enum Placeholder : std::uint16_t { phXfs = 1, phPalette, phSheets, phSst, phFormats };
+
+/// The first number format index a book may define; those below are built in.
+constexpr std::uint16_t kFirstOwnNumberFormat = 164;
+/// Built-in number format "0.00".
+constexpr std::uint16_t kTwoDecimalsFormat = 2;
+/// The most decimals a number format shows.
+constexpr int kMaxDecimals = 30;
 
 std::string bofRecord(std::uint16_t kind) {
   std::string d;
@@ -96,10 +108,10 @@ std::string fontRecord(std::string_view name, double sizePt) {
   return d;
 }
 
-std::string xfRecord(bool style, const XlsCellFormat& f, std::uint8_t fill) {
+std::string xfRecord(bool style, const XlsCellFormat& f, std::uint8_t fill, std::uint16_t numberFormat = 0) {
   std::string d;
-  put16(d, 0);                        // font 0
-  put16(d, 0);                        // general number format
+  put16(d, 0);  // font 0
+  put16(d, numberFormat);
   put16(d, style ? 0xFFF5 : 0x0001);  // locked; a style has no parent
   std::uint8_t align = 0x20;          // bottom
   if (f.alignRight) align |= 0x03;
@@ -116,7 +128,8 @@ std::string xfRecord(bool style, const XlsCellFormat& f, std::uint8_t fill) {
 
 std::string formatKey(const XlsCellFormat& f) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%d%d%08X", f.wrap, f.alignRight, f.background ? *f.background : 0xFFFFFFFFu);
+  std::snprintf(buf, sizeof buf, "%d%d%08X/%d", f.wrap, f.alignRight, f.background ? *f.background : 0xFFFFFFFFu,
+                f.decimals);
   return buf;
 }
 
@@ -148,6 +161,7 @@ XlsWorkbook::XlsWorkbook() {
   for (std::uint32_t v : {0x0000u, 0x0000u, 0x4000u, 0x2000u, 0x0038u, 0u, 0u, 1u, 600u}) put16(window1, v);
   m_globals.push_back({0x003D, window1});
   setDefaultFont("Arial", 10);
+  m_globals.push_back({phFormats, {}});
   m_globals.push_back({phXfs, {}});
   m_globals.push_back({0x0293, std::string("\x00\x80\x00\xFF", 4)});  // the Normal style
   m_globals.push_back({phPalette, {}});
@@ -221,7 +235,8 @@ std::optional<XlsWorkbook> XlsWorkbook::fromStream(std::string_view s, std::stri
     inSst = continuesSst || r.type == 0x00FC;
     if (r.type == 0x002F) return fail("книга защищена паролем");
     if (r.type == 0x00E0) {
-      if (book.m_xfs.empty()) book.m_globals.push_back({phXfs, {}});
+      // The number formats a sheet added here go after those of the book.
+      if (book.m_xfs.empty()) book.m_globals.push_back({phFormats, {}}), book.m_globals.push_back({phXfs, {}});
       book.m_xfs.push_back(r.data);
     } else if (r.type == 0x0092) {
       book.m_globals.push_back({phPalette, {}});
@@ -248,6 +263,12 @@ std::optional<XlsWorkbook> XlsWorkbook::fromStream(std::string_view s, std::stri
       sst.push_back(r.data);
     } else if (continuesSst) {
       sst.push_back(r.data);
+    } else if (r.type == 0x041E) {
+      book.m_globals.push_back(r);
+      if (r.data.size() >= 5) {
+        std::size_t p = 2;
+        book.m_numberFormats[get16(r.data, 0)] = readUnicodeString(r.data, p);
+      }
     } else if (r.type == 0x00FF || r.type == 0x000A) {
       // the string index is rebuilt on writing; the end is written anew
     } else {
@@ -319,10 +340,24 @@ std::uint16_t XlsWorkbook::xfIndexOf(const XlsCellFormat& f) {
   if (auto it = m_ownXfs.find(key); it != m_ownXfs.end()) return it->second;
   if (m_xfs.size() >= kMaxXfs) return kDefaultCellXf;
   const std::uint8_t fill = f.background ? paletteIndexOf(*f.background) : 0;
-  m_xfs.push_back(xfRecord(false, f, fill));
+  m_xfs.push_back(xfRecord(false, f, fill, f.decimals > 0 ? numberFormatOf(f.decimals) : 0));
   const auto index = static_cast<std::uint16_t>(m_xfs.size() - 1);
   m_ownXfs.emplace(key, index);
   return index;
+}
+
+std::uint16_t XlsWorkbook::numberFormatOf(int decimals) {
+  if (decimals == 2) return kTwoDecimalsFormat;
+  std::u16string code = u"0.";
+  code.append(static_cast<std::size_t>(std::min(decimals, kMaxDecimals)), u'0');
+  std::uint16_t next = kFirstOwnNumberFormat;
+  for (const auto& [index, text] : m_numberFormats) {
+    if (text == code) return index;
+    if (index >= next) next = static_cast<std::uint16_t>(index + 1);
+  }
+  m_numberFormats.emplace(next, code);
+  m_addedFormats.push_back(next);
+  return next;
 }
 
 std::uint32_t XlsWorkbook::sstIndexOf(const std::string& utf8) {
@@ -435,6 +470,14 @@ std::string XlsWorkbook::workbookStream() const {
   std::vector<std::size_t> listEntryAt;
   for (const Record& r : m_globals) {
     switch (r.type) {
+      case phFormats:
+        for (const std::uint16_t index : m_addedFormats) {
+          std::string d;
+          put16(d, index);
+          d += unicodeString(utf16ToUtf8(m_numberFormats.at(index)));
+          globals += record(0x041E, d);
+        }
+        break;
       case phXfs:
         for (const std::string& xf : m_xfs) globals += record(0x00E0, xf);
         break;

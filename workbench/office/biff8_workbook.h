@@ -22,17 +22,28 @@ inline constexpr int XLS_MAX_COLS = 256;
 /// Characters of a sheet name at most.
 inline constexpr std::size_t XLS_MAX_SHEET_NAME = 31;
 
-/// The number a sheet cell holds for a table text, when the number shown
-/// gives back that very text: a plain decimal ("12", "-3.25", "0.5") of at
-/// most 15 significant digits (what the office program shows of a number),
-/// blanks allowed in front. Nothing for any other text, which the sheet
-/// keeps as text: the operation numbers "005" and "005.1", "010.10", "1.50",
-/// "+5", "2e3", "-0" would each come back as another text.
-std::optional<double> xlsNumberOfText(std::string_view text);
+/// A table text read as the number a sheet cell holds.
+struct XlsNumberText {
+  double value = 0;
+  /// The decimals the cell must show to give the text back ("1.0", "0.30"
+  /// keep their zeros); -1 when the general format shows the text as it is.
+  int decimals = -1;
+};
+
+/// The number a sheet cell holds for a table text: a plain decimal ("12",
+/// "-3.25", "0.5", "1.0", "-1.0", "0.30") of at most 15 significant digits
+/// (what the office program shows of a number), blanks allowed in front;
+/// fraction zeros at its end are shown through the cell's format, so that an
+/// allowance "1.0" is summed with the others and still reads "1.0". Nothing
+/// for any other text, which the sheet keeps as text: a leading zero marks
+/// the operation numbers "005", "005.1" and "010.10", and "5.", "+5", "2e3",
+/// "-0" would each come back as another text.
+std::optional<XlsNumberText> xlsNumberOfText(std::string_view text);
 
 struct XlsCellFormat {
   bool wrap = false;
   bool alignRight = false;
+  int decimals = -1;                            ///< a number shown with this many decimals; -1: the general format
   std::optional<vz::model::TColor> background;  ///< $BBGGRR
   friend bool operator==(const XlsCellFormat&, const XlsCellFormat&) = default;
 };
@@ -102,6 +113,7 @@ class XlsWorkbook {
   };
 
   std::uint16_t xfIndexOf(const XlsCellFormat& f);
+  std::uint16_t numberFormatOf(int decimals);
   std::uint8_t paletteIndexOf(vz::model::TColor c);
   std::uint32_t sstIndexOf(const std::string& utf8);
   std::string sheetStream(const XlsSheet& s);
@@ -112,7 +124,9 @@ class XlsWorkbook {
   std::vector<SstString> m_sst;
   std::map<std::u16string, std::uint32_t> m_sstIndex;
   std::uint32_t m_sstTotal = 0;
-  std::vector<std::string> m_xfs;  ///< every XF record in order
+  std::map<std::uint16_t, std::u16string> m_numberFormats;  ///< the book's own number formats by index
+  std::vector<std::uint16_t> m_addedFormats;                ///< those added here, written after the read ones
+  std::vector<std::string> m_xfs;                           ///< every XF record in order
   std::map<std::string, std::uint16_t> m_ownXfs;
   std::vector<std::uint32_t> m_palette;  ///< entries 8..63 as $BBGGRR
   std::vector<int> m_ownPaletteEntries;

@@ -18,11 +18,13 @@ constexpr TColor kMarkChanged = 0xC0DCC0;      // money green
 constexpr TColor kMarkOnlySaved = 0x00FFFF;    // yellow
 constexpr TColor kMarkOnlyCurrent = 0xF0CAA6;  // sky blue
 
-/// A grid text as a sheet cell: a number when the number shown gives back
-/// the text, else a text, so that nothing the user typed changes on the way
-/// ("005.1" stays "005.1", not 5.1). Blanks may lead but not trail a number:
-/// the marked line numbers " 12 " stay texts. The "no value" mark -65535
-/// stays a text.
+/// A grid text as a sheet cell: a number when it reads as one that the
+/// cell can show as typed, else a text, so that nothing the user typed
+/// changes on the way: the leading zeros of "005.1" keep it a text, the
+/// fraction zeros of "1.0" and "0.30" are kept by the cell's format while
+/// the value counts in a sum. Blanks may lead but not trail a number: the
+/// marked line numbers " 12 " stay texts. The "no value" mark -65535 stays a
+/// text.
 XlsCell cellOf(int row, int col, const std::string& s, XlsCellFormat format) {
   XlsCell c;
   c.row = row;
@@ -30,9 +32,10 @@ XlsCell cellOf(int row, int col, const std::string& s, XlsCellFormat format) {
   c.format = format;
   c.text = s;
   c.kind = XlsCell::Text;
-  if (const std::optional<double> n = xlsNumberOfText(s); n && *n != kNoReal) {
+  if (const std::optional<XlsNumberText> n = xlsNumberOfText(s); n && n->value != kNoReal) {
     c.kind = XlsCell::Number;
-    c.number = *n;
+    c.number = n->value;
+    c.format.decimals = n->decimals;
   }
   return c;
 }

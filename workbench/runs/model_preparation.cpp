@@ -64,9 +64,12 @@ std::string reversedNominal(const std::string& nom) {
 std::string firstRefusedCell(int table) {
   for (int r = 1; r <= GRID_MaxRows; ++r)
     for (int c = 1; c <= GRID_MaxCols; ++c)
-      if (const int code = checkCode(table, c, r); code != 0)
-        return " (строка " + std::to_string(r) + ", столбец " + std::to_string(c) + ": " +
-               vz::model::detail::GET_GRID_PREPROC_ERR(code) + ")";
+      if (const int code = checkCode(table, c, r); code != 0) {
+        const std::string why = code == CHECK_BAD_NOMINAL
+                                    ? NominalRefusalReason(modelState().CheckGRIDsCellsText.get(table, c, r))
+                                    : vz::model::detail::GET_GRID_PREPROC_ERR(code);
+        return " (строка " + std::to_string(r) + ", столбец " + std::to_string(c) + ": " + why + ")";
+      }
   return {};
 }
 
@@ -167,9 +170,19 @@ int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, 
         (vz::model::nth(runsState().GTTR_RowMarks, row) & ROWMARK_NOM_FREE) != 0)
       nom += "*";
     const NominalTable nominals = table == GRID_TKR ? NominalTable::Drawing : NominalTable::Technology;
-    if (!IsNominalReadByKernel(nom, nominals, gradeSystem)) mark(CHECK_BAD_NOMINAL, nomCol, row, d.NOM.str());
+    if (!IsNominalTakenByPreparation(nom, nominals, gradeSystem)) mark(CHECK_BAD_NOMINAL, nomCol, row, d.NOM.str());
   }
   return marked;
+}
+
+// A drawing nominal whose runout mark stands after a digit ("30B3", a Latin
+// B typed for the class letter В): the kernel reads the row as a runout and
+// later stops at a surface the drawing lacks, without naming this row. The
+// reading stays, the user is warned at the row before the kernel starts.
+void warnRunoutMarksAfterDigits(const TDimensionAndBienItemsSetArr& dims) {
+  for (const auto& d : dims)
+    if (const std::string warning = RunoutMarkAfterDigitWarning(d.IDTTRRAW, d.NOM.str()); !warning.empty())
+      os::ShowWarningMsg(warning);
 }
 
 int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& text, int code) {
@@ -365,6 +378,7 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   // chain, and the kernel would place the surface beyond the part without a
   // word: the user is warned before it starts.
   vz::dimchain::Check_Drawing_Nominal_Signs(modelState().TKR_Dims_Model, runsState().SURFS_Model);
+  warnRunoutMarksAfterDigits(modelState().TKR_Dims_Model);
 
   std::int32_t errKind = 0;
   DimsTKR_Check_And_HorizSort(runsState().TKR_DimRoots, errKind);

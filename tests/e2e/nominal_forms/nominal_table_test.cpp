@@ -5,7 +5,10 @@
 // once, "*" anywhere leaves the nominal to the kernel, a blank is 0, the
 // value a number with at most one point, a fit letter of the project's grade
 // system with a grade of that system, the limits "a..b" in the drawing only);
-// the check and the decoders must each give the same verdict.
+// the check and the decoders must each give the same verdict. A second table
+// holds the deliberate departures: a Latin kind letter after a digit, which
+// the kernel takes out of the number ("30d7" reads as 307), is refused by the
+// check though the kernel reads a number.
 
 #include "kernel/frame/grade_names.h"
 #include "kernel/frame/text_lib.h"
@@ -23,8 +26,11 @@ namespace {
 namespace ki = vz::kernel::input;
 namespace kf = vz::kernel::frame;
 using vz::model::IsNominalReadByKernel;
+using vz::model::IsNominalTakenByPreparation;
 using vz::model::KernelGradeSystem;
+using vz::model::NominalRefusalReason;
 using vz::model::NominalTable;
+using vz::model::RunoutMarkAfterDigit;
 
 constexpr int kIso = 1;
 constexpr int kClasses = 2;
@@ -71,6 +77,10 @@ const Case kCases[] = {
     {"D30h18",        nullptr, false, false, false, false},
     {"50H7/g6",       nullptr, false, false, false, false},
     {"D30h7*",        nullptr, true,  true,  true,  true },
+    {"30h7",          nullptr, true,  false, true,  false},
+    {"30js6",         nullptr, true,  false, true,  false},
+    {"-20.5H7",       nullptr, true,  false, true,  false},
+    {"=13js12",       nullptr, true,  false, true,  false},
     // class fits: Cyrillic "А" 0x80, "В" 0x82, "а" 0xA0; a Latin "a"/"A" is
     // made Cyrillic by the drawing reader only
     {"20В3а",         "20\x82" "3\xA0", false, true, false, true },
@@ -78,6 +88,7 @@ const Case kCases[] = {
     {"20А5",          "20\x80" "5",     false, true, false, true },
     {"20A5",          nullptr,          false, true, false, false},
     {"20В11",         "20\x82" "11",    false, false, false, false},
+    {"D10.5В3",       "D10.5\x82" "3",  false, true, false, true },
     // limits, the lower first: the drawing reads them, the technology does not
     {"119.8..120",    nullptr, true,  true,  false, false},
     {"122..123",      nullptr, true,  true,  false, false},
@@ -88,6 +99,7 @@ const Case kCases[] = {
     // runout rows of the drawing: the value after the mark
     {"b0.05",         nullptr, true,  true,  false, false},
     {"Б0.1",          "\x81" "0.1", true, true, false, false},
+    {"bD0.1",         nullptr, true,  true,  false, false},
     {"bx",            nullptr, false, false, false, false},
     // garbage
     {"abc",           nullptr, false, false, false, false},
@@ -139,7 +151,90 @@ TEST(NominalForms, TheCheckAndTheKernelReadersAgreeCaseForCase) {
                                                            : kernelTechnologyReads(bytes, j.system);
       EXPECT_EQ(kernel, j.expected) << j.name << ": the kernel's decoders";
       EXPECT_EQ(IsNominalReadByKernel(c.cell, j.table, j.system), j.expected) << j.name << ": the workbench's check";
+      EXPECT_EQ(IsNominalTakenByPreparation(c.cell, j.table, j.system), j.expected) << j.name << ": the preparation";
     }
+  }
+}
+
+// The kernel reads another number, the check refuses. Each text is read by
+// the kernel in every table and system (no fit letter of either system in
+// it, so the whole text is a nominal), the kind letter taken out wherever it
+// stands; the value is worked by hand: "30d7" without its "d" is 307.
+struct OtherNumber {
+  const char* cell;
+  char letter;        ///< the kind letter the sentence names
+  float kernelValue;  ///< what the kernel's nominal decoder gives
+};
+
+// clang-format off
+const OtherNumber kOtherNumbers[] = {
+    {"30d7",  'd', 307.0f },  // the ISO shaft fit d7
+    {"30D10", 'D', 3010.0f},  // the hole fit D10
+    {"30r6",  'r', 306.0f },
+    {"30p6",  'p', 306.0f },
+    {"30t6",  't', 306.0f },
+    {"30c11", 'c', 3011.0f},
+    {"4L0.5", 'L', 40.5f  },  // a linear size written after its value
+    {"1.5D2", 'D', 1.52f  },  // the exponent form of a Fortran reader
+};
+// clang-format on
+
+TEST(NominalForms, AKindLetterAfterADigitIsRefusedWhereTheKernelReadsAnotherNumber) {
+  for (const OtherNumber& c : kOtherNumbers) {
+    SCOPED_TRACE(std::string("\"") + c.cell + "\"");
+    float factor = 0, value = 0;
+    ASSERT_EQ(ki::DecodNom(c.cell, factor, value), 1) << "the kernel reads a number";
+    EXPECT_FLOAT_EQ(value, c.kernelValue);
+    for (const NominalTable table : {NominalTable::Drawing, NominalTable::Technology})
+      for (const int system : {kIso, kClasses}) {
+        const bool kernel =
+            table == NominalTable::Drawing ? kernelDrawingReads(c.cell, system) : kernelTechnologyReads(c.cell, system);
+        EXPECT_TRUE(kernel) << "the kernel's reader, system " << system;
+        EXPECT_TRUE(IsNominalReadByKernel(c.cell, table, system)) << "the check mirrors the kernel, system " << system;
+        EXPECT_FALSE(IsNominalTakenByPreparation(c.cell, table, system)) << "the preparation, system " << system;
+      }
+    const std::string why = NominalRefusalReason(c.cell);
+    EXPECT_NE(why.find(std::string("Латинская буква «") + c.letter + "» после цифры в номинале «" + c.cell + "»"),
+              std::string::npos)
+        << why;
+    EXPECT_NE(why.find("h, H, js, JS"), std::string::npos) << why;
+    EXPECT_NE(why.find("кириллические А, В"), std::string::npos) << why;
+  }
+  // A nominal refused for another reason keeps the reason of its code.
+  EXPECT_EQ(NominalRefusalReason("abc"), "Номинал размера не является числом");
+}
+
+// A runout mark after a digit: the kernel's drawing reader takes the row for
+// a runout (its mark test finds the letter), the preparation names the
+// letter to warn of it. The documented runout designations begin with the
+// mark; a Cyrillic "В" is no mark; the mark counts among the first 12
+// characters only.
+TEST(NominalForms, ARunoutMarkAfterADigitIsFoundAsTheKernelFindsTheMark) {
+  // clang-format off
+  const struct {
+    const char* cell;
+    const char* cp866;  ///< null: the same ASCII text
+    const char* mark;   ///< expected: the mark as typed, "" for none
+    bool runoutRow;     ///< the kernel's mark test
+  } cases[] = {
+      {"30B3",          nullptr,             "B", true },
+      {"D30B3",         nullptr,             "B", true },
+      {"30 b3",         nullptr,             "b", true },
+      {"20Б3",          "20\x81" "3",        "Б", true },
+      {"12345678901B",  nullptr,             "B", true },   // the twelfth character
+      {"123456789012B", nullptr,             "",  false},   // the thirteenth
+      {"b0.05",         nullptr,             "",  true },
+      {"bD0.1",         nullptr,             "",  true },
+      {"Б0.1",          "\x81" "0.1",        "",  true },
+      {"D30В3",         "D30\x82" "3",       "",  false},   // the Cyrillic class letter
+      {"D30h7",         nullptr,             "",  false},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.cell + "\"");
+    std::string plain, kind;
+    EXPECT_EQ(ki::FindRunoutMark(c.cp866 ? c.cp866 : c.cell, plain, kind), c.runoutRow);
+    EXPECT_EQ(RunoutMarkAfterDigit(c.cell), c.mark);
   }
 }
 

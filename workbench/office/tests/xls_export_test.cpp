@@ -143,10 +143,13 @@ TEST_F(XlsExport, FourTablesFourSheetsWithNumbersAndTexts) {
             "1 0 3 0 1 1 1 20 10");
 }
 
-// A text becomes a number only when the number gives the text back: the
-// operation numbers keep their zeros, and "010.1" and "010.10" stay two
-// different operations. xlrd reads each cell; a number cell's value is then
-// printed by python the shortest way, which must be the text typed.
+// A text becomes a number only when the cell can show it as typed: the
+// operation numbers keep their leading zeros, and "010.1" and "010.10" stay
+// two different operations; an allowance "1.0" or "0.30" is a number shown
+// with the decimals typed, so that a sum over its column counts it. xlrd
+// reads each cell and the decimals of its number format; a number cell's
+// value then printed by python with those decimals (the shortest way under
+// the general format) must be the text typed.
 TEST_F(XlsExport, ACellIsANumberOnlyWhenItsNumberGivesBackItsText) {
   struct Case {
     const char* text;
@@ -157,7 +160,7 @@ TEST_F(XlsExport, ACellIsANumberOnlyWhenItsNumberGivesBackItsText) {
       {"005.1", "text:'005.1'"},
       {"010.10", "text:'010.10'"},
       {"010.1", "text:'010.1'"},
-      {"1.50", "text:'1.50'"},
+      {"1.50", "number:1.5"},
       {"5.", "text:'5.'"},
       {".5", "text:'.5'"},
       {"+5", "text:'+5'"},
@@ -172,6 +175,13 @@ TEST_F(XlsExport, ACellIsANumberOnlyWhenItsNumberGivesBackItsText) {
       {"-3.25", "number:-3.25"},
       {"120", "number:120.0"},
       {"123456789012345", "number:123456789012345.0"},
+      {"1.0", "number:1.0"},
+      {"-1.0", "number:-1.0"},
+      {"0.30", "number:0.3"},
+      {"0.0", "number:0.0"},
+      {"-0.0", "text:'-0.0'"},
+      {"-65535.00", "text:'-65535.00'"},
+      {"12345678901234.50", "number:12345678901234.5"},
   };
   std::vector<std::vector<std::string>> rows = {{"Текст"}};
   for (const Case& c : cases) rows.push_back({c.text});
@@ -182,18 +192,25 @@ TEST_F(XlsExport, ACellIsANumberOnlyWhenItsNumberGivesBackItsText) {
   EXPECT_EQ(py("s=b.sheet_by_index(0)\nprint('\\n'.join(repr(s.cell(r,0)) for r in range(1,s.nrows)))"), expected);
   // Judged by python over the same texts, case for case: a cell is a number
   // exactly when python reads the text as a number that, shown as the
-  // office program shows it (15 digits, no sign on a zero), is that text;
-  // the no-value mark -65535 stays a text.
+  // office program shows it (the decimals of the cell's format "0.00", else
+  // 15 digits; no sign on a zero), is that text; the no-value mark -65535
+  // stays a text.
   std::string typed;
   for (const Case& c : cases) typed += std::string(c.text) + "\n";
   std::ofstream(dir.path("typed.txt")) << typed;
   EXPECT_EQ(py("s=b.sheet_by_index(0)\nt=open('" + dir.path("typed.txt") +
                "').read().split()\n"
+               "def shown(r):\n"
+               "  f = b.format_map[b.xf_list[s.cell_xf_index(r,0)].format_key].format_str\n"
+               "  v = s.cell(r,0).value + 0.0\n"
+               "  return '%.*f' % (len(f) - 2, v) if f.startswith('0.') else '%.15g' % v\n"
                "def back(x):\n"
                "  try: v = float(x)\n"
                "  except ValueError: return False\n"
-               "  return x != '-65535' and '%.15g' % (v + 0.0) == x\n"
-               "print([t[r-1] for r in range(1,s.nrows) if (s.cell(r,0).ctype==2) != back(t[r-1])])"),
+               "  return v != -65535 and '%.*f' % (len(x) - x.index('.') - 1, v + 0.0) == x if x.endswith('0') and "
+               "'.' in x else v != -65535 and '%.15g' % (v + 0.0) == x\n"
+               "print([t[r-1] for r in range(1,s.nrows) if (s.cell(r,0).ctype==2) != back(t[r-1]) or "
+               "(s.cell(r,0).ctype==2 and shown(r) != t[r-1])])"),
             "[]");
 }
 
@@ -266,17 +283,31 @@ TEST_F(XlsExport, RowsPastTheFormatsLastAreLeftOut) {
   EXPECT_EQ(py("s=b.sheet_by_index(0)\nprint(s.nrows, s.cell(65535,0))"), "65536 number:65535.0");
 }
 
-TEST_F(XlsExport, LibreOfficeOpensTheWorkbook) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
-  exportTable("Поверхности", kSurfaces);
-  exportTable("Чертеж", kSurfaces);
+/// The first sheet of the workbook as the office program shows it, as CSV.
+std::string officeCsv(const ScratchDir& dir) {
   // A profile of its own (office programs started at once by other tests
   // would otherwise share the user's and refuse to start), and the CSV in
   // UTF-8 so that the Cyrillic texts can be compared.
   const std::string cmd = "cd '" + dir.dir() + "' && soffice -env:UserInstallation=file://" + dir.path("lo-profile") +
                           " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' p.xls >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  EXPECT_NE(readFile(dir.path("p.csv")).find("Номер"), std::string::npos);
+  if (std::system(cmd.c_str()) != 0) return "soffice failed";
+  return readFile(dir.path("p.csv"));
+}
+
+TEST_F(XlsExport, LibreOfficeOpensTheWorkbook) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
+  exportTable("Поверхности", kSurfaces);
+  exportTable("Чертеж", kSurfaces);
+  EXPECT_NE(officeCsv(dir).find("Номер"), std::string::npos);
+}
+
+// The office program shows each number cell as it was typed, its fraction
+// zeros kept by the cell's format.
+TEST_F(XlsExport, LibreOfficeShowsTheTypedDecimals) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
+  exportTable("Технология",
+              {{"Zmin", "Номер"}, {"1.0", "005.1"}, {"0.30", "010.10"}, {"-1.0", "5.25"}, {"0.000", "1.50"}});
+  EXPECT_EQ(officeCsv(dir), "Zmin,Номер\n1.0,005.1\n0.30,010.10\n-1.0,5.25\n0.000,1.50\n");
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#include "workbench/model/cell_checks_nominal.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/os/codepage.h"
+
+#include <algorithm>
+
+namespace vz::model {
+
+namespace {
+
+constexpr std::string_view kKindLetters = "LDRTCPldrtcp";
+constexpr std::size_t kRunoutMarkChars = 12;  // the drawing reader looks for the mark this far
+constexpr char k866CapBe = '\x81';
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+/// Whether the character before `pos` that is no blank is a digit.
+bool digitBefore(std::string_view text, std::size_t pos) {
+  while (pos > 0 && isBlank(text[pos - 1])) --pos;
+  return pos > 0 && isDigit(text[pos - 1]);
+}
+
+}  // namespace
+
+std::size_t KindLetterAfterDigit(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (kKindLetters.find(text[i]) != std::string_view::npos && digitBefore(text, i)) return i;
+  return std::string_view::npos;
+}
+
+bool IsNominalTakenByPreparation(std::string_view text, NominalTable table, int gradeSystem) {
+  return KindLetterAfterDigit(text) == std::string_view::npos && IsNominalReadByKernel(text, table, gradeSystem);
+}
+
+std::string NominalRefusalReason(std::string_view text) {
+  const std::size_t at = KindLetterAfterDigit(text);
+  if (at == std::string_view::npos) return detail::GET_GRID_PREPROC_ERR(CHECK_BAD_NOMINAL);
+  return "Латинская буква «" + std::string(1, text[at]) + "» после цифры в номинале «" + std::string(text) +
+         "» читается ядром как буква вида размера (L, D, R, T, C, P) и вынимается из числа: размер получил бы "
+         "другой номинал. Из букв посадок система читает h, H, js, JS (система ISO) и кириллические А, В (система "
+         "классов точности); букву вида размера ставят перед числом, например «D30h7».";
+}
+
+std::string RunoutMarkAfterDigit(std::string_view text) {
+  // Judged on the kernel's bytes (code page 866, one byte a character), as
+  // its drawing reader finds the mark: the first Latin B or b, else the
+  // first Cyrillic Б.
+  const std::string bytes = os::utf8ToCp866(text);
+  const std::string_view head = std::string_view(bytes).substr(0, std::min(bytes.size(), kRunoutMarkChars));
+  std::size_t at = head.find_first_of("Bb");
+  if (at == std::string_view::npos) at = head.find(k866CapBe);
+  if (at == std::string_view::npos || !digitBefore(head, at)) return {};
+  return head[at] == k866CapBe ? std::string("Б") : std::string(1, head[at]);
+}
+
+std::string RunoutMarkAfterDigitWarning(int row, std::string_view text) {
+  const std::string mark = RunoutMarkAfterDigit(text);
+  if (mark.empty()) return {};
+  return "Таблица «Чертеж», строка " + std::to_string(row) + ": в номинале «" + std::string(text) + "» буква «" + mark +
+         "»" + (mark == "Б" ? "" : " (латинская)") +
+         " после цифры — знак биения, и строка будет прочитана как допуск биения, а не как размер. Буква класса "
+         "точности — кириллическая «В»; номинал биения начинают со знака: «b0.05», «bD0.1».";
+}
+
+}  // namespace vz::model
