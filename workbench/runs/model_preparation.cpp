@@ -180,9 +180,12 @@ int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, 
 // later stops at a surface the drawing lacks, without naming this row. The
 // reading stays, the user is warned at the row before the kernel starts.
 void warnRunoutMarksAfterDigits(const TDimensionAndBienItemsSetArr& dims) {
+  constexpr int kWarningBox = 0x30;  // the message box with the warning sign, its OK button alone
   for (const auto& d : dims)
-    if (const std::string warning = RunoutMarkAfterDigitWarning(d.IDTTRRAW, d.NOM.str()); !warning.empty())
-      os::ShowWarningMsg(warning);
+    if (const std::string warning = RunoutMarkAfterDigitWarning(d.IDTTRRAW, d.NOM.str()); !warning.empty()) {
+      os::App_MessageBox("Предупреждение", warning, kWarningBox);
+      os::logLine("{WARN} " + warning);
+    }
 }
 
 int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& text, int code) {

@@ -193,3 +193,84 @@ TEST(NominalForms, LimitsInTheTechnologyAreRefusedAtTheirCell) {
   EXPECT_FALSE(fs::exists(dir / "$VORTENA.REZ")) << "the kernel never ran";
   fs::remove_all(dir);
 }
+
+// Slips in a drawing nominal that the kernel would read as other data, each
+// in a copy of the example shaft through the batch line: a fit letter the
+// system does not know ("30d7", whose "d" the kernel takes for the kind
+// letter, reading 307) stops the preparation at its cell, naming the letter
+// and the fit letters the system reads; a Latin B after a digit in the class
+// system ("D30B3", meant as the class letter В) is warned of at its row
+// before the kernel runs; a genuine runout row ("b0.05") gives no warning
+// and calculates.
+TEST(NominalForms, SlipsInDrawingNominalsAreSaidAtTheirRow) {
+  enum Kernel { NotStarted, NotJudged, Calculated };
+  struct Slip {
+    const char* name;
+    const char* row3;               ///< the nominal of drawing row 3 (6-2, D30h7 in the example)
+    bool classes;                   ///< the class system, its fits in row 4 typed with the Cyrillic В
+    const char* extraRow;           ///< a drawing row added after row 4 (null: none)
+    int exitCode;                   ///< -1: not judged (the kernel's own verdict)
+    std::vector<std::string> said;  ///< in the batch's output
+    bool warned;                    ///< the runout warning is given
+    Kernel kernel;
+  };
+  const Slip slips[] = {
+      {"an ISO fit d7 the system does not read",
+       "30d7",
+       false,
+       nullptr,
+       20,
+       {"строка 3, столбец 3: Латинская буква «d» после цифры в номинале «30d7»", "h, H, js, JS", "кириллические А, В"},
+       false,
+       NotStarted},
+      {"a Latin B typed for the class letter",
+       "D30B3",
+       true,
+       nullptr,
+       -1,
+       {"предупреждение шага --load-prepare-tkr-ttr: Таблица «Чертеж», строка 3: в номинале «D30B3» буква «B» "
+        "(латинская) после цифры — знак биения",
+        "Буква класса точности — кириллическая «В»"},
+       true,
+       NotJudged},
+      {"a genuine runout row",
+       "D30h7",
+       false,
+       " 6    , 2    , b0.05, 0    , 0    ,      ,      ,      ,      ,      ,      ",
+       0,
+       {},
+       false,
+       Calculated},
+  };
+  const fs::path base = fs::temp_directory_path() / ("vz_nominal_slips_" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  const std::string eta = slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA");
+  ASSERT_FALSE(eta.empty());
+  for (const Slip& s : slips) {
+    SCOPED_TRACE(s.name);
+    const fs::path dir = base / std::to_string(&s - slips);
+    fs::create_directories(dir);
+    std::string text = editRows(eta, "[dimsPARAM]", [&](std::vector<std::string>& f) {
+      if (f.size() < 3) return;
+      if (trim(f[0]) == "6" && trim(f[1]) == "2") f[2] = std::string(" ") + s.row3;
+      if (s.classes && trim(f[0]) == "6" && trim(f[1]) == "4") f[2] = " D20В4";
+    });
+    if (s.classes) text = std::regex_replace(text, std::regex("\nISO_OCT=0\n"), "\nISO_OCT=2\n");
+    if (s.extraRow) {
+      const std::string row4 = "\n00000000400060004=";
+      const std::size_t at = text.find('\n', text.find(row4) + 1);
+      ASSERT_NE(at, std::string::npos);
+      text.insert(at + 1, std::string("00000000500060002=") + s.extraRow + "\n");
+    }
+    const fs::path project = dir / "shaft.VORz";
+    std::ofstream(project, std::ios::binary) << text;
+    const int code = runBatch(dir, project);
+    const std::string out = slurp(dir / "out.txt");
+    if (s.exitCode >= 0) EXPECT_EQ(code, s.exitCode) << out;
+    for (const std::string& words : s.said) EXPECT_NE(out.find(words), std::string::npos) << words << "\n" << out;
+    EXPECT_EQ(out.find("знак биения") != std::string::npos, s.warned) << out;
+    if (s.kernel == NotStarted) EXPECT_FALSE(fs::exists(dir / "$VORTENA.REZ")) << out;
+    if (s.kernel == Calculated) EXPECT_EQ(code, 0) << out;
+  }
+  fs::remove_all(base);
+}
