@@ -234,7 +234,7 @@ std::string GetFirstMsgError_From_CheckGRIDsCellsArr(int table) {
       if (code == 0) continue;
       if (GridModel* g = GetGridViaInd(table); g != nullptr && g->colWidth(c) < 3 && c < g->colCount())
         g->setColWidth(c, 40);
-      if (code == CHECK_BAD_NOMINAL) return NominalRefusalReason(modelState().CheckGRIDsCellsText.get(table, c, r));
+      if (code == CHECK_BAD_NOMINAL) return nominalRefusalReason(modelState().CheckGRIDsCellsText.get(table, c, r));
       return detail::GET_GRID_PREPROC_ERR(code);
     }
   return "*******";

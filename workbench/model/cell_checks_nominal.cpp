@@ -24,18 +24,18 @@ bool digitBefore(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-std::size_t KindLetterAfterDigit(std::string_view text) {
+std::size_t kindLetterAfterDigit(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i)
     if (kKindLetters.find(text[i]) != std::string_view::npos && digitBefore(text, i)) return i;
   return std::string_view::npos;
 }
 
-bool IsNominalTakenByPreparation(std::string_view text, NominalTable table, int gradeSystem) {
-  return KindLetterAfterDigit(text) == std::string_view::npos && IsNominalReadByKernel(text, table, gradeSystem);
+bool isNominalTakenByPreparation(std::string_view text, NominalTable table, int gradeSystem) {
+  return kindLetterAfterDigit(text) == std::string_view::npos && IsNominalReadByKernel(text, table, gradeSystem);
 }
 
-std::string NominalRefusalReason(std::string_view text) {
-  const std::size_t at = KindLetterAfterDigit(text);
+std::string nominalRefusalReason(std::string_view text) {
+  const std::size_t at = kindLetterAfterDigit(text);
   if (at == std::string_view::npos) return detail::GET_GRID_PREPROC_ERR(CHECK_BAD_NOMINAL);
   return "Латинская буква «" + std::string(1, text[at]) + "» после цифры в номинале «" + std::string(text) +
          "» читается ядром как буква вида размера (L, D, R, T, C, P) и вынимается из числа: размер получил бы "
@@ -43,7 +43,7 @@ std::string NominalRefusalReason(std::string_view text) {
          "классов точности); букву вида размера ставят перед числом, например «D30h7».";
 }
 
-std::string RunoutMarkAfterDigit(std::string_view text) {
+std::string runoutMarkAfterDigit(std::string_view text) {
   // Judged on the kernel's bytes (code page 866, one byte a character), as
   // its drawing reader finds the mark: the first Latin B or b, else the
   // first Cyrillic Б.
@@ -55,8 +55,8 @@ std::string RunoutMarkAfterDigit(std::string_view text) {
   return head[at] == k866CapBe ? std::string("Б") : std::string(1, head[at]);
 }
 
-std::string RunoutMarkAfterDigitWarning(int row, std::string_view text) {
-  const std::string mark = RunoutMarkAfterDigit(text);
+std::string runoutMarkAfterDigitWarning(int row, std::string_view text) {
+  const std::string mark = runoutMarkAfterDigit(text);
   if (mark.empty()) return {};
   return "Таблица «Чертеж», строка " + std::to_string(row) + ": в номинале «" + std::string(text) + "» буква «" + mark +
          "»" + (mark == "Б" ? "" : " (латинская)") +

@@ -1,7 +1,10 @@
 #pragma once
 // The preparation's check of a dimension's nominal: whether the kernel's
-// reader of its table takes the text or refuses it. A refused nominal is
-// marked with CHECK_BAD_NOMINAL (cell_checks.h) at its cell.
+// reader of its table takes the text or refuses it, and whether the kernel
+// would read it as another number than the one typed (a kind letter after a
+// digit). A refused nominal is marked with CHECK_BAD_NOMINAL (cell_checks.h)
+// at its cell. A runout mark after a digit in a drawing nominal is only
+// warned of: the kernel's reading of runout rows stands.
 
 #include <cstddef>
 #include <string>
@@ -36,16 +39,16 @@ bool IsNominalReadByKernel(std::string_view text, NominalTable table, int gradeS
 /// npos when there is none. The kernel takes the first kind letter out of the
 /// nominal wherever it stands, so such a text, most often an ISO fit the
 /// system does not know, reads as another number (307, 40.5).
-std::size_t KindLetterAfterDigit(std::string_view text);
+std::size_t kindLetterAfterDigit(std::string_view text);
 
 /// The preparation's verdict on a nominal: the kernel's reader takes it
 /// (IsNominalReadByKernel) and no kind letter stands after a digit.
-bool IsNominalTakenByPreparation(std::string_view text, NominalTable table, int gradeSystem);
+bool isNominalTakenByPreparation(std::string_view text, NominalTable table, int gradeSystem);
 
 /// Why the preparation refused a nominal (UTF-8 text of its cell): for a
 /// kind letter after a digit a sentence naming the letter and the fit letters
 /// the system reads, else the reason of CHECK_BAD_NOMINAL.
-std::string NominalRefusalReason(std::string_view text);
+std::string nominalRefusalReason(std::string_view text);
 
 // ---- runout marks where a class letter was meant ----------------------------------------
 
@@ -55,10 +58,10 @@ std::string NominalRefusalReason(std::string_view text);
 /// the class letter В): the mark as typed (UTF-8); empty when the text has
 /// no mark or the mark stands where a runout designation has it ("b0.05",
 /// "bD0.1", "Б0.1").
-std::string RunoutMarkAfterDigit(std::string_view text);
+std::string runoutMarkAfterDigit(std::string_view text);
 
 /// The warning for drawing row `row` whose nominal `text` has a runout mark
 /// after a digit; empty when it has none.
-std::string RunoutMarkAfterDigitWarning(int row, std::string_view text);
+std::string runoutMarkAfterDigitWarning(int row, std::string_view text);
 
 }  // namespace vz::model

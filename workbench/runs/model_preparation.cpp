@@ -66,7 +66,7 @@ std::string firstRefusedCell(int table) {
     for (int c = 1; c <= GRID_MaxCols; ++c)
       if (const int code = checkCode(table, c, r); code != 0) {
         const std::string why = code == CHECK_BAD_NOMINAL
-                                    ? NominalRefusalReason(modelState().CheckGRIDsCellsText.get(table, c, r))
+                                    ? nominalRefusalReason(modelState().CheckGRIDsCellsText.get(table, c, r))
                                     : vz::model::detail::GET_GRID_PREPROC_ERR(code);
         return " (строка " + std::to_string(r) + ", столбец " + std::to_string(c) + ": " + why + ")";
       }
@@ -170,7 +170,7 @@ int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, 
         (vz::model::nth(runsState().GTTR_RowMarks, row) & ROWMARK_NOM_FREE) != 0)
       nom += "*";
     const NominalTable nominals = table == GRID_TKR ? NominalTable::Drawing : NominalTable::Technology;
-    if (!IsNominalTakenByPreparation(nom, nominals, gradeSystem)) mark(CHECK_BAD_NOMINAL, nomCol, row, d.NOM.str());
+    if (!isNominalTakenByPreparation(nom, nominals, gradeSystem)) mark(CHECK_BAD_NOMINAL, nomCol, row, d.NOM.str());
   }
   return marked;
 }
@@ -182,7 +182,7 @@ int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, 
 void warnRunoutMarksAfterDigits(const TDimensionAndBienItemsSetArr& dims) {
   constexpr int kWarningBox = 0x30;  // the message box with the warning sign, its OK button alone
   for (const auto& d : dims)
-    if (const std::string warning = RunoutMarkAfterDigitWarning(d.IDTTRRAW, d.NOM.str()); !warning.empty()) {
+    if (const std::string warning = runoutMarkAfterDigitWarning(d.IDTTRRAW, d.NOM.str()); !warning.empty()) {
       os::App_MessageBox("Предупреждение", warning, kWarningBox);
       os::logLine("{WARN} " + warning);
     }

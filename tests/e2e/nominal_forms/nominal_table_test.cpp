@@ -26,11 +26,11 @@ namespace {
 namespace ki = vz::kernel::input;
 namespace kf = vz::kernel::frame;
 using vz::model::IsNominalReadByKernel;
-using vz::model::IsNominalTakenByPreparation;
+using vz::model::isNominalTakenByPreparation;
 using vz::model::KernelGradeSystem;
-using vz::model::NominalRefusalReason;
+using vz::model::nominalRefusalReason;
 using vz::model::NominalTable;
-using vz::model::RunoutMarkAfterDigit;
+using vz::model::runoutMarkAfterDigit;
 
 constexpr int kIso = 1;
 constexpr int kClasses = 2;
@@ -151,7 +151,7 @@ TEST(NominalForms, TheCheckAndTheKernelReadersAgreeCaseForCase) {
                                                            : kernelTechnologyReads(bytes, j.system);
       EXPECT_EQ(kernel, j.expected) << j.name << ": the kernel's decoders";
       EXPECT_EQ(IsNominalReadByKernel(c.cell, j.table, j.system), j.expected) << j.name << ": the workbench's check";
-      EXPECT_EQ(IsNominalTakenByPreparation(c.cell, j.table, j.system), j.expected) << j.name << ": the preparation";
+      EXPECT_EQ(isNominalTakenByPreparation(c.cell, j.table, j.system), j.expected) << j.name << ": the preparation";
     }
   }
 }
@@ -191,9 +191,9 @@ TEST(NominalForms, AKindLetterAfterADigitIsRefusedWhereTheKernelReadsAnotherNumb
             table == NominalTable::Drawing ? kernelDrawingReads(c.cell, system) : kernelTechnologyReads(c.cell, system);
         EXPECT_TRUE(kernel) << "the kernel's reader, system " << system;
         EXPECT_TRUE(IsNominalReadByKernel(c.cell, table, system)) << "the check mirrors the kernel, system " << system;
-        EXPECT_FALSE(IsNominalTakenByPreparation(c.cell, table, system)) << "the preparation, system " << system;
+        EXPECT_FALSE(isNominalTakenByPreparation(c.cell, table, system)) << "the preparation, system " << system;
       }
-    const std::string why = NominalRefusalReason(c.cell);
+    const std::string why = nominalRefusalReason(c.cell);
     EXPECT_NE(why.find(std::string("Латинская буква «") + c.letter + "» после цифры в номинале «" + c.cell + "»"),
               std::string::npos)
         << why;
@@ -201,7 +201,7 @@ TEST(NominalForms, AKindLetterAfterADigitIsRefusedWhereTheKernelReadsAnotherNumb
     EXPECT_NE(why.find("кириллические А, В"), std::string::npos) << why;
   }
   // A nominal refused for another reason keeps the reason of its code.
-  EXPECT_EQ(NominalRefusalReason("abc"), "Номинал размера не является числом");
+  EXPECT_EQ(nominalRefusalReason("abc"), "Номинал размера не является числом");
 }
 
 // A runout mark after a digit: the kernel's drawing reader takes the row for
@@ -234,7 +234,7 @@ TEST(NominalForms, ARunoutMarkAfterADigitIsFoundAsTheKernelFindsTheMark) {
     SCOPED_TRACE(std::string("\"") + c.cell + "\"");
     std::string plain, kind;
     EXPECT_EQ(ki::FindRunoutMark(c.cp866 ? c.cp866 : c.cell, plain, kind), c.runoutRow);
-    EXPECT_EQ(RunoutMarkAfterDigit(c.cell), c.mark);
+    EXPECT_EQ(runoutMarkAfterDigit(c.cell), c.mark);
   }
 }
 
