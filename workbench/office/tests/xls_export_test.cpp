@@ -214,6 +214,17 @@ TEST_F(XlsExport, ACellIsANumberOnlyWhenItsNumberGivesBackItsText) {
             "[]");
 }
 
+// The number formats of a workbook read back are kept and reused; one the
+// book lacks gets an index of its own, so that no sheet's cells change.
+TEST_F(XlsExport, NumberFormatsSurviveAMerge) {
+  exportTable("Чертеж", {{"Z"}, {"1.0"}, {"0.30"}});
+  exportTable("Технология", {{"Z"}, {"0.30"}, {"2.000"}, {"1.0"}});
+  EXPECT_EQ(py("f=lambda s,r: b.format_map[b.xf_list[s.cell_xf_index(r,0)].format_key].format_str\n"
+               "print([(s.name, [(s.cell_value(r,0), f(s,r)) for r in range(1,s.nrows)]) for s in b.sheets()])"),
+            "[('Чертеж', [(1.0, '0.0'), (0.3, '0.00')]), ('Технология', [(0.3, '0.00'), (2.0, '0.000'), (1.0, "
+            "'0.0')])]");
+}
+
 TEST_F(XlsExport, ReexportMovesTheSheetToTheEndAndKeepsTheOthers) {
   for (const char* name : {"Поверхности", "Чертеж", "Технология"}) exportTable(name, kSurfaces);
   exportTable("Поверхности", {{"новый"}, {"7"}});
