@@ -1082,6 +1082,14 @@ TEST_F(SaveFrame, ADimensionMadeWithThePaletteIsWrittenWithWhatTheBoardKnows) {
        "Zmin, а поверхность 5 обрабатывается повторно.\n"
        "Исправьте эти строки в таблице или размеры на плато (параметры размера, удаление размера) и сохраните "
        "снова."},
+      // Its start set to its end surface in the editor: a row no calculation takes.
+      {"a length from its end surface to itself", "Оп. 0015", 0, 0, 3, 5,
+       [](tables::TDimEditState& f) { f.edSurfNR = "5"; }, 14,
+       {"", "015.5", "", "", "5", "5", "L*", "", "", "14", "0.2", "", "", "", "", "", "", "", ""},
+       "Размеры, созданные на плато, записаны в таблицу «Технология», но расчет остановится на этих строках:\n"
+       "строка 14 (015.5, поверхности 5–5): начальная и конечная поверхности совпадают (5).\n"
+       "Исправьте эти строки в таблице или размеры на плато (параметры размера, удаление размера) и сохраните "
+       "снова."},
       // Both deviations given: the tolerance is there, the grade is not needed.
       {"deviations instead of the grade", "Оп. 0015", 0, 0, 3, 5,
        [](tables::TDimEditState& f) { f.edIT.clear(), f.edDimBO = "0", f.edDimHO = "-0.3"; }, 14,
@@ -1123,7 +1131,7 @@ TEST_F(SaveFrame, ADimensionMadeWithThePaletteIsWrittenWithWhatTheBoardKnows) {
     if (c.message) {
       EXPECT_EQ(presenter.shown, std::vector<std::string>{c.message});
     } else {
-      EXPECT_FALSE(presenter.saw("не хватает"));
+      EXPECT_FALSE(presenter.saw(MSG_MADE_ROWS_LACK));
     }
     Free_KTM(&window);
   }
