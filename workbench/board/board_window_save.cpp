@@ -1057,7 +1057,8 @@ std::vector<std::string> stopsForCalculation(const model::GridModel& g, int row)
     bool obtained = cell(kTtrNrCol, before.front().row) == nr;
     for (const ReadRow& r : before) obtained = obtained || cell(kTtrKrCol, r.row) == nr;
     if (!obtained)
-      stops.push_back("поверхность " + nr + ", от которой идет размер, еще не получена: ни одна строка выше не "
+      stops.push_back("поверхность " + nr +
+                      ", от которой идет размер, еще не получена: ни одна строка выше не "
                       "кончается на ней");
   }
   if (model::GetFloatFromStr(cell(kTtrZminCol, row), 0.0) <= 0.0 && !kr.empty()) {
@@ -1233,7 +1234,7 @@ const char* frameNotSavable(const TvnvxSurfs_and_DimsOperFramesKTM* board, const
   if (!board || !frame) return MSG_BOARD_EMPTY;
   if (frame->MakeCTRLines().empty())
     return board->FrameCount() <= 1 && frame->IsDrawingFrame() && frame->Entities.empty() ? MSG_BOARD_EMPTY
-                                                                                           : MSG_FRAME_NO_SURFACES;
+                                                                                          : MSG_FRAME_NO_SURFACES;
   if (frame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo).empty()) return MSG_FRAME_NO_DIMENSIONS;
   if (!frame->Setup || frame->Setup->Make_ONE_OperUstanov_Fld_Key_string().empty()) return MSG_FRAME_NO_SETUP;
   return nullptr;

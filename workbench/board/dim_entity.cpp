@@ -79,8 +79,8 @@ void SetCaption_FitWidth_Centered(TEntityLabel& edit, const std::string& text) {
 
 namespace {
 std::string surfaceWithDirection(const TvnvxEntSurf& s) {
-  return "поверхность " + std::to_string(s.SurfID) + " (" + model::GetSURFliteralType(s.SurfType) +
-         ") — направление " + std::to_string(s.SurfDir);
+  return "поверхность " + std::to_string(s.SurfID) + " (" + model::GetSURFliteralType(s.SurfType) + ") — направление " +
+         std::to_string(s.SurfDir);
 }
 }  // namespace
 

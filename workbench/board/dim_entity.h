@@ -20,7 +20,8 @@ class TvnvxEntSurf;
 class TvnvxSurfs_and_DimsOperFrame;
 
 /// A dimension joins two surfaces of one direction; the two surfaces with their kinds and directions follow.
-inline constexpr const char* MSG_DIM_DIFF_DIRS = "Размер не создан: его поверхности лежат в разных направлениях расчета";
+inline constexpr const char* MSG_DIM_DIFF_DIRS =
+    "Размер не создан: его поверхности лежат в разных направлениях расчета";
 inline constexpr const char* MSG_DIM_DIFF_DIRS_HINT = "Размер связывает только поверхности одного направления.";
 inline constexpr const char* MSG_DOUBLE_CLICK = "{E321}DoubleClick";
 inline constexpr const char* MSG_DIM_SURF_MISSING = "Поверхность %d не найдена на эскизе: размер не изменён.";

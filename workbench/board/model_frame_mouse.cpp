@@ -67,8 +67,9 @@ struct PickRefusal {
 PickRefusal dimensionRefusal(const TvnvxEntSurf& s1, const TvnvxEntSurf& s2) {
   const std::string n1 = std::to_string(s1.SurfID), n2 = std::to_string(s2.SurfID);
   if (&s1 == &s2 || s1.SurfID == s2.SurfID)
-    return {std::string(MSG_MAKE_DIM_DOUBLE) + " (" + n1 + ").\n" + MSG_PICK_ANOTHER_SECOND,
-            "Размер не создан: поверхность " + n1 + " выбрана дважды. Выберите другую вторую поверхность (Esc — отказ)."};
+    return {
+        std::string(MSG_MAKE_DIM_DOUBLE) + " (" + n1 + ").\n" + MSG_PICK_ANOTHER_SECOND,
+        "Размер не создан: поверхность " + n1 + " выбрана дважды. Выберите другую вторую поверхность (Esc — отказ)."};
   if (s1.SurfDir != s2.SurfDir)
     return {DimSurfsDiffDirsText(s1, s2) + "\n" + MSG_PICK_ANOTHER_SECOND,
             "Размер не создан: поверхности " + n1 + " и " + n2 + " лежат в разных направлениях (" +

@@ -420,12 +420,13 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
     if (road == 0) EXPECT_FALSE(named);
     if (sameSurface) {
       EXPECT_TRUE(named);
-      EXPECT_TRUE(presenter.saw("поверхности " + was[5] + "–" + was[5] + "): начальная и конечная поверхности совпадают (" +
-                                was[5] + ")"));
+      EXPECT_TRUE(presenter.saw("поверхности " + was[5] + "–" + was[5] +
+                                "): начальная и конечная поверхности совпадают (" + was[5] + ")"));
     }
     lastOutput.clear();
-    const std::string name = std::string(diameter ? "diameter_" : "length_") +
-                             (withoutAllowance ? "made_without_allowance" : sameSurface ? "made_to_itself" : "made_unedited");
+    const std::string name =
+        std::string(diameter ? "diameter_" : "length_") +
+        (withoutAllowance ? "made_without_allowance" : sameSurface ? "made_to_itself" : "made_unedited");
     const int st = calculateLeftToKernel(name, at + 1);
     const std::string out = lastOutput.empty() ? output(name) : lastOutput;
     if (named) {

@@ -360,7 +360,8 @@ QRect Tfrm_KTM::FirstGeometry(const QRect& area, const QSize& frame, const QPoin
   // The frame's top left corner is the window's place; it moves only as far
   // as the whole frame needs to lie inside the area.
   const int x = std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width() - frame.width()));
-  const int y = std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height() - frame.height()));
+  const int y =
+      std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height() - frame.height()));
   return {QPoint(x, y), size};
 }
 

@@ -105,8 +105,8 @@ TEST_F(KtmRoads, ThePalettesDimensionRefusesTheSameSurfaceTwice) {
                                                       "Esc, чтобы отказаться от размера."});
   EXPECT_EQ(dimensions(), before);
   EXPECT_EQ(window->StatusTag(), STATUS_ERROR);
-  EXPECT_EQ(text(window->statusText()),
-            "Размер не создан: поверхность " + n + " выбрана дважды. Выберите другую вторую поверхность (Esc — отказ).");
+  EXPECT_EQ(text(window->statusText()), "Размер не создан: поверхность " + n +
+                                            " выбрана дважды. Выберите другую вторую поверхность (Esc — отказ).");
   EXPECT_FALSE(window->StatusTimerEnabled());
   // The pick goes on from the first surface.
   click(b);
@@ -174,8 +174,7 @@ TEST_F(KtmRoads, TheWindowOpensInsideALaptopScreenWithItsCommandsInReach) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     EXPECT_EQ(w->screen(), screen);
     const QRect frame = w->frameGeometry();
-    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                      << frame.height();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_EQ(w->width(), std::min(Tfrm_KTM::DESIGN_WIDTH, area.width() - (frame.width() - w->width())));
     struct Part {
       const char* what;
@@ -198,8 +197,7 @@ TEST_F(KtmRoads, TheWindowOpensInsideALaptopScreenWithItsCommandsInReach) {
     w->Show_KTM_Status_Prompt(PROMPT_FIRST_BASE_SURFACE, KTM_MADE_FOLLOW_UP);
     QApplication::processEvents();
     EXPECT_GE(w->statusText()->height(), w->statusText()->fontMetrics().height());
-    const std::string name =
-        "window_on_" + std::to_string(area.width()) + "x" + std::to_string(area.height()) + ".png";
+    const std::string name = "window_on_" + std::to_string(area.width()) + "x" + std::to_string(area.height()) + ".png";
     EXPECT_TRUE(w->grab().save(QString::fromStdString((art / name).string())));
     Free_KTM(w.get());
     boardState().frm_KTM = window.get();
@@ -209,8 +207,7 @@ TEST_F(KtmRoads, TheWindowOpensInsideALaptopScreenWithItsCommandsInReach) {
   EXPECT_EQ(Tfrm_KTM::FirstGeometry(big, QSize(16, 40), QPoint(10, 10)),
             QRect(10, 10, Tfrm_KTM::DESIGN_WIDTH, Tfrm_KTM::DESIGN_HEIGHT));
   // A window placed partly off a small screen comes back onto it.
-  EXPECT_EQ(Tfrm_KTM::FirstGeometry(QRect(0, 24, 1280, 776), QSize(16, 40), QPoint(300, 200)),
-            QRect(0, 24, 1264, 736));
+  EXPECT_EQ(Tfrm_KTM::FirstGeometry(QRect(0, 24, 1280, 776), QSize(16, 40), QPoint(300, 200)), QRect(0, 24, 1264, 736));
 }
 
 // «Открыть» replaces the project: the main window frees the board and gives
