@@ -153,9 +153,20 @@ void Create_Empty_KTM(TKtmWindow* w) {
   f->SetSetup(std::make_unique<TUstanov>(DRAWING_OPER_ID));
   f->RecalcFrameBounds();
   w->KTM_CurrentFrame = w->KTM_Model->AddFrameToBoard(std::move(f));
-  if (!w->OperItems().empty()) w->SetOperIndex(0);
+  // The board now belongs to the project just opened (or to none): the list
+  // holds its one frame, not the operations of the board before, and
+  // nothing of that board's picks, status or renaming is left. An open
+  // window closes: the new project has nothing on the board until a
+  // calculation or an outline command builds it.
+  w->RenamePanelVisible = false;
+  w->SetOperItems(w->KTM_Model->GetOperAliasList());
+  w->SetOperIndex(-1);
+  w->SetOperIndex(0);
   SetFrameVisible(w->KTM_CurrentFrame, true);
   w->Clear_DimParams_Strip();
+  w->KTM_FollowUpMessage.clear();
+  w->Clear_KTM_Status(true);
+  w->HideWindow();
 }
 
 bool Make_KTM_From_Kernel_WorkFiles(bool usePreprocessed, bool contourSeqs) {

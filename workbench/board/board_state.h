@@ -147,6 +147,9 @@ struct BoardState {
   /// The board window's status line: a prompt with the follow-up text, and its clearing.
   os::Hook<void(const std::string& prompt)> KTM_ShowStatusPrompt;
   os::Hook<void()> KTM_ClearStatus;
+  /// The status line says why a pick made nothing (the error lamp); the
+  /// follow-up text stays for the pick that makes the entity after all.
+  os::Hook<void(const std::string& text)> KTM_ShowStatusError;
   /// The window's follow-up text of the status line gets a tail.
   os::Hook<void(const std::string& tail)> KTM_AppendFollowUp;
   /// Called after the dimension strip of the board window must follow a new dimension.

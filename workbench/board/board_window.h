@@ -54,11 +54,20 @@ inline constexpr const char* MSG_OPERS_PREVENT_SAVE_DETAIL =
     "Сохраняется чертеж детали: таблица поверхностей и таблица «Чертеж» заполняются заново по поверхностям и "
     "размерам чертежа на плато. Размеры операций так не сохраняются: чтобы сохранить операцию, выберите ее в списке "
     "операций и нажмите «Сохранить».";
-/// The frame could not be written to the board's swap files (it gave no surface, dimension or setup
-/// line, or the write failed); the folder follows.
+/// A save refused before anything is written, each saying what the frame lacks.
+inline constexpr const char* MSG_BOARD_EMPTY =
+    "Кадр не сохранен, таблицы проекта оставлены без изменений: плато пусто — для этого проекта оно еще не "
+    "построено. Постройте его расчетом или командой меню «Визуализация моделей» и сохраните кадр снова.";
+inline constexpr const char* MSG_FRAME_NO_SURFACES =
+    "Кадр не сохранен, таблицы проекта оставлены без изменений: на кадре нет ни одной поверхности.";
+inline constexpr const char* MSG_FRAME_NO_DIMENSIONS =
+    "Кадр не сохранен, таблицы проекта оставлены без изменений: на кадре нет ни одного размера, а кадр без "
+    "размеров не сохраняется.";
+inline constexpr const char* MSG_FRAME_NO_SETUP =
+    "Кадр не сохранен, таблицы проекта оставлены без изменений: у кадра нет установа.";
+/// The frame's swap files could not be written; the folder follows.
 inline constexpr const char* MSG_FRAME_NOT_SAVED =
-    "Кадр не сохранен, таблицы проекта оставлены без изменений: его поверхности, размеры и установ не записаны в "
-    "служебные файлы плато. Кадр без поверхностей или без размеров не сохраняется; если они есть, проверьте "
+    "Кадр не сохранен, таблицы проекта оставлены без изменений: служебные файлы плато не записаны. Проверьте "
     "свободное место на диске и права записи в каталог и сохраните кадр снова. Каталог: ";
 inline constexpr const char* MSG_NO_IMPORT_TKR_DATA = "NO IMPORT TKR DATA!!!";
 inline constexpr const char* MSG_NO_IMPORT_TTR_DATA = "NO IMPORT TTR DATA!!!";
@@ -67,9 +76,9 @@ inline constexpr const char* MSG_ROUGHNESS_NO_ROW =
     "Шероховатость не записана: в таблице поверхностей нет строки поверхности ";
 /// A save that wrote rows made on the board which a calculation cannot take yet.
 inline constexpr const char* MSG_MADE_ROWS_LACK =
-    "Размеры, созданные на плато, записаны в таблицу «Технология», но расчету не хватает их значений:";
+    "Размеры, созданные на плато, записаны в таблицу «Технология», но расчет остановится на этих строках:";
 inline constexpr const char* MSG_MADE_ROWS_LACK_HINT =
-    "Задайте их в этих строках таблицы или в параметрах размера на плато: иначе расчет остановится на них.";
+    "Исправьте эти строки в таблице или размеры на плато (параметры размера, удаление размера) и сохраните снова.";
 inline constexpr const char* MSG_CAD_IN_OUTLINE_MODE = "Режим _Selta_ пока не позволяет загрузку CAD-файлов";
 inline constexpr const char* MSG_CAD_EXCHANGE_REFUSED = "{ERR} mcad_exportClick";
 /// The last calculation that drew the outline of the project's tables on the board.
@@ -98,6 +107,8 @@ class TKtmWindow {
   virtual std::unique_ptr<TPictureBitmap> CreatePicture() = 0;
   /// Restores a minimised window, shows it and brings it to the front.
   virtual void ShowWindow() {}
+  /// Closes the window (it stays, hidden, for the next showing).
+  virtual void HideWindow() {}
 
   // ---- the operation list ----
   const std::vector<std::string>& OperItems() const { return m_operItems; }

@@ -988,18 +988,79 @@ std::vector<OperRow> operationRowsAfterSave(const model::TGridValues& rows, cons
 
 constexpr int kTtrBoCol = 7, kTtrHoCol = 8, kTtrZminCol = 10;
 
-// What a calculation needs of a table row and the row does not give, in
-// words (none when it lacks nothing). The size of a row made on the board is
-// the kernel's to find; its tolerance the kernel needs (a grade, or both
-// deviations), and a surface machined again its minimal allowance: the
-// kernel stops at such a row ("обрабатывается повторно без припуска").
-std::vector<std::string> lacksForCalculation(const model::GridModel& g, int row) {
+// The direction the surfaces table gives a surface number; none when the
+// table has no row of it.
+std::optional<std::int32_t> tableDirection(const std::string& number) {
+  const model::GridModel* g = model::modelState().TABLE_GRIDS[model::GRID_SURF];
+  const auto id = model::parseInt32(number);
+  const int r = g && id ? SurfaceRowOf(*g, *id) : 0;
+  if (r <= 0) return std::nullopt;
+  return model::parseInt32(model::trimBlanks(g->cell(kSurfDirCol, r)));
+}
+
+// The rows above `row` that the calculation reads as dimensions (not
+// commented out, not blank, with an end surface), each with its operation
+// number (a row without one continues the operation above).
+struct ReadRow {
+  int row;
+  std::int32_t nop;
+};
+std::vector<ReadRow> dimensionRowsUpTo(const model::GridModel& g, int row) {
+  std::vector<ReadRow> out;
+  std::int32_t nop = 0;
+  for (int r = g.fixedRows(); r <= row && r < g.rowCount(); ++r) {
+    if (model::IsGridRowCommented(g, r) || rowBlank(g, r)) continue;
+    const std::string op = model::trimBlanks(model::Get_OPER_only(model::trimBlanks(g.cell(1, r))));
+    if (!op.empty()) nop = model::Get_Signed_NOP_From_OperStr(op);
+    if (!model::trimBlanks(g.cell(kTtrKrCol, r)).empty()) out.push_back({r, nop});
+  }
+  return out;
+}
+
+// What stops a calculation at a table row, in words (none when nothing
+// does), as the kernel's checks of a technology row go: both surfaces given,
+// different from each other, known to the surfaces table and of one
+// direction; a start surface obtained before (the first row's start, or the
+// end of a row above) unless the row is of the first operation; the
+// tolerance (a grade, or both deviations); and a surface machined again its
+// minimal allowance ("обрабатывается повторно без припуска"). The size of a
+// row made on the board is the kernel's to find.
+std::vector<std::string> stopsForCalculation(const model::GridModel& g, int row) {
   const auto cell = [&](int c, int r) { return model::trimBlanks(g.cell(c, r)); };
-  std::vector<std::string> lacks;
+  std::vector<std::string> stops;
   const std::string nr = cell(kTtrNrCol, row), kr = cell(kTtrKrCol, row);
-  if (nr.empty() || kr.empty()) lacks.push_back("не заданы поверхности размера");
+  if (nr.empty() || kr.empty()) stops.push_back("не заданы поверхности размера");
+  if (!nr.empty() && nr == kr) stops.push_back("начальная и конечная поверхности совпадают (" + nr + ")");
+  std::optional<std::int32_t> dirNr, dirKr;
+  if (!nr.empty() && !(dirNr = tableDirection(nr)))
+    stops.push_back("поверхности " + nr + " нет в таблице поверхностей");
+  if (!kr.empty() && kr != nr && !(dirKr = tableDirection(kr)))
+    stops.push_back("поверхности " + kr + " нет в таблице поверхностей");
+  if (dirNr && dirKr && *dirNr != *dirKr)
+    stops.push_back("поверхности " + nr + " и " + kr + " лежат в разных направлениях (" + std::to_string(*dirNr) +
+                    " и " + std::to_string(*dirKr) + ")");
   if (cell(kTtrItCol, row).empty() && (cell(kTtrBoCol, row).empty() || cell(kTtrHoCol, row).empty()))
-    lacks.push_back("не задан ни квалитет, ни оба отклонения");
+    stops.push_back("не задан ни квалитет, ни оба отклонения");
+  // The rows of the direction read before this one, as the calculation
+  // orders them: a direction's first row starts its chain.
+  std::vector<ReadRow> before;
+  std::int32_t nop = 0;
+  for (const ReadRow& r : dimensionRowsUpTo(g, row)) {
+    if (r.row == row) {
+      nop = r.nop;
+      continue;
+    }
+    if (dirKr && tableDirection(cell(kTtrKrCol, r.row)) != dirKr) continue;
+    before.push_back(r);
+  }
+  if (!nr.empty() && dirKr && !before.empty() && nop > before.front().nop) {
+    bool obtained = cell(kTtrNrCol, before.front().row) == nr;
+    for (const ReadRow& r : before) obtained = obtained || cell(kTtrKrCol, r.row) == nr;
+    if (!obtained)
+      stops.push_back("поверхность " + nr +
+                      ", от которой идет размер, еще не получена: ни одна строка выше не "
+                      "кончается на ней");
+  }
   if (model::GetFloatFromStr(cell(kTtrZminCol, row), 0.0) <= 0.0 && !kr.empty()) {
     // Machined again: the end of an earlier row, or the start of the first.
     bool again = false, first = true;
@@ -1009,9 +1070,9 @@ std::vector<std::string> lacksForCalculation(const model::GridModel& g, int row)
       first = false;
       if (cell(kTtrKrCol, r) == kr) again = true;
     }
-    if (again) lacks.push_back("не задан минимальный припуск Zmin, а поверхность " + kr + " обрабатывается повторно");
+    if (again) stops.push_back("не задан минимальный припуск Zmin, а поверхность " + kr + " обрабатывается повторно");
   }
-  return lacks;
+  return stops;
 }
 
 // The rows made on the board that a calculation cannot take yet are named
@@ -1030,7 +1091,7 @@ void tellRowsLackingForCalculation(const std::vector<OperRow>& made) {
         same = model::trimBlanks(g->cell(c, r)) == model::trimBlanks(m.cells[static_cast<std::size_t>(c)]);
       if (!same) continue;
       taken.insert(r);
-      const std::vector<std::string> lacks = lacksForCalculation(*g, r);
+      const std::vector<std::string> lacks = stopsForCalculation(*g, r);
       if (lacks.empty()) break;
       text += "\nстрока " + std::to_string(r) + " (" + model::trimBlanks(g->cell(1, r)) + ", поверхности " +
               model::trimBlanks(g->cell(kTtrNrCol, r)) + "–" + model::trimBlanks(g->cell(kTtrKrCol, r)) + "): ";
@@ -1165,12 +1226,31 @@ bool saveRoughnessEdits(TvnvxSurfs_and_DimsOperFrame& frame) {
   return wrote;
 }
 
+// Why the frame gives the swap files nothing to hold (its contour, its
+// dimension or its setup file would stay unwritten); none when it can be
+// written. A board with only the drawing's frame and nothing on it is the
+// empty board a project gets before anything built its board.
+const char* frameNotSavable(const TvnvxSurfs_and_DimsOperFramesKTM* board, const TvnvxSurfs_and_DimsOperFrame* frame) {
+  if (!board || !frame) return MSG_BOARD_EMPTY;
+  if (frame->MakeCTRLines().empty())
+    return board->FrameCount() <= 1 && frame->IsDrawingFrame() && frame->Entities.empty() ? MSG_BOARD_EMPTY
+                                                                                          : MSG_FRAME_NO_SURFACES;
+  if (frame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo).empty()) return MSG_FRAME_NO_DIMENSIONS;
+  if (!frame->Setup || frame->Setup->Make_ONE_OperUstanov_Fld_Key_string().empty()) return MSG_FRAME_NO_SETUP;
+  return nullptr;
+}
+
 }  // namespace
 
 bool TKtmWindow::actSaveCurrentOperExecute() {
-  if (m_operIndex == 0) os::ShowWarningMsg_PopUp(MSG_OPERS_PREVENT_SAVE_DETAIL, os::DEFAULT_PopUpSeconds);
   TvnvxSurfs_and_DimsOperFrame* frame = KTM_CurrentFrame;
-  if (!frame) return false;
+  // What the frame cannot give is said as it is, before any file is touched:
+  // no write failure is to be suspected then.
+  if (const char* why = frameNotSavable(KTM_Model.get(), frame)) {
+    os::ShowWarningMsg(why);
+    return false;
+  }
+  if (m_operIndex == 0) os::ShowWarningMsg_PopUp(MSG_OPERS_PREVENT_SAVE_DETAIL, os::DEFAULT_PopUpSeconds);
   if (!frame->IsDrawingFrame()) giveNewDimensionsSteps(KTM_Model.get(), *frame);
   const SwapFiles f = swapFiles();
   prepareSwapFiles(f);

@@ -77,6 +77,18 @@ void SetCaption_FitWidth_Centered(TEntityLabel& edit, const std::string& text) {
 
 // ---- construction ------------------------------------------------------------------
 
+namespace {
+std::string surfaceWithDirection(const TvnvxEntSurf& s) {
+  return "поверхность " + std::to_string(s.SurfID) + " (" + model::GetSURFliteralType(s.SurfType) + ") — направление " +
+         std::to_string(s.SurfDir);
+}
+}  // namespace
+
+std::string DimSurfsDiffDirsText(const TvnvxEntSurf& s1, const TvnvxEntSurf& s2) {
+  return std::string(MSG_DIM_DIFF_DIRS) + ": " + surfaceWithDirection(s1) + ", " + surfaceWithDirection(s2) + ".\n" +
+         MSG_DIM_DIFF_DIRS_HINT;
+}
+
 TvnvxEntDim::TvnvxEntDim(const std::string& caption, TColor labelColor, TLineArrow arrow, const TDimGeom& g,
                          TPointF labelOffset)
     : TvnvxEntLineID(&ClassInfo, caption, labelColor, arrow, g.DimLine[0], g.DimLine[1], kDimLineWidth, labelOffset.x,
@@ -87,7 +99,7 @@ std::unique_ptr<TvnvxEntDim> TvnvxEntDim::Create(const std::string& caption, Tvn
                                                  std::int32_t dimType, float metrix, float textDX, float textDY) {
   if (!surf1 || !surf2) return nullptr;
   if (surf2->SurfDir != surf1->SurfDir) {
-    os::ShowErrCodeMsg_and_LOG(MSG_DIR_SURF_DIRS, true);
+    os::ShowErrorMsg(DimSurfsDiffDirsText(*surf1, *surf2));
     return nullptr;
   }
   const DimGeomInit init = dimGeometry(*surf1, *surf2, dimType, metrix, textDX, textDY);
@@ -397,7 +409,7 @@ bool TvnvxEntDim::FromDimRecord(const model::TDimensionAndBienItemSet& r) {
     *slot = s;
   }
   if (s1 && s2 && s1->SurfDir != s2->SurfDir) {
-    os::ShowErrCodeMsg_and_LOG(MSG_DIR_SURF_DIRS, true);
+    os::ShowErrorMsg(DimSurfsDiffDirsText(*s1, *s2));
     return false;
   }
   const bool moved = s1 != Surf1 || s2 != Surf2;

@@ -19,7 +19,10 @@ namespace vz::board {
 class TvnvxEntSurf;
 class TvnvxSurfs_and_DimsOperFrame;
 
-inline constexpr const char* MSG_DIR_SURF_DIRS = "{E1001}DIR SURF DIRS";
+/// A dimension joins two surfaces of one direction; the two surfaces with their kinds and directions follow.
+inline constexpr const char* MSG_DIM_DIFF_DIRS =
+    "Размер не создан: его поверхности лежат в разных направлениях расчета";
+inline constexpr const char* MSG_DIM_DIFF_DIRS_HINT = "Размер связывает только поверхности одного направления.";
 inline constexpr const char* MSG_DOUBLE_CLICK = "{E321}DoubleClick";
 inline constexpr const char* MSG_DIM_SURF_MISSING = "Поверхность %d не найдена на эскизе: размер не изменён.";
 inline constexpr const char* IDTTRRAW_CONSTANT = "???IDTTRRAW";
@@ -31,6 +34,10 @@ inline constexpr float TMAR_DEFAULT_DISTANCE = 3.5f;
 inline constexpr float BIEN_NONE = 65535.0f;
 inline constexpr TColor DIM_EXT_LINE_COLOR = clRed;
 inline constexpr TColor TMAR_LEADER_COLOR = 0x800000;
+
+/// The refusal of a dimension between two surfaces of different directions:
+/// each surface with its kind and direction ("поверхность 1 (ЛВ) — направление 1").
+std::string DimSurfsDiffDirsText(const TvnvxEntSurf& s1, const TvnvxEntSurf& s2);
 
 enum TTmarDimLinkPoint : std::int32_t { TMAR_None = 0, TMAR_DimLink_p2p1 = 1, TMAR_DimLink_p1p2 = 2 };
 

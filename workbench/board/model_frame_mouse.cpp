@@ -5,6 +5,7 @@
 
 #include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
+#include "workbench/board/entity_dialogs.h"
 #include "workbench/board/model_frame.h"
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/surf_entity.h"
@@ -25,6 +26,10 @@ inline constexpr const char* FOLLOW_UP_NO_LINK = ". Привязка к сосе
 inline constexpr const char* FOLLOW_UP_LINKED = " Установлена привязка к соседней поверхности: ";
 constexpr int kMinLinePixels = 5;
 inline constexpr const char* PROMPT_SECOND_SURFACE = "Выберите идентификатор второй (целевой) поверхности";
+/// The second pick of a dimension was refused: the first surface stays picked.
+inline constexpr const char* MSG_PICK_ANOTHER_SECOND =
+    "Выберите другую вторую (целевую) поверхность или нажмите Esc, чтобы отказаться от размера.";
+inline constexpr const char* MSG_DIM_NOT_MADE = "Размер не создан.";
 constexpr int kSnapGap = 3;
 constexpr int kSnapReach = 6;
 constexpr int kVerticalGap = 32;
@@ -50,6 +55,39 @@ void cursorToDefault() {
 
 void clearStatus() {
   if (boardState().KTM_ClearStatus) boardState().KTM_ClearStatus();
+}
+
+// Why no dimension can join the two picked surfaces, as the box says it and
+// as the status line says it; both empty when one can. A dimension from a
+// surface to itself is a row every calculation stops on.
+struct PickRefusal {
+  std::string box, status;
+};
+
+PickRefusal dimensionRefusal(const TvnvxEntSurf& s1, const TvnvxEntSurf& s2) {
+  const std::string n1 = std::to_string(s1.SurfID), n2 = std::to_string(s2.SurfID);
+  if (&s1 == &s2 || s1.SurfID == s2.SurfID)
+    return {
+        std::string(MSG_MAKE_DIM_DOUBLE) + " (" + n1 + ").\n" + MSG_PICK_ANOTHER_SECOND,
+        "Размер не создан: поверхность " + n1 + " выбрана дважды. Выберите другую вторую поверхность (Esc — отказ)."};
+  if (s1.SurfDir != s2.SurfDir)
+    return {DimSurfsDiffDirsText(s1, s2) + "\n" + MSG_PICK_ANOTHER_SECOND,
+            "Размер не создан: поверхности " + n1 + " и " + n2 + " лежат в разных направлениях (" +
+                std::to_string(s1.SurfDir) + " и " + std::to_string(s2.SurfDir) +
+                "). Выберите вторую поверхность направления " + std::to_string(s1.SurfDir) + " (Esc — отказ)."};
+  return {};
+}
+
+// The refused second pick is undone: the first surface blinks again and the
+// pick waits for another second surface.
+void refuseSecondPick(board::TEventProcData& d, const PickRefusal& why) {
+  auto& st = boardState();
+  d.ED2 = nullptr;
+  d.Mode = board::_em_ED2_select;
+  if (st.CURRENT_EventProc) st.CURRENT_EventProc->Blink_Edit(d.ED1, true, 0);
+  if (st.BoardScrollBox) st.BoardScrollBox->SetCursor(board::crHandPoint);
+  os::ShowErrorMsg(why.box);
+  if (st.KTM_ShowStatusError) st.KTM_ShowStatusError(why.status);
 }
 
 // The runout's value label comes to rest against its leader when it is near.
@@ -180,16 +218,23 @@ void PartModel_LabelHandler(board::TEntityEdit& sender) {
   if (d.Mode == board::_em_ED2_select) {
     if (st.KTM_ShowStatusPrompt) st.KTM_ShowStatusPrompt(PROMPT_SECOND_SURFACE);
   } else if (d.Mode == board::_em_ED_PostSelectAction) {
-    cursorToDefault();
-    clearStatus();
     TvnvxEntSurf* s1 = surfaceOf(d.ED1);
     TvnvxEntSurf* s2 = surfaceOf(d.ED2);
-    if (isClass(d.PickClass, TvnvxEntSurf::ClassInfo)) {
-      if (frame) frame->MakeSurfsLINK_via_ScrollBox_MouseLeftButtonUp_CallBack(s1, s2, true);
+    if (isClass(d.PickClass, TvnvxEntDim::ClassInfo) && s1 && s2)
+      if (const PickRefusal why = dimensionRefusal(*s1, *s2); !why.box.empty()) {
+        refuseSecondPick(d, why);
+        return;
+      }
+    cursorToDefault();
+    if (isClass(d.PickClass, TvnvxEntDim::ClassInfo)) {
+      // The follow-up note says a dimension was made: only when one was.
+      if (frame && frame->AddDimension(s1, s2)) clearStatus();
+      else if (st.KTM_ShowStatusError) st.KTM_ShowStatusError(MSG_DIM_NOT_MADE);
       return;
     }
-    if (isClass(d.PickClass, TvnvxEntDim::ClassInfo)) {
-      if (frame) frame->AddDimension(s1, s2);
+    clearStatus();
+    if (isClass(d.PickClass, TvnvxEntSurf::ClassInfo)) {
+      if (frame) frame->MakeSurfsLINK_via_ScrollBox_MouseLeftButtonUp_CallBack(s1, s2, true);
       return;
     }
     if (isClass(d.PickClass, TvnvxEntBien::ClassInfo)) {

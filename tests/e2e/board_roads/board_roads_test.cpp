@@ -331,12 +331,17 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
   // one surface is the axis, the size left to the kernel, the operation's
   // grade 14 and allowance 0.2, nothing of the board's own placement); the
   // project calculates as the original does; and a row the save names as
-  // lacking what a calculation needs is one the kernel stops at.
+  // one a calculation stops at is one the kernel stops at. A length whose
+  // start the editor then sets to its end surface is named at the save as a
+  // dimension from a surface to itself, and the kernel refuses it so.
   int madeRoads = 0;
   for (const bool diameter : {false, true})
-  for (const bool withoutAllowance : {false, true}) {
+  for (const int road : {0, 1, 2}) {
+    const bool withoutAllowance = road == 1, sameSurface = road == 2;
+    if (sameSurface && diameter) continue;  // a diameter's own surface pair is the kernel's form
     SCOPED_TRACE(diameter ? "a diameter" : "a length");
     SCOPED_TRACE(withoutAllowance ? "made again with the palette, its allowance taken away"
+                 : sameSurface    ? "made again with the palette, its start set to its end surface"
                                   : "a dimension taken off the board and made again with the palette, unedited");
     const int op = operations.front();
     open(original);
@@ -369,9 +374,10 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
     f->RemoveEntity(old);
     TvnvxEntDim* made = f->AddDimension(s1, s2);
     ASSERT_NE(made, nullptr);
-    if (withoutAllowance) {
-      KtmActions().Dialogs.DimEdit = [](tables::TDimEditState& form) {
-        form.edZmin.clear();
+    if (withoutAllowance || sameSurface) {
+      KtmActions().Dialogs.DimEdit = [sameSurface](tables::TDimEditState& form) {
+        if (sameSurface) form.edSurfNR = form.edSurfKR;
+        else form.edZmin.clear();
         return true;
       };
       KtmActions().KTM_PopupEntity = made;
@@ -385,9 +391,10 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
     // The new row: the one of the operation that the table did not have.
     Rows expectedOthers = before[kTtr];
     expectedOthers.erase(expectedOthers.begin() + row);
+    const std::string start = sameSurface ? was[5] : was[4];
     int at = -1;
     for (std::size_t r = 0; r < after[kTtr].size() && at < 0; ++r)
-      if (afterOps[r] == op && after[kTtr][r][4] == was[4] && after[kTtr][r][5] == was[5]) at = static_cast<int>(r);
+      if (afterOps[r] == op && after[kTtr][r][4] == start && after[kTtr][r][5] == was[5]) at = static_cast<int>(r);
     ASSERT_GE(at, 0);
     std::vector<std::string> madeRow = after[kTtr][static_cast<std::size_t>(at)];
     // The operation as its other rows write it, with a step.
@@ -398,7 +405,7 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
     EXPECT_EQ(step.substr(0, opText.size() + 1), opText + ".") << step;
     std::vector<std::string> expected(19);
     expected[1] = step;
-    expected[4] = was[4];
+    expected[4] = start;
     expected[5] = was[5];
     expected[6] = fromAxis ? "D*" : "L*";
     expected[9] = "14";
@@ -409,15 +416,22 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
     EXPECT_EQ(afterOthers, expectedOthers);
     EXPECT_EQ(after[0], before[0]);
     EXPECT_EQ(after[1], before[1]);
-    const bool named = presenter.saw("не хватает их значений") && presenter.saw("строка " + std::to_string(at + 1) + " ");
-    if (!withoutAllowance) EXPECT_FALSE(named);
+    const bool named = presenter.saw(MSG_MADE_ROWS_LACK) && presenter.saw("строка " + std::to_string(at + 1) + " ");
+    if (road == 0) EXPECT_FALSE(named);
+    if (sameSurface) {
+      EXPECT_TRUE(named);
+      EXPECT_TRUE(presenter.saw("поверхности " + was[5] + "–" + was[5] +
+                                "): начальная и конечная поверхности совпадают (" + was[5] + ")"));
+    }
     lastOutput.clear();
     const std::string name =
-        std::string(diameter ? "diameter_" : "length_") + (withoutAllowance ? "made_without_allowance" : "made_unedited");
+        std::string(diameter ? "diameter_" : "length_") +
+        (withoutAllowance ? "made_without_allowance" : sameSurface ? "made_to_itself" : "made_unedited");
     const int st = calculateLeftToKernel(name, at + 1);
     const std::string out = lastOutput.empty() ? output(name) : lastOutput;
     if (named) {
-      EXPECT_NE(out.find("T145"), std::string::npos) << "the save named the row, the kernel took it: " << out;
+      EXPECT_NE(out.find(sameSurface ? "T659" : "T145"), std::string::npos)
+          << "the save named the row, the kernel took it: " << out;
     } else {
       EXPECT_EQ(st, status) << out;
     }

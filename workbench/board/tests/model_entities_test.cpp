@@ -97,7 +97,9 @@ TEST_F(ModelEntities, MarksStandBeyondTheEndTheTypeTiesThemTo) {
   // Surfaces of different directions make no dimension.
   TvnvxEntSurf* across = addSurf(f, 2, 7, 1, {0, 15}, {40, 15});
   EXPECT_FALSE(TvnvxEntDim::Create("x", f.FindSurfByID(1), across, 3, 5, 0, 0));
-  EXPECT_TRUE(presenter.saw("DIR SURF DIRS"));
+  EXPECT_TRUE(presenter.saw(
+      "Размер не создан: его поверхности лежат в разных направлениях расчета: поверхность 1 (ЛВ) — направление 0, "
+      "поверхность 2 (ВАЛ) — направление 1.\nРазмер связывает только поверхности одного направления."));
 }
 
 TEST_F(ModelEntities, RunoutsBasesAndRoughnessStandOnTheirSurfaces) {

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -255,6 +256,8 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
     Show_KTM_Status_Prompt(prompt, KTM_FollowUpMessage);
   };
   boardState().KTM_ClearStatus = [this] { Clear_KTM_Status(false); };
+  boardState().KTM_ShowStatusError = [this](const std::string& text) { Show_KTM_Status_Error(text); };
+  boardState().KTM_AppendFollowUp = [this](const std::string& tail) { KTM_FollowUpMessage += tail; };
   vz::board::boardState().Refresh_DimParams_Strip = [this] { TKtmWindow::Refresh_DimParams_Strip(); };
   boardState().KTM_PictureHook = [this](TBoardBitmap& bmp, TPoint offset) {
     Draw_DimParams_Strip_To_Canvas(bmp, offset);
@@ -276,6 +279,8 @@ Tfrm_KTM::~Tfrm_KTM() {
   st.KTM_PictureHook = nullptr;
   st.KTM_ShowStatusPrompt = nullptr;
   st.KTM_ClearStatus = nullptr;
+  st.KTM_ShowStatusError = nullptr;
+  st.KTM_AppendFollowUp = nullptr;
   st.Refresh_DimParams_Strip = nullptr;
   SetCurrentFrame(nullptr, true);
   KTM_Model.reset();
@@ -349,7 +354,35 @@ void Tfrm_KTM::ac_ToolBarExecute() {
   m_palette->Toggle();
 }
 
+QRect Tfrm_KTM::FirstGeometry(const QRect& area, const QSize& frame, const QPoint& at) {
+  const QSize size(std::min(DESIGN_WIDTH, area.width() - frame.width()),
+                   std::min(DESIGN_HEIGHT, area.height() - frame.height()));
+  // The frame's top left corner is the window's place; it moves only as far
+  // as the whole frame needs to lie inside the area.
+  const int x = std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width() - frame.width()));
+  const int y =
+      std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height() - frame.height()));
+  return {QPoint(x, y), size};
+}
+
+void Tfrm_KTM::fitIntoScreen() {
+  const QScreen* s = screen();
+  if (!s) return;
+  QSize frame = frameGeometry().size() - size();
+  if (frame.isEmpty() && windowType() == Qt::Window) frame = QSize(FRAME_RESERVE_WIDTH, FRAME_RESERVE_HEIGHT);
+  const QRect g = FirstGeometry(s->availableGeometry(), frame, frameGeometry().topLeft());
+  resize(g.size().expandedTo(minimumSizeHint()));
+  move(g.topLeft());
+}
+
 void Tfrm_KTM::showEvent(QShowEvent* e) {
+  // A window as large as its design does not fit a laptop's screen: the
+  // second toolbar (the only road to the palette) and the status line with
+  // the pick prompts would lie beyond its edges.
+  if (!m_shownOnce && !e->spontaneous() && isWindow()) {
+    m_shownOnce = true;
+    fitIntoScreen();
+  }
   QWidget::showEvent(e);
   if (m_palette->wasVisible) m_palette->show();
 }

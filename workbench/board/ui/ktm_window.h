@@ -47,12 +47,20 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
  public:
   static constexpr int DESIGN_WIDTH = 1366;
   static constexpr int DESIGN_HEIGHT = 794;
+  /// The room kept for the window manager's frame while it is not known yet
+  /// (the first showing): the sides and the title bar.
+  static constexpr int FRAME_RESERVE_WIDTH = 16;
+  static constexpr int FRAME_RESERVE_HEIGHT = 40;
+  /// The first size and place: the design size bounded by the available
+  /// area of the screen the window opens on, the frame inside that area.
+  static QRect FirstGeometry(const QRect& area, const QSize& frame, const QPoint& at);
   explicit Tfrm_KTM(QWidget* parent = nullptr);
   ~Tfrm_KTM() override;
 
   TKtmScrollBox* ScrollBox() override { return m_box; }
   std::unique_ptr<TPictureBitmap> CreatePicture() override;
   void ShowWindow() override;
+  void HideWindow() override { hide(); }
 
   KtmScrollBoxWidget* VORScrollBox() const { return m_box; }
   QListWidget* rgOpers() const { return m_opers; }
@@ -97,8 +105,12 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
   QLabel* m_lamp = nullptr;
   QLabel* m_statusText = nullptr;
   QAction *m_acSurfIDs = nullptr, *m_acDims = nullptr, *m_acBiens = nullptr, *m_acStrip = nullptr;
+  /// Bounds the window by its screen: on the first showing only (the
+  /// pictures of a run without windows keep the design size).
+  void fitIntoScreen();
   QTimer m_statusTimer;
   bool m_updatingList = false;
+  bool m_shownOnce = false;
 };
 
 }  // namespace vz::board::ui
