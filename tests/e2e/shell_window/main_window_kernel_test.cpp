@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -307,6 +308,9 @@ TEST_F(MainWindowStandIn, AHungKernelLeavesTheWindowAliveTakingNoCommandButTheSt
   const fs::path started = m_dir / "hung_kernel_started";
   standInKernel("touch '" + started.string() + "'\nexec sleep 30");
 
+  // Another window of the program (as the options or the board would be).
+  QLineEdit other;
+  other.show();
   BoxCloser closer("hung_kernel_box");
   bool sawRunning = false, stopped = false;
   QString runningText;
@@ -342,6 +346,8 @@ TEST_F(MainWindowStandIn, AHungKernelLeavesTheWindowAliveTakingNoCommandButTheSt
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened while the kernel runs";
     EXPECT_FALSE(m_window->close());
     EXPECT_TRUE(m_window->isVisible());
+    QTest::keyClicks(&other, "x");
+    EXPECT_EQ(other.text(), QString()) << "another window took keys while the kernel runs";
     EXPECT_EQ(tableCells(), edited) << "a table changed while the kernel runs";
     // The stop.
     QTest::mouseClick(panel->stopButton(), Qt::LeftButton);
@@ -358,6 +364,8 @@ TEST_F(MainWindowStandIn, AHungKernelLeavesTheWindowAliveTakingNoCommandButTheSt
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(90));
   EXPECT_FALSE(m_window->kernelRunning());
   EXPECT_FALSE(m_window->statusBar()->isVisible());
+  QTest::keyClicks(&other, "x");
+  EXPECT_EQ(other.text(), QStringLiteral("x")) << "the program takes its input again after the run";
 
   EXPECT_EQ(closer.boxes.size(), 1u) << closer.said();
   EXPECT_NE(closer.said().find("Расчет остановлен пользователем: ядро расчета прервано, нового результата нет."),
