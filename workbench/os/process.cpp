@@ -168,6 +168,49 @@ int TProcessUTF8::waitFor() {
   return m_exitStatus;
 }
 
+bool TProcessUTF8::poll() {
+  if (m_outFd >= 0) {
+    // Only what is there now: a program that fills the pipe while nobody
+    // reads it would wait for ever.
+    const int flags = ::fcntl(m_outFd, F_GETFL);
+    if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(m_outFd, F_SETFL, flags | O_NONBLOCK);
+    char buf[4096];
+    while (true) {
+      const ssize_t n = ::read(m_outFd, buf, sizeof buf);
+      if (n > 0) {
+        m_output.append(buf, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n == 0) {  // every writer has closed it
+        ::close(m_outFd);
+        m_outFd = -1;
+      }
+      break;
+    }
+  }
+  if (m_finished || m_pid <= 0) return true;
+  int status = 0;
+  const pid_t r = ::waitpid(static_cast<pid_t>(m_pid), &status, WNOHANG);
+  if (r == 0) return false;
+  m_exitStatus = r == static_cast<pid_t>(m_pid) ? statusFromWait(status, nullptr) : -1;
+  m_finished = true;
+  // A program it started may still hold the pipe open: what is written
+  // there after the end is not waited for.
+  if (m_outFd >= 0) {
+    poll();
+    if (m_outFd >= 0) ::close(m_outFd);
+    m_outFd = -1;
+  }
+  return true;
+}
+
+void TProcessUTF8::signal(int sig) {
+  if (m_finished || m_pid <= 0) return;
+  const pid_t pid = static_cast<pid_t>(m_pid);
+  if (!m_ownGroup || ::kill(-pid, sig) != 0) ::kill(pid, sig);
+}
+
 void TProcessUTF8::terminate() {
   if (!m_finished && m_pid > 0) ::kill(static_cast<pid_t>(m_pid), SIGTERM);
   waitFor();
@@ -185,6 +228,7 @@ std::unique_ptr<TProcessUTF8> startProcess(const std::string& executable, const 
   std::unique_ptr<TProcessUTF8> p(new TProcessUTF8());
   p->m_pid = s.pid;
   p->m_outFd = s.outFd;
+  p->m_ownGroup = (options & poNewProcessGroup) != 0;
   if (options & poWaitOnExit) p->waitFor();
   return p;
 }

@@ -82,6 +82,13 @@ class TProcessUTF8 {
   const std::string& output() const { return m_output; }
   /// Ends the program (SIGTERM) and waits for it.
   void terminate();
+  /// Looks once without blocking: takes the output written so far and, when
+  /// the program has ended, its status. True once it has ended.
+  bool poll();
+  /// Sends a signal to the program, or to its whole process group when it
+  /// was started with poNewProcessGroup (so that programs it started go
+  /// too). Nothing once it has ended.
+  void signal(int sig);
 
  private:
   friend std::unique_ptr<TProcessUTF8> startProcess(const std::string&, const std::vector<std::string>&,
@@ -91,6 +98,7 @@ class TProcessUTF8 {
   int m_outFd = -1;
   int m_exitStatus = -1;
   bool m_finished = false;
+  bool m_ownGroup = false;
   std::string m_output;
 };
 

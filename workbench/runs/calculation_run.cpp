@@ -20,6 +20,7 @@
 #include "workbench/os/os_helpers.h"
 #include "workbench/os/process.h"
 #include "workbench/runs/kernel_run_guard.h"
+#include "workbench/runs/kernel_wait.h"
 #include "workbench/runs/model_preparation.h"
 #include "workbench/runs/runs_state.h"
 
@@ -341,27 +342,38 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
   if (guard.refusal() != 0) return guard.refusal();
   runsState().KernelRun_Output.clear();
   runsState().KernelRun_ReportCut.clear();
+  runsState().KernelRun_Stopped = false;
   // The kernel's own lines (standard output and error) come through a pipe:
-  // a kernel that cannot write to a full disk can still say so there.
-  std::unique_ptr<vz::os::TProcessUTF8> p =
-      vz::os::Exec_ProcessUTF8(exe, args, vz::os::poWaitOnExit | vz::os::poNoConsole | vz::os::poUsePipes);
+  // a kernel that cannot write to a full disk can still say so there. A
+  // kernel the window waits for may be stopped: it gets a process group of
+  // its own, so that whatever it started ends with it.
+  vz::os::TProcessOptions options = vz::os::poNoConsole | vz::os::poUsePipes;
+  if (hasKernelWaiter()) options |= vz::os::poNewProcessGroup;
+  std::unique_ptr<vz::os::TProcessUTF8> p = vz::os::Exec_ProcessUTF8(exe, args, options);
   if (!p) {
     vz::os::ShowMessage_and_LOG("{ERR} SILENCE_EXEC_KERNOD");
     vz::os::logError("Ядро не запущено: " + exe);
     return KERNOD_NOT_STARTED;
   }
-  if (!p->finished()) p->waitFor();
+  KernelProcess kernel(*p);
+  waitForKernel(kernel);
   const int status = p->ExitStatus();
+  // A kernel that ended well just as the stop came has done its run.
+  const bool stopped = kernel.stopRequested() && status != 0;
   runsState().KernelRun_Output = vz::os::cp866ToUtf8(p->output());
   for (const std::string& line : kernelOutputLines()) {
     if (status != 0) vz::os::logError("Ядро расчета: " + line);
     else vz::os::logLine("Ядро расчета: " + line);
   }
-  if (args.size() >= 2 && mode != -1) runsState().KernelRun_ReportCut = reportCutReason(status, args[1]);
-  if (!runsState().KernelRun_ReportCut.empty())
-    vz::os::logError("Отчет расчета неполон: " + args[1] + " (" + runsState().KernelRun_ReportCut + ")");
-  guard.finish(status);
-  if (isKilledStatus(status) && args.size() >= 1) {
+  if (stopped) {
+    vz::os::logError("Ядро расчета остановлено пользователем (код завершения " + std::to_string(status) + "): " + exe);
+  } else {
+    if (args.size() >= 2 && mode != -1) runsState().KernelRun_ReportCut = reportCutReason(status, args[1]);
+    if (!runsState().KernelRun_ReportCut.empty())
+      vz::os::logError("Отчет расчета неполон: " + args[1] + " (" + runsState().KernelRun_ReportCut + ")");
+  }
+  guard.finish(status, stopped);
+  if ((stopped || isKilledStatus(status)) && args.size() >= 1) {
     // A killed kernel leaves its error file as it emptied it and its scratch
     // file of the chain equations: neither holds anything of this run.
     std::error_code ec;
@@ -369,7 +381,19 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
     if (!errFile.empty() && fs::is_regular_file(errFile, ec) && fs::file_size(errFile, ec) == 0) fs::remove(errFile, ec);
     fs::remove(fs::path(args[0]) / "$TMR.TMP", ec);
   }
+  if (stopped) {
+    runsState().KernelRun_Stopped = true;
+    return KERNOD_STOPPED;
+  }
   return status;
+}
+
+std::string kernelStoppedNotice() {
+  std::string text = "Расчет остановлен пользователем: ядро расчета прервано, нового результата нет.";
+  if (lastRunKeptPreviousReport())
+    text += "\nНа странице «Результаты» оставлен отчет прежнего расчета (" +
+            modelState().CURRENT_VORz_Files.ReportFile + ").";
+  return text;
 }
 
 std::string kernelReportNotice() {
@@ -606,7 +630,8 @@ std::string DIM_FRAME_CALC_EXECUTE(TRezultMemo& rmRezults, std::int32_t iCalc) {
       for (const std::string& text : kept.texts()) vz::os::ShowErrorMsg(text);
   }
   const std::int32_t status = SILENCE_EXEC_KERNOD(iCalc);
-  if (status != 0) err = GET_EXEC_ERRMSG(-13) + " code: " + std::to_string(status);
+  if (status == KERNOD_STOPPED) err = runsState().LAST_Kernod_ExecMsg = kernelStoppedNotice();
+  else if (status != 0) err = GET_EXEC_ERRMSG(-13) + " code: " + std::to_string(status);
   // A kernel that ended well has written its report; without one the run has no result.
   else if (!kernelReportNotice().empty())
     err = runsState().LAST_Kernod_ExecMsg = "Ядро расчета завершилось без ошибки, но не оставило отчета.";
@@ -699,6 +724,14 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
     vz::os::logLine("{ERR}  " + err);
     rmRezults.Clear();
     rmRezults.Lines.push_back(why);
+    return KERNOD_EXECUTE_FAILED;
+  }
+  // The user stopped the kernel: nothing went wrong that a table could
+  // show, and the results page keeps what it had. One box says it.
+  if (runsState().KernelRun_Stopped && err == kernelStoppedNotice()) {
+    vz::os::logLine("{ERR}  " + err);
+    vz::os::ShowInfoMsg(err);
+    if (rmRezults.Lines.empty()) rmRezults.Lines.push_back(err);
     return KERNOD_EXECUTE_FAILED;
   }
   // So too an input file of the kernel the preparation could not write: its

@@ -106,6 +106,9 @@ std::string kernelEndNotice(int status);
 /// After a run: empty when it left a report of its own; otherwise what the
 /// user sees instead (the previous report kept, or none at all).
 std::string kernelReportNotice();
+/// What the user is told of a run they stopped (KERNOD_STOPPED): that it
+/// gave nothing, and which report the results page keeps.
+std::string kernelStoppedNotice();
 /// Why the report of a run is cut (the kernel killed, or a write failure the
 /// kernel said); empty when it is whole, missing or empty.
 std::string reportCutReason(int status, const std::string& report);
@@ -142,8 +145,8 @@ struct CalculationServices {
   os::Hook<int(const std::string& dimFile)> replaceTTRFromDIM;  ///< rows loaded, -1 when none
   /// The computed values of a run into the technology table's rows: rows changed, -1 when none.
   os::Hook<int(const std::string& dimFile)> importTTRResults;
-  os::Hook<int()> loadKernelPLN;                                ///< 0 or the stage-plan load's code
-  os::Hook<int()> loadKernelTTP;                                ///< 0 or the technology load's code
+  os::Hook<int()> loadKernelPLN;  ///< 0 or the stage-plan load's code
+  os::Hook<int()> loadKernelTTP;  ///< 0 or the technology load's code
 
   bool operator==(const CalculationServices&) const = default;
 };

@@ -6,6 +6,7 @@
 #include "workbench/runs/runs_state.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -59,27 +60,52 @@ KernelRunGuard::KernelRunGuard(const std::vector<std::string>& args) {
     }
   }
   if (args.size() < 2 || args[1].empty()) return;
-  m_files = {args[1], args[1] + ".err"};
+  // The information run writes its text into the message file, which is its
+  // result; the report is only kept from it.
+  m_infoRun = args.size() > 2 && args[2] == "/INFO";
+  m_files = {args[1]};
+  if (!m_infoRun) m_files.push_back(args[1] + ".err");
   for (const auto& f : m_files) {
-    std::string copy;
+    const std::string aside = f + kKeptSuffix;
+    std::error_code ec;
+    // A run the workbench did not see to its end left the previous report
+    // aside: it is the previous one still.
+    if (!exists(f) && sizeOr0(aside) > 0) fs::rename(aside, f, ec);
+    std::string kept;
     // Only a report with content is worth keeping; an empty one is no loss.
     if (sizeOr0(f) > 0) {
-      copy = f + kKeptSuffix;
-      std::error_code ec;
-      if (!fs::copy_file(f, copy, fs::copy_options::overwrite_existing, ec)) {
-        os::logLine("{ERR} Копия прежнего отчета не сделана: " + copy + " " + ec.message());
-        copy.clear();
-      }
+      ec.clear();
+      fs::rename(f, aside, ec);
+      if (ec) os::logLine("{ERR} Прежний отчет не отложен на время расчета: " + f + " " + ec.message());
+      else kept = aside;
     }
-    m_kept.push_back(copy);
+    m_kept.push_back(kept);
+    // Whatever stands here after the run was written by it when it differs.
+    m_before.push_back(stampOf(f));
   }
 }
 
-bool KernelRunGuard::finish(int status) {
+KernelRunGuard::Stamp KernelRunGuard::stampOf(const std::string& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return {};
+  Stamp s;
+  s.dev = st.st_dev;
+  s.ino = st.st_ino;
+  s.size = static_cast<std::uintmax_t>(st.st_size);
+  s.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  s.ctimeNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return s;
+}
+
+bool KernelRunGuard::finish(int status, bool stopped) {
   if (m_finished || m_refusal != 0) return false;
   m_finished = true;
   if (m_files.empty()) return false;
-  const bool complete = !isKilledStatus(status) && sizeOr0(m_files[0]) > 0;
+  // The run's own report: written during the run (the one found before it
+  // does not count, moved aside or not), with content, by a kernel that ran
+  // to its end.
+  const bool written = stampOf(m_files[0]) != m_before[0];
+  const bool complete = !m_infoRun && !stopped && !isKilledStatus(status) && written && sizeOr0(m_files[0]) > 0;
   bool restored = false;
   for (std::size_t i = 0; i < m_files.size(); ++i) {
     const std::string& copy = m_kept[i];
@@ -89,20 +115,25 @@ bool KernelRunGuard::finish(int status) {
       fs::remove(copy, ec);
       continue;
     }
-    // The copy lies beside its file: the rename puts it back whole.
+    // The report lies aside in its own folder: the rename puts it back whole.
     fs::rename(copy, m_files[i], ec);
     if (ec) os::logLine("{ERR} Прежний отчет не восстановлен: " + m_files[i] + " " + ec.message());
     else if (i == 0) restored = true;
   }
+  // A report that could not be moved aside and that the run did not touch
+  // is the previous one, where it was.
+  if (!complete && !restored && m_kept[0].empty() && !written && sizeOr0(m_files[0]) > 0) restored = true;
   // A report the run left empty, with none to put back, says nothing: it
   // goes, and the report is missing as the run left it.
   if (!complete && !restored && exists(m_files[0]) && sizeOr0(m_files[0]) == 0) {
     std::error_code ec;
     fs::remove(m_files[0], ec);
   }
+  if (m_infoRun) return false;
   if (restored) {
     runsState().KernelRun_KeptPreviousReport = true;
-    os::logLine("{ERR} Расчет не дал полного отчета (код завершения ядра " + std::to_string(status) +
+    os::logLine("{ERR} Расчет не дал полного отчета (" +
+                (stopped ? std::string("остановлен пользователем") : "код завершения ядра " + std::to_string(status)) +
                 "): восстановлен отчет прежнего расчета: " + m_files[0]);
   }
   return restored;

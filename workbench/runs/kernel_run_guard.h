@@ -37,15 +37,27 @@ class KernelRunGuard {
   /// starting it (its reason already shown and logged).
   int refusal() const { return m_refusal; }
   /// After the run: puts the kept report back when the run left no complete
-  /// new one (ended by a signal, or an empty or missing report). True when
-  /// it did.
-  bool finish(int status);
+  /// new one of its own (ended by a signal or stopped by the user, an empty
+  /// or missing report, or the very report that was there before). True
+  /// when it did.
+  bool finish(int status, bool stopped = false);
+
+  /// What identifies one version of a file on disk; a file written anew has
+  /// another (missing: all zero).
+  struct Stamp {
+    std::uintmax_t dev = 0, ino = 0, size = 0;
+    std::int64_t mtimeNs = 0, ctimeNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  static Stamp stampOf(const std::string& file);
 
  private:
   std::vector<std::string> m_files;  // the report and its message file
-  std::vector<std::string> m_kept;   // their copies, "" where nothing was kept
+  std::vector<std::string> m_kept;   // where each was moved aside, "" where nothing was kept
+  std::vector<Stamp> m_before;       // each file as the run found it after the move
   int m_refusal = 0;
   bool m_finished = false;
+  bool m_infoRun = false;  // "/INFO": the kernel writes no report, only its build information
 };
 
 /// True when the last run put the previous report back.

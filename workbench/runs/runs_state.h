@@ -10,6 +10,7 @@
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/kernel_input_files.h"
 #include "workbench/runs/kernel_model.h"
+#include "workbench/runs/kernel_wait.h"
 #include "workbench/runs/rezults_diff.h"
 #include "workbench/runs/rezults_page_layout.h"
 
@@ -50,6 +51,10 @@ struct RunsState {
   /// Why the last run's report is cut (the kernel was killed, could not
   /// write, or stopped before its end line); empty for a whole report.
   std::string KernelRun_ReportCut;
+  /// The user stopped the last kernel run.
+  bool KernelRun_Stopped = false;
+  /// How a kernel run is waited for (the window's waiter); empty: blocking.
+  os::Hook<void(KernelProcess&)> KernelWait;
 
   bool operator==(const RunsState&) const = default;
 };

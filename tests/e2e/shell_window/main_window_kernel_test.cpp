@@ -1,7 +1,10 @@
 // The main window on the example project with the built kernel behind it: a
 // dimension calculation shown in the report pane, the kernel's message about
 // a drawing row marking and selecting that cell, and every calculation fed
-// to the comparison, which a good run enables.
+// to the comparison, which a good run enables. After a good run, stand-in
+// kernels that are killed, end well without writing, or hang: the previous
+// report stays, the box says what happened, and a hung kernel leaves the
+// window alive, taking no command but the stop.
 
 #include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/message_dialogs.h"
@@ -11,6 +14,8 @@
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/runs/calculation_run.h"
+#include "workbench/runs/ui/kernel_run_panel.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
 #include "workbench/runs/ui/runs_ui_state.h"
@@ -23,13 +28,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,7 +110,8 @@ TEST_F(MainWindow, AKilledKernelKeepsThePreviousReportAndSaysSo) {
   fs::create_directories(bin);
   {
     std::ofstream k(bin / "kernodLIN.exe");
-    k << "#!/bin/sh\n: > \"$2\"\n: > \"$1/VORTENA.ERR\"\necho half > \"$1/\\$TMR.TMP\"\necho half > \"$2\"\nkill -9 $$\n";
+    k << "#!/bin/sh\n: > \"$2\"\n: > \"$1/VORTENA.ERR\"\necho half > \"$1/\\$TMR.TMP\"\necho half > \"$2\"\nkill -9 "
+         "$$\n";
   }
   fs::permissions(bin / "kernodLIN.exe", fs::perms::owner_all);
   const std::string programDir = modelState().CURRENT_VORz_Files.ProgramDir;
@@ -176,4 +187,197 @@ TEST_F(MainWindowResults, EveryCalculationIsComparedAndAGoodOneEnablesTheCompari
   EXPECT_TRUE(vz::runs::ui::runsUiState().frm_RezultsDiff->isVisible());
   ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
   EXPECT_FALSE(m_window->acCompareRezults->isEnabled());
+}
+
+namespace {
+
+std::string fileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void saveShot(const QImage& image, const std::string& name) {
+  image.save(QString::fromStdString((vz::shell::testing::artefactsDir() / name).string()));
+}
+
+/// Every box of the window's own dialogs, its text kept, grabbed and closed as it comes.
+class BoxCloser {
+ public:
+  explicit BoxCloser(std::string shotName) : m_shotName(std::move(shotName)) {
+    vz::dialogs::installQtDialogPresenter();
+    m_timer.setInterval(20);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dlg || !dlg->isVisible()) return;
+      std::string text;
+      for (const QLabel* l : dlg->findChildren<QLabel*>()) text += l->text().toStdString() + "\n";
+      boxes.push_back(text);
+      saveShot(dlg->grab().toImage(), m_shotName + std::to_string(boxes.size()) + ".png");
+      dlg->done(vz::os::mrClose);
+    });
+    m_timer.start();
+  }
+  ~BoxCloser() {
+    m_timer.stop();
+    vz::dialogs::uninstallQtDialogPresenter();
+  }
+  std::string said() const {
+    std::string all;
+    for (const std::string& b : boxes) all += b + "\n";
+    return all;
+  }
+  std::vector<std::string> boxes;
+
+ private:
+  std::string m_shotName;
+  QTimer m_timer;
+};
+
+/// After a good run of the real kernel (the report a failed run must keep),
+/// a stand-in kernel in its place.
+class MainWindowStandIn : public MainWindow {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(MainWindow::SetUp());
+    m_window->resize(1200, 760);
+    ASSERT_EQ(m_window->acKernod_Execute(1), 0);
+    m_report = modelState().CURRENT_VORz_Files.ReportFile;
+    m_previous = fileBytes(m_report);
+    m_previousPage = m_window->rmRezults->toPlainText();
+    ASSERT_FALSE(m_previous.empty());
+    ASSERT_FALSE(m_previousPage.isEmpty());
+    m_programDir = modelState().CURRENT_VORz_Files.ProgramDir;
+  }
+  void TearDown() override {
+    modelState().CURRENT_VORz_Files.ProgramDir = m_programDir;
+    MainWindow::TearDown();
+  }
+  void standInKernel(const std::string& body) {
+    const fs::path bin = m_dir / "stand_in_bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "kernodLIN.exe") << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(bin / "kernodLIN.exe", fs::perms::owner_all);
+    modelState().CURRENT_VORz_Files.ProgramDir = bin.string() + "/";
+  }
+  /// The four tables' cells, row by row.
+  static std::vector<std::string> tableCells() {
+    std::vector<std::string> cells;
+    for (int t = 0; t < GRID_COUNT; ++t) {
+      const GridModel& g = *modelState().TABLE_GRIDS[t];
+      for (int r = 0; r < g.rowCount(); ++r)
+        for (int c = 0; c < g.colCount(); ++c) cells.push_back(g.cell(c, r));
+    }
+    return cells;
+  }
+  std::string m_report, m_previous, m_programDir;
+  QString m_previousPage;
+};
+
+}  // namespace
+
+// A kernel that ends well and writes nothing leaves the last run's report
+// where it was: that is no report of this run, and the box says so.
+TEST_F(MainWindowStandIn, AKernelThatEndsWellWritingNothingGivesNoNewReport) {
+  standInKernel("exit 0");
+  BoxCloser closer("silent_kernel_box");
+  EXPECT_NE(m_window->acKernod_Execute(1), 0);
+  EXPECT_EQ(closer.boxes.size(), 1u) << closer.said();
+  EXPECT_NE(closer.said().find("Ядро расчета завершилось без ошибки, но не оставило отчета."), std::string::npos)
+      << closer.said();
+  EXPECT_NE(
+      closer.said().find("Новый расчет не оставил отчета: на странице «Результаты» оставлен отчет прежнего расчета"),
+      std::string::npos)
+      << closer.said();
+  EXPECT_EQ(fileBytes(m_report), m_previous);
+  EXPECT_EQ(m_window->rmRezults->toPlainText(), m_previousPage);
+  saveShot(m_window->grab().toImage(), "silent_kernel_window.png");
+}
+
+// A kernel that hangs: the window goes on (its timers run and it repaints),
+// shows the run and its stop, and takes no other command meanwhile: no second
+// run, no key (neither the save's nor an edit's), no menu, no close. The stop
+// ends the kernel; the box says the run was stopped, the previous report
+// stays, and the unsaved edit stays in the window, unsaved.
+TEST_F(MainWindowStandIn, AHungKernelLeavesTheWindowAliveTakingNoCommandButTheStop) {
+  GridModel& drawing = *modelState().TABLE_GRIDS[GRID_TKR];
+  const int lastRow = drawing.rowCount() - 1;
+  drawing.setCell(drawing.colCount() - 1, lastRow, drawing.cell(drawing.colCount() - 1, lastRow) + " правка");
+  SetProjectModified();
+  const std::vector<std::string> edited = tableCells();
+  const std::string savedProject = fileBytes(m_project);
+  const fs::path started = m_dir / "hung_kernel_started";
+  standInKernel("touch '" + started.string() + "'\nexec sleep 30");
+
+  // Another window of the program (as the options or the board would be).
+  QLineEdit other;
+  other.show();
+  BoxCloser closer("hung_kernel_box");
+  bool sawRunning = false, stopped = false;
+  QString runningText;
+  const auto t0 = std::chrono::steady_clock::now();
+  QTimer driver;
+  driver.setInterval(20);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (stopped) return;
+    auto* panel = m_window->kernelRunPanel;
+    if (!m_window->kernelRunning() || !fs::exists(started)) {
+      if (m_window->kernelRunning() && std::chrono::steady_clock::now() - t0 > std::chrono::seconds(60)) {
+        ADD_FAILURE() << "the stand-in kernel did not start";
+        QTest::mouseClick(panel->stopButton(), Qt::LeftButton);
+        stopped = true;
+      }
+      return;
+    }
+    sawRunning = true;
+    runningText = panel->label()->text();
+    EXPECT_TRUE(m_window->statusBar()->isVisible());
+    EXPECT_TRUE(panel->stopButton()->isVisible());
+    EXPECT_TRUE(panel->stopButton()->isEnabled());
+    saveShot(m_window->grab().toImage(), "hung_kernel_running.png");
+    // No second run, no keys, no menu, no close.
+    EXPECT_EQ(m_window->acKernod_Execute(1), vz::runs::KERNOD_EXECUTE_FAILED);
+    m_window->pcMain->setCurrentIndex(GRID_TKR);
+    QTest::keyClick(m_window->grids[GRID_TKR], Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClicks(m_window->grids[GRID_TKR], "123");
+    QTest::keyClick(m_window->grids[GRID_TKR], Qt::Key_Return);
+    QTest::keyClick(m_window->grids[GRID_TKR], Qt::Key_Delete);
+    QTest::mouseClick(m_window->menuBar(), Qt::LeftButton, {},
+                      m_window->menuBar()->actionGeometry(m_window->menuBar()->actions().front()).center());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened while the kernel runs";
+    EXPECT_FALSE(m_window->close());
+    EXPECT_TRUE(m_window->isVisible());
+    QTest::keyClicks(&other, "x");
+    EXPECT_EQ(other.text(), QString()) << "another window took keys while the kernel runs";
+    EXPECT_EQ(tableCells(), edited) << "a table changed while the kernel runs";
+    // The stop.
+    QTest::mouseClick(panel->stopButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel->stopButton()->isEnabled());
+    saveShot(m_window->grab().toImage(), "hung_kernel_stopping.png");
+    stopped = true;
+  });
+  driver.start();
+  const int r = m_window->acKernod_Execute(1);
+  driver.stop();
+  EXPECT_NE(r, 0);
+  ASSERT_TRUE(sawRunning) << "the window's event loop did not run while the kernel ran";
+  EXPECT_TRUE(runningText.startsWith(QStringLiteral("Идет расчет «Размерный расчет»"))) << runningText.toStdString();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(90));
+  EXPECT_FALSE(m_window->kernelRunning());
+  EXPECT_FALSE(m_window->statusBar()->isVisible());
+  QTest::keyClicks(&other, "x");
+  EXPECT_EQ(other.text(), QStringLiteral("x")) << "the program takes its input again after the run";
+
+  EXPECT_EQ(closer.boxes.size(), 1u) << closer.said();
+  EXPECT_NE(closer.said().find("Расчет остановлен пользователем: ядро расчета прервано, нового результата нет."),
+            std::string::npos)
+      << closer.said();
+  // (The box breaks the report's long name: the words before it are looked for.)
+  EXPECT_NE(closer.said().find("На странице «Результаты» оставлен отчет прежнего расчета ("), std::string::npos)
+      << closer.said();
+  EXPECT_EQ(fileBytes(m_report), m_previous);
+  EXPECT_EQ(m_window->rmRezults->toPlainText(), m_previousPage);
+  EXPECT_EQ(tableCells(), edited);
+  EXPECT_TRUE(modelState().PROJECT_MODIFIED);
+  EXPECT_EQ(fileBytes(m_project), savedProject) << "the project was written during the run";
+  saveShot(m_window->grab().toImage(), "hung_kernel_stopped.png");
 }

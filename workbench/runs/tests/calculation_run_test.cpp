@@ -424,6 +424,7 @@ TEST_F(CalculationRunTest, ARunWithoutAReportOfItsOwnKeepsThePreviousAndSaysSo) 
        "err_EXEC_KERNOD code: 137"},
       {"ended well without a report", ": > \"$2\"\nrm -f \"$2\"\nexit 0\n",
        "Ядро расчета завершилось без ошибки, но не оставило отчета."},
+      {"ended well writing nothing", "exit 0\n", "Ядро расчета завершилось без ошибки, но не оставило отчета."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

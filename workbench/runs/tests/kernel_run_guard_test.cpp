@@ -76,6 +76,8 @@ TEST_F(KernelRunGuardTest, ARunWithoutACompleteReportKeepsThePreviousOne) {
        "_EXEC_KERNOD_SILENCE_MODE_ REPORT PREVIOUS: "},
       {"ended, report left empty", ": > \"$2\"; exit 0", 0, "good old report\n",
        "_EXEC_KERNOD_SILENCE_MODE_ REPORT PREVIOUS: "},
+      // The report found is the last run's, not this one's.
+      {"ended well, writing nothing", "exit 0", 0, "good old report\n", "_EXEC_KERNOD_SILENCE_MODE_ REPORT PREVIOUS: "},
       {"stopped with its own report", "printf 'stop report\\n' > \"$2\"; exit 243", 243, "stop report\n",
        "_EXEC_KERNOD_SILENCE_MODE_ REPORT: "},
       {"a complete run", "printf 'new report\\n' > \"$2\"; exit 0", 0, "new report\n",
@@ -153,4 +155,28 @@ TEST_F(KernelRunGuardTest, AFolderHeldByAnotherRunIsRefused) {
   ::close(other);
   EXPECT_EQ(SILENCE_EXEC_KERNOD(0), 0);
   EXPECT_TRUE(fs::exists(m_dir / "started"));
+}
+
+// The information run writes its text into the message file and no report:
+// the text is its result, and the last calculation's report stays.
+TEST_F(KernelRunGuardTest, TheInformationRunKeepsTheReportAndGivesItsText) {
+  writeFile(m_report, "good old report\n");
+  writeFile(m_report.string() + ".err", "old messages\n");
+  fakeKernel("[ \"$3\" = /INFO ] || exit 9\n: > \"$2\"\nprintf 'build 7\\n' > \"$2.err\"\nexit 0");
+  EXPECT_EQ(SILENCE_EXEC_KERNOD(-1), 0);
+  EXPECT_EQ(readFile(m_report.string() + ".err"), "build 7\n");
+  EXPECT_EQ(readFile(m_report), "good old report\n");
+  EXPECT_FALSE(fs::exists(m_report.string() + ".BAK"));
+  EXPECT_FALSE(lastRunKeptPreviousReport()) << "an information run is no failed calculation";
+}
+
+// A workbench that ended during a run (killed) left the previous report
+// aside; the next run takes it as the previous one.
+TEST_F(KernelRunGuardTest, AReportLeftAsideByAnUnfinishedRunIsThePreviousOne) {
+  writeFile(m_report.string() + ".BAK", "good old report\n");
+  fakeKernel("exit 0");
+  EXPECT_EQ(SILENCE_EXEC_KERNOD(0), 0);
+  EXPECT_EQ(readFile(m_report), "good old report\n");
+  EXPECT_FALSE(fs::exists(m_report.string() + ".BAK"));
+  EXPECT_TRUE(lastRunKeptPreviousReport());
 }

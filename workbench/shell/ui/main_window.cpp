@@ -11,6 +11,8 @@
 #include "workbench/model/settings_file.h"
 #include "workbench/model/work_folder_lock.h"
 #include "workbench/os/log.h"
+#include "workbench/runs/kernel_wait.h"
+#include "workbench/runs/ui/kernel_run_panel.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/shell/ui/grid_columns_dialog.h"
 #include "workbench/shell/ui/grid_headers.h"
@@ -28,8 +30,11 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace vz::shell::ui {
 
@@ -52,6 +57,9 @@ constexpr Page kPages[] = {
 static_assert(std::size(kPages) == PAGE_COUNT);
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+/// The window whose waiter the kernel runs use.
+const Tfrm_vorMain* g_kernelWaiterOwner = nullptr;
 
 /// The board page: the product picture when it is shipped, else its name.
 QWidget* makeBoardPicture(QWidget* parent) {
@@ -80,6 +88,7 @@ Tfrm_vorMain::Tfrm_vorMain() {
   modelState().GRID_RedoAction = &m_redo;
   buildPages();
   buildMenus();
+  buildKernelRunPanel();
   linkResultWindows();
   m_undo.OnEnabledChanged = [this](bool on) { acUndo->setEnabled(on); };
   m_redo.OnEnabledChanged = [this](bool on) { acRedo->setEnabled(on); };
@@ -103,6 +112,10 @@ Tfrm_vorMain::~Tfrm_vorMain() {
   releaseProjectOpen();
   unlinkSecondaryWindows();
   unlinkResultWindows();
+  if (g_kernelWaiterOwner == this) {
+    vz::runs::setKernelWaiter({});
+    g_kernelWaiterOwner = nullptr;
+  }
   modelState().MainForm_SetCaption = nullptr;
   modelState().TABLE_PageSwitch = nullptr;
   modelState().GRID_ColsVisibleDialog = nullptr;
@@ -137,6 +150,29 @@ void Tfrm_vorMain::buildPages() {
   setCentralWidget(pcMain);
   QObject::connect(pcMain, &QTabWidget::currentChanged, this, [this](int i) { pageChanged(i); });
 }
+
+void Tfrm_vorMain::buildKernelRunPanel() {
+  kernelRunPanel = new vz::runs::ui::KernelRunPanel(statusBar());
+  statusBar()->addWidget(kernelRunPanel, 1);
+  statusBar()->setStyleSheet(QStringLiteral("QStatusBar { background: #fff3c4; }"));
+  statusBar()->hide();
+  // The kernel is waited for with the event loop running: the window
+  // repaints, says that the calculation runs, and can stop it.
+  vz::runs::setKernelWaiter([this](vz::runs::KernelProcess& kernel) {
+    // The commands look as unavailable as they are (the panel refuses every
+    // input but its stop, of this window and of the others).
+    std::vector<QWidget*> commands = {menuBar(), centralWidget()};
+    for (QToolBar* bar : findChildren<QToolBar*>()) commands.push_back(bar);
+    for (QWidget* w : commands) w->setEnabled(false);
+    statusBar()->show();
+    kernelRunPanel->wait(kernel);
+    statusBar()->hide();
+    for (QWidget* w : commands) w->setEnabled(true);
+  });
+  g_kernelWaiterOwner = this;
+}
+
+bool Tfrm_vorMain::kernelRunning() const { return kernelRunPanel && kernelRunPanel->waiting(); }
 
 void Tfrm_vorMain::pageChanged(int index) {
   // The table in front is the one the edit commands act on.

@@ -23,8 +23,9 @@ class QToolButton;
 class QTabWidget;
 
 namespace vz::runs::ui {
+class KernelRunPanel;
 class ReportView;
-}
+}  // namespace vz::runs::ui
 
 namespace vz::shell::ui {
 
@@ -72,6 +73,11 @@ class Tfrm_vorMain : public QMainWindow {
   QTabWidget* pcMain = nullptr;
   std::array<GridView*, vz::model::GRID_COUNT> grids{};
   vz::runs::ui::ReportView* rmRezults = nullptr;
+  /// The running kernel and its stop, in the status bar, which shows only
+  /// while a kernel runs; the window takes no other command meanwhile.
+  vz::runs::ui::KernelRunPanel* kernelRunPanel = nullptr;
+  /// True while the window waits for a kernel.
+  bool kernelRunning() const;
   QWidget* tsPlatoKTM = nullptr;  ///< the board page: a picture; choosing it brings up the board window
   QAction* acCreate = nullptr;
   QAction* acFileOpen = nullptr;
@@ -204,6 +210,8 @@ class Tfrm_vorMain : public QMainWindow {
   /// and the notes picture go into it too.
   void saveProjectCompanions(const std::string& file);
   void buildPages();
+  /// The status bar's running state of a kernel, and the window's waiter.
+  void buildKernelRunPanel();
   void buildToolBar();
   /// The project is open in another window: true when the user opens it here all the same.
   bool confirmOpenedElsewhere(const std::string& file);

@@ -23,6 +23,7 @@
 #include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/dimchain_services.h"
+#include "workbench/runs/ui/kernel_run_panel.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/shell/ui/grid_headers.h"
@@ -366,6 +367,9 @@ int Tfrm_vorMain::acKernod_Execute(int tag) {
   const int mode = tag - 1;
   // Only the five calculation commands exist; anything else is no success.
   if (mode < 0 || mode > 4) return vz::runs::KERNOD_EXECUTE_FAILED;
+  // One run at a time: the window takes no command while a kernel runs.
+  if (kernelRunning()) return vz::runs::KERNOD_EXECUTE_FAILED;
+  kernelRunPanel->setWhat(QString::fromUtf8(KERNOD_ACTION_CAPTIONS[mode]));
   rmRezults->showLines({});
   // A kernel that dies without writing must not leave the last run's error
   // file to be marked as this run's. Its report stays: the run keeps a copy
@@ -373,6 +377,7 @@ int Tfrm_vorMain::acKernod_Execute(int tag) {
   removeFile(modelState().CURRENT_VORz_Files.KernelErrFile);
   vz::runs::TRezultMemo memo;
   const int r = vz::runs::Kernod_Execute(mode, memo);
+  kernelRunPanel->setWhat({});
   showReport(memo.Lines);
   // Whatever the run gave, it is the comparison's current result now.
   compareCurrentRezult();
@@ -511,6 +516,11 @@ void Tfrm_vorMain::minfo_AboutClick() {
 }
 
 void Tfrm_vorMain::closeEvent(QCloseEvent* event) {
+  // The window goes only when no kernel runs: the stop comes first.
+  if (kernelRunning()) {
+    event->ignore();
+    return;
+  }
   vz::os::logLine("QUIT");
   if (modelState().PROJECT_MODIFIED) {
     vz::os::logLine("QUIT, but NOT SAVE!!!");
