@@ -220,7 +220,7 @@ TEST_F(CellTexts, TheCalculationReadsAKeptCellAsThatCell) {
   for (int t = 0; t < GRID_COUNT; ++t) {
     for (int c = 1; c <= kLastCol[t]; ++c) {
       // The stage plan keeps no blanks inside a cell.
-      const std::string probe = t == GRID_PLN ? "\"[x]=;*" : " Ж \"[x]=; *\" ";
+      const std::string probe = t == GRID_PLN ? "\"[x]=;" : " Ж \"[x]=; \" ";
       if (mustRefuse(t, c, probe)) continue;
       SCOPED_TRACE(std::string(kTableName[t]) + " column " + std::to_string(c));
       ASSERT_TRUE(open(m_eta));

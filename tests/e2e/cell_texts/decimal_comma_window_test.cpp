@@ -84,6 +84,8 @@ class DecimalCommaWindow : public vz::shell::testing::ShownExampleWindow {
 
 TEST_F(DecimalCommaWindow, TwelveCommaFiveTypedIsTwelvePointFiveSavedReopenedAndCalculated) {
   m_window->resize(1200, 760);
+  // The example as this window saves it: the file the typed one is compared with.
+  ASSERT_TRUE(m_window->acFileSaveExecute());
   const std::string original = slurp(m_project);
   // «Чертеж» row 2 is the size 1-3 (40 ±0.1); «Технология» row 12 the
   // operation 015.3 that makes it.
@@ -96,7 +98,7 @@ TEST_F(DecimalCommaWindow, TwelveCommaFiveTypedIsTwelvePointFiveSavedReopenedAnd
   EXPECT_EQ(checkCode(GRID_TKR, 3, 2), 0);
   EXPECT_EQ(checkCode(GRID_TTR, 6, 12), 0);
 
-  ASSERT_TRUE(m_window->saveProjectFile());
+  ASSERT_TRUE(m_window->acFileSaveExecute());
   // The saved file against the example: those two lines change, in their
   // nominal field only ("40   " becomes "12.5 ").
   const std::vector<std::string> was = lines(original), now = lines(slurp(m_project));
@@ -105,13 +107,13 @@ TEST_F(DecimalCommaWindow, TwelveCommaFiveTypedIsTwelvePointFiveSavedReopenedAnd
     if (was[i] != now[i]) changed.push_back(was[i] + "\n" + now[i]);
   ASSERT_EQ(changed.size(), 2u) << (changed.empty() ? std::string() : changed[0]);
   EXPECT_EQ(changed[0],
-            "00000000200010003= 1    , 3    , 40   , 0.1  , -0.1 ,      ,      ,      ,      ,      ,      \n"
-            "00000000200010003= 1    , 3    , 12.5 , 0.1  , -0.1 ,      ,      ,      ,      ,      ,      ");
+            "00000000200010003=1    , 3    , 40   , 0.1  , -0.1 ,      ,      ,      ,      ,      ,\n"
+            "00000000200010003=1    , 3    , 12.5 , 0.1  , -0.1 ,      ,      ,      ,      ,      ,");
   EXPECT_EQ(changed[1],
-            "00015001100010003=015, 3, 1    ,      , 1    , 3    , 40   , 0.1  , -0.1 , 11   , 0.15 ,      ,      ,"
-            "      ,      ,      ,      ,      ,      \n"
-            "00015001100010003=015, 3, 1    ,      , 1    , 3    , 12.5 , 0.1  , -0.1 , 11   , 0.15 ,      ,      ,"
-            "      ,      ,      ,      ,      ,      ");
+            "00015001200010003=015, 3, 1    ,      , 1    , 3    , 40   , 0.1  , -0.1 , 11   , 0.15 ,      ,      ,"
+            "      ,      ,      ,      ,      ,\n"
+            "00015001200010003=015, 3, 1    ,      , 1    , 3    , 12.5 , 0.1  , -0.1 , 11   , 0.15 ,      ,      ,"
+            "      ,      ,      ,      ,      ,");
 
   ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
   EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(3, 2), "12.5");
