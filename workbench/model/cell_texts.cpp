@@ -33,11 +33,9 @@ bool isNumberTextColumn(int table, int col) {
 /// system separates with ";".
 bool isListColumn(int table, int col) { return table == GRID_SURF && col >= 11 && col <= 13; }
 
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
-
-bool hasInnerControl(std::string_view trimmed) {
-  return std::any_of(trimmed.begin(), trimmed.end(), [](char c) { return isControl(static_cast<unsigned char>(c)); });
-}
+/// A line break ends the line of the file (the writer makes it a blank);
+/// a tab or another control character inside a field is kept as it is.
+bool hasInnerLineBreak(std::string_view trimmed) { return trimmed.find_first_of("\n\r") != std::string_view::npos; }
 
 /// The UTF-8 characters of a text, one by one.
 template <typename F>
@@ -90,8 +88,8 @@ std::string firstNonAscii(std::string_view text) {
 
 constexpr std::string_view kCommaSplits =
     "в файле проекта запятая разделяет ячейки строки, и текст с запятой прочитался бы как несколько ячеек";
-constexpr std::string_view kControlLost =
-    "табуляция, перевод строки и другие управляющие знаки внутри текста в файле проекта не сохраняются";
+constexpr std::string_view kLineBreakLost =
+    "перевод строки внутри текста в файле проекта не сохраняется: на нем кончается строка файла";
 
 std::string commaReason(int table, int col) {
   if (isNumberCell(table, col)) return std::string(kCommaSplits) + "; десятичный разделитель - точка (12.5)";
@@ -114,8 +112,8 @@ std::string keyReason(std::string_view t) {
 
 std::string planReason(std::string_view t) {
   if (t.find_first_of(" \t") != std::string_view::npos)
-    return "в плане обработки ячейки строки разделяются пробелами, и текст с пробелом внутри прочитался бы как "
-           "несколько ячеек";
+    return "в плане обработки ячейки строки разделяются пробелами и табуляцией, и текст с ними внутри прочитался бы "
+           "как несколько ячеек";
   if (t.find("-10000") != std::string_view::npos) return "«-10000» в плане обработки обозначает пустую ячейку";
   // The stage plan is read back without conversion: only a UTF-8 project
   // gives its letters back.
@@ -144,7 +142,7 @@ TCellEntry Entry_Cell_Text(int table, int col, std::string_view oldText, std::st
   if (isNumberCell(table, col)) std::replace(e.Text.begin(), e.Text.end(), ',', '.');
   std::string reason;
   if (isCommaTable(table) && e.Text.find(',') != std::string::npos) reason = commaReason(table, col);
-  else if (hasInnerControl(trimBlanks(e.Text))) reason = std::string(kControlLost);
+  else if (hasInnerLineBreak(trimBlanks(e.Text))) reason = std::string(kLineBreakLost);
   if (reason.empty()) return e;
   e.Text = std::string(oldText);
   e.Refusal = "Текст «" + std::string(newText) + "» не принят: " + reason + ".";
@@ -155,7 +153,7 @@ std::string cellUnfitReason(int table, int col, std::string_view text) {
   if (!IsValidGridInd(table)) return {};
   const std::string t = trimBlanks(text);  // every reader trims: blanks around are harmless
   if (t.empty()) return {};
-  if (hasInnerControl(t)) return std::string(kControlLost);
+  if (hasInnerLineBreak(t)) return std::string(kLineBreakLost);
   if (table == GRID_PLN) return planReason(t);
   if (t.find(',') != std::string::npos) return commaReason(table, col);
   if (table == GRID_SURF && col == 1) {

@@ -40,7 +40,7 @@ struct TCellEntry {
 
 /// The entry of a text into a table cell: a decimal comma in a number cell
 /// becomes the point; a text cell of a comma section refuses a comma, and
-/// every cell a tab or line break inside its text, keeping the old text.
+/// every cell a line break inside its text, keeping the old text.
 TCellEntry Entry_Cell_Text(int table, int col, std::string_view oldText, std::string_view newText);
 
 /// Why the project file cannot hold `text` as this one cell; empty when it

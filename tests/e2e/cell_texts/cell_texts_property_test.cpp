@@ -6,10 +6,9 @@
 //
 // The verdicts are worked from the file's readers by hand: a comma section
 // splits its line at every "," (so a comma never stands in its cells), a
-// line break ends a line and a tab or other control character inside a text
-// is not kept, the surface number is the line's key ("*" comments the line
+// line break ends a line (a tab inside a text is kept), the surface number is the line's key ("*" comments the line
 // out, "=" ends the key, "[" and ";" at its start make a head or a comment),
-// and the stage plan splits its line at blanks and reads "-10000" as an
+// and the stage plan splits its line at blanks and tabs and reads "-10000" as an
 // empty cell.
 
 #include "workbench/model/cell_checks.h"
@@ -67,10 +66,9 @@ bool mustRefuse(int table, int col, const std::string& text) {
   if (table == GRID_PLN && col == 3) return false;   // the stage-1 allowance is never written: always 0.00
   if (table == GRID_SURF && col == 2) return false;  // the type is written as its code, whatever the cell says
   const std::string t = trimmed(text);
-  for (char c : t)
-    if (static_cast<unsigned char>(c) < 0x20) return true;
+  if (t.find_first_of("\n\r") != std::string::npos) return true;
   if (table == GRID_PLN) {
-    return t.find(' ') != std::string::npos || t.find("-10000") != std::string::npos;
+    return t.find_first_of(" \t") != std::string::npos || t.find("-10000") != std::string::npos;
   }
   if (t.find(',') != std::string::npos) return true;
   if (table == GRID_SURF && col == 1)

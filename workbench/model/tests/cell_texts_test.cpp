@@ -50,8 +50,8 @@ struct EntryCase {
 
 // Worked by hand from the column layouts: the integer and real columns, the
 // nominals and the technology's number texts read a comma as the point; the
-// text cells of the comma sections refuse it; a tab inside a text is refused
-// everywhere.
+// text cells of the comma sections refuse it; a line break inside a text is
+// refused everywhere (a tab the comma sections keep).
 const EntryCase kEntries[] = {
     {"drawing nominal", GRID_TKR, 3, "12,5", "12.5", false},
     {"drawing nominal with a fit", GRID_TKR, 3, "D30,5h7", "D30.5h7", false},
@@ -71,7 +71,8 @@ const EntryCase kEntries[] = {
     {"surface roughness", GRID_SURF, 5, "Ra6,3", "OLD", true},
     {"surface parameter", GRID_SURF, 12, "10, 20", "OLD", true},
     {"surface CAD id", GRID_SURF, 14, "7,8", "OLD", true},
-    {"tab inside a tag", GRID_TKR, 7, "a\tb", "OLD", true},
+    {"tab inside a tag", GRID_TKR, 7, "a\tb", "a\tb", false},
+    {"line break inside a tag", GRID_TKR, 7, "a\nb", "OLD", true},
     {"line break inside a stage-plan cell", GRID_PLN, 2, "1\n2", "OLD", true},
     {"a tag as typed", GRID_TKR, 7, " Тег 1; [x] ", " Тег 1; [x] ", false},
     {"a nominal as typed", GRID_TKR, 3, "D30h7", "D30h7", false},
@@ -100,7 +101,8 @@ struct UnfitCase {
 const UnfitCase kUnfit[] = {
     {"comma in a tag", GRID_TKR, 7, "a,b", "запятая разделяет ячейки"},
     {"decimal comma in a nominal", GRID_TKR, 3, "12,5", "десятичный разделитель"},
-    {"tab inside", GRID_TTR, 12, "a\tb", "табуляция"},
+    {"tab inside", GRID_TTR, 12, "a\tb", ""},
+    {"tab inside a stage-plan cell", GRID_PLN, 2, "1\t2", "табуляцией"},
     {"line break inside", GRID_SURF, 14, "a\nb", "перевод строки"},
     {"star in the surface number", GRID_SURF, 1, "*5", "закомментировала"},
     {"equals sign in the surface number", GRID_SURF, 1, "5=6", "«=»"},
