@@ -1,6 +1,7 @@
 #include "workbench/model/cell_checks.h"
 
 #include "workbench/model/cell_checks_nominal.h"
+#include "workbench/model/cell_texts.h"
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
@@ -473,6 +474,8 @@ std::string detail::GET_GRID_PREPROC_ERR(int code) {
       return "Номинал размера не является числом";
     case CHECK_NO_SURFACE:
       return "Поверхность не задана в таблице поверхностей";
+    case CHECK_UNFIT_TEXT:
+      return "Текст ячейки нельзя записать в файл проекта";
     case 21:
       return "Неверный номер операции";
     case 127:
@@ -537,9 +540,17 @@ void TGridCheck::GridEditingDone(GridModel& grid) {
   }
 }
 
-void TGridCheck::GridValidateEntry(GridModel& grid, int col, int row, const std::string&, std::string&) {
+void TGridCheck::GridValidateEntry(GridModel& grid, int col, int row, const std::string& oldValue,
+                                   std::string& newValue) {
   const int table = GetGridIndViaTag(&grid);
   if (table == BAD_GRID_TAG || col < 1 || row < 1) return;
+  // A forced snapshot passes made-up values; a commit passes the cell's text.
+  if (newValue == grid.cell(col, row)) {
+    const TCellEntry entry = Entry_Cell_Text(table, col, oldValue, newValue);
+    if (!entry.Refusal.empty()) os::ShowWarningMsg(describeTableCell(table, col, row, &grid) + ": " + entry.Refusal);
+    newValue = entry.Text;
+    grid.setCell(col, row, newValue);
+  }
   // The cell's own text: a forced snapshot passes made-up values.
   std::string copy = grid.cell(col, row);
   CheckGRIDsCell(copy, table, col, row);

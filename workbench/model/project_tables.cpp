@@ -1,6 +1,7 @@
 #include "workbench/model/project_tables.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_texts.h"
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
@@ -104,6 +105,7 @@ void writeComment(TVORz_IniFile& ini, std::string_view section, std::string_view
 
 void beginSave(GridModel& grid, TVORz_IniFile& ini, std::string_view section) {
   modelState().CURRENT_Grid = &grid;
+  lastUnfitCell() = {};
   if (!ini.eraseSection(section)) vz::os::logError(ini.lastError());
 }
 
@@ -120,9 +122,11 @@ void tellKeptRows(int table, std::string_view what) {
   vz::os::ShowWarningMsg(std::string(what) + rows);
 }
 
-/// A surface number that cannot stand as a key of the file as it is.
-bool unfitForKey(std::string_view key) {
-  return key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';';
+/// Every cell of row r that the section writes, from `from` to `to`, fits the file.
+bool rowFitsFile(const GridModel& grid, int table, int r, int from, int to, int skip = 0) {
+  for (int c = from; c <= to && c < grid.colCount(); ++c)
+    if (c != skip && !cellFitsFile(grid, table, c, r)) return false;
+  return true;
 }
 
 }  // namespace
@@ -303,20 +307,18 @@ bool Save_Grid_To_SurfsPARAM(GridModel& grid, TVORz_IniFile& ini) {
   writeComment(ini, SURFS_Section, SURFS_Comment3);
   std::unordered_set<std::string> used;
   for (int r = 1; r < grid.rowCount(); ++r) {
+    // The type is written as its code: any text of its cell fits.
+    if (!rowFitsFile(grid, GRID_SURF, r, 1, 14, 2)) return false;
     const std::string number = trimmedCell(grid, 1, r);
     const bool commented = IsGridRowCommented(grid, r);
     std::string key;
-    bool kept = false;
     if (number.empty()) {
       key = "*" + std::to_string(r * 10000);
-    } else if (unfitForKey(number)) {
-      key = "*" + std::to_string(r * 10000);
-      kept = true;
     } else {
       key = commented ? "*" + number : number;
     }
     // Two rows with one surface number: the later one is kept, commented out.
-    if (Make_Unique_Key(key, used) || kept) {
+    if (Make_Unique_Key(key, used)) {
       if (key.front() != '*') key.insert(0, "*");
       modelState().SAVE_KeptRows.push_back({GRID_SURF, r});
     }
@@ -352,9 +354,12 @@ bool Save_Grid_To_DimsPARAM(GridModel& grid, TVORz_IniFile& ini) {
     } else if (commented) {
       key.insert(0, "*");
     }
+    if (!rowFitsFile(grid, GRID_TKR, r, 1, 11)) return false;
     std::vector<std::string> f;
     for (int c = 1; c <= 11; ++c) f.push_back(PadRight(grid.cell(c, r), 5));
-    writeLine(ini, DIMS_Section, key, CP_write_to_Ini(" " + joinFields(f)));
+    const std::string value = " " + joinFields(f);
+    if (!commaValueFitsFile(grid, GRID_TKR, 1, r, value)) return false;
+    writeLine(ini, DIMS_Section, key, CP_write_to_Ini(value));
   }
   return true;
 }
@@ -372,9 +377,12 @@ bool Save_Grid_To_DimsPARAM_T(GridModel& grid, TVORz_IniFile& ini) {
     const std::int32_t kr = GetIntFromStr(grid.cell(5, r), 0);
     std::string key = get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(operNumber, r, nr, kr);
     if (IsGridRowCommented(grid, r)) key.insert(0, "*");
+    if (!rowFitsFile(grid, GRID_TTR, r, 1, 18)) return false;
     std::vector<std::string> f{oper, step};
     for (int c = 2; c <= 18; ++c) f.push_back(PadRight(grid.cell(c, r), 5));
-    writeLine(ini, DIMS_T_Section, key, CP_write_to_Ini(joinFields(f)));
+    const std::string value = joinFields(f);
+    if (!commaValueFitsFile(grid, GRID_TTR, 1, r, value)) return false;
+    writeLine(ini, DIMS_T_Section, key, CP_write_to_Ini(value));
   }
   return true;
 }
@@ -401,6 +409,8 @@ bool Save_Grid_To_TABLPLN(GridModel& grid, TVORz_IniFile& ini) {
   writeComment(ini, PLN_Section, PLN_Comment);
   auto cell = [&](int c, int r) { return c < grid.colCount() ? grid.cell(c, r) : std::string(); };
   for (int r = 1; r < grid.rowCount(); ++r) {
+    // The stage-1 allowance is always written as 0.00: its cell is not written.
+    if (!rowFitsFile(grid, GRID_PLN, r, 1, 29, 3)) return false;
     std::string key = std::to_string(r);
     if (key.size() < 4) key.insert(0, 4 - key.size(), '0');
     if (IsGridRowCommented(grid, r)) key += "*";
@@ -675,8 +685,7 @@ bool isWorkCopy(const std::string& target) {
 void showWriteFailure(const std::string& target, std::string why) {
   if (isWorkCopy(target)) {
     // Said as the write itself says a full disk: the file, then the reason.
-    if (why.starts_with(DiskFullMsg))
-      why = "Ошибка записи файла «" + target + "»: " + vz::os::systemErrorText(ENOSPC);
+    if (why.starts_with(DiskFullMsg)) why = "Ошибка записи файла «" + target + "»: " + vz::os::systemErrorText(ENOSPC);
     why = "Рабочая копия проекта для расчета не записана (файл проекта не изменен): " + why;
   }
   lastSaveFailure() = why;
@@ -687,6 +696,17 @@ void showWriteFailure(const std::string& target, std::string why) {
   // The same error box as a copy that failed half way.
   vz::os::ShowErrorMsg(why);
   vz::os::logLine(why);
+}
+
+/// The box of a save refused for a cell the file cannot hold.
+int refuseSave(const std::string& target) {
+  const std::string why =
+      (isWorkCopy(target) ? "Рабочая копия проекта для расчета не записана (файл проекта не изменен): "
+                          : "Проект не сохранен, файл проекта не изменен: ") +
+      lastUnfitCell().Message + " Исправьте ячейку и повторите.";
+  lastSaveFailure() = why;
+  vz::os::ShowErrorMsg(why);  // the box logs its text
+  return SAVE_ERR_CELL;
 }
 
 }  // namespace
@@ -758,6 +778,8 @@ int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel&
     vz::os::logLine("{ERR}SAVE PLN ERROR: " + FileName);
     result = SAVE_ERR_PLN;
   }
+  // A cell the file cannot hold: nothing is written, the file stays as it was.
+  if (lastUnfitCell().Table >= 0) return refuseSave(FileName);
   tellKeptRows(GRID_SURF,
                "Строки таблицы поверхностей с повторным или неверным номером поверхности сохранены "
                "закомментированными: ");

@@ -1,6 +1,7 @@
 #include "workbench/tables/grid_routines.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_texts.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/os/dialog_service.h"
@@ -133,13 +134,23 @@ PasteResult Grid_PasteText(GridModel& grid, std::string_view text) {
   res.ColsPasted = std::clamp(grid.colCount() - left, 0, res.ColsGiven);
 
   const int table = model::GetGridIndViaTag(&grid);
+  std::string refused;
   for (int i = 0; i < res.RowsPasted; ++i) {
     const auto& cells = itemAt(rows, i);
     const int cols = std::min(res.ColsPasted, static_cast<int>(cells.size()));
     for (int j = 0; j < cols; ++j) {
       const int c = left + j;
       const int r = top + i;
-      grid.setCell(c, r, itemAt(cells, j));
+      if (model::IsValidGridInd(table)) {
+        // A pasted cell is entered as a typed one: a decimal comma becomes
+        // the point, a text the cell cannot take leaves the cell as it was.
+        const model::TCellEntry entry = model::Entry_Cell_Text(table, c, grid.cell(c, r), itemAt(cells, j));
+        if (!entry.Refusal.empty())
+          refused += "\n" + model::describeTableCell(table, c, r, &grid) + ": " + entry.Refusal;
+        grid.setCell(c, r, entry.Text);
+      } else {
+        grid.setCell(c, r, itemAt(cells, j));
+      }
       if (model::IsValidGridInd(table)) {
         std::string copy = grid.cell(c, r);
         model::CheckGRIDsCell(copy, table, c, r);
@@ -151,6 +162,7 @@ PasteResult Grid_PasteText(GridModel& grid, std::string_view text) {
     model::ReValidateCurrentGridCell(grid);  // one undo step for the whole block
     if (model::IsValidGridInd(table)) model::SetProjectModified();
   }
+  if (!refused.empty()) os::ShowWarningMsg("Не все ячейки вставлены:" + refused);
   if (res.Cut())
     os::ShowWarningMsg("Вставляемая область не помещается в таблицу " + grid.name() + ": вставлено строк " +
                        std::to_string(res.RowsPasted) + " из " + std::to_string(res.RowsGiven) + ", колонок " +

@@ -102,6 +102,14 @@ void readInts(const Form& form, Record& rec, const TIntField<Record, Form> (&fie
   for (const auto& f : fields) rec.*f.field = GetIntFromStr(form.*f.control, f.unread);
 }
 
+/// The nominal edit takes any text (kind letters, fits, limits), so no key
+/// filter: its decimal comma, a Russian engineer's habit, is read as the
+/// point when the nominal is taken, as the table's nominal cells read it.
+std::string decimalPoint(std::string text) {
+  std::replace(text.begin(), text.end(), ',', '.');
+  return text;
+}
+
 void setSurfDir(TSurfEditState& form, int dir) {
   if (dir >= 0 && dir <= 9) {
     form.rgSurfDirIndex = dir;
@@ -154,6 +162,7 @@ void Get_DimRecord_From_DimEdit_Controls(const TDimEditState& form, TDimensionAn
   rec.DTYPE = typeCodeOfIndex(DIM_EDIT_TYPES, form.rgDimTypeIndex);
   readInts(form, rec, kDimIntFields);
   for (const auto& f : kDimTextFields) rec.*f.field = first50(form.*f.control);
+  rec.NOM = first50(decimalPoint(form.edDimNom));
   // The drawing's dimensions are named by their type and nominal.
   if (form.drawingMode) rec.DNAME = Replace_D_to_DIAM_char(Get_DimPrefix_Via_DimType(rec.DTYPE, true)) + rec.NOM.str();
   else rec.DNAME = form.edDimID;
@@ -174,6 +183,7 @@ TDimEditStrings Get_DimEdit_Controls_To_Strings(const TDimEditState& form) {
   TDimEditStrings s;
   s.type = typeCodeOfIndex(DIM_EDIT_TYPES, form.rgDimTypeIndex);
   for (const auto& [text, control] : kDimStringFields) s.*text = trimmed(form.*control);
+  s.sNom = decimalPoint(s.sNom);
   return s;
 }
 

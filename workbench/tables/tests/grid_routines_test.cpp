@@ -189,6 +189,31 @@ TEST_F(GridRoutines, PasteIntoATableIsCheckedOneUndoStepAndAModification) {
   Free_GridUndoRedo_Slot(0);  // before the grid goes
 }
 
+// A pasted block is entered cell by cell as typed cells are: a number's
+// decimal comma becomes the point, a tag with a comma (which the project
+// file would read back as two cells) is refused and its cell keeps its text.
+TEST_F(GridRoutines, PastedCellsPassTheCellsEntry) {
+  GridModel tkr;
+  model::setupTableGrid(tkr, model::GRID_TKR);
+  model::SetGridCheckEvents(tkr);
+  model::modelState().TABLE_GRIDS[1] = &tkr;
+  tkr.setCell(7, 1, "old");
+  tkr.setCurrent(3, 1);
+  Grid_PasteText(tkr, "12,5\t0,1\t-0,1\t1,5\ta,b\n");
+  EXPECT_EQ(tkr.cell(3, 1), "12.5");
+  EXPECT_EQ(tkr.cell(4, 1), "0.1");
+  EXPECT_EQ(tkr.cell(5, 1), "-0.1");
+  EXPECT_EQ(tkr.cell(6, 1), "1.5");
+  EXPECT_EQ(tkr.cell(7, 1), "old");
+  EXPECT_EQ(model::checkCode(model::GRID_TKR, 4, 1), 0);
+  ASSERT_EQ(rec.dialogs.size(), 1u);
+  EXPECT_NE(
+      rec.dialogs[0].find("Не все ячейки вставлены:\nТаблица «Чертеж», строка 1, столбец 7: Текст «a,b» не принят"),
+      std::string::npos)
+      << rec.dialogs[0];
+  model::modelState().TABLE_GRIDS[1] = nullptr;
+}
+
 TEST_F(GridRoutines, PasteRoomStopsAtTheRowLimit) {
   GridModel surf;
   model::setupTableGrid(surf, model::GRID_SURF);

@@ -86,6 +86,11 @@ TEST(DimensionEditor, DrawingNameFromTypeAndNominal) {
   form.edDimNom = "25";
   Get_DimRecord_From_DimEdit_Controls(form, back);
   EXPECT_EQ(back.DNAME.str(), "D25");
+  // The nominal's decimal comma is the point it means.
+  form.edDimNom = "D30,5h7";
+  Get_DimRecord_From_DimEdit_Controls(form, back);
+  EXPECT_EQ(back.NOM.str(), "D30.5h7");
+  EXPECT_EQ(Get_DimEdit_Controls_To_Strings(form).sNom, "D30.5h7");
 
   d.DTYPE = 77;  // a runout has no item: accepting keeps the dialog open
   Set_DimEdit_Controls_From_DimRecord(form, d);

@@ -1,0 +1,136 @@
+// The main window on the example shaft with the built kernel behind it: a
+// nominal typed «12,5» key by key into the grids of «Чертеж» and
+// «Технология», as a Russian engineer writes it, is taken as 12.5. Saved,
+// the file differs from the example in those two fields only; reopened, the
+// rows read 12.5; calculated, the report prints the drawing size 12.500.
+// A comma typed into a tag is refused at the cell with a sentence saying why.
+
+#include "workbench/dialogs/message_dialogs.h"
+#include "workbench/model/model_state.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/runs/ui/report_view.h"
+#include "workbench/shell/ui/grid_view.h"
+#include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/tests/main_window_fixtures.h"
+#include "workbench/shell/ui/tests/program_folder.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace vz::model;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> r;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) r.push_back(l);
+  return r;
+}
+
+/// Keeps every box's text; answers as a batch run does.
+struct Boxes : vz::shell::testing::Answering {
+  int showDialog(std::string_view caption, std::string_view text, vz::os::TMsgDlgType kind,
+                 vz::os::TMsgDlgButtons buttons, int seconds) override {
+    said += std::string(text) + "\n";
+    return Answering::showDialog(caption, text, kind, buttons, seconds);
+  }
+  std::string said;
+};
+
+class DecimalCommaWindow : public vz::shell::testing::ShownExampleWindow {
+ protected:
+  DecimalCommaWindow() : ShownExampleWindow("vz_decimal_comma_window_") {}
+
+  /// Types `keys` into a cell of a table page as a user does: the page in
+  /// front, the cell current, the keys pressed one by one, Enter.
+  void typeInto(int table, int col, int row, const QString& keys) {
+    m_window->pcMain->setCurrentIndex(table);
+    vz::shell::ui::GridView* view = m_window->grids[table];
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(row, col));
+    QApplication::processEvents();
+    for (const QChar ch : keys) {
+      // The first key opens the cell's editor, which then has the focus.
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view;
+      QTest::keyClicks(target, QString(ch));
+      QApplication::processEvents();
+    }
+    QWidget* editor = QApplication::focusWidget();
+    QTest::keyClick(editor ? editor : view, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+
+  Boxes m_boxes;
+  vz::os::ScopedDialogPresenter m_scope{m_boxes};
+};
+
+TEST_F(DecimalCommaWindow, TwelveCommaFiveTypedIsTwelvePointFiveSavedReopenedAndCalculated) {
+  m_window->resize(1200, 760);
+  // The example as this window saves it: the file the typed one is compared with.
+  ASSERT_TRUE(m_window->acFileSaveExecute());
+  const std::string original = slurp(m_project);
+  // «Чертеж» row 2 is the size 1-3 (40 ±0.1); «Технология» row 12 the
+  // operation 015.3 that makes it.
+  typeInto(GRID_TKR, 3, 2, "12,5");
+  EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(3, 2), "12.5");
+  m_window->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / "comma_drawing.png").string()));
+  typeInto(GRID_TTR, 6, 12, "12,5");
+  EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TTR]->cell(6, 12), "12.5");
+  m_window->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / "comma_technology.png").string()));
+  EXPECT_EQ(checkCode(GRID_TKR, 3, 2), 0);
+  EXPECT_EQ(checkCode(GRID_TTR, 6, 12), 0);
+
+  ASSERT_TRUE(m_window->acFileSaveExecute());
+  // The saved file against the example: those two lines change, in their
+  // nominal field only ("40   " becomes "12.5 ").
+  const std::vector<std::string> was = lines(original), now = lines(slurp(m_project));
+  std::vector<std::string> changed;
+  for (std::size_t i = 0; i < std::min(was.size(), now.size()); ++i)
+    if (was[i] != now[i]) changed.push_back(was[i] + "\n" + now[i]);
+  ASSERT_EQ(changed.size(), 2u) << (changed.empty() ? std::string() : changed[0]);
+  EXPECT_EQ(changed[0],
+            "00000000200010003=1    , 3    , 40   , 0.1  , -0.1 ,      ,      ,      ,      ,      ,\n"
+            "00000000200010003=1    , 3    , 12.5 , 0.1  , -0.1 ,      ,      ,      ,      ,      ,");
+  EXPECT_EQ(changed[1],
+            "00015001200010003=015, 3, 1    ,      , 1    , 3    , 40   , 0.1  , -0.1 , 11   , 0.15 ,      ,      ,"
+            "      ,      ,      ,      ,      ,\n"
+            "00015001200010003=015, 3, 1    ,      , 1    , 3    , 12.5 , 0.1  , -0.1 , 11   , 0.15 ,      ,      ,"
+            "      ,      ,      ,      ,      ,");
+
+  ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+  EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(3, 2), "12.5");
+  EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(4, 2), "0.1");
+  EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TTR]->cell(6, 12), "12.5");
+  m_window->acKernod_Execute(1);
+  const std::string report = slurp(modelState().CURRENT_VORz_Files.ReportFile);
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"( 1 +- +3 +[^ ]+ +12\.500 +\+0\.100 +-0\.100)")))
+      << report.substr(0, 3000);
+  m_window->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / "comma_report.png").string()));
+}
+
+TEST_F(DecimalCommaWindow, ACommaTypedIntoATagIsRefusedAtTheCell) {
+  typeInto(GRID_TKR, 7, 2, "a,b");
+  EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(7, 2), "");
+  EXPECT_NE(m_boxes.said.find("Таблица «Чертеж», строка 2, столбец 7"), std::string::npos) << m_boxes.said;
+  EXPECT_NE(m_boxes.said.find("в файле проекта запятая разделяет ячейки строки"), std::string::npos) << m_boxes.said;
+}
+
+}  // namespace

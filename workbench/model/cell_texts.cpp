@@ -1,0 +1,212 @@
+#include "workbench/model/cell_texts.h"
+
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/column_formats.h"
+#include "workbench/model/model_state.h"
+#include "workbench/model/number_text.h"
+#include "workbench/model/vorz_ini_file.h"
+#include "workbench/os/codepage.h"
+#include "workbench/os/log.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vz::model {
+
+namespace {
+
+constexpr std::array<const char*, GRID_COUNT> kTableNames = {"Поверхности", "Чертеж", "Технология", "Этапы"};
+
+/// The comma sections: surfaces, drawing and technology.
+bool isCommaTable(int table) { return table == GRID_SURF || table == GRID_TKR || table == GRID_TTR; }
+
+/// Text columns that hold a number (or a nominal, which is a number with
+/// letters): the nominals, and the technology's operation.step, location
+/// tolerance, allowance and metric.
+bool isNumberTextColumn(int table, int col) {
+  if (table == GRID_TKR) return col == 3;
+  if (table == GRID_TTR) return col == 1 || col == 3 || col == 6 || col == 10 || col == 11;
+  return false;
+}
+
+/// The surfaces table's modifier and parameters are lists whose values the
+/// system separates with ";".
+bool isListColumn(int table, int col) { return table == GRID_SURF && col >= 11 && col <= 13; }
+
+/// A line break ends the line of the file (the writer makes it a blank);
+/// a tab or another control character inside a field is kept as it is.
+bool hasInnerLineBreak(std::string_view trimmed) { return trimmed.find_first_of("\n\r") != std::string_view::npos; }
+
+/// The UTF-8 characters of a text, one by one.
+template <typename F>
+void forEachChar(std::string_view s, F&& f) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t n = 1;
+    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+    if (!f(s.substr(i, n))) return;
+    i += n;
+  }
+}
+
+std::string codePageName() { return Get_Project_Ini_CodePage(modelState().CURRENT_Project_CodePage); }
+
+std::optional<os::CodePage> projectCodePage() {
+  switch (modelState().CURRENT_Project_CodePage) {
+    case TProjectCodePage::_866_:
+      return os::CodePage::Cp866;
+    case TProjectCodePage::_1251_:
+      return os::CodePage::Cp1251;
+    default:
+      return std::nullopt;
+  }
+}
+
+/// The first character of a text the project's code page has no place for.
+std::string firstUnmappable(std::string_view text) {
+  const auto cp = projectCodePage();
+  if (!cp) return {};
+  std::string bad;
+  forEachChar(text, [&](std::string_view ch) {
+    if (static_cast<unsigned char>(ch[0]) < 0x80 || os::convertCodePage(ch, os::CodePage::Utf8, *cp)) return true;
+    bad = std::string(ch);
+    return false;
+  });
+  return bad;
+}
+
+/// The first character that is not ASCII.
+std::string firstNonAscii(std::string_view text) {
+  std::string bad;
+  forEachChar(text, [&](std::string_view ch) {
+    if (static_cast<unsigned char>(ch[0]) < 0x80) return true;
+    bad = std::string(ch);
+    return false;
+  });
+  return bad;
+}
+
+constexpr std::string_view kCommaSplits =
+    "в файле проекта запятая разделяет ячейки строки, и текст с запятой прочитался бы как несколько ячеек";
+constexpr std::string_view kLineBreakLost =
+    "перевод строки внутри текста в файле проекта не сохраняется: на нем кончается строка файла";
+
+std::string commaReason(int table, int col) {
+  if (isNumberCell(table, col)) return std::string(kCommaSplits) + "; десятичный разделитель - точка (12.5)";
+  if (isListColumn(table, col)) return std::string(kCommaSplits) + "; значения разделяйте знаком «;» (точка с запятой)";
+  if (table == GRID_SURF && col == 5) return std::string(kCommaSplits) + "; десятичный разделитель - точка (Ra6.3)";
+  return std::string(kCommaSplits) + "; используйте другой знак, например «;» или «/»";
+}
+
+/// The surface number is the key of its line.
+std::string keyReason(std::string_view t) {
+  if (t.find('*') != std::string_view::npos)
+    return "звездочка в номере поверхности закомментировала бы строку: номер поверхности - ключ строки файла "
+           "проекта";
+  if (t.find('=') != std::string_view::npos)
+    return "знак «=» в номере поверхности разделил бы ключ и значение строки файла проекта";
+  if (t.front() == '[') return "номер поверхности, начинающийся с «[», файл проекта прочитал бы как заголовок раздела";
+  if (t.front() == ';') return "номер поверхности, начинающийся с «;», файл проекта прочитал бы как комментарий";
+  return {};
+}
+
+std::string planReason(std::string_view t) {
+  if (t.find_first_of(" \t") != std::string_view::npos)
+    return "в плане обработки ячейки строки разделяются пробелами и табуляцией, и текст с ними внутри прочитался бы "
+           "как несколько ячеек";
+  if (t.find("-10000") != std::string_view::npos) return "«-10000» в плане обработки обозначает пустую ячейку";
+  // The stage plan is read back without conversion: only a UTF-8 project
+  // gives its letters back.
+  if (projectCodePage()) {
+    const std::string bad = firstNonAscii(t);
+    if (!bad.empty())
+      return "план обработки читается без перекодировки, и знак «" + bad + "» в кодировке проекта (" + codePageName() +
+             ") не сохранится";
+  }
+  return {};
+}
+
+}  // namespace
+
+bool isNumberCell(int table, int col) {
+  if (!IsValidGridInd(table) || col < 1) return false;
+  const TfmtArr fmts = gridFormats(table);
+  if (col >= static_cast<int>(fmts.size())) return false;
+  const char kind = fmts[static_cast<std::size_t>(col)].Kind;
+  return kind == 'I' || kind == 'F' || isNumberTextColumn(table, col);
+}
+
+TCellEntry Entry_Cell_Text(int table, int col, std::string_view oldText, std::string_view newText) {
+  TCellEntry e{std::string(newText), {}};
+  if (!IsValidGridInd(table) || col < 1) return e;
+  if (isNumberCell(table, col)) std::replace(e.Text.begin(), e.Text.end(), ',', '.');
+  std::string reason;
+  if (isCommaTable(table) && e.Text.find(',') != std::string::npos) reason = commaReason(table, col);
+  else if (hasInnerLineBreak(trimBlanks(e.Text))) reason = std::string(kLineBreakLost);
+  if (reason.empty()) return e;
+  e.Text = std::string(oldText);
+  e.Refusal = "Текст «" + std::string(newText) + "» не принят: " + reason + ".";
+  return e;
+}
+
+std::string cellUnfitReason(int table, int col, std::string_view text) {
+  if (!IsValidGridInd(table)) return {};
+  const std::string t = trimBlanks(text);  // every reader trims: blanks around are harmless
+  if (t.empty()) return {};
+  if (hasInnerLineBreak(t)) return std::string(kLineBreakLost);
+  if (table == GRID_PLN) return planReason(t);
+  if (t.find(',') != std::string::npos) return commaReason(table, col);
+  if (table == GRID_SURF && col == 1) {
+    // Keys are written as they stand, without conversion.
+    return keyReason(t);
+  }
+  const std::string bad = firstUnmappable(t);
+  if (!bad.empty()) return "знак «" + bad + "» нельзя записать в кодировке проекта (" + codePageName() + ")";
+  return {};
+}
+
+std::string describeTableCell(int table, int col, int row, const GridModel* grid) {
+  std::string text = "Таблица «" +
+                     std::string(IsValidGridInd(table) ? kTableNames[static_cast<std::size_t>(table)] : "?") +
+                     "», строка " + std::to_string(row) + ", столбец " + std::to_string(col);
+  if (grid && col < grid->colCount() && grid->rowCount() > 0) {
+    std::string header = trimBlanks(grid->cell(col, 0));
+    std::replace_if(
+        header.begin(), header.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    if (!header.empty()) text += " («" + header + "»)";
+  }
+  return text;
+}
+
+TUnfitCell& lastUnfitCell() {
+  static TUnfitCell cell;
+  return cell;
+}
+
+bool refuseUnfitCell(const GridModel& grid, int table, int col, int row, std::string reason) {
+  TUnfitCell& u = lastUnfitCell();
+  u.Table = table;
+  u.Col = col;
+  u.Row = row;
+  u.Text = trimBlanks(grid.cell(col, row));
+  u.Reason = std::move(reason);
+  u.Message = describeTableCell(table, col, row, &grid) + ": «" + u.Text + "» - " + u.Reason + ".";
+  SetCheckGRIDsCellErrCode(CHECK_UNFIT_TEXT, col, row, table);
+  os::logError("Ячейку нельзя записать в файл проекта: " + u.Message);
+  return false;
+}
+
+bool cellFitsFile(const GridModel& grid, int table, int col, int row) {
+  std::string reason = cellUnfitReason(table, col, grid.cell(col, row));
+  return reason.empty() || refuseUnfitCell(grid, table, col, row, std::move(reason));
+}
+
+bool commaValueFitsFile(const GridModel& grid, int table, int firstCol, int row, std::string_view value) {
+  const std::string t = trimBlanks(value);
+  if (t.size() < 2 || t.front() != '"' || t.back() != '"') return true;
+  return refuseUnfitCell(grid, table, firstCol, row,
+                         "строка начиналась бы этой ячейкой с двойной кавычки и кончалась двойной кавычкой "
+                         "последней ячейки, а такие кавычки файл проекта при чтении снимает");
+}
+
+}  // namespace vz::model

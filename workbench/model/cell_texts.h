@@ -1,0 +1,74 @@
+#pragma once
+// What a cell of the four project tables may hold so that the project file
+// gives it back as that same cell.
+//
+// The comma sections split a line at every "," and trim each field, a value
+// wrapped in double quotes loses them, a surface number is the line's key (a
+// "*" in it comments the line out, an "=" ends it), a line break ends the
+// line, and a value passes through the project's code page. The stage plan
+// splits its line at blanks, reads "-10000" as an empty cell and takes its
+// bytes unconverted. Blanks around a cell are trimmed by every reader: that
+// is the cell's normal form, never a fault.
+//
+// So a number typed with the decimal comma of Russian habit ("12,5") is read
+// as the point it means where it is typed or pasted; a comma in a text cell
+// is refused there with a sentence saying why; and the save refuses, naming
+// the cell, any text its section cannot hold, whichever road filled the cell.
+
+#include "workbench/model/grid_model.h"
+
+#include <string>
+#include <string_view>
+
+namespace vz::model {
+
+/// The check code of a cell whose text the project file cannot hold as that one cell.
+inline constexpr int CHECK_UNFIT_TEXT = 18;
+/// The save's result when it refused such a cell: nothing was written.
+inline constexpr int SAVE_ERR_CELL = -7;
+
+/// A cell that holds a number or a nominal: the integer and real columns, the
+/// nominals, the operation.step, the location tolerance, the allowance and
+/// the metric of the technology. Their decimal comma is a point.
+bool isNumberCell(int table, int col);
+
+/// What a cell takes from a typed or pasted text.
+struct TCellEntry {
+  std::string Text;     ///< the text the cell takes (the old one when refused)
+  std::string Refusal;  ///< why the typed text was refused; empty when taken
+};
+
+/// The entry of a text into a table cell: a decimal comma in a number cell
+/// becomes the point; a text cell of a comma section refuses a comma, and
+/// every cell a line break inside its text, keeping the old text.
+TCellEntry Entry_Cell_Text(int table, int col, std::string_view oldText, std::string_view newText);
+
+/// Why the project file cannot hold `text` as this one cell; empty when it
+/// can. The rules that need the whole line (quotes around it) are the
+/// savers' own.
+std::string cellUnfitReason(int table, int col, std::string_view text);
+
+/// "Таблица «Чертеж», строка 2, столбец 7 («Тег»)": a cell as the user finds it.
+std::string describeTableCell(int table, int col, int row, const GridModel* grid);
+
+/// A cell the last save refused; Table is -1 when there was none.
+struct TUnfitCell {
+  int Table = -1;
+  int Col = 0;
+  int Row = 0;
+  std::string Text;
+  std::string Reason;
+  std::string Message;  ///< the whole sentence, the cell named
+};
+TUnfitCell& lastUnfitCell();
+
+/// Records a refused cell (marked with CHECK_UNFIT_TEXT), logs it and returns false.
+bool refuseUnfitCell(const GridModel& grid, int table, int col, int row, std::string reason);
+/// Checks one cell for a saver: false (recorded) when the file cannot hold it.
+bool cellFitsFile(const GridModel& grid, int table, int col, int row);
+/// The quotes rule of a comma line: the INI reader takes a value that begins
+/// and ends with a double quote without them. `firstCol` is the cell whose
+/// text begins the value. False (recorded) when the value would lose them.
+bool commaValueFitsFile(const GridModel& grid, int table, int firstCol, int row, std::string_view value);
+
+}  // namespace vz::model
