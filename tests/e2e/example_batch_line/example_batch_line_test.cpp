@@ -166,7 +166,7 @@ TEST_F(ExampleRun, TheConeExampleDrawsItsDiagonalAndEveryDrawingDimension) {
   // (its mirror image across the axis).
   const std::set<std::pair<int, int>> drawn = {{1, 6}, {1, 1003}, {2, 2}, {2003, 2003}};
   EXPECT_EQ(linked, drawn);
-  EXPECT_EQ(names.size(), 4u);
+  EXPECT_EQ(names, (std::set<std::string>{"20", "60", "Ø50", "Ø80"}));
 
   SetFrameVisible(&drawing, true);
   drawing.RecalcFrameBounds();
