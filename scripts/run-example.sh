@@ -10,7 +10,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=${VZ_BUILD_DIR:-$root/build}
-bash "$here/setup.sh"
+# Only the programs and the data this run needs are built: no test is
+# compiled for it (the test command builds them later in the same folder).
+VZ_BUILD_TARGETS=vz_programs bash "$here/setup.sh"
 
 bin="$build/bin"
 work="$build/example"

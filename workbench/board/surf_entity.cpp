@@ -70,16 +70,21 @@ TvnvxEntSurf::TvnvxEntSurf(std::int32_t id, std::int32_t surfType, std::int32_t 
 std::unique_ptr<TvnvxEntSurf> TvnvxEntSurf::CreateConeDiagonal(const TvnvxEntSurf& a, const TvnvxEntSurf& b,
                                                                float width) {
   const std::int32_t base = model::GetSurfID_Base(a.SurfID);
-  const std::string numbers = std::to_string(a.SurfID) + " " + std::to_string(b.SurfID);
+  // The user drew the cone: the box says in words what the two sides lack,
+  // without a code line that would carry no number of its own.
+  char text[400];
   if (base != model::GetSurfID_Base(b.SurfID)) {
-    os::ShowErrCodeMsg_and_LOG(MSG_BAD_CONEDIAGS + numbers, true);
+    const std::int32_t pair = base < 0 ? -base : base;
+    std::snprintf(text, sizeof text, MSG_BAD_CONEDIAGS, a.SurfID, b.SurfID, 1000 + pair, 2000 + pair);
+    os::ShowErrCodeMsg_and_LOG(text, false);
     return nullptr;
   }
   const auto [a1, a2] = a.GetEndPoints();
   const auto [b1, b2] = b.GetEndPoints();
   TPointF c, fa, fb;
   if (!GetCommonEndPointF(a1, a2, b1, b2, c, fa, fb)) {
-    os::ShowErrCodeMsg_and_LOG(MSG_BAD_CONEDIAGS_POINTS + numbers, true);
+    std::snprintf(text, sizeof text, MSG_BAD_CONEDIAGS_POINTS, a.SurfID, b.SurfID);
+    os::ShowErrCodeMsg_and_LOG(text, false);
     return nullptr;
   }
   return std::make_unique<TvnvxEntSurf>(base, SURF_TYPE_CONSTRUCTION, 0, SURF_ATTR_CONE_DIAGONAL, fa, fb, width, 0.0f,

@@ -32,8 +32,15 @@ inline constexpr TColor SURF_LABEL_COLOR = clAqua;
 
 inline constexpr const char* MSG_SURF_TYPE_ERROR = "Неверный тип поверхности: %d ";
 inline constexpr const char* MSG_SURF_DIR_ERROR = "Неверное направление поверхности: %d";
-inline constexpr const char* MSG_BAD_CONEDIAGS = "{ERR} BAD CONEDIAGS ";
-inline constexpr const char* MSG_BAD_CONEDIAGS_POINTS = "{ERR} BAD CONEDIAGS POINTS ";
+/// Two sides of a cone that do not make a pair: the two numbers, then the
+/// pair the first one's number would make (1000 and 2000 added to it).
+inline constexpr const char* MSG_BAD_CONEDIAGS =
+    "Диагональ конуса не построена: стороны конуса %d и %d не составляют пары. Две стороны одного конуса "
+    "нумеруются одним номером с добавкой 1000 и 2000 (например, %d и %d) и сходятся в общей точке.";
+/// Two sides of one cone without a common end: the two numbers.
+inline constexpr const char* MSG_BAD_CONEDIAGS_POINTS =
+    "Диагональ конуса не построена: стороны конуса %d и %d не сходятся в общей точке. Две стороны одного конуса "
+    "должны иметь общий конец.";
 inline constexpr const char* MSG_AXE_NOT_BASE = "{ERR} AXE IS NOT A BASE!!!:";
 inline constexpr const char* MSG_SURF_BASE_BAD_TYPE = "{ERR} SURF BASE HAS BAD TYPE!!!:";
 inline constexpr const char* MSG_SURF_DIR_DIFFERS = "{ERR} Differen Dir in Surf.dir and Surf.coords.dir: ";

@@ -13,6 +13,7 @@
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
+#include "workbench/os/log_sentence.h"
 #include "workbench/os/utf8_check.h"
 #include "workbench/runs/kernel_run_guard.h"
 #include "workbench/runs/model_preparation.h"
@@ -313,7 +314,7 @@ void TMain_Application::WriteHelp() const {
 
 std::string TMain_Application::BatchErrorLine(const std::string& logFile) const {
   if (BatchExitCode == 0) return {};
-  std::string reason = BatchErrorReason;
+  std::string reason = vz::os::messageSentence(BatchErrorReason);
   for (char& c : reason)
     if (c == '\n' || c == '\r') c = ' ';
   reason = terminalText(reason);
@@ -519,7 +520,9 @@ namespace {
 
 /// A log line as a reason: without its "{ERR}"-like tag, in UTF-8, on one line.
 std::string reasonText(std::string t) {
-  t = terminalText(t);
+  // The sentence only: what the log adds for itself (the box's answer, the
+  // bare code line) says nothing to the user on the terminal.
+  t = vz::os::messageSentence(terminalText(t));
   while (!t.empty() && t[0] == '{') {
     const size_t close = t.find('}');
     if (close == std::string::npos || close > 8) break;
@@ -623,7 +626,8 @@ void TMain_Application::failStep(std::int32_t code, std::string_view option, con
 }
 
 void TMain_Application::noteWarnings(std::string_view option, const std::vector<std::string>& stepLog) {
-  for (const std::string& r : stepReasons(stepLog, m_shownTexts)) BatchWarnings.emplace_back("--" + std::string(option), r);
+  for (const std::string& r : stepReasons(stepLog, m_shownTexts))
+    BatchWarnings.emplace_back("--" + std::string(option), r);
 }
 
 std::vector<std::string> TMain_Application::BatchStderrLines(const std::string& logFile) const {
@@ -731,7 +735,7 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
     const bool exists = fs::exists(report, ec);
     const auto size = exists ? fs::file_size(report, ec) : 0;
     if (exists && size > 0 && !ec && !vz::runs::lastRunKeptPreviousReport()) return true;
-    m_kernelFault = std::string(!exists    ? "ядро расчета завершилось без ошибки, но не записало отчет "
+    m_kernelFault = std::string(!exists ? "ядро расчета завершилось без ошибки, но не записало отчет "
                                 : size == 0 ? "ядро расчета завершилось без ошибки, но оставило пустой отчет "
                                             : "ядро расчета завершилось без ошибки, но не записало нового отчета ") +
                     report + (exists && size > 0 ? " (оставлен отчет прежнего расчета)" : "") +
@@ -777,8 +781,8 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
   } else if (rc == 1) {
     std::string msg = terminalText(err.MsgCopy);
     while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-    m_kernelFault = "Ошибка ядра " + err.TableTag + ": " + msg + " [" + vz::runs::describeKernelErrorAddress() + "]" +
-                    codeText;
+    m_kernelFault =
+        "Ошибка ядра " + err.TableTag + ": " + msg + " [" + vz::runs::describeKernelErrorAddress() + "]" + codeText;
   } else if (const std::string notice = vz::runs::kernelEndNotice(status); !notice.empty()) {
     m_kernelFault = notice + codeText;
   } else if (const std::string stop = vz::runs::Get_Kernel_Stop_Message(modelState().CURRENT_VORz_Files.KernelErrFile);

@@ -64,11 +64,20 @@ TEST_F(Surfaces, ConeDiagonalsJoinTheFreeEndsOfTwoLinesOfOneSurface) {
 
   TvnvxEntSurf& c = surf(3, 0, {0, 0}, {1, 1});
   TvnvxEntSurf& d = surf(4, 0, {1, 1}, {2, 0});
+  // Two free numbers, as a user following the table's hints may give: the
+  // box says in words what the board expects of the two sides of a cone.
   EXPECT_FALSE(TvnvxEntSurf::CreateConeDiagonal(c, d, 2));
-  EXPECT_TRUE(presenter.saw("BAD CONEDIAGS 3 4"));
+  ASSERT_FALSE(presenter.shown.empty());
+  EXPECT_EQ(presenter.shown.back(),
+            "Диагональ конуса не построена: стороны конуса 3 и 4 не составляют пары. Две стороны одного конуса "
+            "нумеруются одним номером с добавкой 1000 и 2000 (например, 1003 и 2003) и сходятся в общей точке.");
   TvnvxEntSurf& e = surf(1004, 0, {5, 5}, {6, 6});
   EXPECT_FALSE(TvnvxEntSurf::CreateConeDiagonal(d, e, 2));
-  EXPECT_TRUE(presenter.saw("BAD CONEDIAGS POINTS 4 1004"));
+  EXPECT_EQ(presenter.shown.back(),
+            "Диагональ конуса не построена: стороны конуса 4 и 1004 не сходятся в общей точке. Две стороны одного "
+            "конуса должны иметь общий конец.");
+  for (const std::string& box : presenter.shown)
+    EXPECT_EQ(box.find("Код ошибки"), std::string::npos) << "no code line without a code: " << box;
 }
 
 TEST_F(Surfaces, ContourRecordsGoBothWays) {

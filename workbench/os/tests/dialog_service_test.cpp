@@ -1,10 +1,12 @@
 #include "workbench/os/dialog_service.h"
 
 #include "workbench/os/log.h"
+#include "workbench/os/log_sentence.h"
 #include "workbench/os/os_state.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace vz::os;
@@ -172,4 +174,40 @@ TEST(DialogService, SoftAssertLogsOneLineAndCarriesOn) {
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].rfind("{ERR}Assertion failed: row map out of step (", 0), 0u) << log.lines()[0];
   EXPECT_NE(log.lines()[0].find("dialog_service_test.cpp, line "), std::string::npos);
+}
+
+// The log keeps what it has always held (the box's answer, the code line
+// under the text); the sentence taken from those lines for a reader who saw
+// no box is the message's own words and nothing more.
+TEST(DialogService, TheSentenceOfALoggedBoxIsItsTextAlone) {
+  RecordingPresenter p;
+  p.answer = mrClose;
+  DialogPresenter* old = setDialogPresenter(&p);
+  struct Case {
+    std::function<void()> show;
+    const char* sentence;
+  };
+  const Case cases[] = {
+      {[] { ShowErrCodeMsg_and_LOG("{ERR} Стороны конуса не сходятся", true); }, "Стороны конуса не сходятся"},
+      {[] { ShowErrCodeMsg_and_LOG("{E1001}Поверхности разных направлений", true); }, "Поверхности разных направлений"},
+      {[] { ShowErrorMsg("Файл не записан: нет места на диске"); }, "Файл не записан: нет места на диске"},
+      {[] { ShowMessage_and_LOG("Расчет окончен, код 0 mrRes"); }, "Расчет окончен, код 0 mrRes"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    c.show();
+    ASSERT_FALSE(log.lines().empty()) << c.sentence;
+    for (const std::string& line : log.lines()) EXPECT_EQ(messageSentence(line), c.sentence) << "logged: " << line;
+  }
+  {
+    LogCapture log;
+    ShowErrCodeMsg_and_LOG("{ERR} Стороны конуса не сходятся", true);
+    EXPECT_TRUE(log.contains("Стороны конуса не сходятся\nКод ошибки: 65535 mrRes= 11")) << "the log keeps its format";
+  }
+  setDialogPresenter(old);
+  // A bare code line says nothing; words that only look like the residue stay.
+  EXPECT_EQ(messageSentence("Код ошибки: 65535"), "");
+  EXPECT_EQ(messageSentence("Ошибка mrRes= шесть"), "Ошибка mrRes= шесть");
+  EXPECT_EQ(messageSentence("Код ошибки: 12 в строке 3"), "Код ошибки: 12 в строке 3");
+  EXPECT_EQ(messageSentence("{ERR}Нет файла mrRes= -1"), "{ERR}Нет файла");
 }

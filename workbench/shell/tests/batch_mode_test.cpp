@@ -638,6 +638,26 @@ TEST_F(BatchModeTest, EveryReasonAStepGivesReachesStandardError) {
   for (size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind("  ", 0), 0u) << "a further reason: " << lines[i];
 }
 
+// A box's log lines end with its answer and show its code line; on the
+// terminal a warning is the box's sentence alone, once, while the log keeps
+// both lines as they were.
+TEST_F(BatchModeTest, AWarningOnStandardErrorIsTheSentenceOfItsBox) {
+  batchServices().loadAndPrepare = [](const std::string&, bool) {
+    vz::os::ShowErrCodeMsg_and_LOG("{ERR} Стороны конуса 3 и 4 не составляют пары", true);
+    vz::os::ShowErrCodeMsg_and_LOG("{E1001}Поверхности 1 и 2 разных направлений", true);
+    return 0;
+  };
+  vz::os::LogCapture log;
+  TMain_Application app({"--load-prepare-tkr-ttr=" + p("P.VORz"), "--exec-kernod-silence=1"}, "vortena-z");
+  EXPECT_EQ(app.Process_Command_Line_Options(), -1);
+  const std::vector<std::string> expected = {
+      "vortena-z: предупреждение шага --load-prepare-tkr-ttr: Стороны конуса 3 и 4 не составляют пары",
+      "vortena-z: предупреждение шага --load-prepare-tkr-ttr: Поверхности 1 и 2 разных направлений"};
+  EXPECT_EQ(app.BatchStderrLines("/c/log"), expected);
+  EXPECT_TRUE(log.contains("Стороны конуса 3 и 4 не составляют пары\nКод ошибки: 65535 mrRes= "));
+  EXPECT_TRUE(log.contains("Поверхности 1 и 2 разных направлений mrRes= "));
+}
+
 // A kernel that ends well must have left its report; otherwise the run has
 // no result and says so.
 TEST_F(BatchModeTest, AKernelThatLeavesNoReportFailsItsStep) {
@@ -702,8 +722,8 @@ TEST_F(BatchModeTest, CommandLinesThatCannotRunAreRefusedBeforeAnyStep) {
       {{"--load-prepare-tkr-ttr", project}, 64, "значение пишется после «=»: --load-prepare-tkr-ttr=" + project},
       {{"-load-prepare-tkr-ttr=" + project, "-exec-kernod-silence=1"},
        64,
-       "параметр -load-prepare-tkr-ttr=" + project + " записан с одним минусом и «=»: пишите --load-prepare-tkr-ttr=" +
-           project},
+       "параметр -load-prepare-tkr-ttr=" + project +
+           " записан с одним минусом и «=»: пишите --load-prepare-tkr-ttr=" + project},
       {{"--load-prepare-tkr-ttr=" + project, "-write-ktm-png-silence=x"}, 64, "пишите --write-ktm-png-silence=x"},
       {{"--load-prepare-tkr-ttr=" + project, "-bogus-opt", "3"}, 64, "неизвестный параметр -bogus-opt;"},
       {{"--load-prepare-tkr-ttr=" + project, "-unknown-one-dash"}, 64, "неизвестный параметр -unknown-one-dash;"},
