@@ -675,8 +675,7 @@ bool isWorkCopy(const std::string& target) {
 void showWriteFailure(const std::string& target, std::string why) {
   if (isWorkCopy(target)) {
     // Said as the write itself says a full disk: the file, then the reason.
-    if (why.starts_with(DiskFullMsg))
-      why = "Ошибка записи файла «" + target + "»: " + vz::os::systemErrorText(ENOSPC);
+    if (why.starts_with(DiskFullMsg)) why = "Ошибка записи файла «" + target + "»: " + vz::os::systemErrorText(ENOSPC);
     why = "Рабочая копия проекта для расчета не записана (файл проекта не изменен): " + why;
   }
   lastSaveFailure() = why;
@@ -739,7 +738,7 @@ TProjectFileWrite::~TProjectFileWrite() {
 }
 
 int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr, GridModel* ttr,
-                                         GridModel* pln, TSaveSet saveSet) {
+                                         GridModel* pln, TSaveSet saveSet, const ProjectCompanionsWriter& companions) {
   modelState().SAVE_KeptRows.clear();
   TProjectFileWrite write;
   if (!write.Begin(FileName)) return SAVE_ERR_READONLY;
@@ -768,13 +767,16 @@ int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel&
     if (saveSet.SaveGridProp && upperLatin(fs::path(FileName).extension().string()) != ".TMP")
       Save_Grids_ColWidths(ini);
   }
+  // The other windows' sections join the tables in memory, after them as
+  // before; a failed table keeps the sections the file had.
+  if (result == 0 && companions) companions(ini);
   if (!write.Commit()) return SAVE_ERR_WRITE;
   return result;
 }
 
 namespace {
 
-int saveChecked(const std::string& FileName, bool all) {
+int saveChecked(const std::string& FileName, bool all, const ProjectCompanionsWriter& companions = {}) {
   lastSaveFailure().clear();
   if (!isProjectSaveAllowed(FileName)) {
     const std::string why = Not_Writable_Message(FileName);
@@ -791,14 +793,16 @@ int saveChecked(const std::string& FileName, bool all) {
   if (all)
     return Write_Grids_and_Options_To_VORz_File(FileName, *modelState().TABLE_GRIDS[GRID_SURF],
                                                 *modelState().TABLE_GRIDS[GRID_TKR], modelState().TABLE_GRIDS[GRID_TTR],
-                                                modelState().TABLE_GRIDS[GRID_PLN], {true, true});
+                                                modelState().TABLE_GRIDS[GRID_PLN], {true, true}, companions);
   return Write_Grids_and_Options_To_VORz_File(FileName, *modelState().TABLE_GRIDS[GRID_SURF],
                                               *modelState().TABLE_GRIDS[GRID_TKR], nullptr, nullptr, {});
 }
 
 }  // namespace
 
-int Write_ALL_Grids_and_Options_To_VORz_File(const std::string& FileName) { return saveChecked(FileName, true); }
+int Write_ALL_Grids_and_Options_To_VORz_File(const std::string& FileName, const ProjectCompanionsWriter& companions) {
+  return saveChecked(FileName, true, companions);
+}
 int Write_SURF_and_TKR_Grids_To_VORz_File(const std::string& FileName) { return saveChecked(FileName, false); }
 
 }  // namespace vz::model

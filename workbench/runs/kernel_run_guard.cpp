@@ -81,6 +81,7 @@ bool KernelRunGuard::finish(int status) {
   if (m_files.empty()) return false;
   const bool complete = !isKilledStatus(status) && sizeOr0(m_files[0]) > 0;
   bool restored = false;
+  std::vector<bool> putBack(m_files.size(), false);
   for (std::size_t i = 0; i < m_files.size(); ++i) {
     const std::string& copy = m_kept[i];
     if (copy.empty()) continue;
@@ -92,14 +93,16 @@ bool KernelRunGuard::finish(int status) {
     // The copy lies beside its file: the rename puts it back whole.
     fs::rename(copy, m_files[i], ec);
     if (ec) os::logLine("{ERR} Прежний отчет не восстановлен: " + m_files[i] + " " + ec.message());
-    else if (i == 0) restored = true;
+    else putBack[i] = true;
   }
-  // A report the run left empty, with none to put back, says nothing: it
-  // goes, and the report is missing as the run left it.
-  if (!complete && !restored && exists(m_files[0]) && sizeOr0(m_files[0]) == 0) {
-    std::error_code ec;
-    fs::remove(m_files[0], ec);
-  }
+  restored = putBack[0];
+  // A report or message file the run left empty, with none to put back,
+  // says nothing of the run: it goes, as the run left none.
+  for (std::size_t i = 0; i < m_files.size() && !complete; ++i)
+    if (!putBack[i] && exists(m_files[i]) && sizeOr0(m_files[i]) == 0) {
+      std::error_code ec;
+      fs::remove(m_files[i], ec);
+    }
   if (restored) {
     runsState().KernelRun_KeptPreviousReport = true;
     os::logLine("{ERR} Расчет не дал полного отчета (код завершения ядра " + std::to_string(status) +
