@@ -623,7 +623,8 @@ void TMain_Application::failStep(std::int32_t code, std::string_view option, con
 }
 
 void TMain_Application::noteWarnings(std::string_view option, const std::vector<std::string>& stepLog) {
-  for (const std::string& r : stepReasons(stepLog, m_shownTexts)) BatchWarnings.emplace_back("--" + std::string(option), r);
+  for (const std::string& r : stepReasons(stepLog, m_shownTexts))
+    BatchWarnings.emplace_back("--" + std::string(option), r);
 }
 
 std::vector<std::string> TMain_Application::BatchStderrLines(const std::string& logFile) const {
@@ -731,7 +732,7 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
     const bool exists = fs::exists(report, ec);
     const auto size = exists ? fs::file_size(report, ec) : 0;
     if (exists && size > 0 && !ec && !vz::runs::lastRunKeptPreviousReport()) return true;
-    m_kernelFault = std::string(!exists    ? "ядро расчета завершилось без ошибки, но не записало отчет "
+    m_kernelFault = std::string(!exists ? "ядро расчета завершилось без ошибки, но не записало отчет "
                                 : size == 0 ? "ядро расчета завершилось без ошибки, но оставило пустой отчет "
                                             : "ядро расчета завершилось без ошибки, но не записало нового отчета ") +
                     report + (exists && size > 0 ? " (оставлен отчет прежнего расчета)" : "") +
@@ -777,8 +778,8 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
   } else if (rc == 1) {
     std::string msg = terminalText(err.MsgCopy);
     while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-    m_kernelFault = "Ошибка ядра " + err.TableTag + ": " + msg + " [" + vz::runs::describeKernelErrorAddress() + "]" +
-                    codeText;
+    m_kernelFault =
+        "Ошибка ядра " + err.TableTag + ": " + msg + " [" + vz::runs::describeKernelErrorAddress() + "]" + codeText;
   } else if (const std::string notice = vz::runs::kernelEndNotice(status); !notice.empty()) {
     m_kernelFault = notice + codeText;
   } else if (const std::string stop = vz::runs::Get_Kernel_Stop_Message(modelState().CURRENT_VORz_Files.KernelErrFile);
@@ -974,10 +975,19 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   if (HasOption(OPT_LOAD_PREPARE)) {
     vz::os::LogCapture step;
     const std::string value = GetOptionValue(OPT_LOAD_PREPARE);
+    // Without a project there is no folder of its own: nothing is made in
+    // the current folder (no work folder, lock or CAD error file).
+    if (value.empty()) {
+      const std::string line = "_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: FILE IS ABSENT";
+      logLine(line);
+      failStep(BATCH_LOAD_PREPARE, OPT_LOAD_PREPARE, {}, line,
+               "не указан файл проекта (--load-prepare-tkr-ttr=ФАЙЛ.VORz)");
+      return -1;
+    }
     // Before a work folder is made, a lock taken or the project opened: a
     // name that is no readable project file is refused with its reason, and
     // nothing is left beside it (a named pipe would hold the run for ever).
-    if (!value.empty()) {
+    {
       if (const std::string refusal = vz::model::projectFileRefusal(value); !refusal.empty()) {
         vz::os::logError("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_: " + refusal);
         logLine("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + value);
@@ -1004,8 +1014,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     if (!Batch_Load_And_Prepare_Model(projectFile)) {
       const std::string line = "_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + projectFile;
       logLine(line);
-      failStep(BATCH_LOAD_PREPARE, OPT_LOAD_PREPARE, step.lines(), line,
-               value.empty() ? "не указан файл проекта (--load-prepare-tkr-ttr=ФАЙЛ.VORz)" : std::string());
+      failStep(BATCH_LOAD_PREPARE, OPT_LOAD_PREPARE, step.lines(), line, std::string());
       Write_CAD_Error_File();
       return -1;
     }

@@ -172,7 +172,7 @@ class BoxRecorder : public QuestionRecorder {
  public:
   int messageBox(std::string_view, std::string_view text, int) override {
     boxes.emplace_back(text);
-    return vz::os::mrOk;
+    return vz::os::mrOK;
   }
   std::vector<std::string> boxes;
 };

@@ -702,8 +702,8 @@ TEST_F(BatchModeTest, CommandLinesThatCannotRunAreRefusedBeforeAnyStep) {
       {{"--load-prepare-tkr-ttr", project}, 64, "значение пишется после «=»: --load-prepare-tkr-ttr=" + project},
       {{"-load-prepare-tkr-ttr=" + project, "-exec-kernod-silence=1"},
        64,
-       "параметр -load-prepare-tkr-ttr=" + project + " записан с одним минусом и «=»: пишите --load-prepare-tkr-ttr=" +
-           project},
+       "параметр -load-prepare-tkr-ttr=" + project +
+           " записан с одним минусом и «=»: пишите --load-prepare-tkr-ttr=" + project},
       {{"--load-prepare-tkr-ttr=" + project, "-write-ktm-png-silence=x"}, 64, "пишите --write-ktm-png-silence=x"},
       {{"--load-prepare-tkr-ttr=" + project, "-bogus-opt", "3"}, 64, "неизвестный параметр -bogus-opt;"},
       {{"--load-prepare-tkr-ttr=" + project, "-unknown-one-dash"}, 64, "неизвестный параметр -unknown-one-dash;"},
@@ -760,4 +760,27 @@ TEST(BatchTerminalText, KernelCodePageTextBecomesUtf8) {
   EXPECT_EQ(terminalText(cp866), "Ошибка K123");
   EXPECT_EQ(terminalText("Ошибка K123"), "Ошибка K123");
   EXPECT_EQ(terminalText("plain"), "plain");
+}
+
+// A preparation step without a project's name has no folder of its own to
+// write in: it is refused with its reason, and the current folder stays as
+// it was (no work folder, no lock, no CAD error file).
+TEST_F(BatchModeTest, APreparationWithoutAProjectWritesNothingInTheCurrentFolder) {
+  const fs::path cwd = m_dir / "cwd";
+  fs::create_directories(cwd);
+  const fs::path before = fs::current_path();
+  fs::current_path(cwd);
+  for (const char* option : {"--load-prepare-tkr-ttr", "--load-prepare-tkr-ttr="}) {
+    SCOPED_TRACE(option);
+    vz::os::LogCapture log;
+    int code = 0;
+    TMain_Application app({option, "--exec-kernod-silence=3"});
+    EXPECT_EQ(app.Process_Command_Line_Options(), -1);
+    code = app.BatchExitCode;
+    EXPECT_EQ(code, BATCH_LOAD_PREPARE);
+    EXPECT_EQ(app.BatchErrorReason, "не указан файл проекта (--load-prepare-tkr-ttr=ФАЙЛ.VORz)");
+    EXPECT_EQ(m_calls, std::vector<std::string>{}) << "no step runs";
+    EXPECT_TRUE(fs::is_empty(cwd)) << fs::begin(fs::directory_iterator(cwd))->path();
+  }
+  fs::current_path(before);
 }
