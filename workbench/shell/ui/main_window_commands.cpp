@@ -12,6 +12,7 @@
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/model/save_failure.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/model/ui/model_ui_state.h"
