@@ -769,7 +769,7 @@ int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel&
   }
   // The other windows' sections join the tables in memory, after them as
   // before; a failed table keeps the sections the file had.
-  if (result == 0 && companions) companions(ini);
+  if (result >= 0 && companions) companions(ini);
   if (!write.Commit()) return SAVE_ERR_WRITE;
   return result;
 }
