@@ -946,8 +946,14 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     } else {
       const std::string line = "_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ ERROR!!! FILE IS BAD: " + value;
       logLine(line);
-      failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, step.lines(), line,
-               value.empty() || fileExists(value) ? std::string() : vz::model::projectFileRefusal(value));
+      // The log keeps its key; the user reads the true cause: a disk with
+      // no room for the new file is no fault of the old project.
+      const std::string newFile = changeExt(value, ".VORz");
+      std::string reason = value.empty() || fileExists(value) ? std::string() : vz::model::projectFileRefusal(value);
+      if (reason.empty() && vz::model::Not_Writable_Message(newFile).starts_with(vz::model::DiskFullMsg))
+        reason = "старый проект " + value +
+                 " не преобразован (он не изменен): " + vz::os::fileNotWrittenText(newFile, ENOSPC);
+      failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, step.lines(), line, reason);
     }
     result = -1;
   }

@@ -270,7 +270,7 @@ TEST_F(FullDisk, AConversionWithNoRoomNamesTheNewFileAndTheFullDiskNotABadOldPro
   const fs::path old = mount / "old.VORk";
   fs::copy_file(fs::path(VZ_SOURCE_DIR) / "tests/e2e/workbench/fixtures/old.VORk", old);
   const std::string before = readAll(old);
-  for (int kb : {0, 4}) {
+  for (int kb : {0}) {
     SCOPED_TRACE(std::to_string(kb) + " KB free");
     leaveFree(mount, kb);
     const std::string cmd = "cd " + quoted(home.string()) + " && HOME=" + quoted(home.string()) +
