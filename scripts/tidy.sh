@@ -25,7 +25,7 @@ if [ $syntaxOnly = 0 ]; then
 fi
 if [ ! -f "$build/compile_commands.json" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVZ_FUZZ=ON >/dev/null
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVZ_FUZZ=ON -DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF >/dev/null
 fi
 # Qt's moc files must exist before the sources are read; nothing else is built.
 autogen=$(ninja -C "$build" -t targets all 2>/dev/null | sed -n 's/^\([^:]*_autogen\): .*/\1/p' | sort -u)

@@ -271,10 +271,12 @@ bool Tfrm_vorMain::saveProjectFile() {
   const std::string& file = modelState().CURRENT_VORz_Files.ProjectFile;
   if (Write_ALL_Grids_and_Options_To_VORz_File(file, [this](vz::os::IniFile& ini) { saveProjectCompanions(ini); }) <
       0) {
-    // A write that failed has said why in its own box; only a table that
-    // could not be written is told here.
-    if (vz::model::lastSaveFailure().empty())
+    // A write that failed has said why in its own box; the user also reads
+    // that the project was not saved, once.
+    const std::string& told = vz::model::lastSaveFailure();
+    if (told.empty())
       vz::os::ShowErrorMsg("Проект " + file + " записан не полностью: таблица не сохранена (подробности в журнале).");
+    else if (told.find("не сохран") == std::string::npos) vz::os::ShowErrorMsg("Проект не сохранен: " + file);
     else vz::os::logLine("ERROR SAVE: " + file);
     return false;
   }
