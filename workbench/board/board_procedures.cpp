@@ -64,7 +64,8 @@ bool preparedContourFile(const std::string& stem, std::string& ctr, std::string&
   } else if (const std::string disk = model::takeContourWriteFailure(); !disk.empty()) {
     // Not the contour's fault: a work file of the preparation could not be written.
     fault = "контур " + ctr + " не подготовлен: " + disk;
-    os::ShowMessage_and_LOG("{ERR}" + fault);
+    // One error box that names the file and the reason, no code line.
+    os::ShowErrorMsg(fault);
   } else {
     os::ShowErrCodeMsg_and_LOG(MSG_BAD_PREPROC_CTR, true);
     fault = std::string(MSG_BAD_PREPROC_CTR).substr(6) + ": контур " + ctr +

@@ -8,9 +8,12 @@
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <utility>
@@ -330,12 +333,17 @@ bool writeContourFileWhole(const std::string& file, const std::string& content) 
 bool copyFileOver(const std::string& from, const std::string& to) {
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) return false;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (!ec) return true;
-  // A copy cut short is no copy: the passes would read its part as the whole.
-  const int err = ec.value();
+  // Copied through memory and a whole write: a disk that fills up is told
+  // as the full disk it is (the library's copy calls a short write an
+  // input-output error), and a copy cut short never stands as the whole.
+  std::ifstream in(from, std::ios::binary);
+  std::string content{std::istreambuf_iterator<char>(in), {}};
+  int err = in.bad() ? EIO : 0;
+  std::string error;
+  if (err == 0 && os::writeFileAtomically(to, content, &error)) return true;
+  if (err == 0) err = errno != 0 ? errno : EIO;
   std::error_code rc;
-  if (fs::is_regular_file(fs::symlink_status(to, rc))) fs::remove(to, rc);
+  if (fs::is_regular_file(fs::symlink_status(to, rc)) && fs::file_size(to, rc) != content.size()) fs::remove(to, rc);
   contourWriteFailure() = os::fileNotWrittenText(to, err);
   os::logError("Копия файла контура не записана: " + contourWriteFailure());
   return false;

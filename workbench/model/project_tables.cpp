@@ -759,7 +759,7 @@ TProjectFileWrite::~TProjectFileWrite() {
 }
 
 int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr, GridModel* ttr,
-                                         GridModel* pln, TSaveSet saveSet) {
+                                         GridModel* pln, TSaveSet saveSet, const ProjectCompanionsWriter& companions) {
   modelState().SAVE_KeptRows.clear();
   TProjectFileWrite write;
   if (!write.Begin(FileName)) return SAVE_ERR_READONLY;
@@ -790,13 +790,16 @@ int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel&
     if (saveSet.SaveGridProp && upperLatin(fs::path(FileName).extension().string()) != ".TMP")
       Save_Grids_ColWidths(ini);
   }
+  // The other windows' sections join the tables in memory, after them as
+  // before; a failed table keeps the sections the file had.
+  if (result >= 0 && companions) companions(ini);
   if (!write.Commit()) return SAVE_ERR_WRITE;
   return result;
 }
 
 namespace {
 
-int saveChecked(const std::string& FileName, bool all) {
+int saveChecked(const std::string& FileName, bool all, const ProjectCompanionsWriter& companions = {}) {
   lastSaveFailure().clear();
   if (!isProjectSaveAllowed(FileName)) {
     const std::string why = Not_Writable_Message(FileName);
@@ -813,14 +816,16 @@ int saveChecked(const std::string& FileName, bool all) {
   if (all)
     return Write_Grids_and_Options_To_VORz_File(FileName, *modelState().TABLE_GRIDS[GRID_SURF],
                                                 *modelState().TABLE_GRIDS[GRID_TKR], modelState().TABLE_GRIDS[GRID_TTR],
-                                                modelState().TABLE_GRIDS[GRID_PLN], {true, true});
+                                                modelState().TABLE_GRIDS[GRID_PLN], {true, true}, companions);
   return Write_Grids_and_Options_To_VORz_File(FileName, *modelState().TABLE_GRIDS[GRID_SURF],
                                               *modelState().TABLE_GRIDS[GRID_TKR], nullptr, nullptr, {});
 }
 
 }  // namespace
 
-int Write_ALL_Grids_and_Options_To_VORz_File(const std::string& FileName) { return saveChecked(FileName, true); }
+int Write_ALL_Grids_and_Options_To_VORz_File(const std::string& FileName, const ProjectCompanionsWriter& companions) {
+  return saveChecked(FileName, true, companions);
+}
 int Write_SURF_and_TKR_Grids_To_VORz_File(const std::string& FileName) { return saveChecked(FileName, false); }
 
 }  // namespace vz::model

@@ -132,10 +132,20 @@ int Open_VORz_File_and_Set_MainCaption(const std::string& FileName);
 std::string MainForm_Caption_Text();
 void Set_MainForm_Caption();
 
+/// The sections other windows keep in the project file (the repository of
+/// tables and its saved result, the calculation-mode grid, the notes
+/// picture), written into the same file object as the tables: one save is
+/// then one temporary file and one rename, and a save cut short at any
+/// moment leaves the old project or the new one, never a mix. Called only
+/// when the tables' part succeeded.
+using ProjectCompanionsWriter = std::function<void(vz::os::IniFile& ini)>;
+
 /// ttr and pln may be null. The column widths are written into FileName itself.
 int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel& surfs, GridModel& tkr, GridModel* ttr,
-                                         GridModel* pln, TSaveSet saveSet);
-int Write_ALL_Grids_and_Options_To_VORz_File(const std::string& FileName);
+                                         GridModel* pln, TSaveSet saveSet,
+                                         const ProjectCompanionsWriter& companions = {});
+int Write_ALL_Grids_and_Options_To_VORz_File(const std::string& FileName,
+                                             const ProjectCompanionsWriter& companions = {});
 int Write_SURF_and_TKR_Grids_To_VORz_File(const std::string& FileName);
 
 /// The read-only rule of a project save: the file (when it exists) and its

@@ -4,9 +4,12 @@
 #include "workbench/model/project_files.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/os/system_error_text.h"
 #include "workbench/os/utf8_check.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,6 +64,31 @@ std::string keepAsBackup(const fs::path& file) {
   return {};
 }
 
+/// The settings folder as the program folders choose it (its configuration
+/// folder below XDG_CONFIG_HOME or ~/.config); empty when no variable names
+/// one. The program falls back to the temporary folder for its log when this
+/// folder cannot be made, but the settings are never kept there: a file in
+/// a temporary folder would keep the first-start mark while the settings
+/// themselves are lost, and the question would not come again.
+std::string settingsFolder() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return Incl(Incl(xdg) + std::string(ProgramConfigFolderName));
+  const char* home = std::getenv("HOME");
+  if (home && *home) return Incl(Incl(Incl(home) + ".config") + std::string(ProgramConfigFolderName));
+  return {};
+}
+
+/// Makes the settings folder when it is missing (space may have been freed
+/// since the start); empty when it is there, else why it is not.
+std::string settingsFolderFailure(const fs::path& file) {
+  const fs::path dir = file.parent_path();
+  std::error_code ec;
+  if (dir.empty() || fs::is_directory(dir, ec)) return {};
+  fs::create_directories(dir, ec);
+  if (!ec && fs::is_directory(dir, ec)) return {};
+  return "папка настроек " + dir.string() + " не создана: " + vz::os::systemErrorText(ec ? ec.value() : EIO);
+}
+
 std::string trimControls(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
@@ -71,7 +99,11 @@ std::string trimControls(std::string_view s) {
 }  // namespace
 
 void Open_Settings_IniFile(FirstStart firstStart) {
-  const fs::path file = modelState().CURRENT_VORz_Files.ConfigDir + std::string(SettingsFileName);
+  const TVORz_Files& f = modelState().CURRENT_VORz_Files;
+  // The configuration folder fell back to the temporary one: the settings
+  // stay with their own folder, which the first write tries to make again.
+  const std::string own = f.ConfigDir == f.TempDir ? settingsFolder() : std::string();
+  const fs::path file = (own.empty() ? f.ConfigDir : own) + std::string(SettingsFileName);
   modelState().SETTINGS_BackupFile.clear();
   if (const std::string damage = damageOf(file); !damage.empty()) {
     modelState().SETTINGS_BackupFile = keepAsBackup(file);
@@ -94,9 +126,11 @@ bool Ask_First_Start_Question() {
   vz::os::AskQuestionDlg_and_LOG(FirstStartCaption, FirstStartQuestion);
   // Without the mark the question comes again at every start: the user is
   // told why (a full disk above all) instead of wondering.
+  const std::string noFolder = settingsFolderFailure(modelState().SETTINGS_Ini->fileName());
   if (!modelState().SETTINGS_Ini->writeString("TEST", "VARNAME", FirstStartMark))
-    vz::os::AppMessageBox_and_LOG("Настройки программы не сохранены: " + modelState().SETTINGS_Ini->lastError() +
-                                  ".\nВопрос о сторонних программах будет задан снова при следующем запуске.");
+    vz::os::AppMessageBox_and_LOG(
+        "Настройки программы не сохранены: " + (noFolder.empty() ? modelState().SETTINGS_Ini->lastError() : noFolder) +
+        ".\nВопрос о сторонних программах будет задан снова при следующем запуске.");
   return true;
 }
 

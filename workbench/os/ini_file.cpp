@@ -3,9 +3,9 @@
 #include "workbench/os/system_error_text.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,8 +154,10 @@ int removeStaleSaveCopies(const std::filesystem::path& fileIn) {
 }
 
 bool writeFileAtomically(const std::filesystem::path& fileIn, std::string_view content, std::string* error) {
-  auto fail = [&](std::string text) {
+  // errno is left at the reason of the failure, for a caller that words it itself.
+  auto fail = [&](std::string text, int err = EACCES) {
     if (error) *error = std::move(text);
+    errno = err;
     return false;
   };
   std::error_code ec;
@@ -168,7 +170,7 @@ bool writeFileAtomically(const std::filesystem::path& fileIn, std::string_view c
   struct stat st {};
   const bool exists = ::stat(file.c_str(), &st) == 0;
   if (exists) {
-    if (!S_ISREG(st.st_mode)) return fail("«" + file.string() + "» не является обычным файлом");
+    if (!S_ISREG(st.st_mode)) return fail("«" + file.string() + "» не является обычным файлом", EISDIR);
     if (!isExistingFileWritable(file)) return fail("Файл доступен только для чтения: " + file.string());
   }
   std::filesystem::path dir = file.parent_path();
@@ -183,12 +185,15 @@ bool writeFileAtomically(const std::filesystem::path& fileIn, std::string_view c
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return fail("Не удалось создать временный файл в каталоге «" + dir.string() + "»: " + errnoText(errno));
+  if (fd < 0) {
+    const int err = errno;
+    return fail("Не удалось создать временный файл в каталоге «" + dir.string() + "»: " + errnoText(err), err);
+  }
 
   auto abandon = [&](const std::string& what, int err) {
     ::close(fd);
     ::unlink(tmp.c_str());
-    return fail(what + " «" + file.string() + "»: " + errnoText(err));
+    return fail(what + " «" + file.string() + "»: " + errnoText(err), err);
   };
   size_t done = 0;
   while (done < content.size()) {
@@ -209,12 +214,12 @@ bool writeFileAtomically(const std::filesystem::path& fileIn, std::string_view c
   if (::close(fd) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
-    return fail("Ошибка записи файла «" + file.string() + "»: " + errnoText(err));
+    return fail("Ошибка записи файла «" + file.string() + "»: " + errnoText(err), err);
   }
   if (::rename(tmp.c_str(), file.c_str()) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
-    return fail("Не удалось заменить файл «" + file.string() + "»: " + errnoText(err));
+    return fail("Не удалось заменить файл «" + file.string() + "»: " + errnoText(err), err);
   }
   return true;
 }

@@ -121,8 +121,8 @@ class IniFile {
 /// a rename, keeping the mode bits of a file already there. A file without
 /// any write permission bit is refused (even for root), as is one the process
 /// may not write. Copies an ended save left beside the file go first
-/// (removeStaleSaveCopies). Returns false with a Russian reason in `error` on failure,
-/// and then leaves the old file whole.
+/// (removeStaleSaveCopies). Returns false with a Russian reason in `error` on failure
+/// (and errno at the system's reason), and then leaves the old file whole.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view content, std::string* error = nullptr);
 
 /// Removes the temporary copies ".<name>.<pid>.<n>.tmp" of `file` that a save

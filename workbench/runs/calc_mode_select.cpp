@@ -73,6 +73,10 @@ bool Tfrm_calcmodeselect::Save_calcmodeselect_Grid_To_Project(const std::filesys
   return vz::model::SaveGridToIniBinary(sgSelectOpers, projectFile, CALCMODE_SECTION, CALCMODE_KEY);
 }
 
+void Tfrm_calcmodeselect::Save_calcmodeselect_Grid_To_Ini(vz::os::IniFile& ini) const {
+  ini.writeString(CALCMODE_SECTION, CALCMODE_KEY, vz::model::bytesToHex(vz::model::gridStateText(sgSelectOpers)));
+}
+
 std::string Tfrm_calcmodeselect::Get_ZminFree_calcmodeselect(const std::string& sOper) const {
   for (int r = 1; r < sgSelectOpers.rowCount(); ++r)
     if (sgSelectOpers.cell(0, r) == sOper) return trimControl(sgSelectOpers.cell(1, r));

@@ -9,6 +9,7 @@
 
 #include "workbench/model/grid_model.h"
 #include "workbench/model/ttr_operations.h"
+#include "workbench/os/ini_file.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,8 @@ class Tfrm_calcmodeselect {
   void Execute_calcmodeselect(const std::function<int(Tfrm_calcmodeselect&)>& showModal);
   void Reset_calcmodeselect_ForProject(const std::string& projectFile);
   bool Save_calcmodeselect_Grid_To_Project(const std::filesystem::path& projectFile) const;
+  /// The same into a project file object, saved with the project.
+  void Save_calcmodeselect_Grid_To_Ini(vz::os::IniFile& ini) const;
   /// The allowance and the grade the window gives an operation, as typed
   /// (UTF-8: the technology file's writer converts each line once).
   std::string Get_ZminFree_calcmodeselect(const std::string& sOper) const;

@@ -107,6 +107,7 @@ bool KernelRunGuard::finish(int status, bool stopped) {
   const bool written = stampOf(m_files[0]) != m_before[0];
   const bool complete = !m_infoRun && !stopped && !isKilledStatus(status) && written && sizeOr0(m_files[0]) > 0;
   bool restored = false;
+  std::vector<bool> putBack(m_files.size(), false);
   for (std::size_t i = 0; i < m_files.size(); ++i) {
     const std::string& copy = m_kept[i];
     if (copy.empty()) continue;
@@ -118,17 +119,19 @@ bool KernelRunGuard::finish(int status, bool stopped) {
     // The report lies aside in its own folder: the rename puts it back whole.
     fs::rename(copy, m_files[i], ec);
     if (ec) os::logLine("{ERR} Прежний отчет не восстановлен: " + m_files[i] + " " + ec.message());
-    else if (i == 0) restored = true;
+    else putBack[i] = true;
   }
+  restored = putBack[0];
   // A report that could not be moved aside and that the run did not touch
   // is the previous one, where it was.
   if (!complete && !restored && m_kept[0].empty() && !written && sizeOr0(m_files[0]) > 0) restored = true;
-  // A report the run left empty, with none to put back, says nothing: it
-  // goes, and the report is missing as the run left it.
-  if (!complete && !restored && exists(m_files[0]) && sizeOr0(m_files[0]) == 0) {
-    std::error_code ec;
-    fs::remove(m_files[0], ec);
-  }
+  // A report or message file the run left empty, with none to put back,
+  // says nothing of the run: it goes, as the run left none.
+  for (std::size_t i = 0; i < m_files.size() && !complete; ++i)
+    if (!putBack[i] && exists(m_files[i]) && sizeOr0(m_files[i]) == 0) {
+      std::error_code ec;
+      fs::remove(m_files[i], ec);
+    }
   if (m_infoRun) return false;
   if (restored) {
     runsState().KernelRun_KeptPreviousReport = true;

@@ -949,8 +949,14 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     } else {
       const std::string line = "_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ ERROR!!! FILE IS BAD: " + value;
       logLine(line);
-      failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, step.lines(), line,
-               value.empty() || fileExists(value) ? std::string() : vz::model::projectFileRefusal(value));
+      // The log keeps its key; the user reads the true cause: a disk with
+      // no room for the new file is no fault of the old project.
+      const std::string newFile = changeExt(value, ".VORz");
+      std::string reason = value.empty() || fileExists(value) ? std::string() : vz::model::projectFileRefusal(value);
+      if (reason.empty() && vz::model::Not_Writable_Message(newFile).starts_with(vz::model::DiskFullMsg))
+        reason = "старый проект " + value +
+                 " не преобразован (он не изменен): " + vz::os::fileNotWrittenText(newFile, ENOSPC);
+      failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, step.lines(), line, reason);
     }
     result = -1;
   }
@@ -978,10 +984,19 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   if (HasOption(OPT_LOAD_PREPARE)) {
     vz::os::LogCapture step;
     const std::string value = GetOptionValue(OPT_LOAD_PREPARE);
+    // Without a project there is no folder of its own: nothing is made in
+    // the current folder (no work folder, lock or CAD error file).
+    if (value.empty()) {
+      const std::string line = "_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: FILE IS ABSENT";
+      logLine(line);
+      failStep(BATCH_LOAD_PREPARE, OPT_LOAD_PREPARE, {}, line,
+               "не указан файл проекта (--load-prepare-tkr-ttr=ФАЙЛ.VORz)");
+      return -1;
+    }
     // Before a work folder is made, a lock taken or the project opened: a
     // name that is no readable project file is refused with its reason, and
     // nothing is left beside it (a named pipe would hold the run for ever).
-    if (!value.empty()) {
+    {
       if (const std::string refusal = vz::model::projectFileRefusal(value); !refusal.empty()) {
         vz::os::logError("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_: " + refusal);
         logLine("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + value);
@@ -1008,8 +1023,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     if (!Batch_Load_And_Prepare_Model(projectFile)) {
       const std::string line = "_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + projectFile;
       logLine(line);
-      failStep(BATCH_LOAD_PREPARE, OPT_LOAD_PREPARE, step.lines(), line,
-               value.empty() ? "не указан файл проекта (--load-prepare-tkr-ttr=ФАЙЛ.VORz)" : std::string());
+      failStep(BATCH_LOAD_PREPARE, OPT_LOAD_PREPARE, step.lines(), line, std::string());
       Write_CAD_Error_File();
       return -1;
     }

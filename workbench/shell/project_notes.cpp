@@ -129,6 +129,12 @@ bool Apply_Changes_To_Target(std::string& targetText, const std::string& notesTe
   return true;
 }
 
+void Save_IMG_To_Ini(vz::os::IniFile& ini) {
+  const TNotesState& st = notesState();
+  if (st.EncodedPicture.empty()) ini.deleteKey(NOTES_SECTION, NOTES_KEY_PNG);
+  else ini.writeString(NOTES_SECTION, NOTES_KEY_PNG, st.EncodedPicture);
+}
+
 bool Save_IMG_To_Ini(const std::filesystem::path& projectFile) {
   vz::os::IniFile ini(projectFile);
   const TNotesState& st = notesState();

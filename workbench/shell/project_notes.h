@@ -5,6 +5,8 @@
 // picture back to the options. The window in ui/ decodes, scales and shows
 // the picture; the files it keeps are named here.
 
+#include "workbench/os/ini_file.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -57,6 +59,8 @@ bool Apply_Changes_To_Target(std::string& targetText, const std::string& notesTe
 /// Writes the encoded picture into the project (a picture that was cleared
 /// removes the key); false when the file could not be written.
 bool Save_IMG_To_Ini(const std::filesystem::path& projectFile);
+/// The same into a project file object, saved with the project.
+void Save_IMG_To_Ini(vz::os::IniFile& ini);
 /// Clearing the picture: no last-picture file, an empty text, changed.
 void Clear_Notes_Picture();
 /// Program start: the last picture of an earlier run is gone.

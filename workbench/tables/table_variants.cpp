@@ -223,14 +223,19 @@ bool TTableVariants::bbClearTempTableClick() {
   return true;
 }
 
-void TTableVariants::Save_Repository_Tables_To_Project(const std::filesystem::path& file) const {
+void TTableVariants::Save_Repository_Tables_To_Ini(vz::os::IniFile& ini) const {
   if (!m_ready) return;
-  vz::os::IniFile ini(file, vz::os::IniOptions{.cacheUpdates = true});
   for (int t = 1; t <= REPOSIT_TABLES; ++t)
     for (int s = 1; s <= REPOSIT_SLOTS; ++s) {
       const GridModel& g = *itemAt(m_grids, slotIndex(t, s));
       ini.writeString(REPOSIT_SECTION, slotKey(t, s), vz::model::bytesToHex(gridRowsToDelimitedText(g, 1)));
     }
+}
+
+void TTableVariants::Save_Repository_Tables_To_Project(const std::filesystem::path& file) const {
+  if (!m_ready) return;
+  vz::os::IniFile ini(file, vz::os::IniOptions{.cacheUpdates = true});
+  Save_Repository_Tables_To_Ini(ini);
   if (!ini.updateFile()) vz::os::ShowMessage_and_LOG("Репозиторий таблиц не записан: " + ini.lastError());
 }
 
@@ -256,12 +261,16 @@ void TTableVariants::Load_Repository_From_Project(const std::filesystem::path& f
 
 void TTableVariants::Save_Repository_Rezult_To_Project(const std::filesystem::path& file) const {
   vz::os::IniFile ini(file, vz::os::IniOptions{.cacheUpdates = true});
+  Save_Repository_Rezult_To_Ini(ini);
+  if (!ini.updateFile()) vz::os::ShowMessage_and_LOG("Сохраненный результат не записан: " + ini.lastError());
+}
+
+void TTableVariants::Save_Repository_Rezult_To_Ini(vz::os::IniFile& ini) const {
   // A cleared result leaves the file too, so that the next open does not
   // bring the old one back; the notes are kept whether or not a result is.
   if (vz::model::trimBlanks(SavedRezult).empty()) ini.deleteKey(REPOSIT_SECTION, REPOSIT_KEY_REZULT);
   else ini.writeString(REPOSIT_SECTION, REPOSIT_KEY_REZULT, vz::model::bytesToHex(SavedRezult));
   ini.writeString(REPOSIT_SECTION, REPOSIT_KEY_NOTES, vz::model::bytesToHex(joinLines(RepositNotes)));
-  if (!ini.updateFile()) vz::os::ShowMessage_and_LOG("Сохраненный результат не записан: " + ini.lastError());
 }
 
 void TTableVariants::Load_Repository_Rezult_From_Project(const std::filesystem::path& file) {

@@ -7,6 +7,7 @@
 // "REPOSITTABLES" as hexadecimal text.
 
 #include "workbench/model/grid_model.h"
+#include "workbench/os/ini_file.h"
 #include "workbench/tables/int_index.h"
 
 #include <array>
@@ -61,8 +62,11 @@ class TTableVariants {
   bool bbClearTempTableClick();
 
   void Save_Repository_Tables_To_Project(const std::filesystem::path& file) const;
+  /// The same into a project file object, saved with the project.
+  void Save_Repository_Tables_To_Ini(vz::os::IniFile& ini) const;
   void Load_Repository_From_Project(const std::filesystem::path& file);
   void Save_Repository_Rezult_To_Project(const std::filesystem::path& file) const;
+  void Save_Repository_Rezult_To_Ini(vz::os::IniFile& ini) const;
   void Load_Repository_Rezult_From_Project(const std::filesystem::path& file);
 
   vz::model::GridModel& slotGrid(int t, int s) { return *itemAt(m_grids, slotIndex(t, s)); }

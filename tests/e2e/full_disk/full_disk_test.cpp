@@ -1,5 +1,5 @@
 // The whole batch line of the README (preparation, kernel, board, pictures,
-// ODT document) on a small tmpfs left with 0, 8, 16, ... 304 KB free. Each
+// ODT document) on a small tmpfs left with 0, 4, 8, ... 304 KB free. Each
 // level either ends well with every file the same as the roomy run's (after
 // the date and time of the report and the folder's own name are blanked), or
 // fails with a standard error line that names a file and the full disk; then
@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kBin = VZ_BIN_DIR;
-constexpr int kStepKB = 8;
+constexpr int kStepKB = 4;
 constexpr int kLastKB = 304;
 constexpr int kDiskKB = 2048;  // the tmpfs; the filler leaves the level free
 
@@ -59,9 +59,10 @@ std::string normalised(std::string text, const std::string& mount) {
 // A package's entries and their bytes, read by Python's zipfile (not by the
 // workbench's own zip code): the entries' times are not compared.
 std::string zipEntries(const fs::path& file) {
-  const std::string cmd = "python3 -c \"import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1])\nfor i in z.infolist():\n "
-                          "sys.stdout.buffer.write(('== '+i.filename+'\\n').encode()+z.read(i.filename))\" " +
-                          quoted(file.string());
+  const std::string cmd =
+      "python3 -c \"import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1])\nfor i in z.infolist():\n "
+      "sys.stdout.buffer.write(('== '+i.filename+'\\n').encode()+z.read(i.filename))\" " +
+      quoted(file.string());
   std::string out;
   if (std::FILE* p = ::popen(cmd.c_str(), "r")) {
     char buf[65536];
@@ -208,9 +209,12 @@ TEST_F(FullDisk, EveryLevelIsTheRoomyRunOrNamesTheFullDiskAndLeavesNothingCut) {
       continue;
     }
     ++failed;
-    // The reason: which file, and that the disk is full.
+    // The reason: which file, and that the disk is full; no step blames
+    // its input or the contour for what the disk did.
     EXPECT_NE(l.err.find("нет места на диске"), std::string::npos);
     EXPECT_NE(l.err.find(l.mount.string() + "/"), std::string::npos);
+    for (const char* wrong : {"ошибка ввода-вывода", "BAD Preproc", "Код ошибки", "{ERR}", "FILE IS BAD"})
+      EXPECT_EQ(l.err.find(wrong), std::string::npos) << wrong;
     for (const auto& [name, text] : l.files) {
       SCOPED_TRACE(name);
       auto same = roomy.files.find(name);
@@ -229,8 +233,60 @@ TEST_F(FullDisk, EveryLevelIsTheRoomyRunOrNamesTheFullDiskAndLeavesNothingCut) {
   }
   // The levels reach from a disk too small for the first step to one large
   // enough for the whole line.
-  EXPECT_GT(failed, 20);
+  EXPECT_GT(failed, 40);
   EXPECT_GT(whole, 0);
 }
 
 }  // namespace
+
+namespace {
+
+// Fills the disk of `dir` to `kb` KB free (or as near as its pages allow).
+void leaveFree(const fs::path& dir, int kb) {
+  struct statvfs st {};
+  ::statvfs(dir.c_str(), &st);
+  const long long avail = static_cast<long long>(st.f_bavail) * static_cast<long long>(st.f_frsize);
+  std::ofstream out(dir / ".fill", std::ios::binary);
+  const std::string block(4096, '\0');
+  for (long long left = avail - kb * 1024LL; left > 0; left -= static_cast<long long>(block.size()))
+    out.write(block.data(), static_cast<std::streamsize>(std::min<long long>(left, block.size())));
+}
+
+}  // namespace
+
+// The old-project conversion on a disk with no room for the new project: the
+// user reads that the new file was not written for want of space, never that
+// the old project is bad; the old one stays, and no new one is left.
+TEST_F(FullDisk, AConversionWithNoRoomNamesTheNewFileAndTheFullDiskNotABadOldProject) {
+  const fs::path mount = m_root / "conv", home = m_root / "Hconv";
+  fs::create_directories(mount);
+  fs::create_directories(home);
+  fs::permissions(home, fs::perms::owner_all);
+  Level l;
+  l.mount = mount;
+  l.mounted = ::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=512k") == 0;
+  if (!l.mounted) GTEST_SKIP() << "no right to mount a tmpfs (the test runs as root in CI)";
+  m_levels.push_back(l);
+  const fs::path old = mount / "old.VORk";
+  fs::copy_file(fs::path(VZ_SOURCE_DIR) / "tests/e2e/workbench/fixtures/old.VORk", old);
+  const std::string before = readAll(old);
+  for (int kb : {0}) {
+    SCOPED_TRACE(std::to_string(kb) + " KB free");
+    leaveFree(mount, kb);
+    const std::string cmd = "cd " + quoted(home.string()) + " && HOME=" + quoted(home.string()) +
+                            " XDG_CONFIG_HOME=" + quoted(home.string()) + " TMPDIR=" + quoted(home.string()) + " " +
+                            quoted(kBin + "/vortena-z") + " --covert-vork=" + quoted(old.string()) + " >/dev/null 2>" +
+                            quoted((home / "stderr").string());
+    const int st = std::system(cmd.c_str());
+    const std::string err = readAll(home / "stderr");
+    std::error_code ec;
+    fs::remove(mount / ".fill", ec);
+    ASSERT_TRUE(WIFEXITED(st)) << err;
+    EXPECT_EQ(WEXITSTATUS(st), 30) << err;
+    EXPECT_NE(err.find("нет места на диске"), std::string::npos) << err;
+    EXPECT_NE(err.find((mount / "old.VORz").string()), std::string::npos) << err;
+    EXPECT_EQ(err.find("BAD"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(mount / "old.VORz"));
+    EXPECT_EQ(readAll(old), before);
+  }
+}

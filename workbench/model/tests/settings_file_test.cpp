@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -160,6 +165,68 @@ TEST_F(SettingsFileTest, RoutinesBeforeOpeningAnswerEmptyAndLogTheFault) {
   EXPECT_TRUE(ReadSettingsSectionValues("A").empty());
   EXPECT_TRUE(log.contains("{ERR}"));
   EXPECT_FALSE(fs::exists(m_file));
+}
+
+// Records the questions asked and the boxes shown.
+class BoxRecorder : public QuestionRecorder {
+ public:
+  int messageBox(std::string_view, std::string_view text, int) override {
+    boxes.emplace_back(text);
+    return vz::os::mrOK;
+  }
+  std::vector<std::string> boxes;
+};
+
+// The settings folder cannot be made: the home's disk is a tmpfs with no
+// room left, in blocks or in entries. The program keeps its log in the
+// temporary folder then, but the settings have no place: answering the
+// first-start question gives a box that names the folder and the full disk,
+// nothing is kept in the temporary folder in their stead, and the question
+// comes again at the next start.
+TEST_F(SettingsFileTest, NoRoomForTheSettingsFolderIsToldAndTheQuestionComesAgain) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root mounts the small disk";
+  for (const char* options : {"size=4k,nr_inodes=1", "size=4k"}) {
+    SCOPED_TRACE(options);
+    const fs::path home = m_root / "home", tmp = m_root / "tmp";
+    fs::create_directories(home);
+    fs::create_directories(tmp);
+    ASSERT_EQ(::mount("tmpfs", home.c_str(), "tmpfs", 0, options), 0) << std::strerror(errno);
+    // What entries and blocks there are go to a filler.
+    for (int i = 0; i < 64; ++i) {
+      std::ofstream out(home / ("fill" + std::to_string(i)), std::ios::binary);
+      out << std::string(4096, 'f');
+      if (!out.flush()) break;
+    }
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    Init_VORz_Program_Folders(VZ_BIN_DIR);
+    std::vector<std::size_t> asked;
+    std::vector<std::string> boxes;
+    for (int start = 0; start < 2; ++start) {
+      BoxRecorder rec;
+      vz::os::ScopedDialogPresenter scope(rec);
+      Close_Settings_IniFile();
+      Open_Settings_IniFile(FirstStart::Later);
+      Ask_First_Start_Question();
+      asked.push_back(rec.asked.size());
+      boxes.insert(boxes.end(), rec.boxes.begin(), rec.boxes.end());
+    }
+    Close_Settings_IniFile();
+    ::setenv("HOME", keptHome.c_str(), 1);
+    ::unsetenv("TMPDIR");
+    ::umount(home.c_str());
+    EXPECT_EQ(asked, (std::vector<std::size_t>{1, 1})) << "asked at each start";
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("Настройки программы не сохранены"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("нет места на диске"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find((home / ".config").string()), std::string::npos) << boxes[0];
+    EXPECT_FALSE(fs::exists(tmp / std::string(SettingsFileName))) << "no settings in the temporary folder";
+    fs::remove_all(home);
+    fs::remove_all(tmp);
+  }
 }
 
 }  // namespace

@@ -180,3 +180,19 @@ TEST_F(KernelRunGuardTest, AReportLeftAsideByAnUnfinishedRunIsThePreviousOne) {
   EXPECT_FALSE(fs::exists(m_report.string() + ".BAK"));
   EXPECT_TRUE(lastRunKeptPreviousReport());
 }
+
+// A kernel killed before it wrote a word leaves its report and its message
+// file empty: without an earlier report to put back, both go, so that no
+// empty file beside the project passes for this run's account.
+TEST_F(KernelRunGuardTest, AKernelKilledEarlyLeavesNoEmptyReportOrMessageFile) {
+  const std::string err = m_report.string() + ".err";
+  fakeKernel(": > \"$2\"; : > \"$2.err\"; kill -9 $$");
+  EXPECT_EQ(SILENCE_EXEC_KERNOD(0), 137);
+  EXPECT_FALSE(fs::exists(m_report));
+  EXPECT_FALSE(fs::exists(err));
+  // A message file with the run's words stays.
+  fakeKernel(": > \"$2\"; printf 'stopped\\n' > \"$2.err\"; kill -9 $$");
+  EXPECT_EQ(SILENCE_EXEC_KERNOD(0), 137);
+  EXPECT_FALSE(fs::exists(m_report));
+  EXPECT_EQ(readFile(err), "stopped\n");
+}

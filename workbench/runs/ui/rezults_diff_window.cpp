@@ -1,7 +1,6 @@
 #include "workbench/runs/ui/rezults_diff_window.h"
 
 #include "workbench/runs/ui/result_docx_command.h"
-
 #include "workbench/runs/ui/rezults_diff_grid.h"
 #include "workbench/runs/ui/runs_ui_state.h"
 
@@ -174,11 +173,15 @@ void Tfrm_RezultsDiff::buildControls() {
   sbScrollSaved->setObjectName(QStringLiteral("sbScrollSaved"));
   sbScrollSaved->setToolTip(QStringLiteral("Прокрутка строк ранее сохраненного результата"));
   m_barsRow->setFixedHeight(sbScrollCurrent->sizeHint().height());
-  for (auto [bar, col] : {std::pair{sbScrollCurrent, 1}, std::pair{sbScrollSaved, 3}})
-    QObject::connect(bar, &QScrollBar::valueChanged, this, [this, col](int v) {
+  // A lambda takes the column by a plain name: clang 14 cannot capture a
+  // structured binding.
+  for (const auto& scroll : {std::pair{sbScrollCurrent, 1}, std::pair{sbScrollSaved, 3}}) {
+    const int col = scroll.second;
+    QObject::connect(scroll.first, &QScrollBar::valueChanged, this, [this, col](int v) {
       m_painter->setTextOffset(col, v);
       ResultGrid->viewport()->update();
     });
+  }
 
   StatusBar1 = new RezultsDiffStatusBar(m_diff, this);
   auto* layout = new QVBoxLayout(this);
@@ -220,7 +223,7 @@ bool Tfrm_RezultsDiff::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ResultGrid->viewport() && event->type() == QEvent::Wheel) {
     auto* wheel = static_cast<QWheelEvent*>(event);
     // A sideways turn (or Shift with the wheel) scrolls the pane under the pointer.
-    const int sideways = wheel->angleDelta().x() != 0                ? wheel->angleDelta().x()
+    const int sideways = wheel->angleDelta().x() != 0               ? wheel->angleDelta().x()
                          : (wheel->modifiers() & Qt::ShiftModifier) ? wheel->angleDelta().y()
                                                                     : 0;
     if (!(wheel->modifiers() & Qt::ControlModifier) && sideways != 0) {

@@ -781,3 +781,26 @@ TEST(BatchTerminalText, KernelCodePageTextBecomesUtf8) {
   EXPECT_EQ(terminalText("Ошибка K123"), "Ошибка K123");
   EXPECT_EQ(terminalText("plain"), "plain");
 }
+
+// A preparation step without a project's name has no folder of its own to
+// write in: it is refused with its reason, and the current folder stays as
+// it was (no work folder, no lock, no CAD error file).
+TEST_F(BatchModeTest, APreparationWithoutAProjectWritesNothingInTheCurrentFolder) {
+  const fs::path cwd = m_dir / "cwd";
+  fs::create_directories(cwd);
+  const fs::path before = fs::current_path();
+  fs::current_path(cwd);
+  for (const char* option : {"--load-prepare-tkr-ttr", "--load-prepare-tkr-ttr="}) {
+    SCOPED_TRACE(option);
+    vz::os::LogCapture log;
+    int code = 0;
+    TMain_Application app({option, "--exec-kernod-silence=3"});
+    EXPECT_EQ(app.Process_Command_Line_Options(), -1);
+    code = app.BatchExitCode;
+    EXPECT_EQ(code, BATCH_LOAD_PREPARE);
+    EXPECT_EQ(app.BatchErrorReason, "не указан файл проекта (--load-prepare-tkr-ttr=ФАЙЛ.VORz)");
+    EXPECT_EQ(m_calls, std::vector<std::string>{}) << "no step runs";
+    EXPECT_TRUE(fs::is_empty(cwd)) << fs::begin(fs::directory_iterator(cwd))->path();
+  }
+  fs::current_path(before);
+}

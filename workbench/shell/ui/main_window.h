@@ -6,6 +6,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/os/ini_file.h"
 #include "workbench/shell/ui/shell_ui_state.h"
 
 #include <QMainWindow>
@@ -206,9 +207,10 @@ class Tfrm_vorMain : public QMainWindow {
   void unlinkSecondaryWindows();
   /// After a project was opened: its notes, repository and calculation modes.
   void loadProjectCompanions(const std::string& file);
-  /// After the project was saved: the repository, the calculation-mode grid
-  /// and the notes picture go into it too.
-  void saveProjectCompanions(const std::string& file);
+  /// The repository, the calculation-mode grid and the notes picture,
+  /// written into the project's file object with its tables, so that the
+  /// save puts them all in place at once.
+  void saveProjectCompanions(vz::os::IniFile& ini) const;
   void buildPages();
   /// The status bar's running state of a kernel, and the window's waiter.
   void buildKernelRunPanel();

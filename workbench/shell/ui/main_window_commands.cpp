@@ -12,6 +12,7 @@
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/model/save_failure.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/model/ui/model_ui_state.h"
@@ -265,15 +266,25 @@ bool Tfrm_vorMain::acFileSaveExecute() {
 bool Tfrm_vorMain::saveProjectFile() {
   Restore_Program_FormatSettings();
   Saved_Flag = false;
-  if (Write_ALL_Grids_and_Options_To_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile) < 0) {
-    vz::os::ShowMessage_and_LOG("ERROR SAVE");
+  // The tables, the options, the widths and the other windows' sections
+  // go into the file in one write: a save cut short leaves the old project
+  // or the new one, whole.
+  const std::string& file = modelState().CURRENT_VORz_Files.ProjectFile;
+  if (Write_ALL_Grids_and_Options_To_VORz_File(file, [this](vz::os::IniFile& ini) { saveProjectCompanions(ini); }) <
+      0) {
+    // A write that failed has said why in its own box; the user also reads
+    // that the project was not saved, once.
+    const std::string& told = vz::model::lastSaveFailure();
+    if (told.empty())
+      vz::os::ShowErrorMsg("Проект " + file + " записан не полностью: таблица не сохранена (подробности в журнале).");
+    else if (told.find("не сохран") == std::string::npos) vz::os::ShowErrorMsg("Проект не сохранен: " + file);
+    else vz::os::logLine("ERROR SAVE: " + file);
     return false;
   }
   Saved_Flag = true;
   ClearProjectModified();
   m_recent = addRecentProject(m_recent, modelState().CURRENT_VORz_Files.ProjectFile);
   rebuildRecentMenu();
-  saveProjectCompanions(modelState().CURRENT_VORz_Files.ProjectFile);
   // The file as this window left it, its companions written into it too.
   Remember_Opened_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile);
   return true;
@@ -296,7 +307,8 @@ void Tfrm_vorMain::acFileSaveAsExecute(const std::string& given) {
   Set_VORz_ProjectFileNames(newFile);
   saveProjectFile();
   if (!Saved_Flag) {
-    vz::os::ShowMessage_and_LOG("ERROR SAVEAS: " + newFile);
+    // The save has told the user why, in its one box.
+    vz::os::logLine("ERROR SAVEAS: " + newFile);
     Set_VORz_ProjectFileNames(oldFile);
   } else {
     std::string why;

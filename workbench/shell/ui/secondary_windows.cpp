@@ -153,15 +153,14 @@ void Tfrm_vorMain::loadProjectCompanions(const std::string& file) {
   vz::runs::frm_calcmodeselect().Reset_calcmodeselect_ForProject(file);
 }
 
-void Tfrm_vorMain::saveProjectCompanions(const std::string& file) {
+void Tfrm_vorMain::saveProjectCompanions(vz::os::IniFile& ini) const {
   const tables::TTableVariants& repo = tables::frm_TableVariants();
-  repo.Save_Repository_Tables_To_Project(file);
-  repo.Save_Repository_Rezult_To_Project(file);
-  vz::runs::frm_calcmodeselect().Save_calcmodeselect_Grid_To_Project(file);
+  repo.Save_Repository_Tables_To_Ini(ini);
+  repo.Save_Repository_Rezult_To_Ini(ini);
+  vz::runs::frm_calcmodeselect().Save_calcmodeselect_Grid_To_Ini(ini);
   // The picture the notes window handed back is kept with the project; a
   // window that never saw this project's picture leaves the file alone.
-  if (shellUiState().frm_Notes_IMG_RTF && !Save_IMG_To_Ini(file))
-    vz::os::ShowMessage_and_LOG("Картинка заметок не записана в проект: " + file);
+  if (shellUiState().frm_Notes_IMG_RTF) Save_IMG_To_Ini(ini);
 }
 
 void Close_Other_Windows_And_End(QWidget* mainWindow) {
