@@ -22,7 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kFixtures = fs::path(VZ_SOURCE_DIR) / "tests/e2e/kernel_technology/fixtures";
+// Work folders of calculations of different kinds: the technology cases,
+// the scheme's alternatives (optimisation on), and a part with runouts in
+// both directions (the runout pass on), so that what one kind leaves in the
+// kernel's tables meets a calculation of another kind.
+const fs::path kFixtureRoots[] = {fs::path(VZ_SOURCE_DIR) / "tests/e2e/kernel_technology/fixtures",
+                                  fs::path(VZ_SOURCE_DIR) / "tests/e2e/kernel_scheme/fixtures",
+                                  fs::path(VZ_TEST_DATA_DIR)};
 const std::string kProgram = std::string(VZ_BIN_DIR) + "/kernodLIN.exe";
 constexpr const char* kReportName = "REZ.TXT";
 
@@ -37,10 +43,17 @@ Files filesOf(const fs::path& dir) {
   return files;
 }
 
+fs::path fixtureOf(const std::string& project) {
+  for (const fs::path& root : kFixtureRoots)
+    if (fs::is_directory(root / project)) return root / project;
+  ADD_FAILURE() << "no fixture " << project;
+  return {};
+}
+
 void freshWorkDir(const fs::path& dir, const std::string& project) {
   fs::remove_all(dir);
   fs::create_directories(dir);
-  fs::copy(kFixtures / project, dir);
+  fs::copy(fixtureOf(project), dir);
 }
 
 // The real program in a process of its own, started without a shell.
@@ -64,15 +77,17 @@ int runHere(const fs::path& work) {
   return vz::kernel::kernel_entry(static_cast<int>(argv.size()), argv.data(), vz::kernel::kernelComposition()) & 0xff;
 }
 
-// The run's duration, which the end of a complete run writes (in code page
-// 866 "Время расчета:" and the seconds), is the one field that may differ.
+// The clock's fields are the ones that may differ: the run's duration
+// ("Время расчета:" and the seconds) and the date and time the run ended
+// ("Расчет закончен 16.12.2026 в 15:34"), both in code page 866; two runs a
+// minute boundary apart differ in the latter.
 std::string withoutRunTime(std::string text) {
-  static const std::string kRunTime = "\x82\xE0\xA5\xAC\xEF \xE0\xA0\xE1\xE7\xA5\xE2\xA0:";
-  for (std::size_t at = text.find(kRunTime); at != std::string::npos; at = text.find(kRunTime, at + 1)) {
-    std::size_t k = at + kRunTime.size();
-    while (k < text.size() && text[k] == ' ') ++k;
-    while (k < text.size() && (std::isdigit(static_cast<unsigned char>(text[k])) || text[k] == '.')) text[k++] = '#';
-  }
+  static const std::string kClockFields[] = {"\x82\xE0\xA5\xAC\xEF \xE0\xA0\xE1\xE7\xA5\xE2\xA0:",
+                                             "\x90\xA0\xE1\xE7\xA5\xE2 \xA7\xA0\xAA\xAE\xAD\xE7\xA5\xAD"};
+  for (const std::string& field : kClockFields)
+    for (std::size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + 1))
+      for (std::size_t k = at + field.size(); k < text.size() && text[k] != '\n'; ++k)
+        if (std::isdigit(static_cast<unsigned char>(text[k]))) text[k] = '#';
   return text;
 }
 
@@ -115,15 +130,21 @@ TEST_P(TwoRunsTest, SecondRunEqualsAFreshRun) {
   EXPECT_EQ(names, freshNames);
   for (const auto& [name, text] : fresh) {
     auto it = again.find(name);
-    if (it != again.end())
+    if (it != again.end()) {
       EXPECT_EQ(withoutRunTime(it->second), withoutRunTime(text)) << name << " differs from the fresh run's";
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, TwoRunsTest,
                          ::testing::Values(TwoRunsCase{"example_shaft", "control_card"},
                                            TwoRunsCase{"control_card", "example_shaft"},
-                                           TwoRunsCase{"example_shaft", "end_surface"}),
+                                           TwoRunsCase{"example_shaft", "end_surface"},
+                                           TwoRunsCase{"runout_two_directions", "example_shaft"},
+                                           TwoRunsCase{"example_shaft", "runout_two_directions"},
+                                           TwoRunsCase{"alternatives", "control_card"},
+                                           TwoRunsCase{"runout_two_directions", "alternatives"},
+                                           TwoRunsCase{"alternatives", "runout_two_directions"}),
                          [](const auto& info) { return std::string(info.param.first) + "_then_" + info.param.second; });
 
 }  // namespace

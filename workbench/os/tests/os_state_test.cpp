@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <utility>
 
 using namespace vz::os;
@@ -24,7 +26,8 @@ TEST(OsState, ResetGivesAFreshObject) {
   st.presenter = &presenter;
   st.processMessages = noEvents;
   VNVX_SET_LASTERROR("ошибка", TMsgDlgType::mtWarning);
-  const std::filesystem::path log = std::filesystem::temp_directory_path() / "vz_os_state_test.log";
+  const std::filesystem::path log =
+      std::filesystem::temp_directory_path() / ("vz_os_state_test_" + std::to_string(::getpid()) + ".log");
   logOpen(log);
   auto capture = std::make_unique<LogCapture>();
   EXPECT_FALSE(osState() == OsState{});
@@ -56,7 +59,8 @@ TEST(OsState, TheRoutinesReachTheInstalledObject) {
 
 TEST(OsState, TheLogFileAndItsCaptureLiveInTheInstalledObject) {
   resetOsState();
-  const std::filesystem::path log = std::filesystem::temp_directory_path() / "vz_os_state_log_test.log";
+  const std::filesystem::path log =
+      std::filesystem::temp_directory_path() / ("vz_os_state_log_test_" + std::to_string(::getpid()) + ".log");
   std::filesystem::remove(log);
   OsState mine;
   installOsState(&mine);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -45,7 +46,7 @@ class StageImports : public ::testing::Test {
     ClearProjectModified();
     fs::remove_all(dir);
   }
-  const fs::path dir = fs::temp_directory_path() / "vz_runs_stage_imports";
+  const fs::path dir = fs::temp_directory_path() / ("vz_runs_stage_imports_" + std::to_string(::getpid()));
   const std::string plnFile = (dir / "VORTENA.PLN").string(), ttpFile = (dir / "VORTENA.TTP").string();
   const std::string savedPln = modelState().KERNEL_WORK_FILES[kwfPLN],
                     savedTtp = modelState().KERNEL_WORK_FILES[kwfTTP];
@@ -66,7 +67,6 @@ TEST_F(StageImports, PlanAndTechnologyByStagesAfterTheRun) {
   EXPECT_EQ(vz::runs::After_Kernod_Execute_PostQuestion(4), 0);
   EXPECT_EQ(ttr.cell(12, 1), "Т0301");
   EXPECT_TRUE(modelState().PROJECT_MODIFIED) << "the loaded technology is a change to save";
-
 }
 
 namespace {
@@ -74,8 +74,7 @@ namespace {
 /// Keeps the text of every own dialog shown.
 struct ShownTexts : vz::os::BatchDialogPresenter {
   std::vector<std::string> texts;
-  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons,
-                 int) override {
+  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons, int) override {
     texts.emplace_back(text);
     return vz::os::mrOK;
   }
@@ -116,5 +115,4 @@ TEST_F(StageImports, AFailedLoadAfterTheRunTellsWhatFailedWithoutTheCodeLine) {
     ASSERT_EQ(shown.texts.size(), 1u);
     EXPECT_EQ(shown.texts[0], c.shown);
   }
-
 }

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace vz::board::ui {
 namespace {
@@ -70,10 +72,11 @@ int countColour(const QImage& img, QRgb c) {
 
 TEST_F(BoardWidget, DrawsTheFrameWithItsLabels) {
   const QImage img = box.grab().toImage();
-  const auto png = std::filesystem::temp_directory_path() / "vz_board_frame.png";
+  const auto png = std::filesystem::temp_directory_path() / ("vz_board_frame_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(img.save(QString::fromStdString(png.string())));
   EXPECT_GT(countColour(img, qRgb(128, 0, 128)), 400) << "the purple surface lines";
   EXPECT_GT(countColour(img, qRgb(0, 0, 255)), 50) << "the blue axis";
+  std::filesystem::remove(png);
   int labels = 0;
   for (QLineEdit* e : box.findChildren<QLineEdit*>()) {
     if (!e->isVisible()) continue;
@@ -113,8 +116,10 @@ TEST_F(BoardWidget, ALeftDragPansThroughTheSnapshot) {
   EXPECT_TRUE(st.SnapshotImage->IsVisible());
   const QImage shot = static_cast<BoardSnapshotImage&>(*st.SnapshotImage).widget()->pixmap().toImage();
   EXPECT_GT(countColour(shot, qRgb(128, 0, 128)), 100) << "the snapshot shows the surfaces";
-  const auto shotPng = std::filesystem::temp_directory_path() / "vz_board_snapshot.png";
+  const auto shotPng =
+      std::filesystem::temp_directory_path() / ("vz_board_snapshot_" + std::to_string(::getpid()) + ".png");
   shot.save(QString::fromStdString(shotPng.string()));
+  std::filesystem::remove(shotPng);
   send(QEvent::MouseButtonRelease, {25, 15}, Qt::LeftButton, Qt::NoButton);
   EXPECT_FALSE(st.FrameDragActive);
   EXPECT_FALSE(st.SnapshotImage->IsVisible());

@@ -9,6 +9,7 @@
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
+#include "workbench/board/model_board.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/tests/board_test_util.h"
 #include "workbench/board/ui/entity_popup_menu.h"
@@ -47,6 +48,9 @@ class KtmWindow : public testing::BoardTest {
     for (const char* ext : {".CTR", ".DIM", ".OPT"})
       fs::copy(kData / ("board" + std::string(ext)), dir / ("b" + std::string(ext)));
     stem = (dir / "b").string();
+    // The board's copies of a frame go through swap files, by default in the
+    // machine's temporary folder where every concurrent run writes its own.
+    SetSwapFileStem(dir.string());
     window = std::make_unique<Tfrm_KTM>();
     boardState().frm_KTM = window.get();
   }

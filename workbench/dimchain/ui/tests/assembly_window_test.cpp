@@ -25,7 +25,6 @@ TEST(AssemblyWindow, ButtonListsTheFilesOfTheDescription) {
   EXPECT_NE(listed.find("1=missing"), std::string::npos);
   EXPECT_NE(listed.find(vz::dimchain::Assembly_Out_Stem(desc) + ".CTR"), std::string::npos);
   form.show();
-  EXPECT_TRUE(form.grab().save(
-      QString::fromStdString((std::filesystem::temp_directory_path() / "dimchain_assembly.png").string())));
+  EXPECT_TRUE(form.grab().save(QString::fromStdString((dir / "dimchain_assembly.png").string())));
   std::filesystem::remove_all(dir);
 }

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 using namespace vz::dimchain;
 using namespace vz::dimchain::ui;
@@ -46,9 +48,11 @@ TEST(CalcModeDialog, ProbabilisticDeviationMethodStoresRiskAndLaw) {
   EXPECT_EQ(DimChain_LambdaType(), 2);
 
   form.show();
-  const QString png =
-      QString::fromStdString((std::filesystem::temp_directory_path() / "dimchain_calc_mode.png").string());
+  const QString png = QString::fromStdString(
+      (std::filesystem::temp_directory_path() / ("dimchain_calc_mode_" + std::to_string(::getpid()) + ".png"))
+          .string());
   EXPECT_TRUE(form.grab().save(png));
+  std::filesystem::remove(png.toStdString());
   form.hide();
 
   // Without the box the deviation method is the worst-case one; Esc still runs the selection.
