@@ -100,20 +100,21 @@ TEST_F(DecimalCommaWindow, TwelveCommaFiveTypedIsTwelvePointFiveSavedReopenedAnd
 
   ASSERT_TRUE(m_window->acFileSaveExecute());
   // The saved file against the example: those two lines change, in their
-  // nominal field only ("40   " becomes "12.5 ").
+  // nominal field only ("40   " becomes "12.5 "), each line written in one
+  // pass as the tables give it.
   const std::vector<std::string> was = lines(original), now = lines(slurp(m_project));
   std::vector<std::string> changed;
   for (std::size_t i = 0; i < std::min(was.size(), now.size()); ++i)
     if (was[i] != now[i]) changed.push_back(was[i] + "\n" + now[i]);
   ASSERT_EQ(changed.size(), 2u) << (changed.empty() ? std::string() : changed[0]);
   EXPECT_EQ(changed[0],
-            "00000000200010003=1    , 3    , 40   , 0.1  , -0.1 ,      ,      ,      ,      ,      ,\n"
-            "00000000200010003=1    , 3    , 12.5 , 0.1  , -0.1 ,      ,      ,      ,      ,      ,");
+            "00000000200010003= 1    , 3    , 40   , 0.1  , -0.1 ,      ,      ,      ,      ,      ,      \n"
+            "00000000200010003= 1    , 3    , 12.5 , 0.1  , -0.1 ,      ,      ,      ,      ,      ,      ");
   EXPECT_EQ(changed[1],
             "00015001200010003=015, 3, 1    ,      , 1    , 3    , 40   , 0.1  , -0.1 , 11   , 0.15 ,      ,      ,"
-            "      ,      ,      ,      ,      ,\n"
+            "      ,      ,      ,      ,      ,      \n"
             "00015001200010003=015, 3, 1    ,      , 1    , 3    , 12.5 , 0.1  , -0.1 , 11   , 0.15 ,      ,      ,"
-            "      ,      ,      ,      ,      ,");
+            "      ,      ,      ,      ,      ,      ");
 
   ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
   EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(3, 2), "12.5");

@@ -6,6 +6,7 @@
 #include "workbench/model/work_folder_lock.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
+#include "workbench/runs/tests/kernel_stand_in.h"
 
 #include <gtest/gtest.h>
 
@@ -23,40 +24,19 @@ using vz::model::modelState;
 
 namespace {
 
-void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+using vz::runs::testing::readFile;
+using vz::runs::testing::writeFile;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-class KernelRunGuardTest : public ::testing::Test {
+class KernelRunGuardTest : public vz::runs::testing::KernelStandIn {
  protected:
+  KernelRunGuardTest() : KernelStandIn("vz_run_guard_") {}
   void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("vz_run_guard_" + std::to_string(::getpid()));
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir / "bin");
-    vz::model::setWorkFolderLockWaitMs(0);
-    vz::model::Reset_VORz_Files_State();
-    vz::model::Init_VORz_Program_Folders((m_dir / "bin").string());
-    vz::model::Set_VORz_ProjectFileNames((m_dir / "P.VORz").string());
+    KernelStandIn::SetUp();
     m_report = m_dir / "$VORTENA.REZ";
   }
-  void TearDown() override {
-    vz::model::releaseWorkFolderLock();
-    vz::model::setWorkFolderLockWaitMs(vz::model::WORK_FOLDER_LOCK_WAIT_MS);
-    vz::model::Reset_VORz_Files_State();
-    fs::remove_all(m_dir);
-  }
   /// A kernel stand-in: the shell body runs with $2 the report and $1 the work folder.
-  void fakeKernel(const std::string& body) {
-    const fs::path k = m_dir / "bin" / "kernodLIN.exe";
-    writeFile(k, "#!/bin/sh\ntouch \"" + (m_dir / "started").string() + "\"\n" + body + "\n");
-    fs::permissions(k, fs::perms::owner_all);
-  }
-  fs::path m_dir, m_report;
+  void fakeKernel(const std::string& body) { writeKernel("touch \"" + (m_dir / "started").string() + "\"\n", body); }
+  fs::path m_report;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/kernel_run_guard.h"
 #include "workbench/runs/runs_state.h"
+#include "workbench/runs/tests/kernel_stand_in.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,8 @@ using vz::model::modelState;
 
 namespace {
 
-void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-std::string readFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using vz::runs::testing::readFile;
+using vz::runs::testing::writeFile;
 
 /// A process that is gone: no such process, or one only waiting to be reaped.
 bool gone(pid_t pid) {
@@ -63,33 +58,21 @@ struct BoxRecorder : vz::os::BatchDialogPresenter {
   }
 };
 
-class KernelWaitTest : public ::testing::Test {
+class KernelWaitTest : public vz::runs::testing::KernelStandIn {
  protected:
+  KernelWaitTest() : KernelStandIn("vz_kernel_wait_") {}
   void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("vz_kernel_wait_" + std::to_string(::getpid()));
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir / "bin");
-    vz::model::setWorkFolderLockWaitMs(0);
-    vz::model::Reset_VORz_Files_State();
+    KernelStandIn::SetUp();
     vz::model::clearAllCellChecks();
-    vz::model::Init_VORz_Program_Folders((m_dir / "bin").string());
-    vz::model::Set_VORz_ProjectFileNames((m_dir / "P.VORz").string());
     m_report = kernelArguments(0)[1];
     fs::create_directories(kernelArguments(0)[0]);
   }
   void TearDown() override {
     setKernelWaiter({});
-    vz::model::releaseWorkFolderLock();
-    vz::model::setWorkFolderLockWaitMs(vz::model::WORK_FOLDER_LOCK_WAIT_MS);
-    vz::model::Reset_VORz_Files_State();
-    fs::remove_all(m_dir);
+    KernelStandIn::TearDown();
   }
-  /// A kernel stand-in: it says it has started, then runs the shell body.
-  void fakeKernel(const std::string& body) {
-    const fs::path k = m_dir / "bin" / "kernodLIN.exe";
-    writeFile(k, "#!/bin/sh\n" + body + "\n");
-    fs::permissions(k, fs::perms::owner_all);
-  }
+  /// A kernel stand-in running the shell body.
+  void fakeKernel(const std::string& body) { writeKernel("", body); }
   /// The waiter of a window, without one: looks every few milliseconds and
   /// presses the stop once `started` exists; a run past `limit` is stopped
   /// too and fails the test.
@@ -107,7 +90,6 @@ class KernelWaitTest : public ::testing::Test {
       m_endedAt = k.elapsed();
     });
   }
-  fs::path m_dir;
   std::string m_report;
   int m_looks = 0;
   std::chrono::milliseconds m_stoppedAt{-1}, m_endedAt{-1};
