@@ -78,10 +78,14 @@ void stopOnWriteFailure(const WriteFailure& f) {
   if (!runOutput && !f.path.empty()) DeleteFile(f.path);
   try {
     ERROUT("EFS4", {ErrC(1, f.path), ErrC(2, utf8To866(reason))});
-  } catch (const KernelStop&) {
-  }
+  } catch (const KernelStop&) {}
   flushRunOutputs();
   discardUnfinishedFiles();
+  // The run's results written and closed before the failure are a stage of
+  // an unfinished run (the closing passes add to them): none of them is
+  // left to be read as this run's result; its error files say why.
+  for (const char* name : kRunResultFiles)
+    if (std::string_view(name) != "VORTENA.ERR" && std::string_view(name) != "VOR_NVX.ERR") DeleteFile(WorkDir + name);
   throw KernelStop{f.error};
 }
 

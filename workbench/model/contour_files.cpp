@@ -7,6 +7,7 @@
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
+#include "workbench/os/system_error_text.h"
 
 #include <cerrno>
 #include <charconv>
@@ -320,6 +321,10 @@ std::string& contourWriteFailure() {
 }  // namespace
 
 std::string takeContourWriteFailure() { return std::exchange(contourWriteFailure(), std::string()); }
+
+void noteContourWriteFailure(const std::string& file, int err) {
+  contourWriteFailure() = "файл " + file + " не записан: " + os::systemErrorText(err);
+}
 
 bool writeContourFileWhole(const std::string& file, const std::string& content) {
   std::string error;

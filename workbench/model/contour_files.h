@@ -148,5 +148,8 @@ bool copyFileOver(const std::string& from, const std::string& to);
 /// The last contour-file write of these passes that failed, as "файл …
 /// не записан: нет места на диске"; taken once (empty afterwards).
 std::string takeContourWriteFailure();
+/// Records that the file cannot be written for the errno's reason, in the
+/// words takeContourWriteFailure gives.
+void noteContourWriteFailure(const std::string& file, int err);
 
 }  // namespace vz::model

@@ -359,7 +359,12 @@ bool Link_CONTOUR_SEQs_SurfLines_in_CTR_File(const std::string& source, const st
   const std::string bak = source + ".BAK";
   if (!copyFileOver(source, bak)) return false;
   const std::string target = targetIn.empty() ? source : targetIn;
-  if (!os::IsFileWriteAble(target)) return false;
+  // A target that cannot be written is told with the system's reason (a
+  // full disk above all), as a failed write of the pass is.
+  if (int err = 0; !os::IsFileWriteAble(target, &err)) {
+    if (err != 0) noteContourWriteFailure(target, err);
+    return false;
+  }
   if (!os::softAssert(static_cast<bool>(modelState().GenerateAllOperContourSeqs),
                       "Link_CONTOUR_SEQs_SurfLines_in_CTR_File: построение последовательностей контуров не подключено"))
     return false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -41,12 +42,16 @@ std::string lowerAscii(std::string s) {
 }
 
 // Whether a fresh file can be created and written in an existing folder.
-bool canCreateFileIn(const fs::path& folder) {
+bool canCreateFileIn(const fs::path& folder, int* reason) {
   static std::atomic<int> counter{0};
   const fs::path probe = folder / (".vz_write_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
   int fd = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    if (reason) *reason = errno;
+    return false;
+  }
   bool ok = ::write(fd, "x", 1) == 1;
+  if (!ok && reason) *reason = errno;
   ::close(fd);
   ::unlink(probe.c_str());
   return ok;
@@ -112,7 +117,8 @@ bool IsFileBusy(const std::string& fileName) {
   return !locked;
 }
 
-bool IsFileWriteAble(const std::string& fileName) {
+bool IsFileWriteAble(const std::string& fileName, int* reason) {
+  if (reason) *reason = 0;
   if (fileName.empty()) return false;
   std::error_code ec;
   if (entryExists(fileName)) {
@@ -121,7 +127,7 @@ bool IsFileWriteAble(const std::string& fileName) {
   }
   fs::path folder = fs::path(fileName).parent_path();
   if (folder.empty()) folder = ".";
-  if (fs::is_directory(folder, ec)) return canCreateFileIn(folder);
+  if (fs::is_directory(folder, ec)) return canCreateFileIn(folder, reason);
   fs::create_directories(folder, ec);
   return !ec && fs::is_directory(folder, ec);
 }

@@ -39,8 +39,10 @@ bool regularFileExists(const std::string& path);
 /// and writing with an exclusive lock (another process holds it, or no rights).
 bool IsFileBusy(const std::string& fileName);
 /// Existing file: writable and not busy. New file: a test file can be written
-/// in its folder; a missing folder is created with its parents.
-bool IsFileWriteAble(const std::string& fileName);
+/// in its folder; a missing folder is created with its parents. When the
+/// test file could not be made or written, `reason` gets the errno (a full
+/// disk is ENOSPC), otherwise 0.
+bool IsFileWriteAble(const std::string& fileName, int* reason = nullptr);
 /// The file name when the file is free; otherwise asks (Yes: rename, No:
 /// give up = empty result) and gives a new temporary name when it is still busy.
 std::string CheckFileIsWriteAble_and_ifNot_GiveNewTmpFileName(const std::string& fileName,
