@@ -65,7 +65,7 @@ for e in json.load(open(db)):
         cmd.append(a)
     if os.path.basename(cmd[0]) in ("ccache", "sccache"):
         cmd = cmd[1:]
-    entries.append((f, e["directory"], cmd + ["-fsyntax-only"]))
+    entries.append((f, e["directory"], tuple(cmd + ["-fsyntax-only"])))
 def check(entry):
     f, d, cmd = entry
     r = subprocess.run(cmd, cwd=d, capture_output=True, text=True)
