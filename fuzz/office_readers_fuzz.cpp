@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!book) continue;
     XlsSheet sheet;
     sheet.name = "Лист";
-    sheet.cells.push_back({1, 1, XlsCell::Text, 0, "текст", {true, true, 0xC0DCC0}});
+    sheet.cells.push_back({1, 1, XlsCell::Text, 0, "текст", {true, true, -1, 0xC0DCC0}});
     book->removeSheet(sheet.name);
     book->addSheet(sheet);
     // What was written must read back.

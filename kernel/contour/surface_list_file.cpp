@@ -199,15 +199,15 @@ void SetJunctionPatternTables() {
   // box character of the sides that carry a line.
   static constexpr Junction kJunctions[] = {
       {"?|?-+-?|?", "\xC5"},  // cross
-      {"???-+-?|?", "\xC2"},  // tee down
+      {"??\?-+-?|?", "\xC2"},  // tee down
       {"?|?-+-???", "\xC1"},  // tee up
       {"?|??+-?|?", "\xC3"},  // tee right
       {"?|?-+??|?", "\xB4"},  // tee left
       {"????+-?|?", "\xDA"},  // corner down-right
-      {"???-+??|?", "\xBF"},  // corner down-left
+      {"??\?-+??|?", "\xBF"},  // corner down-left
       {"?|??+-???", "\xC0"},  // corner up-right
       {"?|?-+????", "\xD9"},  // corner up-left
-      {"???-+-???", "\xC4"},  // horizontal line
+      {"??\?-+-???", "\xC4"},  // horizontal line
       {"?|??+??|?", "\xB3"},  // vertical line
   };
   clearSurfaceListTables();

@@ -748,18 +748,6 @@ void dropBlankRowAfterOperation(std::int32_t nop) {
   if (r < g->rowCount() && g->rowCount() > g->fixedRows() + 1) g->deleteRow(r);
 }
 
-// The technology table's rows of the operation (those not commented out),
-// as its operation index has them.
-std::vector<int> operationRows(const model::GridModel& g, std::int32_t nop) {
-  const model::ModelState& st = model::modelState();
-  const auto& ops = st.GTTR_Index.RowOperText;
-  std::vector<int> rows;
-  for (int r = 1; r < g.rowCount() && r < static_cast<int>(ops.size()) && r <= st.GTTR_Index.DataRowCount; ++r)
-    if (!model::IsGridRowCommented(g, r) && model::Get_Signed_NOP_From_OperStr(ops[static_cast<std::size_t>(r)]) == nop)
-      rows.push_back(r);
-  return rows;
-}
-
 // ---- an operation frame's rows --------------------------------------------------
 //
 // The table rows of the operation and the frame's records are paired by what

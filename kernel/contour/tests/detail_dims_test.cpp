@@ -40,7 +40,7 @@ class DetailDims : public ContourTest {
     graphs::clearSurfaceCoords();
     input::SetDBFdir(std::string(VZ_BIN_DIR) + "/EXT");
     ASSERT_EQ(frame::LoadFOUTFormats(std::string(VZ_SOURCE_DIR) + "/EXT/ZUROZAD13.FMT"), 0);
-    input::drawingMessageSink = [this](std::string_view code, const std::vector<frame::ErrParam>& p, int, int) {
+    input::drawingMessageSink = [](std::string_view code, const std::vector<frame::ErrParam>& p, int, int) {
       return contourMessageSink(code, p);
     };
     connectDrawingTables();

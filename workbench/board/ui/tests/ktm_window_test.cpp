@@ -298,7 +298,7 @@ std::vector<std::string> visibleItems(const QMenu& m) {
 
 TEST(EntityPopupKinds, EditAndEraseOnlyForTheEditableKinds) {
   for (int kind : {-65535, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
-    const bool editable = kind == 4 || kind == 5 || kind == 6 || kind >= 8 && kind <= 10;
+    const bool editable = kind == 4 || kind == 5 || kind == 6 || (kind >= 8 && kind <= 10);
     EXPECT_EQ(SetPopupItems_By_EntityKind(kind), (TPopupItems{editable, editable, false, false})) << kind;
   }
 }
