@@ -194,6 +194,9 @@ class KtmRename : public KtmWindow {
       g.setCell(1, r, op);
     }
   }
+  // The table goes before the board that the base fixture frees: the
+  // process's operation index must not point at it meanwhile.
+  ~KtmRename() override { model::Set_TKR_TTR_Grids(nullptr, nullptr); }
   std::vector<std::string> ops() {
     std::vector<std::string> out;
     for (int r = 1; r < g.rowCount(); ++r) out.push_back(g.cell(1, r));

@@ -36,6 +36,10 @@ class ExampleWindow : public ::testing::Test {
   explicit ExampleWindow(const std::string& prefix) : m_program(prefix) {}
   void openExample() {
     m_project = m_program.copyExampleProject();
+    // The flag is the process's: edits an earlier test left unsaved (its
+    // window closed discarding them) would make this open ask to save them,
+    // into no project, through a file chooser that waits for a user.
+    vz::model::ClearProjectModified();
     m_window = std::make_unique<ui::Tfrm_vorMain>();
     ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
   }
@@ -57,9 +61,12 @@ class ShownExampleWindow : public ExampleWindow {
     QCoreApplication::processEvents();
   }
   void TearDown() override {
+    // An answer that found no dialog must not answer the next test's.
+    vz::dialogs::testing::cancelDialogHooks();
     m_window.reset();
     vz::dialogs::uninstallQtDialogPresenter();
     vz::dialogs::Free_Dialogs_Container();
+    vz::model::ClearProjectModified();
   }
 };
 
@@ -73,8 +80,10 @@ class ExampleResultsWindow : public ExampleWindow {
     m_window->openDocument = [this](const std::string& f) { m_opened.push_back(f); };
   }
   void TearDown() override {
+    vz::dialogs::testing::cancelDialogHooks();
     m_window.reset();
     vz::dialogs::Free_Dialogs_Container();
+    vz::model::ClearProjectModified();
   }
   std::vector<std::string> m_opened;
 };

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -54,10 +55,38 @@ std::string readFile(const fs::path& p) {
   return ss.str();
 }
 
+/// Field `field` (from 1) of entry `row` (from 1) of a table section of a
+/// saved project ("[dimsPARAM]" holds the dimensions table, a row a line,
+/// its cells separated by commas), without its blanks; empty when missing.
+std::string savedField(const fs::path& project, const std::string& section, int row, int field) {
+  std::istringstream in(readFile(project));
+  bool inside = false;
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      inside = line == "[" + section + "]";
+      continue;
+    }
+    const auto eq = line.find('=');
+    if (!inside || line.empty() || line.front() == ';' || eq == std::string::npos || ++n != row) continue;
+    std::stringstream fields(line.substr(eq + 1));
+    std::string f;
+    for (int k = 1; std::getline(fields, f, ','); ++k)
+      if (k == field) {
+        const auto b = f.find_first_not_of(' ');
+        return b == std::string::npos ? std::string() : f.substr(b, f.find_last_not_of(' ') - b + 1);
+      }
+    return {};
+  }
+  return {};
+}
+
 class MainWindow : public vz::shell::testing::ShownExampleWindow {
  protected:
   MainWindow() : ShownExampleWindow("vz_main_window_") {}
-  /// Types a text into a cell of a grid as a user does.
+  /// Types a text into a cell of a grid as a user does, and waits until the
+  /// editor has handed it to the table.
   void typeInto(int table, int col, int row, const char* text) {
     auto* view = m_window->grids[table];
     m_window->pcMain->setCurrentIndex(table);
@@ -66,12 +95,17 @@ class MainWindow : public vz::shell::testing::ShownExampleWindow {
     const QModelIndex index = view->gridModel()->index(row, col);
     view->setCurrentIndex(index);
     view->edit(index);
-    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    // This cell's own editor: the viewport may still hold the one of an
+    // earlier edit, hidden and waiting for its deletion.
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    // The delegate commits and closes the editor through a posted call: wait
+    // for the editor to be released rather than for one round of events.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->indexWidget(index) == nullptr; }, 5000))
+        << "the editor of row " << row << ", column " << col << " stayed open";
   }
 };
 
@@ -106,6 +140,9 @@ TEST_F(MainWindow, EditMarksTheCellUndoRestoresItSaveClearsTheFlagAndRemembersTh
 TEST_F(MainWindow, ClosingWithEditsAsksSaveDiscardOrCancel) {
   vz::dialogs::Create_Dialogs_Container();
   vz::dialogs::installQtDialogPresenter();
+  using vz::dialogs::testing::pendingDialogHooks;
+  // Each answer is installed before the close that asks, acts on the
+  // question's own box once it is on the screen, and must have been used.
   auto answer = [](int result) {
     vz::dialogs::testing::whenDialogShown([result](vz::dialogs::TLazMessageDialog& dlg) {
       for (int i = 0; i < dlg.MsgButtonCount; ++i)
@@ -114,13 +151,15 @@ TEST_F(MainWindow, ClosingWithEditsAsksSaveDiscardOrCancel) {
     });
   };
   vz::os::LogCapture log;
-  typeInto(GRID_TKR, 3, 1, "125");
+  ASSERT_NO_FATAL_FAILURE(typeInto(GRID_TKR, 3, 1, "125"));
+  ASSERT_TRUE(modelState().PROJECT_MODIFIED);
   std::vector<std::string> captions;
   vz::dialogs::testing::whenDialogShown([&](vz::dialogs::TLazMessageDialog& dlg) {
     for (int i = 0; i < dlg.MsgButtonCount; ++i) captions.push_back(dlg.MsgButtons[i]->text().toStdString());
     QTest::keyClick(&dlg, Qt::Key_Escape);
   });
   EXPECT_FALSE(m_window->close());  // Cancel: the window and the edit stay
+  EXPECT_EQ(pendingDialogHooks(), 0) << "no question was asked";
   EXPECT_EQ(captions, (std::vector<std::string>{"Сохранить ", "Не сохранять ", "Отмена "}));
   EXPECT_TRUE(m_window->isVisible());
   EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(3, 1), "125");
@@ -128,16 +167,21 @@ TEST_F(MainWindow, ClosingWithEditsAsksSaveDiscardOrCancel) {
 
   answer(vz::os::mrYes);  // Save writes the project and closes
   EXPECT_TRUE(m_window->close());
+  EXPECT_EQ(pendingDialogHooks(), 0) << "no question was asked";
   EXPECT_FALSE(modelState().PROJECT_MODIFIED);
-  EXPECT_NE(readFile(m_project).find("125"), std::string::npos);
+  // The cell's own field: the file also holds the project's folder, whose
+  // name carries the process id, so a number may be anywhere in its text.
+  EXPECT_EQ(savedField(m_project, "dimsPARAM", 1, 3), "125");
   // The header captions are the window's, not the project's.
   EXPECT_EQ(readFile(m_project).find("Верх. откл."), std::string::npos);
 
   m_window->show();
-  typeInto(GRID_TKR, 3, 1, "126");
+  ASSERT_NO_FATAL_FAILURE(typeInto(GRID_TKR, 3, 1, "126"));
+  ASSERT_TRUE(modelState().PROJECT_MODIFIED);
   answer(vz::os::mrNo);  // Discard closes without writing
   EXPECT_TRUE(m_window->close());
-  EXPECT_EQ(readFile(m_project).find("126"), std::string::npos);
+  EXPECT_EQ(pendingDialogHooks(), 0) << "no question was asked";
+  EXPECT_EQ(savedField(m_project, "dimsPARAM", 1, 3), "125") << "the discarded 126 is not written";
 }
 
 TEST_F(MainWindow, ChainAndTopologyCommandsSitInTheirMenusAndAreEnabled) {
