@@ -135,5 +135,18 @@ TEST_F(ChainTexts, RunoutChainTexts) {
   EXPECT_EQ(GetBienCepText(4, 8).size(), kEquationTextWidth);
 }
 
+// A member is named by its number in three columns, left-aligned; numbers
+// run up to 998, and from 999 on only the "b" and three blanks are left.
+TEST_F(ChainTexts, RunoutMemberNamesFillThreeColumnsUpTo998) {
+  auto& r = graphs::IKR;
+  r.DET_RING = 1;
+  r.DET_K_wZ = 1;
+  r.KKH(1) = 4;
+  r.KKK(1) = 8;
+  const int runs[] = {9, 10, 998, 999, 1000, -1};
+  for (int v : runs) r.DopUr(++r.DopUrEnd) = v;
+  EXPECT_EQ(frame::trimRight(GetBienCepText(4, 8)), "+b9  +b10 +b998+b   +b");
+}
+
 }  // namespace
 }  // namespace vz::kernel::tolerance
