@@ -131,6 +131,23 @@ TEST_F(RunoutBases, AddedRunoutClosingACycleIsDropped) {
   EXPECT_EQ(p.BBKH[1], 0);  // the dropped runout leaves nothing behind
 }
 
+// Once a part's runouts are ordered the root stays for the rest of the run;
+// the next calculation in the same process chooses its root afresh and gets
+// what a fresh process gets (the case above).
+TEST_F(RunoutBases, TheNextCalculationChoosesItsRootAfresh) {
+  entries(shaft());
+  Pairs first({{101, 102}}, {0.02f});
+  part(first);
+  ASSERT_EQ(BIENROOT, 101);
+  clearAll();  // what the kernel clears before every calculation
+  entries({{100, 0, 0.0f, 0}, {101, 100, 20.0f}, {102, 100, 15.0f, -1, 1, 5}});
+  Pairs p({{101, 102}}, {0.02f});
+  part(p);
+  EXPECT_EQ(BIENROOT, 102);
+  EXPECT_EQ(p.hk(), (std::vector<std::vector<int>>{{101, 102}}));
+  EXPECT_EQ(p.BBKH[1], 0);
+}
+
 TEST_F(RunoutBases, FaceDeviationsOfABodyOfRevolutionAreTakenInTheSecondPass) {
   frame::Opt.DETAIL_3D_TYPE = 1;
   entries({{100, 0, 0.0f, 0}, {1, 100, 40.0f, 1}, {2, 100, -60.0f, 1}, {101, 100, 20.0f}, {102, 100, 15.0f}});
