@@ -105,6 +105,29 @@ TEST_F(RunoutBases, EveryEntryButOneGivenEndsAfterTheCandidates) {
   EXPECT_EQ(p.nums[1], 2);
 }
 
+// The numbers before the order fill the caller's list to its last place, in
+// a call that ends early as in one that orders the runouts.
+TEST_F(RunoutBases, RunoutNumbersFillTheListToItsLastPlace) {
+  auto callWithNumbersFor = [&](Pairs& p, int places) {
+    std::fill(p.nums.begin(), p.nums.end(), -7);
+    RunoutPairLists l = p.lists(grades, lhh);
+    l.nums = frame::Span<int>(std::span<int>(p.nums.data(), static_cast<std::size_t>(places)));
+    FFBien(kTablePart, l);
+    return std::vector<int>(p.nums.begin(), p.nums.begin() + places + 1);
+  };
+  // Every entry but one given: the call ends before the order.
+  entries({{101, 0, 20.0f}, {102, 101, 5.0f}, {103, 101, 8.0f}});
+  frame::DirectionList.fill(3);
+  Pairs given({{101, 102}, {101, 103}}, {0.02f, 0.0f});
+  EXPECT_EQ(callWithNumbersFor(given, 2), (std::vector<int>{1, 2, -7}));
+  // The shaft: five runouts once the uncovered surfaces have theirs, ordered
+  // from the root (the case above).
+  clearAll();
+  entries(shaft());
+  Pairs ordered({{101, 102}}, {0.02f});
+  EXPECT_EQ(callWithNumbersFor(ordered, 5), (std::vector<int>{1, 4, 5, 3, 2, -7}));
+}
+
 TEST_F(RunoutBases, UncoveredSurfacesGetRunoutsFromTheBaseOrFromTheirOwnEarlierState) {
   entries(shaft());
   Pairs p({{101, 102}}, {0.02f});
