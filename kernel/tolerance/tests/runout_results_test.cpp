@@ -111,7 +111,7 @@ TEST_F(RunoutResults, ControlCardRunoutChainsJoinTheTwoRunoutSurfaces) {
 // the first dimension's as well: the root 1 is the base of dimension 1 only
 // and never machined, so the chain 1 - 3 is dimensions 1 and 2 (walked from
 // the higher vertex: 2 first), its spread sqrt(0.03^2 + 0.04^2) = 0.05.
-TEST_F(RunoutResults, ControlRunoutChainFromTheBaseOfTheFirstDimension) {
+TEST_F(RunoutResults, ControlRunoutChainOfACountedItemFromTheBaseOfTheFirstDimension) {
   techDims({{1, 2}, {2, 3}});  // surfaces 1 -> 2 -> 3, the vertices alike
   tree(1, 2, 1);
   tree(2, 3, 2);
@@ -125,6 +125,15 @@ TEST_F(RunoutResults, ControlRunoutChainFromTheBaseOfTheFirstDimension) {
   ASSERT_EQ(ikr.IKRK, 1);
   EXPECT_EQ(ikr.KCepText(1), "b2 +b1" + std::string(34, ' '));
   EXPECT_NEAR(ikr.KCepRSS(1), 0.05f, 1e-6f);
+
+  // The count of items is reset before the runout pre-pass reads the card
+  // again, its entries are not: an entry past the count is no item.
+  controlItem(1, 40, 3, 1, 300);
+  input::KK_TABLES.IKK = 1;
+  ColRazmK();
+  EXPECT_EQ(ikr.IKRK, 1);
+  ListCntrlRingsK();
+  EXPECT_EQ(ikr.IKRK, 1);
 }
 
 // Two dimensions of the pass: 1 without allowance, 2 closing the allowance
