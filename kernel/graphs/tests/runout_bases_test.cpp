@@ -259,6 +259,29 @@ TEST_F(RunoutBases, BlankValuesAreNegativeAndBasesComeFromTheCandidates) {
   EXPECT_FLOAT_EQ(p.KP[1], -0.2f);
 }
 
+// A blank's entry without a grade takes the free grade of the blank for its
+// value; a given grade is its own. Grade 99 is no grade the tables hold
+// (K002), grades 1 and 8 are.
+TEST_F(RunoutBases, BlankEntriesWithoutAGradeTakeTheFreeGradeOfTheBlank) {
+  struct Case {
+    int grade, freeGrade;
+    bool k002;
+  } cases[] = {{0, kGrade, false}, {0, 99, true}, {kGrade, 99, false}, {1, 99, false}};
+  for (const Case& c : cases) {
+    SetUp();
+    log.clear();
+    frame::FreeGradeIndexBlank = c.freeGrade;
+    entries({{100, 0, 20.0f, 0, 1, c.grade}, {101, 100, 20.0f, -1, 1, c.grade}, {102, 100, 15.0f, -1, 1, c.grade}});
+    Pairs p({{0, 102}}, {0.0f});
+    std::vector<int> blankGrades(40, c.grade), starts(40, 0);
+    RunoutPairLists l = p.lists(blankGrades, starts);
+    l.kinds = {};
+    l.nums = {};
+    FFBien(kTableBlank, l);
+    EXPECT_EQ(issued("K002"), c.k002) << c.grade << " " << c.freeGrade;
+  }
+}
+
 TEST_F(RunoutBases, OptionBaseNotAmongTheEntries) {
   entries({{100, 0, 0.0f, 0}, {101, 100, 20.0f}, {102, 100, 15.0f}});
   frame::Opt.BIEN_DET_BASE = -777;
