@@ -150,5 +150,30 @@ TEST_F(EdgeWeights, DesignChainsOutweighAllowanceChains) {
   EXPECT_EQ(T_GRAPH.GVes(2), 200);
 }
 
+TEST_F(EdgeWeights, ChainStoreHoldsTheChainsOfOneKindOfLinkAtATime) {
+  // 10001 alternatives of state 1, each a chain of one edge for the design
+  // dimension 0-1 and again for the allowance 0-1: 20002 chains in all, more
+  // than the store takes (20000), but each kind fits on its own.
+  constexpr int kAlternatives = 10001;
+  static_assert(2 * kAlternatives > kChainCapacity && kAlternatives <= kChainCapacity);
+  edges(std::vector<std::pair<int, int>>(kAlternatives, {0, 1}), std::vector<int>(kAlternatives, 100));
+  KzGraph& kz = KZ_GRAPH;
+  kz.NKZ = 2;
+  kz.GKH(1) = 0, kz.GKK(1) = 1, kz.GKP(1) = kKzDesign, kz.GKVes(1) = 300;
+  kz.GKH(2) = 0, kz.GKK(2) = 1, kz.GKP(2) = kKzAllowance, kz.GKVes(2) = 400;
+  ASSERT_NO_THROW(GRAFCEP2());
+  // Design chain {e}: 0.5 + 300 * 100 / 100 -> 300; allowance chain {e}:
+  // 0.5 + 400 * 100 / 100 -> 400; together 100 + 400 (the offset) + 300.
+  for (int e : {1, 5000, kAlternatives}) {
+    EXPECT_EQ(T_GRAPH.GVes2(e), 100 + 400 + 300) << e;
+    EXPECT_EQ(T_GRAPH.GVes3(e), 400) << e;
+    EXPECT_EQ(T_GRAPH.GVes(e), 800) << e;
+  }
+  // The next direction starts from an empty store as well.
+  for (int e = 1; e <= kAlternatives; ++e) T_GRAPH.GVes(e) = 100;
+  ASSERT_NO_THROW(GRAFCEP2());
+  EXPECT_EQ(T_GRAPH.GVes(kAlternatives), 800);
+}
+
 }  // namespace
 }  // namespace vz::kernel::graphs

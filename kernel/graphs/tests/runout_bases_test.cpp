@@ -105,6 +105,29 @@ TEST_F(RunoutBases, EveryEntryButOneGivenEndsAfterTheCandidates) {
   EXPECT_EQ(p.nums[1], 2);
 }
 
+// The numbers before the order fill the caller's list to its last place, in
+// a call that ends early as in one that orders the runouts.
+TEST_F(RunoutBases, RunoutNumbersFillTheListToItsLastPlace) {
+  auto callWithNumbersFor = [&](Pairs& p, int places) {
+    std::fill(p.nums.begin(), p.nums.end(), -7);
+    RunoutPairLists l = p.lists(grades, lhh);
+    l.nums = frame::Span<int>(std::span<int>(p.nums.data(), static_cast<std::size_t>(places)));
+    FFBien(kTablePart, l);
+    return std::vector<int>(p.nums.begin(), p.nums.begin() + places + 1);
+  };
+  // Every entry but one given: the call ends before the order.
+  entries({{101, 0, 20.0f}, {102, 101, 5.0f}, {103, 101, 8.0f}});
+  frame::DirectionList.fill(3);
+  Pairs given({{101, 102}, {101, 103}}, {0.02f, 0.0f});
+  EXPECT_EQ(callWithNumbersFor(given, 2), (std::vector<int>{1, 2, -7}));
+  // The shaft: five runouts once the uncovered surfaces have theirs, ordered
+  // from the root (the case above).
+  clearAll();
+  entries(shaft());
+  Pairs ordered({{101, 102}}, {0.02f});
+  EXPECT_EQ(callWithNumbersFor(ordered, 5), (std::vector<int>{1, 4, 5, 3, 2, -7}));
+}
+
 TEST_F(RunoutBases, UncoveredSurfacesGetRunoutsFromTheBaseOrFromTheirOwnEarlierState) {
   entries(shaft());
   Pairs p({{101, 102}}, {0.02f});
@@ -129,6 +152,23 @@ TEST_F(RunoutBases, AddedRunoutClosingACycleIsDropped) {
   EXPECT_EQ(BIENROOT, 102);
   EXPECT_EQ(p.IIK, 1);
   EXPECT_EQ(p.BBKH[1], 0);  // the dropped runout leaves nothing behind
+}
+
+// Once a part's runouts are ordered the root stays for the rest of the run;
+// the next calculation in the same process chooses its root afresh and gets
+// what a fresh process gets (the case above).
+TEST_F(RunoutBases, TheNextCalculationChoosesItsRootAfresh) {
+  entries(shaft());
+  Pairs first({{101, 102}}, {0.02f});
+  part(first);
+  ASSERT_EQ(BIENROOT, 101);
+  clearAll();  // what the kernel clears before every calculation
+  entries({{100, 0, 0.0f, 0}, {101, 100, 20.0f}, {102, 100, 15.0f, -1, 1, 5}});
+  Pairs p({{101, 102}}, {0.02f});
+  part(p);
+  EXPECT_EQ(BIENROOT, 102);
+  EXPECT_EQ(p.hk(), (std::vector<std::vector<int>>{{101, 102}}));
+  EXPECT_EQ(p.BBKH[1], 0);
 }
 
 TEST_F(RunoutBases, FaceDeviationsOfABodyOfRevolutionAreTakenInTheSecondPass) {
@@ -217,6 +257,29 @@ TEST_F(RunoutBases, BlankValuesAreNegativeAndBasesComeFromTheCandidates) {
   EXPECT_NE(p.BBKH[1], 103);
   EXPECT_FLOAT_EQ(p.KP[0], -0.2f);
   EXPECT_FLOAT_EQ(p.KP[1], -0.2f);
+}
+
+// A blank's entry without a grade takes the free grade of the blank for its
+// value; a given grade is its own. Grade 99 is no grade the tables hold
+// (K002), grades 1 and 8 are.
+TEST_F(RunoutBases, BlankEntriesWithoutAGradeTakeTheFreeGradeOfTheBlank) {
+  struct Case {
+    int grade, freeGrade;
+    bool k002;
+  } cases[] = {{0, kGrade, false}, {0, 99, true}, {kGrade, 99, false}, {1, 99, false}};
+  for (const Case& c : cases) {
+    SetUp();
+    log.clear();
+    frame::FreeGradeIndexBlank = c.freeGrade;
+    entries({{100, 0, 20.0f, 0, 1, c.grade}, {101, 100, 20.0f, -1, 1, c.grade}, {102, 100, 15.0f, -1, 1, c.grade}});
+    Pairs p({{0, 102}}, {0.0f});
+    std::vector<int> blankGrades(40, c.grade), starts(40, 0);
+    RunoutPairLists l = p.lists(blankGrades, starts);
+    l.kinds = {};
+    l.nums = {};
+    FFBien(kTableBlank, l);
+    EXPECT_EQ(issued("K002"), c.k002) << c.grade << " " << c.freeGrade;
+  }
 }
 
 TEST_F(RunoutBases, OptionBaseNotAmongTheEntries) {

@@ -109,6 +109,34 @@ TEST_F(SchemeDrawing, ArrowsBaseMarksAndOperationLabels) {
   EXPECT_FALSE(issued("W252"));
 }
 
+// An arrow is one unbroken line from its base mark to its head: the
+// verticals of the surfaces it passes are covered by it.
+TEST_F(SchemeDrawing, ArrowsAreUnbrokenLinesFromTheBaseMarkToTheHead) {
+  shaft();
+  DRCHEMA(132, 30);
+  const std::string horizontal = frame::utf8To866("─");
+  int rightward = 0, leftward = 0;
+  for (const std::string& l : drawn()) {
+    const std::size_t right = l.find(kBaseRight);
+    if (right != std::string::npos && l.find('>', right) != std::string::npos) {
+      const std::size_t from = right + kBaseRight.size(), head = l.find('>', right);
+      ASSERT_GT(head, from) << l;
+      EXPECT_EQ(l.substr(from, head - from), std::string(head - from, horizontal[0])) << l;
+      ++rightward;
+    }
+    const std::size_t left = l.find(kBaseLeft);
+    if (left != std::string::npos && l.rfind('<', left) != std::string::npos) {
+      const std::size_t head = l.rfind('<', left);
+      ASSERT_GT(left, head + 1) << l;
+      EXPECT_EQ(l.substr(head + 1, left - head - 1), std::string(left - head - 1, horizontal[0])) << l;
+      ++leftward;
+    }
+  }
+  // Rightward: 1 -> 4, 2 -> 3 and the three design dimensions; leftward 4 -> 2, 4 -> 3.
+  EXPECT_EQ(rightward, 5);
+  EXPECT_EQ(leftward, 2);
+}
+
 TEST_F(SchemeDrawing, HeaderRepeatsAfterTheBlock) {
   surfaces({{1, 0.0f}, {2, 50.0f}});
   std::vector<std::vector<int>> dims;

@@ -89,6 +89,36 @@ TEST_F(ChainMatrix, EquationsInVertexOrderAndRowsSumToTheClosingLinks) {
   }
 }
 
+// A direction may have 400 technological dimensions, so 401 vertices and 400
+// closing links (100 design dimensions, 300 allowances, the most each list
+// takes): the scheme at its limit must be built like a small one. Along the
+// path 1-2-...-401 with each closing link across one dimension, equation J
+// is closing link J over dimension J alone: TMR is the identity.
+TEST_F(ChainMatrix, TheLargestSchemeADirectionTakesGivesOneRowPerDimension) {
+  constexpr int IT = 400;
+  constexpr int IK = 100;
+  vertices(IT + 1);
+  std::vector<std::pair<int, int>> path;
+  for (int v = 1; v <= IT; ++v) path.emplace_back(v, v + 1);
+  techDims(path);
+  for (int d = 1; d <= IK; ++d) design(d, d, d + 1, 1.0f);
+  for (int z = 1; z <= IT - IK; ++z) allowance(z, IK + z, IK + z + 1, 0.5f);
+  ASSERT_NO_THROW(make_TMR_and_write_TMP()) << report();
+  EXPECT_TRUE(codes().empty()) << report();
+  EXPECT_EQ(scratchSize(), static_cast<std::uintmax_t>(IT) * 800u);
+  EXPECT_EQ(IKLISTCount, IK);
+  EXPECT_EQ(IZLISTCount, IT - IK);
+  for (int J = 1; J <= IT; ++J) EXPECT_EQ(TMRSIGN(J), 1) << J;
+  ASSERT_NO_THROW(read_TMR_TMP());
+  int offDiagonal = 0;
+  for (int J = 1; J <= IT; ++J)
+    for (int I = 1; I <= IT; ++I) {
+      if (I == J) EXPECT_EQ(TMR(J, I), 1) << J;
+      else if (TMR(J, I) != 0) ++offDiagonal;
+    }
+  EXPECT_EQ(offDiagonal, 0);
+}
+
 TEST_F(ChainMatrix, MissingChainAndShortScratchFile) {
   vertices(3);
   techDims({{1, 2}, {2, 1}});  // vertex 3 joined to nothing

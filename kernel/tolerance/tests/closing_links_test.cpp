@@ -344,6 +344,9 @@ TEST_F(ClosingLinks, FactorsOfTheFreeMembers) {
   TexDop(2) = std::numeric_limits<float>::quiet_NaN();
   EXPECT_THROW(FindKPR(DOPSTATE, 3, K, LAMI, LAMS, KPR, KPRJ), frame::KernelStop);
   EXPECT_EQ(codes(), (std::vector<std::string>{"E412"}));
+  EXPECT_NE(report().find("E412 Не найдено ни одного уравнения для назначения допусков по квалитетам (DOPL)."),
+            std::string::npos)
+      << report();
 }
 
 // The factors as the algorithm states them, every equation over every

@@ -140,6 +140,33 @@ TEST_F(ControlChains, OtherDirectionsAndTheRunoutItemsOfTheRunoutPass) {
   EXPECT_NE(report().find(" B(  2 -  3)= +b2  +b1"), std::string::npos) << report();
 }
 
+// The control-card runout chains are made in the runout pass, but their
+// texts join the chain shown only in the directions after it.
+TEST_F(ControlChains, TheRunoutPassShowsTheChainWithoutTheControlRunoutChains) {
+  auto& ikr = graphs::IKR;
+  ikr.IKRK = 1;
+  ikr.NOPKO(1) = 30;
+  ikr.KOH(1) = 2;
+  ikr.KOK(1) = 3;
+  ikr.KCepText(1) = "b3 +b4";
+  item(99, 0.0f, 0.0f, 0.0f);
+  frame::Opt.PRINBIEN = 1;
+  input::TableDirection = 99;
+  TexNomMid(1) = TexNomMid(2) = 0.0f;
+  CntrlCalc_DIM_and_BIEN_KK();
+  ASSERT_EQ(count("W600"), 1);
+  EXPECT_NE(report().find(" B(  2 -  3)= +b2  +b1"), std::string::npos) << report();
+  EXPECT_EQ(report().find("{b3 +b4}"), std::string::npos) << report();
+
+  log.clear();
+  input::KK_TABLES.DrK(1) = 1;
+  input::KK_TABLES.PK(1) = input::KK_TABLES.BOK(1) = input::KK_TABLES.HOK(1) = 0.0f;
+  frame::Opt.PRINBIEN = 2;
+  input::TableDirection = 1;
+  CntrlCalc_DIM_and_BIEN_KK();
+  EXPECT_NE(report().find("+L2  -L1 + {b3 +b4}"), std::string::npos) << report();
+}
+
 TEST_F(ControlChains, ProbabilisticNarrowingAndRunoutWidening) {
   frame::Opt.LGAUSS = 2;
   frame::Opt.PRINBIEN = 2;

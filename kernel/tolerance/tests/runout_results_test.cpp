@@ -107,6 +107,35 @@ TEST_F(RunoutResults, ControlCardRunoutChainsJoinTheTwoRunoutSurfaces) {
   EXPECT_EQ(ikr.KCepRSS(1), 0.0f);
 }
 
+// The start surface's vertex is the state a dimension took as its base,
+// the first dimension's as well: the root 1 is the base of dimension 1 only
+// and never machined, so the chain 1 - 3 is dimensions 1 and 2 (walked from
+// the higher vertex: 2 first), its spread sqrt(0.03^2 + 0.04^2) = 0.05.
+TEST_F(RunoutResults, ControlRunoutChainOfACountedItemFromTheBaseOfTheFirstDimension) {
+  techDims({{1, 2}, {2, 3}});  // surfaces 1 -> 2 -> 3, the vertices alike
+  tree(1, 2, 1);
+  tree(2, 3, 2);
+  BienTexDop(1) = 0.03f;
+  BienTexDop(2) = 0.04f;
+  revolutionEntry(1, 1);
+  revolutionEntry(2, 3);
+  controlItem(1, 30, 1, 3, 300);
+  ColRazmK();
+  const auto& ikr = graphs::IKR;
+  ASSERT_EQ(ikr.IKRK, 1);
+  EXPECT_EQ(ikr.KCepText(1), "b2 +b1" + std::string(34, ' '));
+  EXPECT_NEAR(ikr.KCepRSS(1), 0.05f, 1e-6f);
+
+  // The count of items is reset before the runout pre-pass reads the card
+  // again, its entries are not: an entry past the count is no item.
+  controlItem(1, 40, 3, 1, 300);
+  input::KK_TABLES.IKK = 1;
+  ColRazmK();
+  EXPECT_EQ(ikr.IKRK, 1);
+  ListCntrlRingsK();
+  EXPECT_EQ(ikr.IKRK, 1);
+}
+
 // Two dimensions of the pass: 1 without allowance, 2 closing the allowance
 // equation 1 whose last member is dimension 2.
 class RunoutTable : public RunoutResults {
