@@ -96,6 +96,42 @@ TEST_F(SynthesisTest, AChainRunsFromTheDrawingGradeBackToTheBlankGrade) {
   }
 }
 
+// The blank of a run on the drawing alone: the surfaces the option
+// zagSURFACES lists, each with the blank's free grade; without a list every
+// surface of the part but the layers, the grade then at most 17. Contours
+// need at least four blank surfaces.
+TEST_F(SynthesisTest, TheBlankOfARunOnTheDrawingAlone) {
+  definePart({{3, kFace}, {5, kShaft}, {7, kFace}, {9, kFace}, {207, kFace}});
+  input::XTOlist(1) = 7;
+  input::XTOCount = 1;
+  frame::FreeGradeIndexBlank = 18;
+  struct Case {
+    std::string list;
+    int contours;
+    std::vector<std::pair<int, int>> blank;
+    std::vector<std::string> codes;
+  };
+  const Case cases[] = {
+      {"", 0, {{3, 17}, {5, 17}, {7, 17}, {9, 17}}, {}},
+      {"", 1, {{3, 17}, {5, 17}, {7, 17}, {9, 17}}, {}},
+      {"5", 0, {{5, 18}}, {}},
+      {"5", 1, {{5, 18}}, {"WPZG"}},
+      {"3,5,7", 1, {{3, 18}, {5, 18}, {7, 18}}, {"WPZG"}},
+      {"3,5,7,9", 1, {{3, 18}, {5, 18}, {7, 18}, {9, 18}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list + " contours " + std::to_string(c.contours));
+    log.clear();
+    Opt.zagSURFACES = c.list;
+    Opt.CONTOUR_MAKE = c.contours;
+    makeZAGOTdata_by_TKRonly();
+    std::vector<std::pair<int, int>> blank;
+    for (int k = 1; k <= ZAGOTsurfITsize; ++k) blank.emplace_back(ZAGOTsurfIT(k).sID, ZAGOTsurfIT(k).IT);
+    EXPECT_EQ(blank, c.blank);
+    EXPECT_EQ(codes(), c.codes) << report();
+  }
+}
+
 TEST_F(SynthesisTest, StageOfTheLastGrade) {
   const std::pair<int, int> cases[] = {{5, 1},  {7, 1},  {8, 2},  {9, 2},  {10, 3},
                                        {13, 3}, {14, 4}, {17, 4}, {18, 1}, {3, 1}};
