@@ -155,6 +155,24 @@ TEST_F(SurfaceKinds, SurfaceListOptionsAndTheirCheck) {
   EXPECT_EQ(messages[0].texts[1], "99");
 }
 
+// In runout mode only the direction calculated (the first one chosen) keeps
+// its rows; -1 (all directions chosen) filters nothing. Direction 0 is a
+// direction like any other.
+TEST_F(SurfaceKinds, RunoutModePassesOverTheOtherDirections) {
+  struct Case {
+    int prinbien, first, d;
+    bool passedOver;
+  };
+  const Case cases[] = {{0, 1, 2, false}, {1, -1, 2, false}, {1, -1, 0, false}, {1, 1, 1, false},
+                        {1, 1, 2, true},  {1, 0, 1, true},   {1, 0, 0, false},  {2, 3, 0, true}};
+  for (const Case& c : cases) {
+    frame::Opt.PRINBIEN = static_cast<std::int16_t>(c.prinbien);
+    frame::FirstDirection = c.first;
+    EXPECT_EQ(RunoutDirFilter(c.d), c.passedOver) << c.prinbien << " " << c.first << " " << c.d;
+  }
+  frame::Opt.PRINBIEN = 0;
+}
+
 TEST_F(SurfaceKinds, BaseOfARunout) {
   partSurfacesAppend(2, 7);
   partSurfacesAppend(5, 7);
