@@ -37,6 +37,21 @@ TEST_F(TechnologyReaderTest, TheExampleShaftsFacesAreReadAndCounted) {
   EXPECT_EQ(NOPDIR1, 0);
 }
 
+// The blank's dimensions are walked from its root face 1: a blank line drawn
+// from 3 to the face 5 already reached becomes 5 -> 3, its values with it.
+TEST_F(TechnologyReaderTest, TheBlankIsOrientedFromItsRoot) {
+  auto lines = exampleShaftFaces();
+  lines.insert(lines.begin() + 1, ttrLine("", 3, 5, "84", 0.5, -0.5, "14", ""));
+  writeTtr(lines);
+  readDirection(0);
+  const TtrDims& t = TTR_DIMS;
+  ASSERT_EQ(t.NTTR, 7);
+  EXPECT_EQ((std::vector<int>{t.TH(1), t.TK(1), t.TH(2), t.TK(2)}), (std::vector<int>{1, 5, 5, 3}));
+  EXPECT_EQ(t.TTR(2), 2);
+  EXPECT_FLOAT_EQ(t.NOMT(2), 84.0f);
+  EXPECT_EQ((std::vector<int>{t.TH(3), t.TK(3)}), (std::vector<int>{5, 1}));  // operation 5 as given
+}
+
 TEST_F(TechnologyReaderTest, AnOperationBelowTheCurrentOneIsMarkedAtItsOperationField) {
   writeTtr({ttrLine("", 1, 5, "124", 0.5, -0.5, "", ""), ttrLine("20", 1, 5, "121", 0, -0.4, "", "0.5"),
             ttrLine("15", 1, 3, "40", 0.1, -0.1, "", "")});
