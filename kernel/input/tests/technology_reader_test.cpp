@@ -209,6 +209,35 @@ TEST_F(TechnologyReaderTest, CountsThatDoNotAddUpGiveT159) {
   ASSERT_EQ(t159.size(), 1u);
   EXPECT_EQ(t159[0].ints, (std::vector<int>{300, 300, 599}));
   EXPECT_EQ(t159[0].row, 0);
+  EXPECT_TRUE(messagesWith("T165").empty());  // 300 allowances are the most a direction may have
+}
+
+// One allowance more than 300 is named with the direction and the limit.
+TEST_F(TechnologyReaderTest, MoreThan300AllowancesGiveT165) {
+  const int n = 301;
+  TkrDims& d = TKR_DIMS;
+  d.Ik = n;
+  d.KH(1) = 1;
+  for (int j = 1; j <= n; ++j) d.KK(j) = j + 1;
+  TtrDims& t = TTR_DIMS;
+  t.NTTR = 2 * n - 1;
+  for (int i = 1; i <= t.NTTR; ++i) {
+    t.NOP(i) = i == 1 ? 0 : 5;
+    t.TH(i) = 1;
+    t.TK(i) = i <= n - 1 ? i + 1 : (i - (n - 1)) % (n - 1) + 2;
+    t.Z(i) = 0.1f;
+    t.TTR(i) = i;
+  }
+  TestZ_TTR();
+  ASSERT_EQ(t.NZ, n);
+  messages.clear();
+  TechReaderState st;
+  st.lineCounter = 2 * n;
+  TableDirection = 2;
+  completeTechnologyTables(st);
+  const auto t165 = messagesWith("T165");
+  ASSERT_EQ(t165.size(), 1u);
+  EXPECT_EQ(t165[0].ints, (std::vector<int>{2, 300}));
 }
 
 }  // namespace
