@@ -52,6 +52,25 @@ TEST_F(TechnologyReaderTest, TheBlankIsOrientedFromItsRoot) {
   EXPECT_EQ((std::vector<int>{t.TH(3), t.TK(3)}), (std::vector<int>{5, 1}));  // operation 5 as given
 }
 
+// For the CAD's error block (NOVARIL mode) every line keeps its operation
+// number: 5.1 and 5.2 are operation 5, and so on; outside that mode the
+// lines keep none.
+TEST_F(TechnologyReaderTest, InNovarilModeEveryLineKeepsItsOperation) {
+  writeTtr(exampleShaftFaces());
+  frame::Opt.NOVARILMODE = 1;
+  readDirection(0);
+  std::vector<int> ops;
+  for (int line = 1; line <= 6; ++line) ops.push_back(TTR_LINE_DATA(line).Operation);
+  EXPECT_EQ(ops, (std::vector<int>{0, 5, 5, 10, 15, 15}));
+
+  clearInputTables();
+  frame::Opt.NOVARILMODE = 0;
+  readDirection(0);
+  ops.clear();
+  for (int line = 1; line <= 6; ++line) ops.push_back(TTR_LINE_DATA(line).Operation);
+  EXPECT_EQ(ops, (std::vector<int>(6, 0)));
+}
+
 TEST_F(TechnologyReaderTest, AnOperationBelowTheCurrentOneIsMarkedAtItsOperationField) {
   writeTtr({ttrLine("", 1, 5, "124", 0.5, -0.5, "", ""), ttrLine("20", 1, 5, "121", 0, -0.4, "", "0.5"),
             ttrLine("15", 1, 3, "40", 0.1, -0.1, "", "")});
