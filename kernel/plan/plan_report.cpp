@@ -91,7 +91,7 @@ void ReportPLANwarnings() {
     first = std::string(kAddListShift, ' ') + first;
     first = frame::fitWidth(first, frame::kAddListWidth);
     frame::AddListForERROUT[1] = frame::fitWidth("@@@", frame::kAddListWidth);
-    ERROUT("WP07", {frame::ErrI(1, kBaseRowRoom), frame::ErrC(1, frame::AddListForERROUT[2])});
+    ERROUT("WP07", {frame::ErrI(1, kBaseRowRoom), frame::ErrC(2, frame::AddListForERROUT[2])});
     fullBasesCount = 0;
     first.assign(frame::kAddListWidth, ' ');
   }

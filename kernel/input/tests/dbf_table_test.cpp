@@ -187,6 +187,45 @@ TEST_F(DbfTable, DamagedAndOversizedTablesAreReported) {
   }
 }
 
+// The 550-value limit counts records times fields; record counts above 255
+// take the second byte of the count, so a table just at the limit and one
+// just beyond it pin how the four count bytes are put together.
+TEST_F(DbfTable, TablesUpToTheValueLimitAreRead) {
+  struct Case {
+    int fields, records;
+    bool read;
+  };
+  for (const Case c : {Case{1, 550, true}, Case{2, 275, true}, Case{5, 110, true}, Case{1, 551, false},
+                       Case{2, 276, false}, Case{5, 111, false}}) {
+    SCOPED_TRACE(std::to_string(c.fields) + " x " + std::to_string(c.records));
+    std::vector<FixField> fields;
+    for (int f = 1; f <= c.fields; ++f) fields.push_back({"F" + std::to_string(f), 'N', 4, 0});
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r <= c.records; ++r) rows.emplace_back(static_cast<std::size_t>(c.fields), std::to_string(r));
+    const std::string bytes = dbfBytes(fields, rows);
+    // Bytes 4..7: the record count, low byte first (550 = 0x0226, 275 = 0x0113).
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), c.records % 256);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[5]), c.records / 256);
+    EXPECT_EQ(bytes[6], 0);
+    EXPECT_EQ(bytes[7], 0);
+    clearDbfTables();
+    SetDBFdir(m_dir.string());
+    writeTable("LIMIT.DBF", bytes);
+    DBF_STATUS = 0;
+    float r[1] = {-1};
+    // The last record answers: its first field equals the record count.
+    const DbfKey keys[1] = {{"F1", ".GE.", static_cast<double>(c.records)}};
+    QueryDBF("LIMIT.DBF", c.fields, 1, r, 1, keys);
+    if (c.read) {
+      EXPECT_EQ(DBF_STATUS, 0);
+      EXPECT_FLOAT_EQ(r[0], static_cast<float>(c.records));
+    } else {
+      EXPECT_EQ(DBF_STATUS, kDbfBadFile);
+      EXPECT_EQ(GetDBFErrorText(), msg("DBF:" + DBF_DIR + "LIMIT.DBF Таблица больше допустимых размеров"));
+    }
+  }
+}
+
 TEST_F(DbfTable, ErrorTextIsCutAndDirectoryGetsSlash) {
   SetDBFErrorText(std::string(200, 'x'));
   EXPECT_EQ(DBF_ERRTEXT, std::string(132, 'x'));

@@ -53,6 +53,20 @@ TEST_F(DrawingGraph, EdgeLineAndDirectionCharacter) {
   EXPECT_FALSE(std::filesystem::exists(frame::WorkDir + "VORTENA.GV10"));
 }
 
+// A file name holds 255 characters: a longer graph path is cut there, one of
+// 255 characters or fewer is kept whole.
+TEST_F(DrawingGraph, GraphPathIsCutAt255Characters) {
+  const std::string saved = frame::WorkDir;
+  for (const std::size_t length : {254u, 255u, 256u, 257u}) {
+    // "/" + n letters + "/" + "VORTENA.GV3" (11 characters)
+    frame::WorkDir = "/" + std::string(length - 13, 'w') + "/";
+    const std::string whole = frame::WorkDir + "VORTENA.GV3";
+    ASSERT_EQ(whole.size(), length);
+    EXPECT_EQ(drawingGraphPath(3), length <= 255 ? whole : whole.substr(0, 255)) << length;
+  }
+  frame::WorkDir = saved;
+}
+
 TEST_F(DrawingGraph, TreeIsPutIntoWalkingOrderAndDrawn) {
   TableDirection = 1;
   setDims({{12, 13}, {10, 11}, {10, 12}});

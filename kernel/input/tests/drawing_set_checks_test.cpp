@@ -60,6 +60,11 @@ TEST_F(DrawingSetTests, EmptyListAndRoots) {
   TestDoubleDims(3, a, b, 2, rows, 2, kListDrawing);
   ASSERT_EQ(messagesWith("K067").size(), 1u);
   EXPECT_EQ(messagesWith("K067")[0].ints, std::vector<int>{3});
+  // The two edges are a cycle too; its lines go with the cycle messages, the
+  // missing root is reported with an empty add list.
+  ASSERT_EQ(messagesWith("K066").size(), 2u);
+  EXPECT_EQ(messagesWith("K066")[1].addList, (std::vector<std::string>{"          1   -      2", "          2   -      1"}));
+  EXPECT_EQ(messagesWith("K067")[0].addList, std::vector<std::string>{""});
   // two trees have two roots: that is the walk's connectivity fault, not this test's
   messages.clear();
   TestDoubleDims(3, std::vector<int>{1, 5}, std::vector<int>{2, 6}, 2, rows, 2, kListDrawing);

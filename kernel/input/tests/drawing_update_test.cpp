@@ -64,6 +64,23 @@ TEST_F(DrawingUpdate, MissingAndMismatchedCheckRecords) {
   EXPECT_FALSE(workFileExists("DW000001.DAT"));
 }
 
+// The message routine takes parameters by their groups 1, 2, 3, ... in turn;
+// a gap puts a bad-sequence line into the report.
+TEST_F(DrawingUpdate, CheckRecordMessagesNumberTheirParametersInTurn) {
+  std::vector<std::pair<std::string, std::vector<int>>> seen;
+  drawingMessageSink = [&](std::string_view code, const std::vector<frame::ErrParam>& params, int, int) {
+    std::vector<int> groups;
+    for (const auto& p : params) groups.push_back(p.group);
+    seen.emplace_back(std::string(code), groups);
+    return true;
+  };
+  writeCheck("DW", {check("DW000001", "D1", 2000205, 50.0f, 0.0f, -0.1f)});
+  const std::vector<UpdateTexts> texts = {{"DW000001", "D1", ""}, {"DW000001", "D9", ""}};
+  UpdateDrawingDims({dim(1, 10, 2, 51.0f, 0.0f, -0.1f), dim(2, 10, 3, 5.0f, 0.0f, -0.1f)}, texts, 5, false);
+  using Seen = std::vector<std::pair<std::string, std::vector<int>>>;
+  EXPECT_EQ(seen, (Seen{{"W550", {1, 2, 3, 4, 5}}, {"W555", {1, 2}}}));
+}
+
 TEST_F(DrawingUpdate, WithoutCheckFileEveryDimensionIsWrittenAndAppendedOnASecondCall) {
   const std::vector<UpdateTexts> texts = {{"DW000002", "T1", "T"}};
   UpdateDrawingDims({dim(1, 10, 2, 12.3456f, 0.2f, -0.1f)}, texts, 0, false);

@@ -181,6 +181,22 @@ TEST_F(RunoutTable, OtherDirectionsGiveNoDimensionsButTheirRunouts) {
   EXPECT_EQ(TKR_DIMS.Ik, 1);
 }
 
+// A dimension given by its deviations takes the ISO 286 grade of its field:
+// 0.062 at 50 mm is IT9 (30..50 mm), 0.3 at 80 mm IT12 (50..80 mm); one
+// without deviations the free grade; the root the coarsest grade of the
+// dimensions it starts.
+TEST_F(RunoutTable, GradeFromTheDeviationsOfADimension) {
+  frame::Opt.ISO_OCT = frame::kGradeSystemIso;
+  writeTkr({tkrRoot(1, "ЛВ", 1), tkrDim(1, 2, "ЛВ", 1, "50", 0.0, -0.062), tkrDim(1, 3, "ЛВ", 1, "80", 0.0, -0.3),
+            tkrDim(2, 10, "ВАЛ", 1, "D40", 0, 0)});
+  ROZUBien();
+  ASSERT_EQ(IL, 4) << ::testing::PrintToString(codes());
+  EXPECT_EQ(BIEN_TABLES.KV(2), 9);
+  EXPECT_EQ(BIEN_TABLES.KV(3), 12);
+  EXPECT_EQ(BIEN_TABLES.KV(4), frame::FreeGradeIndex);
+  EXPECT_EQ(BIEN_TABLES.KV(1), 12);
+}
+
 TEST_F(RunoutTable, GradeFromTheDimensionsItsEndStarts) {
   writeTkr({tkrRoot(1, "ЛВ", 1), tkrDim(1, 2, "ЛВ", 1, "0", 0, 0), tkrDim(2, 3, "ЛВ", 1, "30h9", 0, 0),
             tkrDim(2, 10, "ВАЛ", 1, "D40h11", 0, 0)});

@@ -86,6 +86,12 @@ TEST_F(RunoutTechnology, BlankRunoutsWithoutValueAndTheirRecords) {
             R"(("CMD" .       0 )("MOD" . ACADTTR)))");
   EXPECT_NE(BIEN_DIM_LINES(2).find(R"(("DTYPE" .       7 )("NR" .       1 )("KR" .       5 ))"), std::string::npos);
   EXPECT_EQ(BIEN_DIM_LINES(2).size(), kTtrFileLineWidth);
+  // The records are those of the technology in hand, made anew each time.
+  makeBlankRunoutRecords();
+  EXPECT_EQ(NBIEN_DIM_LINES, 2);
+  // The records are those of the technology in hand, made anew each time.
+  makeBlankRunoutRecords();
+  EXPECT_EQ(NBIEN_DIM_LINES, 2);
 
   // Without BIEN_ZAG_MODE a blank runout without value takes the blank's grade.
   frame::Opt.BIEN_ZAG_MODE = 0;

@@ -155,6 +155,53 @@ TEST_F(SurfaceKinds, SurfaceListOptionsAndTheirCheck) {
   EXPECT_EQ(messages[0].texts[1], "99");
 }
 
+// A missing surface of a list with one direction chosen is named once more
+// with that direction (WPZ1) unless the list's own code is a warning; a code
+// beginning with "*" gives WPZ1 alone; -1 (all directions) gives no WPZ1.
+TEST_F(SurfaceKinds, MissingListSurfacesWithTheChosenDirection) {
+  partSurfacesAppend(4, 1);
+  struct Case {
+    const char* code;
+    int first;
+    std::vector<std::string> codes;
+  };
+  const Case cases[] = {{"WP08", 2, {"WP08"}}, {"WP08", -1, {"WP08"}},        {"*TPZ1", 2, {"WPZ1"}},
+                        {"*TPZ1", -1, {}},     {"TP77", 0, {"WPZ1", "TP77"}}, {"****", 3, {"WPZ1"}}};
+  for (const Case& c : cases) {
+    messages.clear();
+    frame::FirstDirection = c.first;
+    frame::CheckedList<int, 1, kBaseListCapacity> list{"list", drawingListOutOfRange};
+    list(1) = 4;
+    list(2) = 99;
+    CHECK_SURF_LIST(c.code, "4,99", list, 2, false);
+    EXPECT_EQ(codes(), c.codes) << c.code << " " << c.first;
+    EXPECT_EQ(list(2), frame::EMPTY_CELL);
+    const auto wpz1 = messagesWith("WPZ1");
+    if (!wpz1.empty()) {
+      EXPECT_EQ(wpz1[0].ints, std::vector<int>{c.first});
+      EXPECT_EQ(wpz1[0].texts, std::vector<std::string>{"4,99"});
+    }
+  }
+}
+
+// In runout mode only the direction calculated (the first one chosen) keeps
+// its rows; -1 (all directions chosen) filters nothing. Direction 0 is a
+// direction like any other.
+TEST_F(SurfaceKinds, RunoutModePassesOverTheOtherDirections) {
+  struct Case {
+    int prinbien, first, d;
+    bool passedOver;
+  };
+  const Case cases[] = {{0, 1, 2, false}, {1, -1, 2, false}, {1, -1, 0, false}, {1, 1, 1, false},
+                        {1, 1, 2, true},  {1, 0, 1, true},   {1, 0, 0, false},  {2, 3, 0, true}};
+  for (const Case& c : cases) {
+    frame::Opt.PRINBIEN = static_cast<std::int16_t>(c.prinbien);
+    frame::FirstDirection = c.first;
+    EXPECT_EQ(RunoutDirFilter(c.d), c.passedOver) << c.prinbien << " " << c.first << " " << c.d;
+  }
+  frame::Opt.PRINBIEN = 0;
+}
+
 TEST_F(SurfaceKinds, BaseOfARunout) {
   partSurfacesAppend(2, 7);
   partSurfacesAppend(5, 7);

@@ -37,6 +37,40 @@ TEST_F(TechnologyReaderTest, TheExampleShaftsFacesAreReadAndCounted) {
   EXPECT_EQ(NOPDIR1, 0);
 }
 
+// The blank's dimensions are walked from its root face 1: a blank line drawn
+// from 3 to the face 5 already reached becomes 5 -> 3, its values with it.
+TEST_F(TechnologyReaderTest, TheBlankIsOrientedFromItsRoot) {
+  auto lines = exampleShaftFaces();
+  lines.insert(lines.begin() + 1, ttrLine("", 3, 5, "84", 0.5, -0.5, "14", ""));
+  writeTtr(lines);
+  readDirection(0);
+  const TtrDims& t = TTR_DIMS;
+  ASSERT_EQ(t.NTTR, 7);
+  EXPECT_EQ((std::vector<int>{t.TH(1), t.TK(1), t.TH(2), t.TK(2)}), (std::vector<int>{1, 5, 5, 3}));
+  EXPECT_EQ(t.TTR(2), 2);
+  EXPECT_FLOAT_EQ(t.NOMT(2), 84.0f);
+  EXPECT_EQ((std::vector<int>{t.TH(3), t.TK(3)}), (std::vector<int>{5, 1}));  // operation 5 as given
+}
+
+// For the CAD's error block (NOVARIL mode) every line keeps its operation
+// number: 5.1 and 5.2 are operation 5, and so on; outside that mode the
+// lines keep none.
+TEST_F(TechnologyReaderTest, InNovarilModeEveryLineKeepsItsOperation) {
+  writeTtr(exampleShaftFaces());
+  frame::Opt.NOVARILMODE = 1;
+  readDirection(0);
+  std::vector<int> ops;
+  for (int line = 1; line <= 6; ++line) ops.push_back(TTR_LINE_DATA(line).Operation);
+  EXPECT_EQ(ops, (std::vector<int>{0, 5, 5, 10, 15, 15}));
+
+  clearInputTables();
+  frame::Opt.NOVARILMODE = 0;
+  readDirection(0);
+  ops.clear();
+  for (int line = 1; line <= 6; ++line) ops.push_back(TTR_LINE_DATA(line).Operation);
+  EXPECT_EQ(ops, (std::vector<int>(6, 0)));
+}
+
 TEST_F(TechnologyReaderTest, AnOperationBelowTheCurrentOneIsMarkedAtItsOperationField) {
   writeTtr({ttrLine("", 1, 5, "124", 0.5, -0.5, "", ""), ttrLine("20", 1, 5, "121", 0, -0.4, "", "0.5"),
             ttrLine("15", 1, 3, "40", 0.1, -0.1, "", "")});
@@ -194,6 +228,35 @@ TEST_F(TechnologyReaderTest, CountsThatDoNotAddUpGiveT159) {
   ASSERT_EQ(t159.size(), 1u);
   EXPECT_EQ(t159[0].ints, (std::vector<int>{300, 300, 599}));
   EXPECT_EQ(t159[0].row, 0);
+  EXPECT_TRUE(messagesWith("T165").empty());  // 300 allowances are the most a direction may have
+}
+
+// One allowance more than 300 is named with the direction and the limit.
+TEST_F(TechnologyReaderTest, MoreThan300AllowancesGiveT165) {
+  const int n = 301;
+  TkrDims& d = TKR_DIMS;
+  d.Ik = n;
+  d.KH(1) = 1;
+  for (int j = 1; j <= n; ++j) d.KK(j) = j + 1;
+  TtrDims& t = TTR_DIMS;
+  t.NTTR = 2 * n - 1;
+  for (int i = 1; i <= t.NTTR; ++i) {
+    t.NOP(i) = i == 1 ? 0 : 5;
+    t.TH(i) = 1;
+    t.TK(i) = i <= n - 1 ? i + 1 : (i - (n - 1)) % (n - 1) + 2;
+    t.Z(i) = 0.1f;
+    t.TTR(i) = i;
+  }
+  TestZ_TTR();
+  ASSERT_EQ(t.NZ, n);
+  messages.clear();
+  TechReaderState st;
+  st.lineCounter = 2 * n;
+  TableDirection = 2;
+  completeTechnologyTables(st);
+  const auto t165 = messagesWith("T165");
+  ASSERT_EQ(t165.size(), 1u);
+  EXPECT_EQ(t165[0].ints, (std::vector<int>{2, 300}));
 }
 
 }  // namespace

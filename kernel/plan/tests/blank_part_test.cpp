@@ -1,5 +1,6 @@
 #include "kernel/plan/blank_part.h"
 
+#include "kernel/input/dbf_table.h"
 #include "kernel/input/technology_tables.h"
 #include "kernel/plan/tests/plan_fixture.h"
 
@@ -64,6 +65,52 @@ TEST_F(BlankPartTest, RepeatedSurfaceAddsOnlyItsPairAndALaterOperationEndsTheBla
   // The grade comes from the blank's free grade when the dimension gives none.
   EXPECT_EQ(blankList(), (std::vector<std::pair<int, int>>{{1, 15}, {5, 15}, {EMPTY_CELL, 0}}));
   EXPECT_EQ(pairs(), (std::vector<std::pair<int, int>>{{1, 5}, {7, 5}, {5, 1}}));
+}
+
+// With a tolerance field the grade comes from the ISO 286 table at the size
+// between the two surfaces' whole coordinates (10 s, see SetUp). A field of
+// 0.1 mm is IT10 at 30..50 mm (0.100), lies between IT10 0.084 and IT11 0.130
+// at 18..30 mm (IT10), and between IT9 0.074 and IT10 0.120 at 50..80 mm (IT9).
+TEST_F(BlankPartTest, AToleranceFieldGivesTheGradeAtTheDistanceOfTheSurfaces) {
+  input::SetDBFdir(std::string(VZ_BIN_DIR) + "/EXT");
+  struct Case {
+    int th, tk;
+    int grade;
+  };
+  for (const Case c : {Case{1, 5, 10},    // 50 - 10 = 40
+                       Case{5, 1, 10},    // the same size measured the other way
+                       Case{3, 5, 10},    // 50 - 30 = 20
+                       Case{1, 7, 9}}) {  // 70 - 10 = 60
+    SCOPED_TRACE(std::to_string(c.th) + " -> " + std::to_string(c.tk));
+    clearPlanTables();  // the coordinates stay
+    blankDims({{5, c.th, c.tk, 14, 0.0f, -0.1f}});
+    SaveZAGOT_IT();
+    EXPECT_EQ(blankList(), (std::vector<std::pair<int, int>>{{c.th, c.grade}, {c.tk, c.grade}, {EMPTY_CELL, 0}}));
+  }
+  EXPECT_TRUE(codes().empty()) << report();
+}
+
+// The blank's surface table has 1000 places; an entry is added only while the
+// place after it stays free, and a surface that does not fit is named.
+TEST_F(BlankPartTest, AFullBlankTableNamesTheSurfaceItCannotTake) {
+  ZAGOTsurfITsize = 997;  // the earlier directions' blocks end here
+  blankDims({{5, 1, 5, 14}, {5, 1, 7, 12}, {5, 1, 9, 11}});
+  SaveZAGOT_IT();
+  EXPECT_EQ(ZAGOTsurfITsize, 1000);
+  EXPECT_EQ(ZAGOTsurfIT(997).sID, 1);
+  EXPECT_EQ(ZAGOTsurfIT(998).sID, 5);
+  EXPECT_EQ(ZAGOTsurfIT(999).sID, 7);
+  EXPECT_EQ(pairs(), (std::vector<std::pair<int, int>>{{1, 5}, {1, 7}, {5, 1}}));
+  EXPECT_EQ(codes(), std::vector<std::string>{"WPZC"});
+  EXPECT_NE(report().find("(1000 мест): поверхность 9 не учтена"), std::string::npos) << report();
+
+  // No slot left for a new block: the direction's first base is named.
+  log.clear();
+  blankDims({{5, 2, 8, 16}});
+  SaveZAGOT_IT();
+  EXPECT_EQ(ZAGOTsurfITsize, 1000);
+  EXPECT_EQ(savedZAGsize, 3);
+  EXPECT_NE(report().find("(1000 мест): поверхность 2 не учтена"), std::string::npos) << report();
 }
 
 TEST_F(BlankPartTest, CoordinateIsTakenAsAWholeNumber) {

@@ -34,5 +34,37 @@ TEST_F(PlanReportTest, RowsShowEmptyCellsAndTheFinishedSurface) {
   EXPECT_EQ(r1.size(), r2.size());
 }
 
+// The notes the base-variant phase left for the end of the command: the
+// surfaces with more bases than a row holds, and the rows that filled up.
+// The message texts are "WP06 ...: [A] / список баз dimBASES: [A] / мест
+// [I6], последний список: [A]" and "WP07 ... (мест [I6]): [A] / [*]".
+TEST_F(PlanReportTest, BaseWarningsAtTheEndOfTheCommand) {
+  manyBasesCount = 2;
+  manyBasesSurfText = "12,15,";
+  frame::Opt.dimBASES = "3,5";
+  manyBasesLastList = "3,5,7";
+  fullBasesCount = 1;
+  frame::AddListForERROUT[0] = frame::fitWidth("12,", frame::kAddListWidth);
+  frame::AddListForERROUT[2] = frame::fitWidth("3,5,7,9", frame::kAddListWidth);
+  ReportPLANwarnings();
+  std::vector<std::string> lines;
+  for (const std::string& l : log) lines.push_back(std::string(frame::trimRight(frame::cp866ToUtf8(l))));
+  // Every text line is written after one blank; "~" closes a message. The
+  // add list's first line comes shifted right by five.
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       " WP06 Поверхности имеют больше баз, чем помещается: 12,15,",
+                       "   список баз dimBASES: 3,5",
+                       "   мест 100, последний список: 3,5,7",
+                       "~",
+                       " WP07 Списки баз заполнены (мест 100): 3,5,7,9",
+                       "      12,",
+                       "~",
+                   }))
+      << report();
+  // The full rows are reported once; the list is emptied for the next command.
+  EXPECT_EQ(fullBasesCount, 0);
+  EXPECT_EQ(frame::AddListForERROUT[0], std::string(frame::kAddListWidth, ' '));
+}
+
 }  // namespace
 }  // namespace vz::kernel::plan::testing

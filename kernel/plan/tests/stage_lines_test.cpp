@@ -6,6 +6,8 @@
 #include "kernel/plan/tests/plan_fixture.h"
 
 #include <array>
+#include <fstream>
+#include <sstream>
 
 namespace vz::kernel::plan::testing {
 namespace {
@@ -78,6 +80,41 @@ TEST_F(StageLinesTest, EveryExistingBaseVariantGivesALineAndTheSurfaceComesFirst
   EXPECT_EQ(trimmed(out[1], 5), "0");
   EXPECT_EQ(trimmed(out[2], 5), "0");
   EXPECT_TRUE(codes().empty()) << report();
+}
+
+// The line format is the one of the catalogue the run has loaded: after a
+// run with the shipped catalogue, a run whose catalogue puts one blank
+// before every line writes its lines so.
+TEST_F(StageLinesTest, TheLineFormatIsTheOneOfTheRunsCatalogue) {
+  auto oneLine = [this] {
+    part({{1, kFace}, {2, kShaft}});
+    setCell(etM1, 2, 2, 12, 0.5f);
+    bases(2, {1});
+    exists({1});
+    return lines(etM1, etM1);
+  };
+  const std::vector<std::string> first = oneLine();
+  ASSERT_EQ(first.size(), 1u);
+
+  std::ifstream in(std::string(VZ_SOURCE_DIR) + "/EXT/ZUROZAD13.FMT", std::ios::binary);
+  std::stringstream shipped;
+  shipped << in.rdbuf();
+  std::string catalogue = shipped.str();
+  const std::string format = "(A10,A4,A10,2I4,I2,A11,A7,A7,A4,A11,A10,A10,A100)";
+  const std::size_t at = catalogue.find(format);
+  ASSERT_NE(at, std::string::npos);
+  catalogue.replace(at, format.size(), "(1x," + format.substr(1));
+  std::ofstream(dir() / "SHIFTED.FMT", std::ios::binary) << catalogue;
+
+  // The next run: its tables cleared, its own catalogue.
+  clearOwnTables();
+  input::clearInputTables();
+  frame::clearFOUTFormats();
+  ASSERT_EQ(frame::LoadFOUTFormats((dir() / "SHIFTED.FMT").string()), 0);
+  loadOperationsLayout();
+  const std::vector<std::string> second = oneLine();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0], (" " + first[0]).substr(0, kTtpLineWidth));
 }
 
 TEST_F(StageLinesTest, VariantLinesAreCutOnceWarnedPerCall) {

@@ -53,6 +53,85 @@ TEST_F(SynthesisTest, GradeWalkFromTheFinishedSurfaceBackToTheBlank) {
   EXPECT_EQ(cell(etM1), kNone);
 }
 
+// The chain of one row, worked by hand with the built-in stages (M4 grades
+// 5..7, M3 7..9, M2 9..13, M1 13..17; allowances 0.1, 0.2, 0.7, 1.5) and the
+// steps 3, 2, 1, 1: the last stage is the one of the drawing grade, every
+// earlier stage relaxes the grade by its step until the blank grade is
+// reached. A surface of a secondary contour (code 2) goes on being machined
+// down to the contour's earliest stage.
+TEST_F(SynthesisTest, AChainRunsFromTheDrawingGradeBackToTheBlankGrade) {
+  definePart({{5, kFace}});
+  struct Case {
+    const char* what;
+    int ITdet, ITzag;
+    bool onBlank;
+    int ctr, earliest;
+    Cell m4, m3, m2, m1;
+  };
+  const Case cases[] = {
+      {"the blank has the grade already", 12, 12, true, 1, 0, kNone, kNone, kNone, kNone},
+      {"the blank is finer", 12, 11, true, 1, 0, kNone, kNone, kNone, kNone},
+      {"no blank surface: the last stage alone", 12, 12, false, 1, 0, kNone, kNone, Cell(12, 0.7f), kNone},
+      {"12 + 1 reaches the blank's 13", 12, 13, true, 1, 0, kNone, kNone, Cell(12, 0.7f), kNone},
+      {"12 + 1 stays below the blank's 14", 12, 14, true, 1, 0, kNone, kNone, Cell(12, 0.7f), Cell(13, 1.5f)},
+      {"main contour: 7 + 3 reaches the blank's 9", 7, 9, true, 1, 0, Cell(7, 0.1f), kNone, kNone, kNone},
+      // 7 + 3 = 10 reaches 9 in M3, the earliest stage: machined there still;
+      // 10 + 2 = 12 in M2 lies before it: the chain ends.
+      {"secondary contour down to its earliest stage M3", 7, 9, true, 2, etM3, Cell(7, 0.1f), Cell(10, 0.2f), kNone,
+       kNone},
+      // With M2 the earliest every relaxed grade goes into M2, the last one stays.
+      {"secondary contour down to M2", 7, 9, true, 2, etM2, Cell(7, 0.1f), kNone, Cell(12, 0.7f), kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearPlanTables();
+    InitStageTechnology(true);
+    oneRow(5, c.ITdet, c.ITzag, c.onBlank);
+    ctr_etM_set(2) = {static_cast<std::int16_t>(c.earliest), 0, 0, 0, 0};
+    get_etMchain(5, 1, c.ctr);
+    EXPECT_EQ(cell(etM4), c.m4);
+    EXPECT_EQ(cell(etM3), c.m3);
+    EXPECT_EQ(cell(etM2), c.m2);
+    EXPECT_EQ(cell(etM1), c.m1);
+  }
+}
+
+// The blank of a run on the drawing alone: the surfaces the option
+// zagSURFACES lists, each with the blank's free grade; without a list every
+// surface of the part but the layers, the grade then at most 17. Contours
+// need at least four blank surfaces.
+TEST_F(SynthesisTest, TheBlankOfARunOnTheDrawingAlone) {
+  definePart({{3, kFace}, {5, kShaft}, {7, kFace}, {9, kFace}, {207, kFace}});
+  input::XTOlist(1) = 7;
+  input::XTOCount = 1;
+  frame::FreeGradeIndexBlank = 18;
+  struct Case {
+    std::string list;
+    int contours;
+    std::vector<std::pair<int, int>> blank;
+    std::vector<std::string> codes;
+  };
+  const Case cases[] = {
+      {"", 0, {{3, 17}, {5, 17}, {7, 17}, {9, 17}}, {}},
+      {"", 1, {{3, 17}, {5, 17}, {7, 17}, {9, 17}}, {}},
+      {"5", 0, {{5, 18}}, {}},
+      {"5", 1, {{5, 18}}, {"WPZG"}},
+      {"3,5,7", 1, {{3, 18}, {5, 18}, {7, 18}}, {"WPZG"}},
+      {"3,5,7,9", 1, {{3, 18}, {5, 18}, {7, 18}, {9, 18}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list + " contours " + std::to_string(c.contours));
+    log.clear();
+    Opt.zagSURFACES = c.list;
+    Opt.CONTOUR_MAKE = c.contours;
+    makeZAGOTdata_by_TKRonly();
+    std::vector<std::pair<int, int>> blank;
+    for (int k = 1; k <= ZAGOTsurfITsize; ++k) blank.emplace_back(ZAGOTsurfIT(k).sID, ZAGOTsurfIT(k).IT);
+    EXPECT_EQ(blank, c.blank);
+    EXPECT_EQ(codes(), c.codes) << report();
+  }
+}
+
 TEST_F(SynthesisTest, StageOfTheLastGrade) {
   const std::pair<int, int> cases[] = {{5, 1},  {7, 1},  {8, 2},  {9, 2},  {10, 3},
                                        {13, 3}, {14, 4}, {17, 4}, {18, 1}, {3, 1}};

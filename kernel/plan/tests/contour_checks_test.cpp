@@ -1,0 +1,119 @@
+#include "kernel/plan/contour_checks.h"
+
+#include "kernel/contour/part_sketch.h"
+#include "kernel/plan/tests/plan_fixture.h"
+
+#include <algorithm>
+
+namespace vz::kernel::plan::testing {
+namespace {
+
+// The main contour 11, 12, 13, 14 (closed by a 0) over plan rows that are not
+// in contour order: row 1 holds 12, row 2 11, row 3 13, row 4 14. Each case
+// gives the machining directions along the contour and the stages of every
+// surface's cells, and says where the cells stand after the full check.
+class ContourCheckTest : public PlanTest {
+ protected:
+  static constexpr int kRows = 4;
+  static constexpr int kRowSurface[kRows + 1] = {0, 12, 11, 13, 14};
+
+  void SetUp() override {
+    PlanTest::SetUp();
+    if (HasFatalFailure()) return;
+    definePart({{11, kFace}, {12, kShaft}, {13, kFace}, {14, kShaft}});
+  }
+  static int rowOf(int s) {
+    for (int r = 1; r <= kRows; ++r)
+      if (kRowSurface[r] == s) return r;
+    return 0;
+  }
+  /// Clean plan and contour, then the cells: surface -> its stages; every
+  /// cell's grade is 20 - stage, its allowance 0.1 stage.
+  void layOut(const std::vector<int>& dirs, const std::map<int, std::vector<int>>& stages) {
+    clearPlanTables();
+    for (int r = 1; r <= kRows; ++r) {
+      for (int st = etZAG; st <= etDET; ++st) emptyCell(st, r);
+      arrPLAN(etDET).sID(r) = static_cast<std::int16_t>(kRowSurface[r]);
+    }
+    contour::DETAILsurfITsize = kRows;
+    const std::vector<int> seq{11, 12, 13, 14, 0};
+    for (std::size_t p = 0; p < seq.size(); ++p) {
+      contour::surfSeqForPLAN(static_cast<long>(p) + 1) = static_cast<std::int16_t>(seq[p]);
+      contour::surfDirForPLAN(static_cast<long>(p) + 1) = static_cast<std::int16_t>(p < dirs.size() ? dirs[p] : 0);
+    }
+    contour::surfSeqForPLANsize = static_cast<int>(seq.size());
+    for (const auto& [s, list] : stages)
+      for (int st : list) setCell(st, rowOf(s), s, 20 - st, 0.1f * static_cast<float>(st));
+  }
+  /// The stages etZAG..etFin in which the surface's row has a cell.
+  static std::vector<int> stagesOf(int s) {
+    std::vector<int> v;
+    for (int st = etZAG; st <= etFin; ++st)
+      if (arrPLAN(st).sID(rowOf(s)) != EMPTY_CELL) v.push_back(st);
+    return v;
+  }
+  int countOf(const std::string& code) const {
+    const std::vector<std::string> c = codes();
+    return static_cast<int>(std::count(c.begin(), c.end(), code));
+  }
+};
+
+TEST_F(ContourCheckTest, BreaksOfTheDirectionAlternationAreSettledStageByStage) {
+  struct Case {
+    const char* what;
+    std::vector<int> dirs;
+    std::map<int, std::vector<int>> before, after;
+    bool unsettled;  // WP13 for MO1
+  };
+  const Case cases[] = {
+      // 11 and 12 on the blank, 13 and 14 machined in M1: the directions
+      // alternate along the contour in every stage.
+      {"alternating",
+       {1, 2, 1, 2},
+       {{11, {etZAG}}, {12, {etZAG}}, {13, {etM1}}, {14, {etM1}}},
+       {{11, {etZAG}}, {12, {etZAG}}, {13, {etM1}}, {14, {etM1}}},
+       false},
+      // 14 in M1 follows 12 in the same direction and 13 is not there yet:
+      // with no neighbour present 14 goes on to M2, where 13 joins it.
+      {"pushed on",
+       {1, 2, 1, 2},
+       {{11, {etZAG}}, {12, {etZAG}}, {13, {etM2}}, {14, {etM1}}},
+       {{11, {etZAG}}, {12, {etZAG}}, {13, {etM2}}, {14, {etM2}}},
+       true},
+      // 12 and 13 lie in the same direction: 13's predecessor 12 is pulled
+      // from M3 into M1.
+      {"predecessor pulled",
+       {1, 2, 2, 1},
+       {{11, {etZAG}}, {12, {etZAG, etM3}}, {13, {etM1}}, {14, {etM1}}},
+       {{11, {etZAG}}, {12, {etZAG, etM1}}, {13, {etM1}}, {14, {etM1}}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layOut(c.dirs, c.before);
+    log.clear();
+    CheckPLANviaContour(false);
+    for (const auto& [s, list] : c.after) EXPECT_EQ(stagesOf(s), list) << s;
+    EXPECT_EQ(countOf("WP13"), c.unsettled ? 1 : 0) << report();
+  }
+}
+
+TEST_F(ContourCheckTest, AMovedCellTakesItsGradeAndAllowance) {
+  layOut({1, 2, 1, 2}, {{11, {etZAG}}, {12, {etZAG}}, {13, {etM2}}, {14, {etM1}}});
+  CheckPLANviaContour(false);
+  const int r = rowOf(14);
+  EXPECT_EQ(arrPLAN(etM2).sID(r), 14);
+  EXPECT_EQ(arrPLAN(etM2).IT(r), 20 - etM1);
+  EXPECT_FLOAT_EQ(arrPLAN(etM2).Zmin(r), 0.1f * etM1);
+  EXPECT_EQ(arrPLAN(etM1).IT(r), EMPTY_CELL);
+  EXPECT_FLOAT_EQ(arrPLAN(etM1).Zmin(r), kEmptyAllowance);
+
+  layOut({1, 2, 2, 1}, {{11, {etZAG}}, {12, {etZAG, etM3}}, {13, {etM1}}, {14, {etM1}}});
+  CheckPLANviaContour(false);
+  EXPECT_EQ(arrPLAN(etM1).sID(rowOf(12)), 12);
+  EXPECT_EQ(arrPLAN(etM1).IT(rowOf(12)), 20 - etM3);
+  EXPECT_FLOAT_EQ(arrPLAN(etM1).Zmin(rowOf(12)), 0.1f * etM3);
+}
+
+}  // namespace
+}  // namespace vz::kernel::plan::testing
