@@ -69,6 +69,23 @@ TEST_F(ControlResultRow, ReportLineRecordAndResultLine) {
   EXPECT_EQ(frame::ResultTTPLineSet(12), 777);
 }
 
+// The dimension record is written unless the dimension data are asked for
+// without the dimensions being made.
+TEST_F(ControlResultRow, TheRecordFollowsTheDimensionOptions) {
+  struct Case {
+    int dimData, dimMake;
+    bool written;
+  } cases[] = {{0, 0, true}, {1, 0, false}, {1, 1, true}, {0, 1, true}};
+  int row = 20;
+  for (const Case& c : cases) {
+    frame::Opt.DIM_DATA = c.dimData;
+    frame::Opt.DIM_MAKE = c.dimMake;
+    ++row;
+    detail::controlCardRow(diameterItem(row, 15.15f, 0.01f, -0.02f), 7, 0);
+    EXPECT_EQ(!frame::isBlank(frame::ResultDimLines(row)), c.written) << c.dimData << " " << c.dimMake;
+  }
+}
+
 TEST_F(ControlResultRow, ARangeBelowZeroIsMarked) {
   const int k = diameterItem(13, 0.01f, 0.0f, -0.05f);
   detail::controlCardRow(k, 7, 0);
