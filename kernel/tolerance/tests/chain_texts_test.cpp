@@ -30,6 +30,16 @@ class ChainTexts : public testing::ToleranceTest {
     IZLIST(1) = {2, 5};
     IZLISTCount = 1;
   }
+  // One ring pair, 4 - 8, of the chains up to `last`; the runs of their
+  // members, each ended by -1.
+  static void ringChains(int last, std::initializer_list<int> runs) {
+    auto& r = graphs::IKR;
+    r.DET_RING = 1;
+    r.DET_K_wZ = last;
+    r.KKH(1) = 4;
+    r.KKK(1) = 8;
+    for (int v : runs) r.DopUr(++r.DopUrEnd) = v;
+  }
 };
 
 TEST_F(ChainTexts, DesignationsAndSymbolicEquations) {
@@ -120,14 +130,9 @@ TEST_F(ChainTexts, SplitByAllowanceSide) {
 
 TEST_F(ChainTexts, RunoutChainTexts) {
   auto& r = graphs::IKR;
-  r.DET_RING = 1;
-  r.DET_K_wZ = 3;
-  r.KKH(1) = 4;
-  r.KKK(1) = 8;
+  ringChains(3, {5, 12, -1, 7, -1, -1});
   r.KKH(2) = 102;
   r.KKH(3) = 103;
-  const int runs[] = {5, 12, -1, 7, -1, -1};
-  for (int v : runs) r.DopUr(++r.DopUrEnd) = v;
   EXPECT_EQ(frame::trimRight(GetBienCepText(4, 8)), "+b5  +b12");
   EXPECT_EQ(frame::trimRight(GetBienCepText(102, 0)), "+b7");
   EXPECT_EQ(GetBienCepText(103, 0)[0], '\0') << "an empty chain";
@@ -138,13 +143,7 @@ TEST_F(ChainTexts, RunoutChainTexts) {
 // A member is named by its number in three columns, left-aligned; numbers
 // run up to 998, and from 999 on only the "b" and three blanks are left.
 TEST_F(ChainTexts, RunoutMemberNamesFillThreeColumnsUpTo998) {
-  auto& r = graphs::IKR;
-  r.DET_RING = 1;
-  r.DET_K_wZ = 1;
-  r.KKH(1) = 4;
-  r.KKK(1) = 8;
-  const int runs[] = {9, 10, 998, 999, 1000, -1};
-  for (int v : runs) r.DopUr(++r.DopUrEnd) = v;
+  ringChains(1, {9, 10, 998, 999, 1000, -1});
   EXPECT_EQ(frame::trimRight(GetBienCepText(4, 8)), "+b9  +b10 +b998+b   +b");
 }
 

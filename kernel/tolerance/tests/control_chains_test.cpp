@@ -68,6 +68,16 @@ class ControlChains : public testing::ToleranceTest {
     input::KK_ITEM_RECORDS(i).NLitem = 0;
     return i;
   }
+  // The one control-card runout chain of the items' surfaces 2 - 3 at
+  // operation 30: runouts 3 and 4.
+  static void oneControlRunoutChain() {
+    auto& ikr = graphs::IKR;
+    ikr.IKRK = 1;
+    ikr.NOPKO(1) = 30;
+    ikr.KOH(1) = 2;
+    ikr.KOK(1) = 3;
+    ikr.KCepText(1) = "b3 +b4";
+  }
   static std::vector<float> values(int i) {
     const auto& kk = input::KK_TABLES;
     return {kk.PK(i), kk.BOK(i), kk.HOK(i)};
@@ -144,11 +154,7 @@ TEST_F(ControlChains, OtherDirectionsAndTheRunoutItemsOfTheRunoutPass) {
 // texts join the chain shown only in the directions after it.
 TEST_F(ControlChains, TheRunoutPassShowsTheChainWithoutTheControlRunoutChains) {
   auto& ikr = graphs::IKR;
-  ikr.IKRK = 1;
-  ikr.NOPKO(1) = 30;
-  ikr.KOH(1) = 2;
-  ikr.KOK(1) = 3;
-  ikr.KCepText(1) = "b3 +b4";
+  oneControlRunoutChain();
   item(99, 0.0f, 0.0f, 0.0f);
   frame::Opt.PRINBIEN = 1;
   input::TableDirection = 99;
@@ -171,11 +177,7 @@ TEST_F(ControlChains, ProbabilisticNarrowingAndRunoutWidening) {
   frame::Opt.LGAUSS = 2;
   frame::Opt.PRINBIEN = 2;
   auto& ikr = graphs::IKR;
-  ikr.IKRK = 1;
-  ikr.NOPKO(1) = 30;
-  ikr.KOH(1) = 2;
-  ikr.KOK(1) = 3;
-  ikr.KCepText(1) = "b3 +b4";
+  oneControlRunoutChain();
   ikr.KCepRSS(1) = 0.04f;
   const int i = item(1, 0.0f, 0.0f, 0.0f);
   CntrlCalc_DIM_and_BIEN_KK();
