@@ -153,6 +153,12 @@ TEST_F(DbfTable, DamagedAndOversizedTablesAreReported) {
   std::vector<std::vector<std::string>> rows(139, std::vector<std::string>{"1", "2", "3", "4"});
   std::string badField = good;
   badField[32 + 16] = static_cast<char>(60);  // first field longer than the record
+  // Header words that cannot describe a table: a header shorter than its
+  // own 16 bytes, a record count with the sign bit set, records of no bytes.
+  std::string shortHeader = good, negativeCount = good, noRecordBytes = good;
+  shortHeader[8] = static_cast<char>(15), shortHeader[9] = 0;
+  negativeCount[7] = static_cast<char>(0x80);
+  noRecordBytes[10] = 0, noRecordBytes[11] = 0;
   struct Case {
     const char* what;
     std::string bytes;
@@ -166,6 +172,9 @@ TEST_F(DbfTable, DamagedAndOversizedTablesAreReported) {
       {"more than 128 fields", dbfBytes(many, {}), " Таблица больше допустимых размеров"},
       {"more than 550 values", sizeTable(rows), " Таблица больше допустимых размеров"},
       {"field beyond its record", badField, " Неверное описание поля"},
+      {"header shorter than 16 bytes", shortHeader, " Ошибка чтения файла: файл повреждён или усечён"},
+      {"negative record count", negativeCount, " Ошибка чтения файла: файл повреждён или усечён"},
+      {"records of no bytes", noRecordBytes, " Ошибка чтения файла: файл повреждён или усечён"},
   };
   writeTable("KEEP.DBF", good);
   float r[1] = {-1};

@@ -55,6 +55,36 @@ TEST_F(TechnologySetTest, ADrawingSurfaceTheTechnologyNeverObtainsIsMarkedInTheD
   EXPECT_EQ(messages[0].row, 4);
 }
 
+// In runout mode a drawing surface the technology never obtains is named
+// (T264) unless the surface list has it as an axis; another surface's kind
+// does not count for it.
+TEST_F(TechnologySetTest, InRunoutModeAnUnobtainedSurfaceIsNamedUnlessItIsAnAxis) {
+  frame::Opt.PRINBIEN = 1;
+  dims({{{0, 1, 5}}});
+  struct Case {
+    std::vector<std::pair<int, int>> surfaceRunout;  ///< LK, VL (1 face, 0 axis, -1 other)
+    std::vector<std::string> codes;
+  };
+  const Case cases[] = {
+      {{{3, 1}}, {"T264"}},
+      {{{5, 1}, {3, -1}}, {"T264"}},
+      {{{3, 0}, {5, 1}}, {}},
+      {{{3, 0}}, {}},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    LKCount = 0;
+    for (const auto& [surface, runout] : c.surfaceRunout) {
+      ++LKCount;
+      LK(LKCount) = surface;
+      VL(LKCount) = runout;
+    }
+    TestXTO_COAT_Surfs();
+    EXPECT_EQ(codes(), c.codes) << c.surfaceRunout.size();
+    if (!c.codes.empty()) EXPECT_EQ(messages[0].ints, std::vector<int>{3});
+  }
+}
+
 TEST_F(TechnologySetTest, StartSurfacesMustBeObtainedBeforeOutsideTheBlank) {
   dims({{{0, 1, 5}}, {{0, 3, 5}}, {{10, 3, 5}}}, {0.0f, 0.0f, 0.2f});
   TestZ_TTR();

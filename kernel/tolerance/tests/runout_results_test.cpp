@@ -211,7 +211,7 @@ TEST_F(RunoutTable, NoFileWithoutExportAndNoWarningBelowTheVariation) {
 }
 
 TEST_F(RunoutResults, MarksOfTheRunoutSources) {
-  techDims({{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}});
+  techDims({{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}});
   auto& t = input::TTR_DIMS;
   struct Case {
     float BOZ, HOZ, A6;
@@ -223,8 +223,11 @@ TEST_F(RunoutResults, MarksOfTheRunoutSources) {
       {0.0f, 556.0f, 0.02f, "+0.020 ^"},  // copied from the dimension before
       {0.0f, 0.0f, 0.05f, "+0.050 #"},    // the chuck class
       {-0.02f, 0.0f, 0.0f, ""},           // a runout outside the calculation
+      // 0.0001 is still no runout of its own: the chuck class stands in.
+      {0.0001f, 0.0f, 0.04f, "+0.040 #"},
+      {-0.0001f, 0.0f, 0.07f, ""},  // and -0.0001 is still outside
   };
-  for (int i = 1; i <= 5; ++i) {
+  for (int i = 1; i <= 7; ++i) {
     const Case& c = cases[i - 1];
     t.BOZ(i) = c.BOZ;
     t.HOZ(i) = c.HOZ;
@@ -237,6 +240,8 @@ TEST_F(RunoutResults, MarksOfTheRunoutSources) {
   const std::string r = report();
   for (const Case& c : cases)
     if (*c.text) EXPECT_NE(r.find(c.text), std::string::npos) << c.text << "\n" << r;
+  EXPECT_EQ(r.find("0.000"), std::string::npos) << "no runout of 0.0001 printed\n" << r;
+  EXPECT_EQ(r.find("0.070"), std::string::npos) << "no chuck runout outside the calculation\n" << r;
   // The chuck line follows the table, with the class letter.
   EXPECT_NE(r.find("# - по классу патрона В"), std::string::npos) << r;
 }

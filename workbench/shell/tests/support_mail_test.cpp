@@ -71,8 +71,11 @@ class SupportMail : public ::testing::Test {
     if (pid == 0) {
       const std::string script = std::string(VZ_TEST_DATA_DIR) + "/smtps_server.py";
       const std::string c = (dir / (cert + ".pem")).string(), k = (dir / (cert + ".key")).string();
-      ::execl("/usr/bin/python3", "python3", script.c_str(), c.c_str(), k.c_str(), portFile.c_str(), out.c_str(),
-              static_cast<char*>(nullptr));
+      // The interpreter's full path as its own name: with a bare "python3"
+      // it looks itself up on PATH and may take another installation's
+      // standard library (a pyenv on PATH made its ssl module fail).
+      ::execl("/usr/bin/python3", "/usr/bin/python3", script.c_str(), c.c_str(), k.c_str(), portFile.c_str(),
+              out.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     serverPid = pid;
