@@ -4,6 +4,7 @@
 #include "kernel/frame/halt.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_tables.h"
+#include "kernel/graphs/graph_tables.h"
 #include "kernel/graphs/graphs_tables.h"
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/input_tables.h"
@@ -89,6 +90,64 @@ TEST_F(SurfaceCoords, EarlierStatesAllowancesAndVertexCoordinates) {
   EXPECT_EQ(KoordOfSurfAtNop(t, 20, 77), NO_COORD);
   EXPECT_EQ(FindVertexOfSurfAtNop(t, 20, 2), 2);
   EXPECT_EQ(FindVertexOfSurfAtNop(t, 20, 77), -1);
+}
+
+// The library's one clear entry, which the kernel calls before every
+// calculation, leaves nothing of the run before: the coordinates and
+// allowances a run placed, and the T and K graphs and chains it built, also
+// in entries past the counts that a smaller next part would not rewrite.
+TEST_F(SurfaceCoords, ClearingLeavesNothingOfTheRunBefore) {
+  dims({{1, 2}}, {50.0f});
+  KoordDet0();
+  const std::vector<int> TK{1, 1, 2, 2, 2}, NOP{0, 0, 0, 10, 20}, TTR{0, 1, 2, 3, 4}, larger{2};
+  const std::vector<float> Z{0, 0, 0, 0.5f, 1.2f};
+  TechnologyVertices t{4, TK, NOP, Z, TTR, {}, larger, 1};
+  KoordDet(t);
+  PrintKoord(t);
+  ASSERT_EQ(NV, 4);
+  ASSERT_EQ(IZ, 2);
+  // What the graph steps of the run left behind.
+  T_GRAPH.NGT = 3;
+  T_GRAPH.GTH(3) = 7;
+  T_GRAPH.GTK(3) = 9;
+  T_GRAPH.GVes(3) = 4;
+  T_GRAPH.GTNL(3) = 5;
+  KZ_GRAPH.NKZ = 2;
+  KZ_GRAPH.GKH(2) = 4;
+  KZ_GRAPH.GKK(2) = 6;
+  CEP_TABLE.IKCEP = 1;
+  CEP_TABLE.CEP(1) = 3;
+  ChainSearchStatus = 1;
+
+  clearGraphsTables();
+  EXPECT_EQ(NV, 0);
+  EXPECT_EQ(NVK, 0);
+  EXPECT_EQ(IZ, 0);
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(NPOV(i), 0);
+    EXPECT_EQ(ET(i), 0);
+    EXPECT_FLOAT_EQ(X(i), 0.0f);
+    EXPECT_FLOAT_EQ(XV(i), 0.0f);
+  }
+  for (int j = 1; j <= 2; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(EZK(j), 0);
+    EXPECT_EQ(ZH(j), 0);
+    EXPECT_EQ(ZK(j), 0);
+    EXPECT_FLOAT_EQ(ZMINA(j), 0.0f);
+  }
+  EXPECT_EQ(T_GRAPH.NGT, 0);
+  EXPECT_EQ(T_GRAPH.GTH(3), 0);
+  EXPECT_EQ(T_GRAPH.GTK(3), 0);
+  EXPECT_EQ(T_GRAPH.GVes(3), 0);
+  EXPECT_NE(T_GRAPH.GTNL(3), 5);
+  EXPECT_EQ(KZ_GRAPH.NKZ, 0);
+  EXPECT_EQ(KZ_GRAPH.GKH(2), 0);
+  EXPECT_EQ(KZ_GRAPH.GKK(2), 0);
+  EXPECT_EQ(CEP_TABLE.IKCEP, 0);
+  EXPECT_EQ(CEP_TABLE.CEP(1), 0);
+  EXPECT_EQ(ChainSearchStatus, 0);
 }
 
 TEST_F(SurfaceCoords, AStartNotYetPlacedStopsTheRun) {

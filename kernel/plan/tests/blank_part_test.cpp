@@ -113,6 +113,22 @@ TEST_F(BlankPartTest, AFullBlankTableNamesTheSurfaceItCannotTake) {
   EXPECT_NE(report().find("(1000 мест): поверхность 2 не учтена"), std::string::npos) << report();
 }
 
+// The list of blank dimensions holds 400 pairs: with 399 taken the first
+// dimension of the blank is the last one kept; each later one, and the
+// block's closing pair back to the base, is named.
+TEST_F(BlankPartTest, AFullListOfBlankDimensionsNamesTheDimensionsItCannotTake) {
+  savedZAGsize = 399;
+  blankDims({{5, 1, 5, 14}, {5, 1, 7, 12}, {5, 5, 9, 11}});
+  SaveZAGOT_IT();
+  EXPECT_EQ(savedZAGsize, 400);
+  EXPECT_EQ(savedZAGKH(400), 1);
+  EXPECT_EQ(savedZAGKK(400), 5);
+  EXPECT_EQ(codes(), (std::vector<std::string>{"WPZS", "WPZS", "WPZS"}));
+  EXPECT_NE(report().find("(400 мест): размер 1 - 7 не учтен"), std::string::npos) << report();
+  EXPECT_NE(report().find("(400 мест): размер 5 - 9 не учтен"), std::string::npos) << report();
+  EXPECT_NE(report().find("(400 мест): размер 5 - 1 не учтен"), std::string::npos) << report();
+}
+
 TEST_F(BlankPartTest, CoordinateIsTakenAsAWholeNumber) {
   EXPECT_EQ(GetSurfCoordXY(3), 30);
   EXPECT_EQ(GetSurfCoordXY(9), 90);
