@@ -1,3 +1,4 @@
+#include "workbench/office/biff8_records.h"
 #include "workbench/office/biff8_workbook.h"
 #include "workbench/office/office_utils.h"
 #include "workbench/office/ole_compound.h"
@@ -85,6 +86,29 @@ TEST(XlsWorkbookStream, ABookWithoutTheEndOfItsListIsRefused) {
   std::string error;
   EXPECT_FALSE(XlsWorkbook::fromStream(cut, &error));
   EXPECT_EQ(error, "книга повреждена: список записей без конца");
+}
+
+// A workbook's strings are UTF-16: letters past the 16-bit plane take two
+// code units each way; the units and bytes here are the standard's own.
+TEST(XlsStrings, Utf16CodeUnitsOfEveryPlane) {
+  struct Case {
+    std::string utf8;
+    std::u16string utf16;
+  };
+  const Case cases[] = {
+      {"A\xD0\x96", {u'A', char16_t(0x0416)}},                            // Ж
+      {"\xE2\x82\xAC", {char16_t(0x20AC)}},                               // €
+      {"\xEF\xBF\xBD", {char16_t(0xFFFD)}},                               // the last units below the pairs
+      {"\xF0\x90\x80\x80", {char16_t(0xD800), char16_t(0xDC00)}},         // U+10000, the first pair
+      {"\xF0\x90\x8F\xBF", {char16_t(0xD800), char16_t(0xDFFF)}},         // U+103FF
+      {"\xF0\x9F\x94\xA7x", {char16_t(0xD83D), char16_t(0xDD27), u'x'}},  // U+1F527
+      {"\xF4\x8F\xBF\xBF", {char16_t(0xDBFF), char16_t(0xDFFF)}},         // U+10FFFF, the last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(biff::utf8ToUtf16(c.utf8), c.utf16);
+    EXPECT_EQ(biff::utf16ToUtf8(c.utf16), c.utf8);
+  }
 }
 
 TEST(TextFile, OnlyTheFirstSymbolFontIsReplaced) {
