@@ -43,6 +43,24 @@ TEST_F(DrawingSetTests, CycleIsReportedFromEachOfItsEdges) {
   EXPECT_EQ(messagesWith("K051")[0].col, 2);
 }
 
+// The walk from edge 1 takes 2-3 (the last edge of the list), tries the dead
+// end 3-9 first, steps back to 2-3 and closes the cycle with 3-1.
+TEST_F(DrawingSetTests, TheWalkStepsBackToTheLastEdgeOfTheList) {
+  const std::vector<int> a{1, 3, 3, 2}, b{2, 9, 1, 3}, rows{1, 2, 3, 4};
+  std::vector<int> mark;
+  int result = 0;
+  FindCycleFromEdge(a, b, 4, mark, 1, result);
+  EXPECT_EQ(result, kCycleFound);
+  EXPECT_EQ(mark, (std::vector<int>{1, -777, 3, 2}));
+  // Reported from each of its three edges; the dead end is in none.
+  TestDoubleDims(1, a, b, 4, rows, 2, kListDrawing);
+  const auto cycles = messagesWith("K066");
+  ASSERT_EQ(cycles.size(), 3u);
+  for (const auto& c : cycles)
+    EXPECT_EQ(c.addList,
+              (std::vector<std::string>{"          1   -      2", "          3   -      1", "          2   -      3"}));
+}
+
 TEST_F(DrawingSetTests, RepeatedEndSurfaceOncePerPair) {
   const std::vector<int> a{1, 2, 3}, b{5, 5, 5}, rows{21, 22, 23};
   TestDoubleDims(4, a, b, 3, rows, 2, kListTechnology);
@@ -63,7 +81,8 @@ TEST_F(DrawingSetTests, EmptyListAndRoots) {
   // The two edges are a cycle too; its lines go with the cycle messages, the
   // missing root is reported with an empty add list.
   ASSERT_EQ(messagesWith("K066").size(), 2u);
-  EXPECT_EQ(messagesWith("K066")[1].addList, (std::vector<std::string>{"          1   -      2", "          2   -      1"}));
+  EXPECT_EQ(messagesWith("K066")[1].addList,
+            (std::vector<std::string>{"          1   -      2", "          2   -      1"}));
   EXPECT_EQ(messagesWith("K067")[0].addList, std::vector<std::string>{""});
   // two trees have two roots: that is the walk's connectivity fault, not this test's
   messages.clear();
