@@ -115,5 +115,21 @@ TEST_F(ContourCheckTest, AMovedCellTakesItsGradeAndAllowance) {
   EXPECT_FLOAT_EQ(arrPLAN(etM1).Zmin(rowOf(12)), 0.1f * etM3);
 }
 
+// 12 is not machined before M2, but M1 already has 13, which follows 11 of
+// the blank in the same direction: in M1 12's row takes the cell of a
+// neighbour that has one there, 13 (11 has none in M1), with its grade and
+// allowance.
+TEST_F(ContourCheckTest, ASurfaceNotYetMachinedTakesTheCellOfItsNeighbour) {
+  layOut({1, 2, 1, 2}, {{11, {etZAG}}, {12, {etM2}}, {13, {etM1}}, {14, {etM1}}});
+  CheckPLANviaContour(false);
+  const int r = rowOf(12);
+  EXPECT_EQ(arrPLAN(etM1).sID(r), 13);
+  EXPECT_EQ(arrPLAN(etM1).IT(r), 20 - etM1);
+  EXPECT_FLOAT_EQ(arrPLAN(etM1).Zmin(r), 0.1f * etM1);
+  // The neighbour keeps its own cell.
+  EXPECT_EQ(arrPLAN(etM1).sID(rowOf(13)), 13);
+  EXPECT_FLOAT_EQ(arrPLAN(etM1).Zmin(rowOf(13)), 0.1f * etM1);
+}
+
 }  // namespace
 }  // namespace vz::kernel::plan::testing
