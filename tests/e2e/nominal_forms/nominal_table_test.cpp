@@ -96,6 +96,12 @@ const Case kCases[] = {
     {"120..119.8",    nullptr, false, false, false, false},
     {"10..10",        nullptr, false, false, false, false},
     {"10..x",         nullptr, false, false, false, false},
+    // a bound of ten digits fills the reader's 10-character field before its
+    // point can stand: the field's four implied decimals read 1234567890 as
+    // 123456.789; the same ten characters first in the text are a nominal
+    {"20000..1234567890",  nullptr, true,  true,  false, false},
+    {"200000..1234567890", nullptr, false, false, false, false},
+    {"1234567890..20000",  nullptr, true,  true,  true,  true },
     // runout rows of the drawing: the value after the mark
     {"b0.05",         nullptr, true,  true,  false, false},
     {"Б0.1",          "\x81" "0.1", true, true, false, false},
