@@ -165,6 +165,11 @@ TEST_F(XlsExport, FourTablesFourSheetsWithNumbersAndTexts) {
                " s.panes_are_frozen, s.horz_split_pos, s.vert_split_pos,"
                " round(s.colinfo_map[0].width/256*1.94), round(s.rowinfo_map[0].height/1440*25.4))"),
             "1 0 3 0 1 1 1 20 10");
+  // A new workbook given no font has the four fonts its styles name (Excel
+  // reads no book without them), Arial 10 pt (200 twentieths of a point).
+  EXPECT_EQ(py("print(len(b.font_list), b.font_list[0].name, b.font_list[0].height,"
+               " b.xf_list[b.sheet_by_index(0).cell_xf_index(1,1)].font_index)"),
+            "4 Arial 200 0");
 }
 
 // A text becomes a number only when the cell can show it as typed: the
