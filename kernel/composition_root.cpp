@@ -1,11 +1,13 @@
 #include "kernel/composition_root.h"
 
 #include "kernel/contour/part_tables.h"
+#include "kernel/frame/errout.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/graphs/graphs_tables.h"
 #include "kernel/input/dbf_table.h"
 #include "kernel/input/drawing_tables.h"
 #include "kernel/input/input_tables.h"
+#include "kernel/input/technology_tables.h"
 #include "kernel/kernel_services_real.h"
 #include "kernel/plan/plan_tables.h"
 #include "kernel/tolerance/chain_matrix.h"
@@ -39,7 +41,13 @@ frame::StartupHooks kernelStartupHooks() {
 KernelComposition kernelComposition() {
   KernelComposition c;
   c.startup = kernelStartupHooks();
-  c.services = [] { return realKernelServices(); };
+  c.services = [] {
+    // An error's block in the CAD error file names the drawing row's or the
+    // technology line's surfaces, operation and drawing, which the input
+    // library keeps for every row it read.
+    frame::setCadRowReferences({input::drawingRowReference, input::technologyLineReference});
+    return realKernelServices();
+  };
   c.closeRunFiles = [] {
     input::dimensionRecordFile().close();
     tolerance::closeResultTableFile();

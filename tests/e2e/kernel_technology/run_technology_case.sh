@@ -19,7 +19,21 @@ table_of() {
 line_of_code() { LC_ALL=C grep -n "^ $1 " "$2" | head -1 | cut -d: -f1; }
 
 make_bin "$bindir/kernodLIN.exe"
-work_from "$case_name"
+fixture=$case_name
+case "$case_name" in cad_block_*) fixture=operation_order ;; esac
+work_from "$fixture"
+case "$case_name" in
+  cad_block_*)
+    # The CAD's mode: every error also goes to VOR_NVX.ERR with a block that
+    # names the table row the CAD has to show.
+    sed -i 's/^\[NOVARIL-TM\]\r\?$/&\nNOVARILMODE=1/' "$tmp/work/VORTENA.OPT"
+    grep -q '^NOVARILMODE=1' "$tmp/work/VORTENA.OPT" || fail "NOVARILMODE not set"
+    ;;&
+  cad_block_drawing)
+    # Drawing row 4 (1 -> 3) made 1 -> 5: surface 5 then ends two drawing dimensions.
+    LC_ALL=C sed -i '4s/^   1   3/   1   5/' "$tmp/work/VORTENA.TKR"
+    ;;
+esac
 run_kernel "$tmp/work" 'REZ.TXT'
 rez="$tmp/work/REZ.TXT"
 err="$tmp/work/VORTENA.ERR"
@@ -42,6 +56,32 @@ case "$case_name" in
     a=$(line_of_code T142 "$rez"); b=$(line_of_code E999 "$rez")
     [ -n "$a" ] && [ -n "$b" ] && [ "$a" -lt "$b" ] || fail "T142 is not followed by E999 in the report"
     expect_text "$err" "E999"
+    ;;
+  cad_block_technology | cad_block_drawing)
+    # The record of the block: the kind by the message's column, the step of
+    # the run (4, the direction's readers), then operation, base, start and
+    # end surface and the drawing name (100 characters) of the row: for
+    # technology line 10 ("15.2", base 6, 6 -> 4) its own fields; for a
+    # drawing row operation -1000 and base -1 and the row's surfaces 1 -> 5.
+    blanks=$(printf '%100s' '')
+    if [ "$case_name" = cad_block_technology ]; then
+      code=T002 x=1 y=10
+      record=' (("ERRTYPE" .       3 )("VORSTEP" .       4 )("NOP" .      15 )("BASE" .       6 )("NR" .       6 )("KR" .       4 )'
+    else
+      code=K051 x=2 y=4
+      record=' (("ERRTYPE" .       2 )("VORSTEP" .       4 )("NOP" .   -1000 )("BASE" .      -1 )("NR" .       1 )("KR" .       5 )'
+    fi
+    record+="(\"DWGNAME\" . \"$blanks\"))"
+    nvx="$tmp/work/VOR_NVX.ERR"
+    expect_file "$nvx"
+    LC_ALL=C grep -q "^$code " "$nvx" || fail "VOR_NVX.ERR does not name $code"
+    expected_block="@@@
+$record
+==================================
+$(printf '   x= %6d\n   y= %6d\n pos= %6d' "$x" "$y" 1)"
+    block=$(LC_ALL=C sed -n '/^@@@$/,$p' "$nvx" | head -6)
+    [ "$block" = "$expected_block" ] || fail "the CAD block is not the row's:
+$block"
     ;;
   *) fail "unknown case" ;;
 esac
