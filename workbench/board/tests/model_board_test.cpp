@@ -245,6 +245,20 @@ TEST(Setups, RangeTextsRecordLinesAndOpersLines) {
   EXPECT_EQ(ini->BaseL, 0);
   EXPECT_FALSE(ini->Mirror);
   EXPECT_EQ(ini->CADFile, "");
+  // Every place of the line, in its order.
+  const auto full = TUstanov::CreateFromIniLine("30=43,[2..4],Ra1.6,7,0.02,8,0.03,1,2,mirror,part.dwg");
+  EXPECT_EQ(full->OperNameCode, 43);
+  EXPECT_EQ(full->PerehodRange.From, 2);
+  EXPECT_EQ(full->PerehodRange.To, 4);
+  EXPECT_EQ(full->RzRa, "Ra1.6");
+  EXPECT_EQ(full->BaseD, 7);
+  EXPECT_FLOAT_EQ(full->BaseDBien, 0.02f);
+  EXPECT_EQ(full->BaseL, 8);
+  EXPECT_FLOAT_EQ(full->BaseLBien, 0.03f);
+  EXPECT_FLOAT_EQ(full->ZminD, 1.0f);
+  EXPECT_FLOAT_EQ(full->ZminL, 2.0f);
+  EXPECT_TRUE(full->Mirror);
+  EXPECT_EQ(full->CADFile, "part.dwg");
 
   TUstanov r("10");
   r.PerehodRange = {3, 7};
