@@ -51,8 +51,8 @@ Want throughGrades(double TR, int NCI, int KON, double c) {
   if (TR < g(NCI)) return {g(NCI), "W414"};  // the series starts above the candidate
   int k = NCI;
   while (k < KON && g(k + 1) <= TR) ++k;
-  if (k == KON) return {g(KON), "W413"};      // the whole series lies at or below it
-  if (k + 1 == KON) return {g(k), "W413"};    // the value above is the last grade: never taken
+  if (k == KON) return {g(KON), "W413"};    // the whole series lies at or below it
+  if (k + 1 == KON) return {g(k), "W413"};  // the value above is the last grade: never taken
   return {TR * kBand >= g(k + 1) ? g(k + 1) : g(k), ""};
 }
 
@@ -145,10 +145,10 @@ TEST_F(GradeBoundaries, RoundingThroughTheGrades) {
   frame::Opt.POGR = 0.5f;
   frame::Opt.ZKPR = 1e6f;
   struct Setting {
-    int iso;     ///< ISO_OCT
-    int KT;      ///< grade of the dimension
-    int NCI;     ///< first grade tried: KT - KON, at least 4
-    float c;     ///< coefficient of the dimension
+    int iso;  ///< ISO_OCT
+    int KT;   ///< grade of the dimension
+    int NCI;  ///< first grade tried: KT - KON, at least 4
+    float c;  ///< coefficient of the dimension
   } settings[] = {
       {1, 0, 4, 1.0f},  {1, 20, 4, 1.0f}, {1, 21, 4, 1.0f}, {1, 22, 5, 1.0f},
       {1, 23, 6, 2.0f}, {2, 0, 4, 1.0f},  {2, 16, 5, 1.0f}, {2, 15, 4, 2.0f},
@@ -193,6 +193,22 @@ TEST_F(GradeBoundaries, OwnGradeWithoutRounding) {
         EXPECT_EQ(warnings(), "") << name.str();
       }
     }
+  }
+}
+
+// A candidate whose band reaches the value above it exactly takes that
+// value. With POGR 25 the band is 1.25, and 2.0 x 1.25 is 2.5, grade 16 of
+// the series, all three exact in binary: the value is 2.5 both through the
+// grades and by the own grade, not the one below (1.6) nor 95 % of it.
+TEST_F(GradeBoundaries, ABandReachingTheValueAboveExactlyTakesIt) {
+  frame::Opt.POGR = 25.0f;
+  frame::Opt.ZKPR = 1e6f;
+  frame::Opt.ISO_OCT = 1;
+  for (int aprox : {0, 1}) {
+    frame::Opt.APROXDOP = aprox;
+    oneRound(2, 14, 1.0f, 2.0f);
+    EXPECT_FLOAT_EQ(TexDop(1), 2.5f) << "APROXDOP " << aprox;
+    EXPECT_EQ(warnings(), "") << "APROXDOP " << aprox;
   }
 }
 
