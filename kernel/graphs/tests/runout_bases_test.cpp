@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace vz::kernel::graphs {
@@ -141,6 +142,29 @@ TEST_F(RunoutBases, UncoveredSurfacesGetRunoutsFromTheBaseOrFromTheirOwnEarlierS
   for (int i = 1; i < 5; ++i) EXPECT_GT(p.KP[static_cast<std::size_t>(i)], 0.0f) << i;
   EXPECT_EQ(BienRootMode, 1);
   EXPECT_FALSE(issued("W607"));
+}
+
+// An added runout of a layer surface is measured from the same surface
+// before the layer: 201..399 after heat treatment (s - 200), 401..599 after
+// coating (s - 400); 200, 400 and 600 lie outside both ranges and take the
+// body's base, 101.
+TEST_F(RunoutBases, ALayerSurfaceIsMeasuredFromItsEarlierStateWithinTheLayerRanges) {
+  entries({{100, 0, 0.0f, 0},
+           {101, 100, 20.0f},
+           {102, 100, 15.0f},
+           {200, 100, 15.0f},
+           {399, 100, 15.0f},
+           {400, 100, 15.0f},
+           {401, 100, 15.0f},
+           {599, 100, 15.0f},
+           {600, 100, 15.0f}});
+  Pairs p({{101, 102}}, {0.02f});
+  part(p);
+  ASSERT_EQ(BIENROOT, 101);
+  std::map<int, int> baseOf;
+  for (const auto& hk : p.hk()) baseOf[hk[1]] = hk[0];
+  EXPECT_EQ(baseOf,
+            (std::map<int, int>{{102, 101}, {200, 101}, {399, 199}, {400, 101}, {401, 1}, {599, 199}, {600, 101}}));
 }
 
 TEST_F(RunoutBases, AddedRunoutClosingACycleIsDropped) {
