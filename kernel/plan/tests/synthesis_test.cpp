@@ -198,6 +198,31 @@ TEST_F(SynthesisTest, ConeSidePartnerTakesTheStage) {
   EXPECT_EQ(cell(etM3, 2), kNone);
 }
 
+// Contour 2 (9, 20) shares 9 with the main contour (4, 7, 9). 9 is first
+// machined in M2, and contour 2 starts in M1: the surface only contour 2
+// has, 20, moves on to M2 with it; 9 and the main contour stay.
+TEST_F(SynthesisTest, ASubContourSurfaceWaitsForTheSharedMainSurface) {
+  planRows({4, 7, 9, 20});
+  const std::vector<int> seq{4, 7, 9, 0, 9, 20, 0};
+  for (std::size_t p = 0; p < seq.size(); ++p)
+    contour::surfSeqForPLAN(static_cast<long>(p) + 1) = static_cast<std::int16_t>(seq[p]);
+  contour::surfSeqForPLANsize = static_cast<int>(seq.size());
+  contour::mainContourEndForPLAN = 3;
+  surfUnicListByContoursize = 3;
+  surfUnicListByContourCNT(3) = 2;  // 9 lies on two contours
+  ctr_etM_set(2) = {static_cast<std::int16_t>(etM1), 0, 0, 0, 0};
+  setCell(etM1, 1, 4, 12, 0.5f);
+  setCell(etM1, 2, 7, 12, 0.5f);
+  setCell(etM2, 3, 9, 10, 0.3f);
+  setCell(etM1, 4, 20, 11, 0.4f);
+  profile_PLAN_by_Shify_SubCtrs_via_MainSurfs();
+  EXPECT_EQ(cell(etM1, 4), kNone);
+  EXPECT_EQ(cell(etM2, 4), Cell(11, 0.4f));
+  EXPECT_EQ(cell(etM2, 3), Cell(10, 0.3f));
+  EXPECT_EQ(cell(etM1, 1), Cell(12, 0.5f));
+  EXPECT_EQ(cell(etM1, 2), Cell(12, 0.5f));
+}
+
 TEST_F(SynthesisTest, MoveWithoutSourceStageIsReported) {
   planRows({7});
   CheckEmptyAndMove(0, etM2, 7, false);
