@@ -198,22 +198,30 @@ TEST_F(SynthesisTest, ConeSidePartnerTakesTheStage) {
   EXPECT_EQ(cell(etM3, 2), kNone);
 }
 
-// Contour 2 (9, 20) shares 9 with the main contour (4, 7, 9). 9 is first
-// machined in M2, and contour 2 starts in M1: the surface only contour 2
-// has, 20, moves on to M2 with it; 9 and the main contour stay.
+// Contour 2 shares 9 with the main contour (4, 7, 9). 9 is first machined
+// in M2, and contour 2 starts in M1: a surface only contour 2 has, machined
+// in M1, moves on to M2 with it; 9 and the main contour stay. Only the
+// shared surfaces set the stage: 20, machined in M3 by contour 2 alone,
+// neither moves nor takes 21 on to M3.
 TEST_F(SynthesisTest, ASubContourSurfaceWaitsForTheSharedMainSurface) {
-  planRows({4, 7, 9, 20});
-  const std::vector<int> seq{4, 7, 9, 0, 9, 20, 0};
-  for (std::size_t p = 0; p < seq.size(); ++p)
-    contour::surfSeqForPLAN(static_cast<long>(p) + 1) = static_cast<std::int16_t>(seq[p]);
-  contour::surfSeqForPLANsize = static_cast<int>(seq.size());
-  contour::mainContourEndForPLAN = 3;
-  surfUnicListByContoursize = 3;
-  surfUnicListByContourCNT(3) = 2;  // 9 lies on two contours
-  ctr_etM_set(2) = {static_cast<std::int16_t>(etM1), 0, 0, 0, 0};
-  setCell(etM1, 1, 4, 12, 0.5f);
-  setCell(etM1, 2, 7, 12, 0.5f);
-  setCell(etM2, 3, 9, 10, 0.3f);
+  auto layOut = [](const std::vector<int>& second) {
+    clearPlanTables();
+    planRows({4, 7, 9, 20, 21});
+    std::vector<int> seq{4, 7, 9, 0};
+    seq.insert(seq.end(), second.begin(), second.end());
+    seq.push_back(0);
+    for (std::size_t p = 0; p < seq.size(); ++p)
+      contour::surfSeqForPLAN(static_cast<long>(p) + 1) = static_cast<std::int16_t>(seq[p]);
+    contour::surfSeqForPLANsize = static_cast<int>(seq.size());
+    contour::mainContourEndForPLAN = 3;
+    surfUnicListByContoursize = 3;
+    surfUnicListByContourCNT(3) = 2;  // 9 lies on two contours
+    ctr_etM_set(2) = {static_cast<std::int16_t>(etM1), 0, 0, 0, 0};
+    setCell(etM1, 1, 4, 12, 0.5f);
+    setCell(etM1, 2, 7, 12, 0.5f);
+    setCell(etM2, 3, 9, 10, 0.3f);
+  };
+  layOut({9, 20});
   setCell(etM1, 4, 20, 11, 0.4f);
   profile_PLAN_by_Shify_SubCtrs_via_MainSurfs();
   EXPECT_EQ(cell(etM1, 4), kNone);
@@ -221,6 +229,15 @@ TEST_F(SynthesisTest, ASubContourSurfaceWaitsForTheSharedMainSurface) {
   EXPECT_EQ(cell(etM2, 3), Cell(10, 0.3f));
   EXPECT_EQ(cell(etM1, 1), Cell(12, 0.5f));
   EXPECT_EQ(cell(etM1, 2), Cell(12, 0.5f));
+
+  layOut({9, 20, 21});
+  setCell(etM3, 4, 20, 9, 0.2f);
+  setCell(etM1, 5, 21, 11, 0.4f);
+  profile_PLAN_by_Shify_SubCtrs_via_MainSurfs();
+  EXPECT_EQ(cell(etM2, 5), Cell(11, 0.4f));
+  EXPECT_EQ(cell(etM3, 5), kNone);
+  EXPECT_EQ(cell(etM3, 4), Cell(9, 0.2f));
+  EXPECT_EQ(cell(etM2, 4), kNone);
 }
 
 TEST_F(SynthesisTest, MoveWithoutSourceStageIsReported) {
