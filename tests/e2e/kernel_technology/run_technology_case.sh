@@ -33,6 +33,10 @@ case "$case_name" in
     # Drawing row 4 (1 -> 3) made 1 -> 5: surface 5 then ends two drawing dimensions.
     LC_ALL=C sed -i '4s/^   1   3/   1   5/' "$tmp/work/VORTENA.TKR"
     ;;
+  cad_block_surface_row)
+    # Row 1, the line of surface 1, given a kind the kernel does not know.
+    LC_ALL=C sed -i '1s/^       1../       1XX/' "$tmp/work/VORTENA.TKR"
+    ;;
 esac
 run_kernel "$tmp/work" 'REZ.TXT'
 rez="$tmp/work/REZ.TXT"
@@ -57,7 +61,7 @@ case "$case_name" in
     [ -n "$a" ] && [ -n "$b" ] && [ "$a" -lt "$b" ] || fail "T142 is not followed by E999 in the report"
     expect_text "$err" "E999"
     ;;
-  cad_block_technology | cad_block_drawing)
+  cad_block_technology | cad_block_drawing | cad_block_surface_row)
     # The record of the block: the kind by the message's column, the step of
     # the run (4, the direction's readers), then operation, base, start and
     # end surface and the drawing name (100 characters) of the row: for
@@ -67,6 +71,11 @@ case "$case_name" in
     if [ "$case_name" = cad_block_technology ]; then
       code=T002 x=1 y=10
       record=' (("ERRTYPE" .       3 )("VORSTEP" .       4 )("NOP" .      15 )("BASE" .       6 )("NR" .       6 )("KR" .       4 )'
+    elif [ "$case_name" = cad_block_surface_row ]; then
+      # The first row, read in the pre-read (step 1): the surface line's end
+      # surface 1 and no start surface.
+      code=K601 x=3 y=1
+      record=' (("ERRTYPE" .       2 )("VORSTEP" .       1 )("NOP" .   -1000 )("BASE" .      -1 )("NR" .       0 )("KR" .       1 )'
     else
       code=K051 x=2 y=4
       record=' (("ERRTYPE" .       2 )("VORSTEP" .       4 )("NOP" .   -1000 )("BASE" .      -1 )("NR" .       1 )("KR" .       5 )'
