@@ -8,13 +8,13 @@
 #include "workbench/board/board_markers.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
-#include "workbench/board/model_board.h"
-#include "workbench/model/model_state.h"
-#include "workbench/model/tests/contour_test_util.h"
 #include "workbench/board/frame_list.h"
 #include "workbench/board/line_entities.h"
+#include "workbench/board/model_board.h"
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/tests/board_test_util.h"
+#include "workbench/model/model_state.h"
+#include "workbench/model/tests/contour_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,9 @@ namespace {
 
 using testing::BoardTest;
 using testing::FakeScrollBox;
+using testing::PlacedTextBitmap;
 using testing::RecordingBitmap;
 using testing::RecordingCanvas;
-using testing::PlacedTextBitmap;
 
 struct Segment {
   TPointF a, b;
@@ -137,6 +137,18 @@ TEST_F(FramePictures, AFrameThatDrawsNothingIsNotFitted) {
   EXPECT_FLOAT_EQ(f.Scale, scale);
 }
 
+// An area no larger than its margins leaves no room: a drawing is not
+// fitted into it, and keeps its scale.
+TEST_F(FramePictures, AnAreaWithoutRoomInsideItsMarginsIsNotFitted) {
+  TvnvxEntityOperFrame& f = frameOf({{{0, 0}, {20, 0}}, {{20, 0}, {20, 10}}});
+  const float scale = f.Scale;
+  const int m = PICTURE_FIT_MARGIN;
+  for (const TRect area : {TRect{0, 0, 2 * m, 600}, TRect{0, 0, 800, 2 * m}, TRect{100, 100, 100 + m, 100 + m}}) {
+    EXPECT_FALSE(FitFrameToPicture(f, area, text, m)) << area.Right << " x " << area.Bottom;
+    EXPECT_FLOAT_EQ(f.Scale, scale);
+  }
+}
+
 TEST_F(FramePictures, ThePictureIsFittedAboveTheStripAndTheBoardComesBack) {
   TvnvxEntityOperFrame& f = frameOf({{{0, 0}, {20, 0}}, {{20, 0}, {20, 10}}});
   // Shown or not, a frame draws into its picture.
@@ -175,7 +187,6 @@ TEST_F(FramePictures, ThePictureIsFittedAboveTheStripAndTheBoardComesBack) {
   EXPECT_TRUE(std::any_of(bmp.inner.canvas.lines.begin(), bmp.inner.canvas.lines.end(),
                           [&](const auto& l) { return l.x2 == end.X && l.y2 == end.Y; }));
 }
-
 
 TEST_F(FramePictures, NoDimensionNameIsDrawnUnderAMark) {
   // The board of a real run of the example shaft, its marks in both of
