@@ -1,5 +1,4 @@
 #include "workbench/runs/calculation_run.h"
-#include "workbench/runs/kernel_run_guard.h"
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/model_state.h"
@@ -9,6 +8,7 @@
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/runs/kernel_run_guard.h"
 #include "workbench/runs/runs_state.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +270,20 @@ struct BoxRecorder : vz::os::BatchDialogPresenter {
 
 }  // namespace
 
+// A kernel ended by a signal: the shell's status 128 + the signal's number,
+// said with the signal's name where the kernel's own faults and stops give one.
+TEST(KernelEndNotice, TheSignalIsNamedByItsNumber) {
+  const std::pair<int, const char*> cases[] = {
+      {137, "ядро расчета прервано сигналом 9 (SIGKILL): расчет не закончен"},
+      {143, "ядро расчета прервано сигналом 15 (SIGTERM): расчет не закончен"},
+      {139, "ядро расчета прервано сигналом 11 (SIGSEGV): расчет не закончен"},
+      {134, "ядро расчета прервано сигналом 6 (SIGABRT): расчет не закончен"},
+      {135, "ядро расчета прервано сигналом 7: расчет не закончен"},
+      {140, "ядро расчета прервано сигналом 12: расчет не закончен"},
+  };
+  for (const auto& [status, text] : cases) EXPECT_EQ(kernelEndNotice(status), text) << status;
+}
+
 TEST_F(CalculationRunTest, BoxOfAStoppedRunShowsTheKernelsMessage) {
   vz::model::Init_Options_At_Program_Start();
   vz::model::Reset_Options_To_Defaults(vz::model::modelState().vnvxOPTIONS);
@@ -300,7 +314,8 @@ TEST_F(CalculationRunTest, BoxOfAStoppedRunShowsTheKernelsMessage) {
   const Case cases[] = {
       // The disk full: the file and the reason, and the report named as cut.
       {"cp \"$HOME_DIR/rez.txt\" \"$2\"\ncat \"$HOME_DIR/full.txt\" >&2\nexit 28\n",
-       "err_EXEC_KERNOD code: 28\nфайл " + dim + " не записан: нет места на диске.\nОтчет расчета неполон.\nКод ошибки: 65535",
+       "err_EXEC_KERNOD code: 28\nфайл " + dim +
+           " не записан: нет места на диске.\nОтчет расчета неполон.\nКод ошибки: 65535",
        "{ERR}_EXEC_KERNOD_SILENCE_MODE_ REPORT CUT: " + report + " (отчет неполон: файл " + dim +
            " не записан: нет места на диске.)"},
       // Killed halfway through its report: no record, the signal says it.
@@ -440,7 +455,8 @@ TEST_F(CalculationRunTest, ARunWithoutAReportOfItsOwnKeepsThePreviousAndSaysSo) 
     ASSERT_FALSE(recorder.boxes.empty());
     EXPECT_EQ(recorder.boxes.front().rfind(c.firstLine, 0), 0u) << recorder.boxes.front();
     EXPECT_NE(recorder.boxes.front().find("Новый расчет не оставил отчета: на странице «Результаты» оставлен отчет "
-                                          "прежнего расчета (" + report + ")."),
+                                          "прежнего расчета (" +
+                                          report + ")."),
               std::string::npos)
         << recorder.boxes.front();
     EXPECT_EQ(readFile(report), kept);
