@@ -129,6 +129,21 @@ TEST_F(BlankPartTest, AFullListOfBlankDimensionsNamesTheDimensionsItCannotTake) 
   EXPECT_NE(report().find("(400 мест): размер 5 - 1 не учтен"), std::string::npos) << report();
 }
 
+// The kernel clears the plan tables before every calculation: the next
+// calculation in the same process lists only its own blank surfaces and
+// dimensions.
+TEST_F(BlankPartTest, TheNextCalculationListsOnlyItsOwnBlank) {
+  blankDims({{5, 1, 5, 14}, {5, 1, 7, 12}});
+  SaveZAGOT_IT();
+  ASSERT_EQ(pairs().size(), 3u);
+  clearPlanTables();
+  blankDims({{5, 2, 8, 16}});
+  SaveZAGOT_IT();
+  --ZAGOTsurfITsize;  // the runners' lowering after the last direction
+  EXPECT_EQ(blankList(), (std::vector<std::pair<int, int>>{{2, 16}, {8, 16}}));
+  EXPECT_EQ(pairs(), (std::vector<std::pair<int, int>>{{2, 8}, {8, 2}}));
+}
+
 TEST_F(BlankPartTest, CoordinateIsTakenAsAWholeNumber) {
   EXPECT_EQ(GetSurfCoordXY(3), 30);
   EXPECT_EQ(GetSurfCoordXY(9), 90);
