@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -110,6 +111,40 @@ TEST(OdtReportText, EverySpecialCharacterReachesTheContentAsWellFormedXml) {
   // The report's lines, then the blank paragraph in front of the pictures.
   ASSERT_EQ(got.size(), cases.size() + 1) << printed;
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], pyLiteral(cases[i].expected)) << cases[i].line;
+}
+
+// A picture grid needs a row and a column a page: fewer are set to one, and
+// the document says so and counts the replacement in its result.
+TEST(OdtPictureGrid, FewerThanOneRowOrColumnIsSetToOne) {
+  struct Case {
+    std::int32_t rows, columns;
+    std::int32_t replaced;
+    std::vector<std::string> said;
+  };
+  const std::string rowsText = "Rows count can not be lower than 1, set to 1";
+  const std::string columnsText = "Columns count can not be lower than 1, set to 1";
+  const Case cases[] = {
+      {1, 1, 0, {}},
+      {0, 1, 1, {rowsText}},
+      {-3, 2, 1, {rowsText}},
+      {2, 0, 1, {columnsText}},
+      {0, 0, 2, {rowsText, columnsText}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
+    ScratchDir dir;
+    resetOfficeState();
+    officeState().ODT_MinImageSize = 5;
+    std::ofstream(dir.path("styles.xml"), std::ios::binary) << kStyles;
+    std::vector<std::string> lines{"Отчет"};
+    const std::int32_t r = Make_ODT_Content_Styles_and_Manifest_XML(
+        lines, {}, c.rows, c.columns, dir.dir(), dir.path("content.xml"), 0.75, dir.path("manifest.xml"));
+    EXPECT_EQ(r / ODT_CODE_REPLACED, c.replaced) << officeState().ODT_Messages;
+    for (const std::string& t : {rowsText, columnsText}) {
+      const bool expected = std::find(c.said.begin(), c.said.end(), t) != c.said.end();
+      EXPECT_EQ(officeState().ODT_Messages.find(t) != std::string::npos, expected) << t;
+    }
+  }
 }
 
 }  // namespace
