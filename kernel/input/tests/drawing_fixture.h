@@ -34,6 +34,7 @@ struct Msg {
   std::vector<float> reals;
   std::vector<std::string> texts;    ///< code page 866
   std::vector<std::string> addList;  ///< the add list at the time, up to "@@@"
+  std::vector<int> groups;           ///< the parameter group of each argument, in order
 };
 
 inline std::ostream& operator<<(std::ostream& os, const Msg& m) {
@@ -91,6 +92,7 @@ class DrawingTest : public ::testing::Test {
       m.row = row;
       m.col = col;
       for (const auto& p : params) {
+        m.groups.push_back(p.group);
         if (p.kind == 'I') m.ints.push_back(p.i);
         if (p.kind == 'R') m.reals.push_back(p.r);
         if (p.kind == 'C') m.texts.push_back(p.c);

@@ -162,7 +162,10 @@ TEST_F(DrawingTolerances, FailedLookUpLeavesTheDimensionFree) {
   ASSERT_EQ(messagesWith("K010").size(), 1u);
   const auto m = messagesWith("K010")[0];
   EXPECT_EQ(m.texts[0], "14  ");
+  EXPECT_EQ(m.reals, std::vector<float>{20000.0f});
   EXPECT_EQ(m.ints, std::vector<int>{2});
+  // grade [A], nominal [F10.3], surface [I6]: one group each, in the text's order
+  EXPECT_EQ(m.groups, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(m.row, 7);
   EXPECT_FLOAT_EQ(t.BO(1), 0.0f);
   EXPECT_FLOAT_EQ(t.HO(1), 0.0f);
