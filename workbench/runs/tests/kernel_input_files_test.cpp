@@ -107,6 +107,19 @@ TEST_F(KernelFiles, RunoutLayerAndDirectionRules) {
   EXPECT_EQ(readBytes(file("b.TKR")).size(), 145u);  // the lines before the fault stay
 }
 
+// A runout's kind: between two bodies of revolution (hole, axis, shaft) a
+// radial runout "РБ", else a face runout "ТБ"; a surface the part does not
+// have, at either end, gives "???".
+TEST_F(KernelFiles, RunoutKindByTheSurfacesAtItsEnds) {
+  const struct {
+    int nr, kr;
+    const char* kind;
+  } cases[] = {{6, 12, "РБ"}, {2, 12, "РБ"},  {6, 2, "РБ"},    {6, 3, "ТБ"},
+               {5, 12, "ТБ"}, {6, 77, "???"}, {77, 12, "???"}, {77, 78, "???"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Get_MainDETALUnicSurfList_BienLiteralType(c.nr, c.kr), c.kind) << c.nr << " " << c.kr;
+}
+
 TEST_F(KernelFiles, TooWideValueRefusesTheRun) {
   vz::os::LogCapture log;
   modelState().TKR_Dims_Model = {dim(3, 12, std::string(31, '1'), 7)};
