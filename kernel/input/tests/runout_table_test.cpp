@@ -172,6 +172,30 @@ TEST_F(RunoutTable, ChecksOfTheRunoutRows) {
   EXPECT_EQ(BIEN_TABLES.KV(IL), 7);  // the grade of the designation stays
 }
 
+// Two surfaces of a row whose numbers differ by more than 200 and less than
+// 400 are a layer surface paired with another's: K013 names them.
+TEST_F(RunoutTable, SurfaceNumbersOfARowApartByALayerStepAreNamed) {
+  const struct {
+    int s1, s2;
+    bool named;
+  } cases[] = {{2, 202, false}, {2, 203, true}, {2, 401, true}, {2, 402, false}, {408, 9, true}, {409, 9, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.s1) + " - " + std::to_string(c.s2));
+    messages.clear();
+    clearRunoutTables();
+    dimensionRecordFile().close();
+    auto rows = part();
+    rows.push_back(tkrDim(c.s1, c.s2, "ЛВ", 1, "50", 0.1f, -0.1f));
+    writeTkr(rows);
+    ROZUBien();
+    const auto found = messagesWith("K013");
+    ASSERT_EQ(found.size(), c.named ? 1u : 0u) << ::testing::PrintToString(codes());
+    if (!c.named) continue;
+    EXPECT_EQ(found[0].ints, (std::vector<int>{c.s1, c.s2}));
+    EXPECT_EQ(found[0].row, static_cast<int>(rows.size()));
+  }
+}
+
 TEST_F(RunoutTable, OtherDirectionsGiveNoDimensionsButTheirRunouts) {
   frame::FirstDirection = 2;
   writeTkr({tkrRoot(1, "ЛВ", 2), tkrDim(1, 2, "ЛВ", 2, "50", 0, 0), tkrDim(1, 3, "ЛВ", 1, "80", 0, 0),
