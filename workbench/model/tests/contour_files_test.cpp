@@ -23,6 +23,22 @@ TEST(ContourCodecs, FixedWidthsOfHeaderAndSurfaceLine) {
             "          40.0000");
 }
 
+// A line made anew keeps nothing of the one it replaces but its neighbours,
+// which the surface editor shows.
+TEST(ContourCodecs, AMadeLineKeepsOnlyItsNeighboursFromBefore) {
+  TCTRline l;
+  l.sOwner = 3, l.sExtAxe = 1, l.sRatio = 0.5f, l.sGroup = 2, l.sNear1 = 5, l.sNear2 = 6, l.sOper = 20;
+  l.sRough = "Ra1.6", l.sIT = 9, l.sZmin = 0.3f;
+  Make_CTRline(l, 7, 0, 1, SURF_SHAFT, 1, 0.0f, 20.0f, 10.0f, 20.0f);
+  TCTRline expected;
+  expected.sID = 7, expected.coordDir = 0, expected.sContour = 1, expected.sType = SURF_SHAFT, expected.sAttr = 1;
+  expected.x1 = 0.0f, expected.y1 = 20.0f, expected.x2 = 10.0f, expected.y2 = 20.0f;
+  expected.sNear1 = 5, expected.sNear2 = 6;
+  EXPECT_EQ(l, expected);
+  EXPECT_EQ(l.sOper, NOT_SET_INT);
+  EXPECT_EQ(l.sRough.str(), NOT_SET_TEXT);
+}
+
 TEST(ContourCodecs, ValueFillingItsFieldStillReadsBack) {
   // Seven-digit integers and a 13-character x1 would touch the field before.
   TCTRline l = ctrLine(1234567, 1, 1, 1, -1234567.125f, 5, 6, 7);
