@@ -196,6 +196,28 @@ TEST_F(RunoutTable, SurfaceNumbersOfARowApartByALayerStepAreNamed) {
   }
 }
 
+// The report lists the runouts the base choice added, but not those between
+// a surface and its own layer (numbers 200 or 400 apart).
+TEST_F(RunoutTable, AddedRunoutsOfALayerAreNotListed) {
+  writeTkr(partWithRunout());
+  frame::Opt.PRINDAN = 1;
+  collectReport();
+  runoutBaseChoice.FFBien = [](int) {
+    TkrDims& t = TKR_DIMS;
+    t.Ik = 3;
+    t.KH(2) = 1, t.KK(2) = 10, t.MZLS(2) = 15, t.P(2) = 0.5f, t.TKRROW(2) = 0;
+    t.KH(3) = 10, t.KK(3) = 210, t.MZLS(3) = 15, t.P(3) = 0.4f, t.TKRROW(3) = 0;
+    nums(1) = 1, nums(2) = 2, nums(3) = 3;
+    return 0;
+  };
+  ROZUBien();
+  std::vector<std::string> table;
+  for (const auto& l : report) table.push_back(frame::cp866ToUtf8(l));
+  ASSERT_GE(table.size(), 2u);
+  EXPECT_EQ(table.back(), "      1          10    0.500 ");
+  EXPECT_EQ(table[table.size() - 2].rfind(" Биения, добавленные при выборе баз", 0), 0u) << table[table.size() - 2];
+}
+
 TEST_F(RunoutTable, OtherDirectionsGiveNoDimensionsButTheirRunouts) {
   frame::FirstDirection = 2;
   writeTkr({tkrRoot(1, "ЛВ", 2), tkrDim(1, 2, "ЛВ", 2, "50", 0, 0), tkrDim(1, 3, "ЛВ", 1, "80", 0, 0),
