@@ -26,6 +26,10 @@ TEST_F(CoatPairs, EitherOrderGivesTheCoatingFirstAndUsesUpItsListEntry) {
       {403, 3, true, 403, 3, -1},  // coating first: as it stands
       {3, 9, false, 403, 9, 3},    // no pair: the coated surface moves to its coating
       {9, 3, false, 9, 403, 3},
+      // a pair of a surface the list does not hold (used up by an earlier
+      // line, or never listed): the pair stands, the list is left alone
+      {9, 409, true, 409, 9, 3},
+      {409, 9, true, 409, 9, 3},
   };
   for (const Case& c : cases) {
     COATlist(1) = 3;
