@@ -280,6 +280,11 @@ TEST_F(OdtTest, FailuresAndFallbacks) {
                                                                  dir.path("w"), dir.path("file/sub/p.odt"));
   EXPECT_EQ(moved, office::ODT_CODE_FALLBACK);
   EXPECT_TRUE(std::filesystem::exists(dir.path("w/p.odt")));
+  // The same with a temporary folder not made yet: it is made and takes the file.
+  const std::int32_t made = office::Convert_RTF_and_PNGs_To_ODT(rtf, list, makeTemplate(pageStyles()), ext, 1, 1, 0.75,
+                                                                dir.path("w2/deeper"), dir.path("file/sub/p.odt"));
+  EXPECT_EQ(made, office::ODT_CODE_FALLBACK) << office::officeState().ODT_Messages;
+  EXPECT_TRUE(std::filesystem::exists(dir.path("w2/deeper/p.odt")));
 }
 
 TEST_F(OdtTest, BatchDocumentTakesTheProjectLayout) {
