@@ -280,6 +280,10 @@ TEST(KernelEndNotice, TheSignalIsNamedByItsNumber) {
       {134, "ядро расчета прервано сигналом 6 (SIGABRT): расчет не закончен"},
       {135, "ядро расчета прервано сигналом 7: расчет не закончен"},
       {140, "ядро расчета прервано сигналом 12: расчет не закончен"},
+      {192, "ядро расчета прервано сигналом 64: расчет не закончен"},  // the highest signal there is
+      // exit statuses of a kernel that ended by itself: 128, and 193 past the signals
+      {128, ""},
+      {193, ""},
   };
   for (const auto& [status, text] : cases) EXPECT_EQ(kernelEndNotice(status), text) << status;
 }
