@@ -1,6 +1,7 @@
 #include "kernel/input/runout_technology.h"
 
 #include "kernel/input/surface_kinds.h"
+#include "kernel/input/technology_line.h"
 #include "kernel/input/technology_tables.h"
 #include "kernel/input/tests/drawing_fixture.h"
 
@@ -110,6 +111,24 @@ TEST_F(RunoutTechnology, BaseUnknownToTheDrawing) {
   EXPECT_EQ(codes(), (std::vector<std::string>{"WT01", "WZ01"}));
   EXPECT_EQ(messages[0].ints, (std::vector<int>{7, 9, 1, 20}));
   EXPECT_EQ(messages[1].col, 2);
+}
+
+// A technology line whose surface the drawing read does not know is left
+// out without a word only in runout mode of a run of one chosen direction;
+// a run of all directions (-1), or one whose first direction is the mark
+// -13, names it.
+TEST_F(RunoutTechnology, LinesOfOtherDirectionsAreLeftOutOnlyForAChosenDirection) {
+  const struct {
+    int prinbien, first;
+    bool leftOut;
+  } cases[] = {{1, 0, true}, {1, 3, true},  {1, -1, false}, {1, -13, false},
+               {2, 2, true}, {0, 2, false}, {0, -1, false}};
+  for (const auto& c : cases) {
+    frame::Opt.PRINBIEN = c.prinbien;
+    frame::FirstDirection = c.first;
+    EXPECT_EQ(runoutDirectionFilter(), c.leftOut) << c.prinbien << " " << c.first;
+  }
+  frame::FirstDirection = -1;
 }
 
 TEST_F(RunoutTechnology, PlanResetEmptiesSurfacesAndBases) {
