@@ -31,6 +31,28 @@ class RunoutWiring : public testing::TechnologyTest {
   }
 };
 
+// A runout line without base that ends on an axis of the drawing is passed
+// over: the axis is no surface a runout is measured at. The runout pass's
+// surface list (1, 6, 5, 3, 2, 4) holds a face before the axis 6.
+TEST_F(RunoutWiring, ARunoutLineEndingOnAnAxisIsPassedOver) {
+  using testing::ttrLine;
+  frame::FirstDirection = 1;
+  const std::vector<std::string> lines = {ttrLine("", 6, 2, "", 0.0, 0.0, "", "", 6, "0.05"),
+                                          ttrLine("", 6, 4, "", 0.0, 0.0, "", "", 6, "0.05"),
+                                          ttrLine("10", 6, 2, "", 0.0, 0.0, "", "", 4, "0.02")};
+  writeTtr(lines);
+  readDirection(1);
+  const int without = TTR_DIMS.NTTR;
+  ASSERT_EQ(without, 3) << ::testing::PrintToString(codes());
+  clearTechnologyTables();
+  messages.clear();
+  std::vector<std::string> withAxis = lines;
+  withAxis.push_back(ttrLine("10", 2, 6, "", 0.0, 0.0, "", "", 0, "0.02"));
+  writeTtr(withAxis);
+  readDirection(1);
+  EXPECT_EQ(TTR_DIMS.NTTR, without) << ::testing::PrintToString(codes());
+}
+
 TEST_F(RunoutWiring, ABaseOnNoDirectionIsWarnedAndTheBlanksRecordsAreMade) {
   using testing::ttrLine;
   writeTtr({ttrLine("", 1, 5, "", 0.0, 0.0, "", "", 1, "0.05"), ttrLine("", 1, 3, "", 0.0, 0.0, "", "", 7, "0.03"),
