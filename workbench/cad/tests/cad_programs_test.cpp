@@ -1,5 +1,6 @@
 #include "workbench/cad/cad_programs.h"
 
+#include "workbench/cad/cad_select.h"
 #include "workbench/cad/cad_state.h"
 #include "workbench/cad/tests/cad_test_env.h"
 #include "workbench/os/codepage.h"
@@ -51,6 +52,26 @@ TEST_F(CadPrograms, TheDefinitionFileReplacesTheKompasRowAndTheBuiltInRowComesBa
   EXPECT_EQ(cadState().CAD_DEFS[KompasCAD].CADFULLEXEFILE, (program / "COMPAS.EXE").string());
   EXPECT_EQ(GetCADindexByExeName("/y/COMPAS.EXE"), KompasCAD);
   EXPECT_EQ(cadState().CAD_FILE_EXT, ".FRW");
+}
+
+// The selection window: without a program its picture is cleared and there
+// is nothing to test or reset; with one it names the program.
+TEST_F(CadPrograms, TheSelectionWindowFollowsTheProgramChosen) {
+  cadState().CURRENT_CAD = emptyCAD;
+  TCADselectView none = Update_CADselect_Form();
+  EXPECT_TRUE(none.ImageCleared);
+  EXPECT_FALSE(none.TestEnabled);
+  EXPECT_FALSE(none.ResetEnabled);
+  writeText(program / "COMPAS.EXE", "k");
+  ASSERT_EQ(Load_KOMPAS_or_External_CADdef(KompasCAD), pureKOMPAS);
+  cadState().CURRENT_CAD = KompasCAD;
+  TCADselectView kompas = Update_CADselect_Form();
+  EXPECT_FALSE(kompas.ImageCleared);
+  EXPECT_TRUE(kompas.TestEnabled);
+  EXPECT_TRUE(kompas.ResetEnabled);
+  EXPECT_EQ(kompas.BrandName, "КОМПАС");
+  EXPECT_EQ(kompas.FileName, (program / "COMPAS.EXE").string());
+  cadState().CURRENT_CAD = emptyCAD;
 }
 
 TEST_F(CadPrograms, StartUpRestoresTheProgramAndTheOpenSCADLauncher) {
