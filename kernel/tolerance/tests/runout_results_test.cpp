@@ -294,6 +294,17 @@ TEST_F(RunoutResults, EquationLinesWithRunoutNotesAndTheConeTest) {
   ASSERT_NE(at, std::string::npos) << r;
   // The note follows the equation at column 60 of its text.
   EXPECT_EQ(r.substr(at, line.size() + 43 + 6), line + std::string(43, ' ') + " +[b3]") << r;
+
+  // A direction without ring pairs of its own, and one past the ten
+  // directions, print their equations without the title.
+  for (int d : {2, 11}) {
+    input::TableDirection = d;
+    log.clear();
+    PrintCepEquations();
+    r = report();
+    EXPECT_EQ(r.find("[Влияние биений на кольцевые размеры]"), std::string::npos) << d << "\n" << r;
+    EXPECT_NE(r.find("K(   5-   9)=+L1"), std::string::npos) << d << "\n" << r;
+  }
 }
 
 TEST_F(RunoutResults, RunoutPassNotesTheDroppedPairs) {
