@@ -325,5 +325,19 @@ TEST_F(RunoutResults, RunoutPassNotesTheDroppedPairs) {
   EXPECT_NE(r.find("B(   5-   9)=+b1" + std::string(43, ' ') + "[b7,b5]"), std::string::npos) << r;
 }
 
+// The title stands over the equations of a part with a single runout too.
+TEST_F(RunoutResults, RunoutPassOfASingleRunoutHasTheTitle) {
+  techDims({{1, 2}});
+  designDims({{5, 9}});
+  IKLIST(1) = {1, 2};
+  IKLISTCount = 1;
+  TMR(1, 1) = 1;
+  graphs::UdBienNote(1) = "[b7]";
+  PrintCepEquations();
+  const std::string r = report();
+  EXPECT_NE(r.find("[Удаленные из уравнений]"), std::string::npos) << r;
+  EXPECT_NE(r.find("=+b1"), std::string::npos) << r;
+}
+
 }  // namespace
 }  // namespace vz::kernel::tolerance
