@@ -88,6 +88,18 @@ TEST_F(CadStartup, WindowsProgramsRunThroughWineAndOnlyWhenWineIsThere) {
   cadState().WINE_Program = (root / "no-wine").string();
   EXPECT_EQ(Exec_CAD_System("/p/shaft.dwg", params), -1);
   EXPECT_TRUE(dialogs.saw("Установите wine"));
+  // A launcher that is there but cannot be run: the start fails, and the
+  // log keeps why, as the start itself says it.
+  const fs::path unrunnable = root / "wine-not-runnable";
+  writeText(unrunnable, "#!/bin/sh\n");
+  fs::permissions(unrunnable, fs::perms::owner_read | fs::perms::owner_write);
+  cadState().WINE_Program = unrunnable.string();
+  std::string why;
+  ASSERT_FALSE(startDetached(unrunnable.string(), {}, &why));
+  ASSERT_FALSE(why.empty());
+  vz::os::LogCapture log;
+  EXPECT_EQ(Exec_CAD_System("/p/shaft.dwg", params), -1);
+  EXPECT_TRUE(log.contains("{ERR}" + why)) << ::testing::PrintToString(log.lines());
   cadState().WINE_Program = "/usr/bin/wine";
 }
 
