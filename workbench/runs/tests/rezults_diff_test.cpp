@@ -104,6 +104,7 @@ TEST_F(RezultsDiffTest, NextAndPreviousDifference) {
   const Step steps[] = {
       {true, 0, 0, 2, 0},   // from an equal row to the first row of the next difference
       {true, 2, 0, 5, 5},   // past the block and the equal rows after it, scrolled to the top
+      {true, 5, 0, 7, 5},   // the last difference: scrolled no further than the last page (rows 5..7)
       {true, 7, 0, 7, 0},   // the last row: nothing
       {false, 7, 5, 5, 5},  // back to the last row of the previous difference
       {false, 5, 5, 3, 1},  // scrolled so that the row is the last visible one
