@@ -158,6 +158,11 @@ TEST_F(ExpCadDims, TheImportWindowListsTheOperationsAsTextAndLoadsTheTickedOnes)
   EXPECT_EQ(Get_Ticked_DimParam_Columns(w), (std::vector<int>{6, 7, 8, 9, 10, 11}));
   w.Params.Checked = {false, false, true, false, false, true};
   EXPECT_EQ(Get_Ticked_DimParam_Columns(w), (std::vector<int>{7, 8, 11}));
+  // The columns of each group by its place; none past the six groups.
+  EXPECT_EQ(Get_DimParam_Columns(1), std::vector<int>{6});
+  EXPECT_EQ(Get_DimParam_Columns(5), std::vector<int>{11});
+  EXPECT_TRUE(Get_DimParam_Columns(6).empty());
+  EXPECT_TRUE(Get_DimParam_Columns(-1).empty());
   EXPECT_EQ(Fill_expCAD_Opers_CheckGroup(w, &ttr, exchange + "x"), -1);
 }
 
@@ -278,27 +283,39 @@ TEST_F(ExpCadDims, TheResultsOfARunGoIntoTheRowsOfTheirOperationAndSurfacesOnly)
   const std::vector<std::vector<std::string>> before = {
       {"", "0", "", "", "1", "5", "124", "0.5", "-0.5", "14", "", "", "", "", "", "", "", "", ""},
       {"", "", "", "", "6", "2", "D34", "0.4", "-0.7", "15", "", "", "", "", "", "", "", "", ""},
-      {"", "005.1", "5", "0.05", "5", "1", "122.5", "0", "-0.4", "12", "0.5", "12.5", "T1", "a.dwg", "1", "2", "c7", "3", "4"},
+      {"", "005.1", "5", "0.05", "5", "1", "122.5", "0", "-0.4", "12", "0.5", "12.5", "T1", "a.dwg", "1", "2", "c7",
+       "3", "4"},
       {"*", "005.2", "1", "", "1", "5", "121", "0", "-0.4", "12", "0.5", "", "", "", "", "", "", "", ""},
       {"", "010.1", "6", "", "6", "2", "D31.2", "0", "-0.25", "12", "1.0", "", "", "", "", "", "", "", ""},
   };
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 19; ++c) ttr.setCell(c, r + 1, before[r][c]);
   const std::string rest = "(\"METRIX\" . -11111.0)(\"DWGNAME\" . \"VORTENA-Z\" )(\"BIENBASE\" . -11111 )";
-  writeText(dim, line(-1000, "(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 5 )(\"NOM\" . \"120.000\" )") +
-                     line(0, "(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 5 )(\"NOM\" . \"124.000\" )(\"BO\" . \"+0.500\" )"
-                             "(\"HO\" . \"-0.500\" )(\"IT\" . \"14\" )(\"ZMIN\" . \"\" )(\"IDTTRRAW\" . 1 )" + rest) +
-                     line(0, "(\"DTYPE\" . 4 )(\"NR\" . 6 )(\"KR\" . 2 )(\"NOM\" . \"34.000\" )(\"BO\" . \"+0.400\" )"
-                             "(\"HO\" . \"-0.700\" )(\"IT\" . \"+15\" )(\"IDTTRRAW\" . 2 )" + rest) +
-                     line(5, "(\"DTYPE\" . 3 )(\"NR\" . 5 )(\"KR\" . 1 )(\"NOM\" . \"122.500\" )(\"BO\" . \"\" )"
-                             "(\"HO\" . \"-0.400\" )(\"IT\" . \"12\" )(\"ZMIN\" . \"1.00\" )(\"IDTTRRAW\" . 3 )" + rest) +
-                     // the row the user commented out since the run
-                     line(5, "(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 5 )(\"NOM\" . \"121.000\" )(\"IT\" . \"+11\" )"
-                             "(\"ZMIN\" . \"1.10\" )(\"IDTTRRAW\" . 4 )" + rest) +
-                     // a row deleted since the run: its number was 5
-                     line(10, "(\"DTYPE\" . 3 )(\"NR\" . 9 )(\"KR\" . 8 )(\"NOM\" . \"7.000\" )(\"IDTTRRAW\" . 5 )" + rest) +
-                     line(10, "(\"DTYPE\" . 4 )(\"NR\" . 6 )(\"KR\" . 2 )(\"NOM\" . \"31.200\" )(\"HO\" . \"-0.250\" )"
-                              "(\"IT\" . \"+8\" )(\"ZMIN\" . \"-11111.00\" )(\"IDTTRRAW\" . 6 )" + rest));
+  writeText(dim,
+            line(-1000, "(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 5 )(\"NOM\" . \"120.000\" )") +
+                line(0,
+                     "(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 5 )(\"NOM\" . \"124.000\" )(\"BO\" . \"+0.500\" )"
+                     "(\"HO\" . \"-0.500\" )(\"IT\" . \"14\" )(\"ZMIN\" . \"\" )(\"IDTTRRAW\" . 1 )" +
+                         rest) +
+                line(0,
+                     "(\"DTYPE\" . 4 )(\"NR\" . 6 )(\"KR\" . 2 )(\"NOM\" . \"34.000\" )(\"BO\" . \"+0.400\" )"
+                     "(\"HO\" . \"-0.700\" )(\"IT\" . \"+15\" )(\"IDTTRRAW\" . 2 )" +
+                         rest) +
+                line(5,
+                     "(\"DTYPE\" . 3 )(\"NR\" . 5 )(\"KR\" . 1 )(\"NOM\" . \"122.500\" )(\"BO\" . \"\" )"
+                     "(\"HO\" . \"-0.400\" )(\"IT\" . \"12\" )(\"ZMIN\" . \"1.00\" )(\"IDTTRRAW\" . 3 )" +
+                         rest) +
+                // the row the user commented out since the run
+                line(5,
+                     "(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 5 )(\"NOM\" . \"121.000\" )(\"IT\" . \"+11\" )"
+                     "(\"ZMIN\" . \"1.10\" )(\"IDTTRRAW\" . 4 )" +
+                         rest) +
+                // a row deleted since the run: its number was 5
+                line(10, "(\"DTYPE\" . 3 )(\"NR\" . 9 )(\"KR\" . 8 )(\"NOM\" . \"7.000\" )(\"IDTTRRAW\" . 5 )" + rest) +
+                line(10,
+                     "(\"DTYPE\" . 4 )(\"NR\" . 6 )(\"KR\" . 2 )(\"NOM\" . \"31.200\" )(\"HO\" . \"-0.250\" )"
+                     "(\"IT\" . \"+8\" )(\"ZMIN\" . \"-11111.00\" )(\"IDTTRRAW\" . 6 )" +
+                         rest));
   EXPECT_EQ(Load_Kernel_Results_Into_GTTR(dim), 4);
   auto after = before;
   after[0][6] = "124.000", after[0][7] = "0.500", after[0][8] = "-0.500";
@@ -320,8 +337,10 @@ TEST_F(ExpCadDims, TheResultsOfARunGoIntoTheRowsOfTheirOperationAndSurfacesOnly)
 
   // A computed allowance below zero is no minimal allowance the next
   // calculation would take: the row's own allowance stays, the rest is taken.
-  writeText(dim, line(5, "(\"DTYPE\" . 3 )(\"NR\" . 5 )(\"KR\" . 1 )(\"NOM\" . \"123.530\" )(\"HO\" . \"-0.250\" )"
-                         "(\"IT\" . \"11\" )(\"ZMIN\" . \"-0.03\" )(\"IDTTRRAW\" . 3 )" + rest));
+  writeText(dim, line(5,
+                      "(\"DTYPE\" . 3 )(\"NR\" . 5 )(\"KR\" . 1 )(\"NOM\" . \"123.530\" )(\"HO\" . \"-0.250\" )"
+                      "(\"IT\" . \"11\" )(\"ZMIN\" . \"-0.03\" )(\"IDTTRRAW\" . 3 )" +
+                          rest));
   EXPECT_EQ(Load_Kernel_Results_Into_GTTR(dim), 1);
   after[2][6] = "123.530", after[2][8] = "-0.250", after[2][9] = "11";
   for (int r = 0; r < 5; ++r)
