@@ -155,6 +155,20 @@ TEST_F(DimTables, TechnologyOnlyAfterDrawingRecords) {
   EXPECT_EQ(lineCount(f), 1);
 }
 
+// The blank's dimension file needs two drawing dimensions at least: with
+// one it is refused and left empty, with two both are written.
+TEST_F(DimTables, TheBlanksDimensionsNeedTwoDrawingDimensions) {
+  const auto f = dir / "p.DIM", z = dir / "z.DIM";
+  add(tkr, {"", "1", "2", "30", "", "", "", "A1"});
+  ASSERT_EQ(Make_DIM_File_via_GTKR_GTTR(f.string(), false), 1);
+  EXPECT_EQ(Make_ZAG_DIM_File_via_GTKR(z.string()), -1);
+  EXPECT_EQ(lineCount(z), 0);
+  add(tkr, {"", "2", "1", "30", "", "", "", "A2"});
+  ASSERT_EQ(Make_DIM_File_via_GTKR_GTTR(f.string(), false), 2);
+  EXPECT_EQ(Make_ZAG_DIM_File_via_GTKR(z.string()), 2);
+  EXPECT_EQ(lineCount(z), 2);
+}
+
 TEST_F(DimTables, DotGraphsFromTheGrids) {
   add(tkr, {"", "1", "2", "30 h7", "", "", "", "A1"});
   const auto dot = dir / "p.dot";

@@ -287,6 +287,25 @@ TEST_F(OdtTest, FailuresAndFallbacks) {
   EXPECT_TRUE(std::filesystem::exists(dir.path("w2/deeper/p.odt")));
 }
 
+// The result document keeps its pictures at least 5 cm wide: five columns
+// asked of an A4 portrait page (about 18 cm inside its margins) would be
+// some 3.6 cm, so the page takes round(18 / 5) = 4 columns.
+TEST_F(OdtTest, ResultPicturesAreAtLeastFiveCentimetresWide) {
+  vz::office::testing::RecordingPresenter shown;
+  vz::os::ScopedDialogPresenter scope(shown);
+  vz::model::Init_Options_At_Program_Start();
+  office::resetOfficeState();
+  vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_PAGEANDPICTURESLAYOUT, "A4P52");
+  auto list = pictures(4);
+  const std::string out = dir.path("p.odt");
+  Make_ODT_Rezult_File_From_RTF_and_PNGs(rtf, out, &list);
+  vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_PAGEANDPICTURESLAYOUT, "A4P11");
+  const std::string c = content(out);
+  EXPECT_EQ(count(c, "<table:table-column "), 4);
+  EXPECT_NE(office::officeState().ODT_Messages.find("Columns width can not be lower than 5 cm"), std::string::npos)
+      << office::officeState().ODT_Messages;
+}
+
 TEST_F(OdtTest, BatchDocumentTakesTheProjectLayout) {
   vz::office::testing::RecordingPresenter shown;
   vz::os::ScopedDialogPresenter scope(shown);
