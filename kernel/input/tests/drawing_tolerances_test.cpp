@@ -18,37 +18,17 @@ TEST_F(DrawingTolerances, FlagByKindClasses) {
     float nominal;
     int flag;
   };
-  const Case cases[] = {{6, 4, 10, 0},
-                        {6, 4, -10, 0},
-                        {2, 7, 10, -1},
-                        {2, 7, -10, 1},
-                        {7, 2, 10, 1},
-                        {7, 2, -10, -1},
-                        {4, 2, 0, 1},
-                        {5, 7, 0, -1},
-                        {8, 8, 0, 0},
-                        {1, 5, 3, 0},
+  // clang-format off
+  const Case cases[] = {{6, 4, 10, 0},   {6, 4, -10, 0}, {2, 7, 10, -1}, {2, 7, -10, 1}, {7, 2, 10, 1},
+                        {7, 2, -10, -1}, {4, 2, 0, 1},   {5, 7, 0, -1},  {8, 8, 0, 0},   {1, 5, 3, 0},
                         // the kind bounds 5 | 6 of the sign rules, and a nominal of 0 that none of them takes
-                        {3, 6, 10, -1},
-                        {5, 7, 10, -1},
-                        {2, 5, 10, 0},
-                        {6, 6, 10, 0},
-                        {7, 5, -10, -1},
-                        {7, 6, -10, 0},
-                        {5, 7, -10, 1},
-                        {7, 5, 10, 1},
-                        {2, 7, 0, 0},
+                        {3, 6, 10, -1}, {5, 7, 10, -1}, {2, 5, 10, 0}, {6, 6, 10, 0}, {7, 5, -10, -1}, {7, 6, -10, 0},
+                        {5, 7, -10, 1}, {7, 5, 10, 1}, {2, 7, 0, 0},
                         // an axis first: below 4 gives 1, 4..8 gives -1, 9 and above 0
-                        {4, 3, 0, 1},
-                        {4, 4, 0, -1},
-                        {5, 8, 0, -1},
-                        {4, 9, 0, 0},
-                        {3, 2, 0, 0},
+                        {4, 3, 0, 1}, {4, 4, 0, -1}, {5, 8, 0, -1}, {4, 9, 0, 0}, {3, 2, 0, 0},
                         // an axis first is no kind of 6 and above for the sign rules, whatever the nominal's sign
-                        {5, 2, -10, 1},
-                        {5, 2, 10, 1},
-                        {4, 3, -10, 1},
-                        {5, 4, 10, -1}};
+                        {5, 2, -10, 1}, {5, 2, 10, 1}, {4, 3, -10, 1}, {5, 4, 10, -1}};
+  // clang-format on
   for (const Case& c : cases) {
     int flag = 99;
     FlagNL_ByKindClasses(c.c1, c.c2, c.nominal, flag);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <tuple>
 
 namespace vz::board {
@@ -234,31 +235,20 @@ TEST(Setups, RangeTextsRecordLinesAndOpersLines) {
   EXPECT_TRUE(TUstanov::CreateFromRecord("((\"NOP\" . 5 )(\"UST_MIRROR\" . \"mirror\" ))")->Mirror);
   EXPECT_EQ(TUstanov::CreateFromRecord("((\"NOP\" . 5 ))")->OperNameCode, 41);
 
+  // An options line, place by place: what a place does not reach, or "*"
+  // marks, stays zero, empty or off.
+  const auto places = [](const TUstanov& u) {
+    std::ostringstream o;
+    o << u.OperNameCode << '|' << u.PerehodRange.From << ".." << u.PerehodRange.To << '|' << u.RzRa << '|' << u.BaseD
+      << '|' << u.BaseDBien << '|' << u.BaseL << '|' << u.BaseLBien << '|' << u.ZminD << '|' << u.ZminL << '|'
+      << u.Mirror << '|' << u.CADFile;
+    return o.str();
+  };
   const auto ini = TUstanov::CreateFromIniLine("20=42,,[1..3], Rz20 ,*,0.05");
   EXPECT_EQ(ini->UstID, "20");
-  EXPECT_EQ(ini->OperNameCode, 42);
-  EXPECT_EQ(ini->PerehodRange.From, 1);
-  EXPECT_EQ(ini->PerehodRange.To, 3);
-  EXPECT_EQ(ini->RzRa, "Rz20");
-  EXPECT_EQ(ini->BaseD, 0);
-  EXPECT_FLOAT_EQ(ini->BaseDBien, 0.05f);
-  EXPECT_EQ(ini->BaseL, 0);
-  EXPECT_FALSE(ini->Mirror);
-  EXPECT_EQ(ini->CADFile, "");
-  // Every place of the line, in its order.
+  EXPECT_EQ(places(*ini), "42|1..3|Rz20|0|0.05|0|0|0|0|0|");
   const auto full = TUstanov::CreateFromIniLine("30=43,[2..4],Ra1.6,7,0.02,8,0.03,1,2,mirror,part.dwg");
-  EXPECT_EQ(full->OperNameCode, 43);
-  EXPECT_EQ(full->PerehodRange.From, 2);
-  EXPECT_EQ(full->PerehodRange.To, 4);
-  EXPECT_EQ(full->RzRa, "Ra1.6");
-  EXPECT_EQ(full->BaseD, 7);
-  EXPECT_FLOAT_EQ(full->BaseDBien, 0.02f);
-  EXPECT_EQ(full->BaseL, 8);
-  EXPECT_FLOAT_EQ(full->BaseLBien, 0.03f);
-  EXPECT_FLOAT_EQ(full->ZminD, 1.0f);
-  EXPECT_FLOAT_EQ(full->ZminL, 2.0f);
-  EXPECT_TRUE(full->Mirror);
-  EXPECT_EQ(full->CADFile, "part.dwg");
+  EXPECT_EQ(places(*full), "43|2..4|Ra1.6|7|0.02|8|0.03|1|2|1|part.dwg");
 
   TUstanov r("10");
   r.PerehodRange = {3, 7};
