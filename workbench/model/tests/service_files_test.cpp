@@ -32,10 +32,13 @@ TEST_F(ServiceFiles, WriteAppendRead) {
   std::ofstream out;
   ASSERT_TRUE(Rewrite_ServiceFile(out, file("a.txt")));
   out << "one\n";
-  out.close();
+  // The service close leaves the stream closed, so that the same stream
+  // opens the next file.
+  ASSERT_TRUE(Close_ServiceFile(out, file("a.txt")));
+  EXPECT_FALSE(out.is_open());
   ASSERT_TRUE(Append_ServiceFile(out, file("a.txt")));
   out << "two\n";
-  out.close();
+  ASSERT_TRUE(Close_ServiceFile(out, file("a.txt")));
   std::ifstream in;
   ASSERT_TRUE(Reset_ServiceFile(in, file("a.txt")));
   std::string a, b;
