@@ -58,6 +58,15 @@ TEST(OperationTexts, SignedNumbersAndControlLetters) {
   EXPECT_EQ(ClearDIRinDimNameFormDIMfile("A1"), "A");
 }
 
+// A table of nothing but its empty last row has no data row.
+TEST_F(TechnologyTable, AnEmptyTableHasNoDataRow) {
+  g.setRowCount(2);
+  for (int c = 0; c < g.colCount(); ++c) g.setCell(c, 1, "");
+  Build_GTTR_Oper_Index_and_Check_NOP(true, true);
+  EXPECT_EQ(modelState().GTTR_Index.DataRowCount, 0);
+  EXPECT_TRUE(modelState().GTTR_Index.OperList.empty());
+}
+
 TEST_F(TechnologyTable, ScanInsertDeleteRename) {
   Build_GTTR_Oper_Index_and_Check_NOP(true, true);
   EXPECT_EQ(modelState().GTTR_Index.OperList, (std::vector<std::string>{"10", "20", "30"}));
