@@ -23,11 +23,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // Work folders of calculations of different kinds: the technology cases,
-// the scheme's alternatives (optimisation on), and a part with runouts in
-// both directions (the runout pass on), so that what one kind leaves in the
-// kernel's tables meets a calculation of another kind.
+// the scheme's alternatives (optimisation on), a part with runouts in both
+// directions (the runout pass on), and the stage plan of the example shaft
+// as the workbench prepares it, once made from the part (command 3) and
+// once read from its plan file into the full calculation (command 4), so
+// that what one kind leaves in the kernel's tables meets a calculation of
+// another kind.
 const fs::path kFixtureRoots[] = {fs::path(VZ_SOURCE_DIR) / "tests/e2e/kernel_technology/fixtures",
                                   fs::path(VZ_SOURCE_DIR) / "tests/e2e/kernel_scheme/fixtures",
+                                  fs::path(VZ_SOURCE_DIR) / "tests/e2e/stage_plan/fixtures",
                                   fs::path(VZ_TEST_DATA_DIR)};
 const std::string kProgram = std::string(VZ_BIN_DIR) + "/kernodLIN.exe";
 constexpr const char* kReportName = "REZ.TXT";
@@ -144,7 +148,12 @@ INSTANTIATE_TEST_SUITE_P(Projects, TwoRunsTest,
                                            TwoRunsCase{"example_shaft", "runout_two_directions"},
                                            TwoRunsCase{"alternatives", "control_card"},
                                            TwoRunsCase{"runout_two_directions", "alternatives"},
-                                           TwoRunsCase{"alternatives", "runout_two_directions"}),
+                                           TwoRunsCase{"alternatives", "runout_two_directions"},
+                                           TwoRunsCase{"plan_table", "plan_synthesis"},
+                                           TwoRunsCase{"plan_coarse_blank", "plan_synthesis"},
+                                           TwoRunsCase{"plan_synthesis", "plan_table"},
+                                           TwoRunsCase{"example_shaft", "plan_synthesis"},
+                                           TwoRunsCase{"plan_table", "control_card"}),
                          [](const auto& info) { return std::string(info.param.first) + "_then_" + info.param.second; });
 
 }  // namespace
