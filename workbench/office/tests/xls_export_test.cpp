@@ -88,6 +88,164 @@ TEST(XlsWorkbookStream, ABookWithoutTheEndOfItsListIsRefused) {
   EXPECT_EQ(error, "книга повреждена: список записей без конца");
 }
 
+// The bytes of a workbook stream as the format spells them: a record is a
+// 2-byte type, a 2-byte length and at most 8224 bytes of data, little-endian.
+struct StreamRecord {
+  std::size_t at;  // of its header
+  unsigned type;
+  std::string data;
+};
+unsigned le(const std::string& s, std::size_t at, int bytes) {
+  unsigned v = 0;
+  for (int k = bytes - 1; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(s[at + k]);
+  return v;
+}
+std::string leBytes(unsigned v, int bytes) {
+  std::string out;
+  for (int k = 0; k < bytes; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
+  return out;
+}
+std::vector<StreamRecord> streamRecords(const std::string& s) {
+  std::vector<StreamRecord> out;
+  for (std::size_t at = 0; at + 4 <= s.size();) {
+    const unsigned len = le(s, at + 2, 2);
+    out.push_back({at, le(s, at, 2), s.substr(at + 4, len)});
+    at += 4 + len;
+  }
+  return out;
+}
+std::string streamRecord(unsigned type, const std::string& data) { return leBytes(type, 2) + leBytes(data.size(), 2) + data; }
+
+// A stream cut anywhere is refused with the reason, never read as a book
+// (nor read on for ever): in the book's first record, in the header of a
+// later one, in the body of a later one.
+TEST(XlsWorkbookStream, ACutBookIsRefused) {
+  XlsWorkbook book;
+  XlsSheet sheet;
+  sheet.name = "Лист";
+  sheet.cells.push_back({1, 1, XlsCell::Text, 0, "текст", {}});
+  book.addSheet(sheet);
+  const std::string whole = book.workbookStream();
+  const std::vector<StreamRecord> recs = streamRecords(whole);
+  ASSERT_GT(recs.size(), 3u);
+  ASSERT_GT(recs[2].data.size(), 2u);
+  const struct {
+    std::size_t length;
+    const char* error;
+  } cases[] = {
+      {6, "книга не в формате BIFF8 (Excel 97-2003)"},
+      {recs[1].at + 3, "книга повреждена: список записей оборван"},
+      {recs[2].at + 4 + recs[2].data.size() - 1, "книга повреждена: список записей оборван"},
+      {recs[2].at + 5, "книга повреждена: список записей оборван"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(XlsWorkbook::fromStream(whole.substr(0, c.length), &error)) << c.length;
+    EXPECT_EQ(error, c.error) << c.length;
+  }
+}
+
+// A string of a book made elsewhere may carry rich-text runs (4 bytes each:
+// character, font). Written back, no record grows past 8224 bytes of data,
+// and a run that no longer fits goes whole into the continuation record.
+// The book here has two strings whose second's runs begin 3 bytes before
+// the limit: its string table as the format lays it out, spelled below.
+TEST(XlsWorkbookStream, RichTextRunsAtTheEndOfARecordGoOnInTheNext) {
+  XlsWorkbook book;
+  XlsSheet sheet;
+  sheet.name = "Лист";
+  const std::string first(8000, 'a'), second(205, 'b');
+  sheet.cells.push_back({0, 0, XlsCell::Text, 0, first, {}});
+  sheet.cells.push_back({1, 0, XlsCell::Text, 0, second, {}});
+  book.addSheet(sheet);
+  const std::string plain = book.workbookStream();
+  // Header: 2 strings used, 2 unique; then each string: length, flags
+  // (0x08 = with runs, then their count), 8-bit characters, runs.
+  const std::string runs = leBytes(10, 2) + leBytes(1, 2) + leBytes(100, 2) + leBytes(0, 2);
+  const std::string sst = leBytes(2, 4) + leBytes(2, 4) + leBytes(8000, 2) + leBytes(0, 1) + first + leBytes(205, 2) +
+                          leBytes(0x08, 1) + leBytes(2, 2) + second;
+  ASSERT_EQ(sst.size(), 8224u - 3);
+  const std::string table = streamRecord(0x00FC, sst) + streamRecord(0x003C, runs);
+  // The string table replaced; the sheet after it moves by the difference,
+  // and the sheet list's entry with it.
+  std::size_t oldTable = 0;
+  for (const StreamRecord& r : streamRecords(plain))
+    if (r.type == 0x00FC || r.type == 0x003C) oldTable += 4 + r.data.size();
+  std::string rich;
+  for (const StreamRecord& r : streamRecords(plain)) {
+    if (r.type == 0x00FC) rich += table;
+    else if (r.type == 0x0085)
+      rich += streamRecord(r.type, leBytes(le(r.data, 0, 4) + table.size() - oldTable, 4) + r.data.substr(4));
+    else if (r.type != 0x003C) rich += plain.substr(r.at, 4 + r.data.size());
+  }
+  auto read = XlsWorkbook::fromStream(rich);
+  ASSERT_TRUE(read);
+  const std::string written = read->workbookStream();
+  std::string writtenTable;
+  for (const StreamRecord& r : streamRecords(written)) {
+    EXPECT_LE(r.data.size(), 8224u) << "record " << std::hex << r.type;
+    if (r.type == 0x00FC || r.type == 0x003C) writtenTable += written.substr(r.at, 4 + r.data.size());
+  }
+  EXPECT_TRUE(writtenTable == table) << "the string table is not as spelled";
+  // xlrd reads both strings and the runs of the second.
+  ScratchDir dir;
+  std::string error;
+  ASSERT_TRUE(read->saveToFile(dir.path("rich.xls"), &error)) << error;
+  EXPECT_EQ(runPython(dir, "import xlrd\nb=xlrd.open_workbook('" + dir.path("rich.xls") +
+                               "',formatting_info=True)\ns=b.sheet_by_index(0)\n"
+                               "print(len(s.cell_value(0,0)), s.cell_value(1,0)[:3], s.rich_text_runlist_map.get((1,0)))"),
+            "8000 bbb [(10, 1), (100, 0)]");
+}
+
+// A sheet of a book made elsewhere may hold a row index: its entries are
+// the stream positions of the sheet's row blocks (DBCELL records). A sheet
+// added ahead of it in the sheet list moves it; every entry must still name
+// one of its row blocks.
+TEST(XlsWorkbookStream, AKeptSheetsRowIndexFollowsTheSheet) {
+  XlsWorkbook book;
+  XlsSheet sheet;
+  sheet.name = "Лист";
+  sheet.cells.push_back({0, 0, XlsCell::Text, 0, "текст", {}});
+  book.addSheet(sheet);
+  const std::string plain = book.workbookStream();
+  const std::vector<StreamRecord> recs = streamRecords(plain);
+  // The sheet is the stream's last part: BOF .. EOF. A row index goes after
+  // its BOF, two row blocks before its EOF; positions are the stream's own.
+  std::size_t bof = 0;
+  for (std::size_t i = 1; i < recs.size(); ++i)
+    if (recs[i].type == 0x0809) bof = i;
+  ASSERT_GT(bof, 0u);
+  const std::size_t eofAt = recs.back().at;
+  const std::size_t indexAt = recs[bof + 1].at, indexLen = 4 + 16 + 8;
+  const std::size_t block1 = eofAt + indexLen, block2 = block1 + 4 + 4;
+  const std::string index = streamRecord(0x020B, leBytes(0, 4) + leBytes(0, 4) + leBytes(1, 4) + leBytes(0, 4) +
+                                                     leBytes(block1, 4) + leBytes(block2, 4));
+  const std::string blocks = streamRecord(0x00D7, leBytes(0, 4)) + streamRecord(0x00D7, leBytes(0, 4));
+  const std::string withIndex = plain.substr(0, indexAt) + index + plain.substr(indexAt, eofAt - indexAt) + blocks +
+                                plain.substr(eofAt);
+  ASSERT_EQ(le(withIndex, block1, 2), 0x00D7u);
+  ASSERT_EQ(le(withIndex, block2, 2), 0x00D7u);
+  auto read = XlsWorkbook::fromStream(withIndex);
+  ASSERT_TRUE(read);
+  XlsSheet added;
+  added.name = "Новый лист с длинным именем";
+  added.cells.push_back({0, 0, XlsCell::Text, 0, "другой текст", {}});
+  read->addSheet(added);
+  const std::string written = read->workbookStream();
+  int indexes = 0;
+  for (const StreamRecord& r : streamRecords(written)) {
+    if (r.type != 0x020B) continue;
+    ++indexes;
+    ASSERT_EQ(r.data.size(), 24u);
+    for (std::size_t p = 16; p < r.data.size(); p += 4) {
+      const unsigned pos = le(r.data, p, 4);
+      ASSERT_LT(pos + 4, written.size());
+      EXPECT_EQ(le(written, pos, 2), 0x00D7u) << "entry " << (p - 16) / 4 << " names no row block";
+    }
+  }
+  EXPECT_EQ(indexes, 1);
+}
+
 // A workbook's strings are UTF-16: letters past the 16-bit plane take two
 // code units each way; the units and bytes here are the standard's own.
 TEST(XlsStrings, Utf16CodeUnitsOfEveryPlane) {
