@@ -155,6 +155,29 @@ TEST_F(DimTables, TechnologyOnlyAfterDrawingRecords) {
   EXPECT_EQ(lineCount(f), 1);
 }
 
+// A record's calculation direction is its surfaces' (the surface table's
+// fourth column) as the table stands when the file is made: an edit of the
+// surfaces between two files changes the direction of the second.
+TEST_F(DimTables, TheDirectionOfARecordIsItsSurfacesAsTheTableStands) {
+  const auto f = dir / "p.DIM";
+  const auto count = [](const std::string& text, const std::string& field) {
+    int n = 0;
+    for (std::size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + 1)) ++n;
+    return n;
+  };
+  add(tkr, {"", "1", "2", "30", "", "", "", "A1"});
+  ASSERT_EQ(Make_DIM_File_via_GTKR_GTTR(f.string(), true), 2);
+  std::string text = readText(f);
+  EXPECT_EQ(count(text, "(\"DIR\" . 1 )"), 2) << text;
+  EXPECT_EQ(count(text, "(\"DIR\" . -1 )"), 0) << text;
+  surf.setCell(3, 1, "-1");
+  surf.setCell(3, 2, "-1");
+  ASSERT_EQ(Make_DIM_File_via_GTKR_GTTR(f.string(), true), 2);
+  text = readText(f);
+  EXPECT_EQ(count(text, "(\"DIR\" . -1 )"), 2) << text;
+  EXPECT_EQ(count(text, "(\"DIR\" . 1 )"), 0) << text;
+}
+
 // The blank's dimension file needs two drawing dimensions at least: with
 // one it is refused and left empty, with two both are written.
 TEST_F(DimTables, TheBlanksDimensionsNeedTwoDrawingDimensions) {
