@@ -253,11 +253,14 @@ TEST_F(CellChecks, DeleteKeepsTheMarksAboveAndMovesThoseBelow) {
   surf().setRowCount(8);
   SetCheckGRIDsCellErrCode(-1, 2, 5, GRID_SURF);
   SetCheckGRIDsCellErrCode(-2, 4, 2, GRID_SURF);
+  SetCheckGRIDsCellErrCode(-1, 3, 7, GRID_SURF);  // the last row's
   surf().setCurrent(1, 3);
   Grid_DelRow();
   EXPECT_EQ(checkCode(GRID_SURF, 2, 4), -1);
   EXPECT_EQ(checkCode(GRID_SURF, 2, 5), 0);
   EXPECT_EQ(checkCode(GRID_SURF, 4, 2), -2);
+  EXPECT_EQ(checkCode(GRID_SURF, 3, 6), -1) << "the last row's mark moves up with it";
+  EXPECT_EQ(checkCode(GRID_SURF, 3, 7), 0);
 }
 
 TEST_F(CellChecks, RowCountLimits) {
