@@ -74,6 +74,26 @@ TEST_F(CadPrograms, TheSelectionWindowFollowsTheProgramChosen) {
   cadState().CURRENT_CAD = emptyCAD;
 }
 
+// Choosing KOMPAS in the selection window: without its program nothing is
+// chosen or stored; with it the choice is stored in the settings, so that
+// the next start-up links it again.
+TEST_F(CadPrograms, ChoosingKompasIsStoredForTheNextStartUp) {
+  Select_KOMPAS_CAD();
+  EXPECT_EQ(cadState().CURRENT_CAD, emptyCAD);
+  EXPECT_EQ(GetVORTENARegistryValueUTF8("CAD-system"), "");
+  EXPECT_TRUE(dialogs.saw("NO KOMPAS EXISITS!!! " + (program / "COMPAS.EXE").string()));
+  writeText(program / "COMPAS.EXE", "k");
+  Select_KOMPAS_CAD();
+  EXPECT_EQ(cadState().CURRENT_CAD, KompasCAD);
+  EXPECT_EQ(GetVORTENARegistryValueUTF8("CAD-system"), (program / "COMPAS.EXE").string());
+  EXPECT_TRUE(dialogs.saw("Установлена связь с CAD-системой: КОМПАС"));
+  cadState().CURRENT_CAD = emptyCAD;
+  Restore_CAD_and_OpenSCAD_Links();
+  EXPECT_EQ(cadState().CURRENT_CAD, KompasCAD);
+  EXPECT_EQ(cadState().CAD_DEFS[KompasCAD].CADFULLEXEFILE, (program / "COMPAS.EXE").string());
+  cadState().CURRENT_CAD = emptyCAD;
+}
+
 TEST_F(CadPrograms, StartUpRestoresTheProgramAndTheOpenSCADLauncher) {
   Restore_CAD_and_OpenSCAD_Links();
   EXPECT_EQ(cadState().CURRENT_CAD, emptyCAD) << "a fresh settings file";
