@@ -4,6 +4,7 @@
 // "&" as " and ", control characters but the tab as blanks). The judge is
 // Python's own XML parser reading the written file.
 
+#include "workbench/office/document_files.h"
 #include "workbench/office/odt_content.h"
 #include "workbench/office/office_state.h"
 #include "workbench/office/tests/office_test_support.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,6 +147,29 @@ TEST(OdtPictureGrid, FewerThanOneRowOrColumnIsSetToOne) {
       const bool expected = std::find(c.said.begin(), c.said.end(), t) != c.said.end();
       EXPECT_EQ(officeState().ODT_Messages.find(t) != std::string::npos, expected) << t;
     }
+  }
+}
+
+// A part of the package goes whole or not at all. The disk that takes no
+// byte is /dev/full, reached through a link in the scratch folder (the
+// failed part is removed: the link goes, never the device): a short part
+// fails only when its buffer is flushed at the close, a long one already in
+// the write. Either is a failure with the disk's reason, and no file stays.
+TEST(OdtPartFile, APartTheDiskCannotTakeIsAFailureWithItsReason) {
+  ScratchDir dir;
+  const std::string good = dir.path("content.xml");
+  std::string error;
+  ASSERT_TRUE(writeOdtPartFile(good, "<x/>", &error)) << error;
+  std::ifstream in(good, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<x/>");
+  for (const std::size_t size : {std::size_t{4}, std::size_t{1} << 20}) {
+    const std::string full = dir.path("full.xml");
+    std::filesystem::create_symlink("/dev/full", full);
+    error.clear();
+    EXPECT_FALSE(writeOdtPartFile(full, std::string(size, 'x'), &error)) << size;
+    EXPECT_EQ(error, "файл " + full + " не записан: нет места на диске") << size;
+    EXPECT_FALSE(std::filesystem::is_symlink(full)) << size;
+    ASSERT_TRUE(std::filesystem::exists("/dev/full"));
   }
 }
 
