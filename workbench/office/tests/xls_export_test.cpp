@@ -58,17 +58,22 @@ TEST(CompoundFile, StreamsComeBackWholeAndDamageIsReported) {
   EXPECT_EQ(error, "составной документ поврежден");
 }
 
+// The stream of a new book with one sheet "Лист" of the given cells.
+std::string oneSheetBook(const std::vector<XlsCell>& cells) {
+  XlsWorkbook book;
+  XlsSheet sheet;
+  sheet.name = "Лист";
+  sheet.cells = cells;
+  book.addSheet(sheet);
+  return book.workbookStream();
+}
+
 // What the reader takes it can write back: a book whose list of records
 // lost its end (the first sheet's records follow without it) is refused as
 // damaged instead of being read with the sheet's records among the book's,
 // which wrote a stream that no longer read.
 TEST(XlsWorkbookStream, ABookWithoutTheEndOfItsListIsRefused) {
-  XlsWorkbook book;
-  XlsSheet sheet;
-  sheet.name = "Лист";
-  sheet.cells.push_back({1, 1, XlsCell::Text, 0, "текст", {}});
-  book.addSheet(sheet);
-  const std::string whole = book.workbookStream();
+  const std::string whole = oneSheetBook({{1, 1, XlsCell::Text, 0, "текст", {}}});
   ASSERT_TRUE(XlsWorkbook::fromStream(whole));
   // Cut the first end record (the list's) out of the stream.
   std::string cut;
@@ -120,12 +125,7 @@ std::string streamRecord(unsigned type, const std::string& data) { return leByte
 // (nor read on for ever): in the book's first record, in the header of a
 // later one, in the body of a later one.
 TEST(XlsWorkbookStream, ACutBookIsRefused) {
-  XlsWorkbook book;
-  XlsSheet sheet;
-  sheet.name = "Лист";
-  sheet.cells.push_back({1, 1, XlsCell::Text, 0, "текст", {}});
-  book.addSheet(sheet);
-  const std::string whole = book.workbookStream();
+  const std::string whole = oneSheetBook({{1, 1, XlsCell::Text, 0, "текст", {}}});
   const std::vector<StreamRecord> recs = streamRecords(whole);
   ASSERT_GT(recs.size(), 3u);
   ASSERT_GT(recs[2].data.size(), 2u);
@@ -151,14 +151,9 @@ TEST(XlsWorkbookStream, ACutBookIsRefused) {
 // The book here has two strings whose second's runs begin 3 bytes before
 // the limit: its string table as the format lays it out, spelled below.
 TEST(XlsWorkbookStream, RichTextRunsAtTheEndOfARecordGoOnInTheNext) {
-  XlsWorkbook book;
-  XlsSheet sheet;
-  sheet.name = "Лист";
   const std::string first(8000, 'a'), second(205, 'b');
-  sheet.cells.push_back({0, 0, XlsCell::Text, 0, first, {}});
-  sheet.cells.push_back({1, 0, XlsCell::Text, 0, second, {}});
-  book.addSheet(sheet);
-  const std::string plain = book.workbookStream();
+  const std::string plain =
+      oneSheetBook({{0, 0, XlsCell::Text, 0, first, {}}, {1, 0, XlsCell::Text, 0, second, {}}});
   // Header: 2 strings used, 2 unique; then each string: length, flags
   // (0x08 = with runs, then their count), 8-bit characters, runs.
   const std::string runs = leBytes(10, 2) + leBytes(1, 2) + leBytes(100, 2) + leBytes(0, 2);
@@ -202,12 +197,7 @@ TEST(XlsWorkbookStream, RichTextRunsAtTheEndOfARecordGoOnInTheNext) {
 // added ahead of it in the sheet list moves it; every entry must still name
 // one of its row blocks.
 TEST(XlsWorkbookStream, AKeptSheetsRowIndexFollowsTheSheet) {
-  XlsWorkbook book;
-  XlsSheet sheet;
-  sheet.name = "Лист";
-  sheet.cells.push_back({0, 0, XlsCell::Text, 0, "текст", {}});
-  book.addSheet(sheet);
-  const std::string plain = book.workbookStream();
+  const std::string plain = oneSheetBook({{0, 0, XlsCell::Text, 0, "текст", {}}});
   const std::vector<StreamRecord> recs = streamRecords(plain);
   // The sheet is the stream's last part: BOF .. EOF. A row index goes after
   // its BOF, two row blocks before its EOF; positions are the stream's own.
