@@ -92,6 +92,11 @@ TEST_F(RezultsDiffTest, AnEmptySideShowsTheRawLinesOfTheOther) {
   EXPECT_EQ(d.cellBackground(1, 0), vz::model::clWindow);
   EXPECT_EQ(d.NextChanges1Click(0, 0, 10).row, 1);
   EXPECT_EQ(d.PreviousChanges1Click(1, 0, 10).row, 0);
+  // No current result: the saved one stands on its side, numbered.
+  compare({}, lines({"x", "y", "z"}));
+  ASSERT_EQ(d.ResultGrid.rowCount(), 3);
+  EXPECT_EQ(d.ResultGrid.rowCells(0), (std::vector<std::string>{"", "", "1", "x"}));
+  EXPECT_EQ(d.ResultGrid.rowCells(2), (std::vector<std::string>{"", "", "3", "z"}));
 }
 
 TEST_F(RezultsDiffTest, NextAndPreviousDifference) {
