@@ -34,18 +34,19 @@ TEST(RtfText, WrittenLinesReadBackWithTheirStyle) {
 
 TEST(RtfText, ReadsForeignDocuments) {
   // Code-page escapes, \u with its stand-in, skipped destinations, a
-  // line break, page and section breaks, and a last paragraph without its
-  // mark.
+  // line break, page and section breaks, a backslash before a line feed or
+  // a carriage return (a paragraph mark as well), and a last paragraph
+  // without its mark.
   const std::string rtf =
       "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
       "{\\colortbl;\\red255\\green0\\blue0;}{\\*\\generator Writer;}{\\info{\\title T}}"
       "\\pard\\cf1\\fs24 \\'d0\\'e0\\'e7\\'ec\\'e5\\'f0 10\\par\n"
       "{\\b \\u1040?\\u1041?}\\line x\\~y\\par\n"
-      "p2\\page s2\\sect last}";
+      "p2\\page s2\\sect s3\\\nr\\\rlast}";
   bool ok = false;
   const auto lines = readRtf(rtf, &ok);
   ASSERT_TRUE(ok);
-  ASSERT_EQ(lines.size(), 6u);
+  ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[0].text, "Размер 10");
   EXPECT_EQ(lines[0].color, 0x0000FFu);
   EXPECT_EQ(lines[0].size, 12);
@@ -53,7 +54,9 @@ TEST(RtfText, ReadsForeignDocuments) {
   EXPECT_EQ(lines[2].text, "x\xC2\xA0y");
   EXPECT_EQ(lines[3].text, "p2");
   EXPECT_EQ(lines[4].text, "s2");
-  EXPECT_EQ(lines[5].text, "last");
+  EXPECT_EQ(lines[5].text, "s3");
+  EXPECT_EQ(lines[6].text, "r");
+  EXPECT_EQ(lines[7].text, "last");
 }
 
 TEST(RtfText, RefusesWhatIsNoRtf) {
