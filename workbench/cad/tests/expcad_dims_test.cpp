@@ -166,6 +166,49 @@ TEST_F(ExpCadDims, TheImportWindowListsTheOperationsAsTextAndLoadsTheTickedOnes)
   EXPECT_EQ(Fill_expCAD_Opers_CheckGroup(w, &ttr, exchange + "x"), -1);
 }
 
+// The parameter load of the import window: of the operations ticked, only
+// the parameter groups ticked go into the rows the records name
+// (IDTTRRAW); every other cell, and every row of an operation not ticked,
+// stays as it was.
+TEST_F(ExpCadDims, TheTickedParametersOfTheTickedOperationsGoIntoTheirRowsOnly) {
+  GridModel ttr("GTTR", 19, 4);
+  const std::vector<std::vector<std::string>> before = {
+      {"", "005", "5", "", "5", "1", "124", "0.5", "-0.5", "14", "1.0", "", "A5"},
+      {"", "010", "6", "", "6", "2", "D34", "0.4", "-0.7", "15", "0.8", "", "D10"},
+      {"", "010", "1", "", "1", "5", "120", "0.2", "-0.2", "12", "0.5", "", "B10"},
+  };
+  for (int r = 0; r < 3; ++r)
+    for (std::size_t c = 0; c < before[r].size(); ++c) ttr.setCell(static_cast<int>(c), r + 1, before[r][c]);
+  modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
+  Set_TKR_TTR_Grids(nullptr, &ttr);
+  const std::string values = "(\"BO\" . \"+0.300\" )(\"HO\" . \"-0.100\" )(\"IT\" . \"11\" )(\"ZMIN\" . \"0.25\" )";
+  writeText(exchange, line(5, "(\"DTYPE\" . 3 )(\"NOM\" . \"125.000\" )" + values + "(\"IDTTRRAW\" . 1 )") +
+                          line(10, "(\"DTYPE\" . 4 )(\"NOM\" . \"35.000\" )" + values + "(\"IDTTRRAW\" . 2 )") +
+                          line(10, "(\"DTYPE\" . 3 )(\"NOM\" . \"121.000\" )" + values + "(\"IDTTRRAW\" . 3 )"));
+  // The window's answer, with operation 10 and the nominal and the
+  // deviations ticked.
+  cadState().expCAD_ShowModal = [] {
+    TexpCADImportForm& w = cadState().frm_load_expCAD_file;
+    EXPECT_EQ(w.Opers.Items, (std::vector<std::string>{"Все операции", "10", "5"}));
+    w.Opers.Checked = {false, true, false};
+    w.Params.Checked = {false, true, true, false, false, false};
+    return vz::os::mrYes;
+  };
+  acLoad_DimParamsVia_expCADfile_and_OperSelectDialog_Execute();
+  cadState().expCAD_ShowModal = {};
+  auto after = before;
+  // The values as the records give them; a nominal gets its type's letter.
+  after[1][6] = "D35.000", after[1][7] = "+0.300", after[1][8] = "-0.100";
+  after[2][6] = "121.000", after[2][7] = "+0.300", after[2][8] = "-0.100";
+  EXPECT_EQ(ttr.rowCount(), 4) << "no row added";
+  for (int r = 0; r < 3; ++r)
+    for (std::size_t c = 0; c < before[r].size(); ++c)
+      EXPECT_EQ(ttr.cell(static_cast<int>(c), r + 1), after[r][c]) << "row " << r + 1 << ", column " << c;
+  Set_TKR_TTR_Grids(nullptr, nullptr);
+  clearTtrOperations();
+  modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
+}
+
 TEST_F(ExpCadDims, ApplyingOperationsReplacesTheirRowsAndEmptiesTheExchangeFile) {
   GridModel ttr("GTTR", 19, 4);
   ttr.setCell(1, 1, "5");
