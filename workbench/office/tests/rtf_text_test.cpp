@@ -59,6 +59,22 @@ TEST(RtfText, ReadsForeignDocuments) {
   EXPECT_EQ(lines[7].text, "last");
 }
 
+// A text's background comes from any of the three words other programs
+// write for it: \highlight, \cb and \chcbpat, each naming an entry of the
+// colour table (here entry 1, red, $BBGGRR 0x0000FF); \plain takes it away.
+TEST(RtfText, EachWordForABackgroundGivesIt) {
+  for (const char* word : {"highlight", "cb", "chcbpat"}) {
+    const std::string rtf = std::string("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\") + word +
+                            "1 x\\par\\plain y\\par}";
+    bool ok = false;
+    const auto lines = readRtf(rtf, &ok);
+    ASSERT_TRUE(ok) << word;
+    ASSERT_EQ(lines.size(), 2u) << word;
+    EXPECT_EQ(lines[0].background, 0x0000FFu) << word;
+    EXPECT_EQ(lines[1].background, RICH_NO_BACKGROUND) << word;
+  }
+}
+
 TEST(RtfText, RefusesWhatIsNoRtf) {
   for (const char* bad : {"plain text\nline", "", "{\\rtf1 open group {\\b x}", "{\\rtf1 x}}"}) {
     bool ok = true;
