@@ -227,6 +227,26 @@ TEST_F(ExpCadDims, ApplyingOperationsReplacesTheirRowsAndEmptiesTheExchangeFile)
   EXPECT_EQ(std::find(names.begin(), names.end(), "old10"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "old5"), names.end());
   EXPECT_EQ(readText(exchange), line(-1000, "(\"DTYPE\" . 3 )")) << "the drawing line stays";
+  // The window's import of a file of one operation: the window is shown
+  // and the operation ticked goes in. A file without one shows no window.
+  int shown = 0;
+  cadState().expCAD_ShowModal = [&shown] {
+    ++shown;
+    cadState().frm_load_expCAD_file.Opers.Checked = {false, true};
+    return vz::os::mrYes;
+  };
+  acImport_AllDimsVia_expCADfile_and_OperSelectDialog_to_GTTR_Execute();
+  EXPECT_EQ(shown, 0) << "the file holds the drawing line only";
+  EXPECT_TRUE(dialogs.saw("NO IMPORT DATA!!!"));
+  writeText(exchange, line(-1000, "(\"DTYPE\" . 3 )") + line(5, "(\"DTYPE\" . 3 )(\"DNAME\" . \"N05\" )"));
+  acImport_AllDimsVia_expCADfile_and_OperSelectDialog_to_GTTR_Execute();
+  cadState().expCAD_ShowModal = {};
+  EXPECT_EQ(shown, 1);
+  names.clear();
+  for (int r = 1; r < ttr.rowCount(); ++r) names.push_back(ttr.cell(12, r));
+  EXPECT_NE(std::find(names.begin(), names.end(), "N05"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "old5"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "N10"), names.end());
   Set_TKR_TTR_Grids(nullptr, nullptr);
   clearTtrOperations();
   modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
