@@ -75,6 +75,11 @@ TEST_F(ServiceFiles, UnwritablePlaceGivesTheWriteBox) {
             "или запустите систему с правами Администратора. Файл:\n" +
                 bad);
   EXPECT_EQ(log.lines()[2], "Критическая ошибка: Файл отчёта\n" + bad);
+  // The reason each refusal keeps for the message that names it.
+  EXPECT_FALSE(Rewrite_ServiceFile(out, bad));
+  EXPECT_EQ(lastServiceWriteFailure(), "файл " + bad + " не записан: нет такого файла или папки");
+  EXPECT_FALSE(Rewrite_ServiceFile(out, dir.string()));
+  EXPECT_EQ(lastServiceWriteFailure(), "файл " + dir.string() + " не записан: это папка, а не файл");
 }
 
 TEST_F(ServiceFiles, CreateAndDelete) {
