@@ -332,6 +332,15 @@ TEST_F(OdtTest, BatchDocumentTakesTheProjectLayout) {
   ASSERT_EQ(shown.texts.size(), 1u);
   EXPECT_NE(shown.texts[0].find("try to use integrated template"), std::string::npos);
   EXPECT_EQ(count(content(out), "<table:table "), 0);
+
+  // No RTF file: nothing is written, and both the reason and "not saved" are shown.
+  shown.texts.clear();
+  EXPECT_EQ(Make_ODT_Rezult_File_From_RTF_and_PNGs(dir.path("none.rtf"), dir.path("n.odt"), nullptr),
+            office::ODT_CODE_STOP);
+  EXPECT_FALSE(std::filesystem::exists(dir.path("n.odt")));
+  ASSERT_EQ(shown.texts.size(), 2u);
+  EXPECT_NE(shown.texts[0].find("RTF file  :" + dir.path("none.rtf") + "  is not exists"), std::string::npos);
+  EXPECT_EQ(shown.texts[1], "not saved");
 }
 
 TEST_F(OdtTest, OfficeProgramConvertsTheDocumentWhereInstalled) {
