@@ -83,14 +83,26 @@ TEST_F(CadPrograms, ChoosingKompasIsStoredForTheNextStartUp) {
   EXPECT_EQ(GetVORTENARegistryValueUTF8("CAD-system"), "");
   EXPECT_TRUE(dialogs.saw("NO KOMPAS EXISITS!!! " + (program / "COMPAS.EXE").string()));
   writeText(program / "COMPAS.EXE", "k");
+  dialogs.texts.clear();
   Select_KOMPAS_CAD();
   EXPECT_EQ(cadState().CURRENT_CAD, KompasCAD);
   EXPECT_EQ(GetVORTENARegistryValueUTF8("CAD-system"), (program / "COMPAS.EXE").string());
-  EXPECT_TRUE(dialogs.saw("Установлена связь с CAD-системой: КОМПАС"));
+  EXPECT_EQ(dialogs.texts, std::vector<std::string>{"Установлена связь с CAD-системой: КОМПАС"});
   cadState().CURRENT_CAD = emptyCAD;
   Restore_CAD_and_OpenSCAD_Links();
   EXPECT_EQ(cadState().CURRENT_CAD, KompasCAD);
   EXPECT_EQ(cadState().CAD_DEFS[KompasCAD].CADFULLEXEFILE, (program / "COMPAS.EXE").string());
+  // A definition file in the data folder names the program instead, and
+  // the box says where the definition came from.
+  writeText(program / "EXT" / "VORTENA.CAD",
+            "[CAD]\nCADBRANDNAME=" + vz::os::utf8ToCp866("МойCAD") + "\nCADEXEFILE=mycad.bin\nCADFULLEXEFILE=" +
+                (program / "COMPAS.EXE").string() + "\n");
+  dialogs.texts.clear();
+  Select_KOMPAS_CAD();
+  EXPECT_EQ(cadState().CURRENT_CAD, KompasCAD);
+  EXPECT_EQ(dialogs.texts, std::vector<std::string>{"Определение задано внешним файлом VORTENA.CAD\n"
+                                                     "Установлена связь с CAD-системой: МойCAD"});
+  fs::remove(program / "EXT" / "VORTENA.CAD");
   cadState().CURRENT_CAD = emptyCAD;
 }
 
