@@ -147,6 +147,10 @@ TEST_F(BlankPartTest, TheNextCalculationListsOnlyItsOwnBlank) {
 TEST_F(BlankPartTest, CoordinateIsTakenAsAWholeNumber) {
   EXPECT_EQ(GetSurfCoordXY(3), 30);
   EXPECT_EQ(GetSurfCoordXY(9), 90);
+  // A surface of the last direction slot has its coordinate too.
+  contour::surfListXY[contour::kDirSlotCount - 1](1) = 12;
+  contour::surfCoordXY[contour::kDirSlotCount - 1](1) = 55.9f;
+  EXPECT_EQ(GetSurfCoordXY(12), 55);
 }
 
 }  // namespace
