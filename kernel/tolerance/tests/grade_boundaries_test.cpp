@@ -14,6 +14,7 @@
 // TR x (1 + POGR/100) reaches it, else lo; and the ends of the series as
 // the rules give them (W414 at the first grade tried, W413 at the last).
 
+#include "kernel/input/tolerance_lookup.h"
 #include "kernel/tolerance/closing_link_tables.h"
 #include "kernel/tolerance/grade_assignment.h"
 #include "kernel/tolerance/position_tables.h"
@@ -170,6 +171,27 @@ TEST_F(GradeBoundaries, RoundingThroughTheGrades) {
       EXPECT_EQ(warnings(), want.warning) << name.str();
       EXPECT_EQ(DOPSTATE(1), kStateAssigned) << name.str();
     }
+  }
+}
+
+// A size too near zero for the tables (the look-up's own warning, status
+// kFinddopNearZero) ends the series where it is met. W414 names a first
+// grade whose value lies above the candidate, W413 a last grade reached: a
+// series that ends at its very first look-up reached no grade, so neither
+// is given.
+TEST_F(GradeBoundaries, ASeriesEndedAtItsFirstLookUpNamesNoGrade) {
+  frame::Opt.APROXDOP = 1;
+  frame::Opt.POGR = 0.5f;
+  frame::Opt.ZKPR = 1e6f;
+  frame::Opt.ISO_OCT = 1;
+  gradeToleranceLookup = [](int& status, int, float, int, bool) {
+    status = input::kFinddopNearZero;
+    return 0.0f;
+  };
+  for (float TR : {0.001f, 0.5f, 10.0f}) {
+    oneRound(2, 0, 1.0f, TR);
+    EXPECT_EQ(warnings(), "") << "TR " << TR;
+    EXPECT_EQ(DOPSTATE(1), kStateAssigned) << "TR " << TR;
   }
 }
 
