@@ -173,6 +173,18 @@ TEST_F(SynthesisTest, SubStepsFromTheLeftSide) {
   for (std::size_t p = 1; p <= seq.size(); ++p) steps.push_back(contour::operSubStepForPLAN(static_cast<long>(p)));
   EXPECT_EQ(steps, (std::vector<int>{0, 0, 0, 5, 10, 10, 10, 15}));
   EXPECT_TRUE(codes().empty());
+  // The left side first in the sequence: the steps after it start from 5
+  // at once, and the first place's step is written too.
+  const std::vector<int> leftFirst{9, 4, 0, 20, 0};
+  for (std::size_t p = 0; p < leftFirst.size(); ++p)
+    contour::surfSeqForPLAN(static_cast<long>(p) + 1) = static_cast<std::int16_t>(leftFirst[p]);
+  contour::surfSeqForPLANsize = static_cast<int>(leftFirst.size());
+  contour::operSubStepForPLAN(1) = 99;
+  CheckPLANviaContour(true);
+  steps.clear();
+  for (std::size_t p = 1; p <= leftFirst.size(); ++p)
+    steps.push_back(contour::operSubStepForPLAN(static_cast<long>(p)));
+  EXPECT_EQ(steps, (std::vector<int>{0, 5, 10, 10, 15}));
   Opt.PLAN_LEFTSIDE = 33;
   CheckPLANviaContour(true);
   EXPECT_EQ(codes(), std::vector<std::string>{"WP14"});
