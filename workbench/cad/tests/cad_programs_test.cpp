@@ -138,6 +138,13 @@ TEST_F(CadPrograms, StartUpRestoresTheProgramAndTheOpenSCADLauncher) {
   Restore_CAD_and_OpenSCAD_Links();
   EXPECT_EQ(cadState().OPENSCAD_LAUNCHER, (program / "openSCAD" / "openSCAD.sh").string());
   EXPECT_TRUE(dialogs.saw("NO OPENSCAD EXISTS!!! " + cadState().OPENSCAD_LAUNCHER));
+  // A launcher chosen in the window is used at once and stored for the next start.
+  dialogs.texts.clear();
+  Set_OpenSCAD_Launcher(launcher.string());
+  EXPECT_EQ(cadState().OPENSCAD_LAUNCHER, launcher.string());
+  EXPECT_EQ(GetVORTENARegistryValueUTF8("OpenSCAD"), launcher.string());
+  EXPECT_EQ(dialogs.texts,
+            std::vector<std::string>{"Установлена связь со следующей версией системы OpenSCAD:\n" + launcher.string()});
 }
 
 TEST_F(CadPrograms, ADesktopLinkNamesTheProgramAndTheWarningBoxIsStored) {
