@@ -1,4 +1,5 @@
 #include "kernel/input/input_tables.h"
+#include "kernel/input/technology_tables.h"
 
 #include "kernel/input/tests/technology_fixture.h"
 #include "kernel/input/tolerance_lookup.h"
@@ -34,6 +35,9 @@ TEST_F(InputTables, ClearingLeavesNothingOfTheRunBefore) {
   ASSERT_GT(TTR_DIMS.NTTR, 0);
   ASSERT_NE(KKOPERNUM(4), 0);
   ASSERT_FALSE(DBF_CACHE[0].name.empty());
+  // The operation of the first line taken, which marks that operation's
+  // records for the whole run.
+  ASSERT_GE(NOPDIR1, 0);  // the blank operation, 0, here
 
   clearInputTables();
   const TkrDims& t = TKR_DIMS;
@@ -53,6 +57,7 @@ TEST_F(InputTables, ClearingLeavesNothingOfTheRunBefore) {
   EXPECT_TRUE(allZero(KKOPERNUM));
   EXPECT_EQ(KK_TABLES.IKK, 0);
   for (const DbfSlot& s : DBF_CACHE) EXPECT_TRUE(s.name.empty());
+  EXPECT_EQ(NOPDIR1, -1) << "the next run's first operation would not be taken";
 }
 
 }  // namespace
