@@ -172,6 +172,30 @@ TEST_F(RunoutTable, ChecksOfTheRunoutRows) {
   EXPECT_EQ(BIEN_TABLES.KV(IL), 7);  // the grade of the designation stays
 }
 
+// K001 names a table with no row at all: the reader counts the table's end
+// as a row, so an empty table has one and the surface line alone makes two,
+// which is enough here (the other checks then name what it lacks).
+TEST_F(RunoutTable, OnlyATableWithoutRowsIsTooShort) {
+  const struct {
+    std::vector<std::string> rows;
+    std::size_t k001;
+  } cases[] = {
+      {{}, 1},
+      {{tkrRoot(1, "ЛВ", 1)}, 0},
+      {{tkrRoot(1, "ЛВ", 1), tkrDim(1, 2, "ЛВ", 1, "50", 0, 0)}, 0},
+      {{tkrRoot(1, "ЛВ", 1), tkrDim(1, 2, "ЛВ", 1, "50", 0, 0), tkrDim(2, 3, "ЛВ", 1, "30", 0, 0)}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows.size());
+    messages.clear();
+    clearRunoutTables();
+    dimensionRecordFile().close();
+    writeTkr(c.rows);
+    ROZUBien();
+    EXPECT_EQ(messagesWith("K001").size(), c.k001) << ::testing::PrintToString(codes());
+  }
+}
+
 // Two surfaces of a row whose numbers differ by more than 200 and less than
 // 400 are a layer surface paired with another's: K013 names them.
 TEST_F(RunoutTable, SurfaceNumbersOfARowApartByALayerStepAreNamed) {
