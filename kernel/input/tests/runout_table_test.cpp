@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vz::kernel::input {
 namespace {
 
@@ -300,6 +302,22 @@ TEST_F(RunoutTable, RecordLimitAndMalformedRecord) {
   ASSERT_EQ(bad.size(), 1u);
   EXPECT_EQ(bad[0].row, 5);
   EXPECT_GE(bad[0].col, 1);
+}
+
+// A base choice that ends with an error says so in the report, in the
+// catalogue's words (group 1, format 25).
+TEST_F(RunoutTable, ABaseChoiceEndedWithAnErrorIsReported) {
+  writeTkr(partWithRunout());
+  collectReport();
+  runoutBaseChoice.FFBien = [](int) {
+    for (int k = 1; k <= TKR_DIMS.Ik; ++k) nums(k) = k;
+    return 1;
+  };
+  ROZUBien();
+  std::vector<std::string> lines;
+  for (const auto& l : report) lines.push_back(frame::cp866ToUtf8(l));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), " Выбор баз биений закончен с ошибкой: таблица биений неполна."), 1)
+      << ::testing::PrintToString(lines);
 }
 
 // Without the base choice of the dimension graphs the runout table cannot be
