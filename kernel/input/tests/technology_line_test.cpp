@@ -1,6 +1,10 @@
 #include "kernel/input/technology_line.h"
 
+#include "kernel/input/input_tables.h"
+
 #include "kernel/input/tests/technology_fixture.h"
+
+#include <algorithm>
 
 namespace vz::kernel::input::testing {
 namespace {
@@ -66,6 +70,32 @@ TEST_F(TechnologyGradeTest, ABlankAllowanceTakesTheRoundingStepWhenTheGridValueI
   EXPECT_FLOAT_EQ(TTR_DIMS.ZMAX(3), 0.5f);
   EXPECT_FLOAT_EQ(TTR_DIMS.KPR(4), 2.0f);
   EXPECT_FLOAT_EQ(TTR_DIMS.NOMT(4), 40.0f);
+}
+
+// A Latin "A" typed in a fit is read as the Cyrillic letter of the OCT
+// system: the technology read with "A" (Latin) is the one with "А".
+TEST_F(TechnologyTest, ALatinAInAFitReadsAsTheCyrillicLetter) {
+  frame::Opt.ISO_OCT = 2;
+  writeTkr(exampleShaftTkr());
+  auto readWith = [&](const std::string& fit) {
+    clearInputTables();
+    auto lines = exampleShaftFaces();
+    lines[3] = ttrLine("10.3", 1, 3, "40.5", 0.0, 0.0, fit, "0.5");
+    writeTtr(lines);
+    readDirection(0);
+    std::vector<std::string> read;
+    for (int i = 1; i <= TTR_DIMS.NTTR; ++i)
+      read.push_back(std::to_string(TTR_DIMS.NL(i)) + "/" + TTR_DIMS.cKTarr(i) + "/" + std::to_string(TTR_DIMS.KT(i)));
+    read.push_back(::testing::PrintToString(codes()));
+    return read;
+  };
+  const auto cyrillic = readWith("А5");
+  const auto latin = readWith("A5");
+  EXPECT_EQ(latin, cyrillic);
+  // The line of operation 10.3, fourth of the table, takes OCT's first
+  // letter, the hole's А.
+  ASSERT_GE(cyrillic.size(), 4u);
+  EXPECT_EQ(frame::cp866ToUtf8(cyrillic[3]).rfind("1/А /", 0), 0u) << frame::cp866ToUtf8(cyrillic[3]);
 }
 
 }  // namespace
