@@ -138,6 +138,24 @@ TEST_F(ExpCadDims, DrawingLinesGiveTheirCellTexts) {
   Load_TKR_Dims_From_expCAD_To_GridValues(rows, exchange, TKR_Column_List());
   EXPECT_EQ(readText(exchange), before) << "the drawing read leaves the file itself";
   EXPECT_EQ(readText(exchange + ".BAK"), line(5, "(\"DTYPE\" . 3 )"));
+  // The drawing command loads the exchange file's drawing lines into the
+  // drawing table; a file without one loads nothing and says so.
+  GridModel tkr("GTKR", 14, 3);
+  tkr.setCell(7, 1, "old");
+  modelState().TABLE_GRIDS[GRID_TKR] = &tkr;
+  writeText(exchange, line(-1000, "(\"NOM\" . \"12\" )(\"DTYPE\" . 3 )(\"DNAME\" . \"A1\" )") +
+                          line(-1000, "(\"NOM\" . \"30\" )(\"DTYPE\" . 3 )(\"DNAME\" . \"A2\" )"));
+  ac_HARDload_from_expCAD_to_TKRExecute();
+  std::vector<std::string> names;
+  for (int r = 1; r < tkr.rowCount(); ++r) names.push_back(tkr.cell(7, r));
+  EXPECT_EQ(std::count(names.begin(), names.end(), "A1"), 1) << ::testing::PrintToString(names);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "A2"), 1) << ::testing::PrintToString(names);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "old"), 0) << ::testing::PrintToString(names);
+  EXPECT_FALSE(dialogs.saw("NO IMPORT TKR DATA!!!"));
+  writeText(exchange, line(5, "(\"DTYPE\" . 3 )"));
+  ac_HARDload_from_expCAD_to_TKRExecute();
+  EXPECT_TRUE(dialogs.saw("NO IMPORT TKR DATA!!!"));
+  modelState().TABLE_GRIDS[GRID_TKR] = nullptr;
 }
 
 TEST_F(ExpCadDims, TheImportWindowListsTheOperationsAsTextAndLoadsTheTickedOnes) {
