@@ -333,6 +333,18 @@ TEST_F(OdtTest, BatchDocumentTakesTheProjectLayout) {
   EXPECT_NE(shown.texts[0].find("try to use integrated template"), std::string::npos);
   EXPECT_EQ(count(content(out), "<table:table "), 0);
 
+  // A layout option not given or not loaded: the default layout, A4
+  // portrait, one picture a page.
+  for (const char* unset : {"", "*"}) {
+    vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_PAGEANDPICTURESLAYOUT, unset);
+    Reset_PageAndPicturesLayout();
+    SetPageAndPicturesLayOutStr("A3A32");
+    auto one = pictures(1);
+    Make_ODT_Rezult_File_From_RTF_and_PNGs(rtf, out, &one);
+    EXPECT_EQ(GetPageAndPicturesLayOutStr(), "A4P11") << "option \"" << unset << "\"";
+  }
+  vz::model::Set_Option_Value(vz::model::modelState().OPT_IND_PAGEANDPICTURESLAYOUT, "A4P11");
+
   // No RTF file: nothing is written, and both the reason and "not saved" are shown.
   shown.texts.clear();
   EXPECT_EQ(Make_ODT_Rezult_File_From_RTF_and_PNGs(dir.path("none.rtf"), dir.path("n.odt"), nullptr),
