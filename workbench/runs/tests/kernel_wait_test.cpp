@@ -97,17 +97,24 @@ class KernelWaitTest : public vz::runs::testing::KernelStandIn {
 
 }  // namespace
 
+// The fake kernel's child number for the test: the stop comes as soon as
+// child.pid is there, so the file is written beside and renamed into place.
+// Written in place, it could be seen empty and the kernel stopped before the
+// number was in it.
+#define PUT_CHILD_PID "echo $! > \"$1/child.pid.part\"\nmv \"$1/child.pid.part\" \"$1/child.pid\"\n"
+
 // A hung kernel and what it started are stopped; one that takes no SIGTERM
 // is killed after its grace. Either way the run is a stopped one and the
 // previous report (and its message file) is where it was.
+
 TEST_F(KernelWaitTest, AHungKernelIsStoppedWithWhatItStartedAndKeepsThePreviousReport) {
   const struct {
     const char* name;
     const char* body;
     bool afterGrace;
   } cases[] = {
-      {"takes the stop", "sleep 600 &\necho $! > \"$1/child.pid\"\n: > \"$2\"\necho half > \"$2\"\nwait\n", false},
-      {"ignores the stop", "trap '' TERM\nsleep 600 &\necho $! > \"$1/child.pid\"\n: > \"$2\"\nwait\nwait\n", true},
+      {"takes the stop", "sleep 600 &\n" PUT_CHILD_PID ": > \"$2\"\necho half > \"$2\"\nwait\n", false},
+      {"ignores the stop", "trap '' TERM\nsleep 600 &\n" PUT_CHILD_PID ": > \"$2\"\nwait\nwait\n", true},
   };
   const fs::path work = kernelArguments(0)[0];
   for (const auto& c : cases) {
@@ -135,6 +142,7 @@ TEST_F(KernelWaitTest, AHungKernelIsStoppedWithWhatItStartedAndKeepsThePreviousR
     EXPECT_TRUE(gone(child)) << "the process the kernel started runs on: " << child;
   }
 }
+#undef PUT_CHILD_PID
 
 // A kernel that writes more than the pipe holds while it is only looked at
 // ends all the same, its lines taken; one that ends well just as the stop is
