@@ -46,17 +46,12 @@ TEST(RtfText, ReadsForeignDocuments) {
   bool ok = false;
   const auto lines = readRtf(rtf, &ok);
   ASSERT_TRUE(ok);
-  ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[0].text, "Размер 10");
+  std::vector<std::string> texts;
+  for (const auto& l : lines) texts.push_back(l.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Размер 10", "АБ", "x\xC2\xA0y", "p2", "s2", "s3", "r", "last"}));
+  ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].color, 0x0000FFu);
   EXPECT_EQ(lines[0].size, 12);
-  EXPECT_EQ(lines[1].text, "АБ");
-  EXPECT_EQ(lines[2].text, "x\xC2\xA0y");
-  EXPECT_EQ(lines[3].text, "p2");
-  EXPECT_EQ(lines[4].text, "s2");
-  EXPECT_EQ(lines[5].text, "s3");
-  EXPECT_EQ(lines[6].text, "r");
-  EXPECT_EQ(lines[7].text, "last");
 }
 
 // A text's background comes from any of the three words other programs
