@@ -9,6 +9,7 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/pln_file.h"
+#include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
@@ -74,9 +75,10 @@ std::string firstRefusedCell(int table) {
 }
 
 // What the project file holds that its reader passes over without a word: a
-// section that comes twice (only the first is read) and a missing options
-// section (the defaults stand in). Each is said in the log.
-void reportProjectSections(const std::string& fileName) {
+// section that comes twice (only the first is read), said in the log. True
+// when the options section is missing: its defaults stand in, which is said
+// once the file's other options have been taken.
+bool reportProjectSections(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   std::map<std::string, std::size_t> first;
   std::size_t n = 0;
@@ -91,9 +93,7 @@ void reportProjectSections(const std::string& fileName) {
                   std::to_string(n) + " (первый раз в строке " + std::to_string(at->second) +
                   "): читается только первый, повтор пропущен");
   }
-  if (first.find(upperLatin(std::string(OPT_SECTION_OPTIONS))) == first.end())
-    os::logLine("{ERR} Файл проекта " + fileName + ": нет раздела [" + std::string(OPT_SECTION_OPTIONS) +
-                "]: параметры расчета этого раздела взяты по умолчанию");
+  return first.find(upperLatin(std::string(OPT_SECTION_OPTIONS))) == first.end();
 }
 
 // Options whose values the kernel takes as numbers: one outside what they
@@ -351,6 +351,7 @@ std::string& lastKernelInputNotWritten() {
 
 std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool DrawingOnly) {
   lastKernelInputNotWritten().clear();
+  Clear_Section_Fault();
   std::unique_ptr<TVORz_IniFile> ini;
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec))
@@ -364,7 +365,7 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   }
   ini = Open_VORz_IniFile_For_Read(fileName);
   if (!ini) return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT);
-  reportProjectSections(fileName);
+  const bool noOptionsSection = reportProjectSections(fileName);
 
   runsState().SURFS_Model = Read_SurfsPARAM_To_TCTRlinesArr(*ini);
   if (runsState().SURFS_Model.empty())
@@ -404,8 +405,13 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
           PREP_DIM_CHECK);
   }
 
-  if (Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS) <= 0)
+  if (Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS) <= 0) {
+    Record_Section_Fault(No_Options_Fault(*ini));
     return fail(ini, "{ERR}OPEN OPTIONS: " + fileName, PREP_NO_OPTIONS);
+  }
+  if (noOptionsSection)
+    os::logLine("{ERR} Файл проекта " + fileName + ": нет раздела [" + std::string(OPT_SECTION_OPTIONS) +
+                "]: параметры расчета этого раздела взяты по умолчанию");
   settleNumericOptions(fileName);
 
   if (!loadPlanArray(*ini)) return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_TABLE);

@@ -339,7 +339,17 @@ TEST_F(XlsExport, ACellIsANumberOnlyWhenItsNumberGivesBackItsText) {
       {"010.1", "text:'010.1'"},
       {"1.50", "number:1.5"},
       {"5.", "text:'5.'"},
-      {".5", "text:'.5'"},
+      {".5", "number:0.5"},
+      {"-.5", "number:-0.5"},
+      {"-.50", "number:-0.5"},
+      {" .25", "number:0.25"},
+      {"-.0", "text:'-.0'"},
+      {".", "text:'.'"},
+      {"-.", "text:'-.'"},
+      {".5.", "text:'.5.'"},
+      {"05", "text:'05'"},
+      {"07.5", "text:'07.5'"},
+      {"-05", "text:'-05'"},
       {"+5", "text:'+5'"},
       {"-0", "text:'-0'"},
       {"1e3", "text:'1e3'"},
@@ -370,13 +380,15 @@ TEST_F(XlsExport, ACellIsANumberOnlyWhenItsNumberGivesBackItsText) {
   // Judged by python over the same texts, case for case: a cell is a number
   // exactly when python reads the text as a number that, shown as the
   // office program shows it (the decimals of the cell's format "0.00", else
-  // 15 digits; no sign on a zero), is that text; the no-value mark -65535
-  // stays a text.
+  // 15 digits; no sign on a zero), is that text, with the zero of a fraction
+  // typed without it (".5") put back; the no-value mark -65535 stays a text.
   std::string typed;
   for (const Case& c : cases) typed += std::string(c.text) + "\n";
   std::ofstream(dir.path("typed.txt")) << typed;
-  EXPECT_EQ(py("s=b.sheet_by_index(0)\nt=open('" + dir.path("typed.txt") +
-               "').read().split()\n"
+  EXPECT_EQ(py("s=b.sheet_by_index(0)\nz=lambda x: '0'+x if x[:1]=='.' else '-0'+x[1:] if x[:2]=='-.' else x\n"
+               "t=[z(x) for x in open('" +
+               dir.path("typed.txt") +
+               "').read().split()]\n"
                "def shown(r):\n"
                "  f = b.format_map[b.xf_list[s.cell_xf_index(r,0)].format_key].format_str\n"
                "  v = s.cell(r,0).value + 0.0\n"
