@@ -12,6 +12,7 @@
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
+#include "workbench/board/mark_entities.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/tests/board_test_util.h"
 #include "workbench/board/ui/board_scroll_box.h"
@@ -115,6 +116,36 @@ TEST_F(KtmRoads, ThePalettesDimensionRefusesTheSameSurfaceTwice) {
       static_cast<const TvnvxEntDim*>(window->KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo).back());
   EXPECT_EQ(made->Surf1, a);
   EXPECT_EQ(made->Surf2, b);
+  EXPECT_EQ(text(window->statusText()), KTM_MADE_FOLLOW_UP);
+}
+
+// «Биение» on the palette, then one surface twice: no runout of a surface
+// against itself (a row the runout calculation stops on) is made; the box
+// and the status line say why, and another second surface makes the runout.
+TEST_F(KtmRoads, ThePalettesRunoutRefusesTheSameSurfaceTwice) {
+  ASSERT_TRUE(build());
+  window->show();
+  TvnvxEntSurf *a, *b, *across;
+  pickSurfaces(a, b, across);
+  ASSERT_TRUE(a && across);
+  const auto runouts = [&] { return window->KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntBien::ClassInfo).size(); };
+  const std::size_t before = runouts();
+  window->ToolsPalette()->Button("tb_MakeBien")->click();
+  click(a);
+  click(a);
+  const std::string n = std::to_string(a->SurfID);
+  EXPECT_EQ(presenter.shown, std::vector<std::string>{"Биение не создано: поверхность и база биения — одна и та же "
+                                                      "поверхность (" +
+                                                      n +
+                                                      ").\nВыберите другую вторую поверхность или нажмите Esc, "
+                                                      "чтобы отказаться от биения."});
+  EXPECT_EQ(runouts(), before);
+  EXPECT_EQ(window->StatusTag(), STATUS_ERROR);
+  EXPECT_EQ(text(window->statusText()), "Биение не создано: поверхность " + n +
+                                            " выбрана дважды. Выберите другую вторую поверхность (Esc — отказ).");
+  // A runout may join a face and a diameter: the pick goes on to one of another direction.
+  click(across);
+  EXPECT_EQ(runouts(), before + 1);
   EXPECT_EQ(text(window->statusText()), KTM_MADE_FOLLOW_UP);
 }
 
