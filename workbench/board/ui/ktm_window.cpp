@@ -356,7 +356,10 @@ QPoint Tfrm_KTM::PaletteFirstPlace(const QRect& window, const QRect& rightPanel,
 
 void Tfrm_KTM::ac_ToolBarExecute() {
   if (m_palette->FirstShow()) {
-    const QSize size = m_palette->FirstFrameSize();
+    QSize size = m_palette->FirstFrameSize();
+    // Before its first showing the palette's frame is not known: the board
+    // window's own frame stands for it, so that the whole frame is on the screen.
+    if (m_palette->frameGeometry().size() == m_palette->size()) size += frameGeometry().size() - this->size();
     // The right panel holds both toolbars: the commands and the palette's button.
     const QRect panel = m_right->geometry().united(m_second->geometry());
     const QRect area = screen() ? screen()->availableGeometry() : QRect();

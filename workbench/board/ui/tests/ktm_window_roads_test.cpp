@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -239,6 +240,78 @@ TEST_F(KtmRoads, TheWindowOpensInsideALaptopScreenWithItsCommandsInReach) {
             QRect(10, 10, Tfrm_KTM::DESIGN_WIDTH, Tfrm_KTM::DESIGN_HEIGHT));
   // A window placed partly off a small screen comes back onto it.
   EXPECT_EQ(Tfrm_KTM::FirstGeometry(QRect(0, 24, 1280, 776), QSize(16, 40), QPoint(300, 200)), QRect(0, 24, 1264, 736));
+}
+
+// A board built while the window has never been shown (the first
+// calculation of a run) fits the screen's window as a board built later
+// does, with every label inside the board's area; «Панель» then opens the
+// palette at its first click, its left edge at the right panel's left
+// where the screen has room for it, over none of the board's labels.
+TEST_F(KtmRoads, TheFirstBuildFitsLikeALaterOneAndThePaletteLeavesTheLabelsFree) {
+  const fs::path art = fs::path(VZ_BIN_DIR).parent_path() / "test-artefacts" / "board_window";
+  fs::create_directories(art);
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    SCOPED_TRACE(std::to_string(area.width()) + "x" + std::to_string(area.height()));
+    auto w = std::make_unique<Tfrm_KTM>();
+    boardState().frm_KTM = w.get();
+    ASSERT_TRUE(Create_KTM_via_ProjectFiles(w.get(), (dir / "b").string(), false, false));
+    w->move(area.topLeft());
+    w->ShowWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::processEvents();
+    KtmScrollBoxWidget* box = w->VORScrollBox();
+    const auto labelsOutside = [&] {
+      std::string out;
+      for (QLineEdit* e : box->findChildren<QLineEdit*>())
+        if (e->isVisible() && !box->rect().contains(e->geometry()))
+          out += " «" + e->text().toStdString() + "» at " + std::to_string(e->x()) + "," + std::to_string(e->y());
+      return out;
+    };
+    const std::vector<float> first = [&] {
+      std::vector<float> v;
+      for (int i = 0; i < w->KTM_Model->FrameCount(); ++i)
+        v.insert(v.end(), {w->KTM_Model->ModelFrame(i)->Scale, w->KTM_Model->ModelFrame(i)->Origin.x,
+                           w->KTM_Model->ModelFrame(i)->Origin.y});
+      return v;
+    }();
+    EXPECT_EQ(labelsOutside(), "");
+    const std::string name = "first_build_on_" + std::to_string(area.width()) + "x" + std::to_string(area.height());
+    EXPECT_TRUE(w->grab().save(QString::fromStdString((art / (name + ".png")).string())));
+    // The same files built again into the shown window.
+    ASSERT_TRUE(Create_KTM_via_ProjectFiles(w.get(), (dir / "b").string(), false, false));
+    QApplication::processEvents();
+    std::vector<float> later;
+    for (int i = 0; i < w->KTM_Model->FrameCount(); ++i)
+      later.insert(later.end(), {w->KTM_Model->ModelFrame(i)->Scale, w->KTM_Model->ModelFrame(i)->Origin.x,
+                                 w->KTM_Model->ModelFrame(i)->Origin.y});
+    ASSERT_EQ(first.size(), later.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(first[i], later[i], 1e-3f * std::abs(later[i]) + 1e-3f) << i;
+    EXPECT_EQ(labelsOutside(), "");
+
+    auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbKTM_2"));
+    auto* commands = w->findChild<QToolBar*>(QStringLiteral("tb_KTM_1"));
+    ASSERT_TRUE(bar && commands);
+    QWidget* button = bar->findChild<QToolButton*>(QStringLiteral("sb_ToolBar"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    Tfrm_objects_manage_tools* palette = w->ToolsPalette();
+    ASSERT_TRUE(palette->isVisible()) << "the first click shows the palette";
+    QApplication::processEvents();
+    const QRect placed = palette->frameGeometry();
+    EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                       << placed.height();
+    const int panelLeft = commands->mapToGlobal(QPoint(0, 0)).x();
+    // Its left edge at the right panel's left, or as near to it as the screen lets it be.
+    if (panelLeft + placed.width() <= area.right() + 1) EXPECT_EQ(placed.left(), panelLeft);
+    else EXPECT_LT(placed.left(), panelLeft);
+    for (QLineEdit* e : box->findChildren<QLineEdit*>())
+      if (e->isVisible())
+        EXPECT_FALSE(placed.intersects(QRect(e->mapToGlobal(QPoint(0, 0)), e->size())))
+            << "«" << e->text().toStdString() << "» under the palette";
+    Free_KTM(w.get());
+    boardState().frm_KTM = window.get();
+  }
 }
 
 // «Открыть» replaces the project: the main window frees the board and gives
