@@ -3,6 +3,7 @@
 // surface, or a link, a dimension or a runout between two; snapping a
 // runout's label to its leader; and Shift-moves of surfaces and dimensions.
 
+#include "workbench/board/board_actions.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/entity_dialogs.h"
@@ -208,14 +209,24 @@ void PartModel_LabelHandler(board::TEntityEdit& sender) {
   if (k != 0) {
     TvnvxEntSurf* s = surfaceOf(d.ED1);
     cursorToDefault();
+    bool made = true;
     if (frame && s) {
       if (k == 1) frame->AddTechBase(s);
       if (k == 2) frame->AddRzRa(s);
-      if (k == 3) frame->AddXTO(s);
+      if (k == 3)
+        if (TvnvxEntDim* layer = frame->AddXTO(s); layer && !KtmActions().AskLayerThickness(*layer)) {
+          frame->RemoveEntity(layer);
+          made = false;
+        }
     }
     // One surface makes the sign: a later click must not make another on this one.
     if (st.CURRENT_EventProc) st.CURRENT_EventProc->Stop_Select(true);
-    clearStatus();
+    if (made) clearStatus();
+    else {
+      os::ShowErrorMsg(MSG_LAYER_NO_THICKNESS);
+      if (st.KTM_ShowStatusError) st.KTM_ShowStatusError(MSG_LAYER_NO_THICKNESS);
+    }
+    if (st.BoardScrollBox) st.BoardScrollBox->Invalidate();
     return;
   }
   TvnvxEntity& owner = edit->OwnerEntity();

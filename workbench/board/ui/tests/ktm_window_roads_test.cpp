@@ -15,6 +15,7 @@
 #include "workbench/board/mark_entities.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/tests/board_test_util.h"
+#include "workbench/cad/expcad_dims.h"
 #include "workbench/board/ui/board_scroll_box.h"
 #include "workbench/board/ui/ktm_window.h"
 #include "workbench/board/ui/tool_palette.h"
@@ -148,6 +149,77 @@ TEST_F(KtmRoads, ThePalettesRunoutRefusesTheSameSurfaceTwice) {
   click(across);
   EXPECT_EQ(runouts(), before + 1);
   EXPECT_EQ(text(window->statusText()), KTM_MADE_FOLLOW_UP);
+}
+
+// «ХТО» on the palette and a surface: the layer asks its thickness at once.
+// Given, the drawing's row the save takes from the board is the surface,
+// the layer's surface (its number + 200) and the thickness, the form the
+// kernel reads a treatment layer in; not given, no layer is made and the
+// user is told why (a layer row without a thickness stops the calculation).
+TEST_F(KtmRoads, ThePalettesTreatmentLayerAsksItsThicknessAndItsRowIsTheLayersForm) {
+  struct Case {
+    const char* what;
+    bool accepted;
+    const char *nom, *bo, *ho;
+    bool made;
+  };
+  const Case cases[] = {
+      {"a thickness with its deviations", true, "0.5", "0.1", "0", true},
+      {"the editor closed", false, "0.5", "", "", false},
+      {"no thickness", true, "", "", "", false},
+      {"a thickness of no size", true, "0", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(build());
+    window->show();
+    TvnvxSurfs_and_DimsOperFrame* f = window->KTM_CurrentFrame;
+    ASSERT_TRUE(f->IsDrawingFrame());
+    TvnvxEntSurf *a, *b, *across;
+    pickSurfaces(a, b, across);
+    const auto dims = [&] { return f->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo).size(); };
+    const std::size_t before = dims();
+    int asked = 0;
+    KtmActions().Dialogs.DimEdit = [&](tables::TDimEditState& s) {
+      ++asked;
+      s.edDimNom = c.nom, s.edDimBO = c.bo, s.edDimHO = c.ho;
+      return c.accepted;
+    };
+    presenter.shown.clear();
+    window->ToolsPalette()->Button("tb_MakeDim_XTO_COAT")->click();
+    click(a);
+    KtmActions().Dialogs.DimEdit = nullptr;
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(dims(), before + (c.made ? 1 : 0));
+    if (!c.made) {
+      EXPECT_EQ(presenter.shown, std::vector<std::string>{MSG_LAYER_NO_THICKNESS});
+      EXPECT_EQ(text(window->statusText()), MSG_LAYER_NO_THICKNESS);
+      EXPECT_EQ(window->StatusTag(), STATUS_ERROR);
+      continue;
+    }
+    EXPECT_EQ(text(window->statusText()), KTM_MADE_FOLLOW_UP);
+    // The frame as the save writes it, read back as the save reads it for «Чертеж».
+    const std::string stem = (dir / "swap").string();
+    ASSERT_TRUE(f->SaveToFiles(stem + ".CTR", stem + ".DIM", stem + ".OPR"));
+    model::TGridValues rows;
+    cad::Read_TKR_Dims_From_expCAD_File(rows, stem + ".DIM", cad::TKR_Column_List(), false);
+    const auto cellOf = [](const model::TRowValues& r, int col) {
+      for (const auto& v : r)
+        if (v.ColIndex == col) return model::trimBlanks(v.CellText);
+      return std::string("?");
+    };
+    const std::string layer = std::to_string(a->SurfID + 200);
+    int found = 0;
+    for (const model::TRowValues& r : rows) {
+      if (cellOf(r, 2) != layer) continue;
+      ++found;
+      EXPECT_EQ(cellOf(r, 1), std::to_string(a->SurfID));
+      EXPECT_EQ(cellOf(r, 3), "0.5");
+      EXPECT_EQ(cellOf(r, 4), "0.1");
+      EXPECT_EQ(cellOf(r, 5), "0");
+    }
+    EXPECT_EQ(found, 1) << "one row from surface " << a->SurfID << " to its layer " << layer;
+  }
 }
 
 // Surfaces of two directions: the box names both with their kinds and
