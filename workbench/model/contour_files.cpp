@@ -331,7 +331,10 @@ void noteContourWriteFailure(const std::string& file, int err) {
 bool writeContourFileWhole(const std::string& file, const std::string& content) {
   std::string error;
   if (os::writeFileAtomically(file, content, &error)) return true;
-  os::MessageBox_Caption_and_LOG(SERVICE_FILE_CAPTION, serviceWriteErrorMessage() + "\n" + file);
+  // A caller that says the failure itself, with the file and the reason,
+  // keeps the general box for the case it has nothing better to say.
+  if (ServiceWriteBoxesKept::alive()) ServiceWriteBoxesKept::keep(serviceWriteErrorMessage() + "\n" + file);
+  else os::MessageBox_Caption_and_LOG(SERVICE_FILE_CAPTION, serviceWriteErrorMessage() + "\n" + file);
   if (!error.empty()) os::logError(error);
   contourWriteFailure() = error.empty() ? "файл " + file + " не записан" : error;
   return false;
