@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vz::kernel::frame {
@@ -270,7 +270,14 @@ enum class Lookup { Found, Dropped };
 struct CatalogueIndex {
   std::shared_ptr<const std::string> bytes;  ///< the bytes the index was built from
   std::vector<std::string_view> lines;       ///< into `bytes`; line 0 is the header
-  std::unordered_map<std::uint32_t, int> firstLine;
+  /// (code key, line) of every line after the header, in the order of the
+  /// keys and, for one key, of the lines.
+  std::vector<std::pair<std::uint32_t, int>> codeLines;
+  /// The first line of the code key; 0 for none.
+  int firstLine(std::uint32_t key) const {
+    const auto it = std::lower_bound(codeLines.begin(), codeLines.end(), std::pair<std::uint32_t, int>{key, 0});
+    return it != codeLines.end() && it->first == key ? it->second : 0;
+  }
 };
 
 // The first four bytes of a line as the look-up compares them: a shorter
@@ -286,7 +293,7 @@ const CatalogueIndex& catalogueIndex(const std::shared_ptr<const std::string>& b
   if (index.bytes == bytes) return index;
   index.bytes = bytes;
   index.lines.clear();
-  index.firstLine.clear();
+  index.codeLines.clear();
   const std::string_view text(*bytes);
   for (std::size_t from = 0; from < text.size();) {
     std::size_t end = text.find('\n', from);
@@ -294,10 +301,11 @@ const CatalogueIndex& catalogueIndex(const std::shared_ptr<const std::string>& b
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(from, end - from);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!index.lines.empty()) index.firstLine.emplace(codeKey(line), static_cast<int>(index.lines.size()));
+    if (!index.lines.empty()) index.codeLines.emplace_back(codeKey(line), static_cast<int>(index.lines.size()));
     index.lines.push_back(line);
     from = next;
   }
+  std::sort(index.codeLines.begin(), index.codeLines.end());
   return index;
 }
 
@@ -332,13 +340,13 @@ class CatalogueLines {
   /// 0 found, 1 end, 2 error.
   int seek(const std::string& code4, std::string& line, std::string& last) {
     if (m_index) {
-      const auto it = m_index->firstLine.find(codeKey(code4));
-      if (it == m_index->firstLine.end()) {
+      const int first = m_index->firstLine(codeKey(code4));
+      if (first == 0) {
         if (m_index->lines.size() > 1) last = pad(m_index->lines.back(), kMessageLineWidth);
         m_pos = m_index->lines.size();
         return 1;
       }
-      m_pos = static_cast<std::size_t>(it->second);
+      m_pos = static_cast<std::size_t>(first);
       return next(line);
     }
     while (true) {
