@@ -93,6 +93,12 @@ ConverterDrawing drawForConverter(graphview::GraphVizualization& view, const Dot
     }
     fs::rename(partial, command.exportFile, ec);
     moved = !ec;
+    if (moved && !drawn) {
+      // Until the picture for the window is drawn, a SIGTERM ends the run
+      // with its file in place (the older one's other name removed).
+      setPartialOutput(olderKept ? older : std::string());
+      setEndAtOnceWithFileInPlace();
+    }
   };
   if (!r.failed) {
     if (wantsFile) {
@@ -110,6 +116,7 @@ ConverterDrawing drawForConverter(graphview::GraphVizualization& view, const Dot
     }
     view.setExportWritten(nullptr);
   }
+  if (moved) setEndAtOnce(false);
   if (wantsFile) {
     // An unknown format word or a folder that cannot be written leaves
     // nothing to move in.

@@ -22,7 +22,7 @@ int g_socket[2] = {-1, -1};
 void onTerminate(int) {
   if (g_endAtOnce) {
     if (g_partialSet) ::unlink(g_partial);
-    ::_exit(DOTCONV_FAILED & 0xFF);
+    ::_exit(g_endAtOnce == 2 ? 0 : DOTCONV_FAILED & 0xFF);
   }
   g_requested = 1;
   const char c = 1;
@@ -56,6 +56,8 @@ void drainTerminateSignal() {
 }
 
 void setEndAtOnce(bool on) { g_endAtOnce = on ? 1 : 0; }
+
+void setEndAtOnceWithFileInPlace() { g_endAtOnce = 2; }
 
 void setPartialOutput(const std::string& file) {
   g_partialSet = 0;

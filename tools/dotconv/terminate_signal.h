@@ -26,6 +26,10 @@ void drainTerminateSignal();
 /// While on, a SIGTERM ends the program at once with the failure status.
 void setEndAtOnce(bool on);
 
+/// From now on until setEndAtOnce, a SIGTERM ends the program at once with
+/// status 0: the asked-for file is in place and nothing is shown yet.
+void setEndAtOnceWithFileInPlace();
+
 /// The file an immediate end removes (the output being drawn); empty: none.
 void setPartialOutput(const std::string& file);
 

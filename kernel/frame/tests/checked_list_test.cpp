@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 namespace vz::kernel::frame {
 namespace {
@@ -86,6 +91,47 @@ TEST(CheckedListTest, ClearingAndGrowingKeepEveryEntryWhereItIs) {
   copy(1) = 5;
   EXPECT_EQ(copy(9), -7);
   EXPECT_EQ(ints(1), -7);
+}
+
+// Pages of the list's storage that are in memory.
+std::size_t residentPages(const void* from, std::size_t bytes) {
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(from) / page * page;
+  const std::size_t length = reinterpret_cast<std::uintptr_t>(from) + bytes - start;
+  std::vector<unsigned char> in((length + page - 1) / page);
+  if (::mincore(reinterpret_cast<void*>(start), length, in.data()) != 0) return in.size();
+  std::size_t n = 0;
+  for (unsigned char c : in) n += c & 1;
+  return n;
+}
+
+// A list's entries that stay zero take no memory: its last position used
+// costs the pages of that entry, not of every entry before it; and every
+// entry still reads as the value of the last fill, whatever was stored
+// there before the fill.
+TEST(CheckedListTest, EntriesThatStayZeroTakeNoPages) {
+  constexpr int kEntries = 1 << 20;  // 4 MB of entries
+  CheckedList<int, 1, kEntries> list("BIG");
+  list(kEntries) = 3;
+  const std::span<int> all = list.span();
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(kEntries));
+  EXPECT_LE(residentPages(all.data(), all.size_bytes()), 2u);
+  EXPECT_EQ(list(1), 0);
+  EXPECT_EQ(list(kEntries / 2), 0);
+  EXPECT_EQ(list(kEntries), 3);
+  list.fill(5);
+  EXPECT_EQ(list(kEntries / 2), 5);
+  EXPECT_EQ(list(kEntries), 5);
+  list(7) = 9;
+  list.fill(0);
+  EXPECT_EQ(list(7), 0);
+  EXPECT_EQ(list(kEntries / 2), 0);
+  EXPECT_EQ(list(kEntries), 0);
+  // A copy holds the same entries.
+  list(11) = 12;
+  const CheckedList<int, 1, kEntries> copy = list;
+  EXPECT_EQ(copy(11), 12);
+  EXPECT_EQ(copy(12), 0);
 }
 
 TEST(CheckedListTest, TheFramesStopEndsTheRun) {

@@ -32,7 +32,8 @@ bool openInDesktopApplication(const std::string& file) {
   const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
   if (!query.isEmpty()) {
     QProcess mime;
-    mime.start(query, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(path).name()});
+    mime.start(query,
+               {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(path).name()});
     if (mime.waitForFinished(10000) && mime.exitStatus() == QProcess::NormalExit &&
         mime.readAllStandardOutput().trimmed().isEmpty())
       return false;
@@ -58,7 +59,7 @@ namespace {
 
 constexpr const char* kWithoutSketchesQuestion =
     "\n\nСоздать документ с результатами без эскизов?\n«Да» - документ только с протоколом расчета;\n«Нет» - "
-    "документ не создается: выполните «Расчет и генерация эскизов», и документ получит эскизы этого расчета.";
+    "документ не создается: выполните «Расчет и генерация эскизов»,\nи документ получит эскизы этого расчета.";
 
 void freeResultsView() {
   delete runsUiState().frm_Results_view;
@@ -112,11 +113,10 @@ bool MakeVORTENA_Rezult_DOCx_FileWith_Or_WithOutDrawings(int officeKind, const s
     }
     // A document written and never shown would leave the user waiting.
     if (auto& open = docxDocumentOpener(); open && !open(docx))
-      vz::os::ShowMessage_and_LOG(
-          "Документ с результатами записан:\n" + docx +
-          "\nно на этом компьютере нет программы, которая открывает DOCX-файлы.\n"
-          "Откройте его в офисном пакете сами или выберите \"Встроенная система просмотра\" в "
-          "\"Конфигурация->Конфигурация системы\".");
+      vz::os::ShowMessage_and_LOG("Документ с результатами записан:\n" + docx +
+                                  "\nно на этом компьютере нет программы, которая открывает DOCX-файлы.\n"
+                                  "Откройте его в офисном пакете сами или выберите \"Встроенная система просмотра\" в "
+                                  "\"Конфигурация->Конфигурация системы\".");
     return true;
   }
   if (officeKind == OFFICE_KIND_INTERNAL) {
