@@ -216,6 +216,9 @@ TEST_F(PreparationFailures, TheWindowsOwnBoxIsGrabbed) {
     poll.stop();
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, 1);
+    // After the box: the marked cell's table in front, the cell current.
+    m_window->grab().save(QString::fromStdString(
+        (vz::shell::testing::artefactsDir() / ("preparation_failure_" + std::to_string(n) + "_after.png")).string()));
     vz::dialogs::uninstallQtDialogPresenter();
     vz::dialogs::Free_Dialogs_Container();
     m_window.reset();
