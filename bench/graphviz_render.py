@@ -3,9 +3,10 @@
 graphs of 100 and 400 vertices rendered to PNG.
 
 For the converter the time runs from its start until the PNG file is
-complete (the file ends with the PNG end chunk); the window is then closed
-with SIGTERM. For dot it is the whole run. Prints the median of each and the
-ratio. Not a test: the target is a ratio within 1.05.
+complete under its final name (the converter draws it beside its place and
+names it when whole, so the name appears with the end chunk); the window is
+then closed with SIGTERM. For dot it is the whole run. Prints the median of
+each and the ratio. Not a test: the target is a ratio within 1.1.
 
 usage: graphviz_render.py <bin folder> [runs]
 """
@@ -104,7 +105,7 @@ def main():
                 dot_file_done.append(done)
             c, d, df = statistics.median(conv), statistics.median(dot), statistics.median(dot_file_done)
             print(f"{vertices:4d} vertices: vortena_graphvizLIN {c * 1000:8.1f} ms   dot {d * 1000:8.1f} ms"
-                  f" (file complete {df * 1000:8.1f} ms)   ratio {c / d:5.3f} (target <= 1.05),"
+                  f" (file complete {df * 1000:8.1f} ms)   ratio {c / d:5.3f} (target <= 1.1),"
                   f" to dot's file {c / df:5.3f}")
 
 

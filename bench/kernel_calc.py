@@ -1,12 +1,13 @@
 """The kernel's full calculation of the shipped example against a trivial
-process start (/bin/true), both measured in the same run.
+process start (/bin/true) and, when given, an empty statically linked C++
+program (the kernel's own floor), all measured in the same run.
 
 The machines these run on are shared and noisy, so absolute times say little;
 the kernel's runs and the trivial starts are interleaved, the machine's load
 is printed before and after, and the figure that counts is the ratio of the
 two medians. Not a test: nothing here passes or fails.
 
-  kernel_calc.py <kernodLIN.exe> <vortena-z> <example project> [runs]
+  kernel_calc.py <kernodLIN.exe> <vortena-z> <example project> [runs] [empty static program]
 
 vortena-z prepares the kernel's work folder for the full calculation from a
 copy of the project once; then only the kernel runs, on that folder (a run
@@ -27,6 +28,7 @@ TARGET = 3.0  # the full calculation may cost at most this many trivial starts
 def main():
     kernel, batch_exe, example = (os.path.abspath(a) for a in sys.argv[1:4])
     count = int(sys.argv[4]) if len(sys.argv) > 4 else 51
+    floor = os.path.abspath(sys.argv[5]) if len(sys.argv) > 5 else None
     work = tempfile.mkdtemp(prefix="vz_kcalc_")
     try:
         env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"))
@@ -38,9 +40,11 @@ def main():
             sys.exit(f"kernel_calc: the workbench prepared no work folder (exit status {prepared['status']})")
         argv = [kernel, tmp, os.path.join(work, "$VORTENA.REZ")]
         before = load()
-        true_runs, kernel_runs = [], []
+        true_runs, kernel_runs, floor_runs = [], [], []
         for _ in range(count):
             true_runs.append(run(["/bin/true"], env))
+            if floor:
+                floor_runs.append(run([floor], env))
             kernel_runs.append(run(argv, env))
         after = load()
         true_peak = max(peak_kb(["/bin/true"], env) for _ in range(3))
@@ -62,6 +66,11 @@ def main():
     print(f"kernel / true: wall {k_wall * 1000:.2f} / {t_wall * 1000:.2f} ms = {k_wall / t_wall:.2f}x "
           f"(target <= {TARGET:.0f}x), cpu {k_cpu / t_cpu if t_cpu > 0 else float('nan'):.2f}x "
           f"({count} runs each, interleaved, medians)")
+    if floor_runs:
+        f_wall, f_cpu = median(floor_runs, "wall"), median(floor_runs, "cpu")
+        print(f"empty static C++ program:    wall {f_wall * 1000:.2f} ms, cpu {f_cpu * 1000:.2f} ms, "
+              f"{median(floor_runs, 'minflt'):.0f} minor faults; kernel / it: wall {k_wall / f_wall:.2f}x, "
+              f"cpu {k_cpu / f_cpu if f_cpu > 0 else float('nan'):.2f}x; it / true: wall {f_wall / t_wall:.2f}x")
 
 
 if __name__ == "__main__":

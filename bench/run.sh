@@ -23,10 +23,11 @@ runs=${1:-51}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   bash "$root/scripts/setup.sh" >/dev/null
 fi
-cmake --build "$build" -j "${VZ_JOBS:-2}" --target kernodLIN.exe vortena-z vz_bench_part_dims >/dev/null
+cmake --build "$build" -j "${VZ_JOBS:-2}" --target kernodLIN.exe vortena-z vz_bench_part_dims vz_bench_empty_static >/dev/null
 echo "== machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== kernel full calculation of the example / trivial start"
-python3 "$here/kernel_calc.py" "$build/bin/kernodLIN.exe" "$build/bin/vortena-z" "$root/EXT/VORTENA.ETA" "$runs"
+python3 "$here/kernel_calc.py" "$build/bin/kernodLIN.exe" "$build/bin/vortena-z" "$root/EXT/VORTENA.ETA" "$runs" \
+  "$build/bin/vz_bench_empty_static"
 echo "== growth of the full calculation"
 python3 "$here/growth.py" "$build/bin/kernodLIN.exe" 7
 if [ -f "$here/workbench_speed.py" ]; then

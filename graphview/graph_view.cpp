@@ -90,7 +90,10 @@ void GraphVizualization::Draw_DOT_FILE() {
     graph->Close();
     throw EGraphViewError(std::string(GRAPHVIZ_MISSING_ERROR));
   }
-  if (!st.GV_EXPORT_FILE.empty()) graph->RenderToFile(st.GV_EXPORT_FORMAT, st.GV_EXPORT_FILE);
+  if (!st.GV_EXPORT_FILE.empty()) {
+    graph->RenderToFile(st.GV_EXPORT_FORMAT, st.GV_EXPORT_FILE);
+    if (m_exportWritten) m_exportWritten();
+  }
 
   std::string bitmap{graph->Render("bmp")->View()};
   try {

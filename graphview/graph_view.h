@@ -8,6 +8,7 @@
 #include "graphview/plain_parser.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -61,6 +62,10 @@ class GraphVizualization {
   /// a DOT text that is not UTF-8 included.
   bool Export_DOT_FILE_To_Format(const std::string& fileName, const std::string& format);
 
+  /// Called by Draw_DOT_FILE as soon as the output file (GV_EXPORT_FILE) is
+  /// rendered, before the picture for the window is drawn.
+  void setExportWritten(std::function<void()> done) { m_exportWritten = std::move(done); }
+
   const std::string& caption() const { return m_caption; }
   /// The picture of the last drawing, as the "bmp" render gave it.
   const std::string& bitmap() const { return m_bitmap; }
@@ -77,6 +82,7 @@ class GraphVizualization {
   std::unique_ptr<TPTGraph> m_plainGraph;  ///< PlainGraph of the last drawing
   std::string m_caption{GRAPH_VIEW_CAPTION};
   std::string m_bitmap;
+  std::function<void()> m_exportWritten;
 };
 
 /// The choices of the export dialog.

@@ -26,8 +26,9 @@ done < <(cat "${lists[@]}")
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  . "$here/package_lock.sh"
+  with_package_lock apt-get update -qq
+  with_package_lock apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # The number writers are tested under a Russian locale.

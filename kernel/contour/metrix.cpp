@@ -9,6 +9,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace vz::kernel::contour {
 
@@ -42,17 +44,29 @@ struct Placed {
 
 bool isNone(float m) { return m <= kNotSetReal; }
 
-// Record of s in the current direction's block of the part surface table.
-std::optional<int> blockRecord(int s, bool last) {
-  std::optional<int> found;
-  const int end = std::min(DETAILsurfITsize - 1, kDetailSurfCapacity);
-  for (int i = std::max(DETAILsurfITstart, 1); i <= end; ++i) {
-    if (DETAILsurfIT(i).sID != s) continue;
-    found = i;
-    if (!last) break;
+// The first and the last record of every surface in the current
+// direction's block of the part surface table, found in one pass: a
+// dimension's placement looks up its surfaces and those of every dimension
+// it is compared with.
+class BlockRecords {
+ public:
+  BlockRecords() {
+    const int end = std::min(DETAILsurfITsize - 1, kDetailSurfCapacity);
+    for (int i = std::max(DETAILsurfITstart, 1); i <= end; ++i) {
+      const auto [it, fresh] = m_records.try_emplace(DETAILsurfIT(i).sID, i, i);
+      if (!fresh) it->second.second = i;
+    }
   }
-  return found;
-}
+  /// Record of s in the block: its first one, or its last one.
+  std::optional<int> find(int s, bool last) const {
+    const auto it = m_records.find(s);
+    if (it == m_records.end()) return std::nullopt;
+    return last ? it->second.second : it->second.first;
+  }
+
+ private:
+  std::unordered_map<int, std::pair<int, int>> m_records;
+};
 
 void capacityMessage(const char* what, int capacity) {
   raiseContourStop(std::string("размещение размеров: переполнен список ") + what, capacity);
@@ -158,6 +172,8 @@ void GetDimMETRIX(std::int16_t row, std::int16_t& base, float& value) {
 
 void SetTechDimMETRIX(std::int16_t oper, std::int16_t TH, std::int16_t TK, float& METRIX) {
   // The two surfaces in the direction's block, the left one first.
+  const BlockRecords block;
+  const auto blockRecord = [&block](int s, bool last) { return block.find(s, last); };
   const auto r1 = blockRecord(TH, true);
   const auto r2 = blockRecord(TK, true);
   // Record the dimension.

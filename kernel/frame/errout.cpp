@@ -13,11 +13,17 @@
 #include "kernel/frame/text_lib.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace vz::kernel::frame {
 
@@ -256,34 +262,131 @@ bool levelSuppressed(int level) {
 
 enum class Lookup { Found, Dropped };
 
+// The message-text file split into its lines as the look-up reads them
+// (without the carriage return, cut or filled to the message width), with
+// the first line of every code. Built once for the file's bytes and kept
+// while the file layer serves the same bytes: a message no longer reads the
+// catalogue line by line.
+struct CatalogueIndex {
+  std::shared_ptr<const std::string> bytes;  ///< the bytes the index was built from
+  std::vector<std::string_view> lines;       ///< into `bytes`; line 0 is the header
+  /// (code key, line) of every line after the header, in the order of the
+  /// keys and, for one key, of the lines.
+  std::vector<std::pair<std::uint32_t, int>> codeLines;
+  /// The first line of the code key; 0 for none.
+  int firstLine(std::uint32_t key) const {
+    const auto it = std::lower_bound(codeLines.begin(), codeLines.end(), std::pair<std::uint32_t, int>{key, 0});
+    return it != codeLines.end() && it->first == key ? it->second : 0;
+  }
+};
+
+// The first four bytes of a line as the look-up compares them: a shorter
+// line is filled with blanks.
+std::uint32_t codeKey(std::string_view line) {
+  std::uint32_t key = 0;
+  for (std::size_t i = 0; i < 4; ++i) key = (key << 8) | static_cast<unsigned char>(i < line.size() ? line[i] : ' ');
+  return key;
+}
+
+const CatalogueIndex& catalogueIndex(const std::shared_ptr<const std::string>& bytes) {
+  static CatalogueIndex index;
+  if (index.bytes == bytes) return index;
+  index.bytes = bytes;
+  index.lines.clear();
+  index.codeLines.clear();
+  const std::string_view text(*bytes);
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t end = text.find('\n', from);
+    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!index.lines.empty()) index.codeLines.emplace_back(codeKey(line), static_cast<int>(index.lines.size()));
+    index.lines.push_back(line);
+    from = next;
+  }
+  std::sort(index.codeLines.begin(), index.codeLines.end());
+  return index;
+}
+
+// The lines of a message-text file as the look-up reads them: from the
+// index of the file's bytes when the file layer has them, else from the
+// file itself.
+class CatalogueLines {
+ public:
+  CatalogueLines(const std::string& path, std::shared_ptr<const std::string> bytes) : m_bytes(std::move(bytes)) {
+    if (m_bytes) {
+      m_index = &catalogueIndex(m_bytes);
+    } else {
+      m_file.emplace(path);
+    }
+  }
+  bool opened() { return m_index || m_file->stream(); }
+  /// The next line: 0 read, 1 end, 2 error.
+  int next(std::string& line) {
+    if (m_index) {
+      if (m_pos >= m_index->lines.size()) return 1;
+      line = pad(m_index->lines[m_pos++], kMessageLineWidth);
+      return 0;
+    }
+    std::istream& in = m_file->stream();
+    if (!std::getline(in, line)) return in.bad() ? 2 : 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = pad(line, kMessageLineWidth);
+    return 0;
+  }
+  /// Moves on to the first line of the code after the header and reads it
+  /// into `line`: the last line read stays in `last` when there is none.
+  /// 0 found, 1 end, 2 error.
+  int seek(const std::string& code4, std::string& line, std::string& last) {
+    if (m_index) {
+      const int first = m_index->firstLine(codeKey(code4));
+      if (first == 0) {
+        if (m_index->lines.size() > 1) last = pad(m_index->lines.back(), kMessageLineWidth);
+        m_pos = m_index->lines.size();
+        return 1;
+      }
+      m_pos = static_cast<std::size_t>(first);
+      return next(line);
+    }
+    while (true) {
+      const int r = next(line);
+      if (r != 0) return r;
+      last = line;
+      if (line.compare(0, 4, code4) == 0) return 0;
+    }
+  }
+
+ private:
+  std::shared_ptr<const std::string> m_bytes;
+  const CatalogueIndex* m_index = nullptr;
+  std::optional<FileReadStream> m_file;
+  std::size_t m_pos = 0;
+};
+
 // The message lines of the code.
 Lookup lookUpMessage(std::string_view code, const Array<Slot, kSlotCount>& slots, Message& m) {
   ErroutState& st = state();
   const std::string path = ERROUTFilePath();
   struct stat info {};
-  if (st.textName.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  // The file layer's copy of the bytes is of a plain file that is there;
+  // without one the file is looked at as it is.
+  std::shared_ptr<const std::string> bytes = st.textName.empty() ? nullptr : fileBytes(path);
+  if (st.textName.empty() || (!bytes && (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))) {
     m = fallbackA(code);
     return Lookup::Found;
   }
-  // Looked up for every message: the file's bytes are read once.
-  FileReadStream source(path);
-  std::istream& in = source.stream();
+  CatalogueLines source(path, std::move(bytes));
   std::string header;
-  auto readLine = [&](std::string& line) -> int {  // 0 read, 1 end, 2 error
-    if (!std::getline(in, line)) return in.bad() ? 2 : 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    line = pad(line, kMessageLineWidth);
-    return 0;
-  };
-  if (!in || readLine(header) != 0) {
+  if (!source.opened() || source.next(header) != 0) {
     m = fallbackB(code, "");
     return Lookup::Found;
   }
   const std::string code4 = pad(code, 4);
   std::string line;
   std::string last = header;
-  while (true) {
-    const int r = readLine(line);
+  {
+    const int r = source.seek(code4, line, last);
     if (r == 2) {
       m = fallbackB(code, header);
       return Lookup::Found;
@@ -292,8 +395,6 @@ Lookup lookUpMessage(std::string_view code, const Array<Slot, kSlotCount>& slots
       m = fallbackC(code, header, {last}, slots);
       return Lookup::Found;
     }
-    last = line;
-    if (line.compare(0, 4, code4) == 0) break;
   }
   const std::string codeLine = line;
   if (isWarningCode(code) && codeLine[4] == '.') {
@@ -307,7 +408,7 @@ Lookup lookUpMessage(std::string_view code, const Array<Slot, kSlotCount>& slots
   std::vector<std::string> lines{codeLine};
   bool ended = false;
   for (int k = 0; k <= kMaxEntryTextLines; ++k) {
-    const int r = readLine(line);
+    const int r = source.next(line);
     if (r == 2) {
       m = fallbackB(code, header);
       return Lookup::Found;
@@ -477,14 +578,15 @@ std::string ERROUTFilePath() { return state().textDir + state().textName; }
 bool checkMessageTextFile(std::string* why) {
   const std::string path = ERROUTFilePath();
   struct stat info {};
-  if (state().textName.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  // Read as the messages will read it (the index made here serves them).
+  std::shared_ptr<const std::string> bytes = state().textName.empty() ? nullptr : fileBytes(path);
+  if (state().textName.empty() || (!bytes && (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))) {
     if (why) *why = utf8To866("файл не найден");
     return false;
   }
-  FileReadStream source(path);
-  std::istream& in = source.stream();
+  CatalogueLines source(path, std::move(bytes));
   std::string header;
-  if (!in || !std::getline(in, header)) {
+  if (!source.opened() || source.next(header) != 0) {
     if (why) *why = utf8To866("файл не читается или пуст");
     return false;
   }

@@ -10,6 +10,7 @@
 #include "kernel/input/technology_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,33 @@ TechnologyVertices currentTechnologyVertices() {
 }
 
 void sortVerticesByCoordinate() {
+  // Ascending coordinates, equal ones in the order they came: a stable
+  // sort. A coordinate that is no number has no place in that order, and
+  // the exchange of neighbours below is then what decides.
+  bool numbers = true;
+  for (int v = 1; v <= NV && numbers; ++v) numbers = !std::isnan(X(v));
+  if (numbers && NV > 1) {
+    std::vector<int> order(static_cast<std::size_t>(NV));
+    for (int v = 1; v <= NV; ++v) order[static_cast<std::size_t>(v - 1)] = v;
+    std::stable_sort(order.begin(), order.end(), [](int a, int b) { return X(a) < X(b); });
+    std::vector<float> x;
+    std::vector<int> surface, stage;
+    x.reserve(order.size());
+    surface.reserve(order.size());
+    stage.reserve(order.size());
+    for (int v : order) {
+      x.push_back(X(v));
+      surface.push_back(NPOV(v));
+      stage.push_back(ET(v));
+    }
+    for (int v = 1; v <= NV; ++v) {
+      const auto i = static_cast<std::size_t>(v - 1);
+      X(v) = x[i];
+      NPOV(v) = surface[i];
+      ET(v) = stage[i];
+    }
+    return;
+  }
   for (bool exchanged = true; exchanged;) {
     exchanged = false;
     for (int v = 1; v < NV; ++v) {

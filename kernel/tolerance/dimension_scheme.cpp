@@ -20,7 +20,9 @@
 #include "kernel/tolerance/scheme_tables.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace vz::kernel::tolerance {
 
@@ -198,17 +200,30 @@ bool followingStages(int from) {
 void numberVertices() {
   const input::TtrDims& t = input::TTR_DIMS;
   const input::TkrDims& d = input::TKR_DIMS;
+  // The first vertex of every (surface, stage), found once: each end of a
+  // dimension is then a look-up instead of a walk over all vertices. An end
+  // without its vertex is searched as before, which reports it.
+  std::unordered_map<std::uint64_t, int> firstVertex;
+  const auto key = [](int surface, int stage) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(stage)) << 32) | static_cast<std::uint32_t>(surface);
+  };
+  firstVertex.reserve(static_cast<std::size_t>(std::max(NV, 0)));
+  for (int v = 1; v <= NV; ++v) firstVertex.emplace(key(NPOV(v), ET(v)), v);
+  const auto vertex = [&](int surface, int stage) {
+    const auto it = firstVertex.find(key(surface, stage));
+    return it != firstVertex.end() ? it->second : FindVertexNumber(NV, surface, stage);
+  };
   for (int k = 1; k <= std::min(d.Ik, input::kDesignDimCapacity); ++k) {
-    VKH(k) = FindVertexNumber(NV, d.KH(k), 0);
-    VKK(k) = FindVertexNumber(NV, d.KK(k), 0);
+    VKH(k) = vertex(d.KH(k), 0);
+    VKK(k) = vertex(d.KK(k), 0);
   }
   for (int i = 1; i <= dimensionCount(); ++i) {
-    VTH(i) = FindVertexNumber(NV, t.TH(i), ETH(i));
-    VTK(i) = FindVertexNumber(NV, t.TK(i), ETK(i));
+    VTH(i) = vertex(t.TH(i), ETH(i));
+    VTK(i) = vertex(t.TK(i), ETK(i));
   }
   for (int j = 1; j <= graphs::IZ; ++j) {
-    VZH(j) = FindVertexNumber(NV, graphs::ZH(j), graphs::EZH(j));
-    VZK(j) = FindVertexNumber(NV, graphs::ZK(j), graphs::EZK(j));
+    VZH(j) = vertex(graphs::ZH(j), graphs::EZH(j));
+    VZK(j) = vertex(graphs::ZK(j), graphs::EZK(j));
   }
 }
 

@@ -47,6 +47,8 @@ std::string noDisplayMessage() {
 
 std::string partialOutputName(const std::string& target) { return target + "." + std::to_string(::getpid()) + ".part"; }
 
+std::string olderOutputName(const std::string& target) { return target + "." + std::to_string(::getpid()) + ".old"; }
+
 void showConverterMessage(std::string_view text) {
   // The line goes out before the box waits for its click: whoever started
   // the converter reads it even when the box is never answered.
@@ -74,10 +76,29 @@ ConverterDrawing drawForConverter(graphview::GraphVizualization& view, const Dot
   // The output is drawn beside its place and moved in only when whole, so a
   // failed drawing leaves no file and an older file of that name stays.
   const std::string partial = wantsFile ? partialOutputName(command.exportFile) : std::string();
+  // The file takes its name as soon as it is whole, before the picture for
+  // the window is drawn; an older file of that name is kept beside it under
+  // another name until the drawing has succeeded, and put back if it fails.
+  const std::string older = wantsFile ? olderOutputName(command.exportFile) : std::string();
+  bool moved = false, olderKept = false;
+  auto moveIn = [&](bool drawn) {
+    if (moved || !fileWritten(partial)) return;
+    // The file is whole: from here a SIGTERM no longer undoes the run.
+    setEndAtOnce(false);
+    std::error_code ec;
+    if (!drawn && fs::exists(fs::symlink_status(command.exportFile, ec))) {
+      fs::remove(older, ec);
+      if (::link(command.exportFile.c_str(), older.c_str()) != 0) return;  // moved in when drawn instead
+      olderKept = true;
+    }
+    fs::rename(partial, command.exportFile, ec);
+    moved = !ec;
+  };
   if (!r.failed) {
     if (wantsFile) {
       st.GV_EXPORT_FILE = partial;
       setPartialOutput(partial);
+      view.setExportWritten([&moveIn] { moveIn(false); });
     }
     try {
       view.Draw_DOT_FILE();
@@ -87,22 +108,22 @@ ConverterDrawing drawForConverter(graphview::GraphVizualization& view, const Dot
     } catch (const std::exception& e) {
       fail(e.what());
     }
+    view.setExportWritten(nullptr);
   }
   if (wantsFile) {
+    // An unknown format word or a folder that cannot be written leaves
+    // nothing to move in.
     if (!r.failed) {
-      // An unknown format word or a folder that cannot be written leaves
-      // nothing to move in.
-      std::error_code ec;
-      bool moved = false;
-      if (fileWritten(partial)) {
-        // The file is whole: from here a SIGTERM no longer undoes the run.
-        setEndAtOnce(false);
-        fs::rename(partial, command.exportFile, ec);
-        moved = !ec;
-      }
+      moveIn(true);
       if (!moved) fail(outputNotWrittenMessage(command.exportFile));
     }
     std::error_code ignored;
+    if (r.failed && moved) {
+      // The drawing failed after its file was named: the state before it.
+      if (olderKept) fs::rename(older, command.exportFile, ignored);
+      else fs::remove(command.exportFile, ignored);
+    }
+    if (olderKept) fs::remove(older, ignored);
     fs::remove(partial, ignored);
     setPartialOutput("");
     st.GV_EXPORT_FILE = command.exportFile;

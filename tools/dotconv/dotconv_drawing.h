@@ -34,6 +34,8 @@ void showConverterMessage(std::string_view text);
 
 /// The name the output is drawn to before it is moved to `target`.
 std::string partialOutputName(const std::string& target);
+/// The name an older output file keeps while the new one is being finished.
+std::string olderOutputName(const std::string& target);
 
 /// What the drawing left.
 struct ConverterDrawing {

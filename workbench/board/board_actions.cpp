@@ -159,6 +159,24 @@ void TKtmActions::ac_MakeDimExecute() {
 void TKtmActions::ac_MakeDim_XTO_COATExecute() {
   startSurfacePick(classIndex(TvnvxEntDim::ClassInfo), 1, PROMPT_XTO_SURFACE);
 }
+bool TKtmActions::AskLayerThickness(TvnvxEntDim& layer) {
+  if (!Dialogs.DimEdit) return true;
+  model::TDimensionAndBienItemSet rec;
+  layer.ToDimRecord(rec);
+  tables::TDimEditState form;
+  tables::Set_DimEdit_Controls_From_DimRecord(form, rec);
+  if (!Dialogs.DimEdit(form)) return false;
+  tables::Get_DimRecord_From_DimEdit_Controls(form, rec);
+  layer.FromDimRecord(rec);
+  // The layer's row is read as its surface, the layer's surface and the
+  // thickness: the thickness must be a number above zero.
+  const auto t = model::parseReal(model::trimBlanks(model::Clear_L_DIAM_D_RAD_SIMM_SIMM_T_XTO_COAT_Char(layer.Nom)));
+  if (!t || *t <= 0.0) return false;
+  layer.Znak = 1;
+  if (KTM_LinkedWindow) KTM_LinkedWindow->Refresh_DimParams_Strip();
+  return true;
+}
+
 void TKtmActions::ac_MakeRzRaExecute() {
   startSurfacePick(classIndex(TvnvxEntRzRa::ClassInfo), 0, PROMPT_SYMBOL_SURFACE);
 }

@@ -17,6 +17,7 @@ namespace vz::board {
 
 class TKtmWindow;
 class TvnvxSurfs_and_DimsOperFrame;
+class TvnvxEntDim;
 
 inline constexpr const char* MSG_IF_BAD_OPER_FRAME = "IfBadOperFrame";
 inline constexpr const char* MSG_SURF_ONLY_ON_DRAWING = "Только на чертеже детали можно создать поверхность!";
@@ -28,6 +29,10 @@ inline constexpr const char* KTM_MADE_FOLLOW_UP = "Графический объ
 inline constexpr const char* PROMPT_FIRST_BASE_SURFACE = "Выберите идентификатор первой (базовой) поверхности";
 inline constexpr const char* PROMPT_SYMBOL_SURFACE = "Выберите идентификатор поверхности для установки значка";
 inline constexpr const char* PROMPT_XTO_SURFACE = "Выберите идентификатор поверхности ХТО/ПОКРЫТИЯ";
+/// A treatment layer whose thickness was not given is not made.
+inline constexpr const char* MSG_LAYER_NO_THICKNESS =
+    "Слой ХТО не создан: не задана его толщина (положительное число в поле номинала). Строка слоя без толщины "
+    "остановила бы расчет.";
 inline constexpr const char* PROMPT_DRAW_SURFACE = "Нажмите Shit-Ctrl и левую кнопку мыши. Тяните линию...";
 /// The dimension line's distance from its surfaces for a dimension made by group dimensioning.
 inline constexpr float MAKE_DIMS_METRIX = 20.0f;
@@ -74,6 +79,10 @@ class TKtmActions {
   void ac_MakeTechBaseExecute();
   void ac_MakeDimExecute();
   void ac_MakeDim_XTO_COATExecute();
+  /// A treatment layer just made asks its thickness in the dimension editor;
+  /// false when the user gave none (a layer without one stops every
+  /// calculation). Without an editor the layer keeps what it has.
+  bool AskLayerThickness(TvnvxEntDim& layer);
   void ac_MakeRzRaExecute();
   void ac_MakeSurfExecute();
   void ac_MakeDimsExecute();

@@ -30,6 +30,9 @@ TEventProc::TEventProc(TBoardScrollBox& scrollBox, TBlinkTimer& timer) : m_box(s
 }
 
 TEventProc::~TEventProc() {
+  // A board rebuilt (an open, a calculation) in the middle of a line must not
+  // keep its rubber band painted over the next board.
+  Cancel_Stroke();
   m_timer.SetEnabled(false);
   if (boardState().CURRENT_EventProc == this) boardState().CURRENT_EventProc = nullptr;
 }
@@ -57,6 +60,7 @@ void TEventProc::Start_ED1_Select(const TClassArr& classes, TPickAction action, 
 }
 
 void TEventProc::Stop_Select(bool stopBlink) {
+  Cancel_Stroke();
   m_box.SetCursor(crDefault);
   if (stopBlink) Blink_Edit(boardState().EventProc_Data.ED1, false, 0);
   EventProc_ResetData();
@@ -68,6 +72,12 @@ void TEventProc::Start_Make_Line(int penWidth, const TIntPointsArr& points, cons
   EventProc_ResetData();
   boardState().EventProc_Data.Mode = _em_Make_Line;
   m_box.SetPenWidth(penWidth);
+}
+
+void TEventProc::Cancel_Stroke() {
+  if (!m_lineDrawing) return;
+  m_box.InvertLine(m_lineStartX, m_lineStartY, m_lineLastX, m_lineLastY);
+  m_lineDrawing = false;
 }
 
 void TEventProc::Reset_Keep_Previous_Mode() {
@@ -189,6 +199,11 @@ void TEventProc::EntityEditDblClick(TEntityEdit& field) {
 // ---- the board ---------------------------------------------------------------------
 
 void TEventProc::ScrollBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  // The release the skip is meant for is the one of the click that brought
+  // the board up, whose press went elsewhere; after a press on the board the
+  // release that follows is that press's own and is handled. Skipping it
+  // would leave the user's first pan or line without its end.
+  boardState().SkipNextMouseUp = -1;
   TEventProcData& d = boardState().EventProc_Data;
   d.X = x;
   d.Y = y;

@@ -123,12 +123,16 @@ class TEventProc {
 
   void Set_Callbacks(std::function<void(int)> press, std::function<void(int)> release,
                      std::function<void(int, int, int)> drag);
+  /// Any value but -1 skips the next release on the board unless a press on
+  /// the board comes first (that press's release is the board's own).
   static void Set_Skip_Next_MouseUp(std::int32_t value);
 
   void Start_ED1_Select(const TClassArr& classes, TPickAction action, std::int32_t argument);
   void Stop_Select(bool stopBlink);
   void Start_Make_Line(int penWidth, const TIntPointsArr& points, const TIntArr& ids);
   void Reset_Keep_Previous_Mode();
+  /// Ends a line being drawn without making it: its rubber band is erased.
+  void Cancel_Stroke();
   TIntPoint Find_Snap_Point(int x, int y);
   std::int32_t Get_Snap_Point_ID() const;
   void SetClasses(const TClassArr& classes);

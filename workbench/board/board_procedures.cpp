@@ -15,9 +15,11 @@
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_contour.h"
 #include "workbench/model/project_files.h"
+#include "workbench/model/service_files.h"
 #include "workbench/model/table_models.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/calculation_run.h"
+#include "workbench/runs/result_documents.h"
 #include "workbench/runs/runs_state.h"
 
 #include <algorithm>
@@ -91,6 +93,7 @@ void Free_KTM(TKtmWindow* w) {
     w->KTM_Model.reset();
     st.BoardFramesState = FRAMES_NONE;
     w->KTM_CurrentFrame = nullptr;
+    runs::Note_Board_Built(runs::KTM_BUILT_NONE);
   }
   // The pick state goes with the board; the next board makes its own.
   if (st.BoardEventProc) {
@@ -120,6 +123,9 @@ bool Create_KTM_via_ProjectFiles(TKtmWindow* w, const std::string& stem, bool us
     return false;
   }
   w->KTM_Model = std::move(board);
+  // Built from files the caller names: a calculation's own only when the
+  // caller says so (Make_KTM_From_Kernel_WorkFiles).
+  runs::Note_Board_Built(runs::KTM_BUILT_FROM_TABLES);
   KtmActions().LinkTo_KTM_Form(w);
   w->KTM_Model->AlignOriginsToFirst();
   Fill_KTM_OperList(w, -1);
@@ -154,6 +160,7 @@ void Create_Empty_KTM(TKtmWindow* w) {
   f->SetSetup(std::make_unique<TUstanov>(DRAWING_OPER_ID));
   f->RecalcFrameBounds();
   w->KTM_CurrentFrame = w->KTM_Model->AddFrameToBoard(std::move(f));
+  runs::Note_Board_Built(runs::KTM_BUILT_NONE);
   // The board now belongs to the project just opened (or to none): the list
   // holds its one frame, not the operations of the board before, and
   // nothing of that board's picks, status or renaming is left. An open
@@ -173,45 +180,95 @@ void Create_Empty_KTM(TKtmWindow* w) {
 bool Make_KTM_From_Kernel_WorkFiles(bool usePreprocessed, bool contourSeqs) {
   const bool ok = Create_KTM_via_ProjectFiles(boardState().frm_KTM, KernelWorkFileStem(), usePreprocessed, contourSeqs);
   if (!ok) os::Show_and_Clear_LASTERROR();
+  // The kernel's files are those of the calculation just run: its sketches.
+  else runs::Note_Board_Built(runs::KTM_BUILT_BY_CALCULATION);
   return ok;
 }
 
+namespace {
+
+// The outline's own work files that could not be written, in one box that
+// names the file and the system's reason (a full disk above all) instead of
+// the passes' general boxes; those are shown when no reason is known.
+class OutlineWriteFailures {
+ public:
+  OutlineWriteFailures() { model::takeContourWriteFailure(); }
+  // False, after the box.
+  bool fail(const std::string& reason = {}) {
+    const std::string disk = reason.empty() ? model::takeContourWriteFailure() : reason;
+    if (!disk.empty()) {
+      os::ShowErrorMsg("Контур для технологической доски не построен: " + disk + ".");
+      m_told = true;
+    } else {
+      for (const std::string& text : m_kept.texts()) os::ShowErrorMsg(text);
+    }
+    return false;
+  }
+  bool told() const { return m_told; }
+  const std::vector<std::string>& kept() const { return m_kept.texts(); }
+
+ private:
+  model::ServiceWriteBoxesKept m_kept;
+  bool m_told = false;
+};
+
+}  // namespace
+
 bool Make_KTM_via_Preprocessed_Project_CTR(const std::string& stem, bool withTechnology) {
   const std::string ctr = stem + ".CTR";
-  model::Write_Options_To_Ini_File(stem + ".OPT", model::modelState().vnvxOPTIONS);
-  if (model::Make_CTR_File_via_GSURF(ctr) <= 0) return false;
-  if (model::Make_DIM_File_via_GTKR_GTTR(stem + ".DIM", withTechnology) < 0) return false;
-  cad::Remake_CONTOUR_SEQs_List();
-  const bool seqUsed = cad::Any_CONTOUR_SEQ_Defined();
-  if (seqUsed) {
-    model::PreProcess_DETAIL_CTR_file_and_CONTOUR_SEQs_to_sorted_CTR_file(ctr, {});
-    cad::Load_MainAxe_From_CTR_File(ctr);
-    model::Update_CTR_File_SurfLines_via_SURF_Model_and_CONTOUR_SEQs(ctr, {});
-  }
-  float maxX = 0, maxY = 0;
-  std::int32_t count = 0;
-  if (!model::Read_Block_From_CTR_File(ctr, DRAWING_OPER_NUM, maxX, maxY, count)) return false;
-  if (withTechnology) {
-    // The passes rewrite the contour file in place when given no target: named
-    // as its own target, the file would first be copied onto itself, which
-    // fails, and no operation's block would be added.
+  bool seqUsed = false;
+  {
+    OutlineWriteFailures failures;
+    std::string optError;
+    if (!model::Write_Options_To_Ini_File(stem + ".OPT", model::modelState().vnvxOPTIONS, &optError))
+      return failures.fail(optError.empty() ? "файл " + stem + ".OPT не записан" : optError);
+    if (model::Make_CTR_File_via_GSURF(ctr) <= 0) return failures.fail();
+    if (model::Make_DIM_File_via_GTKR_GTTR(stem + ".DIM", withTechnology) < 0) return failures.fail();
+    cad::Remake_CONTOUR_SEQs_List();
+    seqUsed = cad::Any_CONTOUR_SEQ_Defined();
     if (seqUsed) {
-      model::PreProcess_DETAIL_CTR_to_OPERATIONS_added_CTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(ctr, count, {},
-                                                                                                       maxX, maxY);
-      const std::string xy = ctr + PREPROCESSED_CTR_EXT;
-      if (!model::Link_CONTOUR_SEQs_SurfLines_in_CTR_File(ctr, xy, false)) {
-        os::ShowErrCodeMsg_and_LOG(MSG_BAD_PREPROC_CTR_ADDED, true);
-        return false;
+      if (!model::PreProcess_DETAIL_CTR_file_and_CONTOUR_SEQs_to_sorted_CTR_file(ctr, {})) {
+        const std::string disk = model::takeContourWriteFailure();
+        if (!disk.empty()) return failures.fail(disk);
       }
-      if (!model::copyFileOver(xy, ctr)) return false;
-    } else {
-      model::PreProcess_DETAIL_NONCTR_to_OPERATIONS_added_NONCTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(
-          ctr, count, {}, maxX, maxY);
+      cad::Load_MainAxe_From_CTR_File(ctr);
+      model::Update_CTR_File_SurfLines_via_SURF_Model_and_CONTOUR_SEQs(ctr, {});
+    }
+    float maxX = 0, maxY = 0;
+    std::int32_t count = 0;
+    if (!model::Read_Block_From_CTR_File(ctr, DRAWING_OPER_NUM, maxX, maxY, count)) return failures.fail();
+    if (withTechnology) {
+      // The passes rewrite the contour file in place when given no target: named
+      // as its own target, the file would first be copied onto itself, which
+      // fails, and no operation's block would be added.
+      const bool added =
+          seqUsed
+              ? model::PreProcess_DETAIL_CTR_to_OPERATIONS_added_CTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(
+                    ctr, count, {}, maxX, maxY)
+              : model::PreProcess_DETAIL_NONCTR_to_OPERATIONS_added_NONCTR_via_SurfsCTR_ONE_oper_Data_and_DimSetArrTTR(
+                    ctr, count, {}, maxX, maxY);
+      // A pass that could not write its file is the disk's fault, not the contour's.
+      if (!added) {
+        if (const std::string disk = model::takeContourWriteFailure(); !disk.empty()) return failures.fail(disk);
+      }
+      if (seqUsed) {
+        const std::string xy = ctr + PREPROCESSED_CTR_EXT;
+        if (!model::Link_CONTOUR_SEQs_SurfLines_in_CTR_File(ctr, xy, false)) {
+          // The joining checks its target and writes its copies: a file it
+          // could not write is said as that, the contour's fault as before.
+          if (const std::string disk = model::takeContourWriteFailure(); !disk.empty()) return failures.fail(disk);
+          for (const std::string& text : failures.kept()) os::ShowErrorMsg(text);
+          os::ShowErrCodeMsg_and_LOG(MSG_BAD_PREPROC_CTR_ADDED, true);
+          return false;
+        }
+        if (!model::copyFileOver(xy, ctr)) return failures.fail();
+      }
     }
   }
-  const bool ok = Create_KTM_via_ProjectFiles(boardState().frm_KTM, stem, false, seqUsed);
-  if (!ok) os::Show_and_Clear_LASTERROR();
-  return ok;
+  // The board's own reading says what it cannot read, in its boxes.
+  const bool built = Create_KTM_via_ProjectFiles(boardState().frm_KTM, stem, false, seqUsed);
+  if (!built) os::Show_and_Clear_LASTERROR();
+  return built;
 }
 
 std::unique_ptr<TPictureList> Write_ALL_OperFrames_To_PNG_Files(TKtmWindow* w, const std::string& stem) {

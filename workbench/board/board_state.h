@@ -111,6 +111,9 @@ struct BoardState {
   /// flipped about its middle. Kept apart from the extent, which the frames
   /// widen as they grow, so that a later frame never moves the earlier ones.
   float FitFlipSumY = 1000.0f;
+  /// The size of the area the board was last fitted into: a window that
+  /// takes another size before it is first seen fits the board again.
+  TRect FittedArea;
   /// The screen height the size factors are taken from (the window sets it).
   int ScreenHeightPixels = DEFAULT_ScreenHeightPixels;
   float ScreenSizeFactor = ScreenFactorOf(DEFAULT_ScreenHeightPixels, 100);

@@ -59,6 +59,16 @@ void TKtmWindow::SetOperItem(int at, const std::string& text) {
 void TKtmWindow::rgOpersClick() {
   const int i = m_operIndex;
   if (!KTM_Model || i < 0 || i >= KTM_Model->FrameCount()) return;
+  // A pick started on the frame that goes cannot end on its labels: it is
+  // given up, and the line that asked for it or said why it was refused
+  // goes with it.
+  if (KTM_Model->ModelFrame(i) != KTM_CurrentFrame) {
+    const board::TEventProcData& pick = boardState().EventProc_Data;
+    if (board::TEventProc* ep = boardState().CURRENT_EventProc;
+        ep && (pick.Mode != board::_em_NONE_select || pick.PrevMode != board::_em_NONE_select || ep->LineDrawing()))
+      ep->Stop_Select(true);
+    if (m_statusTag != STATUS_IDLE) Clear_KTM_Status(true);
+  }
   if (KTM_CurrentFrame) SetFrameVisible(KTM_CurrentFrame, false);
   repaintBoard();
   KTM_CurrentFrame = KTM_Model->ModelFrame(i);

@@ -24,6 +24,7 @@
 #include "workbench/model/part_records.h"
 #include "workbench/model/ttr_operations.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/runs/result_documents.h"
 #include "workbench/runs/runs_state.h"
 
 #include <algorithm>
@@ -1236,6 +1237,12 @@ bool TKtmWindow::actSaveCurrentOperExecute() {
   // no write failure is to be suspected then.
   if (const char* why = frameNotSavable(KTM_Model.get(), frame)) {
     os::ShowWarningMsg(why);
+    return false;
+  }
+  // The operations of a board built before a calculation replaced the
+  // technology would come back into the new technology as rows of their own.
+  if (const std::string stale = runs::boardTechnologyRefusal(); !stale.empty() && !frame->IsDrawingFrame()) {
+    os::ShowWarningMsg(stale);
     return false;
   }
   if (m_operIndex == 0) os::ShowWarningMsg_PopUp(MSG_OPERS_PREVENT_SAVE_DETAIL, os::DEFAULT_PopUpSeconds);

@@ -97,6 +97,7 @@ void FitBoardExtent(TPointF extMin, TPointF extMax) {
   // Labels, marks and symbols keep their pixel size whatever the zoom and
   // stand over the model's extent: the model is fitted into the area less a
   // margin on every side that holds them.
+  st.FittedArea = r;
   const int m = BoardFitMargin(r);
   const TRect inner{r.Left + m, r.Top + m, r.Right - m, r.Bottom - m};
   float zoom = FitScaleToRect(inner, extMin, extMax);

@@ -3,6 +3,7 @@
 // surface, or a link, a dimension or a runout between two; snapping a
 // runout's label to its leader; and Shift-moves of surfaces and dimensions.
 
+#include "workbench/board/board_actions.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/entity_dialogs.h"
@@ -30,6 +31,9 @@ inline constexpr const char* PROMPT_SECOND_SURFACE = "Выберите иден�
 inline constexpr const char* MSG_PICK_ANOTHER_SECOND =
     "Выберите другую вторую (целевую) поверхность или нажмите Esc, чтобы отказаться от размера.";
 inline constexpr const char* MSG_DIM_NOT_MADE = "Размер не создан.";
+/// The second pick of a runout was refused: the first surface stays picked.
+inline constexpr const char* MSG_PICK_ANOTHER_RUNOUT_SECOND =
+    "Выберите другую вторую поверхность или нажмите Esc, чтобы отказаться от биения.";
 constexpr int kSnapGap = 3;
 constexpr int kSnapReach = 6;
 constexpr int kVerticalGap = 32;
@@ -76,6 +80,17 @@ PickRefusal dimensionRefusal(const TvnvxEntSurf& s1, const TvnvxEntSurf& s2) {
                 std::to_string(s1.SurfDir) + " и " + std::to_string(s2.SurfDir) +
                 "). Выберите вторую поверхность направления " + std::to_string(s1.SurfDir) + " (Esc — отказ)."};
   return {};
+}
+
+// A runout of a surface against itself is a row the runout calculation
+// stops on; a runout may join surfaces of two directions (a face against an
+// axis), so only the same surface is refused.
+PickRefusal runoutRefusal(const TvnvxEntSurf& s1, const TvnvxEntSurf& s2) {
+  if (&s1 != &s2 && s1.SurfID != s2.SurfID) return {};
+  const std::string n1 = std::to_string(s1.SurfID);
+  return {"Биение не создано: поверхность и база биения — одна и та же поверхность (" + n1 + ").\n" +
+              MSG_PICK_ANOTHER_RUNOUT_SECOND,
+          "Биение не создано: поверхность " + n1 + " выбрана дважды. Выберите другую вторую поверхность (Esc — отказ)."};
 }
 
 // The refused second pick is undone: the first surface blinks again and the
@@ -194,14 +209,24 @@ void PartModel_LabelHandler(board::TEntityEdit& sender) {
   if (k != 0) {
     TvnvxEntSurf* s = surfaceOf(d.ED1);
     cursorToDefault();
+    bool made = true;
     if (frame && s) {
       if (k == 1) frame->AddTechBase(s);
       if (k == 2) frame->AddRzRa(s);
-      if (k == 3) frame->AddXTO(s);
+      if (k == 3)
+        if (TvnvxEntDim* layer = frame->AddXTO(s); layer && !KtmActions().AskLayerThickness(*layer)) {
+          frame->RemoveEntity(layer);
+          made = false;
+        }
     }
     // One surface makes the sign: a later click must not make another on this one.
     if (st.CURRENT_EventProc) st.CURRENT_EventProc->Stop_Select(true);
-    clearStatus();
+    if (made) clearStatus();
+    else {
+      os::ShowErrorMsg(MSG_LAYER_NO_THICKNESS);
+      if (st.KTM_ShowStatusError) st.KTM_ShowStatusError(MSG_LAYER_NO_THICKNESS);
+    }
+    if (st.BoardScrollBox) st.BoardScrollBox->Invalidate();
     return;
   }
   TvnvxEntity& owner = edit->OwnerEntity();
@@ -220,11 +245,15 @@ void PartModel_LabelHandler(board::TEntityEdit& sender) {
   } else if (d.Mode == board::_em_ED_PostSelectAction) {
     TvnvxEntSurf* s1 = surfaceOf(d.ED1);
     TvnvxEntSurf* s2 = surfaceOf(d.ED2);
-    if (isClass(d.PickClass, TvnvxEntDim::ClassInfo) && s1 && s2)
-      if (const PickRefusal why = dimensionRefusal(*s1, *s2); !why.box.empty()) {
+    if (s1 && s2) {
+      PickRefusal why;
+      if (isClass(d.PickClass, TvnvxEntDim::ClassInfo)) why = dimensionRefusal(*s1, *s2);
+      else if (isClass(d.PickClass, TvnvxEntBien::ClassInfo)) why = runoutRefusal(*s1, *s2);
+      if (!why.box.empty()) {
         refuseSecondPick(d, why);
         return;
       }
+    }
     cursorToDefault();
     if (isClass(d.PickClass, TvnvxEntDim::ClassInfo)) {
       // The follow-up note says a dimension was made: only when one was.

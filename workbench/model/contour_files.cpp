@@ -12,11 +12,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <unistd.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -329,11 +331,40 @@ void noteContourWriteFailure(const std::string& file, int err) {
 bool writeContourFileWhole(const std::string& file, const std::string& content) {
   std::string error;
   if (os::writeFileAtomically(file, content, &error)) return true;
-  os::MessageBox_Caption_and_LOG(SERVICE_FILE_CAPTION, serviceWriteErrorMessage() + "\n" + file);
+  // A caller that says the failure itself, with the file and the reason,
+  // keeps the general box for the case it has nothing better to say.
+  if (ServiceWriteBoxesKept::alive()) ServiceWriteBoxesKept::keep(serviceWriteErrorMessage() + "\n" + file);
+  else os::MessageBox_Caption_and_LOG(SERVICE_FILE_CAPTION, serviceWriteErrorMessage() + "\n" + file);
   if (!error.empty()) os::logError(error);
   contourWriteFailure() = error.empty() ? "файл " + file + " не записан" : error;
   return false;
 }
+
+namespace {
+
+/// The whole file into `content`; 0, or the errno of the open or read that failed.
+int readWholeFile(const std::string& file, std::string& content) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno != 0 ? errno : EIO;
+  content.clear();
+  char buf[65536];
+  int err = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      content.append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      err = errno != 0 ? errno : EIO;
+      break;
+    }
+  }
+  ::close(fd);
+  return err;
+}
+
+}  // namespace
 
 bool copyFileOver(const std::string& from, const std::string& to) {
   std::error_code ec;
@@ -341,12 +372,19 @@ bool copyFileOver(const std::string& from, const std::string& to) {
   // Copied through memory and a whole write: a disk that fills up is told
   // as the full disk it is (the library's copy calls a short write an
   // input-output error), and a copy cut short never stands as the whole.
-  std::ifstream in(from, std::ios::binary);
-  std::string content{std::istreambuf_iterator<char>(in), {}};
-  int err = in.bad() ? EIO : 0;
+  std::string content;
+  // A source that cannot be read (no read permission for this user, an
+  // input-output error) fails the copy before the target is touched: an
+  // empty or partial copy must never stand as the file.
+  if (const int readErr = readWholeFile(from, content); readErr != 0) {
+    contourWriteFailure() =
+        "файл " + to + " не записан: файл " + from + " не читается: " + os::systemErrorText(readErr);
+    os::logError("Копия файла контура не записана: " + contourWriteFailure());
+    return false;
+  }
   std::string error;
-  if (err == 0 && os::writeFileAtomically(to, content, &error)) return true;
-  if (err == 0) err = errno != 0 ? errno : EIO;
+  if (os::writeFileAtomically(to, content, &error)) return true;
+  int err = errno != 0 ? errno : EIO;
   std::error_code rc;
   if (fs::is_regular_file(fs::symlink_status(to, rc)) && fs::file_size(to, rc) != content.size()) fs::remove(to, rc);
   contourWriteFailure() = os::fileNotWrittenText(to, err);

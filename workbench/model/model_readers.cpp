@@ -5,6 +5,7 @@
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
+#include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/os/log.h"
 
@@ -87,6 +88,13 @@ TDimensionAndBienItemsSetArr readDimSection(const TVORz_IniFile& Ini, std::strin
     ErrCount = 1;
     return result;
   }
+  // A row split otherwise than it was written (a decimal comma) would give
+  // its fields to the wrong columns: the section is refused whole, with the row.
+  if (const TSectionFault fault = Find_Section_Fault(Ini, section); !fault.empty()) {
+    Record_Section_Fault(fault);
+    ErrCount = 1;
+    return result;
+  }
   int i = -1;
   for (const auto& [key, value] : pairs) {
     ++i;
@@ -138,8 +146,17 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
   TCTRlinesArr result;
   modelState().MainDETALUnicSurfList.clear();
   ClearCheckGRIDsCellsArr(GRID_SURF);
+  Clear_Section_Fault();
   const auto pairs = Ini.readSectionPairs(SURFS_Section);
   if (!sectionFitsTable(SURFS_Section, pairs.size())) return result;
+  // A damaged file or a row split otherwise than it was written gives no
+  // surface at all, and the reason is kept for the refusal.
+  TSectionFault fault = Find_File_Damage(Ini.fileName().string());
+  if (fault.empty()) fault = Find_Section_Fault(Ini, SURFS_Section);
+  if (!fault.empty()) {
+    Record_Section_Fault(fault);
+    return result;
+  }
   int line = 0;
   for (const auto& [key, value] : pairs) {
     ++line;  // the grid row the line is shown in
@@ -196,6 +213,7 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
     result.push_back(rec);
     modelState().MainDETALUnicSurfList.push_back(rec);
   }
+  if (result.empty()) Record_Section_Fault(No_Surfaces_Fault(Ini));
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
+#include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/save_failure.h"
 #include "workbench/os/dialog_service.h"
@@ -65,6 +66,12 @@ template <typename LoadRow>
 bool loadSection(GridModel& grid, const TVORz_IniFile& ini, std::string_view section, LoadRow&& loadRow) {
   const std::vector<vz::os::IniFile::Pair> pairs = ini.readSectionPairs(section);
   if (!sectionFitsTable(section, pairs.size())) return false;
+  // A row the loader would split otherwise than it was written (a decimal
+  // comma) would show its values in the wrong columns: refused, with its row.
+  if (const TSectionFault fault = Find_Section_Fault(ini, section); !fault.empty()) {
+    Record_Section_Fault(fault);
+    return false;
+  }
   modelState().CURRENT_Grid = &grid;
   grid.beginUpdate();
   Grid_ClearRows_SetRowCount(grid, 1);
@@ -500,6 +507,13 @@ int Read_Grids_and_Options_From_VORz_File(const std::string& FileName, GridModel
                                           GridModel& pln) {
   std::error_code ec;
   if (FileName.empty() || !fs::is_regular_file(FileName, ec)) return OPEN_ERR_NO_FILE;
+  Clear_Section_Fault();
+  // A damaged file (NUL bytes, a section head without "]") is not read in part.
+  if (const TSectionFault damage = Find_File_Damage(FileName); !damage.empty()) {
+    Record_Section_Fault(damage);
+    vz::os::logLine("{ERR}OPEN VORz-FILE DAMAGED: " + FileName);
+    return OPEN_ERR_DAMAGED;
+  }
   // Read only: opening a project never writes it.
   auto ini = TVORz_IniFile::CreateForRead(FileName);
   struct Step {
@@ -523,6 +537,7 @@ int Read_Grids_and_Options_From_VORz_File(const std::string& FileName, GridModel
     }
   }
   if (Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS) < 1) {
+    Record_Section_Fault(No_Options_Fault(*ini));
     vz::os::logLine("{ERR}OPEN [OPTIONS] ERROR: " + FileName);
     Close_VORz_IniFile(ini);
     return OPEN_ERR_OPTIONS;
@@ -644,7 +659,12 @@ void Set_MainForm_Caption() {
 int Open_VORz_File_and_Set_MainCaption(const std::string& FileName) {
   const int result = Read_ALL_Grids_and_Options_From_VORz_File(FileName);
   if (result < 0) {
-    vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + FileName, true);
+    // A refusal with a reason says it under the usual line (the box
+    // formats its text: a "%" of the reason stays one).
+    std::string why;
+    if (const TSectionFault& fault = Last_Section_Fault(); !fault.empty() && result != OPEN_ERR_NO_FILE)
+      for (char c : "\n" + fault.Message) why += c == '%' ? std::string("%%") : std::string(1, c);
+    vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + FileName + why, true);
     return result;
   }
   // A save of this project killed half way left its temporary copy beside

@@ -23,8 +23,11 @@ std::optional<XlsNumberText> xlsNumberOfText(std::string_view text) {
   const std::size_t intFrom = i;
   while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
   const std::size_t intDigits = i - intFrom;
-  // One zero alone before the point; no other number begins with one.
-  if (intDigits == 0 || (intDigits > 1 && t[intFrom] == '0')) return std::nullopt;
+  // A fraction may go without its integer zero (".5", "-.5"): the readers
+  // take it as 0.5, and the office program shows it as such. A zero before
+  // another digit marks an operation number ("005", "07.5"), which stays a text.
+  const bool bareFraction = intDigits == 0 && i + 1 < t.size() && t[i] == '.' && t[i + 1] >= '0' && t[i + 1] <= '9';
+  if ((intDigits == 0 && !bareFraction) || (intDigits > 1 && t[intFrom] == '0')) return std::nullopt;
   std::size_t fracDigits = 0;
   if (i < t.size() && t[i] == '.') {
     ++i;

@@ -31,7 +31,7 @@ struct XlsNumberText {
 };
 
 /// The number a sheet cell holds for a table text: a plain decimal ("12",
-/// "-3.25", "0.5", "1.0", "-1.0", "0.30") of at most 15 significant digits
+/// "-3.25", "0.5", ".5", "-.5", "1.0", "-1.0", "0.30") of at most 15 significant digits
 /// (what the office program shows of a number), blanks allowed in front;
 /// fraction zeros at its end are shown through the cell's format, so that an
 /// allowance "1.0" is summed with the others and still reads "1.0". Nothing

@@ -19,7 +19,8 @@ constexpr TColor kMarkOnlySaved = 0x00FFFF;    // yellow
 constexpr TColor kMarkOnlyCurrent = 0xF0CAA6;  // sky blue
 
 /// A grid text as a sheet cell: a number when it reads as one that the
-/// cell can show as typed, else a text, so that nothing the user typed
+/// cell can show as typed (a fraction typed without its zero, ".5", shows
+/// as 0.5), else a text, so that nothing the user typed
 /// changes on the way: the leading zeros of "005.1" keep it a text, the
 /// fraction zeros of "1.0" and "0.30" are kept by the cell's format while
 /// the value counts in a sum. Blanks may lead but not trail a number: the

@@ -22,6 +22,7 @@
 #include "workbench/runs/kernel_run_guard.h"
 #include "workbench/runs/kernel_wait.h"
 #include "workbench/runs/model_preparation.h"
+#include "workbench/runs/result_documents.h"
 #include "workbench/runs/runs_state.h"
 
 #include <array>
@@ -718,6 +719,7 @@ void reportUnaddressed(TRezultMemo& rm, const std::string& text, const std::stri
 std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
   using namespace vz::model;
   runsState().LAST_Kernod_Calc_Number = mode;
+  Begin_Calculation_For_Results();
   ClearCheckGRIDsCellsArr(GRID_SURF);
   ClearCheckGRIDsCellsArr(GRID_TKR);
   ClearCheckGRIDsCellsArr(GRID_TTR);
@@ -886,8 +888,13 @@ std::int32_t After_Kernod_Execute_PostQuestion(std::int32_t mode) {
       return -1;
     case 3:
       return s.loadKernelPLN ? s.loadKernelPLN() : importNotInThisBuild("Load_Kernod_PLN_File_To_GPLN");
-    case 4:
-      return s.loadKernelTTP ? s.loadKernelTTP() : importNotInThisBuild("Load_Kernod_TTP_File_To_GTTR");
+    case 4: {
+      if (!s.loadKernelTTP) return importNotInThisBuild("Load_Kernod_TTP_File_To_GTTR");
+      const std::int32_t code = s.loadKernelTTP();
+      // Taken even when the load failed part of the way: the table may hold part of it.
+      Note_Technology_Replaced_By_Calculation();
+      return code;
+    }
     case 5:
       return 0;
     default:

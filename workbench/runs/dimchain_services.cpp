@@ -1,5 +1,6 @@
 #include "workbench/runs/dimchain_services.h"
 
+#include "workbench/runs/result_documents.h"
 #include "workbench/runs/runs_state.h"
 
 namespace vz::runs {
@@ -7,6 +8,7 @@ namespace vz::runs {
 dimchain::TopologyCheckServices topologyCheckServices(TRezultMemo& rmRezults) {
   return {[&rmRezults](std::int32_t mode) {
             runsState().LAST_Kernod_Calc_Number = mode;
+            Begin_Calculation_For_Results();
             return DIM_FRAME_CALC_EXECUTE(rmRezults, mode);
           },
           [] { return getCTRorLTRmodelFileName(false); }, [] { return getDIMmodelFileName(true); }};
@@ -14,7 +16,10 @@ dimchain::TopologyCheckServices topologyCheckServices(TRezultMemo& rmRezults) {
 
 dimchain::DimChainCommandServices dimChainCommandServices(TRezultMemo& rmRezults) {
   dimchain::DimChainCommandServices s;
-  s.setLastCalculation = [](std::int32_t mode) { runsState().LAST_Kernod_Calc_Number = mode; };
+  s.setLastCalculation = [](std::int32_t mode) {
+    runsState().LAST_Kernod_Calc_Number = mode;
+    Begin_Calculation_For_Results();
+  };
   s.showRezult = [&rmRezults](const std::string& file) { Load_REZ_File_To_RichMemo(rmRezults, file, 1); };
   return s;
 }

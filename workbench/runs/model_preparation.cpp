@@ -9,6 +9,7 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/pln_file.h"
+#include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
@@ -86,8 +87,9 @@ std::string firstRefusedCell(int table) {
 }
 
 // What the project file holds that its reader passes over without a word: a
-// section that comes twice (only the first is read). Each is said in the
-// log. True when the file has an options section.
+// section that comes twice (only the first is read), said in the log. True
+// when the options section is missing: its defaults stand in, which is said
+// once the file's other options have been taken.
 bool reportProjectSections(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   std::map<std::string, std::size_t> first;
@@ -103,7 +105,7 @@ bool reportProjectSections(const std::string& fileName) {
                   std::to_string(n) + " (первый раз в строке " + std::to_string(at->second) +
                   "): читается только первый, повтор пропущен");
   }
-  return first.find(upperLatin(std::string(OPT_SECTION_OPTIONS))) != first.end();
+  return first.find(upperLatin(std::string(OPT_SECTION_OPTIONS))) == first.end();
 }
 
 // The lines of a project file as its bytes stand, for the reasons of a
@@ -123,27 +125,8 @@ bool isSectionHeader(const std::string& trimmed, std::string_view section) {
          upperLatin(trimmed.substr(1, trimmed.size() - 2)) == upperLatin(std::string(section));
 }
 
-// A project file is text: NUL bytes in it are a damage (a write cut short,
-// a disk fault), and the readers would take what stands around them for
-// other cells or rows. The first one is named with its line and section;
-// `inSurfaces` tells whether it lies in the surfaces table. Empty: none.
-std::string nulBytesReason(const std::string& fileName, bool& inSurfaces) {
-  const std::vector<std::string> lines = rawLines(fileName);
-  std::string section;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string t = trimBlanks(lines[i]);
-    if (t.size() >= 2 && t.front() == '[' && t.back() == ']' && t.find('\0') == std::string::npos) section = t;
-    if (lines[i].find('\0') == std::string::npos) continue;
-    inSurfaces = isSectionHeader(section, SURFS_Section);
-    return "файл проекта поврежден: в строке " + std::to_string(i + 1) +
-           (section.empty() ? std::string() : " (раздел " + section + ")") +
-           " нулевые байты. Восстановите файл из копии или исправьте строку в текстовом редакторе.";
-  }
-  return {};
-}
-
-// Why the surfaces reader gave no surface: a section header without its
-// "]", no surfaces section, or an empty table.
+// Why the surfaces reader gave no surface, when it has not said so itself:
+// a section header without its "]", no surfaces section, or an empty table.
 std::string noSurfacesReason(const std::string& fileName) {
   const std::vector<std::string> lines = rawLines(fileName);
   const std::string section = "[" + std::string(SURFS_Section) + "]";
@@ -269,8 +252,14 @@ void warnRunoutMarksAfterDigits(const TDimensionAndBienItemsSetArr& dims) {
 // A failed preparation: the log keeps the step's key line with the reason,
 // and the reason is kept for the window's box, the batch's line and the CAD
 // error file.
-int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int code, const std::string& reason) {
-  lastPreparationFailure() = {reason, {}, -1, 0, 0};
+// A fault a reader recorded (a damaged file, a row split at a decimal
+// comma, no options) says more than the step's own words: it is the reason.
+int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int code, std::string reason) {
+  const TSectionFault& fault = Last_Section_Fault();
+  if (!fault.empty()) reason = fault.Message;
+  lastPreparationFailure() = {reason, fault.empty() ? std::string() : fault.Reason, fault.empty() ? -1 : fault.Table,
+                              fault.Row, fault.Col};
+  if (lastPreparationFailure().Row == 0) lastPreparationFailure().Table = -1;
   os::logLine(reason.empty() || key.find(reason) != std::string::npos ? key : key + ": " + reason);
   if (ini) Close_VORz_IniFile(ini);
   return code;
@@ -280,6 +269,8 @@ int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int code, 
 // row, the column and the reason, as the kept failure does.
 int failAtCell(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int code, int table,
                const std::string& why = {}) {
+  // A section its reader refused whole marks no cell: the reader's fault says where.
+  if (!Last_Section_Fault().empty() && firstRefused(table).row == 0) return fail(ini, key, code, {});
   RefusedCell cell = firstRefused(table);
   if (cell.row != 0 && !why.empty()) cell.why = why;
   std::string reason;
@@ -477,6 +468,7 @@ TPreparationFailure& lastPreparationFailure() {
 std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool DrawingOnly) {
   lastKernelInputNotWritten().clear();
   lastPreparationFailure() = {};
+  Clear_Section_Fault();
   std::unique_ptr<TVORz_IniFile> ini;
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec))
@@ -494,11 +486,7 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   if (!ini)
     return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT,
                 "файл проекта не открывается для чтения: " + fileName);
-  const bool hasOptionsSection = reportProjectSections(fileName);
-  bool nulInSurfaces = false;
-  if (const std::string why = nulBytesReason(fileName, nulInSurfaces); !why.empty())
-    return fail(ini, nulInSurfaces ? "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName : "{ERR}OPEN VORz-FILE ERROR: " + fileName,
-                nulInSurfaces ? PREP_NO_SURFACES : PREP_NO_PROJECT, why);
+  const bool noOptionsSection = reportProjectSections(fileName);
 
   runsState().SURFS_Model = Read_SurfsPARAM_To_TCTRlinesArr(*ini);
   if (runsState().SURFS_Model.empty())
@@ -536,14 +524,16 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
                         PREP_DIM_CHECK, GRID_TTR);
   }
 
-  if (Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS) <= 0)
+  if (Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS) <= 0) {
+    Record_Section_Fault(No_Options_Fault(*ini));
     return fail(ini, "{ERR}OPEN OPTIONS: " + fileName, PREP_NO_OPTIONS,
                 "в файле проекта нет ни одной строки параметров расчета (разделы [" +
                     std::string(OPT_SECTION_OPTIONS) + "] и [" + std::string(OPT_SECTION_NOVARIL) +
                     "]; файл кончается строкой " + std::to_string(rawLines(fileName).size()) +
                     "): файл, видимо, обрезан. Расчет не выполняется; восстановите файл из копии.");
+  }
   // Only a project whose options were read at all runs on the defaults.
-  if (!hasOptionsSection)
+  if (noOptionsSection)
     os::logLine("{ERR} Файл проекта " + fileName + ": нет раздела [" + std::string(OPT_SECTION_OPTIONS) +
                 "]: параметры расчета этого раздела взяты по умолчанию");
   settleNumericOptions(fileName);

@@ -8,6 +8,7 @@
 #include "workbench/office/office_state.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/runs/rezults_page_layout.h"
+#include "workbench/runs/runs_state.h"
 
 namespace vz::runs {
 
@@ -47,6 +48,45 @@ std::int32_t Make_ODT_Rezult_File_From_RTF_and_PNGs(const std::string& rtfFile, 
     vz::os::ShowMessage_and_LOG(office::officeState().ODT_Messages);
   if (result >= office::ODT_CODE_STOP) vz::os::ShowMessage_and_LOG("not saved");
   return result;
+}
+
+void Begin_Calculation_For_Results() { ++runsState().Calculation_Serial; }
+
+void Note_Technology_Replaced_By_Calculation() {
+  RunsState& st = runsState();
+  // Its own number: a board built later in the same calculation shows the new technology.
+  st.TTR_Replaced_Serial = ++st.Calculation_Serial;
+}
+
+void Note_Board_Built(std::int32_t from) {
+  RunsState& st = runsState();
+  st.KTM_Built_Serial = st.Calculation_Serial;
+  st.KTM_Built_From = from;
+}
+
+bool boardPicturesBelongToReport() {
+  const RunsState& st = runsState();
+  return st.KTM_Built_From == KTM_BUILT_BY_CALCULATION && st.KTM_Built_Serial == st.Calculation_Serial;
+}
+
+std::string boardPicturesRefusal() {
+  const RunsState& st = runsState();
+  if (boardPicturesBelongToReport() || st.KTM_Built_From == KTM_BUILT_NONE) return {};
+  // A board built from the tables has no calculation of its own; one built
+  // by a calculation before the one shown is another calculation's.
+  return st.KTM_Built_From == KTM_BUILT_BY_CALCULATION
+             ? "Эскизы операций на технологической доске построены предыдущим расчетом, а протокол на странице "
+               "«Результаты» дан последним расчетом: эскизы и протокол относятся к разным расчетам."
+             : "Эскизы операций на технологической доске построены по таблицам проекта, а не расчетом, протокол "
+               "которого показан на странице «Результаты»: эскизы могут не соответствовать протоколу.";
+}
+
+std::string boardTechnologyRefusal() {
+  const RunsState& st = runsState();
+  if (st.TTR_Replaced_Serial <= st.KTM_Built_Serial) return {};
+  return "Операция не записана в таблицу «Технология»: после построения технологической доски расчет заменил "
+         "технологию в таблице своей, и операции доски относятся к прежней технологии. Постройте доску заново "
+         "(«Расчет и генерация эскизов») и повторите изменения на ней.";
 }
 
 }  // namespace vz::runs

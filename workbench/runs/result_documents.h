@@ -17,4 +17,26 @@ namespace vz::runs {
 std::int32_t Make_ODT_Rezult_File_From_RTF_and_PNGs(const std::string& rtfFile, const std::string& odtFile,
                                                     std::vector<std::string>* pictures);
 
+// Which calculation the technology board belongs to. A document puts the
+// board's sketches beside the report only when the board was built by the
+// calculation whose report the results pane shows, and the board writes its
+// operations back into the technology table only when no calculation has
+// put a technology of its own there since the board was built.
+
+/// A calculation whose report comes into the results pane begins.
+void Begin_Calculation_For_Results();
+/// A calculation's import has just replaced the technology table.
+void Note_Technology_Replaced_By_Calculation();
+/// The board has just been built or emptied: `from` is one of KTM_BUILT_*.
+void Note_Board_Built(std::int32_t from);
+/// The board was built by the calculation whose report the pane shows.
+bool boardPicturesBelongToReport();
+/// Why the board's sketches must not go into the result document of the
+/// current calculation; empty when they may, and when the board has no
+/// sketches to give (empty or none).
+std::string boardPicturesRefusal();
+/// Why the board's operations must not be written back into the technology
+/// table; empty when they may.
+std::string boardTechnologyRefusal();
+
 }  // namespace vz::runs

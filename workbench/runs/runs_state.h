@@ -16,6 +16,11 @@
 
 namespace vz::runs {
 
+/// What the technology board was built from.
+inline constexpr std::int32_t KTM_BUILT_NONE = 0;
+inline constexpr std::int32_t KTM_BUILT_FROM_TABLES = 1;
+inline constexpr std::int32_t KTM_BUILT_BY_CALCULATION = 2;
+
 struct RunsState {
   /// The marks of the technology table's rows (ROWMARK_* bits) the technology file's writer reads.
   std::array<std::int32_t, GTTR_RowMarksCount> GTTR_RowMarks{};
@@ -27,6 +32,19 @@ struct RunsState {
   std::int32_t LAST_Kernod_Calc_Number = vz::model::NOT_FOUND;
   /// The text GET_EXEC_ERRMSG built last.
   std::string LAST_Kernod_ExecMsg;
+  /// One more at the start of every calculation whose report comes into the
+  /// results pane (the five kernel modes, the topology check, the design
+  /// dimension chains), and once more when a calculation's import replaces
+  /// the technology table: what tells which calculation a board belongs to.
+  std::uint64_t Calculation_Serial = 0;
+  /// Calculation_Serial when the technology board was last built or emptied.
+  std::uint64_t KTM_Built_Serial = 0;
+  /// What that build took: KTM_BUILT_NONE (an empty board or none), the
+  /// project's tables, or the kernel's files of the calculation then current.
+  std::int32_t KTM_Built_From = 0;
+  /// Calculation_Serial when a calculation last put a technology of its own
+  /// into the technology table; 0 before any.
+  std::uint64_t TTR_Replaced_Serial = 0;
   /// True until the current result has been taken as the saved one when the
   /// window was activated.
   bool RezultsDiff_FirstActivation = true;

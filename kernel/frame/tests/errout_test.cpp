@@ -11,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace vz::kernel::frame;
@@ -287,4 +291,73 @@ TEST_F(ErroutTest, CadErrorFileInCodePage1251WithItsBlock) {
 TEST_F(ErroutTest, RowOrColumnBeyondThreeCharactersIsStarred) {
   EXPECT_EQ(stopStatus("K119", {}, 1000, 2), kStopStatus);
   EXPECT_NE(readAll(dir / "VORTENA.ERR").find("\x1A\nK119\n  2\n***\n  0\n"), std::string::npos);
+}
+
+// The catalogue is looked up through an index of its lines; a file too
+// large for the file layer to keep in memory is still read line by line.
+// The two readings agree on every form of entry, the carriage returns, the
+// repeated codes and a last line without its end included.
+TEST_F(ErroutTest, IndexedAndLineByLineLookUpsAgree) {
+  const std::string head = " : header\r\n";
+  const std::string body =
+      u("W201 Первая [I4].\r\n"
+        "@\r\n"
+        "W201 Повтор кода: не показывается.\n"
+        "@\n"
+        "W202.4 Уровень четыре.\n"
+        "@\n"
+        "W203 Скобка [I4 без конца\n"
+        "@\n"
+        "W204 Две строки [A],\n"
+        "  вторая [F6.2].\n"
+        "@\n"
+        "W205 Последняя без конца строки");
+  // Blank lines after the header push the second file past what is kept in
+  // memory; they match no code.
+  std::string filler;
+  while (filler.size() <= (4u << 20)) filler += std::string(60, ' ') + "\n";
+  std::ofstream(dir / "SMALL.CNT", std::ios::binary) << head << body;
+  std::ofstream(dir / "LARGE.CNT", std::ios::binary) << head << filler << body;
+  SuppressedWarningLevels[0] = 4;
+  const std::vector<std::pair<const char*, std::vector<ErrParam>>> calls = {
+      {"W201", {ErrI(1, 7)}},
+      {"W202", {}},
+      {"W203", {ErrI(1, 3)}},
+      {"W204", {ErrC(1, "abc"), ErrR(2, 2.5f)}},
+      {"W205", {}},
+      {"W299", {}},
+      {"W2", {}},
+      {"W20", {ErrI(1, 1)}},
+  };
+  auto messagesOf = [&](const char* file) {
+    SetERROUTFile(dir.string(), file);
+    std::vector<std::string> all;
+    for (const auto& [code, params] : calls) {
+      log.clear();
+      ERROUT(code, params);
+      all.insert(all.end(), log.begin(), log.end());
+      all.push_back("|");
+    }
+    return all;
+  };
+  const std::vector<std::string> indexed = messagesOf("SMALL.CNT");
+  const std::vector<std::string> streamed = messagesOf("LARGE.CNT");
+  EXPECT_EQ(indexed, streamed);
+  // And the lines themselves, for the first entry and a missing one.
+  ASSERT_GE(indexed.size(), 3u);
+  EXPECT_EQ(indexed[0], u(" W201 Первая 7."));
+  EXPECT_NE(std::find(indexed.begin(), indexed.end(), u(" W299 : header")), indexed.end());
+}
+
+// A catalogue that changes between two messages is read again.
+TEST_F(ErroutTest, ACatalogueChangedOnDiskIsReadAgain) {
+  ERROUT("W120");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0], " W120" + u(" : сообщение не распознано"));
+  std::ofstream(dir / "ERRORS13.CNT", std::ios::binary | std::ios::trunc)
+      << u(" : заголовок\nW120 Новый текст сообщения.\n@\n");
+  log.clear();
+  ERROUT("W120");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0], u(" W120 Новый текст сообщения."));
 }

@@ -411,6 +411,64 @@ TEST_F(RunoutBases, GoodBlankBase) {
   EXPECT_EQ(Get_Good_ZAG_Base(101, 101, 101, {1}), 0);
 }
 
+// Several runouts of the blank on one surface, each with its class: the
+// surface takes the smallest class given (a pair without a class changes
+// nothing), and with it that pair's value; the blank's base is the
+// candidate of the smallest value (in whole micrometres; of equal ones, the
+// one of the largest nominal), so the class that wins decides the base a
+// runout without one is given. Entries: 101 (nominal 20), 102 (15), 103 (10),
+// 104 (12); the runout of 104 has no base. The bases are worked by hand.
+TEST_F(RunoutBases, OfSeveralClassesOnOneSurfaceTheSmallestWinsWithItsValue) {
+  struct Given {
+    int base, surf, grade;
+    float value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Given> given;
+    int base;  // given to the runout of 104
+  };
+  const Case cases[] = {
+      // 101 takes class 4 and 0.08: 102 (0.05) is the smallest value.
+      {"the smaller class second", {{102, 101, 9, 0.05f}, {103, 101, 4, 0.08f}}, 102},
+      {"the smaller class first", {{103, 101, 4, 0.08f}, {102, 101, 9, 0.05f}}, 102},
+      // An equal class is no smaller: 101 keeps 0.05, and of 101 and 102
+      // (both 0.05) the larger nominal, 101, is the base.
+      {"equal classes", {{102, 101, 6, 0.05f}, {103, 101, 6, 0.08f}}, 101},
+      // No class is no smaller class: 101 keeps 0.05 with 103, the larger
+      // nominal of the two is 101.
+      {"a runout without a class", {{103, 101, 6, 0.05f}, {102, 101, 0, 0.08f}}, 101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    entries({{100, 0, 0.0f, 0}, {101, 100, 20.0f}, {102, 100, 15.0f}, {103, 100, 10.0f}, {104, 100, 12.0f}});
+    std::vector<std::vector<int>> hk;
+    std::vector<float> values;
+    std::vector<int> pairGrades(40, 0), starts(40, 0);
+    for (std::size_t i = 0; i < c.given.size(); ++i) {
+      hk.push_back({c.given[i].base, c.given[i].surf});
+      values.push_back(c.given[i].value);
+      pairGrades[i] = c.given[i].grade;
+    }
+    hk.push_back({0, 104});
+    values.push_back(0.0f);
+    pairGrades[c.given.size()] = kGrade;
+    Pairs p(hk, values);
+    RunoutPairLists l = p.lists(pairGrades, starts);
+    l.kinds = {};
+    l.nums = {};
+    FFBien(kTableBlank, l);
+    const std::size_t last = c.given.size();
+    EXPECT_EQ(p.BBKH[last], c.base);
+    EXPECT_EQ(p.BBKK[last], 104);
+    for (std::size_t i = 0; i < c.given.size(); ++i) {
+      EXPECT_EQ(p.BBKH[i], c.given[i].base);
+      EXPECT_FLOAT_EQ(p.KP[i], c.given[i].value);  // a given value stays
+    }
+  }
+}
+
 // ---- the order from the root
 
 class PairOrder : public RunoutBases {

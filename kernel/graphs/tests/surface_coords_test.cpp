@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,53 @@ TEST_F(SurfaceCoords, AStartNotYetPlacedStopsTheRun) {
   frame::Opt.ERROUT_TEST = 0;
   dims({{1, 2}, {7, 3}}, {10.0f, 5.0f});
   EXPECT_THROW(KoordDet0(), frame::KernelStop);
+}
+
+}  // namespace
+}  // namespace vz::kernel::graphs
+
+namespace vz::kernel::graphs {
+namespace {
+
+void vertices(const std::vector<float>& x) {
+  NV = static_cast<int>(x.size());
+  for (int v = 1; v <= NV; ++v) {
+    X(v) = x[static_cast<std::size_t>(v - 1)];
+    NPOV(v) = 10 + v;
+    ET(v) = v % 3;
+  }
+}
+
+// Ascending coordinates; vertices of equal coordinates keep the order they
+// came in (worked by hand), and a coordinate that is no number stops the
+// exchange of its neighbours where it stands.
+TEST_F(SurfaceCoords, VerticesSortedByCoordinateKeepTheOrderOfEqualOnes) {
+  const float nan = std::nanf("");
+  struct Case {
+    std::vector<float> x;
+    std::vector<int> surfaces;  ///< NPOV after the sort (10 + the place before it)
+  };
+  const std::vector<Case> cases = {
+      {{3.0f, 1.0f, 2.0f, 1.0f, 3.0f}, {12, 14, 13, 11, 15}},
+      {{0.0f, -0.0f, -5.0f}, {13, 11, 12}},
+      {{1.0f}, {11}},
+      {{2.0f, nan, 1.0f}, {11, 12, 13}},
+      {{3.0f, 2.0f, nan, 1.0f, 0.5f}, {12, 11, 13, 15, 14}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.surfaces));
+    vertices(c.x);
+    sortVerticesByCoordinate();
+    for (int v = 1; v <= NV; ++v) {
+      const int before = c.surfaces[static_cast<std::size_t>(v - 1)] - 10;
+      EXPECT_EQ(NPOV(v), 10 + before) << v;
+      EXPECT_EQ(ET(v), before % 3) << v;
+      const float x = c.x[static_cast<std::size_t>(before - 1)];
+      if (std::isnan(x)) EXPECT_TRUE(std::isnan(X(v))) << v;
+      else EXPECT_EQ(std::signbit(X(v)), std::signbit(x)) << v;
+      if (!std::isnan(x)) EXPECT_EQ(X(v), x) << v;
+    }
+  }
 }
 
 }  // namespace

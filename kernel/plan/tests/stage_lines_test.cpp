@@ -133,6 +133,43 @@ TEST_F(StageLinesTest, VariantLinesAreCutOnceWarnedPerCall) {
   EXPECT_EQ(codes(), std::vector<std::string>{"WP16"}) << report();
 }
 
+// The variants of a row are cut only when there are more than the limit:
+// as many variants as the limit are all written, without the warning; one
+// more is cut to the limit, with it. Each variant is one line here.
+TEST_F(StageLinesTest, VariantsAreCutOnlyBeyondTheLimit) {
+  struct Case {
+    std::vector<int> bases;
+    std::size_t lines;
+    bool warned;
+  };
+  const Case cases[] = {
+      {{1, 2}, 2, false},
+      {{1, 2, 3}, 3, false},
+      {{1, 2, 3, 4}, 3, true},
+      {{1, 2, 3, 4, 5}, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bases.size()) + " variants");
+    TearDown();
+    SetUp();
+    log.clear();
+    part({{1, kFace}, {2, kFace}, {3, kFace}, {4, kFace}, {5, kFace}, {6, kFace}});
+    Opt.maxOPTIM_VARIANTS = 3;
+    setCell(etM1, 6, 6, 12, 0.5f);
+    bases(6, c.bases);
+    exists({1, 2, 3, 4, 5});
+    const std::vector<std::string> out = lines(etM1, etM1);
+    ASSERT_EQ(out.size(), c.lines);
+    for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(trimmed(out[i], 4), std::to_string(c.bases[i]));
+    EXPECT_EQ(trimmed(out[0], 5), "6");
+    if (c.warned) {
+      EXPECT_EQ(codes(), std::vector<std::string>{"WP16"}) << report();
+    } else {
+      EXPECT_TRUE(codes().empty()) << report();
+    }
+  }
+}
+
 TEST_F(StageLinesTest, PartialHeatTreatmentWritesItsRowsAndRaisesTheNextAllowance) {
   part({{1, kFace}, {2, kFace}, {3, kFace}});
   technologyET(etTO1).ZminOnly = 0.3f;

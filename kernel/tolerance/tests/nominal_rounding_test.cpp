@@ -84,5 +84,65 @@ TEST_F(NominalRounding, ARoomTooSmallForEitherNormalValueRoundsCosmetically) {
   EXPECT_NEAR(TexNom(2), 30.3f, 1e-5f);
 }
 
+// The room of a design closing link for the rounding: below, the distance of
+// its lower limit from the lower deviation the chain gives it (or from the
+// limit itself, when the chain goes past it), widened by the base-error
+// share POGR % of the span between the two; above, the same. The share only
+// ever widens the room. The numbers are worked by hand.
+TEST_F(NominalRounding, TheBaseErrorShareWidensTheRoomOnBothSides) {
+  struct Case {
+    const char* what;
+    float up, low;  // the chain's deviations of K(1-2)
+    float limitUp, limitLow;
+    float pogr;
+    double dn, upRoom;
+  };
+  const Case cases[] = {
+      // span 0.5 - -0.3 = 0.8, share 0.2: below -(0.7) - 0.2, above 0.5 + 0.2
+      {"inside the limits", 0.5f, -0.3f, 1.0f, -1.0f, 25.0f, -0.9, 0.7},
+      // the chain past the lower limit: the span is cut at -1 (1.5, share 0.375)
+      {"past the lower limit", 0.5f, -1.2f, 1.0f, -1.0f, 25.0f, -0.375, 0.875},
+      // past the upper limit: span 1 - -0.2 = 1.2, share 0.12
+      {"past the upper limit", 1.4f, -0.2f, 1.0f, -1.0f, 10.0f, -0.92, 0.12},
+      {"no share", 0.5f, -0.3f, 1.0f, -1.0f, 0.0f, -0.7, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    A11(3) = c.up;
+    A12(3) = c.low;
+    A6(3) = c.limitUp;
+    A7(3) = c.limitLow;
+    frame::Opt.POGR = c.pogr;
+    frame::Opt.APROXNOM = 1;
+    NORMEND();
+    EXPECT_NEAR(DnMargin(1), c.dn, 1e-5);
+    EXPECT_NEAR(UpMargin(1), c.upRoom, 1e-5);
+    // K(1-3): its chain gives no deviations, its limits are ±1.
+    EXPECT_NEAR(DnMargin(2), -1.0 - 0.0, 1e-6);
+    EXPECT_NEAR(UpMargin(2), 1.0, 1e-6);
+  }
+}
+
+// What the wider room below gives the user: the solved 20.18 within ±0.1 of
+// limits ±0.2 has room down to 20.08 only, and neither 20 nor 21 is in it;
+// with a share of 50 % (0.1 of the span 0.2) the room reaches 19.98, and
+// the normal value 20 is taken.
+TEST_F(NominalRounding, TheShareBelowLetsTheLowerNormalValueIn) {
+  A5(3) = 20.18f;
+  A11(3) = 0.1f;
+  A12(3) = -0.1f;
+  A6(3) = 0.2f;
+  A7(3) = -0.2f;
+  frame::Opt.APROXNOM = 1;
+  frame::Opt.POGR = 50.0f;
+  NORMEND();
+  EXPECT_EQ(TexNom(1), 20.0f);
+  frame::Opt.POGR = 0.0f;
+  NORMEND();
+  EXPECT_NE(TexNom(1), 20.0f);
+  EXPECT_GE(TexNom(1), 20.08f - 1e-5f);
+  EXPECT_LE(TexNom(1), 20.28f + 1e-5f);
+}
+
 }  // namespace
 }  // namespace vz::kernel::tolerance

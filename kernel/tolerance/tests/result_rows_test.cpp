@@ -3,6 +3,7 @@
 #include "kernel/contour/part_tables.h"
 #include "kernel/frame/closing_passes.h"
 #include "kernel/frame/dispatch_state.h"
+#include "kernel/frame/halt.h"
 #include "kernel/input/dbf_table.h"
 #include "kernel/tolerance/chain_texts.h"
 #include "kernel/tolerance/result_check.h"
@@ -102,6 +103,72 @@ TEST_F(ResultRows, AllowanceCheckAgainstTheGivenMinimum) {
 // standard one, "-" when narrower and no sign when it is the standard one.
 // The expected grades are the standard tolerances at 20 mm (over 18 up to
 // 30): IT8 0.033, IT9 0.052, IT10 0.084, IT11 0.130.
+// The minimal allowance the printout gives a row whose surface has a runout:
+// the allowance equation's value less half its variation, less half the
+// runout share of the row taken with its sign; its variation is the
+// equation's widened by the share and marked negative. Allowance Z(1-2) =
+// dimension 1 - dimension 2 = 20.3 - 20.0, variation 0.1 + 0.1 = 0.2; the
+// values are worked by hand.
+TEST_F(ResultRows, TheMinimalAllowanceTakesHalfTheRunoutShareWithItsSign) {
+  struct Case {
+    const char* what;
+    bool runoutRow;  // the row has a share in the runout list
+    float share;
+    double zmin, variation;
+    bool w543;  // no allowance left: named
+  };
+  const Case cases[] = {
+      {"a share of 0.06", true, 0.06f, 0.3 - 0.1 - 0.03, -(0.2 + 0.06), false},
+      {"a share of -0.06", true, -0.06f, 0.3 - 0.1 + 0.03, -(0.2 - 0.06), false},
+      {"no share of the row", false, 0.0f, 0.3 - 0.1, 0.2, false},
+      {"a share that takes the allowance", true, 0.5f, 0.3 - 0.1 - 0.25, -(0.2 + 0.5), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    log.clear();
+    techDims({{0, 1}, {1, 2}});
+    auto& t = input::TTR_DIMS;
+    t.TK(2) = 3;
+    designDims({{1, 3}});
+    input::TKR_DIMS.MZLS(1) = 2;  // surface 3 is of a kind that has runouts
+    TMR(1, 1) = 1;
+    TMR(1, 2) = -1;
+    TexNomMid(1) = 20.3f;
+    TexNomMid(2) = 20.0f;
+    TexNom(1) = 20.3f;
+    TexNom(2) = 20.0f;
+    for (int i : {1, 2}) {
+      A11(i) = 0.05f;
+      A12(i) = -0.05f;
+    }
+    IZLIST(1) = {1, 4};  // equation 1 closes at the allowance, position IT + IK + 1
+    IZLISTCount = 1;
+    graphs::IZ = 1;
+    // Equation 2: dimension 1 alone closes the drawing's dimension 1-3
+    // (position IT + 1), limits ±1.
+    IKLIST(1) = {2, 3};
+    IKLISTCount = 1;
+    TMR(2, 1) = 1;
+    A5(3) = 20.3f;
+    A6(3) = 1.0f;
+    A7(3) = -1.0f;
+    frame::Opt.LGAUSS = 5;  // two members: the variation is the sum of their fields
+    wZBienCount = 1;
+    wZBienRow(1) = c.runoutRow ? t.TTR(2) : t.TTR(1);
+    wZBien(1) = c.share;
+    try {
+      PRINTREZ();
+    } catch (const frame::KernelStop& s) {
+      ADD_FAILURE() << "stopped " << s.status << "\n" << report();
+    }
+    EXPECT_NEAR(ZminCalc(2), c.zmin, 1e-5);
+    EXPECT_NEAR(A7(2), c.variation, 1e-5);
+    EXPECT_EQ(countOf("W543"), c.w543 ? 1 : 0) << report();
+  }
+}
+
 TEST_F(ResultRows, GradeTextSignsTheDifferenceFromTheStandardTolerance) {
   struct Case {
     float tolerance;

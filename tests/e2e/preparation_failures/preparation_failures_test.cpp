@@ -78,10 +78,10 @@ struct Failing {
 std::vector<Failing> failingProjects() {
   std::string nulls = edited("3=6 , 0 , 0 , Ra3.2", std::string("3=6 , 0 , 0 , Ra\0\0\0", 19));
   std::string cut = exampleText();
-  cut = cut.substr(0, cut.find("[TABLPLN]"));  // 40 lines: the blank line before it the last
+  cut = cut.substr(0, cut.find("[TABLPLN]"));  // ends with the technology's last row and a blank line
   return {
       {"an empty project", slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA_VORz-u.INI"),
-       "таблица «Поверхности» пуста", ""},
+       "нет ни одной поверхности", ""},
       {"a drawing surface the surfaces table lacks", edited(kDrawingRow2, "00000000200010003= 1    , 9    , 40   ,"),
        "Поверхность не задана в таблице поверхностей", "Таблица «Чертеж», строка 2, столбец 2", GRID_TKR, 2, 2},
       {"a drawing dimension in two directions", edited(kDrawingRow2, "00000000200010003= 1    , 2    , 40   ,"),
@@ -96,10 +96,10 @@ std::vector<Failing> failingProjects() {
       {"a technology surface the surfaces table lacks",
        edited(kTechnologyRow9, "010, 3, 1    ,      , 1    , 9    , 40.5 ,"),
        "Поверхность не задана в таблице поверхностей", "Таблица «Технология», строка 9, столбец 5", GRID_TTR, 9, 5},
-      {"NUL bytes in the surfaces", nulls, "в строке 11 (раздел [surfsPARAM]) нулевые байты", "", -1, 0, 0, true},
+      {"NUL bytes in the surfaces", nulls, "строка 11: строка содержит нулевые байты", "", -1, 0, 0, true},
       {"a surfaces header without its bracket", edited("[surfsPARAM]", "[surfsPARAM"),
-       "в строке 5 заголовок раздела «[surfsPARAM» не закрыт знаком «]»", "", -1, 0, 0, true},
-      {"no option line", cut, "нет ни одной строки параметров расчета", "", -1, 0, 0, true},
+       "строка 5: заголовок раздела «[surfsPARAM» записан без закрывающей «]»", "", -1, 0, 0, true},
+      {"no option line", cut, "в файле нет разделов параметров расчета [OPTIONS] и [NOVARIL-TM]", "", -1, 0, 0, true},
   };
 }
 
@@ -288,7 +288,7 @@ TEST_F(PreparationFailures, TheCadErrorFileOnAFullDiskHoldsTheReasonOrIsGoneAndS
       ++reached;
       EXPECT_GT(fs::file_size(cadFile, ec), 0u) << "an empty CAD error file stays";
       const std::string cad = cadErrors(cadFile);
-      EXPECT_NE(cad.find("таблица «Поверхности» пуста"), std::string::npos) << cad;
+      EXPECT_NE(cad.find("нет ни одной поверхности"), std::string::npos) << cad;
     } else if (err.find("VORTENA.err_CAD") != std::string::npos) {
       ++reached;  // gone, and its failure said
     } else {

@@ -22,6 +22,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -189,6 +190,76 @@ TEST_F(ConverterDrawingTest, FailuresGiveAMessageAndFailWhenAFileWasAskedFor) {
     // Nothing is left beside the output, and the view names the real file.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
     EXPECT_EQ(graphview::graphviewState().GV_EXPORT_FILE, command.exportFile);
+  }
+}
+
+// What the output file was when the picture for the window was drawn.
+struct PictureWatch {
+  static inline fs::path out;
+  static inline std::string seen;  ///< the output's bytes at the first picture
+  static inline bool drawn = false;
+  static inline int (*real)(graphview::GvcContext*, graphview::AgGraph*, const char*, char**, std::uint64_t*) = nullptr;
+  static int renderData(graphview::GvcContext* gvc, graphview::AgGraph* g, const char* format, char** result,
+                        std::uint64_t* length) {
+    if (!drawn && std::string_view(format) == "bmp") {
+      drawn = true;
+      seen = fs::exists(out) ? readFile(out) : "(none)";
+    }
+    return real(gvc, g, format, result, length);
+  }
+};
+
+TEST_F(ConverterDrawingTest, TheOutputHasItsNameBeforeThePictureOfTheWindowIsDrawn) {
+  const fs::path dot = dir / "g.dot";
+  std::ofstream(dot, std::ios::binary) << kGoodDot;
+  const fs::path out = dir / "g.png";
+  DotConvCommand command;
+  command.ok = true;
+  command.format = "png";
+  command.dotFile = dot.string();
+  command.exportFile = out.string();
+  struct Case {
+    std::string name;
+    bool older;    ///< an older output of that name is there
+    bool picture;  ///< the picture for the window can be drawn
+  };
+  for (const Case& c : std::vector<Case>{{"over an older file", true, true},
+                                         {"a new file", false, true},
+                                         {"failed picture, older file", true, false},
+                                         {"failed picture, no older file", false, false}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(out);
+    if (c.older) std::ofstream(out, std::ios::trunc) << "older picture";
+    graphview::resetGraphviewState();
+    graphview::GraphVizualization view;
+    ASSERT_TRUE(view.FormCreate("/opt/vortena_graphvizLIN.exe", 1));
+    graphview::GraphvizSlots& slots = graphview::graphvizSlots();
+    const graphview::GraphvizSlots bound = slots;
+    PictureWatch::out = out;
+    PictureWatch::drawn = false;
+    PictureWatch::seen.clear();
+    PictureWatch::real = bound.gvRenderData;
+    slots.gvRenderData = c.picture ? &PictureWatch::renderData : nullptr;
+    os::LogCapture log;
+    const ConverterDrawing r = drawForConverter(view, command);
+    slots = bound;
+
+    if (c.picture) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+      ASSERT_TRUE(PictureWatch::drawn);
+      EXPECT_EQ(PictureWatch::seen.rfind("\x89PNG", 0), 0u)
+          << "the output when the window's picture was drawn: " << PictureWatch::seen.substr(0, 16);
+      EXPECT_TRUE(isPng(out));
+    } else {
+      // The drawing failed after its file was named: the file of before.
+      EXPECT_EQ(r.status, DOTCONV_FAILED);
+      EXPECT_TRUE(log.contains(kMessageNoGraphviz));
+      if (c.older) EXPECT_EQ(readFile(out), "older picture");
+      else EXPECT_FALSE(fs::exists(out));
+    }
+    // Nothing is left beside the output.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), c.older || c.picture ? 2 : 1);
   }
 }
 

@@ -231,6 +231,18 @@ TEST_F(FramePictures, NoDimensionNameIsDrawnUnderAMark) {
       std::set<std::string> dimNames;
       for (const auto& [caption, box] : before) dimNames.insert(caption);
       names += testing::expectNamesClearOfMarks(bmp.canvas, dimNames);
+      // A name moved off a mark is put where no other name is drawn: no two
+      // names of the picture meet.
+      std::vector<std::pair<std::string, TRect>> drawn;
+      for (const auto& p : bmp.canvas.placed)
+        if (dimNames.count(p.first)) drawn.push_back(p);
+      for (std::size_t a = 0; a < drawn.size(); ++a)
+        for (std::size_t b = a + 1; b < drawn.size(); ++b) {
+          const TRect &x = drawn[a].second, &y = drawn[b].second;
+          EXPECT_FALSE(x.Left < y.Right && y.Left < x.Right && x.Top < y.Bottom && y.Top < x.Bottom)
+              << drawn[a].first << " drawn at " << x.Left << "," << x.Top << " over " << drawn[b].first << " at "
+              << y.Left << "," << y.Top;
+        }
       for (const auto& e : f.Entities)
         if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) {
           const auto& d = static_cast<const TvnvxEntDim&>(*e);
@@ -249,6 +261,76 @@ TEST_F(FramePictures, NoDimensionNameIsDrawnUnderAMark) {
   boardState().NoScreenUpdate = false;
   EXPECT_GT(marks, 0);
   EXPECT_GT(names, 0);
+}
+
+// A name moved off a mark goes where no other name is drawn. On a frame of
+// a real run, drawn at its own scale: two names put under one mark and a
+// third just above the mark (clear of it). In the picture the two are
+// moved, and no two of the three names meet, nor any of them a mark.
+TEST_F(FramePictures, ANameMovedOffAMarkIsNotDrawnOverAnotherName) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(VZ_TEST_DATA_DIR) / "kernel_sketches";
+  const fs::path work = model::testing::scratchDir("board_pictures_names") / "VORz.tmp";
+  fs::create_directories(work);
+  for (const char* f : {"VORTENA.CTR", "VORTENA.DIM", "VORTENA.OPT"}) fs::copy_file(data / f, work / f);
+  boardState().NoScreenUpdate = true;
+  static testing::FakeScrollBox kernelBox;
+  auto built = CreateBoardFromFiles((work / "VORTENA.CTR").string(), (work / "VORTENA.DIM").string(),
+                                    (work / "VORTENA.OPT").string(), 0, false, &kernelBox, nullptr);
+  ASSERT_TRUE(built);
+  const auto meet = [](const TRect& x, const TRect& y) {
+    return x.Left < y.Right && y.Left < x.Right && x.Top < y.Bottom && y.Top < x.Bottom;
+  };
+  const auto boxOf = [](const TEntityLabel& l) { return TRect{l.Left(), l.Top(), l.Left() + l.Width(), l.Top() + l.Height()}; };
+  int tried = 0;
+  std::string seen;
+  for (int i = 0; i < built->FrameCount(); ++i) {
+    TvnvxEntityOperFrame& f = *built->Frame(i);
+    SetFrameVisible(&f, true);
+    f.RecalcFrameBounds();
+    const std::vector<TRect> marks = MarkBoxes(f);
+    const std::vector<TEntityLabel*> names = DimensionNames(f);
+    if (marks.empty() || names.size() < 3) continue;
+    const TRect m = marks.front();
+    seen += " " + std::to_string(i) + ":" + std::to_string(m.Left) + "," + std::to_string(m.Top) + "," +
+            std::to_string(m.Right) + "," + std::to_string(m.Bottom) + "/" + std::to_string(names.size());
+    // Inside the picture, with room around it.
+    if (m.Left < 120 || m.Top < 120 || m.Right > 880 || m.Bottom > 640) continue;
+    SCOPED_TRACE(built->ModelFrame(i)->GetOperAlias());
+    TEntityLabel *a = names[0], *c = names[1], *b = names[2];
+    if (a->Caption() == b->Caption() || a->Caption() == c->Caption() || b->Caption() == c->Caption()) continue;
+    // The other names out of the way, along the picture's top.
+    int x = 4;
+    for (std::size_t k = 3; k < names.size(); ++k) {
+      names[k]->SetLeftTop(x, 4);
+      x += names[k]->Width() + 4;
+    }
+    const int cx = (m.Left + m.Right) / 2, cy = (m.Top + m.Bottom) / 2;
+    a->SetLeftTop(cx - a->Width() / 2, cy - a->Height() / 2);
+    c->SetLeftTop(cx - c->Width() / 2, cy - c->Height() / 2);
+    b->SetLeftTop(cx - b->Width() / 2, m.Top - b->Height());
+    bool clear = true;
+    for (const TRect& mk : marks) clear = clear && !meet(boxOf(*b), mk);
+    if (!clear) continue;
+    ++tried;
+    const TRect bAt = boxOf(*b);
+    PlacedTextBitmap bmp;
+    ASSERT_TRUE(WriteFramePicture(f, "p.png", "", 1000, 760, 10, 1.0f, bmp, false));
+    std::map<std::string, TRect> drawn;
+    for (const auto& [text, r] : bmp.canvas.placed)
+      if (text == a->Caption() || text == b->Caption() || text == c->Caption()) drawn[text] = r;
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[b->Caption()].Left, bAt.Left);  // not under a mark: it stays
+    EXPECT_EQ(drawn[b->Caption()].Top, bAt.Top);
+    for (const auto& [n1, r1] : drawn) {
+      for (const TRect& mk : marks) EXPECT_FALSE(meet(r1, mk)) << n1 << " under a mark";
+      for (const auto& [n2, r2] : drawn)
+        if (n1 < n2) EXPECT_FALSE(meet(r1, r2)) << n1 << " at " << r1.Left << "," << r1.Top << " over " << n2 << " at "
+                                                << r2.Left << "," << r2.Top;
+    }
+  }
+  boardState().NoScreenUpdate = false;
+  EXPECT_GT(tried, 0) << seen;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <tuple>
 
@@ -114,6 +115,46 @@ TEST_F(ModelBoard, FrameFilesHoldOwnSurfacesMarkOrderedDimensionsRunoutsAndSetup
   EXPECT_NE(rec10.find("(\"RARZ\" . \"Ra1.6\" )"), std::string::npos) << rec10;
   EXPECT_NE(rec10.find("(\"GARANTGAUSS\" . 100 )(\"GARANTMINMAX\" . 90 )"), std::string::npos) << rec10;
   EXPECT_NE(rec10.find("(\"TMAR\" . 2 )"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// A setup covers its transitions from its first to its last, both taken: a
+// dimension of the last transition of a setup is on that setup's frame (and
+// in the frame's files), not on the next one's. Setups [0..3] and [4..9] of
+// operation 10; each dimension's mark lies in no setup, so only its
+// transition places it.
+TEST_F(ModelBoard, ASetupTakesItsFirstAndItsLastTransition) {
+  const fs::path dir = scratchDir("board_setup_range");
+  for (const char* ext : {".CTR", ".OPT"}) fs::copy_file(kData / ("setups_part" + std::string(ext)), dir / ("p" + std::string(ext)));
+  const std::string rest = "(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 3 )(\"NOM\" . \"40.000\" )";
+  std::ofstream(dir / "p.DIM")
+      << "((\"NOP\" . -1000 )(\"DNAME\" . \"\" )" + rest + "(\"SEQNO\" . 0 )(\"TMAR\" . 1 )(\"METRIX\" . 20 ))\n"
+      << "((\"NOP\" . 10 )(\"DNAME\" . \"L0.1\" )" + rest + "(\"SEQNO\" . 0 )(\"TMAR\" . 12 )(\"METRIX\" . 20 ))\n"
+      << "((\"NOP\" . 10 )(\"DNAME\" . \"L0.2\" )" + rest + "(\"SEQNO\" . 3 )(\"TMAR\" . 12 )(\"METRIX\" . 24 ))\n"
+      << "((\"NOP\" . 10 )(\"DNAME\" . \"L0.3\" )" + rest + "(\"SEQNO\" . 4 )(\"TMAR\" . 12 )(\"METRIX\" . 28 ))\n"
+      << "((\"NOP\" . 10 )(\"DNAME\" . \"L0.4\" )" + rest + "(\"SEQNO\" . 9 )(\"TMAR\" . 12 )(\"METRIX\" . 32 ))\n";
+  auto board = CreateBoardFromFiles((dir / "p.CTR").string(), (dir / "p.DIM").string(), (dir / "p.OPT").string(), 0,
+                                    false, &box, nullptr);
+  ASSERT_TRUE(board);
+  auto names = [](const TvnvxEntityOperFrame& f) {
+    std::vector<std::string> n;
+    for (auto* d : ofClass<TvnvxEntDim>(f)) n.push_back(d->IDEdit->Caption());
+    return n;
+  };
+  ASSERT_EQ(board->GetOperAliasList(),
+            (std::vector<std::string>{"Чертеж", "Заг.0000", "Оп. 0010", "Оп. 0010.A", "Оп. 0020"}));
+  EXPECT_EQ(names(*board->Frame(2)), (std::vector<std::string>{"L1", "L2"}));
+  EXPECT_EQ(names(*board->Frame(3)), (std::vector<std::string>{"L3", "L4"}));
+  // The sketch's files of each setup hold its two dimensions.
+  for (const auto& [frame, first, last] : {std::tuple{2, "L0.1", "L0.2"}, std::tuple{3, "L0.3", "L0.4"}}) {
+    SCOPED_TRACE(frame);
+    const fs::path c = dir / "f.CTR", d = dir / "f.DIM", o = dir / "f.OPR";
+    ASSERT_TRUE(board->ModelFrame(frame)->SaveToFiles(c.string(), d.string(), o.string()));
+    const auto dim = lines(d);
+    ASSERT_EQ(dim.size(), 2u);
+    EXPECT_NE(dim[0].find(std::string("(\"DNAME\" . \"") + first + "\" )"), std::string::npos) << dim[0];
+    EXPECT_NE(dim[1].find(std::string("(\"DNAME\" . \"") + last + "\" )"), std::string::npos) << dim[1];
+  }
   fs::remove_all(dir);
 }
 

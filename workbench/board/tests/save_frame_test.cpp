@@ -12,6 +12,7 @@
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/entity_dialogs.h"
 #include "workbench/board/surf_entity.h"
+#include "workbench/board/table_rows.h"
 #include "workbench/board/tests/board_test_util.h"
 #include "workbench/board/tests/board_window_test_util.h"
 #include "workbench/cad/contour_sequences.h"
@@ -1296,6 +1297,155 @@ TEST_F(SaveFrame, SeveralFieldsOfOneRowChangedAtOnceKeepEveryOtherCell) {
     }
     Free_KTM(&window);
   }
+}
+
+// A dimension made on the board without a grade and with one deviation only
+// has no tolerance a calculation could take: the save's check of the rows
+// names the row and says so. One with both deviations has its tolerance.
+// The texts are spelled out by hand: the new row is row 14 (015.5), from
+// surface 3 to 5; its allowance stays the operation's 0.2.
+TEST_F(SaveFrame, AMadeDimensionWithoutAGradeAndWithOneDeviationIsNamedAtTheSave) {
+  struct Case {
+    const char* what;
+    const char *bo, *ho;
+    bool named;
+  };
+  const Case cases[] = {
+      {"the upper deviation only", "0.1", "", true},
+      {"the lower deviation only", "", "-0.3", true},
+      {"both deviations", "0.1", "-0.3", false},
+  };
+  const std::string said = "строка 14 (015.5, поверхности 3–5): не задан ни квалитет, ни оба отклонения.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open();
+    select("Оп. 0015");
+    TvnvxSurfs_and_DimsOperFrame* f = window.KTM_CurrentFrame;
+    TvnvxEntDim* made = f->AddDimension(f->FindSurfByID(3), f->FindSurfByID(5));
+    ASSERT_NE(made, nullptr);
+    KtmActions().Dialogs.DimEdit = [&](tables::TDimEditState& form) {
+      form.edIT.clear();
+      form.edDimBO = c.bo;
+      form.edDimHO = c.ho;
+      return true;
+    };
+    KtmActions().KTM_PopupEntity = made;
+    KtmActions().ac_EntityEditExecute();
+    KtmActions().Dialogs.DimEdit = nullptr;
+    presenter.shown.clear();
+    window.actSaveCurrentOperExecute();
+    EXPECT_EQ(presenter.saw(said), c.named) << (presenter.shown.empty() ? "" : presenter.shown.back());
+    if (c.named) {
+      EXPECT_TRUE(presenter.saw("строка 14 (015.5"));
+      EXPECT_FALSE(presenter.saw("Zmin"));  // the allowance is there
+    } else {
+      EXPECT_FALSE(presenter.saw(MSG_MADE_ROWS_LACK));
+    }
+    Free_KTM(&window);
+  }
+}
+
+// A roughness typed on the board for a surface whose row the user has taken
+// out of the surfaces table since: the user is told which surface, and no
+// cell of the table changes, its header row above all.
+TEST_F(SaveFrame, ARoughnessForASurfaceTheTableNoLongerHasIsToldAndWritesNothing) {
+  open();
+  model::GridModel& surfaces = table(model::GRID_SURF);
+  const int row = SurfaceRowOf(surfaces, 4);
+  ASSERT_GT(row, 0);
+  select("Оп. 0015");
+  TvnvxEntSurf* surf = window.KTM_CurrentFrame->FindSurfByID(4);
+  ASSERT_NE(surf, nullptr);
+  KtmActions().Dialogs.SurfEdit = [&](tables::TSurfEditState& form) {
+    form.edRaRz = "Rz20";
+    return true;
+  };
+  KtmActions().KTM_PopupEntity = surf;
+  KtmActions().ac_EntityEditExecute();
+  KtmActions().Dialogs.SurfEdit = nullptr;
+  surfaces.deleteRow(row);
+  std::vector<std::vector<std::string>> before;
+  for (int r = 0; r < surfaces.rowCount(); ++r) before.push_back(surfaces.rowCells(r));
+  presenter.shown.clear();
+  window.actSaveCurrentOperExecute();
+  EXPECT_TRUE(presenter.saw(std::string(MSG_ROUGHNESS_NO_ROW) + "4."));
+  std::vector<std::vector<std::string>> after;
+  for (int r = 0; r < surfaces.rowCount(); ++r) after.push_back(surfaces.rowCells(r));
+  EXPECT_EQ(after, before);
+  for (const auto& cells : after)
+    for (const std::string& cell : cells) EXPECT_NE(cell, "Rz20");
+}
+
+// A fit changed on the board is saved as the user typed it: the drawing's
+// "D30h7" made "D31h7" by a new number, then given the fit h8 in place of
+// h7, is "D31h8" (the letter of the diameter kept); the fit's deviations
+// are the kernel's to take from the fit, so the cells stay empty.
+TEST_F(SaveFrame, AFitChangedOnTheBoardIsSavedAsChanged) {
+  open();
+  model::GridModel& tkr = table(model::GRID_TKR);
+  int row = 0;
+  for (int r = 1; r < tkr.rowCount(); ++r)
+    if (tkr.cell(3, r) == "D30h7") row = r;
+  ASSERT_GT(row, 0);
+  const Rows before = rowsOf(tkr);
+  select("Чертеж");
+  TvnvxEntDim* dim = nullptr;
+  for (TvnvxEntity* e : window.KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
+    if (auto* d = static_cast<TvnvxEntDim*>(e); d->Surf2 && d->Surf2->SurfID == 2) dim = d;
+  ASSERT_NE(dim, nullptr);
+  const int nr = dim->Surf1->SurfID;
+  struct Step {
+    const char* typed;
+    std::vector<std::string> cells;  // columns 3..5 afterwards
+  };
+  const Step steps[] = {{"31", {"D31h7", "", ""}}, {"31h8", {"D31h8", "", ""}}, {"31h7", {"D31h7", "", ""}}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.typed);
+    edit(nr, 2, s.typed, dim->BO, dim->HO);
+    ASSERT_TRUE(window.actSaveCurrentOperExecute());
+    const Rows now = rowsOf(tkr);
+    const auto& cells = now[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(std::vector<std::string>(cells.begin() + 3, cells.begin() + 6), s.cells);
+    std::set<std::pair<int, int>> changed;
+    for (int col : {3, 4, 5}) changed.insert({row, col});
+    EXPECT_EQ(differingCells(before, now), changed);
+  }
+}
+
+// A surface changed on the board (its type) is rebuilt from the contour,
+// but keeps what only the table gives it, its roughness above all: the
+// table's "Rz10" (typed after the board was built), not the contour's
+// "Ra0.8". The other surfaces' rows stay as they were.
+TEST_F(SaveFrame, AChangedSurfaceKeepsTheRoughnessOfTheTable) {
+  open();
+  model::GridModel& surfaces = table(model::GRID_SURF);
+  const int row = SurfaceRowOf(surfaces, 2);
+  ASSERT_GT(row, 0);
+  ASSERT_EQ(surfaces.cell(5, row), "Ra0.8");
+  surfaces.setCell(5, row, "Rz10");
+  surfaces.setCell(4, row, "3");  // a group of the table's own
+  const Rows before = rowsOf(surfaces);
+  select("Чертеж");
+  TvnvxEntSurf* surf = window.KTM_CurrentFrame->FindSurfByID(2);
+  ASSERT_NE(surf, nullptr);
+  KtmActions().Dialogs.SurfEdit = [&](tables::TSurfEditState& form) {
+    form.rgSurfTypeIndex = 3;  // ОТВ in place of ВАЛ
+    return true;
+  };
+  KtmActions().KTM_PopupEntity = surf;
+  KtmActions().ac_EntityEditExecute();
+  KtmActions().Dialogs.SurfEdit = nullptr;
+  ASSERT_TRUE(window.actSaveCurrentOperExecute());
+  const Rows now = rowsOf(surfaces);
+  const int at = SurfaceRowOf(surfaces, 2);
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(surfaces.cell(2, at), "ОТВ");
+  EXPECT_EQ(surfaces.cell(5, at), "Rz10");
+  EXPECT_EQ(surfaces.cell(4, at), "3");
+  Rows others = now, othersBefore = before;
+  others.erase(others.begin() + (at - 1));
+  othersBefore.erase(othersBefore.begin() + (row - 1));
+  EXPECT_EQ(others, othersBefore);
 }
 
 }  // namespace

@@ -260,8 +260,11 @@ void KtmScrollBoxWidget::SetCursor(int cursor) {
   setCursor(toCursorShape(cursor));
 }
 
-// Drawing a line twice takes it away again, as an inverting pen would.
+// Drawing a line twice takes it away again, as an inverting pen would. A
+// line of no length paints nothing (the band's first erase, before the
+// mouse has moved): kept, it would stay on the board as a dot.
 void KtmScrollBoxWidget::InvertLine(int x1, int y1, int x2, int y2) {
+  if (x1 == x2 && y1 == y2) return;
   for (auto it = m_rubber.begin(); it != m_rubber.end(); ++it)
     if (it->x1 == x1 && it->y1 == y1 && it->x2 == x2 && it->y2 == y2) {
       m_rubber.erase(it);

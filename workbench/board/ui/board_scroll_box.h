@@ -120,6 +120,8 @@ class KtmScrollBoxWidget : public QWidget, public TKtmScrollBox {
   std::unique_ptr<TSnapshotImage> CreateSnapshotImage() override;
   std::unique_ptr<TSelectionShape> CreateSelectionShape() override;
   board::TBlinkTimer& BlinkTimer() override { return m_blinkTimer; }
+  /// The rubber-band lines painted over the board now.
+  int RubberLineCount() const { return static_cast<int>(m_rubber.size()); }
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -172,7 +172,7 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
     if (OnShowMainForm) OnShowMainForm();
   });
   right->addSeparator();
-  auto* second = new QToolBar(this);
+  auto* second = m_second = new QToolBar(this);
   second->setObjectName(QStringLiteral("tbKTM_2"));
   second->setOrientation(Qt::Vertical);
   // The palette button has no action of its own: its click is the handler.
@@ -307,6 +307,9 @@ void Tfrm_KTM::ShowWindow() {
   show();
   raise();
   activateWindow();
+  // A palette left open stays above the window it serves: one hidden behind
+  // another window would make the first click on «Панель» hide it unseen.
+  if (m_palette->isVisible()) m_palette->raise();
 }
 
 void Tfrm_KTM::operListChanged() {
@@ -337,21 +340,43 @@ void Tfrm_KTM::statusTimerChanged(bool on) {
   else m_statusTimer.stop();
 }
 
+QPoint Tfrm_KTM::PaletteFirstPlace(const QRect& window, const QRect& rightPanel, const QSize& palette,
+                                   const QRect& screen) {
+  // Its left edge at the right panel's left, its top two palette heights
+  // above the panel's bottom; the whole palette on the screen, as a palette
+  // beyond an edge looks as if the button did nothing.
+  QPoint at(window.left() + rightPanel.left(),
+            window.top() + rightPanel.top() + rightPanel.height() - 2 * palette.height());
+  if (!screen.isEmpty()) {
+    at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - palette.width())));
+    at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - palette.height())));
+  }
+  return at;
+}
+
 void Tfrm_KTM::ac_ToolBarExecute() {
   if (m_palette->FirstShow()) {
-    // Beside the right toolbar, inside the window, and never off the screen:
-    // a palette placed below the screen's edge looks as if the button did nothing.
-    m_palette->adjustSize();
-    const QSize size = m_palette->frameGeometry().size().expandedTo(m_palette->sizeHint());
-    QPoint at = mapToGlobal(m_right->pos()) - QPoint(size.width(), 0);
-    if (const QScreen* s = screen()) {
-      const QRect area = s->availableGeometry();
-      at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-      at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
-    }
+    QSize size = m_palette->FirstFrameSize();
+    // Before its first showing the palette's frame is not known: the board
+    // window's own frame stands for it, so that the whole frame is on the screen.
+    if (m_palette->frameGeometry().size() == m_palette->size()) size += frameGeometry().size() - this->size();
+    // The right panel holds both toolbars: the commands and the palette's button.
+    const QRect panel = m_right->geometry().united(m_second->geometry());
+    const QRect area = screen() ? screen()->availableGeometry() : QRect();
+    const QPoint at = PaletteFirstPlace(QRect(mapToGlobal(QPoint(0, 0)), this->size()), panel, size, area);
     m_palette->Place_Tools_Palette(at.x(), at.y());
   }
   m_palette->Toggle();
+}
+
+void Tfrm_KTM::refitBoardToArea() {
+  if (!KTM_Model) return;
+  const TRect now{0, 0, m_box->width(), m_box->height()};
+  if (now.Right <= 0 || now.Bottom <= 0 || boardState().FittedArea == now) return;
+  KTM_Model->FitFramesToDrawing();
+  KTM_Model->AlignOriginsToFirst();
+  if (KTM_CurrentFrame) SetFrameVisible(KTM_CurrentFrame, true);
+  repaintBoard();
 }
 
 QRect Tfrm_KTM::FirstGeometry(const QRect& area, const QSize& frame, const QPoint& at) {
@@ -382,6 +407,10 @@ void Tfrm_KTM::showEvent(QShowEvent* e) {
   if (!m_shownOnce && !e->spontaneous() && isWindow()) {
     m_shownOnce = true;
     fitIntoScreen();
+    // A board built while the window was still at its design size was
+    // fitted into a larger area than the user sees: it is fitted again.
+    layout()->activate();
+    refitBoardToArea();
   }
   QWidget::showEvent(e);
   if (m_palette->wasVisible) m_palette->show();
@@ -411,7 +440,12 @@ void Tfrm_KTM::keyPressEvent(QKeyEvent* e) {
     default:
       break;
   }
-  if (e->key() == Qt::Key_Escape) BoardKeyPress(27);
+  if (e->key() == Qt::Key_Escape) {
+    // Esc gives the pick up, and the line that asked for it or said why the
+    // last pick was refused goes with it.
+    BoardKeyPress(27);
+    Clear_KTM_Status(true);
+  }
   FormKeyDown(k, e->modifiers() & Qt::ControlModifier);
 }
 

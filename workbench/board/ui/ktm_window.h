@@ -54,6 +54,10 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
   /// The first size and place: the design size bounded by the available
   /// area of the screen the window opens on, the frame inside that area.
   static QRect FirstGeometry(const QRect& area, const QSize& frame, const QPoint& at);
+  /// The palette's first place: the window's frame and the right panel (in
+  /// the window) give it, the screen's available area bounds it.
+  static QPoint PaletteFirstPlace(const QRect& window, const QRect& rightPanel, const QSize& palette,
+                                  const QRect& screen);
   explicit Tfrm_KTM(QWidget* parent = nullptr);
   ~Tfrm_KTM() override;
 
@@ -102,12 +106,15 @@ class Tfrm_KTM : public QWidget, public TKtmWindow {
   Tfrm_base_bien_rzra_edit* m_params = nullptr;
   Tfrm_MakeDims* m_makeDims = nullptr;
   QToolBar* m_right = nullptr;
+  QToolBar* m_second = nullptr;
   QLabel* m_lamp = nullptr;
   QLabel* m_statusText = nullptr;
   QAction *m_acSurfIDs = nullptr, *m_acDims = nullptr, *m_acBiens = nullptr, *m_acStrip = nullptr;
   /// Bounds the window by its screen: on the first showing only (the
   /// pictures of a run without windows keep the design size).
   void fitIntoScreen();
+  /// Fits the board again when its area is not the one it was fitted into.
+  void refitBoardToArea();
   QTimer m_statusTimer;
   bool m_updatingList = false;
   bool m_shownOnce = false;

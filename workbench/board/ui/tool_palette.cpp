@@ -116,8 +116,14 @@ void Tfrm_objects_manage_tools::FormShow() {
   if (!m_firstShow) return;
   m_firstShow = false;
   move(m_firstLeft, m_firstTop);
-  const QSize bar = m_make->sizeHint();
-  resize(bar.width() * 2 + kFirstShowMargin, bar.height() * 2 + kFirstShowMargin);
+  resize(firstSize());
 }
+
+QSize Tfrm_objects_manage_tools::firstSize() const {
+  const QSize bar = m_make->sizeHint();
+  return {bar.width() * 2 + kFirstShowMargin, bar.height() * 2 + kFirstShowMargin};
+}
+
+QSize Tfrm_objects_manage_tools::FirstFrameSize() const { return firstSize() + (frameGeometry().size() - size()); }
 
 }  // namespace vz::board::ui

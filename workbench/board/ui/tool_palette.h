@@ -40,6 +40,9 @@ class Tfrm_objects_manage_tools : public QWidget {
   void Place_Tools_Palette(int left, int top);
   /// True until the palette has been shown once.
   bool FirstShow() const { return m_firstShow; }
+  /// The size the first showing gives the palette, with its frame where the
+  /// frame is known.
+  QSize FirstFrameSize() const;
   /// Shows a hidden palette and hides a shown one.
   void Toggle();
 
@@ -52,6 +55,7 @@ class Tfrm_objects_manage_tools : public QWidget {
 
  private:
   void FormShow();
+  QSize firstSize() const;
   void addButton(QToolBar* bar, const char* name, const char* text, const char* hint, std::function<void()> run);
 
   QToolBar* m_make = nullptr;

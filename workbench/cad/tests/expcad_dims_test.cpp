@@ -428,3 +428,37 @@ TEST_F(ExpCadDims, TheResultsOfARunGoIntoTheRowsOfTheirOperationAndSurfacesOnly)
     for (int c = 0; c < 19; ++c) EXPECT_EQ(ttr.cell(c, r + 1), after[r][c]) << "row " << r + 1 << ", column " << c;
   modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
 }
+
+// The kernel writes a computed deviation of 0 as no text: the cell takes
+// "0", whatever the user had in it; a grade the kernel leaves without text
+// is no grade of 0, the cell stays as it was (empty); a zero written out
+// ("0.000") is taken as written. The cells are spelled out by hand.
+TEST_F(ExpCadDims, AComputedZeroDeviationReplacesTheOldValueAndAnEmptyGradeStaysEmpty) {
+  GridModel ttr("GTTR", 19, 4);
+  modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
+  const std::vector<std::vector<std::string>> before = {
+      {"", "005.1", "", "", "5", "1", "122.5", "0.1", "-0.3", "", "0.5", "", "", "", "", "", "", "", ""},
+      {"", "005.2", "", "", "1", "3", "40", "0.2", "-0.2", "12", "0.4", "", "", "", "", "", "", "", ""},
+      {"", "010.1", "", "", "6", "2", "D31", "0.05", "-0.05", "", "1.0", "", "", "", "", "", "", "", ""},
+  };
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 19; ++c) ttr.setCell(c, r + 1, before[r][c]);
+  writeText(dim,
+            line(5,
+                 "(\"DTYPE\" . 3 )(\"NR\" . 5 )(\"KR\" . 1 )(\"NOM\" . \"122.600\" )(\"BO\" . \"\" )"
+                 "(\"HO\" . \"\" )(\"IT\" . \"\" )(\"ZMIN\" . \"0.50\" )(\"IDTTRRAW\" . 1 )") +
+                line(5,
+                     "(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 3 )(\"NOM\" . \"40.100\" )(\"BO\" . \"0.000\" )"
+                     "(\"HO\" . \"\" )(\"IT\" . \"-11111\" )(\"ZMIN\" . \"0.40\" )(\"IDTTRRAW\" . 2 )") +
+                line(10,
+                     "(\"DTYPE\" . 4 )(\"NR\" . 6 )(\"KR\" . 2 )(\"NOM\" . \"31.000\" )(\"BO\" . \"\" )"
+                     "(\"HO\" . \"-0.100\" )(\"ZMIN\" . \"1.00\" )(\"IDTTRRAW\" . 3 )"));
+  EXPECT_EQ(Load_Kernel_Results_Into_GTTR(dim), 3);
+  auto after = before;
+  after[0][6] = "122.600", after[0][7] = "0", after[0][8] = "0", after[0][10] = "0.50";
+  after[1][6] = "40.100", after[1][7] = "0.000", after[1][8] = "0", after[1][10] = "0.40";
+  after[2][6] = "D31.000", after[2][7] = "0", after[2][8] = "-0.100", after[2][10] = "1.00";
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 19; ++c) EXPECT_EQ(ttr.cell(c, r + 1), after[r][c]) << "row " << r + 1 << ", column " << c;
+  modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
+}

@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <grp.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace vz::model;
 using namespace vz::model::testing;
 
@@ -155,4 +162,50 @@ TEST(DimensionFileReaders, OperationRunsAndDrawingDimensions) {
   EXPECT_FLOAT_EQ(modelState().DETAIL_DIM_Items[1].METRIX, 2.5f);
   Load_DETAIL_TKR_Dims_From_DIM_File((dir / "missing.DIM").string(), count);
   EXPECT_EQ(count, -1);
+}
+
+// A source the user may not read fails the copy, is named, and leaves no
+// copy: neither an empty new one nor an emptied old one. Root reads every
+// file, so the copy runs in a child that first becomes the unprivileged user
+// "nobody"; a child that cannot, or that still reads the source, fails the
+// test rather than passing it unseen.
+TEST(ContourCopy, ASourceTheUserMayNotReadIsToldAndLeavesNoCopy) {
+  const auto dir = scratchDir("unreadable");
+  std::filesystem::permissions(dir, std::filesystem::perms::all);
+  const std::string src = (dir / "a.CTR").string(), fresh = (dir / "new.CTR").string(),
+                    old = (dir / "old.CTR").string();
+  writeText(src, "12345.67            20.50           -1000      7\n");
+  writeText(old, "old copy\n");
+  ASSERT_EQ(::chmod(src.c_str(), 0), 0);
+  ASSERT_EQ(::chmod(old.c_str(), 0666), 0);
+  // The child's verdict: 0 when every check held, else the number of the first that failed.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      ::_exit(10);
+    if (::access(src.c_str(), R_OK) == 0) ::_exit(11);
+    int check = 20;
+    for (const std::string& target : {fresh, old}) {
+      const bool copied = copyFileOver(src, target);
+      const std::string why = takeContourWriteFailure();
+      if (copied) ::_exit(check + 1);
+      const std::string expected = "файл " + target + " не записан: файл " + src + " не читается: отказано в доступе";
+      if (why != expected) ::_exit(check + 2);
+      check += 10;
+    }
+    if (std::filesystem::exists(fresh)) ::_exit(41);
+    std::ifstream in(old);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    if (kept.str() != "old copy\n") ::_exit(42);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: not made unprivileged, 11: the source still reads, 2x/3x: the new/old "
+                                       "target (x1 copied, x2 another message), 41: a new copy left, 42: the old "
+                                       "copy changed";
 }

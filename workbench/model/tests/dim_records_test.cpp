@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace vz::model;
 
@@ -241,4 +244,74 @@ TEST(DimSetBounds, WidenedByDrawnDimensions) {
   EXPECT_EQ(Calc_DIMs_BoundRect_via_CTR_Surfs(), 1);
   resetModelState();
   std::filesystem::remove(p);
+}
+
+namespace {
+
+// The test's own reader of a record line: pairs ("KEY" . value ), a value
+// either in double quotes (to the next quote) or bare (to a blank, a tab or
+// a parenthesis); nullopt when the line is not such a list of pairs.
+std::optional<std::vector<std::pair<std::string, std::string>>> ownPairs(const std::string& line) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::size_t i = 0;
+  auto expect = [&](const std::string& s) {
+    if (line.compare(i, s.size(), s) != 0) return false;
+    i += s.size();
+    return true;
+  };
+  if (!expect("(")) return std::nullopt;
+  while (i < line.size() && line[i] == '(') {
+    if (!expect("(\"")) return std::nullopt;
+    const std::size_t keyEnd = line.find('"', i);
+    if (keyEnd == std::string::npos) return std::nullopt;
+    std::string key = line.substr(i, keyEnd - i);
+    i = keyEnd + 1;
+    if (!expect(" . ")) return std::nullopt;
+    std::string value;
+    if (i < line.size() && line[i] == '"') {
+      const std::size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) return std::nullopt;
+      value = line.substr(i + 1, end - i - 1);
+      i = end + 1;
+    } else {
+      const std::size_t end = line.find_first_of(" \t()", i);
+      if (end == std::string::npos) return std::nullopt;
+      value = line.substr(i, end - i);
+      i = end;
+    }
+    if (!expect(" )")) return std::nullopt;
+    pairs.emplace_back(std::move(key), std::move(value));
+  }
+  if (!expect(")") || i != line.size()) return std::nullopt;
+  return pairs;
+}
+
+}  // namespace
+
+// A value of a key written bare is quoted when it holds a character at which
+// a reader ends a bare value (a blank, a tab, a parenthesis), so that the
+// line reads back whole: every pair, the value as it was. Other bare values
+// stay bare. The lines are spelled out by hand.
+TEST(DimRecordLines, ABareValueThatWouldEndEarlyIsQuoted) {
+  struct Case {
+    std::string value;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a)b", "((\"NOP\" . 5 )(\"TAG\" . \"a)b\" )(\"KR\" . 3 ))"},
+      {"x)", "((\"NOP\" . 5 )(\"TAG\" . \"x)\" )(\"KR\" . 3 ))"},
+      {"(x", "((\"NOP\" . 5 )(\"TAG\" . \"(x\" )(\"KR\" . 3 ))"},
+      {"Шейка 1", "((\"NOP\" . 5 )(\"TAG\" . \"Шейка 1\" )(\"KR\" . 3 ))"},
+      {"a\tb", "((\"NOP\" . 5 )(\"TAG\" . \"a\tb\" )(\"KR\" . 3 ))"},
+      {"Шейка", "((\"NOP\" . 5 )(\"TAG\" . Шейка )(\"KR\" . 3 ))"},
+      {"-11111.0", "((\"NOP\" . 5 )(\"TAG\" . -11111.0 )(\"KR\" . 3 ))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string line = MakeFLDstringLine({Make_FLDS("NOP", 5), Make_FLDS("TAG", c.value), Make_FLDS("KR", 3)});
+    EXPECT_EQ(line, c.line);
+    const auto pairs = ownPairs(line);
+    ASSERT_TRUE(pairs.has_value()) << line;
+    EXPECT_EQ(*pairs, (std::vector<std::pair<std::string, std::string>>{{"NOP", "5"}, {"TAG", c.value}, {"KR", "3"}}));
+  }
 }

@@ -136,6 +136,65 @@ TEST_F(ProjectTablesTest, CyrillicInEveryTextColumnRoundTripsInEachCodePage) {
   }
 }
 
+// A project in code page 866: its Cyrillic cells are stored as 866 bytes
+// (spelt out by hand), the file says so, and opening it, whatever code page
+// the workbench had, takes 866 from the file and gives every cell its text
+// as typed; the next save writes the same bytes again.
+TEST_F(ProjectTablesTest, ACodePage866ProjectComesBackAsTypedOnOpenAndOnTheNextSave) {
+  const std::string w = "Шейка";
+  const std::string cp866 = "\x98\xA5\xA9\xAA\xA0";  // Шейка
+  const std::string utf8 = "\xD0\xA8\xD0\xB5\xD0\xB9\xD0\xBA\xD0\xB0";
+  struct Cell {
+    int table, col;
+    std::string text;
+  };
+  const std::vector<Cell> cells = {
+      {GRID_SURF, 1, "1"},       {GRID_SURF, 2, "ВАЛ"},     {GRID_SURF, 3, "1"},       {GRID_SURF, 4, "0"},
+      {GRID_SURF, 5, w + "5"},   {GRID_SURF, 6, "0"},       {GRID_SURF, 7, "15"},      {GRID_SURF, 8, "40"},
+      {GRID_SURF, 9, "15"},      {GRID_SURF, 12, w + "12"}, {GRID_TKR, 1, "1"},        {GRID_TKR, 2, "2"},
+      {GRID_TKR, 3, "40"},       {GRID_TKR, 4, "0.1"},      {GRID_TKR, 5, "-0.1"},     {GRID_TKR, 7, w + "7"},
+      {GRID_TTR, 1, "К5.1"},     {GRID_TTR, 2, "1"},        {GRID_TTR, 4, "1"},        {GRID_TTR, 5, "2"},
+      {GRID_TTR, 6, "41"},       {GRID_TTR, 9, "12"},       {GRID_TTR, 12, w + "12"},
+  };
+  const std::string f = path("cyr_866.VORz");
+  for (int t = 0; t < GRID_COUNT; ++t) {
+    setupTableGrid(grid(t), t);
+    grid(t).setRowCount(2);
+  }
+  for (const Cell& c : cells) grid(c.table).setCell(c.col, 1, c.text);
+  modelState().CURRENT_Project_CodePage = TProjectCodePage::_866_;
+  ASSERT_GE(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
+  // The options written now are the ones of no project; a project read
+  // and saved has its own, and keeps them from then on.
+  ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
+  ASSERT_GE(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
+  const std::string first = slurp(f);
+  EXPECT_NE(first.find("CODEPAGE=866\n"), std::string::npos);
+  EXPECT_EQ(first.find(utf8), std::string::npos);
+  {
+    vz::os::IniFile raw(f, vz::os::IniOptions{.stripComments = true});
+    const auto surf = Split_Comma_Fields(raw.readString(SURFS_Section, "1"));
+    EXPECT_EQ(fieldAt(surf, 4), cp866 + "5");
+    EXPECT_EQ(fieldAt(surf, 11), cp866 + "12");
+    const auto dim = Split_Comma_Fields(raw.readString(DIMS_Section, "00000000100010002"));
+    EXPECT_EQ(fieldAt(dim, 7), cp866 + "7");
+    const auto tech = Split_Comma_Fields(raw.readString(DIMS_T_Section, "-0005000100010002"));
+    EXPECT_EQ(fieldAt(tech, 1), "\x8A" "5");  // К in 866
+    EXPECT_EQ(fieldAt(tech, 13), cp866 + "12");
+  }
+  for (const TProjectCodePage before : {TProjectCodePage::UTF8_, TProjectCodePage::_1251_}) {
+    SCOPED_TRACE(before == TProjectCodePage::UTF8_ ? "opened after UTF8" : "opened after 1251");
+    for (int t = 0; t < GRID_COUNT; ++t) setupTableGrid(grid(t), t);
+    modelState().CURRENT_Project_CodePage = before;
+    ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
+    EXPECT_EQ(modelState().CURRENT_Project_CodePage, TProjectCodePage::_866_);
+    for (const Cell& c : cells)
+      EXPECT_EQ(trimBlanks(grid(c.table).cell(c.col, 1)), c.text) << "table " << c.table << " column " << c.col;
+    ASSERT_GE(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
+    EXPECT_EQ(slurp(f), first);
+  }
+}
+
 TEST_F(ProjectTablesTest, LoadedCellsAndTheirMarks) {
   ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(fixture("project_roundtrip_utf8.VORz")), VORZ_OK);
   const GridModel& s = grid(GRID_SURF);

@@ -200,3 +200,24 @@ TEST_F(TechnologyTable, GridValuesAndMarks) {
   Fill_CheckGroup_With_GTTR_Opers(group);
   EXPECT_TRUE(group.Items.empty());
 }
+
+// Renaming an operation to a number with the control letter (before or
+// after it, either case, Latin or Cyrillic) writes that number into every
+// renamed cell, each keeping its step and its three digits; a run of the
+// operation's rows apart from the others too; a cell that continues the
+// operation above stays empty, and the other operations keep theirs. The
+// columns are spelled out by hand.
+TEST_F(TechnologyTable, RenamingToANumberWithALetterWritesThatNumber) {
+  for (const char* text : {"25К", "К25", " 25k ", "25"}) {
+    SCOPED_TRACE(text);
+    SetUp();
+    g.setCell(1, 1, "010.1");
+    g.setCell(1, 3, "010.3");
+    g.setCell(1, 7, "010.9");  // the table's last row, apart from the others
+    g.setCell(4, 7, "7");
+    Build_GTTR_Oper_Index_and_Check_NOP(true, true);
+    EXPECT_EQ(Rename_Oper_in_GTTR(10, text), 3);
+    EXPECT_EQ(column(1), (std::vector<std::string>{"025.1", "", "025.3", "20", "", "30", "025.9"}));
+    TearDown();
+  }
+}

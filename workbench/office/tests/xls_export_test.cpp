@@ -339,7 +339,17 @@ TEST_F(XlsExport, ACellIsANumberOnlyWhenItsNumberGivesBackItsText) {
       {"010.1", "text:'010.1'"},
       {"1.50", "number:1.5"},
       {"5.", "text:'5.'"},
-      {".5", "text:'.5'"},
+      {".5", "number:0.5"},
+      {"-.5", "number:-0.5"},
+      {"-.50", "number:-0.5"},
+      {" .25", "number:0.25"},
+      {"-.0", "text:'-.0'"},
+      {".", "text:'.'"},
+      {"-.", "text:'-.'"},
+      {".5.", "text:'.5.'"},
+      {"05", "text:'05'"},
+      {"07.5", "text:'07.5'"},
+      {"-05", "text:'-05'"},
       {"+5", "text:'+5'"},
       {"-0", "text:'-0'"},
       {"1e3", "text:'1e3'"},
@@ -370,13 +380,15 @@ TEST_F(XlsExport, ACellIsANumberOnlyWhenItsNumberGivesBackItsText) {
   // Judged by python over the same texts, case for case: a cell is a number
   // exactly when python reads the text as a number that, shown as the
   // office program shows it (the decimals of the cell's format "0.00", else
-  // 15 digits; no sign on a zero), is that text; the no-value mark -65535
-  // stays a text.
+  // 15 digits; no sign on a zero), is that text, with the zero of a fraction
+  // typed without it (".5") put back; the no-value mark -65535 stays a text.
   std::string typed;
   for (const Case& c : cases) typed += std::string(c.text) + "\n";
   std::ofstream(dir.path("typed.txt")) << typed;
-  EXPECT_EQ(py("s=b.sheet_by_index(0)\nt=open('" + dir.path("typed.txt") +
-               "').read().split()\n"
+  EXPECT_EQ(py("s=b.sheet_by_index(0)\nz=lambda x: '0'+x if x[:1]=='.' else '-0'+x[1:] if x[:2]=='-.' else x\n"
+               "t=[z(x) for x in open('" +
+               dir.path("typed.txt") +
+               "').read().split()]\n"
                "def shown(r):\n"
                "  f = b.format_map[b.xf_list[s.cell_xf_index(r,0)].format_key].format_str\n"
                "  v = s.cell(r,0).value + 0.0\n"
@@ -496,6 +508,29 @@ TEST_F(XlsExport, LibreOfficeShowsTheTypedDecimals) {
   exportTable("Технология",
               {{"Zmin", "Номер"}, {"1.0", "005.1"}, {"0.30", "010.10"}, {"-1.0", "5.25"}, {"0.000", "1.50"}});
   EXPECT_EQ(officeCsv(dir), "Zmin,Номер\n1.0,005.1\n0.30,010.10\n-1.0,5.25\n0.000,1.50\n");
+}
+
+// Operation numbers with a leading zero ("05", "07.5") stay texts, as typed;
+// and the sheet's DIMENSION record spans every row and column written, so
+// that a reader which takes the sheet's size from it (and reads no cell
+// beyond) gets the last row too. The record is read from the workbook
+// stream by python's own walk over the records; the sizes are the table's,
+// counted by hand: four rows, three columns.
+TEST_F(XlsExport, LeadingZeroNumbersStayTextsAndTheDimensionsCoverTheLastRow) {
+  exportTable("Технология", {{"Опер", "Z", "Прим."}, {"05", "07.5", "1.5"}, {"010", "0.30", "7"}, {"", "", "x"}});
+  EXPECT_EQ(py("s=b.sheet_by_index(0)\nprint([repr(s.cell(r,c)) for r in range(1,4) for c in range(3)])"),
+            "[\"text:'05'\", \"text:'07.5'\", 'number:1.5', \"text:'010'\", 'number:0.3', 'number:7.0', "
+            "\"blank:''\", \"blank:''\", \"text:'x'\"]");
+  EXPECT_EQ(py("import struct, xlrd.compdoc as cd\n"
+               "d=cd.CompDoc(open('" + file + "','rb').read(), logfile=open('/dev/null','w'))\n"
+               "w=d.get_named_stream('Workbook')\n"
+               "i=0; sheet=False; out=[]\n"
+               "while i+4<=len(w):\n"
+               "  t,n=struct.unpack('<HH',w[i:i+4]); body=w[i+4:i+4+n]; i+=4+n\n"
+               "  if t==0x0809: sheet = struct.unpack('<H',body[2:4])[0]==0x0010\n"
+               "  if t==0x0200 and sheet: out.append(struct.unpack('<IIHHH',body[:14])[:4])\n"
+               "print(out, b.sheet_by_index(0).nrows, b.sheet_by_index(0).ncols)"),
+            "[(0, 4, 0, 3)] 4 3");
 }
 
 }  // namespace

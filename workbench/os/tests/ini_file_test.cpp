@@ -7,6 +7,7 @@
 #include <random>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -305,4 +306,45 @@ TEST_F(IniFileTest, ASaveRemovesTheCopiesEndedSavesLeftAndNothingElse) {
   ::waitpid(running, &status, 0);
   EXPECT_EQ(vz::os::removeStaleSaveCopies(file), 1);
   EXPECT_FALSE(fs::exists(m_dir / (".p.VORz." + r + ".0.tmp")));
+}
+
+// A symbolic link that carries a stale copy's name (an ended process, left
+// minutes ago) is no copy of ours: the link stays, and so does the file it
+// names, whether that is an old plain file, a folder or nothing at all.
+TEST_F(IniFileTest, ALinkNamedLikeAStaleCopyIsNeverDeleted) {
+  const fs::path file = put("p.VORz", "[A]\nk=1\n");
+  const std::string d = std::to_string(endedPid());
+  const fs::path other = m_dir / "elsewhere";
+  fs::create_directories(other / "folder");
+  const fs::path victim = other / "victim.txt";
+  std::ofstream(victim, std::ios::binary) << "someone's work";
+  struct Case {
+    std::string name;
+    fs::path target;
+  };
+  const Case cases[] = {
+      {".p.VORz." + d + ".0.tmp", victim},
+      {".p.VORz." + d + ".1.tmp", other / "folder"},
+      {".p.VORz." + d + ".2.tmp", other / "gone.txt"},
+  };
+  // Every link and the file it names are old; the times of the links are
+  // set on the links themselves.
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+  fs::last_write_time(victim, old);
+  const timespec times[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+  for (const Case& c : cases) {
+    fs::create_symlink(c.target, m_dir / c.name);
+    ASSERT_EQ(::utimensat(AT_FDCWD, (m_dir / c.name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << c.name;
+  }
+  // A plain copy beside them shows the clean-up did run.
+  const fs::path stale = put(".p.VORz." + d + ".3.tmp", "half a project");
+  fs::last_write_time(stale, old);
+  EXPECT_EQ(vz::os::removeStaleSaveCopies(file), 1);
+  std::string error;
+  ASSERT_TRUE(vz::os::writeFileAtomically(file, "[A]\nk=2\n", &error)) << error;
+  EXPECT_FALSE(fs::exists(stale));
+  for (const Case& c : cases) EXPECT_TRUE(fs::is_symlink(m_dir / c.name)) << c.name;
+  EXPECT_EQ(slurp(victim), "someone's work");
+  EXPECT_TRUE(fs::is_directory(other / "folder"));
+  EXPECT_EQ(slurp(file), "[A]\nk=2\n");
 }

@@ -469,3 +469,51 @@ TEST_F(CalculationRunTest, ARunWithoutAReportOfItsOwnKeepsThePreviousAndSaysSo) 
   }
   services = saved;
 }
+
+// A kernel that ended with status 0 but left no report, and no report of an
+// earlier run to fall back on: the run fails, and the box says that the
+// kernel ended well but left none, naming the report file. A kernel that
+// wrote its report ends the run well, with no box. The texts are the ones
+// the user reads, spelled out whole.
+TEST_F(CalculationRunTest, AKernelEndingWellWithoutAReportIsToldSo) {
+  vz::model::Init_Options_At_Program_Start();
+  vz::model::Reset_Options_To_Defaults(vz::model::modelState().vnvxOPTIONS);
+  auto& services = calculationServices();
+  const CalculationServices saved = services;
+  services.writeProjectCopy = [](const std::string&) { return 0; };
+  services.prepareModel = [](const std::string&, bool) { return 0; };
+  const std::string report = kernelArguments(0)[1];
+  const std::string told = "Ядро расчета завершилось без ошибки, но не оставило отчета.\nНовый расчет не оставил "
+                           "отчета: " + report + "\nКод ошибки: 65535";
+  const struct {
+    const char* name;
+    const char* script;
+    std::int32_t result;
+    std::string box;  ///< empty: no box
+  } cases[] = {
+      {"no report file", "exit 0\n", KERNOD_EXECUTE_FAILED, told},
+      {"an empty report", ": > \"$2\"\nexit 0\n", KERNOD_EXECUTE_FAILED, told},
+      {"a report of one line", "printf ' Протокол\\n' > \"$2\"\nexit 0\n", 0, ""},
+      {"a report, and a failing status", "printf ' Протокол\\n' > \"$2\"\nexit 3\n", KERNOD_EXECUTE_FAILED,
+       "err_EXEC_KERNOD code: 3\nКод ошибки: 65535"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(report);
+    fs::create_directories(kernelArguments(0)[0]);
+    const fs::path kernel = m_dir / "bin" / "kernodLIN.exe";
+    writeFile(kernel, std::string("#!/bin/sh\n") + c.script);
+    fs::permissions(kernel, fs::perms::owner_all);
+    BoxRecorder recorder;
+    vz::os::ScopedDialogPresenter scope(recorder);
+    TRezultMemo memo;
+    EXPECT_EQ(Kernod_Execute(0, memo), c.result);
+    if (c.box.empty()) {
+      EXPECT_TRUE(recorder.boxes.empty()) << recorder.boxes.front();
+    } else {
+      ASSERT_FALSE(recorder.boxes.empty());
+      EXPECT_EQ(recorder.boxes.front(), c.box);
+    }
+  }
+  services = saved;
+}

@@ -9,6 +9,7 @@
 #include "workbench/office/rtf_text.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/runs/result_documents.h"
 #include "workbench/runs/rezults_page_layout.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
@@ -55,6 +56,10 @@ void openDocumentOrTell(const std::string& file, const std::string& what) {
 
 namespace {
 
+constexpr const char* kWithoutSketchesQuestion =
+    "\n\nСоздать документ с результатами без эскизов?\n«Да» - документ только с протоколом расчета;\n«Нет» - "
+    "документ не создается: выполните «Расчет и генерация эскизов», и документ получит эскизы этого расчета.";
+
 void freeResultsView() {
   delete runsUiState().frm_Results_view;
   runsUiState().frm_Results_view = nullptr;
@@ -67,8 +72,14 @@ bool Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(const ReportView& rmRezults, int
   const std::string rtfText = office::writeRtf(richLinesOf(rmRezults.lines()));
   const std::string rtfFile = vz::model::modelState().CURRENT_VORz_Files.ProjectBase + ".rtf";
   std::unique_ptr<std::vector<std::string>> list;
-  if (const BoardPicturesWriter& write = boardPicturesWriter())
+  // The sketches stand beside the report only when they are the same
+  // calculation's: the user either takes the report alone or builds the
+  // board first. An empty board has no sketches to give.
+  if (const std::string refusal = boardPicturesRefusal(); !refusal.empty()) {
+    if (vz::os::AskYesNoMsg(refusal + std::string(kWithoutSketchesQuestion)) != vz::os::mrYes) return false;
+  } else if (const BoardPicturesWriter& write = boardPicturesWriter(); write && boardPicturesBelongToReport()) {
     list = write(vz::model::modelState().CURRENT_VORz_Files.ProjectBase);
+  }
   std::vector<std::string> paths;
   if (list)
     for (const std::string& entry : *list) paths.push_back(office::picturePath(entry));

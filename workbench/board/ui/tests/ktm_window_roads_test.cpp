@@ -12,8 +12,10 @@
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
+#include "workbench/board/mark_entities.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/tests/board_test_util.h"
+#include "workbench/cad/expcad_dims.h"
 #include "workbench/board/ui/board_scroll_box.h"
 #include "workbench/board/ui/ktm_window.h"
 #include "workbench/board/ui/tool_palette.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -118,6 +121,107 @@ TEST_F(KtmRoads, ThePalettesDimensionRefusesTheSameSurfaceTwice) {
   EXPECT_EQ(text(window->statusText()), KTM_MADE_FOLLOW_UP);
 }
 
+// «Биение» on the palette, then one surface twice: no runout of a surface
+// against itself (a row the runout calculation stops on) is made; the box
+// and the status line say why, and another second surface makes the runout.
+TEST_F(KtmRoads, ThePalettesRunoutRefusesTheSameSurfaceTwice) {
+  ASSERT_TRUE(build());
+  window->show();
+  TvnvxEntSurf *a, *b, *across;
+  pickSurfaces(a, b, across);
+  ASSERT_TRUE(a && across);
+  const auto runouts = [&] { return window->KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntBien::ClassInfo).size(); };
+  const std::size_t before = runouts();
+  window->ToolsPalette()->Button("tb_MakeBien")->click();
+  click(a);
+  click(a);
+  const std::string n = std::to_string(a->SurfID);
+  EXPECT_EQ(presenter.shown, std::vector<std::string>{"Биение не создано: поверхность и база биения — одна и та же "
+                                                      "поверхность (" +
+                                                      n +
+                                                      ").\nВыберите другую вторую поверхность или нажмите Esc, "
+                                                      "чтобы отказаться от биения."});
+  EXPECT_EQ(runouts(), before);
+  EXPECT_EQ(window->StatusTag(), STATUS_ERROR);
+  EXPECT_EQ(text(window->statusText()), "Биение не создано: поверхность " + n +
+                                            " выбрана дважды. Выберите другую вторую поверхность (Esc — отказ).");
+  // A runout may join a face and a diameter: the pick goes on to one of another direction.
+  click(across);
+  EXPECT_EQ(runouts(), before + 1);
+  EXPECT_EQ(text(window->statusText()), KTM_MADE_FOLLOW_UP);
+}
+
+// «ХТО» on the palette and a surface: the layer asks its thickness at once.
+// Given, the drawing's row the save takes from the board is the surface,
+// the layer's surface (its number + 200) and the thickness, the form the
+// kernel reads a treatment layer in; not given, no layer is made and the
+// user is told why (a layer row without a thickness stops the calculation).
+TEST_F(KtmRoads, ThePalettesTreatmentLayerAsksItsThicknessAndItsRowIsTheLayersForm) {
+  struct Case {
+    const char* what;
+    bool accepted;
+    const char *nom, *bo, *ho;
+    bool made;
+  };
+  const Case cases[] = {
+      {"a thickness with its deviations", true, "0.5", "0.1", "0", true},
+      {"the editor closed", false, "0.5", "", "", false},
+      {"no thickness", true, "", "", "", false},
+      {"a thickness of no size", true, "0", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(build());
+    window->show();
+    TvnvxSurfs_and_DimsOperFrame* f = window->KTM_CurrentFrame;
+    ASSERT_TRUE(f->IsDrawingFrame());
+    TvnvxEntSurf *a, *b, *across;
+    pickSurfaces(a, b, across);
+    const auto dims = [&] { return f->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo).size(); };
+    const std::size_t before = dims();
+    int asked = 0;
+    KtmActions().Dialogs.DimEdit = [&](tables::TDimEditState& s) {
+      ++asked;
+      s.edDimNom = c.nom, s.edDimBO = c.bo, s.edDimHO = c.ho;
+      return c.accepted;
+    };
+    presenter.shown.clear();
+    window->ToolsPalette()->Button("tb_MakeDim_XTO_COAT")->click();
+    click(a);
+    KtmActions().Dialogs.DimEdit = nullptr;
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(dims(), before + (c.made ? 1 : 0));
+    if (!c.made) {
+      EXPECT_EQ(presenter.shown, std::vector<std::string>{MSG_LAYER_NO_THICKNESS});
+      EXPECT_EQ(text(window->statusText()), MSG_LAYER_NO_THICKNESS);
+      EXPECT_EQ(window->StatusTag(), STATUS_ERROR);
+      continue;
+    }
+    EXPECT_EQ(text(window->statusText()), KTM_MADE_FOLLOW_UP);
+    // The frame as the save writes it, read back as the save reads it for «Чертеж».
+    const std::string stem = (dir / "swap").string();
+    ASSERT_TRUE(f->SaveToFiles(stem + ".CTR", stem + ".DIM", stem + ".OPR"));
+    model::TGridValues rows;
+    cad::Read_TKR_Dims_From_expCAD_File(rows, stem + ".DIM", cad::TKR_Column_List(), false);
+    const auto cellOf = [](const model::TRowValues& r, int col) {
+      for (const auto& v : r)
+        if (v.ColIndex == col) return model::trimBlanks(v.CellText);
+      return std::string("?");
+    };
+    const std::string layer = std::to_string(a->SurfID + 200);
+    int found = 0;
+    for (const model::TRowValues& r : rows) {
+      if (cellOf(r, 2) != layer) continue;
+      ++found;
+      EXPECT_EQ(cellOf(r, 1), std::to_string(a->SurfID));
+      EXPECT_EQ(cellOf(r, 3), "0.5");
+      EXPECT_EQ(cellOf(r, 4), "0.1");
+      EXPECT_EQ(cellOf(r, 5), "0");
+    }
+    EXPECT_EQ(found, 1) << "one row from surface " << a->SurfID << " to its layer " << layer;
+  }
+}
+
 // Surfaces of two directions: the box names both with their kinds and
 // directions, and the status line never says that something was made.
 TEST_F(KtmRoads, ThePalettesDimensionRefusesSurfacesOfTwoDirectionsInWords) {
@@ -208,6 +312,78 @@ TEST_F(KtmRoads, TheWindowOpensInsideALaptopScreenWithItsCommandsInReach) {
             QRect(10, 10, Tfrm_KTM::DESIGN_WIDTH, Tfrm_KTM::DESIGN_HEIGHT));
   // A window placed partly off a small screen comes back onto it.
   EXPECT_EQ(Tfrm_KTM::FirstGeometry(QRect(0, 24, 1280, 776), QSize(16, 40), QPoint(300, 200)), QRect(0, 24, 1264, 736));
+}
+
+// A board built while the window has never been shown (the first
+// calculation of a run) fits the screen's window as a board built later
+// does, with every label inside the board's area; «Панель» then opens the
+// palette at its first click, its left edge at the right panel's left
+// where the screen has room for it, over none of the board's labels.
+TEST_F(KtmRoads, TheFirstBuildFitsLikeALaterOneAndThePaletteLeavesTheLabelsFree) {
+  const fs::path art = fs::path(VZ_BIN_DIR).parent_path() / "test-artefacts" / "board_window";
+  fs::create_directories(art);
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    SCOPED_TRACE(std::to_string(area.width()) + "x" + std::to_string(area.height()));
+    auto w = std::make_unique<Tfrm_KTM>();
+    boardState().frm_KTM = w.get();
+    ASSERT_TRUE(Create_KTM_via_ProjectFiles(w.get(), (dir / "b").string(), false, false));
+    w->move(area.topLeft());
+    w->ShowWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::processEvents();
+    KtmScrollBoxWidget* box = w->VORScrollBox();
+    const auto labelsOutside = [&] {
+      std::string out;
+      for (QLineEdit* e : box->findChildren<QLineEdit*>())
+        if (e->isVisible() && !box->rect().contains(e->geometry()))
+          out += " «" + e->text().toStdString() + "» at " + std::to_string(e->x()) + "," + std::to_string(e->y());
+      return out;
+    };
+    const std::vector<float> first = [&] {
+      std::vector<float> v;
+      for (int i = 0; i < w->KTM_Model->FrameCount(); ++i)
+        v.insert(v.end(), {w->KTM_Model->ModelFrame(i)->Scale, w->KTM_Model->ModelFrame(i)->Origin.x,
+                           w->KTM_Model->ModelFrame(i)->Origin.y});
+      return v;
+    }();
+    EXPECT_EQ(labelsOutside(), "");
+    const std::string name = "first_build_on_" + std::to_string(area.width()) + "x" + std::to_string(area.height());
+    EXPECT_TRUE(w->grab().save(QString::fromStdString((art / (name + ".png")).string())));
+    // The same files built again into the shown window.
+    ASSERT_TRUE(Create_KTM_via_ProjectFiles(w.get(), (dir / "b").string(), false, false));
+    QApplication::processEvents();
+    std::vector<float> later;
+    for (int i = 0; i < w->KTM_Model->FrameCount(); ++i)
+      later.insert(later.end(), {w->KTM_Model->ModelFrame(i)->Scale, w->KTM_Model->ModelFrame(i)->Origin.x,
+                                 w->KTM_Model->ModelFrame(i)->Origin.y});
+    ASSERT_EQ(first.size(), later.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(first[i], later[i], 1e-3f * std::abs(later[i]) + 1e-3f) << i;
+    EXPECT_EQ(labelsOutside(), "");
+
+    auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbKTM_2"));
+    auto* commands = w->findChild<QToolBar*>(QStringLiteral("tb_KTM_1"));
+    ASSERT_TRUE(bar && commands);
+    QWidget* button = bar->findChild<QToolButton*>(QStringLiteral("sb_ToolBar"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    Tfrm_objects_manage_tools* palette = w->ToolsPalette();
+    ASSERT_TRUE(palette->isVisible()) << "the first click shows the palette";
+    QApplication::processEvents();
+    const QRect placed = palette->frameGeometry();
+    EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                       << placed.height();
+    const int panelLeft = commands->mapToGlobal(QPoint(0, 0)).x();
+    // Its left edge at the right panel's left, or as near to it as the screen lets it be.
+    if (panelLeft + placed.width() <= area.right() + 1) EXPECT_EQ(placed.left(), panelLeft);
+    else EXPECT_LT(placed.left(), panelLeft);
+    for (QLineEdit* e : box->findChildren<QLineEdit*>())
+      if (e->isVisible())
+        EXPECT_FALSE(placed.intersects(QRect(e->mapToGlobal(QPoint(0, 0)), e->size())))
+            << "«" << e->text().toStdString() << "» under the palette";
+    Free_KTM(w.get());
+    boardState().frm_KTM = window.get();
+  }
 }
 
 // «Открыть» replaces the project: the main window frees the board and gives

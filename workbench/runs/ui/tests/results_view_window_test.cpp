@@ -3,7 +3,9 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/office/tests/office_test_support.h"
+#include "workbench/runs/result_documents.h"
 #include "workbench/runs/rezults_page_layout.h"
+#include "workbench/runs/runs_state.h"
 #include "workbench/runs/tests/png_test_support.h"
 #include "workbench/runs/ui/print_preview_window.h"
 #include "workbench/runs/ui/report_view.h"
@@ -72,6 +74,7 @@ class ResultsViewTest : public ::testing::Test {
     delete runsUiState().frm_Results_view;
     resetRunsUiState();
     boardPicturesWriter() = nullptr;
+    vz::runs::Note_Board_Built(vz::runs::KTM_BUILT_NONE);
     vz::model::modelState().CURRENT_VORz_Files = saved;
     Reset_PageAndPicturesLayout();
   }
@@ -188,7 +191,9 @@ TEST_F(ResultsViewTest, ResultsDocumentCommand) {
   EXPECT_EQ(vz::office::testing::runPython(dir, "import docx\nd = docx.Document('" + dir.path("p.docx") +
                                                     "')\nprint(len(d.tables), d.paragraphs[0].text.strip())"),
             "0 ИТОГ");
-  // With the board's pictures in the program's own window.
+  // With the board's pictures in the program's own window: a board that
+  // the calculation of the report built.
+  vz::runs::Note_Board_Built(vz::runs::KTM_BUILT_BY_CALCULATION);
   boardPicturesWriter() = [&](const std::string& stem) {
     EXPECT_EQ(stem, dir.path("p"));
     auto list = std::make_unique<std::vector<std::string>>();

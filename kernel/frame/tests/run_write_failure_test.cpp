@@ -1,0 +1,164 @@
+// A kernel run whose file did not reach the disk, seen as the workbench sees
+// it: the exit status, the line on standard error, the report's message file
+// and what is left in the work directory. A link to /dev/full stands in for
+// a full disk (a write through it fails with ENOSPC once its bytes leave the
+// stream's buffer). The message text is the one of the shipped message file,
+// its field filled in by hand.
+
+#include "kernel/frame/errout.h"
+#include "kernel/frame/file_layer.h"
+#include "kernel/frame/halt.h"
+#include "kernel/frame/kernel_main.h"
+#include "kernel/frame/options.h"
+#include "kernel/frame/run_clock.h"
+#include "kernel/frame/run_startup.h"
+#include "kernel/frame/tests/run_fixture.h"
+#include "kernel/frame/text_lib.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace vz::kernel::frame;
+
+namespace {
+
+using test_support::readAll;
+
+// A program folder with the shipped EXT files and a work folder.
+class RunWriteFailure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    root = test_support::makeScratchDir("write_failure");
+    fs::create_directories(root / "bin" / "EXT");
+    fs::create_directories(root / "work");
+    for (const char* name : {"ERRORS13.CNT", "ZUROZAD13.FMT"})
+      fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / name, root / "bin" / "EXT" / name);
+    std::ofstream(root / "work" / "VORTENA.OPT") << "[OPTIONS]\nPRINWARN=1\n[NOVARIL-TM]\nNOVARIL-TM_cmd=0\n";
+    work = (root / "work").string() + "/";
+    clearOptions();
+    clearErroutState();
+    resetRunStartup();
+    resetWriteFailures();
+  }
+  void TearDown() override {
+    if (root.empty()) return;
+    resetRunStartup();
+    clearErroutState();
+    clearOptions();
+    resetWriteFailures();
+    static const char* const kNoArgs[] = {"kernodLIN.exe"};
+    setCommandLine(1, kNoArgs);
+    fs::remove_all(root);
+  }
+  void commandLine(std::vector<std::string> args) {
+    args.insert(args.begin(), (root / "bin" / "kernodLIN.exe").string());
+    argText = args;
+    argv.clear();
+    for (auto& a : argText) argv.push_back(a.data());
+  }
+  // The line the kernel writes on standard error, in its code page 866.
+  static std::string stderrLine(const std::string& path) {
+    return utf8To866(" kernodLIN: файл ") + path + utf8To866(" не записан: нет места на диске.");
+  }
+
+  fs::path root;
+  std::string work;
+  std::vector<std::string> argText;
+  std::vector<char*> argv;
+};
+
+}  // namespace
+
+// The run ends normally ("/INFO" here), but a result file that a library
+// still had open is cut when it is closed at the end: the run has not ended
+// well. Its status is the error number, and standard error names the file
+// and the full disk. The same run with a file that closes whole ends with 0.
+TEST_F(RunWriteFailure, AResultCutAtItsCloseEndsTheRunWithAFailingStatus) {
+  struct Case {
+    const char* what;
+    bool full;
+    int status;
+  };
+  const Case cases[] = {{"closed on a full disk", true, ENOSPC}, {"closed whole", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetRunStartup();
+    resetWriteFailures();
+    const std::string result = work + "VORTENA.CTR";
+    KernelFile file;
+    vz::kernel::KernelComposition composition;
+    // After the old results are gone: the library opens its result file and
+    // writes a line, which stays in the stream's buffer until the close.
+    composition.startup.clearRunTables = [&] {
+      if (c.full) fs::create_symlink("/dev/full", result);
+      OpenWriteFile(file, result);
+      file.writeLine("    0    1");
+    };
+    composition.closeRunFiles = [&] { file.close(); };
+    commandLine({work, "rep.txt", "/INFO"});
+    testing::internal::CaptureStderr();
+    const int status = vz::kernel::kernel_entry(static_cast<int>(argv.size()), argv.data(), composition);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    if (c.full) {
+      EXPECT_NE(err.find(stderrLine(result)), std::string::npos) << err;
+    } else {
+      EXPECT_EQ(err.find(utf8To866("не записан")), std::string::npos) << err;
+      EXPECT_EQ(readAll(result), "    0    1\n");
+    }
+    std::error_code ec;
+    fs::remove(result, ec);
+  }
+}
+
+// A write that fails during the run stops it: the status is the error
+// number, standard error names the file, the report's message file keeps
+// the reason, and no result is left to be read as this run's: the cut file
+// goes (a link: the link goes, the device stays), and so does a result file
+// written whole before the failure.
+TEST_F(RunWriteFailure, AFailedWriteKeepsTheMessageWithTheReasonAndRemovesTheResults) {
+  commandLine({work, "rep.txt"});
+  setCommandLine(static_cast<int>(argv.size()), argv.data());
+  ASSERT_FALSE(runStartup());
+  const std::string whole = work + "VORTENA.DIM", cut = work + "VORTENA.CTR";
+  {
+    KernelFile dim;
+    OpenWriteFile(dim, whole);
+    ASSERT_TRUE(dim.writeLine("(\"NOP\" . \"5\")"));
+    dim.close();
+  }
+  ASSERT_EQ(readAll(whole), "(\"NOP\" . \"5\")\n");
+  fs::create_symlink("/dev/full", cut);
+  int status = -1;
+  testing::internal::CaptureStderr();
+  try {
+    KernelFile ctr;
+    OpenWriteFile(ctr, cut);
+    ctr.writeLine("    0    1");
+    ctr.flush();
+  } catch (const KernelStop& stop) {
+    status = stop.status;
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, ENOSPC);
+  EXPECT_NE(err.find(stderrLine(cut)), std::string::npos) << err;
+  closeErroutFiles();
+  closeRunOutputs();
+  // The message file: the shipped text with the file and the reason.
+  const std::string message = readAll(work + "rep.txt.err");
+  EXPECT_NE(message.find(utf8To866("Файл ") + cut + utf8To866(" не записан: нет места на диске.")), std::string::npos)
+      << message;
+  EXPECT_NE(message.find(utf8To866("Результаты расчета неполны: освободите место на диске и повторите расчет.")),
+            std::string::npos)
+      << message;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(cut))) << "the cut result";
+  EXPECT_FALSE(fs::exists(whole)) << "a result of the unfinished run";
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}

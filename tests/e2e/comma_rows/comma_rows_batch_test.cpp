@@ -1,0 +1,138 @@
+// The README's batch line on hand-edited and damaged projects: the
+// preparation refuses each, with the section, the line, the table row and
+// the reason on the run's output, and the kernel never runs (no report, a
+// failed step's code). Every shipped example and a converted old project
+// are prepared as before.
+
+#include "tests/e2e/comma_rows/hand_edits.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using namespace vz::testing;
+
+namespace {
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+class BatchLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    m_dir = fs::temp_directory_path() / ("vz_comma_rows_" + std::to_string(rd()));
+    fs::create_directories(m_dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(m_dir, ec);
+  }
+  /// A project folder of its own, so that no run sees another's work files.
+  fs::path project(const std::string& name, const std::string& text) {
+    const fs::path dir = m_dir / ("p" + std::to_string(++m_count));
+    fs::create_directories(dir);
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return dir / name;
+  }
+  /// The batch line with its output (standard output and error) kept; its exit code.
+  int run(const std::string& options) {
+    const std::string cmd = "cd " + quoted(m_dir.string()) + " && XDG_CONFIG_HOME=" + quoted((m_dir / "cfg").string()) +
+                            " " + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") + " " + options + " >" +
+                            quoted((m_dir / "out.txt").string()) + " 2>&1";
+    const int st = std::system(cmd.c_str());
+    m_out = slurpFile(m_dir / "out.txt");
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+  int calculate(const fs::path& p) {
+    return run("--load-prepare-tkr-ttr=" + quoted(p.string()) + " --exec-kernod-silence=3");
+  }
+  fs::path m_dir;
+  int m_count = 0;
+  std::string m_out;
+};
+
+constexpr int kPreparationFailed = 20;
+
+TEST_F(BatchLine, EachHandEditedDecimalCommaIsRefusedWithItsRow) {
+  for (const HandEdit& e : kHandEdits) {
+    SCOPED_TRACE(e.what);
+    const std::string text = editedExample(e);
+    ASSERT_FALSE(text.empty());
+    const fs::path p = project("edited.VORz", text);
+    EXPECT_EQ(calculate(p), kPreparationFailed) << m_out;
+    EXPECT_NE(m_out.find(whereNamed(e, text)), std::string::npos) << m_out;
+    EXPECT_NE(m_out.find(std::string("«") + e.number + "»"), std::string::npos) << m_out;
+    EXPECT_NE(m_out.find("десятичн"), std::string::npos) << m_out;
+    // The kernel never ran: no report stands beside the project.
+    EXPECT_FALSE(fs::exists(p.parent_path() / "$VORTENA.REZ"));
+  }
+}
+
+TEST_F(BatchLine, ADamagedProjectSaysWhatIsDamagedAndWhere) {
+  const std::string text = slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETPR1");
+  // NUL bytes over the second surface line, its line end kept.
+  std::string nul = text;
+  const std::size_t second = nul.find("\n2=") + 1, end = nul.find('\n', second);
+  nul.replace(second, end - second, std::string(end - second, '\0'));
+  const int secondLine = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(second), '\n')) + 1;
+  std::string unclosed = text;
+  unclosed.replace(unclosed.find("[surfsPARAM]"), 12, "[surfsPARAM");
+  const std::string cut = text.substr(0, text.find("[OPTIONS]"));
+  const std::string held = cut.substr(0, cut.find_last_not_of('\n') + 1);
+  const int lastLine = static_cast<int>(std::count(held.begin(), held.end(), '\n')) + 1;
+  struct Damage {
+    const char* what;
+    std::string content;
+    std::string said;  ///< where and why, as the output must say it
+  };
+  const Damage damages[] = {
+      {"NUL bytes in a surface line", nul,
+       "раздел [surfsPARAM], строка " + std::to_string(secondLine) + ": строка содержит нулевые байты (NUL)"},
+      {"a head without its bracket", unclosed,
+       "строка " + std::to_string(lineHolding(text, "[surfsPARAM]")) +
+           ": заголовок раздела «[surfsPARAM» записан без закрывающей «]»"},
+      {"cut before its options", cut,
+       "в файле нет разделов параметров расчета [OPTIONS] и [NOVARIL-TM]: файл кончается строкой " +
+           std::to_string(lastLine) + " раздела [TABLPLN]"},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    const fs::path p = project("damaged.VORz", d.content);
+    EXPECT_EQ(calculate(p), kPreparationFailed) << m_out;
+    EXPECT_NE(m_out.find(d.said), std::string::npos) << m_out;
+    // A refusal, never first the word that defaults were taken.
+    EXPECT_EQ(m_out.find("взяты по умолчанию"), std::string::npos) << m_out;
+    EXPECT_FALSE(fs::exists(p.parent_path() / "$VORTENA.REZ"));
+  }
+}
+
+TEST_F(BatchLine, ShippedExamplesAndAConvertedOldProjectArePrepared) {
+  int seen = 0;
+  for (const auto& f : fs::directory_iterator(fs::path(VZ_BIN_DIR) / "EXT")) {
+    const std::string name = f.path().filename().string();
+    if (!name.starts_with("VORTENA.ET")) continue;
+    SCOPED_TRACE(name);
+    ++seen;
+    const fs::path p = project("example.VORz", slurpFile(f.path()));
+    EXPECT_EQ(run("--load-prepare-tkr-ttr=" + quoted(p.string())), 0) << m_out;
+  }
+  EXPECT_EQ(seen, 10);
+  // An old project made new by the batch's conversion: no row of it is refused.
+  const fs::path old =
+      project("old.VORk", slurpFile(fs::path(VZ_SOURCE_DIR) / "workbench/model/tests/data/project_old.VORk"));
+  ASSERT_EQ(run("--covert-vork=" + quoted(old.string())), 0) << m_out;
+  const fs::path converted = fs::path(old).replace_extension(".VORz");
+  ASSERT_TRUE(fs::exists(converted));
+  run("--load-prepare-tkr-ttr=" + quoted(converted.string()));
+  EXPECT_EQ(m_out.find("полей вместо"), std::string::npos) << m_out;
+  EXPECT_EQ(m_out.find("нулевые байты"), std::string::npos) << m_out;
+}
+
+}  // namespace

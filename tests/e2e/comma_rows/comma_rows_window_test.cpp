@@ -1,0 +1,103 @@
+// The main window's open on the hand-edited and damaged projects: one box
+// names the section, the line, the table row and the number, and the
+// window keeps the project it had. Numbers typed with a decimal comma into
+// the real window are saved with the point, and the saved file opens again
+// with every row as the window wrote it.
+
+#include "tests/e2e/comma_rows/hand_edits.h"
+#include "tests/e2e/failure_boxes/box_texts.h"
+#include "workbench/model/model_state.h"
+#include "workbench/model/number_text.h"
+#include "workbench/model/project_files.h"
+#include "workbench/shell/ui/grid_view.h"
+#include "workbench/shell/ui/tests/main_window_fixtures.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace vz::model;
+using namespace vz::testing;
+
+namespace {
+
+class WindowOpen : public vz::shell::testing::ShownExampleWindow {
+ protected:
+  WindowOpen() : ShownExampleWindow("vz_comma_rows_window_") {}
+  /// Types a text into a cell as a user does and waits until the editor has handed it over.
+  void typeInto(int table, int col, int row, const char* text) {
+    auto* view = m_window->grids[table];
+    m_window->pcMain->setCurrentIndex(table);
+    QCoreApplication::processEvents();
+    view->setFocus();
+    const QModelIndex index = view->gridModel()->index(row, col);
+    view->setCurrentIndex(index);
+    view->edit(index);
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->indexWidget(index) == nullptr; }, 5000));
+  }
+  std::string cell(int table, int col, int row) const {
+    return trimBlanks(modelState().TABLE_GRIDS[static_cast<std::size_t>(table)]->cell(col, row));
+  }
+};
+
+TEST_F(WindowOpen, EachHandEditedProjectIsRefusedInOneBoxNamingItsRow) {
+  const std::string caption = m_window->windowTitle().toStdString();
+  int n = 0;
+  for (const HandEdit& e : kHandEdits) {
+    SCOPED_TRACE(e.what);
+    const std::string text = editedExample(e);
+    ASSERT_FALSE(text.empty());
+    const fs::path p = m_dir / ("edited" + std::to_string(++n) + ".VORz");
+    std::ofstream(p, std::ios::binary) << text;
+    Boxes boxes;
+    {
+      vz::os::ScopedDialogPresenter scoped(boxes);
+      EXPECT_LT(m_window->Open_VORz_Project(p.string()), 0);
+    }
+    ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+    const std::string& box = boxes.texts[0];
+    EXPECT_EQ(
+        box.rfind("OPEN VORz ERROR: " + p.string() + "\nФайл проекта «" + p.string() + "», " + whereNamed(e, text), 0),
+        0u)
+        << box;
+    EXPECT_NE(box.find(std::string("«") + e.number + "»"), std::string::npos) << box;
+    // The example stays open in the window, as it was.
+    EXPECT_EQ(cell(GRID_TKR, 3, 1), "120");
+    EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
+  }
+}
+
+TEST_F(WindowOpen, CommasTypedInTheWindowAreSavedWithThePointAndOpenAgain) {
+  // The drawing's nominal of 1-5, the technology's Zmin of operation 005's
+  // first step (row 5) and a surface's Y2, typed with a decimal comma.
+  ASSERT_NO_FATAL_FAILURE(typeInto(GRID_TKR, 3, 1, "119,8"));
+  ASSERT_NO_FATAL_FAILURE(typeInto(GRID_TTR, 10, 5, "0,6"));
+  ASSERT_NO_FATAL_FAILURE(typeInto(GRID_SURF, 9, 2, "15,5"));
+  ASSERT_TRUE(m_window->acFileSaveExecute());
+  const std::string saved = slurpFile(m_project);
+  EXPECT_NE(saved.find("00000000100010005= 1    , 5    , 119.8,"), std::string::npos);
+  Boxes boxes;
+  {
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+  }
+  EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
+  EXPECT_EQ(cell(GRID_TKR, 3, 1), "119.8");
+  EXPECT_EQ(cell(GRID_TTR, 10, 5), "0.6");
+  EXPECT_EQ(cell(GRID_SURF, 9, 2), "15.5");
+  EXPECT_EQ(cell(GRID_TKR, 4, 1), "0");
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#pragma once
+// Projects edited by hand, each with one number of a shipped example
+// written with a decimal comma, and damaged projects: the table the batch
+// line and the window's open are both fed. The rows, columns and lines
+// expected are counted by hand in the examples (and the lines found again
+// in the edited text by the tests).
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace vz::testing {
+
+struct HandEdit {
+  const char* what;
+  const char* example;  ///< the shipped example it starts from
+  const char* from;     ///< a piece of its text, found once
+  const char* to;       ///< what the piece becomes
+  const char* section;  ///< the section named
+  const char* table;    ///< the table named
+  int row;              ///< the table row named
+  const char* number;   ///< the number named, as written
+};
+
+inline const HandEdit kHandEdits[] = {
+    {"a drawing nominal", "VORTENA.ETA", "00000000100010005= 1    , 5    , 120  ,",
+     "00000000100010005= 1    , 5    , 119,8,", "dimsPARAM", "Чертеж", 1, "119,8"},
+    {"a surface coordinate", "VORTENA.ET3", "2=7 , 1 , 0 , Ra1.6 , 0 , 12 , 40 , 12 ,",
+     "2=7 , 1 , 0 , Ra1.6 , 0 , 12 , 40 , 12,5 ,", "surfsPARAM", "Поверхности", 2, "12,5"},
+    {"a drawing lower deviation", "VORTENA.ETPR1", "00000000100010003= 1 , 3 , 80 , 0 , -0.3 ,",
+     "00000000100010003= 1 , 3 , 80 , 0 , -0,3 ,", "dimsPARAM", "Чертеж", 1, "-0,3"},
+    {"a technology Zmin", "VORTENA.ETC", "00005000300070001=005, 1, 7, , 7, 1, 153, 0, -0.5, 12, 0.5,",
+     "00005000300070001=005, 1, 7, , 7, 1, 153, 0, -0.5, 12, 0,5,", "dimsPARAM.T", "Технология", 3, "0,5"},
+    {"a technology nominal", "VORTENA.ETA", "00005000400050001=005, 1, 5    ,      , 5    , 1    , 122.5,",
+     "00005000400050001=005, 1, 5    ,      , 5    , 1    , 122,5,", "dimsPARAM.T", "Технология", 5, "122,5"},
+    {"a blank's upper deviation", "VORTENA.ETF", "00000000100010002=000, , , , 1, 2, 104, 1.0,",
+     "00000000100010002=000, , , , 1, 2, 104, 1,0,", "dimsPARAM.T", "Технология", 1, "1,0"},
+    {"a stage-plan allowance", "VORTENA.ETA",
+     "0001=:          1          1         14 0.00          1         12       0.50",
+     "0001=:          1          1         14 0.00          1         12       0,50", "TABLPLN", "Этапы", 1, "0,50"},
+};
+
+inline std::string slurpFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+/// The line (from 1) of the first line of `text` that holds `piece`; 0 when none.
+inline int lineHolding(const std::string& text, const std::string& piece) {
+  std::istringstream in(text);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    if (line.find(piece) != std::string::npos) return n;
+  }
+  return 0;
+}
+
+/// The example's text with the edit made; empty when its piece is not found once.
+inline std::string editedExample(const HandEdit& e) {
+  std::string text = slurpFile(std::filesystem::path(VZ_BIN_DIR) / "EXT" / e.example);
+  const std::size_t at = text.find(e.from);
+  if (at == std::string::npos || text.find(e.from, at + 1) != std::string::npos) return {};
+  return text.replace(at, std::string(e.from).size(), e.to);
+}
+
+/// "раздел [dimsPARAM], строка 17 (строка 1 таблицы «Чертеж»": where every refusal names the row.
+inline std::string whereNamed(const HandEdit& e, const std::string& text) {
+  return "раздел [" + std::string(e.section) + "], строка " + std::to_string(lineHolding(text, e.to)) + " (строка " +
+         std::to_string(e.row) + " таблицы «" + e.table + "»";
+}
+
+}  // namespace vz::testing

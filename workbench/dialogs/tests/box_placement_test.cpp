@@ -1,0 +1,52 @@
+// Where a box is put on the screen's free area: the numbers are worked out by
+// hand from the area, the box's size and the margins (16 pixels from every
+// edge, 32 above for the title bar the window manager adds).
+
+#include "workbench/dialogs/text_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace {
+
+using vz::dialogs::keepBoxInArea;
+
+TEST(BoxPlacement, ABoxLargerThanTheScreenKeepsItsTitleAndFirstLinesOnIt) {
+  struct Case {
+    const char* what;
+    QPoint wanted;
+    QSize size;
+    QRect area;
+    QPoint expected;
+  };
+  // A screen of 1280x800 whose free area starts below a panel of 30 pixels.
+  const QRect screen(0, 30, 1280, 770);
+  const Case cases[] = {
+      // Fits: left where it was asked.
+      {"fits where wanted", {100, 200}, {400, 300}, screen, {100, 200}},
+      // Pushed back from the right and bottom edges: 1280-16-400, 800-16-300.
+      {"off the bottom right", {1200, 700}, {400, 300}, screen, {864, 484}},
+      // Pushed down from above: the title's 32 pixels below the area's top.
+      {"above the top left", {-50, 0}, {400, 300}, screen, {16, 62}},
+      // Taller than the area (centred, its top would be above the screen):
+      // its top edge, title and first lines stay at the area's top.
+      {"taller than the screen", {440, 30 + 385 - 600}, {400, 1200}, screen, {440, 62}},
+      {"taller, asked low", {440, 500}, {400, 1200}, screen, {440, 62}},
+      // Wider than the area: its left edge stays on it.
+      {"wider than the screen", {-700, 200}, {2000, 300}, screen, {16, 200}},
+      {"wider and taller", {300, 300}, {2000, 1200}, screen, {16, 62}},
+      // An area elsewhere on a second screen.
+      {"second screen", {0, 0}, {300, 2000}, QRect(1280, 0, 1024, 768), {1296, 32}},
+      // No area known: as asked.
+      {"no area", {-5, -7}, {300, 200}, QRect(), {-5, -7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(keepBoxInArea(c.wanted, c.size, c.area), c.expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,372 @@
+#include "workbench/model/project_file_faults.h"
+
+#include "workbench/model/markers.h"
+#include "workbench/model/number_text.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/project_tables.h"
+#include "workbench/os/log.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace vz::model {
+
+namespace {
+
+constexpr std::array<const char*, GRID_COUNT> kTableNames = {"Поверхности", "Чертеж", "Технология", "Этапы"};
+
+/// What the fields of each comma section hold, in file order.
+constexpr const char* kSurfFields[SURFS_SavedFields] = {
+    "тип",         "направление", "группа",     "шероховатость",    "X1", "Y1", "X2", "Y2", "вид",
+    "модификатор", "параметр 1",  "параметр 2", "идентификатор CAD"};
+constexpr const char* kDimFields[DIMS_SavedFields] = {
+    "поверхность 1",    "поверхность 2", "номинал",  "верхнее отклонение", "нижнее отклонение",
+    "метрика",          "метка",         "файл CAD", "положение текста X", "положение текста Y",
+    "идентификатор CAD"};
+constexpr const char* kDimTFields[DIMS_T_SavedFields] = {"операция",
+                                                         "переход",
+                                                         "технологическая база",
+                                                         "допуск базы",
+                                                         "поверхность 1",
+                                                         "поверхность 2",
+                                                         "номинал",
+                                                         "верхнее отклонение",
+                                                         "нижнее отклонение",
+                                                         "квалитет",
+                                                         "припуск Zmin",
+                                                         "метрика",
+                                                         "метка",
+                                                         "файл CAD",
+                                                         "положение текста X",
+                                                         "положение текста Y",
+                                                         "идентификатор CAD",
+                                                         "знак допуска X",
+                                                         "знак допуска Y"};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLineBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string trimLine(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && isLineBlank(s[b])) ++b;
+  while (e > b && isLineBlank(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+/// The table a section is loaded into; -1 for another section.
+int tableOfSection(std::string_view section) {
+  const std::string u = upperLatin(section);
+  if (u == upperLatin(SURFS_Section)) return GRID_SURF;
+  if (u == upperLatin(DIMS_Section)) return GRID_TKR;
+  if (u == upperLatin(DIMS_T_Section)) return GRID_TTR;
+  if (u == upperLatin(PLN_Section)) return GRID_PLN;
+  return -1;
+}
+
+/// The lines of a file as the project reader sees them: the byte-order
+/// mark skipped, "\r" of a line end dropped.
+std::vector<std::string> fileLines(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  std::string content{std::istreambuf_iterator<char>(in), {}};
+  std::vector<std::string> lines;
+  std::size_t pos = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (pos < content.size()) {
+    std::size_t nl = content.find('\n', pos);
+    if (nl == std::string::npos) nl = content.size();
+    std::string line = content.substr(pos, nl - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    pos = nl + 1;
+  }
+  return lines;
+}
+
+/// The file line (from 1) of every key=value line of the first section of
+/// that name, in order: the line the reader's n-th entry came from.
+std::vector<int> entryLines(const std::vector<std::string>& lines, std::string_view section) {
+  std::vector<int> out;
+  bool inside = false, seen = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string t = trimLine(lines[i]);
+    if (t.empty() || t.front() == ';') continue;
+    if (t.front() == '[' && t.back() == ']') {
+      if (inside) break;
+      inside = !seen && upperLatin(trimLine(std::string_view(t).substr(1, t.size() - 2))) == upperLatin(section);
+      seen = seen || inside;
+      continue;
+    }
+    if (inside && t.find('=') != std::string::npos) out.push_back(static_cast<int>(i) + 1);
+  }
+  return out;
+}
+
+std::string quotedFile(const std::string& file) { return "«" + file + "»"; }
+
+/// "Файл проекта «f», раздел [s], строка 17 (строка 1 таблицы «Чертеж», столбец 3 «номинал»): "
+std::string whereText(const TSectionFault& f, const std::string& column) {
+  std::string w = "Файл проекта " + quotedFile(f.File);
+  if (!f.Section.empty()) w += ", раздел [" + f.Section + "]";
+  if (f.Line > 0) w += ", строка " + std::to_string(f.Line);
+  if (f.Table >= 0 && f.Row > 0) {
+    w += std::string(f.Line > 0 ? " (" : ", ") + "строка " + std::to_string(f.Row) + " таблицы «" +
+         kTableNames[static_cast<std::size_t>(f.Table)] + "»";
+    if (f.Col > 0) w += ", столбец " + std::to_string(f.Col) + (column.empty() ? "" : " «" + column + "»");
+    if (f.Line > 0) w += ")";
+  }
+  return w + ": ";
+}
+
+void finish(TSectionFault& f, const std::string& column = {}) { f.Message = whereText(f, column) + f.Reason; }
+
+/// A comma with a digit right before it and right after it, as a decimal
+/// comma stands ("119,8"); the separators the save writes have a blank
+/// after them. npos when there is none.
+std::size_t decimalCommaAt(std::string_view v) {
+  for (std::size_t i = 1; i + 1 < v.size(); ++i)
+    if (v[i] == ',' && isDigit(v[i - 1]) && isDigit(v[i + 1])) return i;
+  return std::string_view::npos;
+}
+
+/// The number around a decimal comma: "-0,3" of "…, -0,3 , …".
+std::string numberAround(std::string_view v, std::size_t comma) {
+  std::size_t b = comma, e = comma + 1;
+  while (b > 0 && (isDigit(v[b - 1]) || v[b - 1] == '.')) --b;
+  if (b > 0 && (v[b - 1] == '-' || v[b - 1] == '+')) --b;
+  while (e < v.size() && (isDigit(v[e]) || v[e] == '.')) ++e;
+  return std::string(v.substr(b, e - b));
+}
+
+/// The table column of comma field n of a section's value (from 1).
+int columnOfField(int table, int n) {
+  if (table == GRID_SURF) return n + 1;              // column 1 is the key
+  if (table == GRID_TTR) return n <= 2 ? 1 : n - 1;  // operation and step share column 1
+  return n;
+}
+
+const char* fieldName(int table, int n) {
+  if (n < 1) return "";
+  if (table == GRID_SURF && n <= SURFS_SavedFields) return kSurfFields[n - 1];
+  if (table == GRID_TKR && n <= DIMS_SavedFields) return kDimFields[n - 1];
+  if (table == GRID_TTR && n <= DIMS_T_SavedFields) return kDimTFields[n - 1];
+  return "";
+}
+
+std::string withPoint(std::string s) {
+  for (char& c : s)
+    if (c == ',') c = '.';
+  return s;
+}
+
+TSectionFault commaRowFault(TSectionFault f, std::string_view value, int fields, int saved) {
+  const std::size_t comma = decimalCommaAt(value);
+  const std::string counted = std::to_string(fields) + " полей вместо " + std::to_string(saved);
+  if (comma == std::string_view::npos) {
+    f.Reason = "в строке " + counted +
+               " - лишняя запятая (вероятно, десятичная) сдвинула бы значения следующих столбцов; "
+               "десятичный разделитель - точка.";
+    finish(f);
+    return f;
+  }
+  const int field =
+      static_cast<int>(std::count(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(comma), ',')) + 1;
+  f.Col = columnOfField(f.Table, field);
+  const std::string number = numberAround(value, comma);
+  f.Reason = "в строке " + counted + " - вероятно, число «" + number +
+             "» записано с десятичной запятой, и запятая разделила бы его на два значения; "
+             "десятичный разделитель - точка (" +
+             withPoint(number) + ").";
+  finish(f, fieldName(f.Table, field));
+  return f;
+}
+
+/// The stage-plan column of blank-separated field n of a plan value (0 for
+/// the stage surfaces, which are not read).
+int planColumnOfField(int n) {
+  if (n == 1) return 1;
+  if (n == 41) return 28;
+  if (n == 42) return 29;
+  if (n >= 3 && n <= 40) {
+    if (n % 3 == 0) return 2 * (n / 3);
+    if (n % 3 == 1) return 2 * (n / 3) + 1;
+  }
+  return 0;
+}
+
+TSectionFault planRowFault(TSectionFault f, std::string_view value) {
+  // The plan's cells are separated by blanks: the field holding the comma.
+  int n = 0;
+  std::size_t pos = 0;
+  std::string cell;
+  while (pos < value.size()) {
+    const std::size_t b = value.find_first_not_of(" \t:", pos);
+    if (b == std::string_view::npos) break;
+    const std::size_t e = std::min(value.find_first_of(" \t", b), value.size());
+    ++n;
+    if (value.substr(b, e - b).find(',') != std::string_view::npos) {
+      cell = std::string(value.substr(b, e - b));
+      break;
+    }
+    pos = e;
+  }
+  f.Col = planColumnOfField(n);
+  f.Reason = "значение «" + cell +
+             "» записано с запятой, а в плане обработки числа пишутся с точкой: вероятно, это десятичная "
+             "запятая (" +
+             withPoint(cell) + ").";
+  finish(f);
+  return f;
+}
+
+}  // namespace
+
+int Comma_Field_Count(std::string_view value) {
+  return static_cast<int>(std::count(value.begin(), value.end(), ',')) + 1;
+}
+
+int Saved_Field_Count(std::string_view section) {
+  switch (tableOfSection(section)) {
+    case GRID_SURF:
+      return SURFS_SavedFields;
+    case GRID_TKR:
+      return DIMS_SavedFields;
+    case GRID_TTR:
+      return DIMS_T_SavedFields;
+    default:
+      return 0;
+  }
+}
+
+TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view section) {
+  const int table = tableOfSection(section);
+  if (table < 0) return {};
+  const auto pairs = ini.readSectionPairs(section);
+  std::vector<int> lines;
+  auto lineOf = [&](std::size_t i) {
+    if (lines.empty()) lines = entryLines(fileLines(ini.fileName().string()), section);
+    return lines.size() == pairs.size() ? lines[i] : 0;
+  };
+  const int saved = Saved_Field_Count(section);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [key, value] = pairs[i];
+    const bool nul = key.find('\0') != std::string::npos || value.find('\0') != std::string::npos;
+    const int fields = saved > 0 ? Comma_Field_Count(value) : 0;
+    const bool planComma = table == GRID_PLN && value.find(',') != std::string::npos;
+    if (!nul && fields <= saved && !planComma) continue;
+    TSectionFault f;
+    f.File = ini.fileName().string();
+    f.Section = std::string(section);
+    f.Table = table;
+    f.Row = static_cast<int>(i) + 1;
+    f.Line = lineOf(i);
+    if (nul) {
+      f.Reason = "строка содержит нулевые байты (NUL): файл поврежден.";
+      finish(f);
+      return f;
+    }
+    return planComma ? planRowFault(std::move(f), value) : commaRowFault(std::move(f), value, fields, saved);
+  }
+  return {};
+}
+
+TSectionFault Find_File_Damage(const std::string& fileName) {
+  const std::vector<std::string> lines = fileLines(fileName);
+  std::string section;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string t = trimLine(lines[i]);
+    TSectionFault f;
+    f.File = fileName;
+    f.Section = section;
+    f.Line = static_cast<int>(i) + 1;
+    if (lines[i].find('\0') != std::string::npos) {
+      f.Reason =
+          "строка содержит нулевые байты (NUL): файл поврежден (записан не до конца или испорчен на диске) "
+          "или не является файлом проекта.";
+      finish(f);
+      return f;
+    }
+    if (t.empty() || t.front() != '[') continue;
+    if (t.back() == ']') {
+      section = trimLine(std::string_view(t).substr(1, t.size() - 2));
+      continue;
+    }
+    // A key may begin with "[", a head has no "=".
+    if (t.find('=') != std::string::npos) continue;
+    f.Section.clear();
+    f.Reason = "заголовок раздела «" + t +
+               "» записан без закрывающей «]», и строки раздела прочитались бы как строки "
+               "раздела перед ним: файл поврежден.";
+    finish(f);
+    return f;
+  }
+  return {};
+}
+
+TSectionFault No_Surfaces_Fault(const TVORz_IniFile& ini) {
+  TSectionFault f = Find_File_Damage(ini.fileName().string());
+  if (!f.empty()) return f;
+  f.File = ini.fileName().string();
+  f.Section = std::string(SURFS_Section);
+  f.Table = GRID_SURF;
+  if (!ini.sectionExists(SURFS_Section)) {
+    f.Reason = "в файле нет раздела [" + std::string(SURFS_Section) +
+               "] (таблица «Поверхности»): расчету не из чего "
+               "построить деталь.";
+  } else if (ini.readSectionPairs(SURFS_Section).empty()) {
+    f.Reason = "раздел пуст: в таблице «Поверхности» нет ни одной поверхности.";
+  } else {
+    f.Reason =
+        "все строки раздела закомментированы («*»): в таблице «Поверхности» нет ни одной поверхности для "
+        "расчета.";
+  }
+  finish(f);
+  return f;
+}
+
+TSectionFault No_Options_Fault(const TVORz_IniFile& ini) {
+  TSectionFault f = Find_File_Damage(ini.fileName().string());
+  if (!f.empty()) return f;
+  f.File = ini.fileName().string();
+  const bool options = ini.sectionExists(OPT_SECTION_OPTIONS), novaril = ini.sectionExists(OPT_SECTION_NOVARIL);
+  const std::string names = "[" + std::string(OPT_SECTION_OPTIONS) + "] и [" + std::string(OPT_SECTION_NOVARIL) + "]";
+  if (!options && !novaril) {
+    const std::vector<std::string> lines = fileLines(f.File);
+    std::string last;
+    std::size_t end = 0;  // the last line that holds anything
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string t = trimLine(lines[i]);
+      if (t.empty()) continue;
+      end = i + 1;
+      if (t.size() > 1 && t.front() == '[' && t.back() == ']') last = t;
+    }
+    f.Reason = "в файле нет разделов параметров расчета " + names + ": файл кончается строкой " + std::to_string(end) +
+               (last.empty() ? "" : " раздела " + last) +
+               " - вероятно, он обрезан. Расчет без параметров проекта не выполняется.";
+  } else {
+    f.Reason = "разделы параметров расчета " + names +
+               " не содержат ни одного параметра: расчет без параметров "
+               "проекта не выполняется.";
+  }
+  finish(f);
+  return f;
+}
+
+namespace {
+TSectionFault& lastFault() {
+  static TSectionFault fault;
+  return fault;
+}
+}  // namespace
+
+const TSectionFault& Last_Section_Fault() { return lastFault(); }
+
+void Clear_Section_Fault() { lastFault() = {}; }
+
+void Record_Section_Fault(const TSectionFault& fault) {
+  lastFault() = fault;
+  if (!fault.empty()) vz::os::logLine("{ERR} " + fault.Message);
+}
+
+}  // namespace vz::model

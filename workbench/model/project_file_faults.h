@@ -1,0 +1,78 @@
+#pragma once
+// Faults of a project file that its readers would otherwise pass over or
+// read as something else: a row of a comma section with more fields than
+// the save writes (a number typed with a decimal comma, "119,8", splits
+// into two fields and moves every field after it), a comma in a stage-plan
+// cell, NUL bytes, a section head without its "]", a file cut before its
+// options. Each is found with the section, the row of its table and the line
+// of the file, and worded in Russian, so that the open and the preparation
+// refuse the file with a reason the user can act on. The last fault found is
+// kept for whoever reports the refusal (the window's box, the batch's
+// standard error, the CAD error file).
+
+#include "workbench/model/vorz_ini_file.h"
+
+#include <string>
+#include <string_view>
+
+namespace vz::model {
+
+/// The open's result for a damaged file (NUL bytes, a section head without
+/// "]"); Last_Section_Fault says where.
+inline constexpr int OPEN_ERR_DAMAGED = -5;
+
+/// The fields the save writes in every row of each comma section.
+inline constexpr int SURFS_SavedFields = 13;
+inline constexpr int DIMS_SavedFields = 11;
+inline constexpr int DIMS_T_SavedFields = 19;
+
+/// Where and why a project file is refused.
+struct TSectionFault {
+  std::string File;
+  std::string Section;  ///< as the file names it ("dimsPARAM"); empty for the file as a whole
+  int Table = -1;       ///< GRID_SURF .. GRID_PLN, -1 for none
+  int Row = 0;          ///< the table row the line is loaded into (from 1), 0 for none
+  int Col = 0;          ///< the table column at fault, 0 for none
+  int Line = 0;         ///< the line of the file (from 1), 0 when unknown
+  std::string Reason;   ///< why, in Russian, without where
+  std::string Message;  ///< where and why, one sentence for the user
+  bool empty() const { return Reason.empty(); }
+};
+
+/// The fields of a comma value as it was written, separators counted: the
+/// empty last field of a line the file trims still counts, as does an
+/// empty field between two commas.
+int Comma_Field_Count(std::string_view value);
+
+/// The most fields a row of a section may hold; 0 for a section that is no
+/// comma section.
+int Saved_Field_Count(std::string_view section);
+
+/// The first row of a table section ("surfsPARAM", "dimsPARAM",
+/// "dimsPARAM.T", "TABLPLN") that its reader would split otherwise than it
+/// was written: more fields than the save writes, a comma in a stage-plan
+/// value, a NUL byte. Commented rows count (the table shows them); comment
+/// lines do not. Empty when every row reads as written.
+TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view section);
+
+/// Damage of the file as a whole, found in its bytes: a line holding NUL
+/// bytes, a section head without its closing "]" (its rows would be read
+/// into the section before it). Empty when none.
+TSectionFault Find_File_Damage(const std::string& fileName);
+
+/// Why the surfaces reader found no surface in the file: damage, a missing
+/// section, a section of commented or empty rows.
+TSectionFault No_Surfaces_Fault(const TVORz_IniFile& ini);
+
+/// Why no option line was read: neither option section is in the file, or
+/// both are empty; where the file ends when it looks cut short.
+TSectionFault No_Options_Fault(const TVORz_IniFile& ini);
+
+/// The fault the last refusal was made for; emptied by Clear_Section_Fault
+/// at the start of every open and preparation.
+const TSectionFault& Last_Section_Fault();
+void Clear_Section_Fault();
+/// Keeps the fault as the last one and writes its message to the log.
+void Record_Section_Fault(const TSectionFault& fault);
+
+}  // namespace vz::model

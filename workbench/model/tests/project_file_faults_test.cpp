@@ -1,0 +1,264 @@
+#include "workbench/model/project_file_faults.h"
+
+#include "workbench/model/model_readers.h"
+#include "workbench/model/model_state.h"
+#include "workbench/model/project_tables.h"
+#include "workbench/model/tests/project_test_dir.h"
+#include "workbench/model/vork_convert.h"
+#include "workbench/os/log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace vz::model {
+namespace {
+
+class ProjectFileFaults : public testing::ProjectGridsTest {
+ protected:
+  ProjectFileFaults() : ProjectGridsTest("vz_faults_test_") {}
+  static std::string example(const std::string& name) {
+    return slurp((fs::path(VZ_SOURCE_DIR) / "EXT" / name).string());
+  }
+  /// The file line (from 1) of the first line that holds `piece`; 0 when none.
+  static int lineOf(const std::string& text, const std::string& piece) {
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++n;
+      if (line.find(piece) != std::string::npos) return n;
+    }
+    return 0;
+  }
+};
+
+/// A project edited by hand: one piece of an example's line rewritten.
+struct HandEdit {
+  const char* what;
+  const char* example;
+  const char* from;  ///< a piece of the line, unique in the file
+  const char* to;
+  std::string_view section;
+  int table;
+  int row, col;        ///< the table row and column of the number, counted by hand from the example
+  const char* number;  ///< the number as written
+  int openCode;        ///< the refusal of the open
+};
+
+// The rows and columns are those of the example's tables: the drawing's
+// first row is 1-5 (nominal column 3, lower deviation column 5), the
+// technology's column 1 holds operation.step, so that its nominal is column 6,
+// its upper deviation 7 and Zmin 10; the surfaces' column 1 is the number,
+// so that Y2 is column 9; the stage plan's second stage has its allowance in
+// column 5.
+const HandEdit kEdits[] = {
+    {"a drawing nominal", "VORTENA.ETA", "00000000100010005= 1    , 5    , 120  ,",
+     "00000000100010005= 1    , 5    , 119,8,", DIMS_Section, GRID_TKR, 1, 3, "119,8", OPEN_ERR_TKR},
+    {"a surface coordinate", "VORTENA.ET3", "2=7 , 1 , 0 , Ra1.6 , 0 , 12 , 40 , 12 ,",
+     "2=7 , 1 , 0 , Ra1.6 , 0 , 12 , 40 , 12,5 ,", SURFS_Section, GRID_SURF, 2, 9, "12,5", OPEN_ERR_SURF},
+    {"a drawing lower deviation", "VORTENA.ETPR1", "00000000100010003= 1 , 3 , 80 , 0 , -0.3 ,",
+     "00000000100010003= 1 , 3 , 80 , 0 , -0,3 ,", DIMS_Section, GRID_TKR, 1, 5, "-0,3", OPEN_ERR_TKR},
+    {"a technology Zmin", "VORTENA.ETC", "00005000300070001=005, 1, 7, , 7, 1, 153, 0, -0.5, 12, 0.5,",
+     "00005000300070001=005, 1, 7, , 7, 1, 153, 0, -0.5, 12, 0,5,", DIMS_T_Section, GRID_TTR, 3, 10, "0,5",
+     OPEN_ERR_TTR},
+    {"a technology nominal", "VORTENA.ETA", "00005000400050001=005, 1, 5    ,      , 5    , 1    , 122.5,",
+     "00005000400050001=005, 1, 5    ,      , 5    , 1    , 122,5,", DIMS_T_Section, GRID_TTR, 5, 6, "122,5",
+     OPEN_ERR_TTR},
+    {"a blank's upper deviation", "VORTENA.ETF", "00000000100010002=000, , , , 1, 2, 104, 1.0,",
+     "00000000100010002=000, , , , 1, 2, 104, 1,0,", DIMS_T_Section, GRID_TTR, 1, 7, "1,0", OPEN_ERR_TTR},
+    {"a stage-plan allowance", "VORTENA.ETA",
+     "0001=:          1          1         14 0.00          1         12       0.50",
+     "0001=:          1          1         14 0.00          1         12       0,50", PLN_Section, GRID_PLN, 1, 5,
+     "0,50", OPEN_ERR_PLN},
+};
+
+TEST_F(ProjectFileFaults, AHandEditedDecimalCommaIsRefusedAtItsRow) {
+  for (const HandEdit& e : kEdits) {
+    SCOPED_TRACE(e.what);
+    std::string text = example(e.example);
+    const std::size_t at = text.find(e.from);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(text.find(e.from, at + 1), std::string::npos);
+    text.replace(at, std::string_view(e.from).size(), e.to);
+    const std::string file = path(std::string("edited_") + e.example);
+    put(file, text);
+    const int line = lineOf(text, e.to);
+
+    // The open: refused, the row and the number named, the tables of the
+    // project open before left as they were.
+    const std::string good = path(e.example);
+    put(good, example(e.example));
+    ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(good), VORZ_OK);
+    const auto rowBefore = m_grids[e.table].rowCells(e.row);
+    vz::os::LogCapture log;
+    EXPECT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(file), e.openCode);
+    const TSectionFault& f = Last_Section_Fault();
+    EXPECT_EQ(f.Section, e.section);
+    EXPECT_EQ(f.Table, e.table);
+    EXPECT_EQ(f.Row, e.row);
+    EXPECT_EQ(f.Col, e.col);
+    EXPECT_EQ(f.Line, line);
+    EXPECT_NE(f.Message.find("раздел [" + std::string(e.section) + "], строка " + std::to_string(line) + " (строка " +
+                             std::to_string(e.row) + " таблицы «"),
+              std::string::npos)
+        << f.Message;
+    EXPECT_NE(f.Message.find(std::string("«") + e.number + "»"), std::string::npos) << f.Message;
+    EXPECT_NE(f.Message.find("десятичн"), std::string::npos) << f.Message;
+    EXPECT_TRUE(log.contains(f.Message));
+    EXPECT_EQ(m_grids[e.table].rowCells(e.row), rowBefore);
+
+    // The readers the preparation uses refuse the section too.
+    auto ini = Open_VORz_IniFile_For_Read(file);
+    ASSERT_TRUE(ini);
+    std::int32_t errCount = 0;
+    if (e.table == GRID_SURF) {
+      EXPECT_TRUE(Read_SurfsPARAM_To_TCTRlinesArr(*ini).empty());
+    } else if (e.table == GRID_TKR) {
+      EXPECT_TRUE(Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount).empty());
+      EXPECT_NE(errCount, 0);
+    } else if (e.table == GRID_TTR) {
+      EXPECT_TRUE(Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount).empty());
+      EXPECT_NE(errCount, 0);
+    } else {
+      GridModel plan;
+      setupTableGrid(plan, GRID_PLN);
+      EXPECT_FALSE(Load_TABLPLN_To_Grid(plan, *ini));
+    }
+    EXPECT_EQ(Last_Section_Fault().Row, e.row);
+    Close_VORz_IniFile(ini);
+  }
+}
+
+// Counted as written: a separator is a comma, and the trimmed line's empty
+// last field still counts. Rows with as many fields as the save writes, or
+// fewer, read as they always did, a comma in them included (nothing tells it
+// from a separator there).
+TEST_F(ProjectFileFaults, RowsUpToTheSavedFieldCountReadAsBefore) {
+  struct Case {
+    const char* value;
+    int fields;
+  };
+  const Case counts[] = {{"", 1}, {"1", 1}, {"1,,3", 3}, {" 1    , 5    , 120  , 0    , -0.2 ,      ,", 7}, {",", 2}};
+  for (const Case& c : counts) EXPECT_EQ(Comma_Field_Count(c.value), c.fields) << c.value;
+
+  const std::string file = path("short.VORz");
+  put(file,
+      "[surfsPARAM]\n1=1 , 0 , 0 , Ra6.3, 0    , 0    , 0    , 15   ,      ,      ,      ,      , \n"
+      "2=7, 1, 0, , 0, 15, 40, 15\n"
+      "[dimsPARAM]\n00000000100010002= 1    , 2    , 119,8, 0    , -0.2 \n"
+      "*2= 1, 2, 40, 0, 0, , , , , , \n"
+      "[dimsPARAM.T]\n00000000100010002=0, , , , 1, 2, 40, 0.5, -0.5, 14, , , , , , , , , \n"
+      "[OPTIONS]\nLGAUSS=5\n");
+  Clear_Section_Fault();
+  EXPECT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(file), VORZ_OK);
+  EXPECT_TRUE(Last_Section_Fault().empty()) << Last_Section_Fault().Message;
+  // The short row with its comma splits as it always did: 119 | 8 | 0 | -0.2.
+  EXPECT_EQ(m_grids[GRID_TKR].cell(3, 1), "119");
+  EXPECT_EQ(m_grids[GRID_TKR].cell(4, 1), "8");
+  EXPECT_EQ(m_grids[GRID_TKR].cell(6, 1), "-0.2");
+}
+
+// Every shipped example, a project the old-project conversion makes and a
+// project saved anew read without a fault, section by section.
+TEST_F(ProjectFileFaults, NoShippedSavedOrConvertedProjectIsRefused) {
+  std::vector<std::string> files;
+  // Copies: an open makes the project's work folder beside it.
+  for (const auto& e : fs::directory_iterator(fs::path(VZ_SOURCE_DIR) / "EXT"))
+    if (const std::string name = e.path().filename().string(); name.starts_with("VORTENA.ET")) {
+      files.push_back(path(name));
+      fs::copy_file(e.path(), files.back());
+    }
+  ASSERT_EQ(files.size(), 10u);
+  const std::string converted = path("old.VORz");
+  ASSERT_TRUE(Convert_VORk_To_VORz_File(dataFile("project_old.VORk"), converted));
+  files.push_back(converted);
+  const std::string saved = path("saved.VORz");
+  fs::copy_file(files[0], saved);
+  ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(saved), VORZ_OK);
+  ASSERT_GE(Write_ALL_Grids_and_Options_To_VORz_File(saved), 0);
+  files.push_back(saved);
+  for (const std::string& f : files) {
+    SCOPED_TRACE(f);
+    EXPECT_TRUE(Find_File_Damage(f).empty()) << Find_File_Damage(f).Message;
+    auto ini = Open_VORz_IniFile_For_Read(f);
+    ASSERT_TRUE(ini);
+    for (std::string_view s : {SURFS_Section, DIMS_Section, DIMS_T_Section, PLN_Section}) {
+      const TSectionFault fault = Find_Section_Fault(*ini, s);
+      EXPECT_TRUE(fault.empty()) << fault.Message;
+      // The saver's field count is the most any of these rows holds.
+      for (const auto& [key, value] : ini->readSectionPairs(s))
+        if (const int saved = Saved_Field_Count(s); saved > 0) EXPECT_LE(Comma_Field_Count(value), saved) << key;
+    }
+    Close_VORz_IniFile(ini);
+    EXPECT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
+  }
+}
+
+// A damaged project says what is damaged and where, at the open and at the
+// readers the calculation uses, instead of a bare "no surface".
+TEST_F(ProjectFileFaults, ADamagedProjectIsToldWithItsLine) {
+  const std::string text = example("VORTENA.ETPR1");
+  struct Damage {
+    const char* what;
+    std::string content;
+    int line;                  ///< the line named, counted in the text below
+    const char* reason;        ///< a piece of the reason
+    std::string_view section;  ///< the section named ("" for a head)
+  };
+  // NUL bytes over the second surface line, its line end kept.
+  std::string nul = text;
+  const std::size_t second = nul.find("\n2=") + 1;
+  const int secondLine = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(second), '\n')) + 1;
+  nul.replace(second, nul.find('\n', second) - second, std::string(nul.find('\n', second) - second, '\0'));
+  std::string unclosed = text;
+  unclosed.replace(unclosed.find("[surfsPARAM]"), 12, "[surfsPARAM");
+  const Damage damages[] = {
+      {"NUL bytes in a surface line", nul, secondLine, "нулевые байты", SURFS_Section},
+      {"a head without its bracket", unclosed, lineOf(text, "[surfsPARAM]"), "без закрывающей «]»", ""},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    const std::string file = path("damaged.VORz");
+    put(file, d.content);
+    EXPECT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(file), OPEN_ERR_DAMAGED);
+    EXPECT_EQ(Last_Section_Fault().Line, d.line);
+    EXPECT_EQ(Last_Section_Fault().Section, d.section);
+    EXPECT_NE(Last_Section_Fault().Reason.find(d.reason), std::string::npos) << Last_Section_Fault().Message;
+    auto ini = Open_VORz_IniFile_For_Read(file);
+    ASSERT_TRUE(ini);
+    EXPECT_TRUE(Read_SurfsPARAM_To_TCTRlinesArr(*ini).empty());
+    EXPECT_EQ(Last_Section_Fault().Line, d.line);
+    Close_VORz_IniFile(ini);
+  }
+
+  // Cut after the stage plan: no option line. The reason says where the file ends.
+  const std::string cut = text.substr(0, text.find("[OPTIONS]"));
+  const std::string file = path("cut.VORz");
+  put(file, cut);
+  // The last line that holds anything, counted by hand.
+  const std::string held = cut.substr(0, cut.find_last_not_of("\n") + 1);
+  const int lines = static_cast<int>(std::count(held.begin(), held.end(), '\n')) + 1;
+  EXPECT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(file), OPEN_ERR_OPTIONS);
+  EXPECT_NE(Last_Section_Fault().Message.find("нет разделов параметров расчета [OPTIONS] и [NOVARIL-TM]: файл "
+                                              "кончается строкой " +
+                                              std::to_string(lines) + " раздела [TABLPLN]"),
+            std::string::npos)
+      << Last_Section_Fault().Message;
+  EXPECT_EQ(Last_Section_Fault().Message.find("по умолчанию"), std::string::npos);
+
+  // A surfaces section of commented rows only.
+  put(file, "[surfsPARAM]\n*1=1, 0\n*2=7, 1\n[OPTIONS]\nLGAUSS=5\n");
+  auto ini = Open_VORz_IniFile_For_Read(file);
+  ASSERT_TRUE(ini);
+  EXPECT_TRUE(Read_SurfsPARAM_To_TCTRlinesArr(*ini).empty());
+  EXPECT_NE(Last_Section_Fault().Message.find("все строки раздела закомментированы"), std::string::npos)
+      << Last_Section_Fault().Message;
+  Close_VORz_IniFile(ini);
+}
+
+}  // namespace
+}  // namespace vz::model
