@@ -235,10 +235,18 @@ std::string GetFirstMsgError_From_CheckGRIDsCellsArr(int table) {
       if (code == 0) continue;
       if (GridModel* g = GetGridViaInd(table); g != nullptr && g->colWidth(c) < 3 && c < g->colCount())
         g->setColWidth(c, 40);
-      if (code == CHECK_BAD_NOMINAL) return nominalRefusalReason(modelState().CheckGRIDsCellsText.get(table, c, r));
-      return detail::GET_GRID_PREPROC_ERR(code);
+      return CheckGRIDsCellReason(table, c, r);
     }
   return "*******";
+}
+
+std::string CheckGRIDsCellReason(int table, int col, int row) {
+  const int code = checkCode(table, col, row);
+  if (code == 0) return {};
+  if (code == CHECK_BAD_NOMINAL)
+    return nominalRefusalReason(modelState().CheckGRIDsCellsText.get(table, col, row),
+                                table == GRID_TKR ? NominalTable::Drawing : NominalTable::Technology);
+  return detail::GET_GRID_PREPROC_ERR(code);
 }
 
 // ---- nominals as the kernel reads them -------------------------------------------------

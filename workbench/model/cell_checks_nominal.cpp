@@ -9,7 +9,8 @@ namespace vz::model {
 
 namespace {
 
-constexpr std::string_view kKindLetters = "LDRTCPldrtcp";
+// The kernel's kind marks: the letters in either case and "=".
+constexpr std::string_view kKindLetters = "LDRTCPldrtcp=";
 constexpr std::size_t kRunoutMarkChars = 12;  // the drawing reader looks for the mark this far
 constexpr char k866CapBe = '\x81';
 
@@ -34,11 +35,28 @@ bool isNominalTakenByPreparation(std::string_view text, NominalTable table, int 
   return kindLetterAfterDigit(text) == std::string_view::npos && IsNominalReadByKernel(text, table, gradeSystem);
 }
 
-std::string nominalRefusalReason(std::string_view text) {
+namespace {
+
+// What a runout mark after a digit makes of a drawing row, and the letter meant.
+std::string runoutMarkReading(std::string_view text, const std::string& mark) {
+  return "в номинале «" + std::string(text) + "» буква «" + mark + "»" + (mark == "Б" ? "" : " (латинская)") +
+         " после цифры — знак биения, и строка будет прочитана как допуск биения, а не как размер. Буква класса "
+         "точности — кириллическая «В»; номинал биения начинают со знака: «b0.05», «bD0.1».";
+}
+
+}  // namespace
+
+std::string nominalRefusalReason(std::string_view text, NominalTable table) {
   const std::size_t at = kindLetterAfterDigit(text);
-  if (at == std::string_view::npos) return detail::GET_GRID_PREPROC_ERR(CHECK_BAD_NOMINAL);
-  return "Латинская буква «" + std::string(1, text[at]) + "» после цифры в номинале «" + std::string(text) +
-         "» читается ядром как буква вида размера (L, D, R, T, C, P) и вынимается из числа: размер получил бы "
+  if (at == std::string_view::npos) {
+    // A drawing row the kernel takes for a runout, whose value is then no number.
+    if (const std::string mark = runoutMarkAfterDigit(text); table == NominalTable::Drawing && !mark.empty())
+      return "Номинал размера не является числом: " + runoutMarkReading(text, mark);
+    return detail::GET_GRID_PREPROC_ERR(CHECK_BAD_NOMINAL);
+  }
+  const std::string what = text[at] == '=' ? "Знак «=»" : "Латинская буква «" + std::string(1, text[at]) + "»";
+  return what + " после цифры в номинале «" + std::string(text) +
+         "» читается ядром как буква вида размера (L, D, R, =, T, C, P) и вынимается из числа: размер получил бы "
          "другой номинал. Из букв посадок система читает h, H, js, JS (система ISO) и кириллические А, В (система "
          "классов точности); букву вида размера ставят перед числом, например «D30h7».";
 }
@@ -58,10 +76,7 @@ std::string runoutMarkAfterDigit(std::string_view text) {
 std::string runoutMarkAfterDigitWarning(int row, std::string_view text) {
   const std::string mark = runoutMarkAfterDigit(text);
   if (mark.empty()) return {};
-  return "Таблица «Чертеж», строка " + std::to_string(row) + ": в номинале «" + std::string(text) + "» буква «" + mark +
-         "»" + (mark == "Б" ? "" : " (латинская)") +
-         " после цифры — знак биения, и строка будет прочитана как допуск биения, а не как размер. Буква класса "
-         "точности — кириллическая «В»; номинал биения начинают со знака: «b0.05», «bD0.1».";
+  return "Таблица «Чертеж», строка " + std::to_string(row) + ": " + runoutMarkReading(text, mark);
 }
 
 }  // namespace vz::model

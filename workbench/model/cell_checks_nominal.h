@@ -34,8 +34,9 @@ bool IsNominalReadByKernel(std::string_view text, NominalTable table, int gradeS
 
 // ---- nominals the kernel would read as another number ----------------------------------
 
-/// The position of a Latin kind letter (L, D, R, T, C, P in either case) that
-/// stands after a digit, blanks between allowed ("30d7", "4L0.5", "30 D10");
+/// The position of a Latin kind letter (L, D, R, T, C, P in either case) or
+/// the kind mark "=" that stands after a digit, blanks between allowed
+/// ("30d7", "4L0.5", "30 D10", "4=0");
 /// npos when there is none. The kernel takes the first kind letter out of the
 /// nominal wherever it stands, so such a text, most often an ISO fit the
 /// system does not know, reads as another number (307, 40.5).
@@ -47,8 +48,10 @@ bool isNominalTakenByPreparation(std::string_view text, NominalTable table, int 
 
 /// Why the preparation refused a nominal (UTF-8 text of its cell): for a
 /// kind letter after a digit a sentence naming the letter and the fit letters
-/// the system reads, else the reason of CHECK_BAD_NOMINAL.
-std::string nominalRefusalReason(std::string_view text);
+/// the system reads; for a drawing nominal with a runout mark after a digit
+/// the sentence naming the mark, its reading and the class letter meant;
+/// else the reason of CHECK_BAD_NOMINAL.
+std::string nominalRefusalReason(std::string_view text, NominalTable table = NominalTable::Technology);
 
 // ---- runout marks where a class letter was meant ----------------------------------------
 
@@ -63,5 +66,21 @@ std::string runoutMarkAfterDigit(std::string_view text);
 /// The warning for drawing row `row` whose nominal `text` has a runout mark
 /// after a digit; empty when it has none.
 std::string runoutMarkAfterDigitWarning(int row, std::string_view text);
+
+// ---- the reason of a refused cell ----------------------------------------------------------
+
+/// Why a cell holds its check code, in the words the user reads everywhere
+/// (the window's box, the batch's line, the CAD error file): a refused
+/// nominal with the sentence that names what in it is wrong; "" for no code.
+std::string CheckGRIDsCellReason(int table, int col, int row);
+
+// ---- the decimal comma ------------------------------------------------------------------
+
+/// A number text as the user typed it with the decimal comma of Russian
+/// habit: a comma becomes the point only where it is the one decimal
+/// separator of a number ("12,5", ",5", "-,5", "D12,5h7", each bound of
+/// "12,5..13,5"); every other comma ("12,,15", "1,2,3", "1.2,5", "12,")
+/// stays, for the cell to refuse. (Kept with the number texts.)
+std::string decimalCommasAsPoints(std::string_view text);
 
 }  // namespace vz::model

@@ -1,6 +1,7 @@
 #include "workbench/model/cell_texts.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/column_formats.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
@@ -139,7 +140,7 @@ bool isNumberCell(int table, int col) {
 TCellEntry Entry_Cell_Text(int table, int col, std::string_view oldText, std::string_view newText) {
   TCellEntry e{std::string(newText), {}};
   if (!IsValidGridInd(table) || col < 1) return e;
-  if (isNumberCell(table, col)) std::replace(e.Text.begin(), e.Text.end(), ',', '.');
+  if (isNumberCell(table, col)) e.Text = decimalCommasAsPoints(e.Text);
   std::string reason;
   if (isCommaTable(table) && e.Text.find(',') != std::string::npos) reason = commaReason(table, col);
   else if (hasInnerLineBreak(trimBlanks(e.Text))) reason = std::string(kLineBreakLost);

@@ -1,4 +1,5 @@
 #include "workbench/model/number_text.h"
+#include "workbench/model/cell_checks_nominal.h"
 
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
@@ -760,6 +761,38 @@ int AskYesNoRetryMsgFmt(std::string_view format, const std::vector<FormatArg>& a
 
 std::string VNVX_SET_LASTERROR(std::string_view format, const std::vector<FormatArg>& args, int kind) {
   return os::VNVX_SET_LASTERROR(Format(format, args), static_cast<os::TMsgDlgType>(std::clamp(kind, 0, 4)));
+}
+
+std::string decimalCommasAsPoints(std::string_view text) {
+  std::string out(text);
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  // A number is a run of digits, commas and points; the limits form's ".."
+  // parts two numbers, each with a separator of its own.
+  std::size_t i = 0;
+  while (i < out.size()) {
+    if (!isDigit(out[i]) && out[i] != ',' && out[i] != '.') {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < out.size() && (isDigit(out[end]) || out[end] == ',' || out[end] == '.')) ++end;
+    std::size_t from = i;
+    while (from < end) {
+      std::size_t to = out.find("..", from);
+      if (to == std::string::npos || to >= end) to = end;
+      std::size_t comma = std::string::npos, separators = 0;
+      for (std::size_t k = from; k < to; ++k)
+        if (out[k] == ',' || out[k] == '.') {
+          ++separators;
+          if (out[k] == ',') comma = k;
+        }
+      if (separators == 1 && comma != std::string::npos && comma + 1 < to && isDigit(out[comma + 1]))
+        out[comma] = '.';
+      from = to == end ? end : to + 2;
+    }
+    i = end;
+  }
+  return out;
 }
 
 }  // namespace vz::model

@@ -306,14 +306,15 @@ bool Write_CAD_Err_File(const std::string& fileName) {
   f << detail::get_CAD_FILE_str(modelState().LAST_Kernod_Error.CADFile) << '\n'
     << detail::get_CAD_ID_str(modelState().LAST_Kernod_Error.CADId) << '\n'
     << detail::get_ERR_MSG_str(modelState().LAST_Kernod_Error.MsgCopy) << '\n';
-  f.close();
-  return !f.fail();
+  // A file that did not get its lines would tell the CAD side nothing: it
+  // goes, and the box names it with the reason.
+  return vz::model::Close_ServiceFile(f, fileName);
 }
 
 void postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(const std::string& errText) {
+  // The service-file routine has shown its box (the file and the reason).
   if (!Write_CAD_Err_File(modelState().CURRENT_VORz_Files.CADErrFile))
-    vz::os::ShowErrCodeMsg_and_LOG("{ERR} postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File: " + errText,
-                                   true);
+    vz::os::logLine("{ERR} postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File: " + errText);
 }
 
 // ---- running the kernel -------------------------------------------------------------
@@ -622,6 +623,7 @@ std::string DIM_FRAME_CALC_EXECUTE(TRezultMemo& rmRezults, std::int32_t iCalc) {
     // A kernel input the preparation cannot write is said once, by the
     // run (file and reason); a box of another work file is shown as it was.
     const vz::model::ServiceWriteBoxesKept kept;
+    lastPreparationFailure() = {};
     if (Prepare_Kernod_Model_From_Temp_Project("") != 0) {
       if (lastKernelInputNotWritten().empty())
         for (const std::string& text : kept.texts()) vz::os::ShowErrorMsg(text);
@@ -632,6 +634,9 @@ std::string DIM_FRAME_CALC_EXECUTE(TRezultMemo& rmRezults, std::int32_t iCalc) {
   }
   const std::int32_t status = SILENCE_EXEC_KERNOD(iCalc);
   if (status == KERNOD_STOPPED) err = runsState().LAST_Kernod_ExecMsg = kernelStoppedNotice();
+  // Refused before its start: the refusal's box has said why, no kernel ran.
+  else if ((status == KERNOD_ARG_TOO_LONG || status == KERNOD_FOLDER_BUSY) && !lastKernelRefusal().empty())
+    return runsState().LAST_Kernod_ExecMsg = lastKernelRefusal();
   else if (status != 0) err = GET_EXEC_ERRMSG(-13) + " code: " + std::to_string(status);
   // A kernel that ended well has written its report; without one the run has no result.
   else if (!kernelReportNotice().empty())
@@ -661,6 +666,10 @@ std::string percentsKept(const std::string& text) {
 }
 
 constexpr const char* kTableNames[] = {"Поверхности", "Чертеж", "Технология", "Этапы"};
+
+/// The run result of a failed preparation (GET_EXEC_ERRMSG(-169), which
+/// also sets the last message: compared with, it is spelled out).
+constexpr std::string_view kPreparationFailed = "err_LOAD_AND_PPREPARE_KERNOD_MODEL";
 
 struct FirstMarkedCell {
   int col = 0, row = 0;  ///< 0: none
@@ -745,6 +754,26 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
     rmRezults.Lines.push_back(why);
     return KERNOD_EXECUTE_FAILED;
   }
+  // A kernel refused before its start: its box has said why.
+  if (const std::string& why = lastKernelRefusal(); !why.empty() && err == why) {
+    vz::os::logLine("{ERR}  " + err);
+    rmRezults.Clear();
+    rmRezults.Lines.push_back(why);
+    return KERNOD_EXECUTE_FAILED;
+  }
+  // A preparation that failed at no cell of a table (an empty or damaged
+  // project, options not read, the folder held by another run): its one
+  // box says what failed and why. No kernel ran, so neither the kernel's
+  // error file nor its report is this run's to speak of.
+  if (err == kPreparationFailed && modelState().LAST_CheckGRIDs_ErrTable == NOT_FOUND) {
+    std::string why = lastPreparationFailure().Reason;
+    if (why.empty()) why = "Подготовка исходных данных ядра не выполнена: " + modelState().CURRENT_VORz_Files.ProjectFile;
+    const std::string text = "Расчет не выполнен: " + why;
+    vz::os::logLine("{ERR}  " + err);
+    reportUnaddressed(rmRezults, text, text, "NUL", "NUL", 0, 0, false);
+    vz::os::ShowErrorMsg(text);
+    return KERNOD_EXECUTE_FAILED;
+  }
 
   // A kernel that stopped has said why; the box carries its message, so the
   // user need not look for it in the report.
@@ -766,7 +795,10 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
     // A cut report that was replaced by the previous one is not what the page shows.
     if (!runsState().KernelRun_ReportCut.empty() && !lastRunKeptPreviousReport()) shown += "\nОтчет расчета неполон.";
   }
-  if (const std::string notice = kernelReportNotice(); !notice.empty()) shown += "\n" + percentsKept(notice);
+  // Only a run of the kernel can have left no report.
+  const bool kernelRan = err != kPreparationFailed && err.find(EXEC_MSG_MARK) == std::string::npos;
+  if (const std::string notice = kernelRan ? kernelReportNotice() : std::string(); !notice.empty())
+    shown += "\n" + percentsKept(notice);
   // A preparation that refused a cell: its own box names the table, row,
   // column and text; a bare "err_LOAD_AND_PPREPARE_KERNOD_MODEL" before it
   // would only hide it, and goes to the log alone.
@@ -808,8 +840,12 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
       else if (row > 0 && row < g->rowCount()) g->setRow(row);
     }
     // The reason alone does not say where to look: the table, row, column
-    // and the cell's text go with it.
-    const std::string text = GetFirstMsgError_From_CheckGRIDsCellsArr(table) + describeMarkedCell(table, cell);
+    // and the cell's text go with it. The preparation's own reason for the
+    // cell says more than the code's text (a value too wide, and its width).
+    const TPreparationFailure& prep = lastPreparationFailure();
+    std::string why = GetFirstMsgError_From_CheckGRIDsCellsArr(table);
+    if (prep.Table == table && prep.Row == cell.row && prep.Col == cell.col && !prep.Why.empty()) why = prep.Why;
+    const std::string text = why + describeMarkedCell(table, cell);
     // D: the error found before the run, at the CAD column of its table.
     static constexpr int CAD_COLUMNS[] = {1, 8, 13, 0};
     if (table < 0 || table > 3) {

@@ -8,6 +8,7 @@
 #include "workbench/model/service_files.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/kernel_model.h"
 #include "workbench/runs/runs_state.h"
 
@@ -75,12 +76,16 @@ class LineBuilder {
   int m_badWidth = 0;
 };
 
+// The refusal is said once, by the failed preparation at the marked cell;
+// the log keeps the whole line.
 int refuseWideValue(const LineBuilder& b, int table, int row, std::string_view tableName) {
   SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(GRID_CODE_BAD_PARAM), b.badCol(), row, table);
-  os::ShowMessage_and_LOG("{ERR}Значение \"" + b.badValue() + "\" не помещается в поле таблицы " +
-                          std::string(tableName) + " (строка " + std::to_string(row) + ", столбец " +
-                          std::to_string(b.badCol()) + ": не более " + std::to_string(b.badWidth()) +
-                          " знаков). Расчёт не выполнен: исправьте значение в таблице.");
+  lastValueTooWide() = "Значение \"" + b.badValue() + "\" не помещается в поле таблицы " + std::string(tableName) +
+                       " (не более " + std::to_string(b.badWidth()) +
+                       " знаков). Расчёт не выполнен: исправьте значение в таблице.";
+  os::logLine("{ERR}Значение \"" + b.badValue() + "\" не помещается в поле таблицы " + std::string(tableName) +
+              " (строка " + std::to_string(row) + ", столбец " + std::to_string(b.badCol()) + ": не более " +
+              std::to_string(b.badWidth()) + " знаков). Расчёт не выполнен: исправьте значение в таблице.");
   return KERNOD_WIDTH_ERROR;
 }
 
@@ -103,6 +108,11 @@ std::string callOr(const std::function<std::string(const std::string&)>& f, cons
 
 }  // namespace
 
+std::string& lastValueTooWide() {
+  static std::string why;
+  return why;
+}
+
 std::string Make_KERNOD_TKR_RootLine(std::int32_t root) {
   std::string line(4, ' ');
   line += intField(root, 4);
@@ -118,6 +128,7 @@ std::string Make_KERNOD_TTR_OperText(const TDimensionAndBienItemSet& d) {
 }
 
 int Write_KERNOD_TKR_File(const std::string& fileName, const std::vector<std::int32_t>& roots) {
+  lastValueTooWide().clear();
   std::ofstream out;
   if (!Rewrite_ServiceFile(out, fileName)) return KERNOD_FILE_ERROR;
   for (const std::int32_t root : roots) {
@@ -174,6 +185,7 @@ int Write_KERNOD_TKR_File(const std::string& fileName, const std::vector<std::in
 }
 
 int Write_KERNOD_TTR_File(const std::string& fileName) {
+  lastValueTooWide().clear();
   std::ofstream out;
   if (!Rewrite_ServiceFile(out, fileName)) return KERNOD_FILE_ERROR;
   for (const auto& d : modelState().TTR_Dims_Model) {

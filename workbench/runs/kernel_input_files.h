@@ -52,6 +52,10 @@ std::string Make_KERNOD_TKR_RootLine(std::int32_t root);
 /// The text of the operation field of a technological line.
 std::string Make_KERNOD_TTR_OperText(const model::TDimensionAndBienItemSet& d);
 
+/// Why the last write of a table refused a value too wide for its column
+/// (the value, the column's width); empty when it refused none.
+std::string& lastValueTooWide();
+
 /// 0, -65535, -1 (direction test failed), -2 (a value too wide).
 int Write_KERNOD_TKR_File(const std::string& fileName, const std::vector<std::int32_t>& roots);
 /// 0, -65535, -2 (a value too wide).

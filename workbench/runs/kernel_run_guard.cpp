@@ -30,6 +30,11 @@ bool exists(const std::string& file) {
 
 }  // namespace
 
+std::string& lastKernelRefusal() {
+  static std::string why;
+  return why;
+}
+
 bool isKilledStatus(int status) { return status > 128 && status <= 128 + kHighestSignal; }
 
 std::string kernelArgumentsRefusal(const std::vector<std::string>& args) {
@@ -46,15 +51,21 @@ std::string kernelArgumentsRefusal(const std::vector<std::string>& args) {
 
 KernelRunGuard::KernelRunGuard(const std::vector<std::string>& args) {
   runsState().KernelRun_KeptPreviousReport = false;
+  lastKernelRefusal().clear();
+  // A refusal is the run's one box: its sentence, without the log's tag.
   if (const std::string why = kernelArgumentsRefusal(args); !why.empty()) {
-    os::ShowMessage_and_LOG("{ERR} " + why);
+    os::logLine("{ERR} " + why);
+    lastKernelRefusal() = why;
+    os::ShowErrorMsg(why);
     m_refusal = KERNOD_ARG_TOO_LONG;
     return;
   }
   if (!args.empty()) {
     std::string busy;
     if (!model::acquireWorkFolderLock(args[0], model::workFolderLockWaitMs(), &busy)) {
-      os::ShowMessage_and_LOG("{ERR} " + busy);
+      os::logLine("{ERR} " + busy);
+      lastKernelRefusal() = busy;
+      os::ShowErrorMsg(busy);
       m_refusal = KERNOD_FOLDER_BUSY;
       return;
     }

@@ -19,6 +19,9 @@ inline constexpr int KERNOD_FOLDER_BUSY = -15;   ///< another run holds the work
 
 /// Empty, or the Russian reason why the kernel would refuse these arguments.
 std::string kernelArgumentsRefusal(const std::vector<std::string>& args);
+/// Why the last run was refused before its start (its box has said it);
+/// empty when it was started.
+std::string& lastKernelRefusal();
 
 /// True when an exit status is that of a process ended by a signal (the
 /// process runner gives 128 + the signal's number).

@@ -60,18 +60,30 @@ std::string reversedNominal(const std::string& nom) {
   return "-" + trimBlanks(s);
 }
 
+constexpr const char* kTableNames[] = {"Поверхности", "Чертеж", "Технология", "Этапы"};
+
+std::string tableName(int table) {
+  return "«" + std::string(table >= 0 && table < 4 ? kTableNames[table] : "?") + "»";
+}
+
+// The first cell a check refused in a table, row by row; row 0 when none.
+struct RefusedCell {
+  int row = 0, col = 0;
+  std::string why;
+};
+RefusedCell firstRefused(int table) {
+  for (int r = 1; r <= GRID_MaxRows; ++r)
+    for (int c = 1; c <= GRID_MaxCols; ++c)
+      if (checkCode(table, c, r) != 0) return {r, c, CheckGRIDsCellReason(table, c, r)};
+  return {};
+}
+
 // The first cell a check refused in a table, for the line that fails the
 // preparation: " (строка R, столбец C: reason)"; empty when none is marked.
 std::string firstRefusedCell(int table) {
-  for (int r = 1; r <= GRID_MaxRows; ++r)
-    for (int c = 1; c <= GRID_MaxCols; ++c)
-      if (const int code = checkCode(table, c, r); code != 0) {
-        const std::string why = code == CHECK_BAD_NOMINAL
-                                    ? nominalRefusalReason(modelState().CheckGRIDsCellsText.get(table, c, r))
-                                    : vz::model::detail::GET_GRID_PREPROC_ERR(code);
-        return " (строка " + std::to_string(r) + ", столбец " + std::to_string(c) + ": " + why + ")";
-      }
-  return {};
+  const RefusedCell cell = firstRefused(table);
+  if (cell.row == 0) return {};
+  return " (строка " + std::to_string(cell.row) + ", столбец " + std::to_string(cell.col) + ": " + cell.why + ")";
 }
 
 // What the project file holds that its reader passes over without a word: a
@@ -94,6 +106,55 @@ bool reportProjectSections(const std::string& fileName) {
                   "): читается только первый, повтор пропущен");
   }
   return first.find(upperLatin(std::string(OPT_SECTION_OPTIONS))) == first.end();
+}
+
+// The lines of a project file as its bytes stand, for the reasons of a
+// section its reader could not take.
+std::vector<std::string> rawLines(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool isSectionHeader(const std::string& trimmed, std::string_view section) {
+  return trimmed.size() >= section.size() + 2 && trimmed.front() == '[' && trimmed.back() == ']' &&
+         upperLatin(trimmed.substr(1, trimmed.size() - 2)) == upperLatin(std::string(section));
+}
+
+// Why the surfaces reader gave no surface, when it has not said so itself:
+// a section header without its "]", no surfaces section, or an empty table.
+std::string noSurfacesReason(const std::string& fileName) {
+  const std::vector<std::string> lines = rawLines(fileName);
+  const std::string section = "[" + std::string(SURFS_Section) + "]";
+  std::size_t header = 0, rows = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string t = trimBlanks(lines[i]);
+    const std::string head = "[" + upperLatin(std::string(SURFS_Section));
+    if (header == 0 && upperLatin(t.substr(0, head.size())) == head && !isSectionHeader(t, SURFS_Section) &&
+        t.find(']') == std::string::npos)
+      return "файл проекта поврежден: в строке " + std::to_string(i + 1) + " заголовок раздела «" + t +
+             "» не закрыт знаком «]», и таблица «Поверхности» (раздел " + section +
+             ") не прочитана. Исправьте строку на «" + section + "».";
+    if (header == 0) {
+      if (isSectionHeader(t, SURFS_Section)) header = i + 1;
+      continue;
+    }
+    if (!t.empty() && t.front() == '[') break;
+    if (!t.empty() && t.front() != ';' && !IsCommentStr(t)) ++rows;
+  }
+  if (header == 0)
+    return "в файле проекта нет раздела " + section +
+           ": таблица «Поверхности» не задана, и размерный расчет невозможен.";
+  if (rows == 0)
+    return "таблица «Поверхности» пуста (раздел " + section + ", строка " + std::to_string(header) +
+           "): в проекте нет ни одной поверхности детали. Заполните таблицу «Поверхности» и таблицу «Чертеж» "
+           "(или постройте деталь на доске) и повторите расчет.";
+  return "таблица «Поверхности» (раздел " + section + ", строка " + std::to_string(header) +
+         ") не прочитана: ни одна ее строка не дала поверхности.";
 }
 
 // Options whose values the kernel takes as numbers: one outside what they
@@ -188,10 +249,60 @@ void warnRunoutMarksAfterDigits(const TDimensionAndBienItemsSetArr& dims) {
     }
 }
 
-int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& text, int code) {
-  os::logLine(text);
+// A failed preparation: the log keeps the step's key line with the reason,
+// and the reason is kept for the window's box, the batch's line and the CAD
+// error file.
+// A fault a reader recorded (a damaged file, a row split at a decimal
+// comma, no options) says more than the step's own words: it is the reason.
+int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int code, std::string reason) {
+  const TSectionFault& fault = Last_Section_Fault();
+  if (!fault.empty()) reason = fault.Message;
+  lastPreparationFailure() = {reason, fault.empty() ? std::string() : fault.Reason, fault.empty() ? -1 : fault.Table,
+                              fault.Row, fault.Col};
+  if (lastPreparationFailure().Row == 0) lastPreparationFailure().Table = -1;
+  os::logLine(reason.empty() || key.find(reason) != std::string::npos ? key : key + ": " + reason);
   if (ini) Close_VORz_IniFile(ini);
   return code;
+}
+
+// A failed preparation at a refused cell of a table: the key line names the
+// row, the column and the reason, as the kept failure does.
+int failAtCell(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int code, int table,
+               const std::string& why = {}) {
+  // A section its reader refused whole marks no cell: the reader's fault says where.
+  if (!Last_Section_Fault().empty() && firstRefused(table).row == 0) return fail(ini, key, code, {});
+  RefusedCell cell = firstRefused(table);
+  if (cell.row != 0 && !why.empty()) cell.why = why;
+  std::string reason;
+  if (cell.row != 0)
+    reason = "Таблица " + tableName(table) + ", строка " + std::to_string(cell.row) + ", столбец " +
+             std::to_string(cell.col) + ": " + cell.why;
+  else
+    reason = "таблица " + tableName(table) + " не прочитана из файла проекта (подробности в журнале)";
+  lastPreparationFailure() = {reason, cell.why, cell.row != 0 ? table : -1, cell.row, cell.col};
+  os::logLine(key + (cell.row != 0 ? " (строка " + std::to_string(cell.row) + ", столбец " +
+                                         std::to_string(cell.col) + ": " + cell.why + ")"
+                                   : ": " + reason));
+  if (ini) Close_VORz_IniFile(ini);
+  return code;
+}
+
+// The technology reader counts a row whose two surfaces lie in different
+// directions without marking it: the row is marked here, so that the
+// failure names it (a surface the table lacks is marked already).
+void markTwoDirectionRows(const TDimensionAndBienItemsSetArr& dims) {
+  auto dir = [](std::int32_t surf) {
+    std::int32_t d = Get_Surf_Dir(surf);
+    if (d < 0 && Is_XTO_or_COAT_DimType(surf)) d = Get_Surf_Dir(Get_XTO_COAT_BaseDimType(surf));
+    return d;
+  };
+  for (const auto& d : dims) {
+    if (d.KR == 0) continue;  // a row without its second surface (an empty field)
+    const std::int32_t d1 = dir(d.NR), d2 = dir(d.KR);
+    if (d1 < 0 || d2 < 0 || d1 == d2) continue;
+    SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(GRID_CODE_DIFF_DIRS), 4, d.IDTTRRAW, GRID_TTR);
+    SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(GRID_CODE_DIFF_DIRS), 5, d.IDTTRRAW, GRID_TTR);
+  }
 }
 
 // An input file of the kernel that did not reach the disk: the line names
@@ -349,35 +460,44 @@ std::string& lastKernelInputNotWritten() {
   return why;
 }
 
+TPreparationFailure& lastPreparationFailure() {
+  static TPreparationFailure failure;
+  return failure;
+}
+
 std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool DrawingOnly) {
   lastKernelInputNotWritten().clear();
+  lastPreparationFailure() = {};
   Clear_Section_Fault();
   std::unique_ptr<TVORz_IniFile> ini;
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec))
-    return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT);
+    return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT,
+                "файл проекта не найден: " + fileName);
   // The kernel's input goes into the work folder: no other run may be
   // writing there meanwhile (the lock is kept through the kernel's run).
   std::string busy;
   if (!acquireWorkFolderLock(modelState().CURRENT_VORz_Files.WorkDir, workFolderLockWaitMs(), &busy)) {
-    os::ShowMessage_and_LOG("{ERR} " + busy);
-    return fail(ini, "{ERR}WORK FOLDER BUSY: " + modelState().CURRENT_VORz_Files.WorkDir, PREP_FOLDER_BUSY);
+    // Said once, by the failed preparation's box.
+    os::logLine("{ERR} " + busy);
+    return fail(ini, "{ERR}WORK FOLDER BUSY: " + modelState().CURRENT_VORz_Files.WorkDir, PREP_FOLDER_BUSY, busy);
   }
   ini = Open_VORz_IniFile_For_Read(fileName);
-  if (!ini) return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT);
+  if (!ini)
+    return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT,
+                "файл проекта не открывается для чтения: " + fileName);
   const bool noOptionsSection = reportProjectSections(fileName);
 
   runsState().SURFS_Model = Read_SurfsPARAM_To_TCTRlinesArr(*ini);
   if (runsState().SURFS_Model.empty())
-    return fail(ini, "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName, PREP_NO_SURFACES);
+    return fail(ini, "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName, PREP_NO_SURFACES, noSurfacesReason(fileName));
 
   std::int32_t errCount = 0;
   modelState().TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);
   if (errCount == 0)
     errCount = markUnreadableDimCells(modelState().TKR_Dims_Model, GRID_TKR, 1, 2, 3, projectGradeSystem(*ini));
   if (errCount != 0)
-    return fail(ini, "{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TKR),
-                PREP_TKR_CELLS);
+    return failAtCell(ini, "{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + fileName, PREP_TKR_CELLS, GRID_TKR);
   // A dimension written from its second surface to its first still makes a
   // chain, and the kernel would place the surface beyond the part without a
   // word: the user is warned before it starts.
@@ -387,49 +507,60 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   std::int32_t errKind = 0;
   DimsTKR_Check_And_HorizSort(runsState().TKR_DimRoots, errKind);
   if (errKind != 0)
-    return fail(
-        ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TKR),
-        PREP_DIM_CHECK);
+    return failAtCell(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + fileName,
+                      PREP_DIM_CHECK, GRID_TKR);
 
   if (!DrawingOnly) {
     modelState().TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
     // The reader counts a surface of no direction without marking it.
     const int marked = markUnreadableDimCells(modelState().TTR_Dims_Model, GRID_TTR, 4, 5, 6, projectGradeSystem(*ini));
     if (errCount == 0) errCount = marked;
-    if (errCount != 0)
-      return fail(ini, "{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TTR),
-                  PREP_DIM_CHECK);
+    if (errCount != 0) {
+      markTwoDirectionRows(modelState().TTR_Dims_Model);
+      return failAtCell(ini, "{ERR}OPEN DIM ERROR TTR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK, GRID_TTR);
+    }
     if (DimsTTR_Blank_Check_And_Sort(modelState().TTR_Dims_Model) < 0)
-      return fail(
-          ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TTR TDimensionItemsSetArr: " + fileName + firstRefusedCell(GRID_TTR),
-          PREP_DIM_CHECK);
+      return failAtCell(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TTR TDimensionItemsSetArr: " + fileName,
+                        PREP_DIM_CHECK, GRID_TTR);
   }
 
   if (Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS) <= 0) {
     Record_Section_Fault(No_Options_Fault(*ini));
-    return fail(ini, "{ERR}OPEN OPTIONS: " + fileName, PREP_NO_OPTIONS);
+    return fail(ini, "{ERR}OPEN OPTIONS: " + fileName, PREP_NO_OPTIONS,
+                "в файле проекта нет ни одной строки параметров расчета (разделы [" +
+                    std::string(OPT_SECTION_OPTIONS) + "] и [" + std::string(OPT_SECTION_NOVARIL) +
+                    "]; файл кончается строкой " + std::to_string(rawLines(fileName).size()) +
+                    "): файл, видимо, обрезан. Расчет не выполняется; восстановите файл из копии.");
   }
+  // Only a project whose options were read at all runs on the defaults.
   if (noOptionsSection)
     os::logLine("{ERR} Файл проекта " + fileName + ": нет раздела [" + std::string(OPT_SECTION_OPTIONS) +
                 "]: параметры расчета этого раздела взяты по умолчанию");
   settleNumericOptions(fileName);
 
-  if (!loadPlanArray(*ini)) return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_TABLE);
+  if (!loadPlanArray(*ini))
+    return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_TABLE,
+                "таблица «Этапы» (раздел [" + std::string(PLN_Section) +
+                    "]) не прочитана: в ней больше строк, чем вмещает таблица");
   Close_VORz_IniFile(ini);
   // Every input file of the kernel must reach the disk whole; one that did
   // not fails the preparation, so that the kernel never runs on it.
   const auto& files = modelState().KERNEL_WORK_FILES;
+  auto notWrittenFail = [&](const std::string& file, const std::string& reason, int code) {
+    const std::string line = notWritten(file, reason);
+    return fail(ini, line, code, lastKernelInputNotWritten());
+  };
   std::string optError;
   if (!Write_Options_To_Ini_File(files[kwfOPT], modelState().vnvxOPTIONS, &optError))
-    return fail(ini, notWritten(files[kwfOPT], optError), KERNOD_FILE_ERROR);
+    return notWrittenFail(files[kwfOPT], optError, KERNOD_FILE_ERROR);
   const int tkr = Write_KERNOD_TKR_File(files[kwfTKR], runsState().TKR_DimRoots);
-  if (tkr == KERNOD_FILE_ERROR) return fail(ini, notWritten(files[kwfTKR], lastServiceWriteFailure()), tkr);
-  if (tkr != 0) return tkr;
+  if (tkr == KERNOD_FILE_ERROR) return notWrittenFail(files[kwfTKR], lastServiceWriteFailure(), tkr);
+  if (tkr != 0) return failAtCell(ini, "{ERR}WRITE TKR ERROR: " + files[kwfTKR], tkr, GRID_TKR, lastValueTooWide());
   const int ttr = Write_KERNOD_TTR_File(files[kwfTTR]);
-  if (ttr == KERNOD_FILE_ERROR) return fail(ini, notWritten(files[kwfTTR], lastServiceWriteFailure()), ttr);
-  if (ttr != 0) return ttr;
+  if (ttr == KERNOD_FILE_ERROR) return notWrittenFail(files[kwfTTR], lastServiceWriteFailure(), ttr);
+  if (ttr != 0) return failAtCell(ini, "{ERR}WRITE TTR ERROR: " + files[kwfTTR], ttr, GRID_TTR, lastValueTooWide());
   if (Write_KERNOD_PLN_File(files[kwfPLN]) < 0)
-    return fail(ini, notWritten(files[kwfPLN], lastServiceWriteFailure()), KERNOD_FILE_ERROR);
+    return notWrittenFail(files[kwfPLN], lastServiceWriteFailure(), KERNOD_FILE_ERROR);
   return PREP_OK;
 }
 

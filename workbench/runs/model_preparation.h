@@ -49,6 +49,18 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
 /// file and the system's reason); empty when it wrote them all.
 std::string& lastKernelInputNotWritten();
 
+/// Why the last preparation failed, in the user's words: what failed and
+/// why, with the table cell where there is one. Reason is empty when it
+/// went through (or has not run).
+struct TPreparationFailure {
+  std::string Reason;  ///< the whole sentence, the table, row and column named in it where known
+  std::string Why;     ///< for a cell: the reason alone, without the cell's place
+  int Table = -1;      ///< the table of the cell (GRID_*), -1 for none
+  int Row = 0, Col = 0;
+  bool operator==(const TPreparationFailure&) const = default;
+};
+TPreparationFailure& lastPreparationFailure();
+
 /// Checks and orients model::TKR_Dims_Model direction by direction; Roots
 /// gets the root surface of each direction with dimensions.
 void DimsTKR_Check_And_HorizSort(TTKR_DimRoots& Roots, std::int32_t& ErrKind);

@@ -1,6 +1,7 @@
 #include "workbench/shell/batch_mode.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
@@ -703,6 +704,7 @@ bool TMain_Application::Batch_Convert_VORk_To_VORz(const std::string& oldFile) {
 }
 
 bool TMain_Application::Batch_Load_And_Prepare_Model(const std::string& projectFile) {
+  vz::runs::lastPreparationFailure() = {};  // no earlier run's reason stands for this one
   auto& s = batchServices();
   return s.loadAndPrepare && s.loadAndPrepare(projectFile, vz::runs::runsState().LAST_Kernod_Calc_Number == 1) == 0;
 }
@@ -867,6 +869,7 @@ void TMain_Application::Write_CAD_Error_File() {
   const std::string& file = modelState().CURRENT_VORz_Files.CADErrFile;
   std::ofstream f;
   if (!Rewrite_ServiceFile(f, file)) return;
+  int records = 0;
   for (const int table : {GRID_TKR, GRID_TTR}) {
     const TDimensionAndBienItemsSetArr& model =
         table == GRID_TKR ? modelState().TKR_Dims_Model : modelState().TTR_Dims_Model;
@@ -882,12 +885,23 @@ void TMain_Application::Write_CAD_Error_File() {
         const TDimensionAndBienItemSet& rec = *found;
         const std::string msg = detail::Make_DIM_str(rec) + " " + std::to_string(code) + ": ???" +
                                 cutChars(modelState().CheckGRIDsCellsText.get(table, col, row), 20) + "??? <" +
-                                vz::model::detail::GET_GRID_PREPROC_ERR(code) + ">";
+                                CheckGRIDsCellReason(table, col, row) + ">";
         f << vz::runs::detail::get_CAD_FILE_str(rec.DWGNAME.str()) << '\n'
           << vz::runs::detail::get_CAD_ID_str(rec.CAD_ID.str()) << '\n'
           << vz::runs::detail::get_ERR_MSG_str(msg) << '\n';
+        ++records;
       }
     }
+  }
+  // A failure of no dimension row (an empty or damaged project, a cell of
+  // the surfaces table, a file not written) is told as the window tells it:
+  // a record addressed to no drawing, with the reason.
+  if (records == 0) {
+    std::string why = vz::runs::lastPreparationFailure().Reason;
+    if (why.empty()) why = "подготовка исходных данных ядра не выполнена: " + modelState().CURRENT_VORz_Files.ProjectFile;
+    f << vz::runs::detail::get_CAD_FILE_str("NUL") << '\n'
+      << vz::runs::detail::get_CAD_ID_str("NUL") << '\n'
+      << vz::runs::detail::get_ERR_MSG_str(why) << '\n';
   }
   // A file cut short would name fewer faulty cells than there are: it goes.
   if (!Close_ServiceFile(f, file)) return;
@@ -1023,8 +1037,14 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     if (!Batch_Load_And_Prepare_Model(projectFile)) {
       const std::string line = "_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_ ERROR: " + projectFile;
       logLine(line);
-      failStep(BATCH_LOAD_PREPARE, OPT_LOAD_PREPARE, step.lines(), line, std::string());
+      // The preparation's own line names what failed; then the CAD error
+      // file, whose failure to be written is said beside it.
+      std::string reason;
+      const std::vector<std::string> said = step.lines();
+      for (auto it = said.rbegin(); it != said.rend() && reason.empty(); ++it)
+        if (it->rfind("{ERR}", 0) == 0) reason = it->substr(5);
       Write_CAD_Error_File();
+      failStep(BATCH_LOAD_PREPARE, OPT_LOAD_PREPARE, step.lines(), line, reason);
       return -1;
     }
     logLine("_LOAD_AND_PPREPARE_KERNOD_MODEL_OPT_TKR_TTR_: " + projectFile);

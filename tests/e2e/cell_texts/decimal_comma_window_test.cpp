@@ -134,4 +134,19 @@ TEST_F(DecimalCommaWindow, ACommaTypedIntoATagIsRefusedAtTheCell) {
   EXPECT_NE(m_boxes.said.find("в файле проекта запятая разделяет ячейки строки"), std::string::npos) << m_boxes.said;
 }
 
+// A slipped double comma is no decimal comma: made points it would be the
+// limits form «12..15», a size of 12 to 15. The cell refuses it, keeps 40.
+TEST_F(DecimalCommaWindow, ADoubleCommaTypedIntoANominalIsRefusedAtTheCell) {
+  for (const char* typed : {"12,,15", "12,,5"}) {
+    SCOPED_TRACE(typed);
+    m_boxes.said.clear();
+    typeInto(GRID_TKR, 3, 2, QString::fromUtf8(typed));
+    EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(3, 2), "40");
+    EXPECT_NE(m_boxes.said.find("Таблица «Чертеж», строка 2, столбец 3"), std::string::npos) << m_boxes.said;
+    EXPECT_NE(m_boxes.said.find(std::string("«") + typed + "»"), std::string::npos) << m_boxes.said;
+    EXPECT_NE(m_boxes.said.find("десятичный разделитель - точка (12.5)"), std::string::npos) << m_boxes.said;
+  }
+  m_window->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / "double_comma.png").string()));
+}
+
 }  // namespace

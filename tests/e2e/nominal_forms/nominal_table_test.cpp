@@ -182,6 +182,8 @@ const OtherNumber kOtherNumbers[] = {
     {"30c11", 'c', 3011.0f},
     {"4L0.5", 'L', 40.5f  },  // a linear size written after its value
     {"1.5D2", 'D', 1.52f  },  // the exponent form of a Fortran reader
+    {"4=0",   '=', 40.0f  },  // the kind mark "=" slipped between two digits
+    {"30=5",  '=', 305.0f },
 };
 // clang-format on
 
@@ -200,9 +202,9 @@ TEST(NominalForms, AKindLetterAfterADigitIsRefusedWhereTheKernelReadsAnotherNumb
         EXPECT_FALSE(isNominalTakenByPreparation(c.cell, table, system)) << "the preparation, system " << system;
       }
     const std::string why = nominalRefusalReason(c.cell);
-    EXPECT_NE(why.find(std::string("Латинская буква «") + c.letter + "» после цифры в номинале «" + c.cell + "»"),
-              std::string::npos)
-        << why;
+    const std::string named =
+        c.letter == '=' ? std::string("Знак «=»") : std::string("Латинская буква «") + c.letter + "»";
+    EXPECT_NE(why.find(named + " после цифры в номинале «" + c.cell + "»"), std::string::npos) << why;
     EXPECT_NE(why.find("h, H, js, JS"), std::string::npos) << why;
     EXPECT_NE(why.find("кириллические А, В"), std::string::npos) << why;
   }
@@ -242,6 +244,27 @@ TEST(NominalForms, ARunoutMarkAfterADigitIsFoundAsTheKernelFindsTheMark) {
     EXPECT_EQ(ki::FindRunoutMark(c.cp866 ? c.cp866 : c.cell, plain, kind), c.runoutRow);
     EXPECT_EQ(runoutMarkAfterDigit(c.cell), c.mark);
   }
+}
+
+// A drawing nominal whose runout mark stands after a digit ("D30B3", a Latin
+// B typed for the class letter В): wherever the check refuses it, the
+// reason names the letter, its reading as the runout mark and the letter
+// meant, not only that the nominal is no number. The verdicts are the
+// kernel's drawing reader's; the check must give the same.
+TEST(NominalForms, ARefusedRunoutMarkAfterADigitIsNamedInTheReason) {
+  for (const char* cell : {"D30B3", "30B3", "20 b3"})
+    for (const int system : {kIso, kClasses}) {
+      SCOPED_TRACE(std::string("\"") + cell + "\", system " + std::to_string(system));
+      const bool kernel = kernelDrawingReads(cell, system);
+      EXPECT_EQ(isNominalTakenByPreparation(cell, NominalTable::Drawing, system), kernel);
+      if (kernel) continue;
+      const std::string why = nominalRefusalReason(cell, NominalTable::Drawing);
+      EXPECT_NE(why.find(std::string("в номинале «") + cell + "» буква «"), std::string::npos) << why;
+      EXPECT_NE(why.find("знак биения"), std::string::npos) << why;
+      EXPECT_NE(why.find("кириллическая «В»"), std::string::npos) << why;
+    }
+  // The technology reads no runout rows: its refusal says no runout.
+  EXPECT_EQ(nominalRefusalReason("D30B3", NominalTable::Technology), "Номинал размера не является числом");
 }
 
 // The option as the kernel settles it: an integer read with blanks dropped;

@@ -76,6 +76,15 @@ const EntryCase kEntries[] = {
     {"line break inside a stage-plan cell", GRID_PLN, 2, "1\n2", "OLD", true},
     {"a tag as typed", GRID_TKR, 7, " Тег 1; [x] ", " Тег 1; [x] ", false},
     {"a nominal as typed", GRID_TKR, 3, "D30h7", "D30h7", false},
+    // A comma is the point only as the one decimal separator of a number.
+    {"a leading comma", GRID_TKR, 3, ",5", ".5", false},
+    {"a signed leading comma", GRID_TTR, 6, "-,5", "-.5", false},
+    {"limits each with a decimal comma", GRID_TKR, 3, "119,8..120,2", "119.8..120.2", false},
+    {"a double comma that would be the limits form", GRID_TKR, 3, "12,,15", "OLD", true},
+    {"a double comma before one digit", GRID_TKR, 3, "12,,5", "OLD", true},
+    {"two commas in a coordinate", GRID_SURF, 6, "1,2,3", "OLD", true},
+    {"a comma beside a point", GRID_TKR, 4, "1.2,5", "OLD", true},
+    {"a comma with no digit after it", GRID_TTR, 10, "12,", "OLD", true},
 };
 
 TEST(CellEntry, ADecimalCommaIsAPointInNumberCellsAndRefusedInTextCells) {
@@ -89,6 +98,9 @@ TEST(CellEntry, ADecimalCommaIsAPointInNumberCellsAndRefusedInTextCells) {
     }
   }
   EXPECT_NE(Entry_Cell_Text(GRID_SURF, 12, "", "1,2").Refusal.find("знаком «;»"), std::string::npos);
+  // A comma left in a number cell is refused with the sentence of a comma there.
+  EXPECT_NE(Entry_Cell_Text(GRID_TKR, 3, "", "12,,15").Refusal.find("десятичный разделитель - точка (12.5)"),
+            std::string::npos);
 }
 
 struct UnfitCase {

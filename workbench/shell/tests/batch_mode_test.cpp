@@ -374,12 +374,15 @@ TEST_F(BatchModeTest, PreparationClearsTheWorkFilesOfEarlierRuns) {
   EXPECT_FALSE(fs::exists(m_dir / "$VORTENA.REZ"));
   EXPECT_TRUE(fs::exists(work / "VORTENA.PLN")) << "the stage plan stays";
 
-  // A failed preparation leaves only its own error file.
+  // A failed preparation leaves only its own error file, and that file
+  // says the preparation failed (a stand-in that gives no reason of its own).
   std::ofstream(work / "VORTENA.GV") << "earlier run";
   m_prepareResult = 2;
   EXPECT_EQ(run({"--load-prepare-tkr-ttr=" + project}), -1);
   EXPECT_FALSE(fs::exists(work / "VORTENA.GV"));
-  EXPECT_EQ(readFile(work / "VORTENA.err_CAD"), "");
+  EXPECT_EQ(readFile(work / "VORTENA.err_CAD"),
+            "CAD-FILE=NUL\nCAD-ID=NUL\nERR-MSG=" +
+                vz::os::utf8ToCp1251("подготовка исходных данных ядра не выполнена: " + project) + "\n");
 }
 
 namespace {

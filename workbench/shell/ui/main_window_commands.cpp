@@ -382,7 +382,8 @@ int Tfrm_vorMain::acKernod_Execute(int tag) {
   // One run at a time: the window takes no command while a kernel runs.
   if (kernelRunning()) return vz::runs::KERNOD_EXECUTE_FAILED;
   kernelRunPanel->setWhat(QString::fromUtf8(KERNOD_ACTION_CAPTIONS[mode]));
-  rmRezults->showLines({});
+  // The page keeps the previous report through the run and its boxes: only
+  // this run's report replaces it.
   // A kernel that dies without writing must not leave the last run's error
   // file to be marked as this run's. Its report stays: the run keeps a copy
   // and puts it back when the new run leaves none, and says so.
