@@ -31,8 +31,7 @@ inline constexpr const char* PROMPT_SYMBOL_SURFACE = "Выберите иден�
 inline constexpr const char* PROMPT_XTO_SURFACE = "Выберите идентификатор поверхности ХТО/ПОКРЫТИЯ";
 /// A runout made while the runout calculation is off: the calculation leaves it aside.
 inline constexpr const char* MSG_RUNOUT_NOT_CALCULATED =
-    "Расчет это биение не учтет и после расчета на плато его не будет: учет отклонений расположения в расчетах "
-    "выключен (Параметры расчета)";
+    "Расчет не учтет биение: учет отклонений расположения выключен (Параметры расчета)";
 /// A treatment layer whose thickness was not given is not made.
 inline constexpr const char* MSG_LAYER_NO_THICKNESS =
     "Слой ХТО не создан: не задана его толщина (положительное число в поле номинала). Строка слоя без толщины "

@@ -415,6 +415,11 @@ TEST_F(KtmRoads, TheFirstBuildFitsLikeALaterOneAndThePaletteLeavesTheLabelsFree)
       if (e->isVisible())
         EXPECT_FALSE(placed.intersects(QRect(e->mapToGlobal(QPoint(0, 0)), e->size())))
             << "«" << e->text().toStdString() << "» under the palette";
+    // A sentence longer than the window is wide leaves the window on the screen.
+    w->Show_KTM_Status_Error(std::string(40, ' ') + KTM_MADE_FOLLOW_UP + ". " + MSG_RUNOUT_NOT_CALCULATED + ". " +
+                             MSG_LAYER_NO_THICKNESS + " " + MSG_LAYER_NO_THICKNESS);
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(w->frameGeometry())) << w->frameGeometry().width() << " wide with a long status line";
     Free_KTM(w.get());
     boardState().frm_KTM = window.get();
   }
