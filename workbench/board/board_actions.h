@@ -29,6 +29,9 @@ inline constexpr const char* KTM_MADE_FOLLOW_UP = "Графический объ
 inline constexpr const char* PROMPT_FIRST_BASE_SURFACE = "Выберите идентификатор первой (базовой) поверхности";
 inline constexpr const char* PROMPT_SYMBOL_SURFACE = "Выберите идентификатор поверхности для установки значка";
 inline constexpr const char* PROMPT_XTO_SURFACE = "Выберите идентификатор поверхности ХТО/ПОКРЫТИЯ";
+/// A runout made while the runout calculation is off: the calculation leaves it aside.
+inline constexpr const char* MSG_RUNOUT_NOT_CALCULATED =
+    "Расчет не учтет биение: учет отклонений расположения выключен (Параметры расчета)";
 /// A treatment layer whose thickness was not given is not made.
 inline constexpr const char* MSG_LAYER_NO_THICKNESS =
     "Слой ХТО не создан: не задана его толщина (положительное число в поле номинала). Строка слоя без толщины "

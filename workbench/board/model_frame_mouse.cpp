@@ -10,6 +10,9 @@
 #include "workbench/board/model_frame.h"
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/surf_entity.h"
+#include "workbench/model/model_state.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/number_text.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/tables/int_index.h"
 
@@ -91,6 +94,11 @@ PickRefusal runoutRefusal(const TvnvxEntSurf& s1, const TvnvxEntSurf& s2) {
   return {"Биение не создано: поверхность и база биения — одна и та же поверхность (" + n1 + ").\n" +
               MSG_PICK_ANOTHER_RUNOUT_SECOND,
           "Биение не создано: поверхность " + n1 + " выбрана дважды. Выберите другую вторую поверхность (Esc — отказ)."};
+}
+
+bool RunoutCalculationOn() {
+  const std::int32_t i = model::modelState().OPT_IND_PRINBIEN;
+  return i >= 0 && model::trimBlanks(model::Option_Value(i)) == "1";
 }
 
 // The refused second pick is undone: the first surface blinks again and the
@@ -261,6 +269,12 @@ void PartModel_LabelHandler(board::TEntityEdit& sender) {
       else if (st.KTM_ShowStatusError) st.KTM_ShowStatusError(MSG_DIM_NOT_MADE);
       return;
     }
+    // A runout is calculated only with the runout calculation on: without it
+    // the calculation leaves the row aside, and the board it builds has no
+    // runout to show. The user hears it where the runout is made.
+    if (isClass(d.PickClass, TvnvxEntBien::ClassInfo) && frame && s1 && s2 && !RunoutCalculationOn() &&
+        st.KTM_AppendFollowUp)
+      st.KTM_AppendFollowUp(std::string(". ") + MSG_RUNOUT_NOT_CALCULATED);
     clearStatus();
     if (isClass(d.PickClass, TvnvxEntSurf::ClassInfo)) {
       if (frame) frame->MakeSurfsLINK_via_ScrollBox_MouseLeftButtonUp_CallBack(s1, s2, true);

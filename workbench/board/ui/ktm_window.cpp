@@ -233,6 +233,10 @@ Tfrm_KTM::Tfrm_KTM(QWidget* parent) : QWidget(parent) {
   QFont bold = m_statusText->font();
   bold.setBold(true);
   m_statusText->setFont(bold);
+  // A long sentence is cut at the window's edge, never widens the window
+  // past its screen; the whole of it is the label's tooltip.
+  m_statusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  m_statusText->setMinimumWidth(0);
   statusLayout->addWidget(m_lamp);
   statusLayout->addWidget(m_statusText, 1);
 
@@ -331,6 +335,7 @@ void Tfrm_KTM::switchesChanged() {
 void Tfrm_KTM::statusChanged() {
   m_lamp->setStyleSheet(lampStyle(StatusTag(), m_lamp->styleSheet()));
   m_statusText->setText(QString::fromStdString(StatusText()));
+  m_statusText->setToolTip(m_statusText->text());
 }
 
 void Tfrm_KTM::stripChanged() { m_strip->refit(); }

@@ -19,6 +19,8 @@
 #include "workbench/board/ui/board_scroll_box.h"
 #include "workbench/board/ui/ktm_window.h"
 #include "workbench/board/ui/tool_palette.h"
+#include "workbench/model/model_state.h"
+#include "workbench/model/options_table.h"
 #include "workbench/model/ttr_operations.h"
 
 #include <QApplication>
@@ -148,7 +150,39 @@ TEST_F(KtmRoads, ThePalettesRunoutRefusesTheSameSurfaceTwice) {
   // A runout may join a face and a diameter: the pick goes on to one of another direction.
   click(across);
   EXPECT_EQ(runouts(), before + 1);
-  EXPECT_EQ(text(window->statusText()), KTM_MADE_FOLLOW_UP);
+  EXPECT_EQ(text(window->statusText()), KTM_MADE_FOLLOW_UP + std::string(". ") + MSG_RUNOUT_NOT_CALCULATED)
+      << "the project's runout calculation is off";
+}
+
+// A runout made with the runout calculation off says that the calculation
+// will leave it aside (and the board built by it will not show it); with
+// the calculation on it says only that it was made.
+TEST_F(KtmRoads, ARunoutMadeWithTheRunoutCalculationOffSaysTheCalculationLeavesItAside) {
+  model::Init_Options_At_Program_Start();
+  const std::int32_t option = model::modelState().OPT_IND_PRINBIEN;
+  ASSERT_GE(option, 0) << "the options table names the runout calculation";
+  struct Case {
+    const char* value;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"0", KTM_MADE_FOLLOW_UP + std::string(". ") + MSG_RUNOUT_NOT_CALCULATED},
+      {"", KTM_MADE_FOLLOW_UP + std::string(". ") + MSG_RUNOUT_NOT_CALCULATED},
+      {"1", KTM_MADE_FOLLOW_UP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    model::Set_Option_Value(option, c.value);
+    ASSERT_TRUE(build());
+    window->show();
+    TvnvxEntSurf *a, *b, *across;
+    pickSurfaces(a, b, across);
+    window->ToolsPalette()->Button("tb_MakeBien")->click();
+    click(a);
+    click(across);
+    EXPECT_EQ(text(window->statusText()), c.status);
+  }
+  model::Reset_Options_State();
 }
 
 // «ХТО» on the palette and a surface: the layer asks its thickness at once.
@@ -381,6 +415,11 @@ TEST_F(KtmRoads, TheFirstBuildFitsLikeALaterOneAndThePaletteLeavesTheLabelsFree)
       if (e->isVisible())
         EXPECT_FALSE(placed.intersects(QRect(e->mapToGlobal(QPoint(0, 0)), e->size())))
             << "«" << e->text().toStdString() << "» under the palette";
+    // A sentence longer than the window is wide leaves the window on the screen.
+    w->Show_KTM_Status_Error(std::string(40, ' ') + KTM_MADE_FOLLOW_UP + ". " + MSG_RUNOUT_NOT_CALCULATED + ". " +
+                             MSG_LAYER_NO_THICKNESS + " " + MSG_LAYER_NO_THICKNESS);
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(w->frameGeometry())) << w->frameGeometry().width() << " wide with a long status line";
     Free_KTM(w.get());
     boardState().frm_KTM = window.get();
   }
