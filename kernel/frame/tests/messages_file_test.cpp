@@ -149,7 +149,8 @@ std::vector<Call> scanCalls() {
     const fs::path& p = dirEntry.path();
     if (!dirEntry.is_regular_file()) continue;
     if (p.extension() != ".cpp" && p.extension() != ".h") continue;
-    if (p.string().find("/tests/") != std::string::npos) continue;
+    // By the path inside the project: the checkout's own folder may be named "tests".
+    if (fs::relative(p, kSource).string().find("/tests/") != std::string::npos) continue;
     const std::string text = readBytes(p);
     for (auto it = std::sregex_iterator(text.begin(), text.end(), callRe); it != std::sregex_iterator(); ++it) {
       // A call named in a comment is no call.

@@ -121,44 +121,63 @@ TEST_F(RunWriteFailure, AResultCutAtItsCloseEndsTheRunWithAFailingStatus) {
 // A write that fails during the run stops it: the status is the error
 // number, standard error names the file, the report's message file keeps
 // the reason, and no result is left to be read as this run's: the cut file
-// goes (a link: the link goes, the device stays), and so does a result file
-// written whole before the failure.
+// goes, whether the kernel's own file layer wrote it (a link: the link goes,
+// the device stays) or another writer that only reported the failure (the
+// graph file), and so does a result file written whole before the failure.
 TEST_F(RunWriteFailure, AFailedWriteKeepsTheMessageWithTheReasonAndRemovesTheResults) {
-  commandLine({work, "rep.txt"});
-  setCommandLine(static_cast<int>(argv.size()), argv.data());
-  ASSERT_FALSE(runStartup());
-  const std::string whole = work + "VORTENA.DIM", cut = work + "VORTENA.CTR";
-  {
-    KernelFile dim;
-    OpenWriteFile(dim, whole);
-    ASSERT_TRUE(dim.writeLine("(\"NOP\" . \"5\")"));
-    dim.close();
+  struct Case {
+    const char* what;
+    const char* name;
+    bool kernelFile;
+  };
+  const Case cases[] = {{"a kernel file on a full disk", "VORTENA.CTR", true},
+                        {"a file of another writer", "VORTENA.GV0", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetRunStartup();
+    resetWriteFailures();
+    commandLine({work, "rep.txt"});
+    setCommandLine(static_cast<int>(argv.size()), argv.data());
+    ASSERT_FALSE(runStartup());
+    const std::string whole = work + "VORTENA.DIM", cut = work + c.name;
+    {
+      KernelFile dim;
+      OpenWriteFile(dim, whole);
+      ASSERT_TRUE(dim.writeLine("(\"NOP\" . \"5\")"));
+      dim.close();
+    }
+    ASSERT_EQ(readAll(whole), "(\"NOP\" . \"5\")\n");
+    int status = -1;
+    testing::internal::CaptureStderr();
+    try {
+      if (c.kernelFile) {
+        fs::create_symlink("/dev/full", cut);
+        KernelFile ctr;
+        OpenWriteFile(ctr, cut);
+        ctr.writeLine("    0    1");
+        ctr.flush();
+      } else {
+        std::ofstream(cut) << "digraph G {";  // the rest did not reach the disk
+        writeFailedAt(cut, ENOSPC);
+      }
+    } catch (const KernelStop& stop) {
+      status = stop.status;
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, ENOSPC);
+    EXPECT_NE(err.find(stderrLine(cut)), std::string::npos) << err;
+    closeErroutFiles();
+    closeRunOutputs();
+    // The message file: the shipped text with the file and the reason.
+    const std::string message = readAll(work + "rep.txt.err");
+    EXPECT_NE(message.find(utf8To866("Файл ") + cut + utf8To866(" не записан: нет места на диске.")),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find(utf8To866("Результаты расчета неполны: освободите место на диске и повторите расчет.")),
+              std::string::npos)
+        << message;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(cut))) << "the cut result";
+    EXPECT_FALSE(fs::exists(whole)) << "a result of the unfinished run";
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
   }
-  ASSERT_EQ(readAll(whole), "(\"NOP\" . \"5\")\n");
-  fs::create_symlink("/dev/full", cut);
-  int status = -1;
-  testing::internal::CaptureStderr();
-  try {
-    KernelFile ctr;
-    OpenWriteFile(ctr, cut);
-    ctr.writeLine("    0    1");
-    ctr.flush();
-  } catch (const KernelStop& stop) {
-    status = stop.status;
-  }
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, ENOSPC);
-  EXPECT_NE(err.find(stderrLine(cut)), std::string::npos) << err;
-  closeErroutFiles();
-  closeRunOutputs();
-  // The message file: the shipped text with the file and the reason.
-  const std::string message = readAll(work + "rep.txt.err");
-  EXPECT_NE(message.find(utf8To866("Файл ") + cut + utf8To866(" не записан: нет места на диске.")), std::string::npos)
-      << message;
-  EXPECT_NE(message.find(utf8To866("Результаты расчета неполны: освободите место на диске и повторите расчет.")),
-            std::string::npos)
-      << message;
-  EXPECT_FALSE(fs::exists(fs::symlink_status(cut))) << "the cut result";
-  EXPECT_FALSE(fs::exists(whole)) << "a result of the unfinished run";
-  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
