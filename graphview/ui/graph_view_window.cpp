@@ -2,6 +2,7 @@
 
 #include "graphview/graphview_state.h"
 #include "graphview/ui/graph_saveas_dialog.h"
+#include "workbench/dialogs/screen_fit.h"
 #include "workbench/os/dialog_service.h"
 
 #include <QApplication>
@@ -132,7 +133,13 @@ void Tfrm_GraphVizualization::showDrawing() {
   m_picture = image;
   img_GraphViz->setPixmap(QPixmap::fromImage(image));
   img_GraphViz->resize(image.size());
-  resize(image.width() + 13, BUTTON_ROW_HEIGHT + image.height() + 13);
+  // As large as the drawing, but never beyond the screen's edge: a tall
+  // graph is scrolled inside the window instead, with room for the bar.
+  const QSize whole(image.width() + 13, BUTTON_ROW_HEIGHT + image.height() + 13);
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  vz::dialogs::resizeWithinScreen(this, whole);
+  if (height() < whole.height()) vz::dialogs::resizeWithinScreen(this, whole + QSize(bar, 0));
+  if (width() < whole.width()) vz::dialogs::resizeWithinScreen(this, size() + QSize(0, bar));
 }
 
 void Tfrm_GraphVizualization::Export_DOT_FILE_To_Format(const std::string& fileName, const std::string& format) {

@@ -1,5 +1,6 @@
 #include "workbench/model/project_files.h"
 
+#include "workbench/model/config_folder.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/model/work_folder_lock.h"
@@ -118,8 +119,18 @@ std::string configDirFor(const std::string& tempDir) {
   if (!xdg.empty() && xdg.front() == '/') candidates.push_back(Incl(xdg) + std::string(ProgramConfigFolderName));
   const std::string home = getEnv("HOME");
   if (!home.empty()) candidates.push_back(Incl(Incl(home) + ".config") + std::string(ProgramConfigFolderName));
-  for (const std::string& c : candidates)
-    if (makeDirs(c) && isDirWriteAble(c)) return Incl(c);
+  // A folder passed over is remembered with its reason: the user must learn
+  // that the settings of this run are not the ones kept there.
+  auto& passed = ConfigDir_PassedOver();
+  passed.clear();
+  for (const std::string& c : candidates) {
+    std::error_code ec;
+    fs::create_directories(c, ec);
+    int err = 0;
+    if (!isDirectory(c)) err = ec ? ec.value() : ENOTDIR;
+    else if (isDirWriteAble(c, &err)) return Incl(c);
+    passed.push_back({Incl(c), err});
+  }
   return tempDir;
 }
 
@@ -289,8 +300,32 @@ void Init_VORz_Program_Folders(const std::string& programDir) {
   Set_Project_CodePage("1251");
 }
 
+std::vector<TPassedOverFolder>& ConfigDir_PassedOver() {
+  // Fixed once at the start, with the program folders it belongs to.
+  static std::vector<TPassedOverFolder> passed;
+  return passed;
+}
+
+std::vector<std::string> ConfigDir_Fallback_Texts() {
+  const TVORz_Files& f = modelState().CURRENT_VORz_Files;
+  const auto& passed = ConfigDir_PassedOver();
+  std::vector<std::string> out;
+  if (passed.empty()) return out;
+  for (const TPassedOverFolder& p : passed)
+    out.push_back("Папка настроек «" + p.Folder + "» недоступна для записи: " + vz::os::systemErrorText(p.Error) +
+                  ".");
+  if (f.ConfigDir == f.TempDir)
+    out.push_back("Журнал этого запуска ведется во временной папке «" + f.TempDir + "»; настройки читаются из папки «" +
+                  passed.front().Folder + "», но их изменения не сохранятся, пока в ней нельзя писать.");
+  else
+    out.push_back("Настройки, список недавних проектов и журнал этого запуска взяты из папки «" + f.ConfigDir +
+                  "»: настройки из папки «" + passed.front().Folder + "» не используются.");
+  return out;
+}
+
 void Reset_VORz_Files_State() {
   modelState().CURRENT_VORz_Files = TVORz_Files{};
+  ConfigDir_PassedOver().clear();
   modelState().KERNEL_WORK_FILES.fill(std::string(KernelFileNotInit));
   modelState().LAST_Kernod_Error = TVORz_Error{};
   modelState().TempProject_File.clear();

@@ -2,6 +2,7 @@
 
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/model/body_contours.h"
+#include "workbench/model/config_folder.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
@@ -87,6 +88,13 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
   modelState().CURRENT_VORz_Files.LogFile = logFileName(modelState().CURRENT_VORz_Files.ConfigDir);
   vz::os::logOpen(modelState().CURRENT_VORz_Files.LogFile);
   vz::os::logLine(std::string(START_LINE) + logDateTime());
+  // A settings folder that could not be written in (a full disk) is said
+  // where the user looks: a batch has only its terminal, and the window
+  // repeats it in a box before anything asks as on a first start.
+  for (const std::string& line : vz::model::ConfigDir_Fallback_Texts()) {
+    vz::os::logWarning(line);
+    std::fprintf(stderr, "vortena-z: %s\n", line.c_str());
+  }
   startupStamp("log opened");
   vz::model::Restore_Program_FormatSettings();
   // The first-start question waits for the windows' dialogs: asked here, the

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QRadioButton>
+#include <QScreen>
+#include <QtTest/QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -151,6 +153,36 @@ TEST_F(GraphViewWindowTest, MissingLibrariesEndTheApplicationWithMinus13AfterOne
                     "NOT FOUND Dynami Libs: /nonexistent/libX.so.6.0.0, "
                     "/nonexistent/libY.so.6.0.0") != std::string::npos;
   EXPECT_EQ(messages, 1);
+}
+
+// A graph taller than the screen (a kernel graph of many dimensions): the
+// window opens inside the available area of the screen it is shown on,
+// wherever it was put, and the whole drawing scrolls inside it. Its own
+// ctest environment gives three screens: 1920 × 1080, 1280 × 800, 1366 × 768.
+TEST_F(GraphViewWindowTest, ATallGraphOpensInsideEachScreenAndScrolls) {
+  std::string dot = "digraph VORTENA {\n";
+  for (int i = 0; i < 30; ++i) dot += " n" + std::to_string(i) + " -> n" + std::to_string(i + 1) + ";\n";
+  std::ofstream(graphviewState().GV_DOT_FILE, std::ios::trunc) << dot << "}\n";
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    SCOPED_TRACE(std::to_string(area.width()) + "x" + std::to_string(area.height()));
+    for (const QPoint at : {area.topLeft(), area.center()}) {
+      Tfrm_GraphVizualization view;
+      ASSERT_TRUE(view.created());
+      view.setScreen(screen);
+      view.move(at);
+      view.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+      ASSERT_FALSE(view.picture().isNull());
+      ASSERT_GT(view.picture().height(), area.height()) << "the graph is taller than the screen";
+      const QRect frame = view.frameGeometry();
+      EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height();
+      // The whole drawing is there, to be scrolled to.
+      EXPECT_EQ(view.pictureLabel()->size(), view.picture().size());
+      if (area.height() == 800) view.grab().save((fs::temp_directory_path() / "vz_graph_view_tall_1280x800.png").c_str());
+    }
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -67,6 +68,22 @@ QPixmap optimisationExample() {
   return pm;
 }
 
+/// A page of the window in a scroll area that asks for the page's own size:
+/// where the screen has room the window is as large as its pages, and where
+/// it has not (a laptop screen), the page scrolls while its tabs and the
+/// window's edges stay on the screen.
+class PageScroll : public QScrollArea {
+ public:
+  PageScroll(QWidget* page, QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setWidget(page);
+  }
+  QSize sizeHint() const override {
+    return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(2 * frameWidth(), 2 * frameWidth());
+  }
+};
+
 }  // namespace
 
 Tfrm_optimization_flags::Tfrm_optimization_flags(QWidget* parent) : QDialog(parent) {
@@ -112,9 +129,9 @@ Tfrm_all_Options::Tfrm_all_Options(QWidget* parent) : QDialog(parent) {
   pcOPTONS_and_NOVARIL_TM = new QTabWidget(this);
   pcOPTONS_and_NOVARIL_TM->setObjectName("pcOPTONS_and_NOVARIL_TM");
   pcOPTONS_and_NOVARIL_TM->setTabPosition(QTabWidget::South);
-  pcOPTONS_and_NOVARIL_TM->addTab(buildVortenaPage(), " VORTENA ");
-  pcOPTONS_and_NOVARIL_TM->addTab(buildNovarilPage(), " Новарил ТМ ");
-  pcOPTONS_and_NOVARIL_TM->addTab(buildSystemPage(), " Оптимизация ");
+  pcOPTONS_and_NOVARIL_TM->addTab(new PageScroll(buildVortenaPage(), this), " VORTENA ");
+  pcOPTONS_and_NOVARIL_TM->addTab(new PageScroll(buildNovarilPage(), this), " Новарил ТМ ");
+  pcOPTONS_and_NOVARIL_TM->addTab(new PageScroll(buildSystemPage(), this), " Оптимизация ");
   lay->addWidget(pcOPTONS_and_NOVARIL_TM);
   frm_optimization_flags = new Tfrm_optimization_flags(this);
   frm_image_optimization = new Tfrm_image_optimization(this);
@@ -142,6 +159,10 @@ Tfrm_all_Options::Tfrm_all_Options(QWidget* parent) : QDialog(parent) {
   QObject::connect(btn_OptimizationSample, &QPushButton::clicked, this, [this] { btn_OptimizationSampleClick(); });
   QObject::connect(btn_MAKE_ZAG_FROM_TKR, &QPushButton::clicked, this, [this] { act_MAKE_ZAG_FROM_TKRExecute(); });
   QObject::connect(btn_NotesImage, &QPushButton::clicked, this, [this] { act_Notes_RTF_IMGExecute(); });
+  // The window's design size is that of its largest page, whole: a window
+  // sized on its first show would be held to a part of the screen instead.
+  ensurePolished();
+  resize(sizeHint());
 }
 
 Tfrm_all_Options::~Tfrm_all_Options() {

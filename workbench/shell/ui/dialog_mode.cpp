@@ -8,10 +8,13 @@
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/dialogs/qt_translation.h"
+#include "workbench/dialogs/screen_fit.h"
 #include "workbench/dimchain/ui/calc_mode_dialog.h"
+#include "workbench/model/config_folder.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 #include "workbench/os/process.h"
 #include "workbench/shell/shell_state.h"
@@ -34,6 +37,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vz::shell::ui {
 
@@ -95,6 +99,8 @@ int runDialogMode(int argc, char** argv) {
   vz::dialogs::installQtRussianTranslation();
   vz::os::setProcessMessagesHook(&processEvents);
   vz::dialogs::installQtDialogPresenter();
+  // Every window and dialog opens inside the screen it opens on.
+  vz::dialogs::installScreenFit();
   startupStamp("application ready");
 
   Show_Logo(500);
@@ -112,6 +118,13 @@ int runDialogMode(int argc, char** argv) {
   Wait_Logo();
   startupStamp("splash wait over");
   Free_Logo();
+  // A settings folder that could not be written in is told before the
+  // first-start question that it may bring back.
+  if (const std::vector<std::string> lines = vz::model::ConfigDir_Fallback_Texts(); !lines.empty()) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    vz::os::ShowWarningMsg(text);
+  }
   // A first start asks about the outside programs now that the dialogs
   // exist and the splash no longer covers them.
   vz::model::Ask_First_Start_Question();

@@ -1,21 +1,37 @@
 #include "workbench/shell/ui/help.h"
 
-#include "workbench/cad/desktop_opener.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/os/system_error_text.h"
 #include "workbench/shell/ui/shell_ui_state.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVariant>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace vz::shell::ui {
 
 namespace {
 constexpr int kPageContext = 410;
+// How long the desktop's opener is watched: 300 polls of 100 ms.
+constexpr int kOpenerPollMs = 100;
+constexpr int kOpenerPolls = 300;
 
 struct TopicPage {
   int context;
@@ -66,6 +82,69 @@ bool Help_Request(int, int context, bool& callHelp) {
 
 namespace {
 
+void tellPageNotOpened(const std::string& page, const std::string& why) {
+  vz::os::ShowWarningMsg(std::string(HELP_NotOpenedText) + page + "\n" +
+                         (why.empty() ? std::string() : why + "\n") + "Откройте этот файл в браузере.");
+}
+
+std::string openerFailure(int status) {
+  if (WIFEXITED(status))
+    return std::string("Программа рабочего стола «") + HELP_DesktopOpener +
+           "» не нашла программы для этого файла (код завершения " + std::to_string(WEXITSTATUS(status)) + ").";
+  return std::string("Программа рабочего стола «") + HELP_DesktopOpener + "» прервана сигналом " +
+         std::to_string(WTERMSIG(status)) + ".";
+}
+
+// The desktop's opener hands the page to the program the desktop names for
+// HTML pages, started without a shell. It says by its exit whether one
+// took the page: a desktop without a browser makes it fail, and that is
+// told, not left as a key press that did nothing. The opener is watched
+// from the event loop; one still running after a while has handed the page
+// on (a browser it waits for), and only its end is awaited, unwatched.
+void openWithDesktopOpener(const std::string& page) {
+  std::vector<char*> argv{const_cast<char*>(HELP_DesktopOpener), const_cast<char*>(page.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  pid_t pid = -1;
+  const int rc = ::posix_spawnp(&pid, HELP_DesktopOpener, &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) {
+    vz::os::logError(std::string("HELP: ") + HELP_DesktopOpener + ": " + std::strerror(rc));
+    tellPageNotOpened(page, std::string("Программа рабочего стола «") + HELP_DesktopOpener +
+                                "», которая открывает страницы в браузере, не запущена: " +
+                                vz::os::systemErrorText(rc) + ".");
+    return;
+  }
+  auto* watch = new QTimer(qApp);
+  watch->setInterval(kOpenerPollMs);
+  auto polls = std::make_shared<int>(0);
+  QObject::connect(watch, &QTimer::timeout, watch, [watch, pid, page, polls] {
+    int status = 0;
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == 0 && ++*polls < kOpenerPolls) return;
+    watch->stop();
+    watch->deleteLater();
+    if (r == 0) {
+      std::thread([pid] {
+        int ignored = 0;
+        while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {}
+      }).detach();
+      return;
+    }
+    if (r < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
+    vz::os::logError("HELP: " + openerFailure(status));
+    tellPageNotOpened(page, openerFailure(status));
+  });
+  watch->start();
+}
+
 // Opens the topic page of `context` (the contents page when it is missing,
 // or when `context` is 0) with the desktop's program, started without a shell.
 void showHelpPage(int context) {
@@ -80,9 +159,11 @@ void showHelpPage(int context) {
     if (isFile(topic)) page = topic.string();
   }
   vz::os::logLine("HELP: " + page);
-  const bool opened = st.HELP_Opener ? st.HELP_Opener(page) : vz::cad::openWithDesktopDefault(page);
-  if (!opened)
-    vz::os::ShowWarningMsg("Не удалось открыть справку: " + page + "\nОткройте этот файл в браузере.");
+  if (st.HELP_Opener) {
+    if (!st.HELP_Opener(page)) tellPageNotOpened(page, "");
+    return;
+  }
+  openWithDesktopOpener(page);
 }
 
 }  // namespace

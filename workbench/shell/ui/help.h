@@ -12,6 +12,11 @@ namespace vz::shell::ui {
 /// The contents page of the help in the help folder.
 inline constexpr const char* HELP_FileName = "VORTENA.html";
 
+/// The desktop's opener of documents, which hands a help page to the browser.
+inline constexpr const char* HELP_DesktopOpener = "xdg-open";
+/// The first words of the box that tells a help page no program opened.
+inline constexpr const char* HELP_NotOpenedText = "Справка не открыта: ни одна программа не открыла страницу ";
+
 /// The help page of a help context (absolute value): the page of the table,
 /// of the results or of the board, the contents page for any other context.
 std::string helpTopicPage(int context);

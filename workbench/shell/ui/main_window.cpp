@@ -19,6 +19,7 @@
 #include "workbench/shell/ui/grid_hints.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/help.h"
+#include "workbench/shell/ui/plan_columns.h"
 #include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/system_config.h"
 #include "workbench/shell/ui/version_info.h"
@@ -135,6 +136,10 @@ void Tfrm_vorMain::buildPages() {
     if (i < GRID_COUNT) {
       grids[i] = new GridView(*m_models[i], pcMain);
       content = grids[i];
+      // A reset shows the model's widths again, after the grid's own handler.
+      if (i == GRID_PLN)
+        QObject::connect(grids[i]->gridModel(), &QAbstractItemModel::modelReset, this,
+                         [this] { hidePlanServiceColumns(grids[GRID_PLN]); });
     } else if (i == PAGE_REZULT) {
       rmRezults = new vz::runs::ui::ReportView(pcMain);
       content = rmRezults;
@@ -206,10 +211,22 @@ void Tfrm_vorMain::pageChanged(int index) {
   acRedo->setEnabled(m_redo.Enabled);
 }
 
+void hidePlanServiceColumns(GridView* plan) {
+  // Only the view hides them: their widths belong to the project file, and a
+  // save must give back what the file held unless the user changed it.
+  if (!plan) return;
+  for (int c : PLAN_SERVICE_COLUMNS)
+    if (c < plan->gridModel()->columnCount()) plan->setColumnHidden(c, true);
+}
+
+void applyGridColumnWidths(const std::array<GridView*, 4>& grids) {
+  for (GridView* g : grids)
+    if (g) g->applyColumnWidths();
+  hidePlanServiceColumns(grids[GRID_PLN]);
+}
+
 void Tfrm_vorMain::showEvent(QShowEvent* event) {
-  // The stage plan's service columns stay hidden.
-  for (int c : {3, 7, 11, 15, 19, 25, 26, 27}) m_models[GRID_PLN]->setColWidth(c, 0);
-  grids[GRID_PLN]->applyColumnWidths();
+  hidePlanServiceColumns(grids[GRID_PLN]);
   pageChanged(pcMain->currentIndex());
   linkSecondaryWindows();
   QMainWindow::showEvent(event);

@@ -32,6 +32,7 @@
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/secondary_windows.h"
 #include "workbench/shell/ui/splash.h"
+#include "workbench/shell/ui/plan_columns.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -159,7 +160,7 @@ int Tfrm_vorMain::openProject(const std::string& given, bool askAboutEdits) {
   for (int t = 0; t < GRID_COUNT; ++t)
     if (modelState().TABLE_GRIDS[t]) fillGridHeaderRow(*modelState().TABLE_GRIDS[t], t);
   refreshGrids();
-  for (GridView* g : grids) g->applyColumnWidths();
+  applyGridColumnWidths(grids);
   pcMain->setCurrentIndex(PAGE_TKR);
   // Fresh histories: the page's commands follow them even when the page was in front already.
   pageChanged(pcMain->currentIndex());

@@ -14,6 +14,7 @@
 #include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/system_config.h"
 #include "workbench/shell/ui/version_info.h"
+#include "workbench/shell/ui/plan_columns.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -126,8 +127,7 @@ void Tfrm_vorMain::buildMenus() {
     QObject::connect(a, &QAction::triggered, this, [this, run] {
       run();
       refreshGrids();
-      for (GridView* g : grids)
-        if (g) g->applyColumnWidths();
+      applyGridColumnWidths(grids);
     });
   }
   acUndo = m_tableActions[0];

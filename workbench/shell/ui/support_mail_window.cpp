@@ -1,5 +1,6 @@
 #include "workbench/shell/ui/support_mail_window.h"
 
+#include "workbench/dialogs/screen_fit.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
@@ -88,6 +89,8 @@ void Tfrm_SendEmail::showEvent(QShowEvent* event) {
       QString::fromStdString(std::filesystem::path(modelState().CURRENT_VORz_Files.ProjectFile).filename().string()));
   if (QWidget* main = parentWidget() ? parentWidget() : shellUiState().frm_vorMain)
     move(main->geometry().center() - rect().center());
+  // Over a main window near the screen's edge, the centred box stays on the screen.
+  vz::dialogs::fitIntoScreen(this);
   QDialog::showEvent(event);
 }
 

@@ -3,6 +3,7 @@
 
 #include "workbench/shell/ui/help.h"
 
+#include "workbench/dialogs/qt_presenter.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QFile>
 #include <QMenu>
@@ -22,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,6 +101,85 @@ TEST_F(HelpWindow, WithoutTheTopicPageTheContentsOpen) {
   QCoreApplication::processEvents();
   QTest::keyClick(m_window.get(), Qt::Key_F1);
   EXPECT_EQ(m_opened, std::vector<std::string>{(copy / "VORTENA.html").string()});
+}
+
+// F1 with the desktop's own opener, found on PATH as the desktop finds it:
+// a desktop without a program for HTML pages (no opener at all, or one that
+// finds no browser and fails, as xdg-open does with status 3) answers with a
+// box naming the page and that no program opened it; an opener that hands
+// the page on says nothing.
+class HelpDesktopOpener : public vz::shell::testing::ShownExampleWindow {
+ protected:
+  HelpDesktopOpener() : ShownExampleWindow("vz_help_opener_") {}
+  void SetUp() override {
+    ShownExampleWindow::SetUp();
+    vz::os::setDialogPresenter(&m_boxes);
+    const char* path = std::getenv("PATH");
+    m_path = path ? path : "";
+  }
+  void TearDown() override {
+    ::setenv("PATH", m_path.c_str(), 1);
+    vz::os::setDialogPresenter(nullptr);
+    ShownExampleWindow::TearDown();
+  }
+  /// The boxes shown, as the dialog service hands them to the screen.
+  struct Boxes : vz::os::BatchDialogPresenter {
+    int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons,
+                   int) override {
+      texts.emplace_back(text);
+      return vz::os::mrOK;
+    }
+    std::vector<std::string> texts;
+  } m_boxes;
+  std::string m_path;
+};
+
+TEST_F(HelpDesktopOpener, ADesktopWithoutAProgramForThePageSaysSoNamingThePage) {
+  struct Case {
+    const char* what;
+    const char* opener;  ///< the script of a stand-in "xdg-open"; none when empty
+    const char* said;    ///< what the box says of the opener; no box when empty
+  };
+  const Case cases[] = {
+      {"no opener on the desktop", "", "«xdg-open», которая открывает страницы в браузере, не запущена"},
+      {"an opener that finds no browser", "#!/bin/sh\necho 'no method available' >&2\nexit 3\n",
+       "«xdg-open» не нашла программы для этого файла (код завершения 3)"},
+      {"an opener that hands the page on", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/opened\"\nexit 0\n", ""},
+  };
+  m_window->pcMain->setCurrentIndex(PAGE_TTR);
+  QCoreApplication::processEvents();
+  const std::string page = (kHelpDir / "technology.html").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path bin = m_dir / ("bin_" + std::to_string(&c - cases));
+    fs::create_directories(bin);
+    if (*c.opener) {
+      std::ofstream(bin / "xdg-open") << c.opener;
+      fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    }
+    ::setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
+    std::string shown;
+    bool closed = false;
+    m_boxes.texts.clear();
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    if (*c.said) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !m_boxes.texts.empty(); }, 20000)) << "no box came";
+      shown = m_boxes.texts.front();
+      EXPECT_NE(shown.find("ни одна программа не открыла страницу " + page), std::string::npos) << shown;
+      EXPECT_NE(shown.find(c.said), std::string::npos) << shown;
+    } else {
+      // The stand-in wrote down the page it was given: it has run and ended.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(bin / "opened"); }, 20000));
+      std::ifstream in(bin / "opened");
+      std::string got;
+      std::getline(in, got);
+      EXPECT_EQ(got, page);
+      // Its end is seen by the window within a few polls; no box follows.
+      QTest::qWait(500);
+      EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+    }
+    (void)closed;
+  }
 }
 
 /// The columns a table page describes: the row id "cN" gives the column N,
