@@ -15,7 +15,9 @@ Figures (medians of wall time):
     application object (offscreen platform), against the batch full
     calculation of the example (--exec-kernod-silence=1);
   - "window" (under an Xvfb server this script starts): the trivial program
-    showing a plain window until its first paint, against vortena-z opening
+    showing a plain window until its first paint, and showing a window of the
+    workbench's shape (its size, six tables of an example's size in tabs,
+    six menus, two toolbars: the six-table floor), against vortena-z opening
     the example until its main window is painted with the tables filled;
     the phases come from the stamps the workbench writes with
     VORTENA_STARTUP_TIMES set (value "exit": it ends after that paint; the
@@ -24,7 +26,7 @@ Figures (medians of wall time):
     start is printed too: a start under xvfb-run waits for it first.
 Targets: batch run <= kernel alone + 30 ms; save <= 50 ms; full calculation
 <= 1.7 x Qt floor; window <= 1.0 s, and without the splash wait <= 3 x the
-plain window.
+plain window and <= 1.4 x the six-table floor.
 Not a test: nothing here passes or fails.
 """
 import os
@@ -132,18 +134,18 @@ def window_figures(floor, workbench, project, env, runs, cwd):
         wenv.pop("QT_QPA_PLATFORM", None)
         wenv.pop("WAYLAND_DISPLAY", None)
         plain = [floor, "window"]
+        tables = [floor, "tables"]
         main = [workbench, project]
         stamped_run(plain, wenv, cwd)  # first start: font caches, the settings file's first-start note
+        stamped_run(tables, wenv, cwd)
         stamped_run(main, wenv, cwd)
-        plain_runs, main_runs = [], []
+        plain_runs, table_runs, main_runs = [], [], []
         for _ in range(runs):
-            p = stamped_run(plain, wenv, cwd)
-            if painted_ms(p) is not None:
-                plain_runs.append(p)
-            m = stamped_run(main, wenv, cwd)
-            if painted_ms(m) is not None:
-                main_runs.append(m)
-        return plain_runs, main_runs
+            for argv, into in ((plain, plain_runs), (tables, table_runs), (main, main_runs)):
+                r = stamped_run(argv, wenv, cwd)
+                if painted_ms(r) is not None:
+                    into.append(r)
+        return plain_runs, table_runs, main_runs
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -159,12 +161,14 @@ def print_phases(title, runs):
         before = at
 
 
-def report_window(plain_runs, main_runs):
-    if not plain_runs or not main_runs:
+def report_window(plain_runs, table_runs, main_runs):
+    if not plain_runs or not table_runs or not main_runs:
         print("window: no paint stamps (is the workbench built with its start-up stamps?)")
         return
     floor = statistics.median(painted_ms(run) for run in plain_runs)
+    tables = statistics.median(painted_ms(run) for run in table_runs)
     print_phases("plain Qt window phases", plain_runs)
+    print_phases("six-table Qt window phases", table_runs)
     print_phases("window phases of vortena-z", main_runs)
     totals = [painted_ms(run) for run in main_runs]
 
@@ -179,7 +183,9 @@ def report_window(plain_runs, main_runs):
     bare = statistics.median(t - splash_wait(run) for t, run in zip(totals, main_runs))
     print(f"plain Qt window painted: {floor:.1f} ms")
     print(f"vortena-z main window painted: {total:.1f} ms (target <= 1000 ms), of which splash wait {wait:.1f} ms")
-    print(f"without the splash wait: {bare:.1f} ms = {bare / floor:.2f} x plain window (target <= 3)")
+    print(f"six-table Qt window painted: {tables:.1f} ms")
+    print(f"without the splash wait: {bare:.1f} ms = {bare / floor:.2f} x plain window (target <= 3) "
+          f"= {bare / tables:.2f} x six-table window (target <= 1.4)")
 
 
 def old_project(path, surfaces=300, dims=300, tech=600):
@@ -249,16 +255,18 @@ def main():
         size = os.path.getsize(new) if os.path.exists(new) else 0
         print(f"/bin/true: {unit:.2f} ms ({runs} rounds)")
         print(f"kernel alone: {m['kernel']:.2f} ms = {m['kernel'] / unit:.2f} x /bin/true")
-        print(f"batch run:    {m['batch']:.2f} ms = {m['batch'] / unit:.2f} x /bin/true; "
-              f"batch - kernel = {m['batch'] - m['kernel']:.2f} ms (target <= 30 ms)")
+        print(f"batch run:    {m['batch']:.2f} ms = {m['batch'] / unit:.2f} x /bin/true = "
+              f"{m['batch'] / m['kernel']:.2f} x kernel alone; "
+              f"batch - kernel = {m['batch'] - m['kernel']:.2f} ms (target <= 30 ms) = "
+              f"{(m['batch'] - m['kernel']) / m['kernel']:.2f} x kernel alone")
         print(f"save of 300 surfaces + 4 x 300 rows ({size} bytes): {m['save']:.2f} ms = "
               f"{m['save'] / unit:.2f} x /bin/true; less a start without conversion ({m['start']:.2f} ms) = "
               f"{m['save'] - m['start']:.2f} ms (target <= 50 ms)")
         print(f"Qt floor (application object, offscreen): {m['qt']:.2f} ms; full calculation "
               f"(--exec-kernod-silence=1): {m['full']:.2f} ms = {m['full'] / m['qt']:.2f} x Qt floor (target <= 1.7)")
         print(f"after the batch rounds: {load_text()}")
-        plain_runs, main_runs = window_figures(floor, workbench, project, env, runs, work)
-        report_window(plain_runs, main_runs)
+        plain_runs, table_runs, main_runs = window_figures(floor, workbench, project, env, runs, work)
+        report_window(plain_runs, table_runs, main_runs)
         print(f"after the window rounds: {load_text()}")
     finally:
         shutil.rmtree(work, ignore_errors=True)

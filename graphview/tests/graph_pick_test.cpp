@@ -114,10 +114,11 @@ TEST_F(GraphPickTest, AnUnreadableSourceLeavesNoTarget) {
     os::LogCapture log;
     EXPECT_FALSE(Convert_GV_File_To_UTF8(c.source, target, "wZ", "ωZ"));
     EXPECT_TRUE(log.contains(c.source)) << "the message names the source";
-    if (c.earlier)
+    if (c.earlier) {
       EXPECT_EQ(read(target), c.earlier);
-    else
+    } else {
       EXPECT_FALSE(fs::exists(target));
+    }
     for (const auto& e : fs::directory_iterator(dir))
       EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "no temporary copy left: " << e.path();
   }

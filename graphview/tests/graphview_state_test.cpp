@@ -27,6 +27,9 @@ TEST(GraphviewState, ResetGivesAFreshObject) {
 
 // Each member alone makes the state differ from a fresh one, so a reset that
 // forgot a member would show here.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies inside std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(GraphviewState, EveryMemberTakesPartInTheComparison) {
   const std::vector<std::pair<const char*, void (*)(GraphviewState&)>> changes = {
       {"GraphVizUtilPath", [](GraphviewState& s) { s.GraphVizUtilPath = "x"; }},
@@ -44,6 +47,7 @@ TEST(GraphviewState, EveryMemberTakesPartInTheComparison) {
     EXPECT_FALSE(s == GraphviewState{}) << name;
   }
 }
+#pragma GCC diagnostic pop
 
 TEST(GraphviewState, ThePickWindowAndTheConverterFolderReachTheInstalledObject) {
   resetGraphviewState();

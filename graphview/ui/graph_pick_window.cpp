@@ -2,6 +2,7 @@
 
 #include "graphview/graphview_state.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/model/ui/standard_icons.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -95,7 +96,7 @@ Tfrm_GraphViz::Tfrm_GraphViz(QWidget* parent)
 
   sbConfig = new QToolButton(this);
   sbConfig->setAutoRaise(true);
-  sbConfig->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  sbConfig->setIcon(vz::model::ui::standardIcon(style(), QStyle::SP_FileDialogDetailedView));
   sbConfig->setIconSize(QSize(48, 48));
   sbConfig->setToolTip(qs(GRAPHVIZ_CONFIG_HINT));
   connect(sbConfig, &QToolButton::clicked, this, [this] { sbConfigClick(); });

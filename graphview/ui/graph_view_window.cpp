@@ -3,6 +3,7 @@
 #include "graphview/graphview_state.h"
 #include "graphview/ui/graph_saveas_dialog.h"
 #include "workbench/dialogs/screen_fit.h"
+#include "workbench/model/ui/standard_icons.h"
 #include "workbench/os/dialog_service.h"
 
 #include <QApplication>
@@ -58,12 +59,12 @@ void Tfrm_GraphVizualization::buildWidgets() {
   buttons->setSpacing(0);
   sb_CopyClippboard = new QToolButton(buttonRow);
   sb_CopyClippboard->setAutoRaise(true);
-  sb_CopyClippboard->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  sb_CopyClippboard->setIcon(vz::model::ui::standardIcon(style(), QStyle::SP_FileDialogContentsView));
   sb_CopyClippboard->setToolTip("Скопировать изображение в буфер обмена.");
   sb_CopyClippboard->setFixedSize(BUTTON_ROW_HEIGHT, BUTTON_ROW_HEIGHT);
   sb_ExportSaveAs = new QToolButton(buttonRow);
   sb_ExportSaveAs->setAutoRaise(true);
-  sb_ExportSaveAs->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  sb_ExportSaveAs->setIcon(vz::model::ui::standardIcon(style(), QStyle::SP_DialogSaveButton));
   sb_ExportSaveAs->setToolTip("Сохранить файл в выбранном графическом формате.");
   sb_ExportSaveAs->setFixedSize(BUTTON_ROW_HEIGHT, BUTTON_ROW_HEIGHT);
   buttons->addWidget(sb_CopyClippboard);

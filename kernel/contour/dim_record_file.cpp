@@ -41,10 +41,14 @@ int tmarOfRow(int row) {
   return input::KKOPERNUM(row);
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string nameText(const dimItem& d) {
   if (isFlaggedRow(d.IDTTRRAW)) return frame::fitWidth("*" + std::string(frame::trimBoth(d.dName)), 12);
   return frame::fitWidth(d.dName, 6) + std::string(6, ' ');
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 
@@ -100,6 +104,9 @@ std::string dimRecordLine(const dimItem& d) {
   return l.line();
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void WriteItemPartDimsToFile(frame::Span<dimItem> table, int count, int ITEM_PREF, frame::KernelFile& unit) {
   count = std::clamp<int>(count, 0, static_cast<int>(table.size()));
   // The whole block is sorted, however many records it holds.
@@ -133,6 +140,7 @@ void WriteItemPartDimsToFile(frame::Span<dimItem> table, int count, int ITEM_PRE
     }
   }
 }
+#pragma GCC diagnostic pop
 
 std::string dimTraceLine(const char* tag, int i, const dimItem& d, DimTraceKind kind) {
   const bool drawing = kind == DimTraceKind::Drawing;

@@ -201,10 +201,14 @@ void RestoreSurfSeq() {
   surfSeqSize = surfSeqSavedSize;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string operationLabel(std::int16_t oper) {
   if (oper < 0) return "K" + frame::editInteger(-static_cast<int>(oper), 4);
   return frame::editInteger(oper, 5);
 }
+#pragma GCC diagnostic pop
 
 void MakeAllTechnologicalContours(int& CONTOUR_DRAW, int& DIM_DRAW) {
   const frame::KernelOptions& o = frame::Opt;

@@ -124,6 +124,9 @@ void traceDrawing(frame::Span<const surfItem> seq, int n, std::int32_t colMin, s
 
 }  // namespace
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void DrawDETAILonCanvas(frame::Span<const surfItem> surfSeq, int surfSeqSize, int dimFlag, int baseAttr) {
   const int n = std::clamp(surfSeqSize, 0, static_cast<int>(surfSeq.size()));
   // The printed rectangle: the frame and one model unit around it (rows not
@@ -149,5 +152,6 @@ void DrawDETAILonCanvas(frame::Span<const surfItem> surfSeq, int surfSeqSize, in
   for (std::int32_t row = rowFirst; row <= rowLast; ++row)
     frame::writeLogLine(" " + canvasRowText(row, colFirst, colLast));
 }
+#pragma GCC diagnostic pop
 
 }  // namespace vz::kernel::contour

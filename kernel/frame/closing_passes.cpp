@@ -116,6 +116,9 @@ void clearClosingStores() {
 
 std::string uncomputedLineMark() { return std::string(15, ' ') + utf8To866("Опт") + std::string(76, ' '); }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void rewriteTTP() {
   // The technology table as the run read it; without it nothing is written
   std::vector<std::string> ttr;
@@ -151,6 +154,7 @@ void rewriteTTP() {
   dim->close();
   if (failed) ERROUT("EFS2");
 }
+#pragma GCC diagnostic pop
 
 void guaranteePass() {
   const std::string path = WorkDir + kDimFileName;

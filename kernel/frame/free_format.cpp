@@ -18,20 +18,32 @@ std::string padLeft(const std::string& s, std::size_t w) {
 
 }  // namespace
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string freeReal(float v) { return " " + editListReal(v, true, 16, 9, 2); }
 std::string freeReal8(double v) { return " " + editListReal(v, false, 25, 17, 3); }
+#pragma GCC diagnostic pop
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 FreeLine& FreeLine::int2(std::int32_t v) {
   m_line += " " + padLeft(editInteger(v, 0), 6);
   m_lastWasText = false;
   return *this;
 }
+#pragma GCC diagnostic pop
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 FreeLine& FreeLine::int4(std::int64_t v) {
   m_line += " " + padLeft(editInteger(v, 0), 11);
   m_lastWasText = false;
   return *this;
 }
+#pragma GCC diagnostic pop
 
 FreeLine& FreeLine::real(float v) {
   m_line += freeReal(v);
@@ -89,6 +101,9 @@ std::string upper(std::string t) {
 }
 
 // Fortran's real forms: 1, 1., .5, 1.5e3, 1.5d3, 1.5+3, and Inf / NaN.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 bool parseReal(const std::string& t, double& v) {
   const std::string u = upper(t);
   std::size_t i = 0;
@@ -139,6 +154,7 @@ bool parseReal(const std::string& t, double& v) {
   v = neg ? -x : x;
   return true;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

@@ -164,7 +164,11 @@ std::string ConcatTrim(std::string_view a, std::string_view b) {
   return cut(std::move(r));
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string QuoteStr(std::string_view s) { return "\"" + std::string(trimBoth(s).substr(0, 98)) + "\""; }
+#pragma GCC diagnostic pop
 
 std::string LTrimChar(std::string_view s, char c) {
   std::string_view t = trimRight(s);
@@ -348,6 +352,9 @@ void ReadInt2List(std::string_view s, std::span<std::int16_t> list, int& count) 
   }
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::int16_t GetDottedPairInt(std::string_view key, std::string_view record) {
   const std::string search = ("\"" + std::string(trimBoth(key)) + "\"").substr(0, 10);
   const std::size_t k = record.find(search);
@@ -359,6 +366,7 @@ std::int16_t GetDottedPairInt(std::string_view key, std::string_view record) {
   const std::string_view value = record.substr(dot + 1, std::min<std::size_t>(close - dot - 1, 10));
   return StrToInt2Def(value, kDottedPairBadValue);
 }
+#pragma GCC diagnostic pop
 
 // --- lines on files ----------------------------------------------------------------------
 

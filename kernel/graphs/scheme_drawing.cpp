@@ -172,6 +172,9 @@ bool SpreadPositions(std::vector<float>& pos, int upper, int lower, int gap) {
   return rounded(pos.front()) >= lower;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void DRCHEMA(int NSTR, int blockLength) {
   Drawing d;
   d.NSTR = std::clamp(NSTR, kLabelWidth + kNameWidth + 1, kRowWidth);
@@ -237,5 +240,6 @@ void DRCHEMA(int NSTR, int blockLength) {
   d.line(d.field(d.D));
   frame::PrintTextDrawMark(0);
 }
+#pragma GCC diagnostic pop
 
 }  // namespace vz::kernel::graphs

@@ -282,9 +282,13 @@ std::string MakeFitLetters(int gradeIndex, int side) {
 
 // ---------------------------------------------------------------- runouts, roughness
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string MakeBienName(int number) {
   return frame::fitWidth("b" + std::string(frame::trimLeft(frame::IntToStr(number))), 4);
 }
+#pragma GCC diagnostic pop
 
 // ---------------------------------------------------------------- text routines
 

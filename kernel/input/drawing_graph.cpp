@@ -92,11 +92,15 @@ void WriteGVedgeBlue(frame::KernelFile& f) {
   for (int k = 1; k <= TKR_DIMS.Ik; ++k) f.writeLine(gvEdgeBlueLine(TKR_DIMS.KH(k), TKR_DIMS.KK(k)));
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void WriteGVfooter(frame::KernelFile& f, std::string_view title) {
   f.writeLine(FreeLine().text("label").text("=").text("\"" + std::string(frame::trimRight(title)) + "\";").line());
   writeFree(f, "labelloc=t;");
   writeFree(f, "}");
 }
+#pragma GCC diagnostic pop
 
 void WriteDrawingGraphGV(std::string_view title, int direction) {
   const std::string path = drawingGraphPath(direction);

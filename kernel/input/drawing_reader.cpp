@@ -203,6 +203,9 @@ const std::string& DimComment(int k) {
   return g_comments[k];
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string drawingDimRecordLine(int i, int workbenchRow) {
   TkrDims& t = TKR_DIMS;
   float P = t.P(i), upper = t.BO(i), lower = t.HO(i);
@@ -249,6 +252,7 @@ std::string drawingDimRecordLine(int i, int workbenchRow) {
   l.text(")");
   return l.line();
 }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -416,6 +420,9 @@ void acceptDesignDimension(DrawingPass& p, int j, int kind) {
 }
 
 // The rows after the root row, as long as the block has room for them.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void readDimensionRows(DrawingPass& p, bool novaril) {
   for (int j = 2;; ++j) {
     if (j > kTkrBlockRows) {
@@ -451,6 +458,7 @@ void readDimensionRows(DrawingPass& p, bool novaril) {
     acceptDesignDimension(p, j, kind);
   }
 }
+#pragma GCC diagnostic pop
 
 // A direction needs a root row and dimensions, one of them from the root
 // surface; each lack is said on its own and the table is closed in any case.

@@ -32,7 +32,11 @@ void line(std::ostream& out, std::string_view text) { frame::WriteTrimmedToUnit(
 
 std::string shortText(float v) { return frame::RealToShortStr(v); }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string signedText(float v) { return (v >= 0.0f ? "+" : "") + shortText(v); }
+#pragma GCC diagnostic pop
 
 std::string nominalPrefix(float coefficient) {
   const DrawingUpdateContext& c = drawingUpdateContext;

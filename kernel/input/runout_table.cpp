@@ -325,6 +325,9 @@ void clearRunoutTables() {
   RunoutSpecsRead = 0;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string runoutRecordLine(int i, int j) {
   TkrDims& t = TKR_DIMS;
   FreeLine l;
@@ -346,6 +349,7 @@ std::string runoutRecordLine(int i, int j) {
   l.text(")");
   return l.line();
 }
+#pragma GCC diagnostic pop
 
 void TestBienSurfs() {
   TkrDims& t = TKR_DIMS;

@@ -74,6 +74,9 @@ void runoutLineStored(int n, int NR, int KR, int& BR, int RNop, int lineCounter,
   ErroutForSurf("T050", KR, BR, KR, nop, lineCounter, kTtrColEnd);
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string blankRunoutRecordLine(int i) {
   const TtrDims& t = TTR_DIMS;
   FreeLine l;
@@ -95,6 +98,7 @@ std::string blankRunoutRecordLine(int i) {
   l.text(")");
   return frame::fitWidth(l.line(), kTtrFileLineWidth);
 }
+#pragma GCC diagnostic pop
 
 void makeBlankRunoutRecords() {
   const TtrDims& t = TTR_DIMS;

@@ -166,6 +166,9 @@ void keepFirstBaseText(const LineValues& v) {
 
 // A blank operation field repeats the last one given; heat-treatment stages
 // take no dimension.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 StepEnd takeOperationField(LineValues& v) {
   v.operationField = frame::fitWidth(v.rec.RNOP, 10);
   if (!frame::isBlank(v.operationField)) v.st.lastOperationText = v.operationField;
@@ -175,6 +178,7 @@ StepEnd takeOperationField(LineValues& v) {
                                               : std::string(frame::trimRight(v.operationField));
   return std::nullopt;
 }
+#pragma GCC diagnostic pop
 
 // Both surfaces must be the drawing's and lie in one direction.
 StepEnd checkSurfaceDirections(const LineValues& v) {

@@ -70,6 +70,9 @@ BaseRow emptyBaseRow() {
 
 }  // namespace
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void clearPlanTables() {
   arrPLAN.fill(emptyStage());
   technologyET.fill(StageTechnologyRow{});
@@ -106,6 +109,7 @@ void clearPlanTables() {
   inheritedZmin.fill(0.0f);
   ttpLineFormat = "*";
 }
+#pragma GCC diagnostic pop
 
 void emptyCell(int stage, int row) {
   PlanStage& st = arrPLAN(stage);

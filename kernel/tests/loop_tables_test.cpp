@@ -135,7 +135,9 @@ TEST_F(LoopTablesTest, DirectionsStartFromTablesClearedAfterTheRunoutPrePass) {
   EXPECT_EQ(names, byTestNames);
   for (const auto& [name, text] : byTest) {
     auto it = kernel.find(name);
-    if (it != kernel.end()) EXPECT_EQ(it->second, text) << name;
+    if (it != kernel.end()) {
+      EXPECT_EQ(it->second, text) << name;
+    }
   }
   // Without the clearing the pre-pass's values are still there when the
   // first direction starts.

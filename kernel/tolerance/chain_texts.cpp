@@ -53,10 +53,14 @@ std::string numberField(float v, bool plus) {
 }
 
 /// "b" and the number left-aligned in 3 columns; blank from 999 on.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string runoutToken(int member) {
   const std::string digits = member < 999 ? std::to_string(member) : std::string();
   return "b" + frame::fitWidth(digits, 3);
 }
+#pragma GCC diagnostic pop
 
 /// The p-th run of DopUr (runs end with -1); false when there is none.
 bool runoutRun(int p, std::vector<int>& members) {
@@ -188,6 +192,9 @@ std::string GetCepEquationText(int J) {
   return cut;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string MakeCepEquationNumText(int J) {
   std::string text = " " + numberField(ZamDop(J) + ZamBien(J), false) + " =";
   const std::size_t afterEquals = text.size();
@@ -205,7 +212,11 @@ std::string MakeCepEquationNumText(int J) {
   if (cut.size() > kEquationTextWidth) cut.resize(kEquationTextWidth);
   return cut;
 }
+#pragma GCC diagnostic pop
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string GetBienCepText(int key, int second) {
   const auto& r = graphs::IKR;
   int found = 0;
@@ -230,5 +241,6 @@ std::string GetBienCepText(int key, int second) {
   }
   return frame::fitWidth(line, kEquationTextWidth);
 }
+#pragma GCC diagnostic pop
 
 }  // namespace vz::kernel::tolerance

@@ -31,7 +31,11 @@ float lambdaOf(float S0, float S1, float S2) {
   return kOneThird + (kSpreadFactor / S0) * (3.0f * std::sqrt(S1) - std::sqrt(S2));
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string bienName(int I) { return "b" + frame::fitWidth(std::to_string(I), 3); }
+#pragma GCC diagnostic pop
 
 void debugRow(std::string_view label, int n, auto&& value) {
   frame::FmtValues v{frame::FmtValue::A(label)};

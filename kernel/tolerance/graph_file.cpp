@@ -105,12 +105,16 @@ void writeControlCardEdges(frame::KernelFile& f, int direction) {
   }
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void writeFinishedSurfaces(frame::KernelFile& f) {
   const input::TkrDims& d = input::TKR_DIMS;
   if (d.Ik < 1) return;
   record(f, " " + MakeGVNodeName(d.KH(1), 0) + std::string(kFilled));
   for (int k = 1; k <= d.Ik; ++k) record(f, " " + MakeGVNodeName(d.KK(k), 0) + std::string(kFilled));
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 
@@ -126,11 +130,15 @@ std::string MakeGVPairLabel(int first, int second, std::string_view prefix) {
   return frame::fitWidth("\" " + p + std::to_string(first) + "-" + std::to_string(second) + "\"", 12);
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string MakeGVAllowanceLabel(int surface, int operation, int sub, std::string_view prefix) {
   std::string s = "\"" + std::string(prefix) + std::to_string(surface) + ":" + std::to_string(operation);
   if (sub != 0) s += "." + std::to_string(sub);
   return frame::fitWidth(s + "\"", 15);
 }
+#pragma GCC diagnostic pop
 
 void clearMachiningTable() {
   machiningTable.fill(MachiningEntry{});

@@ -31,9 +31,13 @@ constexpr int kLineDataWidth = 10;
 
 char directionDigit() { return static_cast<char>('0' + frame::CurrentDirection); }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string marked(const std::string& designation) {
   return frame::fitWidth("*" + std::string(frame::trimBoth(designation)), kNameWidth);
 }
+#pragma GCC diagnostic pop
 
 bool onConeSpec(int surface) { return frame::IsInSet(surface, input::CONE_SPEC.fromOne(), input::ConeSpecCount) > 0; }
 

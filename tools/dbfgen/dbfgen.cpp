@@ -98,6 +98,9 @@ Field parseField(const std::string& desc) {
 
 // The decimal text of value * 10^shift with exactly `decimals` decimals,
 // or a failure when it would need more.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string numberText(const std::string& value, const Field& f) {
   std::string s = value;
   bool negative = false;
@@ -134,6 +137,7 @@ std::string numberText(const std::string& value, const Field& f) {
     throw Failure{"'" + value + "' does not fit " + std::to_string(f.length) + " characters (field " + f.name + ")"};
   return std::string(static_cast<std::size_t>(f.length) - out.size(), ' ') + out;
 }
+#pragma GCC diagnostic pop
 
 void put16(std::string& b, std::size_t at, std::uint32_t v) {
   b[at] = static_cast<char>(v & 0xFF);

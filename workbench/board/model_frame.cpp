@@ -207,10 +207,14 @@ std::string TvnvxSurfs_and_DimsOperFrame::GetOperAlias() const {
   return detail::GetSIMPLEOperAlias(OperNum, BoardIndex()) + (OperNum < 0 ? "K" : "") + _get_ustanov_suff(Setup.get());
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string TvnvxSurfs_and_DimsOperFrame::GetOperFileNameTail() const {
   if (IsDrawingFrame()) return {};
   return "_" + withFourDigits(OperNum) + (OperNum < 0 ? "K" : "") + _get_ustanov_suff(Setup.get());
 }
+#pragma GCC diagnostic pop
 
 // ---- visibility groups ------------------------------------------------------------------------
 
@@ -277,6 +281,9 @@ std::int32_t MadeDimensionType(const TvnvxEntSurf* s1, const TvnvxEntSurf* s2) {
   return fromAxis ? model::DIM_DIAMETER : NEW_DIM_TYPE;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void GiveMadeDimensionItsDefaults(TvnvxEntDim& d, bool withOperationValues) {
   const auto* f = dynamic_cast<const TvnvxSurfs_and_DimsOperFrame*>(d.OwnerFrame);
   if (f && !f->IsDrawingFrame() && !d.IsXTOorCOAT()) {
@@ -286,6 +293,7 @@ void GiveMadeDimensionItsDefaults(TvnvxEntDim& d, bool withOperationValues) {
   }
   d.MadeRecord = d.Make_ONE_dim_Fld_Key_string();
 }
+#pragma GCC diagnostic pop
 
 TvnvxEntDim* TvnvxSurfs_and_DimsOperFrame::AddDimension(TvnvxEntSurf* s1, TvnvxEntSurf* s2) {
   auto d = TvnvxEntDim::Create(NEW_DIM_CAPTION, s1, s2, MadeDimensionType(s1, s2), 0.0f, 0.0f, 0.0f);

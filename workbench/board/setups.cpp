@@ -156,8 +156,12 @@ TPerehodRange ParsePerehodRange(const std::string& text) {
   return {intOr(t.substr(0, dots), PEREHOD_FROM_OPEN), intOr(t.substr(dots + 2), PEREHOD_TO_OPEN)};
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string _make_perehodRange(std::int32_t from, std::int32_t to) {
   return "[" + std::to_string(from) + ".." + std::to_string(to) + "]";
 }
+#pragma GCC diagnostic pop
 
 }  // namespace vz::board

@@ -286,12 +286,16 @@ void TvnvxEntSurf::MoveSurfByScreenDrag(TPoint start, TPoint current) {
   KTM_Build_SurfCoords(&f);
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string SurfaceStateText(const TvnvxEntSurf& s) {
   const auto [p1, p2] = s.GetEndPoints();
   std::string t = std::to_string(s.SurfType) + "," + std::to_string(s.SurfDir);
   for (float v : {p1.x, p1.y, p2.x, p2.y}) t += "," + std::to_string(v);
   return t;
 }
+#pragma GCC diagnostic pop
 
 std::map<std::int32_t, std::string> SurfaceStatesOf(const TvnvxEntityOperFrame& frame) {
   std::map<std::int32_t, std::string> states;

@@ -142,6 +142,9 @@ int Start_CAD_Exchange(int mode, int operIndex) {
   }
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void Refresh_CADexec_Form(int operIndex) {
   TCADexecForm& w = cadState().CADexec;
   w.BExportToCAD.Enabled = cadState().CURRENT_CAD != emptyCAD;
@@ -175,6 +178,7 @@ void Refresh_CADexec_Form(int operIndex) {
   w.lbDWGfileInfo = GetFileDateTimeSizeStr(file) + " ";
   w.bb3DopenSCADload.Enabled = true;
 }
+#pragma GCC diagnostic pop
 
 void CADexec_RGOperationsSelectionChanged() {
   TCADexecForm& w = cadState().CADexec;

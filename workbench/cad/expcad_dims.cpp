@@ -342,6 +342,9 @@ void Load_TKR_Dims_From_expCAD_To_GridValues(TGridValues& rows, const std::strin
 
 std::vector<int> TTR_Computed_Column_List() { return {6, 7, 8, 9, 10}; }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
   GridModel* grid = modelState().TABLE_GRIDS[GRID_TTR];
   if (!grid || !os::pathExists(dimFile)) {
@@ -411,6 +414,7 @@ std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
   SetProjectModified();
   return changed;
 }
+#pragma GCC diagnostic pop
 
 std::int32_t Replace_GTTR_From_expCAD_File(const std::string& fileName) {
   TGridValues rows;

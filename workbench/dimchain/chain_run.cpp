@@ -62,6 +62,9 @@ std::int32_t runMethod(std::int32_t kind) {
   }
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string rezultText(std::int32_t width) {
   const auto& m = dimchainState().DimsChain_Model;
   std::string text = " Набор данных из системы \"VORTENA-Новарил ТМ\". " + get_DIMCHAIN_CALC_NAME() + "\n";
@@ -71,6 +74,7 @@ std::string rezultText(std::int32_t width) {
   for (const auto& link : m.chain) text += "\n" + GetDimChainRezultString(link, width);
   return text + "\n" + TErr::getLAST_ERR_MSG(false);
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

@@ -68,10 +68,14 @@ std::string surfacesText(const TIntArr& vertexPath) {
 
 }  // namespace
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string get_dim_name(std::int32_t dimNumber, bool PrefixedTolerance, bool CompensationChain) {
   const char* letter = dimNumber == 0 ? "Z" : PrefixedTolerance ? "F" : CompensationChain ? "C" : "A";
   return letter + std::to_string(dimNumber);
 }
+#pragma GCC diagnostic pop
 
 std::int32_t Find_DimsChain_MinPath() {
   auto& m = dimchainState().DimsChain_Model;
@@ -162,6 +166,9 @@ void Calc_MinPath_Coords(TSingleArr& coords, const TIntArr& path) {
   for (auto& c : coords) c -= runningMin;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::int32_t Calc_MinPath_Drawing_Coords(const TIntArr& path) {
   auto& m = dimchainState().DimsChain_Model;
   Calc_MinPath_Coords(m.pathCoords, path);
@@ -183,6 +190,7 @@ std::int32_t Calc_MinPath_Drawing_Coords(const TIntArr& path) {
   m.drawRange = Get_FloatList_Range(m.pathCoords);
   return DC_OK;
 }
+#pragma GCC diagnostic pop
 
 std::int32_t Find_DimsChain_Link_Via_NRKR(std::int32_t A, std::int32_t B) {
   const auto& chain = dimchainState().DimsChain_Model.chain;

@@ -129,6 +129,9 @@ detail::SketchState& levels() { return dimchainState().sketch; }
 
 }  // namespace
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void Write_DimsChain_DIM_Line(std::ostream& f, std::int32_t dir, const T_DimensionChain& link, bool closing) {
   const auto step = static_cast<float>(sketchStep());
   float level = 0;
@@ -144,6 +147,7 @@ void Write_DimsChain_DIM_Line(std::ostream& f, std::int32_t dir, const T_Dimensi
             Make_FLDS("METRIX", fixed3(level)), Make_FLDS("TAG", link.name)})
     << "\n";
 }
+#pragma GCC diagnostic pop
 
 std::int32_t Write_DimsChain_CTR_and_DIM_Files(const std::string& ctrFile, const std::string& dimFile) {
   const auto& m = dimchainState().DimsChain_Model;

@@ -150,6 +150,9 @@ class TreeSorter {
   TIntArr m_from, m_to, m_sign, m_points, m_fixed;
 };
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string treeText(const TIntArr& from, const TIntArr& to, const TIntArr& sign) {
   std::string s;
   for (std::size_t k = 0; k < from.size() && k < to.size(); ++k) {
@@ -158,6 +161,7 @@ std::string treeText(const TIntArr& from, const TIntArr& to, const TIntArr& sign
   }
   return s;
 }
+#pragma GCC diagnostic pop
 
 TIntArr& lastFixedPoints() { return dimchainState().Sort_PointsTree_Fixed; }
 

@@ -61,11 +61,15 @@ TTopologySegment shortened(const TTopologySegment& s, float d) {
   return {a2.x, a2.y, b2.x, b2.y};
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string numbersText(const TIntArr& list) {
   std::string s;
   for (const auto v : list) s += " " + std::to_string(v);
   return s;
 }
+#pragma GCC diagnostic pop
 
 std::string orderFaultText(std::int32_t surf, int dir, const TIntArr& coordList, const TIntArr& calcList) {
   return "Ошибка в топологии облика детали. Поверхность: " + std::to_string(surf) + "\n" +

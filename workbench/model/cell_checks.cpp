@@ -621,6 +621,9 @@ void ReValidateCurrentGridCell(GridModel& grid) {
   grid.OnValidateEntry(grid, grid.col(), grid.row(), std::string(), newValue);
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void ToggleGridCellCommentMark(GridModel& grid, int col, int row) {
   std::string text = grid.cell(col, row);
   const auto star = text.find('*');
@@ -634,6 +637,7 @@ void ToggleGridCellCommentMark(GridModel& grid, int col, int row) {
   ReValidateCurrentGridCell(grid);
   grid.invalidate();
 }
+#pragma GCC diagnostic pop
 
 void Grid_CopyInsertUp() {
   GridModel* g = modelState().CURRENT_Grid;

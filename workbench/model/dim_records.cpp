@@ -73,6 +73,9 @@ std::string Get_FLD_Quote_Via_Key(std::string_view key) {
   return "";
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string MakeFLDstringLine(const std::vector<TFLDS>& Keys_Values) {
   std::string line = "(";
   for (const auto& p : Keys_Values) {
@@ -90,6 +93,7 @@ std::string MakeFLDstringLine(const std::vector<TFLDS>& Keys_Values) {
   line += ")";
   return line;
 }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -151,6 +155,9 @@ std::string MakeFLDstringTKRLine_from_ONE_DIMS_for_ZAG_OPER(const TDimensionAndB
 
 // ---- readers --------------------------------------------------------------
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string fld(std::string_view strList, std::string_view key) {
   const std::string k = "\"" + std::string(key) + "\"";
   const auto at = strList.find(k);
@@ -165,6 +172,7 @@ std::string fld(std::string_view strList, std::string_view key) {
   if (close == std::string_view::npos) return {};
   return trimBlanks(rest.substr(0, close));
 }
+#pragma GCC diagnostic pop
 
 std::string ClearStartEndQuotes(std::string_view s) { return withoutQuotes(trimBlanks(s)); }
 

@@ -142,6 +142,9 @@ std::int32_t Get_Surf_Type(std::int32_t surfID) {
   return i < 0 ? NOT_SET_INT : at(modelState().MainDETALUnicSurfList, i).sType;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
   TCTRlinesArr result;
   modelState().MainDETALUnicSurfList.clear();
@@ -216,6 +219,7 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
   if (result.empty()) Record_Section_Fault(No_Surfaces_Fault(Ini));
   return result;
 }
+#pragma GCC diagnostic pop
 
 TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz_IniFile& Ini, std::int32_t& ErrCount) {
   modelState().TKR_Grid_Rows.clear();
@@ -252,6 +256,9 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz
                         });
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVORz_IniFile& Ini,
                                                                        std::int32_t& ErrCount) {
   modelState().TTR_Grid_Rows.clear();
@@ -308,5 +315,6 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVO
                           return true;
                         });
 }
+#pragma GCC diagnostic pop
 
 }  // namespace vz::model

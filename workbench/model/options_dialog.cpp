@@ -66,6 +66,9 @@ std::string SEQ_LOAD(const std::string& val, char n) {
   return text;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string SEQ_UNLOAD(const std::string& val, char n) {
   const std::string num(1, n);
   const bool on = GetIntFromStr(componentText(std::string(OPT_SEQ_CHECK_PREFIX) + num), 0) != 0;
@@ -74,6 +77,7 @@ std::string SEQ_UNLOAD(const std::string& val, char n) {
     result += "@" + componentText("ed_SEQ" + num + "_NUMCOPY") + " " + componentText("ed_SEQ" + num + "_ANG");
   return result;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace detail
 

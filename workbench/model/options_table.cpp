@@ -236,6 +236,9 @@ bool loadControl(TOptionsControl& c, const TvnvxOPTION& o) {
   return true;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 bool unloadControl(const TOptionsControl& c, TvnvxOPTION& o) {
   const std::string cls = c.ClassName();
   const std::string name = c.Name();
@@ -264,6 +267,7 @@ bool unloadControl(const TOptionsControl& c, TvnvxOPTION& o) {
   }
   return true;
 }
+#pragma GCC diagnostic pop
 
 std::string loadedKey(std::string_view section, const std::string& name) { return std::string(section) + "/" + name; }
 

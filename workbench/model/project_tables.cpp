@@ -169,6 +169,9 @@ std::string PadRight(std::string_view text, std::size_t n) {
   return r;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 bool Make_Unique_Key(std::string& key, std::unordered_set<std::string>& used) {
   bool changed = false;
   while (used.count(upperLatin(key))) {
@@ -178,6 +181,7 @@ bool Make_Unique_Key(std::string& key, std::unordered_set<std::string>& used) {
   used.insert(upperLatin(key));
   return changed;
 }
+#pragma GCC diagnostic pop
 
 const std::vector<TKeptRow>& Last_Save_Kept_Rows() { return modelState().SAVE_KeptRows; }
 

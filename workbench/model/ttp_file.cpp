@@ -315,6 +315,9 @@ void TellNegativeAllowancesLeftOut(const std::string& list, bool planTaken) {
       ". Проверьте допуски и припуски этих размеров.");
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string Get_TTP_ERROR_STR(std::int32_t errcode_PLN) {
   switch (errcode_PLN) {
     case 0:
@@ -335,5 +338,6 @@ std::string Get_TTP_ERROR_STR(std::int32_t errcode_PLN) {
       return "UnLnown ERR in Get_TTP_ERROR_STR";
   }
 }
+#pragma GCC diagnostic pop
 
 }  // namespace vz::model

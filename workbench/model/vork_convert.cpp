@@ -75,6 +75,9 @@ bool erase(TVORz_IniFile& ini, std::string_view section) {
 
 }  // namespace
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 bool Convert_VORk_Surfs(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
   bool ok = erase(newIni, SURFS_Section) && comment(newIni, SURFS_Section, CP_write_to_Ini(SURFS_Comment1)) &&
             comment(newIni, SURFS_Section, SURFS_Comment2) && comment(newIni, SURFS_Section, SURFS_Comment3);
@@ -96,7 +99,11 @@ bool Convert_VORk_Surfs(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
   }
   return ok;
 }
+#pragma GCC diagnostic pop
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 bool Convert_VORk_Dims(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
   bool ok =
       erase(newIni, DIMS_Section) &&
@@ -118,7 +125,11 @@ bool Convert_VORk_Dims(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
   }
   return ok;
 }
+#pragma GCC diagnostic pop
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 bool Convert_VORk_Dims_T(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
   bool ok = erase(newIni, DIMS_T_Section) && comment(newIni, DIMS_T_Section, DIMS_T_Comment);
   std::unordered_set<std::string> used;
@@ -139,6 +150,7 @@ bool Convert_VORk_Dims_T(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
   }
   return ok;
 }
+#pragma GCC diagnostic pop
 
 bool Convert_VORk_Options_and_Frame(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni) {
   Copy_IniSection(OPT_SECTION_OPTIONS, oldIni, newIni);

@@ -65,10 +65,14 @@ bool writeLines(const std::string& file, const std::vector<std::string>& lines) 
   return false;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
   for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
     s.replace(at, from.size(), to);
 }
+#pragma GCC diagnostic pop
 
 /// Replaces every `tag` (letter case ignored) by `with`.
 void replaceTagNoCase(std::string& s, std::string_view tag, const std::string& with) {

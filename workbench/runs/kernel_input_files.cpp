@@ -121,11 +121,15 @@ std::string Make_KERNOD_TKR_RootLine(std::int32_t root) {
   return line;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string Make_KERNOD_TTR_OperText(const TDimensionAndBienItemSet& d) {
   std::string s = Get_STR_OPER_NUMBER(d.NOP);
   if (d.SEQNO != 0) s += "." + std::to_string(d.SEQNO);
   return s == "0" ? std::string() : s;
 }
+#pragma GCC diagnostic pop
 
 int Write_KERNOD_TKR_File(const std::string& fileName, const std::vector<std::int32_t>& roots) {
   lastValueTooWide().clear();

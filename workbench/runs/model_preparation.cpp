@@ -48,6 +48,9 @@ struct Collected {
 };
 
 // A nominal text turned the other way round.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string reversedNominal(const std::string& nom) {
   std::string s = nom;
   auto p = s.find('-');
@@ -59,6 +62,7 @@ std::string reversedNominal(const std::string& nom) {
   if (p != std::string::npos) s.erase(p, 1);
   return "-" + trimBlanks(s);
 }
+#pragma GCC diagnostic pop
 
 constexpr const char* kTableNames[] = {"Поверхности", "Чертеж", "Технология", "Этапы"};
 

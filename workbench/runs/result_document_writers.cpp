@@ -129,7 +129,11 @@ std::string base64(const std::string& in) {
   return out;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string cssColor(vz::model::TColor c) { return "#" + hexColor(c); }
+#pragma GCC diagnostic pop
 
 std::string htmlEscape(std::string_view s) { return office::xmlEscape(s); }
 
@@ -156,6 +160,9 @@ std::string resultDocumentDocxBody(const ResultDocument& doc, std::vector<std::s
   return body;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string resultDocumentRtf(const ResultDocument& doc) {
   // Fonts and colours gathered from the runs.
   std::vector<std::string> fonts = {"Courier New"};
@@ -220,6 +227,7 @@ std::string resultDocumentRtf(const ResultDocument& doc) {
                 static_cast<int>(doc.marginIn * 1440), static_cast<int>(doc.marginIn * 1440));
   return head + paper + body + "}";
 }
+#pragma GCC diagnostic pop
 
 std::string resultDocumentText(const ResultDocument& doc, int lineWidth) {
   std::string out;

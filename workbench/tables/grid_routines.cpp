@@ -121,6 +121,9 @@ std::string Grid_SelectionToText(const GridModel& grid) {
   return out;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 PasteResult Grid_PasteText(GridModel& grid, std::string_view text) {
   PasteResult res;
   const auto rows = parseTabText(text);
@@ -170,6 +173,7 @@ PasteResult Grid_PasteText(GridModel& grid, std::string_view text) {
                        ". Остальное не вставлено.");
   return res;
 }
+#pragma GCC diagnostic pop
 
 // ---- key filters ----------------------------------------------------------------------------
 

@@ -41,6 +41,9 @@ class DimPlacement : public ContourTest {
     input::clearInputTables();
     ContourTest::TearDown();
   }
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
   void dims(const std::vector<DimSpec>& specs) {
     DETdimsSize = 0;
     for (const DimSpec& s : specs) {
@@ -56,6 +59,7 @@ class DimPlacement : public ContourTest {
       DETdims(++DETdimsSize) = d;
     }
   }
+#pragma GCC diagnostic pop
   void run() {
     int draw = frame::Opt.CONTOUR_DRAW, dimDraw = frame::Opt.DIM_DRAW;
     MakeAllContoursOnDetail(draw, dimDraw);
@@ -104,10 +108,12 @@ TEST_F(DimPlacement, EveryDrawingDimensionIsPlacedClearOfTheOthersAndOfThePart) 
     // The dimension line lies on no surface line and crosses none.
     for (int i = 1; i <= surfSeqDETAILSize; ++i) {
       const surfItem& s = surfSeqDETAIL(i);
-      if (frame::EQreal(d.my1, d.my2) && frame::EQreal(s.x1, s.x2))
+      if (frame::EQreal(d.my1, d.my2) && frame::EQreal(s.x1, s.x2)) {
         EXPECT_FALSE(crossesStrictly(d.mx1, d.mx2, d.my1, s.x1, s.y1, s.y2)) << "surface " << s.sID;
-      if (frame::EQreal(d.mx1, d.mx2) && frame::EQreal(s.y1, s.y2))
+      }
+      if (frame::EQreal(d.mx1, d.mx2) && frame::EQreal(s.y1, s.y2)) {
         EXPECT_FALSE(crossesStrictly(s.x1, s.x2, s.y1, d.mx1, d.my1, d.my2)) << "surface " << s.sID;
+      }
     }
   }
   for (std::size_t i = 0; i < r.size(); ++i)
@@ -176,7 +182,9 @@ TEST_F(DimPlacement, ACrowdedSketchStaysClearAndBounded) {
     }
     ++placed;
     for (std::size_t j = i + 1; j < r.size(); ++j)
-      if (r[j].METRIX != kNotSetReal) EXPECT_FALSE(sameGridLine(r[i], r[j])) << i << " and " << j;
+      if (r[j].METRIX != kNotSetReal) {
+        EXPECT_FALSE(sameGridLine(r[i], r[j])) << i << " and " << j;
+      }
   }
   EXPECT_GT(placed, 4);
   EXPECT_EQ(dimLinesAddedSize, 3 * placed);

@@ -132,7 +132,9 @@ TEST_F(OperationContours, OneBlockPerOperationWithItsMachinedSurfaces) {
   EXPECT_EQ(ownAttrs(blocks[3]), (std::map<int, int>{{1, 1}, {2, 1}, {3, kMachined}, {4, kMachined}, {5, 1}, {6, 1}}));
   EXPECT_EQ(blocks[2].lines.size(), 11u);
   for (const auto& l : blocks[2].lines) {
-    if (l[0] == 5 && (static_cast<int>(l[4]) & attr_MIRROR) != 0) EXPECT_EQ(l[4], kMachined + attr_MIRROR);
+    if (l[0] == 5 && (static_cast<int>(l[4]) & attr_MIRROR) != 0) {
+      EXPECT_EQ(l[4], kMachined + attr_MIRROR);
+    }
   }
 
   // The contour's temporary file keeps the same blocks; the kernel's reader

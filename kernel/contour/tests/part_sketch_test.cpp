@@ -163,7 +163,9 @@ TEST_F(PartSketch, SurfacesOutsideTheContoursWrapAfterTwentySeven) {
     const int onFirst = std::min(c.outside, 27);
     EXPECT_NE(list[0].substr(static_cast<std::size_t>(5 * (onFirst - 1)), 4), "    ");
     EXPECT_EQ(frame::trimRight(list[0]).size(), static_cast<std::size_t>(5 * (onFirst - 1) + 4));
-    if (c.outside > 27) EXPECT_EQ(list[1].substr(0, 5), " 128 ");  // the 28th: the last shaft
+    if (c.outside > 27) {
+      EXPECT_EQ(list[1].substr(0, 5), " 128 ");  // the 28th: the last shaft
+    }
     TearDown();
   }
   SetUp();

@@ -177,10 +177,14 @@ class SketchDrawing : public SketchCanvas {
     return {seg(2, kLeftFace, 0, 0, 0, 10), seg(3, kShaft, 0, 10, 10, 10, topAttr), seg(4, kRightFace, 10, 10, 10, 0),
             seg(1, kAxis, 10, 0, 0, 0)};
   }
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies inside std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
   std::vector<std::string> picture(std::vector<std::string> rows) const {
     for (auto& r : rows) r = " " + cp866(r);
     return rows;
   }
+#pragma GCC diagnostic pop
 };
 
 TEST_F(SketchDrawing, SquareOfAnOperation) {

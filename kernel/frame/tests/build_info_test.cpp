@@ -12,6 +12,9 @@ namespace {
 std::string u(std::string_view s) { return utf8To866(s); }
 }  // namespace
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(BuildInfo, FramedBoxInCodePage866) {
   const auto lines = buildInfoLines();
   ASSERT_EQ(lines.size(), 15u);
@@ -30,6 +33,7 @@ TEST(BuildInfo, FramedBoxInCodePage866) {
     EXPECT_EQ(lines[i].substr(1, 1), u("│")) << "line " << i;
   }
 }
+#pragma GCC diagnostic pop
 
 TEST(BuildInfo, ToolChainLinesNameTheRealCompilerAndBuildTool) {
   const auto lines = buildInfoLines();

@@ -155,6 +155,9 @@ TEST_F(ClosingPasses, TtpHoldsComputedLinesAndMarksTheOthers) {
   EXPECT_EQ(readAll(dir / "VORTENA.DIM"), kRecord1 + "\n" + R"((("NOP" . 10)("MOD" . PRINTREZ)))" + "\n(three)\n");
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(ClosingPasses, TtpRewriteOfTheTtpItselfAndBeyondTheStore) {
   TechnologyFileName = "VORTENA.TTP";
   std::string text;
@@ -171,6 +174,7 @@ TEST_F(ClosingPasses, TtpRewriteOfTheTtpItselfAndBeyondTheStore) {
   EXPECT_EQ(lines[3999], "C4000");
   EXPECT_EQ(lines[4001], "*L4002" + uncomputedLineMark());
 }
+#pragma GCC diagnostic pop
 
 TEST_F(ClosingPasses, MissingTechnologyFileStopsWithoutWritingTtp) {
   const std::string err = stopCode([] { rewriteTTP(); });

@@ -175,6 +175,9 @@ TEST(FileLayer, FileBytesAreThoseOfTheFileAsItIsNow) {
   EXPECT_EQ(*fileBytes(p.string() + "  "), "E002 two\n");
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(FileLayer, FailedOpenForWritingEndsTheRunWithTheErrorNumber) {
   TempDir d;
   KernelFile f;
@@ -195,6 +198,7 @@ TEST(FileLayer, FailedOpenForWritingEndsTheRunWithTheErrorNumber) {
       " " + utf8To866("Ошибка открытия или записи внутреннего файла системы:") + " " + d.str() + "no/such/dir/x.txt\n";
   EXPECT_EQ(out, expected);
 }
+#pragma GCC diagnostic pop
 
 TEST(FileLayer, DeleteAndCopy) {
   TempDir d;

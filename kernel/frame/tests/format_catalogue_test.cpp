@@ -80,6 +80,9 @@ TEST_F(FormatCatalogueTest, HeaderWithoutTextIsAnError) {
   EXPECT_EQ(FOUT(2, 17), "(1x)");
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies inside std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(FormatCatalogueTest, MoreThan200FormatsStopTheLoading) {
   std::string content = "@LEVEL1\n";
   for (int n = 1; n <= 201; ++n) content += "F" + std::to_string(1000 + n).substr(0, 4) + "#\n(1x)\n";
@@ -90,7 +93,11 @@ TEST_F(FormatCatalogueTest, MoreThan200FormatsStopTheLoading) {
   EXPECT_TRUE(hasFOUT(1, 1200));
   EXPECT_FALSE(hasFOUT(1, 1201));
 }
+#pragma GCC diagnostic pop
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies inside std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(FormatCatalogueTest, TextLimits) {
   // Lines are read as their first 254 bytes.
   const std::string row(250, 'a');
@@ -113,6 +120,7 @@ TEST_F(FormatCatalogueTest, TextLimits) {
   EXPECT_EQ(FOUTFormatCount(), 26);
   EXPECT_EQ(FOUT(1, 25).size(), 1250u);
 }
+#pragma GCC diagnostic pop
 
 TEST_F(FormatCatalogueTest, MissingFile) {
   EXPECT_EQ(LoadFOUTFormats("/nonexistent/ZUROZAD13.FMT"), -1);

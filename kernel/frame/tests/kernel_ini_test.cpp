@@ -128,6 +128,9 @@ TEST_F(KernelIniTest, ValueEndsBeforeAByte255) {
   EXPECT_EQ(GetIniString(stored_, "S", "k", "?"), "ab");
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(KernelIniTest, LongValuesAndLargeFilesAreKeptWhole) {
   // Far beyond the 16-bit positions and the 20 000-character lines of old.
   const std::string longValue(30000, 'x');
@@ -138,6 +141,7 @@ TEST_F(KernelIniTest, LongValuesAndLargeFilesAreKeptWhole) {
   EXPECT_EQ(GetIniString(stored_, "S", "t4", ""), longValue);
   EXPECT_EQ(GetIniInt(stored_, "S", "last", -1), 9);
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace vz::kernel::frame

@@ -51,6 +51,9 @@ TEST_F(RunClockTest, TimeOfDayAndDate) {
   EXPECT_EQ(d, 6);
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(RunClockTest, RunEndLines) {
   ASSERT_EQ(LoadFOUTFormats(std::string(VZ_SOURCE_DIR) + "/EXT/ZUROZAD13.FMT"), 0);
   takeRunClockStart();
@@ -64,6 +67,7 @@ TEST_F(RunClockTest, RunEndLines) {
 
   EXPECT_EQ(runTimeLine(100.0f), " " + utf8To866("Время расчета:") + "*****     linux");
 }
+#pragma GCC diagnostic pop
 
 TEST_F(RunClockTest, ScaleAndBuildStamp) {
   float n = 40, u = 0.2f, l = -0.1f;

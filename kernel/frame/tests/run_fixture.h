@@ -69,11 +69,15 @@ class RunFixture : public ::testing::Test {
   }
 
   /// A message in the report: its first line begins with its code.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies inside std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
   bool logHasMessage(std::string_view code) const {
     for (const auto& l : log)
       if (l.rfind(" " + std::string(code), 0) == 0) return true;
     return false;
   }
+#pragma GCC diagnostic pop
 
   std::filesystem::path dir;
   std::vector<std::string> log;       ///< report lines, code page 866

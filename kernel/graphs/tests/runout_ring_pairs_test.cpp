@@ -45,8 +45,12 @@ TEST_F(RingPairs, SpreadAndProbabilisticToleranceOfAChain) {
   };
   for (const Case& k : cases) {
     const int count = static_cast<int>(k.MSU.size());
-    if (k.rss >= 0.0f) EXPECT_NEAR(CalcRSSDopCepK(count, k.MSU, k.T), k.rss, 1e-6f);
-    if (k.prob >= 0.0f) EXPECT_NEAR(CalcProbDopCepK(count, k.MSU, k.T), k.prob, 1e-5f);
+    if (k.rss >= 0.0f) {
+      EXPECT_NEAR(CalcRSSDopCepK(count, k.MSU, k.T), k.rss, 1e-6f);
+    }
+    if (k.prob >= 0.0f) {
+      EXPECT_NEAR(CalcProbDopCepK(count, k.MSU, k.T), k.prob, 1e-5f);
+    }
   }
   EXPECT_FLOAT_EQ(CalcRSSDopCepK(1, std::vector<int>{0}, std::vector<float>{0.1f}), 0.0f);
 }

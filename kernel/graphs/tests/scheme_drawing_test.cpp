@@ -75,6 +75,9 @@ class SchemeDrawing : public GraphsTest {
   }
 };
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(SchemeDrawing, ArrowsBaseMarksAndOperationLabels) {
   shaft();
   DRCHEMA(132, 30);
@@ -108,6 +111,7 @@ TEST_F(SchemeDrawing, ArrowsBaseMarksAndOperationLabels) {
   EXPECT_EQ(count(lines[6], frame::utf8To866("▌<")), 1);
   EXPECT_FALSE(issued("W252"));
 }
+#pragma GCC diagnostic pop
 
 // An arrow is one unbroken line from its base mark to its head: the
 // verticals of the surfaces it passes are covered by it.

@@ -89,7 +89,9 @@ TEST_F(ControlCardTest, DeviationsAreChecked) {
     messages.clear();
     item(20, 0, 1, 3, "40", c.bo, c.ho, 9);
     EXPECT_EQ(!messagesWith("T213").empty(), c.bad) << c.bo << " " << c.ho;
-    if (c.bad) EXPECT_EQ(messagesWith("T213")[0].col, TTR_COLS(13));
+    if (c.bad) {
+      EXPECT_EQ(messagesWith("T213")[0].col, TTR_COLS(13));
+    }
   }
 }
 

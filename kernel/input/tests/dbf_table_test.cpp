@@ -144,6 +144,9 @@ TEST_F(DbfTable, ThreeSlotCache) {
 
 // A damaged table is reported, never read in part, and never read beyond its
 // buffers; the slot it was to go into keeps what it held.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies inside std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(DbfTable, DamagedAndOversizedTablesAreReported) {
   const std::string good = sizeTable({{"0.0", "10.0", "1.00", "2.00"}, {"10.0", "20.0", "3.00", "4.00"}});
   std::string wideRecord = dbfBytes({{"NOMMIN", 'N', 200, 0}, {"NOMMAX", 'N', 201, 0}}, {});
@@ -243,6 +246,7 @@ TEST_F(DbfTable, ErrorTextIsCutAndDirectoryGetsSlash) {
   SetDBFdir("/some/dir/");
   EXPECT_EQ(DBF_DIR, "/some/dir/");
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace vz::kernel::input

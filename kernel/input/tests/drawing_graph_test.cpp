@@ -55,6 +55,9 @@ TEST_F(DrawingGraph, EdgeLineAndDirectionCharacter) {
 
 // A file name holds 255 characters: a longer graph path is cut there, one of
 // 255 characters or fewer is kept whole.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies inside std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(DrawingGraph, GraphPathIsCutAt255Characters) {
   const std::string saved = frame::WorkDir;
   for (const std::size_t length : {254u, 255u, 256u, 257u}) {
@@ -66,6 +69,7 @@ TEST_F(DrawingGraph, GraphPathIsCutAt255Characters) {
   }
   frame::WorkDir = saved;
 }
+#pragma GCC diagnostic pop
 
 TEST_F(DrawingGraph, TreeIsPutIntoWalkingOrderAndDrawn) {
   TableDirection = 1;

@@ -73,7 +73,9 @@ TEST_F(RunoutWiring, ABaseOnNoDirectionIsWarnedAndTheBlanksRecordsAreMade) {
   EXPECT_EQ(wt->row, 4);
   // The line of operation 10 without a known base takes the operation's base.
   for (int i = 1; i <= t.NTTR; ++i)
-    if (t.NOP(i) == 10) EXPECT_EQ(t.TH(i), 3) << i;
+    if (t.NOP(i) == 10) {
+      EXPECT_EQ(t.TH(i), 3) << i;
+    }
   EXPECT_FALSE(has("T662")) << ::testing::PrintToString(codes());
   // The blank's two runouts have their record lines.
   EXPECT_EQ(NOPZAG, 0);
@@ -99,7 +101,9 @@ TEST_F(RunoutWiring, RunoutValuesUpToTwelve) {
     readDirection(0);
     const testing::Msg* m = find("T202");
     EXPECT_EQ(m != nullptr, bad) << value << ": " << ::testing::PrintToString(codes());
-    if (m) EXPECT_EQ((std::vector<int>{m->row, m->col}), (std::vector<int>{2, kTtrColRunout})) << value;
+    if (m) {
+      EXPECT_EQ((std::vector<int>{m->row, m->col}), (std::vector<int>{2, kTtrColRunout})) << value;
+    }
   }
 }
 

@@ -81,7 +81,9 @@ TEST_F(TechnologySetTest, InRunoutModeAnUnobtainedSurfaceIsNamedUnlessItIsAnAxis
     }
     TestXTO_COAT_Surfs();
     EXPECT_EQ(codes(), c.codes) << c.surfaceRunout.size();
-    if (!c.codes.empty()) EXPECT_EQ(messages[0].ints, std::vector<int>{3});
+    if (!c.codes.empty()) {
+      EXPECT_EQ(messages[0].ints, std::vector<int>{3});
+    }
   }
 }
 

@@ -27,6 +27,9 @@ TEST_F(PlanEnvironmentTest, BaseOptionSplitsIntoBasesAndExcludedSurfaces) {
   EXPECT_TRUE(codes().empty()) << report();
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies inside std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(PlanEnvironmentTest, MoreThanAHundredBasesAreCut) {
   std::string text;
   for (int s = 1; s <= 101; ++s) text += (s > 1 ? "," : "") + std::to_string(s);
@@ -36,6 +39,7 @@ TEST_F(PlanEnvironmentTest, MoreThanAHundredBasesAreCut) {
   EXPECT_EQ(dimBASES(101), 101);  // still in the list, no longer counted
   EXPECT_EQ(codes(), std::vector<std::string>{"WPW6"}) << report();
 }
+#pragma GCC diagnostic pop
 
 TEST_F(PlanEnvironmentTest, BaseListsKeepOnlyThePartsSurfaces) {
   definePart({{3, kFace}, {4, kAxis}, {12, kFace}, {30, kFace}});

@@ -30,6 +30,9 @@ bool isBuiltIn(int k) {
          r.ZminOnly == d.ZminOnly;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies inside std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(StageModelTest, ShortNamesKeepTheirMixedLetters) {
   EXPECT_EQ(std::string(StageShortNames[etZAG - 1]), frame::utf8To866("Заг") + "     ");
   EXPECT_EQ(std::string(StageShortNames[etMxto - 1]), "M" + frame::utf8To866("ХТ") + "     ");
@@ -39,6 +42,7 @@ TEST_F(StageModelTest, ShortNamesKeepTheirMixedLetters) {
   EXPECT_EQ(etMainStages, (std::array<int, 5>{1, 2, 4, 8, 11}));
   EXPECT_EQ(etMreverse, (std::array<int, 4>{11, 8, 4, 2}));
 }
+#pragma GCC diagnostic pop
 
 TEST_F(StageModelTest, BuiltInTableIsUsedWhateverTheOptionTableHolds) {
   Opt.ETPTABLE = optionTable(55);
@@ -73,8 +77,11 @@ TEST_F(StageModelTest, OptionTableIsTakenWhenItReachesRowEleven) {
     Opt.ETPSYSTEMUSE = 0;
     Opt.ETPTABLE = c.text;
     InitStageTechnology(true);
-    if (c.accepted) EXPECT_EQ(codes(), std::vector<std::string>{"WP20"}) << c.name;
-    else EXPECT_EQ(codes(), (std::vector<std::string>{"WP20", "WP21"})) << c.name;
+    if (c.accepted) {
+      EXPECT_EQ(codes(), std::vector<std::string>{"WP20"}) << c.name;
+    } else {
+      EXPECT_EQ(codes(), (std::vector<std::string>{"WP20", "WP21"})) << c.name;
+    }
     for (int k = 1; k <= kStageCount; ++k) {
       if (k >= etM1 && k <= c.lastRowTaken) {
         EXPECT_EQ(technologyET(k).gradeFrom, 20 + k) << c.name << " row " << k;

@@ -227,7 +227,9 @@ TEST_F(TreatmentThresholds, CellsOfTreatedAndCoatedRowsAtEveryThreshold) {
         EXPECT_EQ(st.sID(row), c.rows[i].s);
         EXPECT_EQ(st.IT(row), want->IT);
         EXPECT_FLOAT_EQ(st.Zmin(row), want->zmin);
-        if (want->code) EXPECT_FLOAT_EQ(st.SHERR(row), *want->code);
+        if (want->code) {
+          EXPECT_FLOAT_EQ(st.SHERR(row), *want->code);
+        }
       }
     }
     EXPECT_TRUE(codes().empty());

@@ -113,8 +113,11 @@ TEST_F(ChainMatrix, TheLargestSchemeADirectionTakesGivesOneRowPerDimension) {
   int offDiagonal = 0;
   for (int J = 1; J <= IT; ++J)
     for (int I = 1; I <= IT; ++I) {
-      if (I == J) EXPECT_EQ(TMR(J, I), 1) << J;
-      else if (TMR(J, I) != 0) ++offDiagonal;
+      if (I == J) {
+        EXPECT_EQ(TMR(J, I), 1) << J;
+      } else if (TMR(J, I) != 0) {
+        ++offDiagonal;
+      }
     }
   EXPECT_EQ(offDiagonal, 0);
 }

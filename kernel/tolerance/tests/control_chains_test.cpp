@@ -153,7 +153,6 @@ TEST_F(ControlChains, OtherDirectionsAndTheRunoutItemsOfTheRunoutPass) {
 // The control-card runout chains are made in the runout pass, but their
 // texts join the chain shown only in the directions after it.
 TEST_F(ControlChains, TheRunoutPassShowsTheChainWithoutTheControlRunoutChains) {
-  auto& ikr = graphs::IKR;
   oneControlRunoutChain();
   item(99, 0.0f, 0.0f, 0.0f);
   frame::Opt.PRINBIEN = 1;

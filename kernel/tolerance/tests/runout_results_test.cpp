@@ -239,7 +239,9 @@ TEST_F(RunoutResults, MarksOfTheRunoutSources) {
   EXPECT_FLOAT_EQ(t.BOZ(5), -0.02f);
   const std::string r = report();
   for (const Case& c : cases)
-    if (*c.text) EXPECT_NE(r.find(c.text), std::string::npos) << c.text << "\n" << r;
+    if (*c.text) {
+      EXPECT_NE(r.find(c.text), std::string::npos) << c.text << "\n" << r;
+    }
   EXPECT_EQ(r.find("0.000"), std::string::npos) << "no runout of 0.0001 printed\n" << r;
   EXPECT_EQ(r.find("0.070"), std::string::npos) << "no chuck runout outside the calculation\n" << r;
   // The chuck line follows the table, with the class letter.

@@ -83,9 +83,10 @@ TEST_P(BoardMarks, NoDimensionNameIsDrawnUnderAMark) {
       marks += static_cast<int>(bmp.canvas.ellipses.size());
       names += testing::expectNamesClearOfMarks(bmp.canvas, dimNames);
       for (const auto& e : f.Entities)
-        if (e->EntityClassRef == &TvnvxEntDim::ClassInfo)
+        if (e->EntityClassRef == &TvnvxEntDim::ClassInfo) {
           EXPECT_EQ(savedPlaces(static_cast<const TvnvxEntDim&>(*e)), before[e.get()])
               << "a picture moved what the board saves";
+        }
     }
   }
   model::modelState().KTM_DiamDimsMode = false;

@@ -417,7 +417,9 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
     EXPECT_EQ(after[0], before[0]);
     EXPECT_EQ(after[1], before[1]);
     const bool named = presenter.saw(MSG_MADE_ROWS_LACK) && presenter.saw("строка " + std::to_string(at + 1) + " ");
-    if (road == 0) EXPECT_FALSE(named);
+    if (road == 0) {
+      EXPECT_FALSE(named);
+    }
     if (sameSurface) {
       EXPECT_TRUE(named);
       EXPECT_TRUE(presenter.saw("поверхности " + was[5] + "–" + was[5] +

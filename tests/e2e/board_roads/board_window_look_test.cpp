@@ -318,8 +318,9 @@ TEST(BoardWindowLook, TheDrawingsSaveBoxesAreSentences) {
   std::function<void(dialogs::TLazMessageDialog&)> grab = [&](dialogs::TLazMessageDialog& dlg) {
     const std::size_t n = shown.size();
     shown.push_back(dlg.MsgLabel->text().toStdString());
-    if (n < expected.size())
+    if (n < expected.size()) {
       EXPECT_TRUE(dlg.grab().save(QString::fromStdString((keep / expected[n].first).string())));
+    }
     dialogs::testing::whenDialogShown(grab);  // any further box is caught too, and counted
     QTest::keyClick(&dlg, Qt::Key_Escape);
   };

@@ -193,7 +193,9 @@ TEST_F(CellTexts, EveryColumnKeepsItsCellOrRefusesItNamed) {
         }
         ++kept;
         // A stage-plan cell that fails its check is written all the same.
-        if (!(t == GRID_PLN && result == SAVE_ERR_PLN)) ASSERT_GE(result, 0) << lastUnfitCell().Message;
+        if (!(t == GRID_PLN && result == SAVE_ERR_PLN)) {
+          ASSERT_GE(result, 0) << lastUnfitCell().Message;
+        }
         ASSERT_TRUE(open(f));
         std::vector<Cells> expected = expectedBase;
         expected[t][row][c] = readBackAs(t, c, probe, before);
@@ -237,7 +239,9 @@ TEST_F(CellTexts, TheCalculationReadsAKeptCellAsThatCell) {
       fs::create_directories(dir);
       fs::copy_file(m_eta, dir / "p.VORz");
       const int saved = save((dir / "p.VORz").string());
-      if (!(t == GRID_PLN && saved == SAVE_ERR_PLN)) ASSERT_GE(saved, 0) << lastUnfitCell().Message;
+      if (!(t == GRID_PLN && saved == SAVE_ERR_PLN)) {
+        ASSERT_GE(saved, 0) << lastUnfitCell().Message;
+      }
       const int status = calculate(dir / "p.VORz", said);
       if (status == 0) continue;
       // A stop names the table and the cell, the row and the column it was given.

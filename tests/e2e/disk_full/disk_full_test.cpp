@@ -139,8 +139,9 @@ class DiskFullTest : public ::testing::Test {
     }
     // The message, where there was room for it, names the file too.
     auto errFile = left.find("VORTENA.ERR");
-    if (errFile != left.end() && errFile->second.find("\x1A\nEFS4\n") != std::string::npos)
+    if (errFile != left.end() && errFile->second.find("\x1A\nEFS4\n") != std::string::npos) {
       EXPECT_NE(errFile->second.find(to866("не записан: нет места на диске")), std::string::npos);
+    }
   }
 
   fs::path m_root;

@@ -110,9 +110,11 @@ TEST_F(FailureBoxes, OneBoxSaysWhatIsWrongAndNamesTheCellThatHoldsIt) {
     EXPECT_EQ(trimBlanks(grid->cell(col, row)), c.text) << "row " << row << ", column " << col;
     // A cell refused before the run brings its table to the front; after a
     // run the report is in front, the cell marked in its table.
-    if (std::string(c.box).rfind("^err_EXEC_KERNOD", 0) != 0)
+    if (std::string(c.box).rfind("^err_EXEC_KERNOD", 0) != 0) {
       EXPECT_EQ(m_window->pcMain->currentIndex(), table) << "the table's page is in front";
-    else EXPECT_NE(checkCode(table, col, row), 0) << "the cell is marked";
+    } else {
+      EXPECT_NE(checkCode(table, col, row), 0) << "the cell is marked";
+    }
     m_window.reset();
   }
 }

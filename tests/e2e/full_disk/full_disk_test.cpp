@@ -223,8 +223,9 @@ TEST_F(FullDisk, EveryLevelIsTheRoomyRunOrNamesTheFullDiskAndLeavesNothingCut) {
       const bool emptyToo = (same != roomy.files.end() && same->second.empty()) || name == "VORz.tmp/VORTENA.err_CAD";
       EXPECT_TRUE(!text.empty() || emptyToo) << "left empty";
       if (isAccount(name)) {
-        if (same != roomy.files.end() && text != same->second)
+        if (same != roomy.files.end() && text != same->second) {
           EXPECT_NE(same->second.rfind(text, 0), 0u) << "the roomy run's account cut short";
+        }
         continue;
       }
       ASSERT_NE(same, roomy.files.end()) << "no file of a good run";

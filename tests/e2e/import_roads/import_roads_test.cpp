@@ -177,10 +177,14 @@ TEST_F(ImportRoads, ComputedTechnologyChangesOnlyTheComputedCellsAndCalculatesAg
         }
         changed = changed || tf[f] != kf[f];
         EXPECT_EQ(tf[f].find("-11111"), std::string::npos) << "a not-set marker is an empty cell";
-        if (f == 10) EXPECT_TRUE(std::regex_match(trimmed(tf[f]), std::regex("[0-9]*"))) << "grade " << tf[f];
+        if (f == 10) {
+          EXPECT_TRUE(std::regex_match(trimmed(tf[f]), std::regex("[0-9]*"))) << "grade " << tf[f];
+        }
         // Where the kernel computed no value the user's own stays: an
         // allowance (or any computed cell) given is never emptied.
-        if (!trimmed(kf[f]).empty()) EXPECT_FALSE(trimmed(tf[f]).empty()) << "field " << f << " was " << kf[f];
+        if (!trimmed(kf[f]).empty()) {
+          EXPECT_FALSE(trimmed(tf[f]).empty()) << "field " << f << " was " << kf[f];
+        }
       }
     }
     if (before == 0) {
@@ -254,7 +258,9 @@ TEST_F(ImportRoads, StagePlanAndTechnologyByStagesAreSavedInTheTablesOwnForms) {
       const std::string op = trimmed(f[1]);
       EXPECT_TRUE(std::regex_match(op, operation)) << "operation " << op;
       // A commented row is no step of its operation.
-      if (op != "0" && l[0] != '*') EXPECT_TRUE(std::regex_match(trimmed(f[2]), step)) << "step " << f[2];
+      if (op != "0" && l[0] != '*') {
+        EXPECT_TRUE(std::regex_match(trimmed(f[2]), step)) << "step " << f[2];
+      }
       EXPECT_TRUE(std::regex_match(trimmed(f[10]), grade)) << "grade " << f[10];
       EXPECT_NE(trimmed(f[11]).rfind('-', 0), 0u) << "no allowance below zero in the input column";
     }

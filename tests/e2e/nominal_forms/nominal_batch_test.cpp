@@ -167,9 +167,10 @@ TEST(NominalForms, ExampleShaftWithNominalsLeftToTheKernelCalculates) {
       }
       EXPECT_EQ(it->second, nominal) << row;
     }
-    if (v.reportLine)
+    if (v.reportLine) {
       EXPECT_TRUE(std::regex_search(slurp(dir / "$VORTENA.REZ"), std::regex(v.reportLine)))
           << "no line of the report matches " << v.reportLine;
+    }
   }
   fs::remove_all(base);
 }
@@ -266,11 +267,17 @@ TEST(NominalForms, SlipsInDrawingNominalsAreSaidAtTheirRow) {
     std::ofstream(project, std::ios::binary) << text;
     const int code = runBatch(dir, project);
     const std::string out = slurp(dir / "out.txt");
-    if (s.exitCode >= 0) EXPECT_EQ(code, s.exitCode) << out;
+    if (s.exitCode >= 0) {
+      EXPECT_EQ(code, s.exitCode) << out;
+    }
     for (const std::string& words : s.said) EXPECT_NE(out.find(words), std::string::npos) << words << "\n" << out;
     EXPECT_EQ(out.find("знак биения") != std::string::npos, s.warned) << out;
-    if (s.kernel == NotStarted) EXPECT_FALSE(fs::exists(dir / "$VORTENA.REZ")) << out;
-    if (s.kernel == Calculated) EXPECT_EQ(code, 0) << out;
+    if (s.kernel == NotStarted) {
+      EXPECT_FALSE(fs::exists(dir / "$VORTENA.REZ")) << out;
+    }
+    if (s.kernel == Calculated) {
+      EXPECT_EQ(code, 0) << out;
+    }
   }
   fs::remove_all(base);
 }

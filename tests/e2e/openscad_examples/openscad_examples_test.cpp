@@ -127,7 +127,9 @@ TEST_F(OpenSCADExamples, TurnedExamplesRenderAsDrawn) {
     const auto got = stlExtents(stl);
     ASSERT_EQ(got.size(), 3u) << readText(opened[0]);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 0.1) << "extent " << k << "\n" << readText(opened[0]);
-    if (std::string(example) == "ET3") EXPECT_EQ(want, (std::vector<double>{60, 60, 95}));
+    if (std::string(example) == "ET3") {
+      EXPECT_EQ(want, (std::vector<double>{60, 60, 95}));
+    }
     fs::copy_file(opened[0], run / (std::string(example) + ".scad"), fs::copy_options::overwrite_existing);
   }
 }

@@ -859,6 +859,9 @@ std::map<std::string, fs::path> untitledMarks(const fs::path& tmp) {
 
 }  // namespace
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies inside std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(TwoWindows, UntitledProjectsAndExampleCopiesHaveFoldersOfTheirOwn) {
   Folder f("own_folders");
   const fs::path tmp = f.root / "tmp";
@@ -903,7 +906,9 @@ TEST(TwoWindows, UntitledProjectsAndExampleCopiesHaveFoldersOfTheirOwn) {
     }
     // (The widget library of the other processes may keep its runtime folder there.)
     for (const std::string& n : entries(tmp))
-      if (n.rfind("runtime-", 0) != 0) EXPECT_EQ(n.rfind("wZ-", 0), 0u) << n;
+      if (n.rfind("runtime-", 0) != 0) {
+        EXPECT_EQ(n.rfind("wZ-", 0), 0u) << n;
+      }
 
     // The next example: the unchanged first copy goes with its report and work folder.
     window.acLoadEtalonsExecute(2);
@@ -939,6 +944,7 @@ TEST(TwoWindows, UntitledProjectsAndExampleCopiesHaveFoldersOfTheirOwn) {
   EXPECT_TRUE(vz::model::isPrivateTempProject(start) || start.rfind(tmp.string() + "/wZ-", 0) == 0) << start;
   EXPECT_EQ(entries(tmp), std::vector<std::string>{}) << "the start project, its folder and work folder are gone";
 }
+#pragma GCC diagnostic pop
 
 // ---- a name that is no project file ---------------------------------------------------
 

@@ -180,13 +180,19 @@ TEST_F(ConverterDrawingTest, FailuresGiveAMessageAndFailWhenAFileWasAskedFor) {
 
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.failed, !c.message.empty());
-    if (!c.message.empty()) EXPECT_TRUE(log.contains(c.message)) << (log.lines().empty() ? "" : log.lines().back());
-    if (c.message.empty()) EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    if (!c.message.empty()) {
+      EXPECT_TRUE(log.contains(c.message)) << (log.lines().empty() ? "" : log.lines().back());
+    }
+    if (c.message.empty()) {
+      EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    }
     // What the window would show: the picture of a good drawing only.
     EXPECT_EQ(!view.bitmap().empty(), c.pictured);
     const bool written = c.wantsFile && c.message.empty();
     EXPECT_EQ(isPng(out), written);
-    if (!written) EXPECT_EQ(readFile(out), "older picture");
+    if (!written) {
+      EXPECT_EQ(readFile(out), "older picture");
+    }
     // Nothing is left beside the output, and the view names the real file.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
     EXPECT_EQ(graphview::graphviewState().GV_EXPORT_FILE, command.exportFile);
@@ -410,16 +416,23 @@ TEST_F(ConverterProgramTest, SigtermEndsTheConverterInEveryState) {
     pid_t p = c.display ? startConverter(c.args, {"VORTENA_DOTCONV_BATCH_DIALOGS"}, offscreenBoxes, log)
                         : startConverter(c.args, noDisplay, {}, log);
     ASSERT_GT(p, 0);
-    if (!c.ready.empty())
+    if (!c.ready.empty()) {
       EXPECT_TRUE(waitFor([&] { return readFile(log).find(c.ready) != std::string::npos; }, 20s)) << readFile(log);
-    if (c.waitForPicture) EXPECT_TRUE(waitFor([&] { return isPng(png); }, 20s));
+    }
+    if (c.waitForPicture) {
+      EXPECT_TRUE(waitFor([&] { return isPng(png); }, 20s));
+    }
     if (c.sigterm) {
       std::this_thread::sleep_for(300ms);  // the box or the window is up and waiting
       ::kill(p, SIGTERM);                  // (a program that has ended already is not reaped yet)
     }
     EXPECT_EQ(exitWithin(p, 5s), c.status) << readFile(log);
-    if (!c.message.empty()) EXPECT_NE(readFile(log).find(c.message), std::string::npos) << readFile(log);
-    if (c.name == "picture asked for, no display") EXPECT_TRUE(isPng(png));
+    if (!c.message.empty()) {
+      EXPECT_NE(readFile(log).find(c.message), std::string::npos) << readFile(log);
+    }
+    if (c.name == "picture asked for, no display") {
+      EXPECT_TRUE(isPng(png));
+    }
   }
 }
 

@@ -61,6 +61,9 @@ bool onPath(const char* program) {
 
 class MsgBoxOnXvfb : public ::testing::Test {
  protected:
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies inside std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
   void SetUp() override {
     if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool not installed";
     for (int n = 70 + static_cast<int>(getpid() % 50); n < 200; ++n) {
@@ -74,6 +77,7 @@ class MsgBoxOnXvfb : public ::testing::Test {
     }
     ASSERT_GT(m_xvfb, 0);
   }
+#pragma GCC diagnostic pop
   void TearDown() override {
     if (m_xvfb > 0) {
       kill(m_xvfb, SIGTERM);

@@ -113,8 +113,11 @@ TEST_F(FramePictures, EveryDrawingFillsItsPictureInsideTheMargin) {
     const double w = double(b.Right - b.Left) / (t.Right - t.Left), h = double(b.Bottom - b.Top) / (t.Bottom - t.Top);
     EXPECT_GT(c.byWidth ? w : h, 0.95) << w << " x " << h;
     // Centred in the other direction, within a pixel or two.
-    if (c.byWidth) EXPECT_NEAR(b.Top + b.Bottom, t.Top + t.Bottom, 4);
-    else EXPECT_NEAR(b.Left + b.Right, t.Left + t.Right, 4);
+    if (c.byWidth) {
+      EXPECT_NEAR(b.Top + b.Bottom, t.Top + t.Bottom, 4);
+    } else {
+      EXPECT_NEAR(b.Left + b.Right, t.Left + t.Right, 4);
+    }
     board.DeleteOperFrame(&f);
   }
 }

@@ -580,8 +580,11 @@ TEST_F(SaveFrame, AnEditOfOneDimensionChangesOnlyItsCells) {
                                    is = linesOf(inputAfter.at(c.kernelFile));
     ASSERT_EQ(was.size(), is.size());
     for (std::size_t i = 0; i < was.size(); ++i)
-      if (i == c.kernelLine) EXPECT_NE(is[i], was[i]);
-      else EXPECT_EQ(is[i], was[i]) << i;
+      if (i == c.kernelLine) {
+        EXPECT_NE(is[i], was[i]);
+      } else {
+        EXPECT_EQ(is[i], was[i]) << i;
+      }
     Free_KTM(&window);
   }
 }

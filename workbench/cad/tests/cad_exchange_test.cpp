@@ -55,6 +55,9 @@ TEST_F(CadExchange, WithOnlyA3DModelTheWindowOpensInThe3DLayout) {
   vz::model::modelState().MainAxe_ID = -11111;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(CadExchange, TheBoardRoadWithoutModelFilesOpensTheRootFileButNotTheWindow) {
   selectRecorder();
   EXPECT_EQ(Start_CAD_Exchange(1, 0), -1);
@@ -65,6 +68,7 @@ TEST_F(CadExchange, TheBoardRoadWithoutModelFilesOpensTheRootFileButNotTheWindow
   ASSERT_EQ(args.size(), 4u);
   EXPECT_EQ(args[1], "\"" + p("shaft.dwg") + "\"");
 }
+#pragma GCC diagnostic pop
 
 TEST_F(CadExchange, ExportModesFollowTheFilesOfTheSelectedEntry) {
   selectRecorder();

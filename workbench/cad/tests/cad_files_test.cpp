@@ -39,7 +39,9 @@ TEST_F(CadFiles, NamesOfTheOperationFilesAndTheirReverse) {
   } back[] = {{"shaft_0005K.dwg", "-5", "-0005"}, {"shaft_0005k.DWG", "-5", "-0005"}, {"shaft_0012.dwg", "12", "0012"},
               {"shaft.dwg", "-1000", "-1000"},    {"shaft_x.dwg", "", "-1000"},       {"my_shaft.dwg", "", "-1000"}};
   for (const auto& b : back) {
-    if (b.file != "my_shaft.dwg") EXPECT_EQ(retOperFromCADfileName("shaft", p(b.file)), b.oper) << b.file;
+    if (b.file != "my_shaft.dwg") {
+      EXPECT_EQ(retOperFromCADfileName("shaft", p(b.file)), b.oper) << b.file;
+    }
     EXPECT_EQ(getOperFromVORxProjectName(p(b.file)), b.fourDigits) << b.file;
   }
   EXPECT_EQ(getOperationAliasCosmeticName("-1000"), "Чертеж");

@@ -291,7 +291,9 @@ TEST_F(CadStartup, NamesInQuotedArgumentsHoldNoQuoteOrLineBreak) {
     cadState().CAD_DEFS[KompasCAD].CADFULLEXEFILE = standIn.string();
     const CadCommandLine kompas = Make_CAD_Command_Line("", {});
     EXPECT_EQ(kompas.program.empty(), refused);
-    if (!refused) EXPECT_EQ(kompas.args.at(kompas.args.size() - 2), "\"" + name + ".VORz\"");
+    if (!refused) {
+      EXPECT_EQ(kompas.args.at(kompas.args.size() - 2), "\"" + name + ".VORz\"");
+    }
 
     // The LISP file escapes the same name inside its strings (a backslash
     // is a character of the name here and stays one).

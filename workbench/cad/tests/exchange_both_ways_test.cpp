@@ -188,10 +188,11 @@ TEST_F(ExchangeBothWays, EveryKindComesBackFromTheTablesWithTheValuesTheCadSideG
       std::string got = rec.value(key);
       if ((key == "BO" || key == "HO") && got.empty()) got = "0";
       double a = 0, b = 0;
-      if (isNumber(given, a) && isNumber(got, b))
+      if (isNumber(given, a) && isNumber(got, b)) {
         EXPECT_NEAR(b, a, 1e-6) << key << ": given " << given << ", written " << rec.value(key);
-      else
+      } else {
         EXPECT_EQ(got, given) << key;
+      }
     }
   };
   for (const Kind& k : drawings) {

@@ -39,6 +39,9 @@ TEST(ExpCadReader, TechnologicalLinesOnlyWithTheOperationLast) {
 
 // One technological record more than the names read holds: the reader
 // stops at its capacity and says so.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(ExpCadReader, ANamesReadStopsAtItsCapacity) {
   const auto dir = scratchDir("expcad_cap");
   const std::string f = (dir / "VORTENA.DIM").string();
@@ -53,3 +56,4 @@ TEST(ExpCadReader, ANamesReadStopsAtItsCapacity) {
   EXPECT_EQ(rows.back()[0].CellText, "T" + std::to_string(EXPCAD_NamesReadCapacity));
   EXPECT_TRUE(log.contains("больше " + std::to_string(EXPCAD_NamesReadCapacity) + " технологических размеров"));
 }
+#pragma GCC diagnostic pop

@@ -80,7 +80,9 @@ TEST_F(Outline, MainAxisOfTheFirstBlock) {
     ask.texts.clear();
     EXPECT_EQ(Load_MainAxe_From_CTR_File(file("a.CTR", c.text)), c.result);
     EXPECT_EQ(Is_MainAxe_Defined(), c.result != 0 && c.result != -65535);
-    if (c.message) EXPECT_TRUE(ask.saw(c.message));
+    if (c.message) {
+      EXPECT_TRUE(ask.saw(c.message));
+    }
   }
   EXPECT_EQ(Load_MainAxe_From_CTR_File(
                 file("v.CTR", ctrBlock(-1000, {ctrLine(6, 1, 4, 1, 0, 0, 0, 80), ctrLine(1, 1, 1, 1, 0, 0, 20, 0)}))),

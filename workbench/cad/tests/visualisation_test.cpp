@@ -142,9 +142,15 @@ TEST_F(Visualisation, WhatEachModeAndSwitchDoes) {
     After_Kernod_Calc_Visualization(c.mode);
     EXPECT_EQ(events, c.events);
     EXPECT_TRUE(opened.empty());
-    if (c.message) EXPECT_TRUE(ask.saw(c.message));
-    if (!c.message) EXPECT_EQ(ask.texts, std::vector<std::string>{}) << "nothing to tell the user";
-    if (c.mode != 2) EXPECT_EQ(modelState().CONTOUR_SEQ_Texts.at(0), "6,1,2,3") << "rebuilt from the options";
+    if (c.message) {
+      EXPECT_TRUE(ask.saw(c.message));
+    }
+    if (!c.message) {
+      EXPECT_EQ(ask.texts, std::vector<std::string>{}) << "nothing to tell the user";
+    }
+    if (c.mode != 2) {
+      EXPECT_EQ(modelState().CONTOUR_SEQ_Texts.at(0), "6,1,2,3") << "rebuilt from the options";
+    }
   }
 }
 

@@ -280,9 +280,10 @@ TEST_F(ChainTest, EveryMethodAgreesWithAnIndependentComputationOnRandomChains) {
     const double share =
         (static_cast<double>(zES) - zEI - (static_cast<double>(direct[0].ES) - direct[0].EI)) / (n - 1);
     for (int i = 1; i < n; ++i)
-      if (i != comp)
+      if (i != comp) {
         EXPECT_NEAR(dimchainState().DimsChain_Model.chain[i].ES - dimchainState().DimsChain_Model.chain[i].EI, share,
                     1e-5)
             << round;
+      }
   }
 }

@@ -101,7 +101,9 @@ TEST_F(ChainTest, LoaderErrors) {
   for (const auto& c : cases) {
     TErr::ClearLastError();
     EXPECT_EQ(Read_DimsChain_Model_From_Project_File(put("e.VORz", c.text)), c.code) << c.name;
-    if (!c.message.empty()) EXPECT_EQ(TErr::getLAST_ERR_MSG(false), c.message) << c.name;
+    if (!c.message.empty()) {
+      EXPECT_EQ(TErr::getLAST_ERR_MSG(false), c.message) << c.name;
+    }
   }
   EXPECT_EQ(TErr::gridRow(), 1);
   EXPECT_EQ(TErr::gridCol(), 3);  // the decimal comma marks the nominal cell

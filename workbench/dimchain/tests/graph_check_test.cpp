@@ -100,7 +100,9 @@ TEST(GraphCheck, AgreesWithUnionFindOnRandomSets) {
     const TGraphErrKind expected = components > 1 ? _gerr_DFS_CONNECTIVITY_ : (cycle ? _gerr_CYCLE_ : _gerr_NO_);
     EXPECT_EQ(kind, expected) << "round " << round;
     // A loose part made only of self-joining dimensions lists no dimension.
-    if (expected != _gerr_DFS_CONNECTIVITY_) EXPECT_EQ(faults.empty(), expected == _gerr_NO_) << "round " << round;
+    if (expected != _gerr_DFS_CONNECTIVITY_) {
+      EXPECT_EQ(faults.empty(), expected == _gerr_NO_) << "round " << round;
+    }
   }
 }
 

@@ -135,8 +135,11 @@ TEST(CellUnfit, TheFileRefusesWhatItWouldReadBackAsOtherCells) {
   for (const UnfitCase& c : kUnfit) {
     SCOPED_TRACE(c.name);
     const std::string why = cellUnfitReason(c.table, c.col, c.text);
-    if (*c.reasonPart == '\0') EXPECT_EQ(why, "");
-    else EXPECT_NE(why.find(c.reasonPart), std::string::npos) << why;
+    if (*c.reasonPart == '\0') {
+      EXPECT_EQ(why, "");
+    } else {
+      EXPECT_NE(why.find(c.reasonPart), std::string::npos) << why;
+    }
   }
   // A 1251 project holds Cyrillic but no Chinese, and its stage plan, read
   // back without conversion, no letter beyond ASCII.

@@ -56,6 +56,9 @@ TEST_F(GridPages, ActivatingAPageMakesItsGridCurrentAndSwitchesThePage) {
   EXPECT_EQ(pages, (std::vector<int>{2, 0}));
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(GridPages, GridStateSurvivesASaveAndRestore) {
   GridModel g("CALC", 4, 4);
   g.setCell(0, 0, "title");
@@ -78,6 +81,7 @@ TEST_F(GridPages, GridStateSurvivesASaveAndRestore) {
   for (int r = 1; r < 4; ++r)
     for (int c = 0; c < 4; ++c) EXPECT_EQ(t.cell(c, r), g.cell(c, r)) << c << "," << r;
 }
+#pragma GCC diagnostic pop
 
 TEST_F(GridPages, MissingValueLeavesTheGridClearedAndWiderStateWidensIt) {
   GridModel t("CALC", 3, 3);

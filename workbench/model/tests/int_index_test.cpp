@@ -45,8 +45,11 @@ TEST(IntIndex, InRangeIsTheAccessorsCheck) {
   };
   for (const Case k : {Case{-1, false}, Case{0, true}, Case{2, true}, Case{3, false}, Case{-65535, false}}) {
     EXPECT_EQ(inRange(v, k.index), k.in) << k.index;
-    if (k.in) EXPECT_NO_THROW(at(v, k.index));
-    else EXPECT_THROW(at(v, k.index), std::out_of_range) << k.index;
+    if (k.in) {
+      EXPECT_NO_THROW(at(v, k.index));
+    } else {
+      EXPECT_THROW(at(v, k.index), std::out_of_range) << k.index;
+    }
   }
   EXPECT_FALSE(inRange(std::vector<int>{}, 0));
 }

@@ -26,6 +26,9 @@ struct Change {
 
 // One change of each kind of member: flags, numbers, texts, records, lists,
 // fixed tables, pointers, owned objects and hooks (set and cleared).
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 const Change kChanges[] = {
     {"flag", [](ModelState& s) { s.PROJECT_MODIFIED = true; }},
     {"enum", [](ModelState& s) { s.CURRENT_Project_CodePage = TProjectCodePage::UTF8_; }},
@@ -91,6 +94,7 @@ const Change kChanges[] = {
        Add_ID_Segment(4, TSegment{0, 0, 1, 1});
      }},
 };
+#pragma GCC diagnostic pop
 
 struct ModelStateTest : ::testing::Test {
   void SetUp() override { resetModelState(); }

@@ -258,7 +258,9 @@ TEST_F(OptionsTableTest, OptionsFileOnAFullDiskSaysTheDiskIsFull) {
     EXPECT_TRUE(log.contains(c.file)) << joined(log);
     EXPECT_FALSE(log.contains("ReadOnly")) << joined(log);
     EXPECT_EQ(namesIn(disk), before);  // no temporary file, no new file left
-    if (c.exists) EXPECT_EQ(slurp(c.file), "[OPTIONS]\nLGAUSS=3\n");
+    if (c.exists) {
+      EXPECT_EQ(slurp(c.file), "[OPTIONS]\nLGAUSS=3\n");
+    }
   }
 }
 

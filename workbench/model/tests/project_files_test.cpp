@@ -323,8 +323,11 @@ TEST_F(ProjectFilesTest, ANameThatIsNoReadableFileIsRefusedWithItsReason) {
   const std::set<std::string> before = namesIn(m_dir + "p");
   for (const Case& c : cases) {
     const std::string why = projectFileRefusal(c.name);
-    if (c.reason.empty()) EXPECT_EQ(why, "") << c.name;
-    else EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+    if (c.reason.empty()) {
+      EXPECT_EQ(why, "") << c.name;
+    } else {
+      EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+    }
   }
   EXPECT_EQ(namesIn(m_dir + "p"), before) << "looking made nothing";
   EXPECT_FALSE(fs::exists(m_dir + "nofolder"));

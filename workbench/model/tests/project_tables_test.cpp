@@ -242,6 +242,9 @@ TEST_F(ProjectTablesTest, SurfaceDirectionsOutsideZeroToNineAreMarked) {
   }
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(ProjectTablesTest, CommaFieldsKeepEmptyPlaces) {
   struct Case {
     const char* value;
@@ -253,6 +256,7 @@ TEST_F(ProjectTablesTest, CommaFieldsKeepEmptyPlaces) {
                         {" a , b ", {"a", "b"}}};
   for (const Case& c : cases) EXPECT_EQ(Split_Comma_Fields(" " + Expand_QUOTA_QUOTA(c.value)), c.fields) << c.value;
 }
+#pragma GCC diagnostic pop
 
 TEST_F(ProjectTablesTest, StagePlanCellTexts) {
   EXPECT_EQ(detail::checkEmpty_and_get_PLN("", 3, 1), " -10000.00");
@@ -371,6 +375,9 @@ TEST_F(ProjectTablesTest, StagePlanLineWithoutColonIsReportedAndRead) {
   EXPECT_EQ(grid(GRID_SURF).rowCount(), 4);  // an empty section: header and three empty rows
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(ProjectTablesTest, FailedOpenPutsThePreviousProjectBack) {
   ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(fixture("project_roundtrip_utf8.VORz")), VORZ_OK);
   const std::string name = modelState().CURRENT_VORz_Files.ProjectFile;
@@ -402,6 +409,7 @@ TEST_F(ProjectTablesTest, FailedOpenPutsThePreviousProjectBack) {
   EXPECT_EQ(grid(GRID_SURF).rowCells(2), rowsBefore);
   EXPECT_EQ(grid(GRID_TKR).rowCount(), 4);
 }
+#pragma GCC diagnostic pop
 
 TEST_F(ProjectTablesTest, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile) {
   const std::string f = fixture("project_roundtrip_1251.VORz");

@@ -88,6 +88,9 @@ TEST(Utf8Text, LongerTextsOverEveryLeadByteAgreeWithTheChunkReading) {
         }
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(Utf8Text, EveryScalarValueIsAcceptedAndEverySurrogateRefused) {
   for (std::uint32_t cp = 0; cp <= 0x10FFFF; ++cp) {
     const std::string s = "a" + encode(cp);
@@ -95,6 +98,7 @@ TEST(Utf8Text, EveryScalarValueIsAcceptedAndEverySurrogateRefused) {
     ASSERT_EQ(firstInvalidUtf8(s), surrogate ? std::optional<std::size_t>(1) : std::nullopt) << std::hex << cp;
   }
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace vz::os

@@ -330,11 +330,12 @@ TEST_F(CalculationRunTest, BoxOfAStoppedRunShowsTheKernelsMessage) {
            " (отчет неполон: ядро расчета прервано сигналом 9 (SIGKILL): расчет не закончен)"},
       {"cp \"$HOME_DIR/err.txt\" \"$1/VORTENA.ERR\"\ncp \"$HOME_DIR/rez.txt\" \"$2\"\nexit 243\n",
        "err_EXEC_KERNOD code: 243\nGR90 Эскиз не может быть построен: контуры не заданы (CONTOUR_MAKE=1, "
-       "команда 2).\nЗаданы 0 % последовательностей\nКод ошибки: 65535"},
+       "команда 2).\nЗаданы 0 % последовательностей\nКод ошибки: 65535",
+       ""},
       // A kernel that ended without its error file and its report: the box
       // says that no report is there.
       {"rm -f \"$1/VORTENA.ERR\"\nexit 3\n",
-       "err_EXEC_KERNOD code: 3\nНовый расчет не оставил отчета: " + report + "\nКод ошибки: 65535"},
+       "err_EXEC_KERNOD code: 3\nНовый расчет не оставил отчета: " + report + "\nКод ошибки: 65535", ""},
   };
   for (const Case& k : cases) {
     const fs::path kernel = m_dir / "bin" / "kernodLIN.exe";
@@ -347,8 +348,11 @@ TEST_F(CalculationRunTest, BoxOfAStoppedRunShowsTheKernelsMessage) {
     EXPECT_EQ(Kernod_Execute(0, memo), KERNOD_EXECUTE_FAILED);
     ASSERT_FALSE(recorder.boxes.empty());
     EXPECT_EQ(recorder.boxes.front(), k.box);
-    if (!k.cutLog.empty()) EXPECT_EQ(kernelReportLogLine(report), k.cutLog);
-    else EXPECT_EQ(kernelReportLogLine(report).find(" CUT: "), std::string::npos);
+    if (!k.cutLog.empty()) {
+      EXPECT_EQ(kernelReportLogLine(report), k.cutLog);
+    } else {
+      EXPECT_EQ(kernelReportLogLine(report).find(" CUT: "), std::string::npos);
+    }
   }
   // A kernel that cannot start says nothing of an error file left by an
   // earlier run.

@@ -75,7 +75,9 @@ TEST_F(KernelRunGuardTest, ARunWithoutACompleteReportKeepsThePreviousOne) {
     const bool kept = std::string(c.report) == "good old report\n";
     EXPECT_EQ(lastRunKeptPreviousReport(), kept);
     EXPECT_EQ(log.contains("восстановлен отчет прежнего расчета"), kept);
-    if (kept) EXPECT_EQ(readFile(m_report.string() + ".err"), "old messages\n");
+    if (kept) {
+      EXPECT_EQ(readFile(m_report.string() + ".err"), "old messages\n");
+    }
     EXPECT_EQ(kernelReportLogLine(m_report.string()),
               c.logLine + m_report.string() + (kept ? " (новый расчет не дал полного отчета, оставлен прежний)" : ""));
   }

@@ -81,7 +81,9 @@ class KernelWaitTest : public vz::runs::testing::KernelStandIn {
       while (!k.poll()) {
         ++m_looks;
         if (!k.stopRequested() && (fs::exists(started) || k.elapsed() > limit)) {
-          if (!fs::exists(started)) ADD_FAILURE() << "the kernel did not get going";
+          if (!fs::exists(started)) {
+            ADD_FAILURE() << "the kernel did not get going";
+          }
           k.stop();
           m_stoppedAt = k.elapsed();
         }
@@ -129,8 +131,11 @@ TEST_F(KernelWaitTest, AHungKernelIsStoppedWithWhatItStartedAndKeepsThePreviousR
     EXPECT_GT(m_looks, 0) << "the waiter was not asked to look";
     EXPECT_GE(m_stoppedAt.count(), 0);
     const auto afterStop = m_endedAt - m_stoppedAt;
-    if (c.afterGrace) EXPECT_GE(afterStop, KERNEL_STOP_GRACE);
-    else EXPECT_LT(afterStop, KERNEL_STOP_GRACE);
+    if (c.afterGrace) {
+      EXPECT_GE(afterStop, KERNEL_STOP_GRACE);
+    } else {
+      EXPECT_LT(afterStop, KERNEL_STOP_GRACE);
+    }
     EXPECT_EQ(readFile(m_report), "Протокол прежнего расчета\n");
     EXPECT_EQ(readFile(m_report + ".err"), "прежние сообщения\n");
     EXPECT_FALSE(fs::exists(m_report + ".BAK"));

@@ -171,8 +171,9 @@ TEST_F(ResultDocumentTest, TheWidestReportLineFitsThePageWidth) {
     const double textPt = (doc.pageWidthIn - 2 * doc.marginIn) * 72;
     for (const DocParagraph& p : doc.paragraphs)
       for (const DocRun& r : p.runs) {
-        if (c.width * 0.6 * REPORT_MIN_SIZE_PT <= textPt)
+        if (c.width * 0.6 * REPORT_MIN_SIZE_PT <= textPt) {
           EXPECT_LE(c.width * 0.6 * r.sizePt, textPt) << c.layout << " " << c.width;
+        }
         EXPECT_GE(r.sizePt, REPORT_MIN_SIZE_PT);
         // No smaller than needed: one point more would not fit, or the size is the report file's own.
         const int own = std::min(r.sizePt == 12 ? 12 : 10, std::max(office::RtfFittingSize(lines), 1));

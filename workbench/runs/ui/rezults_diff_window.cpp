@@ -2,6 +2,7 @@
 
 #include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/runs/ui/rezults_diff_grid.h"
+#include "workbench/model/ui/standard_icons.h"
 #include "workbench/runs/ui/runs_ui_state.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const char* hint) {
   auto* b = new QToolButton(parent);
   b->setObjectName(QString::fromUtf8(name));
-  b->setIcon(parent->style()->standardIcon(icon));
+  b->setIcon(vz::model::ui::standardIcon(parent->style(), icon));
   b->setToolTip(QString::fromUtf8(hint));
   b->setAutoRaise(true);
   return b;
@@ -112,9 +113,9 @@ void Tfrm_RezultsDiff::buildControls() {
     m_diff.RTFfileSaveAsAccept(f.toStdString());
   });
   sbLoadRTFfileRezults->setDefaultAction(RTFfileOpen);
-  sbLoadRTFfileRezults->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  sbLoadRTFfileRezults->setIcon(vz::model::ui::standardIcon(style(), QStyle::SP_DialogOpenButton));
   sbRTFfileSaveAs->setDefaultAction(RTFfileSaveAs);
-  sbRTFfileSaveAs->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  sbRTFfileSaveAs->setIcon(vz::model::ui::standardIcon(style(), QStyle::SP_DialogSaveButton));
 
   QObject::connect(sbPrevious, &QToolButton::clicked, this, [this] { PreviousChanges1Click(); });
   QObject::connect(sbNext, &QToolButton::clicked, this, [this] { NextChanges1Click(); });

@@ -285,8 +285,11 @@ TEST_F(BatchModeTest, StepsOfLaterBuildsFailWithTheirOwnCodes) {
     run({opt}, &code);
     EXPECT_EQ(code, expected) << opt;
     // The document step is built; alone it fails for want of this run's report.
-    if (expected == BATCH_WRITE_ODT_REZ) EXPECT_TRUE(log.contains("Нет протокола расчета этого запуска")) << opt;
-    else EXPECT_TRUE(log.contains("в этой сборке VORTENA не реализовано")) << opt;
+    if (expected == BATCH_WRITE_ODT_REZ) {
+      EXPECT_TRUE(log.contains("Нет протокола расчета этого запуска")) << opt;
+    } else {
+      EXPECT_TRUE(log.contains("в этой сборке VORTENA не реализовано")) << opt;
+    }
   }
 }
 

@@ -20,10 +20,21 @@ GridTableModel::GridTableModel(GridModel& grid, QObject* parent) : QAbstractTabl
   m_rows = m_grid.rowCount();
   m_cols = m_grid.colCount();
   // A repaint may be asked for in the middle of an edit: show it afterwards.
-  m_grid.OnRepaint = [this](GridModel&) {
-    QMetaObject::invokeMethod(
-        this, [this] { refresh(); }, Qt::QueuedConnection);
-  };
+  m_grid.OnRepaint = [this](GridModel&) { postRefresh(); };
+}
+
+void GridTableModel::postRefresh() {
+  // A table fills row by row, each row asking for a repaint: the requests of
+  // one turn of the event loop share one refresh.
+  if (m_refreshPosted) return;
+  m_refreshPosted = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_refreshPosted = false;
+        refresh();
+      },
+      Qt::QueuedConnection);
 }
 
 int GridTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
@@ -70,8 +81,7 @@ bool GridTableModel::setData(const QModelIndex& index, const QVariant& value, in
   if (m_grid.rowCount() == m_rows && m_grid.colCount() == m_cols)
     emit dataChanged(this->index(0, 0), this->index(m_rows - 1, m_cols - 1));
   else
-    QMetaObject::invokeMethod(
-        this, [this] { refresh(); }, Qt::QueuedConnection);
+    postRefresh();
   return true;
 }
 
@@ -123,17 +133,26 @@ int GridView::fixedColumnTextWidth(int col) const {
   const GridModel& g = m_model->grid();
   QFont bold = font();
   bold.setBold(true);
+  QStringList texts;
+  for (int r = g.fixedRows(); r < g.rowCount(); ++r) texts << m_model->index(r, col).data(Qt::DisplayRole).toString();
+  // Every refresh of the table asks again; the texts are measured only when
+  // they (or the font) have changed since.
+  FixedColumnMeasure& m = m_fixedMeasures[col];
+  if (m.valid && m.font == bold && m.texts == texts) return m.width;
   const QFontMetrics fm(bold);
   int widest = 0;
-  for (int r = g.fixedRows(); r < g.rowCount(); ++r)
-    widest = std::max(widest, fm.horizontalAdvance(m_model->index(r, col).data(Qt::DisplayRole).toString()));
-  return widest ? widest + 2 * vz::tables::CELL_TextMargin + 4 : 0;
+  for (const QString& t : texts) widest = std::max(widest, fm.horizontalAdvance(t));
+  m = {true, bold, std::move(texts), widest ? widest + 2 * vz::tables::CELL_TextMargin + 4 : 0};
+  return m.width;
 }
 
 void GridView::fitFixedColumns() {
   GridModel& g = m_model->grid();
-  for (int c = 0; c < g.fixedCols() && c < g.colCount(); ++c)
-    if (g.colWidth(c) > 0 && columnWidth(c) < fixedColumnTextWidth(c)) setColumnWidth(c, fixedColumnTextWidth(c));
+  for (int c = 0; c < g.fixedCols() && c < g.colCount(); ++c) {
+    if (g.colWidth(c) <= 0) continue;
+    const int w = fixedColumnTextWidth(c);
+    if (columnWidth(c) < w) setColumnWidth(c, w);
+  }
 }
 
 int GridView::headerWordsWidth(int col) const {
@@ -142,9 +161,10 @@ int GridView::headerWordsWidth(int col) const {
   const QModelIndex head = m_model->index(0, col);
   const QVariant f = head.data(Qt::FontRole);
   const QFontMetrics fm(f.isValid() ? f.value<QFont>() : font());
+  // Built once: compiling the expression cost more than the split itself.
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
   int widest = 0;
-  for (const QString& word :
-       head.data(Qt::DisplayRole).toString().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+  for (const QString& word : head.data(Qt::DisplayRole).toString().split(blanks, Qt::SkipEmptyParts))
     widest = std::max(widest, fm.horizontalAdvance(word));
   return widest ? widest + 2 * vz::tables::CELL_TextMargin + 4 : 0;
 }

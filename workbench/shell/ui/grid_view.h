@@ -6,9 +6,12 @@
 #include "workbench/model/grid_model.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
+#include <QStringList>
 #include <QTableView>
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace vz::shell::ui {
@@ -35,6 +38,9 @@ class GridTableModel : public QAbstractTableModel {
   /// Everything may have changed (texts, marks, rows): show it again
   /// (a reset only when the counts changed).
   void refresh();
+  /// A refresh on the next turn of the event loop; asked again before it
+  /// runs, it still runs once.
+  void postRefresh();
   vz::model::GridModel& grid() const { return m_grid; }
   /// True while the view edits a cell: a refresh then waits, so that the
   /// editor keeps what is being typed.
@@ -43,6 +49,7 @@ class GridTableModel : public QAbstractTableModel {
  private:
   vz::model::GridModel& m_grid;
   bool m_refreshing = false;
+  bool m_refreshPosted = false;
   int m_rows = 0;  ///< the counts the view was last told of
   int m_cols = 0;
 };
@@ -69,6 +76,14 @@ class GridView : public QTableView {
   /// The grid model's selection follows the view's.
   void syncSelection();
   GridTableModel* m_model;
+  /// What a fixed column's width was last measured from.
+  struct FixedColumnMeasure {
+    bool valid = false;
+    QFont font;
+    QStringList texts;
+    int width = 0;
+  };
+  mutable std::map<int, FixedColumnMeasure> m_fixedMeasures;
 };
 
 }  // namespace vz::shell::ui

@@ -5,6 +5,7 @@
 #include "workbench/dimchain/topology_check.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/ui/standard_icons.h"
 #include "workbench/shell/ui/board_commands.h"
 #include "workbench/shell/ui/cad_menu.h"
 #include "workbench/shell/ui/grid_view.h"
@@ -65,10 +66,10 @@ QAction* newAction(QObject* owner, const char* name, const char* caption, const 
 void Tfrm_vorMain::buildMenus() {
   // ---- Проект ----
   acCreate = newAction(this, "acCreate", "Создать проект");
-  acCreate->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+  acCreate->setIcon(vz::model::ui::standardIcon(style(), QStyle::SP_FileIcon));
   QObject::connect(acCreate, &QAction::triggered, this, [this] { acCreateExecute(); });
   acFileOpen = newAction(this, "acFileOpen", "О&ткрыть ...", "Ctrl+O");
-  acFileOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  acFileOpen->setIcon(vz::model::ui::standardIcon(style(), QStyle::SP_DialogOpenButton));
   QObject::connect(acFileOpen, &QAction::triggered, this, [this] { acFileOpenExecute(); });
   // The older projects are converted from the shortcut alone: the window
   // holds the action so that the shortcut works without a menu item.
@@ -81,7 +82,7 @@ void Tfrm_vorMain::buildMenus() {
     if (!f.isEmpty()) acConvertVORkExecute(f.toStdString());
   });
   acFileSave = newAction(this, "acFileSave", "Сохранить", "Ctrl+S");
-  acFileSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  acFileSave->setIcon(vz::model::ui::standardIcon(style(), QStyle::SP_DialogSaveButton));
   QObject::connect(acFileSave, &QAction::triggered, this, [this] { acFileSaveExecute(); });
   acFileSaveAs = newAction(this, "acFileSaveAs", "Сохранить &как ...");
   QObject::connect(acFileSaveAs, &QAction::triggered, this, [this] {

@@ -4,6 +4,7 @@
 #include "workbench/board/board_state.h"
 #include "workbench/board/board_window.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/ui/standard_icons.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/office/office_utils.h"
@@ -60,14 +61,14 @@ void Tfrm_vorMain::buildResultActions() {
   // The tool button shows and hides the window; the menu item only shows it.
   m_compareButton = new QToolButton(this);
   m_compareButton->setObjectName(QStringLiteral("tbCompareRezults"));
-  m_compareButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  m_compareButton->setIcon(vz::model::ui::standardIcon(style(), QStyle::SP_FileDialogContentsView));
   m_compareButton->setToolTip(acCompareRezults->text());
   m_compareButton->setEnabled(false);
   QObject::connect(acCompareRezults, &QAction::changed, m_compareButton,
                    [this] { m_compareButton->setEnabled(acCompareRezults->isEnabled()); });
   QObject::connect(m_compareButton, &QToolButton::clicked, this, [this] { acCompareRezultsExecute(true); });
 
-  acExportToXLS = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+  acExportToXLS = new QAction(vz::model::ui::standardIcon(style(), QStyle::SP_FileDialogDetailedView),
                               QStringLiteral("Экспорт таблиц в XLS"), this);
   acExportToXLS->setObjectName(QStringLiteral("acExportToXLS"));
   acExportToXLS->setToolTip(QStringLiteral("Экспорт таблиц проекта в xls-файл"));

@@ -46,6 +46,9 @@ const fs::path kData = VZ_TEST_DATA_DIR;
 
 class KtmRoads : public testing::BoardTest {
  protected:
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
   KtmRoads() {
     dir = fs::temp_directory_path() / ("vz_ktm_roads_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -55,6 +58,7 @@ class KtmRoads : public testing::BoardTest {
     window = std::make_unique<Tfrm_KTM>();
     boardState().frm_KTM = window.get();
   }
+#pragma GCC diagnostic pop
   ~KtmRoads() override {
     Free_KTM(window.get());
     boardState().frm_KTM = nullptr;

@@ -30,6 +30,9 @@ class BoardAfterOpen : public ExampleWindow {
   }
 };
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(BoardAfterOpen, TheBoardOfTheOldProjectClosesAndTheNewOneIsEmpty) {
   ui::Install_Board_Services();
   ASSERT_NO_FATAL_FAILURE(openExample());
@@ -53,6 +56,7 @@ TEST_F(BoardAfterOpen, TheBoardOfTheOldProjectClosesAndTheNewOneIsEmpty) {
   EXPECT_EQ(w.KTM_Model->FrameCount(), 1);
   EXPECT_EQ(w.KTM_CurrentFrame, w.KTM_Model->ModelFrame(0));
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace vz::shell::testing

@@ -22,6 +22,9 @@ QString captionOf(const Tfrm_DimEdit& w, QLineEdit* e) {
   return label ? label->text() : QString();
 }
 
+#pragma GCC diagnostic push
+// GCC 12 takes the short-string buffer of a fresh std::string for uninitialised once the assignment is inlined.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(DimEditorCaptions, ComputedValuesAreMarkedAndGivenOnesAreNot) {
   vz::dialogs::testing::testApp();
   struct Case {
@@ -54,6 +57,7 @@ TEST(DimEditorCaptions, ComputedValuesAreMarkedAndGivenOnesAreNot) {
     }
   }
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace vz::shell::ui

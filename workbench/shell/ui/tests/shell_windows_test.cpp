@@ -89,9 +89,11 @@ TEST(SystemConfig, IconSizeFromTheSettings) {
     Tfrm_SystemConfig window;
     EXPECT_EQ(st.CURRENT_IconsSize, c.size) << c.stored;
     EXPECT_EQ(window.bbChangeIconsSize->text().toStdString(), "Размер иконок: " + std::to_string(c.size));
-    if (c.notice)
+    if (c.notice) {
       EXPECT_EQ(notices.texts, std::vector<std::string>{"ERROR: Set_EXTRNAL_IconsSize_to_VORTENA_System:30"});
-    else EXPECT_TRUE(notices.texts.empty()) << c.stored;
+    } else {
+      EXPECT_TRUE(notices.texts.empty()) << c.stored;
+    }
     EXPECT_EQ(shellUiState().SYSTEM_OfficeKind, 1);
     if (c.size == 24) {
       window.rgOfficeKindClick(0);

@@ -1,0 +1,116 @@
+// The workbench copied into a program folder of its own (the program and its
+// data folder, as the e2e cases and an installation copy it) and started with
+// the dynamic loader's library trace: a batch line of steps that draw nothing
+// loads neither QtGui nor QtWidgets; a line that may draw (the board and
+// document steps, the windows) loads both, and still ends as it always did.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class BatchLibraries : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vz_batch_libraries_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    for (const char* d : {"bin", "p", "cfg", "home", "tmp"}) fs::create_directories(dir / d);
+    const fs::path bin = VZ_BIN_DIR;
+    fs::copy_file(bin / "vortena-z", dir / "bin" / "vortena-z");
+    fs::copy_file(bin / "kernodLIN.exe", dir / "bin" / "kernodLIN.exe");
+    fs::copy(bin / "EXT", dir / "bin" / "EXT", fs::copy_options::recursive);
+    fs::copy_file(bin / "EXT" / "VORTENA.ETA", dir / "p" / "P.VORz");
+    fs::copy_file(fs::path(VZ_SOURCE_DIR) / "tests/e2e/workbench/fixtures/old.VORk", dir / "p" / "old.VORk");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  struct Run {
+    int status = -1;
+    std::string trace;  ///< standard error with the loader's trace
+  };
+  /// The copied workbench with `args`, without a display, from the project folder.
+  Run run(const std::string& args) {
+    const std::string d = dir.string();
+    const std::string cmd = "cd " + quoted(d + "/p") + " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=" +
+                            quoted(d + "/home") + " XDG_CONFIG_HOME=" + quoted(d + "/cfg") + " TMPDIR=" +
+                            quoted(d + "/tmp") + " LD_DEBUG=libs " + quoted(d + "/bin/vortena-z") + " " + args +
+                            " </dev/null >/dev/null 2>" + quoted(d + "/trace.txt");
+    const int rc = std::system(cmd.c_str());
+    Run r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.trace = readText(dir / "trace.txt");
+    return r;
+  }
+  static bool loads(const Run& r, const std::string& lib) {
+    return r.trace.find("calling init: ") != std::string::npos && r.trace.find(lib) != std::string::npos;
+  }
+  fs::path dir;
+};
+
+TEST_F(BatchLibraries, StepsThatDrawNothingLoadNoGuiLibrary) {
+  struct Case {
+    const char* args;
+    int status;
+  };
+  // The statuses: 0 for the steps that go through (the conversion of the
+  // old project writes old.VORz beside it); 64 for the one-minus form with
+  // "=", which the batch refuses before any step, windows or none.
+  const Case cases[] = {
+      {"--load-prepare-tkr-ttr=P.VORz", 0},
+      {"--load-prepare-tkr-ttr=P.VORz --exec-kernod-silence=1", 0},
+      {"-load-prepare-tkr-ttr P.VORz -exec-kernod-silence 2", 0},
+      {"-exec-kernod-silence=2 --load-prepare-tkr-ttr=P.VORz", 64},
+      {"--covert-vork=old.VORk", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Run r = run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    ASSERT_NE(r.trace.find("calling init: "), std::string::npos) << "no loader trace";
+    EXPECT_EQ(r.trace.find("libQt6Gui"), std::string::npos);
+    EXPECT_EQ(r.trace.find("libQt6Widgets"), std::string::npos);
+  }
+  EXPECT_TRUE(fs::exists(dir / "p" / "old.VORz"));
+}
+
+TEST_F(BatchLibraries, LinesThatMayDrawLoadTheGuiLibrariesAndEndAsBefore) {
+  struct Case {
+    const char* args;
+    int status;
+  };
+  // 50: the board step without the kernel's work files; 2: the windows
+  // without a display; 64: a line refused before any step.
+  const Case cases[] = {
+      {"--load-prepare-tkr-ttr=P.VORz --make-ktm-silence", 50},
+      {"", 2},
+      {"P.VORz", 2},
+      {"--load-prepare-tkr-ttr=P.VORz --bogus", 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Run r = run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(loads(r, "libQt6Gui"));
+    EXPECT_TRUE(loads(r, "libQt6Widgets"));
+  }
+}
+
+}  // namespace
