@@ -160,6 +160,22 @@ std::string withPoint(std::string s) {
   return s;
 }
 
+/// Any field after the `saved` ones that holds more than blanks or "*".
+bool surplusHoldsText(std::string_view v, int saved) {
+  int n = 1;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= v.size(); ++i) {
+    if (i < v.size() && v[i] != ',') continue;
+    if (n > saved) {
+      const std::string t = trimLine(v.substr(start, i - start));
+      if (!t.empty() && t != "*") return true;
+    }
+    ++n;
+    start = i + 1;
+  }
+  return false;
+}
+
 TSectionFault commaRowFault(TSectionFault f, std::string_view value, int fields, int saved) {
   const std::size_t comma = decimalCommaAt(value);
   const std::string counted = std::to_string(fields) + " полей вместо " + std::to_string(saved);
@@ -253,8 +269,12 @@ TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view sect
     const auto& [key, value] = pairs[i];
     const bool nul = key.find('\0') != std::string::npos || value.find('\0') != std::string::npos;
     const int fields = saved > 0 ? Comma_Field_Count(value) : 0;
-    const bool planComma = table == GRID_PLN && value.find(',') != std::string::npos;
-    if (!nul && fields <= saved && !planComma) continue;
+    // A surplus the readers drop unread (empty or "*" fields after the last
+    // column, as the dimension-chain examples write them) moves nothing;
+    // a number split at its comma does.
+    const bool splits =
+        fields > saved && (decimalCommaAt(value) != std::string_view::npos || surplusHoldsText(value, saved));
+    if (!nul && !splits) continue;
     TSectionFault f;
     f.File = ini.fileName().string();
     f.Section = std::string(section);
@@ -266,7 +286,23 @@ TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view sect
       finish(f);
       return f;
     }
-    return planComma ? planRowFault(std::move(f), value) : commaRowFault(std::move(f), value, fields, saved);
+    return commaRowFault(std::move(f), value, fields, saved);
+  }
+  return {};
+}
+
+TSectionFault Find_Plan_Comma_Fault(const TVORz_IniFile& ini) {
+  const auto pairs = ini.readSectionPairs(PLN_Section);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i].second.find(',') == std::string::npos) continue;
+    TSectionFault f;
+    f.File = ini.fileName().string();
+    f.Section = std::string(PLN_Section);
+    f.Table = GRID_PLN;
+    f.Row = static_cast<int>(i) + 1;
+    const std::vector<int> lines = entryLines(fileLines(f.File), PLN_Section);
+    f.Line = lines.size() == pairs.size() ? lines[i] : 0;
+    return planRowFault(std::move(f), pairs[i].second);
   }
   return {};
 }

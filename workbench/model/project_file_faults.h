@@ -50,10 +50,17 @@ int Saved_Field_Count(std::string_view section);
 
 /// The first row of a table section ("surfsPARAM", "dimsPARAM",
 /// "dimsPARAM.T", "TABLPLN") that its reader would split otherwise than it
-/// was written: more fields than the save writes, a comma in a stage-plan
-/// value, a NUL byte. Commented rows count (the table shows them); comment
-/// lines do not. Empty when every row reads as written.
+/// was written: more fields than the save writes where a number is split at
+/// a comma or the surplus holds a value, a NUL byte. Commented rows count
+/// (the table shows them); comment lines do not. Empty when every row reads
+/// as written.
 TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view section);
+
+/// The first stage-plan row with a comma. Its cells are separated by
+/// blanks, so a comma moves nothing there and the table reads it into its
+/// cell (where the cell's check marks it); the kernel cannot take it, so the
+/// calculation refuses it with its row. Empty when none.
+TSectionFault Find_Plan_Comma_Fault(const TVORz_IniFile& ini);
 
 /// Damage of the file as a whole, found in its bytes: a line holding NUL
 /// bytes, a section head without its closing "]" (its rows would be read

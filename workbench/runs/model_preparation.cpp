@@ -542,6 +542,10 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
                 "]: параметры расчета этого раздела взяты по умолчанию");
   settleNumericOptions(fileName);
 
+  if (const TSectionFault comma = Find_Plan_Comma_Fault(*ini); !comma.empty()) {
+    Record_Section_Fault(comma);
+    return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_TABLE, {});
+  }
   if (!loadPlanArray(*ini))
     return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_TABLE,
                 "таблица «Этапы» (раздел [" + std::string(PLN_Section) +

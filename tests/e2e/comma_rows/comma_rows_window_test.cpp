@@ -62,6 +62,18 @@ TEST_F(WindowOpen, EachHandEditedProjectIsRefusedInOneBoxNamingItsRow) {
     const fs::path p = m_dir / ("edited" + std::to_string(++n) + ".VORz");
     std::ofstream(p, std::ios::binary) << text;
     Boxes boxes;
+    // The stage plan's cells are separated by blanks: its comma moves
+    // nothing, and the table shows it in its cell (the calculation refuses it).
+    if (std::string(e.section) == "TABLPLN") {
+      {
+        vz::os::ScopedDialogPresenter scoped(boxes);
+        ASSERT_GE(m_window->Open_VORz_Project(p.string()), 0);
+      }
+      EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
+      EXPECT_EQ(cell(GRID_PLN, 5, e.row), e.number);
+      ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+      continue;
+    }
     {
       vz::os::ScopedDialogPresenter scoped(boxes);
       EXPECT_LT(m_window->Open_VORz_Project(p.string()), 0);

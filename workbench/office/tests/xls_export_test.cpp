@@ -506,8 +506,14 @@ TEST_F(XlsExport, LibreOfficeOpensTheWorkbook) {
 TEST_F(XlsExport, LibreOfficeShowsTheTypedDecimals) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
   exportTable("Технология",
-              {{"Zmin", "Номер"}, {"1.0", "005.1"}, {"0.30", "010.10"}, {"-1.0", "5.25"}, {"0.000", "1.50"}});
-  EXPECT_EQ(officeCsv(dir), "Zmin,Номер\n1.0,005.1\n0.30,010.10\n-1.0,5.25\n0.000,1.50\n");
+              {{"Zmin", "Номер"},
+               {"1.0", "005.1"},
+               {"0.30", "010.10"},
+               {"-1.0", "5.25"},
+               {"0.000", "1.50"},
+               {".5", "-.5"}});
+  // A fraction typed without its zero is a number the office program shows with it.
+  EXPECT_EQ(officeCsv(dir), "Zmin,Номер\n1.0,005.1\n0.30,010.10\n-1.0,5.25\n0.000,1.50\n0.5,-0.5\n");
 }
 
 // Operation numbers with a leading zero ("05", "07.5") stay texts, as typed;
