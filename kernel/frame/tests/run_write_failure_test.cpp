@@ -181,3 +181,32 @@ TEST_F(RunWriteFailure, AFailedWriteKeepsTheMessageWithTheReasonAndRemovesTheRes
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
   }
 }
+
+// The closes at the end of a run stop nothing: a result cut at its close is
+// told once, after them, and the files closed after it are closed whole and
+// stay (the dimension file here, closed after the cut contour file).
+TEST_F(RunWriteFailure, ACutAtTheFinalCloseLetsTheOtherFilesClose) {
+  const std::string cut = work + "VORTENA.CTR", whole = work + "VORTENA.DIM";
+  KernelFile ctr, dim;
+  vz::kernel::KernelComposition composition;
+  composition.startup.clearRunTables = [&] {
+    fs::create_symlink("/dev/full", cut);
+    OpenWriteFile(ctr, cut);
+    ctr.writeLine("    0    1");
+    OpenWriteFile(dim, whole);
+    dim.writeLine("(\"NOP\" . \"5\")");
+  };
+  composition.closeRunFiles = [&] {
+    ctr.close();
+    dim.close();
+  };
+  commandLine({work, "rep.txt", "/INFO"});
+  testing::internal::CaptureStderr();
+  const int status = vz::kernel::kernel_entry(static_cast<int>(argv.size()), argv.data(), composition);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, ENOSPC);
+  const std::size_t at = err.find(stderrLine(cut));
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find(stderrLine(cut), at + 1), std::string::npos) << err;
+  EXPECT_EQ(readAll(whole), "(\"NOP\" . \"5\")\n");
+}

@@ -330,6 +330,55 @@ TEST_F(StageLinesTest, MachinedSurfacesBecomeBasesOfLaterStages) {
   EXPECT_TRUE(input::IsIn_existsBASES(2));
 }
 
+// The allowance a heat treatment leaves to the next machining stage goes to
+// the surfaces that are machined; the axis has no material to remove: its
+// line keeps the allowance of its own cell. TO1 treats the axis (row 2) and
+// face 3: face 3 takes 0.2 + 0.3 in etM2, the axis 0.2, untreated face 1 0.2.
+TEST_F(StageLinesTest, AnAxisTakesNoAllowanceFromAHeatTreatment) {
+  part({{1, kFace}, {6, kAxis}, {3, kFace}});
+  technologyET(etTO1).ZminOnly = 0.3f;
+  for (int r = 1; r <= 3; ++r) bases(r, {1});
+  exists({1});
+  setCell(etM2, 1, 1, 10, 0.2f);
+  setCell(etM2, 2, 6, 10, 0.2f);
+  setCell(etM2, 3, 3, 10, 0.2f);
+  setCell(etTO1, 2, 6, 0, 0.0f);
+  setCell(etTO1, 3, 3, 0, 0.0f);
+  const std::vector<std::string> out = lines(etTO1, etM2);
+  ASSERT_EQ(out.size(), 5u);
+  const std::vector<std::pair<std::string, std::string>> machined = {{"1", "0.20"}, {"6", "0.20"}, {"3", "0.50"}};
+  for (std::size_t i = 0; i < machined.size(); ++i) {
+    EXPECT_EQ(trimmed(out[i + 2], 5), machined[i].first);
+    EXPECT_EQ(trimmed(out[i + 2], 11), machined[i].second) << machined[i].first;
+  }
+}
+
+// A machined surface becomes a base of the later stages only when the
+// options ask for more than the given bases, and never a layer surface
+// (205, the coating of face 5).
+TEST_F(StageLinesTest, OnlyMachinedSurfacesOfTheContourBecomeBasesWhenAsked) {
+  struct Case {
+    int surface, addBases;
+    bool becomesBase;
+  };
+  const Case cases[] = {{5, 2, true}, {5, 1, false}, {205, 2, false}, {205, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.surface) + " with addBASES " + std::to_string(c.addBases));
+    TearDown();
+    SetUp();
+    part({{1, kFace}, {5, kFace}, {205, kFace}});
+    input::XTOlist(++input::XTOCount) = 5;
+    Opt.addBASES = c.addBases;
+    const int row = c.surface == 5 ? 2 : 3;
+    bases(row, {1});
+    exists({1});
+    setCell(etM1, row, c.surface, 12, 0.5f);
+    const std::vector<std::string> out = lines(etM1, etM1, true);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(input::IsIn_existsBASES(c.surface), c.becomesBase);
+  }
+}
+
 TEST_F(StageLinesTest, OperationNumbersFollowTheProfileAndPushTheNextStage) {
   part({{1, kFace}, {2, kFace}, {3, kFace}});
   for (int r = 1; r <= 3; ++r) setCell(etM1, r, r, 12, 0.5f);

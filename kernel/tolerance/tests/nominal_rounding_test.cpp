@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vz::kernel::tolerance {
 namespace {
@@ -142,6 +144,40 @@ TEST_F(NominalRounding, TheShareBelowLetsTheLowerNormalValueIn) {
   EXPECT_NE(TexNom(1), 20.0f);
   EXPECT_GE(TexNom(1), 20.08f - 1e-5f);
   EXPECT_LE(TexNom(1), 20.28f + 1e-5f);
+}
+
+// A prescribed nominal is kept for every technological dimension the
+// equations can hold, the last one included: 400 dimensions, each the only
+// member of its own design link (middle 30.2, limits +-1), the first and the
+// last given 30.4 in the technology table; the others keep their middles.
+using GivenNominals = testing::ToleranceTest;
+
+TEST_F(GivenNominals, AreImposedUpToTheLastDimensionTheEquationsHold) {
+  constexpr int n = 400;
+  std::vector<std::pair<int, int>> ends, links;
+  for (int p = 1; p <= n; ++p) ends.push_back({0, p}), links.push_back({1, p + 1});
+  techDims(ends);
+  designDims(links);
+  for (int J = 1; J <= n; ++J) {
+    IKLIST(J) = {J, n + J};
+    TMR(J, J) = 1;
+    A5(n + J) = 30.2f;
+    A6(n + J) = 1.0f;
+    A7(n + J) = -1.0f;
+  }
+  IKLISTCount = n;
+  frame::Opt.POGR = 0.0f;
+  frame::Opt.APROXNOM = 0;
+  input::TTR_DIMS.NOMT(1) = 30.4f;
+  input::TTR_DIMS.NOMT(n) = 30.4f;
+  NORMEND();
+  for (int c : {1, n}) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(NomFixed(c), -1);
+    EXPECT_EQ(TexNom(c), 30.4f);
+  }
+  EXPECT_NEAR(TexNom(2), 30.2f, 1e-5f);
+  EXPECT_NEAR(TexNom(n - 1), 30.2f, 1e-5f);
 }
 
 }  // namespace

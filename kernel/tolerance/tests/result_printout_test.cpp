@@ -60,6 +60,24 @@ TEST(Simq, SolvesAChainSystemAndFlagsASingularOne) {
   EXPECT_EQ(KS, 1);
 }
 
+// Systems whose first rows hold no pivot for their columns: the solver must
+// take the rows in another order. Solved by hand: x2 = 10, -x1 = -30,
+// -x2 + x3 = 5 gives (30, 10, 15); x3 = 4, x1 + x2 = 9, x2 = 2 gives
+// (7, 2, 4).
+TEST(Simq, SolvesSystemsThatNeedTheRowsSwapped) {
+  struct Case {
+    std::vector<std::int16_t> A;  // column by column
+    std::vector<float> B, x;
+  } cases[] = {{{0, -1, 0, 1, 0, -1, 0, 0, 1}, {10.0f, -30.0f, 5.0f}, {30.0f, 10.0f, 15.0f}},
+               {{0, 1, 0, 0, 1, 1, 1, 0, 0}, {4.0f, 9.0f, 2.0f}, {7.0f, 2.0f, 4.0f}}};
+  for (Case& c : cases) {
+    int KS = -1;
+    Simq(c.A, c.B, 3, KS);
+    EXPECT_EQ(KS, 0);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(c.B[i], c.x[i], 1e-5f) << c.x[0] << " x" << i + 1;
+  }
+}
+
 TEST_F(Results, SingularSystemStopsWithE001) {
   input::TTR_DIMS.NTTR = 2;
   TMR(1, 1) = 1;

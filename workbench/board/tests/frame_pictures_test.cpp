@@ -336,5 +336,57 @@ TEST_F(FramePictures, ANameMovedOffAMarkIsNotDrawnOverAnotherName) {
   EXPECT_GT(tried, 0) << seen;
 }
 
+// The rows a picture is given below its drawing (the strip's) are part of
+// the picture: a name under a mark may be moved into them. A picture of 360
+// rows and 400 more: a name put on a mark of a real run's frame is moved off
+// it and stays inside the 1000 x 760 of the whole picture.
+TEST_F(FramePictures, ANameMayMoveIntoTheRowsAddedBelowThePicture) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(VZ_TEST_DATA_DIR) / "kernel_sketches";
+  const fs::path work = model::testing::scratchDir("board_pictures_extra") / "VORz.tmp";
+  fs::create_directories(work);
+  for (const char* f : {"VORTENA.CTR", "VORTENA.DIM", "VORTENA.OPT"}) fs::copy_file(data / f, work / f);
+  boardState().NoScreenUpdate = true;
+  static testing::FakeScrollBox kernelBox;
+  auto built = CreateBoardFromFiles((work / "VORTENA.CTR").string(), (work / "VORTENA.DIM").string(),
+                                    (work / "VORTENA.OPT").string(), 0, false, &kernelBox, nullptr);
+  ASSERT_TRUE(built);
+  const auto meet = [](const TRect& x, const TRect& y) {
+    return x.Left < y.Right && y.Left < x.Right && x.Top < y.Bottom && y.Top < x.Bottom;
+  };
+  int tried = 0;
+  for (int i = 0; i < built->FrameCount() && tried == 0; ++i) {
+    TvnvxEntityOperFrame& f = *built->Frame(i);
+    SetFrameVisible(&f, true);
+    f.RecalcFrameBounds();
+    const std::vector<TRect> marks = MarkBoxes(f);
+    const std::vector<TEntityLabel*> names = DimensionNames(f);
+    if (marks.empty() || names.empty()) continue;
+    const TRect m = marks.front();
+    if (m.Left < 120 || m.Top < 120 || m.Right > 880 || m.Bottom > 640) continue;
+    SCOPED_TRACE(built->ModelFrame(i)->GetOperAlias());
+    int x = 4;
+    for (std::size_t k = 1; k < names.size(); ++k) {
+      names[k]->SetLeftTop(x, 4);
+      x += names[k]->Width() + 4;
+    }
+    TEntityLabel* a = names[0];
+    a->SetLeftTop((m.Left + m.Right) / 2 - a->Width() / 2, (m.Top + m.Bottom) / 2 - a->Height() / 2);
+    ++tried;
+    PlacedTextBitmap bmp;
+    ASSERT_TRUE(WriteFramePicture(f, "p.png", "", 1000, 360, 400, 1.0f, bmp, false));
+    bool found = false;
+    for (const auto& [text, r] : bmp.canvas.placed) {
+      if (text != a->Caption()) continue;
+      found = true;
+      for (const TRect& mk : marks) EXPECT_FALSE(meet(r, mk)) << "under a mark at " << r.Left << "," << r.Top;
+      EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= 1000 && r.Bottom <= 760) << r.Left << "," << r.Top;
+    }
+    EXPECT_TRUE(found);
+  }
+  boardState().NoScreenUpdate = false;
+  EXPECT_GT(tried, 0);
+}
+
 }  // namespace
 }  // namespace vz::board

@@ -1451,5 +1451,25 @@ TEST_F(SaveFrame, AChangedSurfaceKeepsTheRoughnessOfTheTable) {
   EXPECT_EQ(others, othersBefore);
 }
 
+// A surface the user did not touch on the board keeps its row as the table
+// has it, even where the table's text no longer agrees with the contour the
+// board was built from: the board's values are not written over the table's.
+TEST_F(SaveFrame, AnUneditedSurfaceKeepsTheTablesPointsThoughTheContourDiffers) {
+  open();
+  model::GridModel& surfaces = table(model::GRID_SURF);
+  const int row = SurfaceRowOf(surfaces, 4);
+  ASSERT_GT(row, 0);
+  // The board's contour has surface 4 from (40, 10) to (120, 10).
+  ASSERT_EQ(model::trimBlanks(surfaces.cell(8, row)), "120");
+  surfaces.setCell(8, row, "118.5");
+  const Rows before = rowsOf(surfaces);
+  select("Чертеж");
+  ASSERT_TRUE(window.actSaveCurrentOperExecute());
+  const int at = SurfaceRowOf(surfaces, 4);
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(surfaces.cell(8, at), "118.5");
+  EXPECT_EQ(rowsOf(surfaces), before);
+}
+
 }  // namespace
 }  // namespace vz::board

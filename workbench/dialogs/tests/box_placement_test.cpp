@@ -4,8 +4,12 @@
 
 #include "workbench/dialogs/text_fit.h"
 
+#include "workbench/dialogs/tests/dialogs_test_support.h"
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -46,6 +50,30 @@ TEST(BoxPlacement, ABoxLargerThanTheScreenKeepsItsTitleAndFirstLinesOnIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(keepBoxInArea(c.wanted, c.size, c.area), c.expected);
+  }
+}
+
+// A word wider than the line by itself is cut between its letters into
+// pieces each as long as the line allows: every piece fits, and the piece
+// with the next letter added would not. Widths are measured by the font
+// itself, letter by letter, for several line widths.
+TEST(TextFit, AWordWiderThanTheLineIsCutIntoTheLongestPiecesThatFit) {
+  vz::dialogs::testing::testApp();
+  const QFontMetrics fm(QApplication::font());
+  const QString word = QString::fromUtf8("ширинаWiiiМММlllщщщ").repeated(8);
+  const int w = fm.horizontalAdvance(QLatin1Char('W'));
+  for (int width : {4 * w, 4 * w + 3, 7 * w, 11 * w + 1}) {
+    SCOPED_TRACE(width);
+    const QStringList pieces = vz::dialogs::wrapTextToWidth(fm, word, width).split(QLatin1Char('\n'));
+    ASSERT_GT(pieces.size(), 1);
+    EXPECT_EQ(pieces.join(QString()), word);
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+      const QString& piece = pieces[i];
+      at += piece.size();
+      EXPECT_LE(fm.horizontalAdvance(piece), width) << i;
+      if (i + 1 < pieces.size()) EXPECT_GT(fm.horizontalAdvance(piece + word[at]), width) << i;
+    }
   }
 }
 

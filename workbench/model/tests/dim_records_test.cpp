@@ -315,3 +315,25 @@ TEST(DimRecordLines, ABareValueThatWouldEndEarlyIsQuoted) {
     EXPECT_EQ(*pairs, (std::vector<std::pair<std::string, std::string>>{{"NOP", "5"}, {"TAG", c.value}, {"KR", "3"}}));
   }
 }
+
+// A dimension of a layer (a treatment or a coating: types 200..398 and
+// 400..598) has no line of its own to place: it takes no step and does not
+// count when the steps of the other dimensions without a place are chosen.
+// The two plain ones (20 and 10 apart by a ratio 2, not over 100) step by
+// -2 from -2: 10 at -4, 20 at -6; a layer of 0.05 counted would make the
+// ratio 400 and the step -1.
+TEST(DimRecordFile, LayerDimensionsTakeNoPartInTheSteppedPlaces) {
+  for (int layer : {200, 398, 400, 598}) {
+    SCOPED_TRACE(layer);
+    const std::string rec = "((\"NOP\" . 10 )(\"DIR\" . 1 )(\"METRIX\" . \"x\" )";
+    auto p = writeTemp("layers.DIM", rec + "(\"NR\" . 1 )(\"KR\" . 2 )(\"DTYPE\" . 3 )(\"NOM\" . \"20\" ))\n" + rec +
+                                         "(\"NR\" . 1 )(\"KR\" . 3 )(\"DTYPE\" . 3 )(\"NOM\" . \"10\" ))\n" + rec +
+                                         "(\"NR\" . 4 )(\"KR\" . 5 )(\"DTYPE\" . " + std::to_string(layer) +
+                                         " )(\"NOM\" . \"0.05\" ))\n");
+    ASSERT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(p.string(), true), 3);
+    EXPECT_FLOAT_EQ(modelState().DIM_File_Set.at(1).METRIX, -6.0f);
+    EXPECT_FLOAT_EQ(modelState().DIM_File_Set.at(2).METRIX, -4.0f);
+    EXPECT_FALSE(isSetReal(modelState().DIM_File_Set.at(3).METRIX));
+    std::filesystem::remove(p);
+  }
+}
