@@ -483,6 +483,9 @@ void closeDimensionTable(const DrawingPass& p, bool rootFound) {
 
 // In graph order: the report lines of the drawing table, the hand-over to the
 // part's dimension items and the records of "VORTENA.DIM".
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void handOverDesignDimensions(bool print, int rootKind) {
   TkrDims& t = TKR_DIMS;
   frame::KernelFile& dim = dimensionRecordFile();
@@ -529,6 +532,7 @@ void handOverDesignDimensions(bool print, int rootKind) {
       dim.writeLine(drawingDimRecordLine(i, workbenchRow));
   }
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

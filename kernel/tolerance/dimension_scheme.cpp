@@ -284,6 +284,9 @@ frame::KernelFile& schemeGraphFile() {
 
 }  // namespace
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 void writeSchemeGraphFile() {
   if (frame::Opt.MAKEDOTFILE == 0) return;
   clearMachiningTable();
@@ -316,6 +319,7 @@ void writeSchemeGraphFile() {
   // (and a full disk shows here, at this file).
   f.flush();
 }
+#pragma GCC diagnostic pop
 
 void closeSchemeGraphFile() { schemeGraphFile().close(); }
 

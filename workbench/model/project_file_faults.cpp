@@ -361,6 +361,9 @@ TSectionFault No_Surfaces_Fault(const TVORz_IniFile& ini) {
   return f;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TSectionFault No_Options_Fault(const TVORz_IniFile& ini) {
   TSectionFault f = Find_File_Damage(ini.fileName().string());
   if (!f.empty()) return f;
@@ -388,6 +391,7 @@ TSectionFault No_Options_Fault(const TVORz_IniFile& ini) {
   finish(f);
   return f;
 }
+#pragma GCC diagnostic pop
 
 namespace {
 TSectionFault& lastFault() {

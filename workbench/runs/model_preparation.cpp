@@ -82,14 +82,6 @@ RefusedCell firstRefused(int table) {
   return {};
 }
 
-// The first cell a check refused in a table, for the line that fails the
-// preparation: " (строка R, столбец C: reason)"; empty when none is marked.
-std::string firstRefusedCell(int table) {
-  const RefusedCell cell = firstRefused(table);
-  if (cell.row == 0) return {};
-  return " (строка " + std::to_string(cell.row) + ", столбец " + std::to_string(cell.col) + ": " + cell.why + ")";
-}
-
 // What the project file holds that its reader passes over without a word: a
 // section that comes twice (only the first is read), said in the log. True
 // when the options section is missing: its defaults stand in, which is said
@@ -131,6 +123,9 @@ bool isSectionHeader(const std::string& trimmed, std::string_view section) {
 
 // Why the surfaces reader gave no surface, when it has not said so itself:
 // a section header without its "]", no surfaces section, or an empty table.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string noSurfacesReason(const std::string& fileName) {
   const std::vector<std::string> lines = rawLines(fileName);
   const std::string section = "[" + std::string(SURFS_Section) + "]";
@@ -160,6 +155,7 @@ std::string noSurfacesReason(const std::string& fileName) {
   return "таблица «Поверхности» (раздел " + section + ", строка " + std::to_string(header) +
          ") не прочитана: ни одна ее строка не дала поверхности.";
 }
+#pragma GCC diagnostic pop
 
 // Options whose values the kernel takes as numbers: one outside what they
 // may hold goes to the kernel as the nearest value allowed (or the default
@@ -264,7 +260,10 @@ int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int code, 
   lastPreparationFailure() = {reason, fault.empty() ? std::string() : fault.Reason, fault.empty() ? -1 : fault.Table,
                               fault.Row, fault.Col};
   if (lastPreparationFailure().Row == 0) lastPreparationFailure().Table = -1;
-  os::logLine(reason.empty() || key.find(reason) != std::string::npos ? key : key + ": " + reason);
+  // The key line stays as it always was (scripts look for it); the reason
+  // follows on a line of its own, the last word of the failed step.
+  os::logLine(key);
+  if (!reason.empty() && key.find(reason) == std::string::npos) os::logLine("{ERR}" + reason);
   if (ini) Close_VORz_IniFile(ini);
   return code;
 }
@@ -284,9 +283,13 @@ int failAtCell(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int 
   else
     reason = "таблица " + tableName(table) + " не прочитана из файла проекта (подробности в журнале)";
   lastPreparationFailure() = {reason, cell.why, cell.row != 0 ? table : -1, cell.row, cell.col};
-  os::logLine(key + (cell.row != 0 ? " (строка " + std::to_string(cell.row) + ", столбец " +
-                                         std::to_string(cell.col) + ": " + cell.why + ")"
-                                   : ": " + reason));
+  if (cell.row != 0) {
+    os::logLine(key + " (строка " + std::to_string(cell.row) + ", столбец " + std::to_string(cell.col) + ": " +
+                cell.why + ")");
+  } else {
+    os::logLine(key);
+    os::logLine("{ERR}" + reason);
+  }
   if (ini) Close_VORz_IniFile(ini);
   return code;
 }

@@ -199,7 +199,9 @@ TEST_F(SurfaceCoords, VerticesSortedByCoordinateKeepTheOrderOfEqualOnes) {
       const float x = c.x[static_cast<std::size_t>(before - 1)];
       if (std::isnan(x)) EXPECT_TRUE(std::isnan(X(v))) << v;
       else EXPECT_EQ(std::signbit(X(v)), std::signbit(x)) << v;
-      if (!std::isnan(x)) EXPECT_EQ(X(v), x) << v;
+      if (!std::isnan(x)) {
+        EXPECT_EQ(X(v), x) << v;
+      }
     }
   }
 }

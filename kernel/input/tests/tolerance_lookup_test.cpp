@@ -162,6 +162,9 @@ TEST_F(ShippedTables, NormalSeries) {
 class SeriesFixture : public testing::DbfTest {};
 
 // A series of tenths, as tables of that kind are laid out.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(SeriesFixture, NormalValuesAroundTheNominal) {
   std::vector<testing::FixField> fields{{"VIDPOV", 'C', 8, 0}, {"NOMMIN", 'N', 8, 2}, {"NOMMAX", 'N', 8, 2}};
   std::vector<std::string> row{"SHAFT", "0.00", "100.00"};
@@ -192,6 +195,7 @@ TEST_F(SeriesFixture, NormalValuesAroundTheNominal) {
   EXPECT_EQ(NormSeriesKind(2.0f, 7, shaftEnds, 1), "HOLE    ");
   EXPECT_EQ(RoundReal(2.99999f), 2.99999f);
 }
+#pragma GCC diagnostic pop
 
 TEST(GradeOfATechnologicalDimension, TestAndFindQualitet) {
   frame::clearOptions();

@@ -6,6 +6,7 @@
 // to a chosen free space, through the main window with the built kernel.
 
 #include "workbench/dialogs/message_dialogs.h"
+#include "tests/e2e/disk_room.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/model/model_state.h"
@@ -82,21 +83,8 @@ class FullDiskBoxes : public ::testing::Test {
   }
   /// Fills the disk up to `free` bytes left, by a file of its own.
   void leaveFree(long free) {
-    const fs::path filler = m_disk / "filler";
-    fs::remove(filler);
+    ASSERT_NO_FATAL_FAILURE(vz::e2e::leaveFree(m_disk, free));
     struct statvfs st {};
-    ASSERT_EQ(::statvfs(m_disk.c_str(), &st), 0);
-    const long avail = static_cast<long>(st.f_bavail * st.f_frsize);
-    ASSERT_GT(avail, free);
-    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    const std::string block(4096, 'f');
-    for (long left = avail - free; left > 0;) {
-      const ssize_t n = ::write(fd, block.data(), static_cast<size_t>(std::min<long>(left, 4096)));
-      if (n <= 0) break;  // the disk is full at the page
-      left -= n;
-    }
-    ::close(fd);
     ASSERT_EQ(::statvfs(m_disk.c_str(), &st), 0);
     ASSERT_LE(static_cast<long>(st.f_bavail * st.f_frsize), free);
   }

@@ -7,6 +7,7 @@
 // the full disk, never the contour's preparation nor a code; no work file
 // of the outline is left cut. Mounting needs root (as the CI runs).
 
+#include "tests/e2e/disk_room.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
 #include "workbench/board/board_window.h"
 #include "workbench/board/ui/ktm_window.h"
@@ -86,26 +87,12 @@ class BoardOutlineDisk : public ::testing::Test {
   }
 
   /// Fills the disk up to `free` bytes left, by a file of its own.
-  static void leaveFree(const fs::path& disk, long free) {
-    struct statvfs st {};
-    ASSERT_EQ(::statvfs(disk.c_str(), &st), 0);
-    const long avail = static_cast<long>(st.f_bavail * st.f_frsize);
-    ASSERT_GT(avail, free);
-    const int fd = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    const std::string block(4096, 'f');
-    for (long left = avail - free; left > 0;) {
-      const ssize_t n = ::write(fd, block.data(), static_cast<size_t>(std::min<long>(left, 4096)));
-      if (n <= 0) break;
-      left -= n;
-    }
-    ::close(fd);
-  }
+  static void leaveFree(const fs::path& disk, long free) { vz::e2e::leaveFree(disk, free); }
 
   /// One level on a disk of its own: the project opened with room, the disk
   /// filled, the command run from the window's menu.
   void run(Level& l) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "disk%03ld", l.freeKB + 1);  // one length: the paths files hold
     const fs::path disk = m_program.dir() / name;
     fs::create_directories(disk);

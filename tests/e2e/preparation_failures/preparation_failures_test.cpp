@@ -9,6 +9,7 @@
 // No kernel runs on any of them, so nothing may speak of its report, and no
 // internal code may stand in for the reason.
 
+#include "tests/e2e/disk_room.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
@@ -268,19 +269,7 @@ TEST_F(PreparationFailures, TheCadErrorFileOnAFullDiskHoldsTheReasonOrIsGoneAndS
     fs::remove(disk / "filler");
     // The work folder made first, as a run before this one left it.
     fs::create_directories(disk / "VORz.tmp");
-    struct statvfs st {};
-    ASSERT_EQ(::statvfs(disk.c_str(), &st), 0);
-    const long avail = static_cast<long>(st.f_bavail * st.f_frsize);
-    ASSERT_GT(avail, free);
-    const int fd = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    const std::string block(4096, 'f');
-    for (long left = avail - free; left > 0;) {
-      const ssize_t w = ::write(fd, block.data(), static_cast<size_t>(std::min<long>(left, 4096)));
-      if (w <= 0) break;
-      left -= w;
-    }
-    ::close(fd);
+    ASSERT_NO_FATAL_FAILURE(vz::e2e::leaveFree(disk, free));
     std::string err;
     EXPECT_NE(runBatch(project, err), 0);
     std::error_code ec;

@@ -224,6 +224,9 @@ TEST_F(RunoutControlCard, RunoutPairsOfThePart) {
 // Where each dimension's runout comes from: the blank's class (з), the
 // chuck's class (#) for the first dimension of an operation from a base, the
 // previous dimension's (^) for the next one of the same operation and base.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(RunoutControlCard, RunoutsOfTheTechnologicalDimensions) {
   const std::vector<std::string> table = section("Биения технологических размеров:", "Биение заготовки:");
   const std::regex row(R"(^\s+(\d+)\s+(\d+)\s+(\d+)\s+\+([0-9.]+)\s+(\S+)\s+b(\d+)\s*$)");
@@ -255,6 +258,7 @@ TEST_F(RunoutControlCard, RunoutsOfTheTechnologicalDimensions) {
   }
   EXPECT_NE(report.find("Биение заготовки: Класс K=0.2   # - по классу патрона Н"), std::string::npos);
 }
+#pragma GCC diagnostic pop
 
 // The chains of the runout pass, traced by hand through the states of the
 // surfaces: the final 2 is made by b11 from the face 1 of operation 5 (b2),

@@ -270,6 +270,9 @@ TEST_F(FramePictures, NoDimensionNameIsDrawnUnderAMark) {
 // a real run, drawn at its own scale: two names put under one mark and a
 // third just above the mark (clear of it). In the picture the two are
 // moved, and no two of the three names meet, nor any of them a mark.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(FramePictures, ANameMovedOffAMarkIsNotDrawnOverAnotherName) {
   namespace fs = std::filesystem;
   const fs::path data = fs::path(VZ_TEST_DATA_DIR) / "kernel_sketches";
@@ -328,13 +331,16 @@ TEST_F(FramePictures, ANameMovedOffAMarkIsNotDrawnOverAnotherName) {
     for (const auto& [n1, r1] : drawn) {
       for (const TRect& mk : marks) EXPECT_FALSE(meet(r1, mk)) << n1 << " under a mark";
       for (const auto& [n2, r2] : drawn)
-        if (n1 < n2) EXPECT_FALSE(meet(r1, r2)) << n1 << " at " << r1.Left << "," << r1.Top << " over " << n2 << " at "
-                                                << r2.Left << "," << r2.Top;
+        if (n1 < n2) {
+          EXPECT_FALSE(meet(r1, r2)) << n1 << " at " << r1.Left << "," << r1.Top << " over " << n2 << " at "
+                                     << r2.Left << "," << r2.Top;
+        }
     }
   }
   boardState().NoScreenUpdate = false;
   EXPECT_GT(tried, 0) << seen;
 }
+#pragma GCC diagnostic pop
 
 // The rows a picture is given below its drawing (the strip's) are part of
 // the picture: a name under a mark may be moved into them. A picture of 360

@@ -72,7 +72,9 @@ TEST(TextFit, AWordWiderThanTheLineIsCutIntoTheLongestPiecesThatFit) {
       const QString& piece = pieces[i];
       at += piece.size();
       EXPECT_LE(fm.horizontalAdvance(piece), width) << i;
-      if (i + 1 < pieces.size()) EXPECT_GT(fm.horizontalAdvance(piece + word[at]), width) << i;
+      if (i + 1 < pieces.size()) {
+        EXPECT_GT(fm.horizontalAdvance(piece + word[at]), width) << i;
+      }
     }
   }
 }

@@ -201,8 +201,11 @@ TEST_F(ProjectFileFaults, NoShippedSavedOrConvertedProjectIsRefused) {
       const TSectionFault fault = Find_Section_Fault(*ini, s);
       EXPECT_TRUE(fault.empty()) << fault.Message;
       // The saver's field count is the most any of these rows holds.
-      for (const auto& [key, value] : ini->readSectionPairs(s))
-        if (const int saved = Saved_Field_Count(s); saved > 0) EXPECT_LE(Comma_Field_Count(value), saved) << key;
+      for (const auto& [key, value] : ini->readSectionPairs(s)) {
+        if (const int saved = Saved_Field_Count(s); saved > 0) {
+          EXPECT_LE(Comma_Field_Count(value), saved) << key;
+        }
+      }
     }
     Close_VORz_IniFile(ini);
     EXPECT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);

@@ -122,6 +122,9 @@ struct SectionCase {
   int refused;                 ///< the open's result one row past the cap
 };
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 const SectionCase kSections[] = {
     {"surfsPARAM", GRID_SURF, [](int n) { return std::to_string(n) + "=7 , 1 , 0 , Ra3.2, 0, 10, 40, 10"; }, 1,
      [](int n) { return std::to_string(n); }, OPEN_ERR_SURF},
@@ -133,6 +136,7 @@ const SectionCase kSections[] = {
     {"TABLPLN", GRID_PLN, [](int n) { return "k" + std::to_string(n) + "=: " + std::to_string(n) + " 3 12 0.5"; }, 1,
      [](int n) { return std::to_string(n); }, OPEN_ERR_PLN},
 };
+#pragma GCC diagnostic pop
 
 /// A project whose only table section holds `rows` rows, the last ending the file.
 std::string projectWith(const SectionCase& c, int rows) {
@@ -141,6 +145,9 @@ std::string projectWith(const SectionCase& c, int rows) {
   return text;
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(SectionEdges, ExactlyTheRowsATableHoldsAreLoadedOnePastIsRefused) {
   ASSERT_EQ(SECTION_MaxRows, 1600);
   for (const SectionCase& c : kSections) {
@@ -169,9 +176,13 @@ TEST_F(SectionEdges, ExactlyTheRowsATableHoldsAreLoadedOnePastIsRefused) {
     EXPECT_EQ(g.rowCells(1600), lastBefore);
   }
 }
+#pragma GCC diagnostic pop
 
 // The technology table at its cap goes whole into the dimension model the
 // kernel's table is written from: its first and its last row included.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(SectionEdges, AFullTechnologyTableReachesTheDimensionModelWhole) {
   std::string text =
       "[OPTIONS]\nLGAUSS=5\n[surfsPARAM]\n1=1 , 0 , 0 , Ra6.3, 0, 0, 0, 15\n5=6 , 0 , 0 , Ra6.3, 120, 10, 120, 0\n"
@@ -193,6 +204,7 @@ TEST_F(SectionEdges, AFullTechnologyTableReachesTheDimensionModelWhole) {
   EXPECT_EQ(dims.back().NR, 1);
   EXPECT_EQ(dims.back().KR, 5);
 }
+#pragma GCC diagnostic pop
 
 // The surfaces model the board and the outlines are drawn from holds 300
 // surfaces: the 300th is taken with its coordinates, a 301st refuses the table.

@@ -152,6 +152,9 @@ TEST_F(VORzIniFileTest, OlderProjectGetsTheTemplateColumnLayoutsInMemoryOnly) {
   EXPECT_EQ(slurp(p), "[GRID_GTTR]\n0=1\n[OPTIONS]\nA=1\n");
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(VORzIniFileTest, WriterSavesOnceAtTheClose) {
   const std::string p = m_dir + "w.VORz";
   put(p, "[OPTIONS]\nA=0\n");
@@ -167,6 +170,7 @@ TEST_F(VORzIniFileTest, WriterSavesOnceAtTheClose) {
   EXPECT_NE(text.find("k49=49\n"), std::string::npos);
   EXPECT_NE(text.find("COLUMNSSTYLE=VORTENA-Z-u"), std::string::npos);
 }
+#pragma GCC diagnostic pop
 
 TEST_F(VORzIniFileTest, WriterOfANewFileInAMissingFolderMakesTheFolder) {
   const std::string p = m_dir + "a/b/new.VORz";

@@ -207,7 +207,8 @@ TEST_F(Preparation, TableOverItsCapacityIsRefusedWholeAndNamed) {
     std::string errors;
     for (const std::string& l : log.lines())
       if (l.find("{ERR}") != std::string::npos) errors += l + "\n";
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << "a refused table floods no cell lines:\n" << errors;
+    // The capacity line, the key line and the reason under it: no cell lines.
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << "a refused table floods no cell lines:\n" << errors;
   }
 }
 

@@ -93,6 +93,9 @@ struct OperationTexts : ::testing::Test {
 
 }  // namespace
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(OperationTexts, EachFormReadIntoTheTableAndSavedBackAsItWasTyped) {
   const std::string file = project();
   auto ini = Open_VORz_IniFile_For_Read(file);
@@ -132,6 +135,7 @@ TEST_F(OperationTexts, EachFormReadIntoTheTableAndSavedBackAsItWasTyped) {
     EXPECT_EQ(back.cell(6, r), grid.cell(6, r)) << "row " << r;
   }
 }
+#pragma GCC diagnostic pop
 
 TEST_F(OperationTexts, EachFormReachesTheTechnologyFileAsTheKernelReadsIt) {
   ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(project(), false), 0);

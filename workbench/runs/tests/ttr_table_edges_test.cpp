@@ -44,6 +44,9 @@ std::string kernelLine(int n, const std::string& nom) {
          " 0.0000" + "-0.4000" + "12  " + pad("0.5", 11) + "-11111.00 " + std::string(60, ' ');
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(TtrTableEdges, FirstAndLastRowsOfAFullTableReachTheKernelTable) {
   struct Case {
     int rows;
@@ -76,6 +79,7 @@ TEST_F(TtrTableEdges, FirstAndLastRowsOfAFullTableReachTheKernelTable) {
     EXPECT_EQ(lines.back(), kernelLine(c.rows, std::to_string(c.rows + 100)));
   }
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace vz::runs

@@ -119,6 +119,9 @@ TEST_F(GridRoutines, PasteRoomIsAskedForAndAddedBelowTheCurrentRow) {
   EXPECT_EQ(g.rowCount(), 14);
 }
 
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(GridRoutines, BlockOfThreeByFourRoundTripsAsTabText) {
   GridModel a("A", 8, 8);
   for (int r = 0; r < 8; ++r)
@@ -148,6 +151,7 @@ TEST_F(GridRoutines, BlockOfThreeByFourRoundTripsAsTabText) {
   Grid_PasteText(c, "x\ty\r\nz\tw\r\n");
   EXPECT_EQ(c.cell(2, 2), "w");
 }
+#pragma GCC diagnostic pop
 
 TEST_F(GridRoutines, TooWideOrLongTextIsCutAtTheTableWithAMessage) {
   GridModel g("GSURF", 5, 4);

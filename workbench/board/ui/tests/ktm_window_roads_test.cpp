@@ -416,9 +416,10 @@ TEST_F(KtmRoads, TheFirstBuildFitsLikeALaterOneAndThePaletteLeavesTheLabelsFree)
     if (panelLeft + placed.width() <= area.right() + 1) EXPECT_EQ(placed.left(), panelLeft);
     else EXPECT_LT(placed.left(), panelLeft);
     for (QLineEdit* e : box->findChildren<QLineEdit*>())
-      if (e->isVisible())
+      if (e->isVisible()) {
         EXPECT_FALSE(placed.intersects(QRect(e->mapToGlobal(QPoint(0, 0)), e->size())))
             << "«" << e->text().toStdString() << "» under the palette";
+      }
     // A sentence longer than the window is wide leaves the window on the screen.
     w->Show_KTM_Status_Error(std::string(40, ' ') + KTM_MADE_FOLLOW_UP + ". " + MSG_RUNOUT_NOT_CALCULATED + ". " +
                              MSG_LAYER_NO_THICKNESS + " " + MSG_LAYER_NO_THICKNESS);

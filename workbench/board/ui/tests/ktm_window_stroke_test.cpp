@@ -43,6 +43,9 @@ constexpr std::int32_t kPageSwitchSkip = 5;
 
 class KtmStroke : public testing::BoardTest {
  public:
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
   KtmStroke() {
     dir = fs::temp_directory_path() / ("vz_ktm_stroke_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -53,6 +56,7 @@ class KtmStroke : public testing::BoardTest {
     window = std::make_unique<Tfrm_KTM>();
     boardState().frm_KTM = window.get();
   }
+#pragma GCC diagnostic pop
   ~KtmStroke() override {
     Free_KTM(window.get());
     boardState().frm_KTM = nullptr;
@@ -214,8 +218,12 @@ TEST_F(KtmStroke, AStrokeGivenUpLeavesNothingPainted) {
     c.giveUp(*this);
     QApplication::processEvents();
     EXPECT_EQ(box().RubberLineCount(), 0);
-    if (boardState().CURRENT_EventProc) EXPECT_FALSE(boardState().CURRENT_EventProc->LineDrawing());
-    if (std::string(c.way) == "Esc") EXPECT_EQ(box().grab().toImage(), clean) << "the board as before the drag";
+    if (boardState().CURRENT_EventProc) {
+      EXPECT_FALSE(boardState().CURRENT_EventProc->LineDrawing());
+    }
+    if (std::string(c.way) == "Esc") {
+      EXPECT_EQ(box().grab().toImage(), clean) << "the board as before the drag";
+    }
     send(QEvent::MouseButtonRelease, from + QPoint(0, 50), Qt::LeftButton, Qt::NoButton, keys);
     EXPECT_EQ(box().RubberLineCount(), 0);
     Free_KTM(window.get());

@@ -122,6 +122,9 @@ class SettingsOnAFullDisk : public ::testing::TestWithParam<Case> {
 
 // The window: the box comes before anything else asks, and the user's
 // settings file on the full disk is left as it was.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_P(SettingsOnAFullDisk, TheWindowSaysWhichFolderItTookAndWhy) {
   const std::string before = readFile(m_own / std::string(vz::model::SettingsFileName));
   std::string told;
@@ -168,12 +171,18 @@ TEST_P(SettingsOnAFullDisk, TheWindowSaysWhichFolderItTookAndWhy) {
   poll.stop();
   ASSERT_FALSE(told.empty()) << "no box named the settings folder";
   expectTold(told);
-  if (std::string(GetParam().fallback) == "config") EXPECT_TRUE(toldBeforeTheQuestion);
+  if (std::string(GetParam().fallback) == "config") {
+    EXPECT_TRUE(toldBeforeTheQuestion);
+  }
   EXPECT_TRUE(fs::exists(fallbackFolder() / "VORTENA-Z-util.LOG"));
   EXPECT_EQ(readFile(m_own / std::string(vz::model::SettingsFileName)), before);
 }
+#pragma GCC diagnostic pop
 
 // The batch, run as the README runs it: a line on standard error.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_P(SettingsOnAFullDisk, TheBatchSaysItOnStandardError) {
   const fs::path err = m_root / "stderr.txt";
   const std::string command = "\"" + (fs::path(VZ_BIN_DIR) / "vortena-z").string() + "\" --covert-vork= 2>\"" +
@@ -186,6 +195,7 @@ TEST_P(SettingsOnAFullDisk, TheBatchSaysItOnStandardError) {
   EXPECT_NE(text.find("vortena-z: Папка настроек"), std::string::npos) << text;
   EXPECT_TRUE(fs::exists(fallbackFolder() / "VORTENA-Z-util.LOG"));
 }
+#pragma GCC diagnostic pop
 
 INSTANTIATE_TEST_SUITE_P(Fallbacks, SettingsOnAFullDisk, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {

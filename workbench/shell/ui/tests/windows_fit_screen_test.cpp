@@ -180,8 +180,9 @@ TEST_F(WindowsFitTheScreen, EveryWindowOpensInsideTheAvailableAreaOfItsScreen) {
       ASSERT_NO_FATAL_FAILURE(expectInside(w, screen, area.topLeft(), what + ", top left"));
       // Where the screen has room for it, the print preview keeps its
       // design size of 800 × 900.
-      if (dynamic_cast<vz::runs::ui::Tfrm_Preview*>(w) && area.height() >= 1000)
+      if (dynamic_cast<vz::runs::ui::Tfrm_Preview*>(w) && area.height() >= 1000) {
         EXPECT_EQ(w->size(), QSize(800, 900)) << what;
+      }
       ASSERT_NO_FATAL_FAILURE(
           expectInside(w, screen, area.center() + QPoint(area.width() / 4, area.height() / 4), what + ", low right"));
       if (area.height() <= 800) {
