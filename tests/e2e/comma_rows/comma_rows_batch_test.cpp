@@ -35,12 +35,16 @@ class BatchLine : public ::testing::Test {
     fs::remove_all(m_dir, ec);
   }
   /// A project folder of its own, so that no run sees another's work files.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
   fs::path project(const std::string& name, const std::string& text) {
     const fs::path dir = m_dir / ("p" + std::to_string(++m_count));
     fs::create_directories(dir);
     std::ofstream(dir / name, std::ios::binary) << text;
     return dir / name;
   }
+#pragma GCC diagnostic pop
   /// The batch line with its output (standard output and error) kept; its exit code.
   int run(const std::string& options) {
     const std::string cmd = "cd " + quoted(m_dir.string()) + " && XDG_CONFIG_HOME=" + quoted((m_dir / "cfg").string()) +
