@@ -1027,3 +1027,92 @@ TEST(FailedOpen, ANameThatIsNoFileIsRefusedWithItsReasonAndLeavesNothing) {
     EXPECT_EQ(entries(p), expected);
   }
 }
+
+// Every shipped example opened in the window and saved: the save is read back
+// and saved again to the same bytes, the lines it changes against the shipped
+// file are layout only (no cell reads otherwise), and the saved project
+// calculates to the same report as the shipped one.
+TEST(ExampleRoundTrip, EachExampleSavedByTheWindowReadsAndCalculatesAsShipped) {
+  Folder f("example_round_trip");
+  f.startWorkbenchHere();
+  vz::os::BatchDialogPresenter boxes;
+  vz::os::ScopedDialogPresenter scope(boxes);
+  // The report without its run's date, time and folders.
+  auto report = [&](const fs::path& project) {
+    const RunResult r =
+        runWorkbench(f, {"--load-prepare-tkr-ttr=" + project.string(), "--exec-kernod-silence=1"});
+    std::string text = readText(project.parent_path() / "$VORTENA.REZ");
+    std::string out;
+    for (const std::string& l : lines(text)) {
+      std::string k = l;
+      for (const std::string& dir : {project.parent_path().string()}) {
+        for (size_t at; (at = k.find(dir)) != std::string::npos;) k.replace(at, dir.size(), "<dir>");
+      }
+      bool hasClock = false;
+      for (size_t i = 0; i + 7 < k.size(); ++i)
+        if (std::isdigit(static_cast<unsigned char>(k[i])) && k[i + 2] == ':' && k[i + 5] == ':') hasClock = true;
+      if (!hasClock && k.find(".2026") == std::string::npos) out += k + "\n";
+    }
+    return std::make_pair(r.status, out);
+  };
+  for (const char* ending : {"ET3", "ET3D", "ETA", "ETADDSURF", "ETC", "ETCONE", "ETF", "ETK", "ETP", "ETPR1"}) {
+    SCOPED_TRACE(ending);
+    const fs::path shippedDir = f.root / "p" / (std::string(ending) + "_shipped");
+    const fs::path savedDir = f.root / "p" / (std::string(ending) + "_saved");
+    fs::create_directories(shippedDir);
+    fs::create_directories(savedDir);
+    const fs::path shipped = shippedDir / "P.VORz", saved = savedDir / "P.VORz";
+    fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / ("VORTENA." + std::string(ending)), shipped);
+    fs::copy_file(shipped, saved);
+    std::string once;
+    {
+      vz::shell::ui::Tfrm_vorMain window;
+      ASSERT_GE(window.Open_VORz_Project(saved.string()), 0);
+      ASSERT_TRUE(window.acFileSaveExecute());
+      once = readText(saved);
+      ASSERT_GE(window.Open_VORz_Project(saved.string()), 0);
+      ASSERT_TRUE(window.acFileSaveExecute());
+    }
+    EXPECT_EQ(readText(saved), once) << "a second save of the saved project changes it";
+    // Every table the shipped file fills comes back with the same rows in the
+    // same order, and every other line with its value, blanks aside (a save
+    // numbers the rows' keys anew, and may add what the shipped file leaves
+    // out: empty stage-plan rows, options at their defaults).
+    auto values = [](const std::string& text) {
+      std::map<std::string, std::vector<std::string>> m;
+      std::string section;
+      for (const std::string& raw : lines(text)) {
+        std::string l;
+        for (unsigned char c : raw)
+          if (!std::isspace(c)) l += static_cast<char>(c);
+        if (l.empty() || l[0] == ';') continue;
+        if (l[0] == '[') {
+          section = l;
+          continue;
+        }
+        const size_t eq = l.find('=');
+        if (eq == std::string::npos) continue;
+        // The tables' rows in order; any other line by its key (the options
+        // a save writes in full, the shipped file may leave some out).
+        const bool table = section == "[surfsPARAM]" || section == "[dimsPARAM]" || section == "[dimsPARAM.T]" ||
+                           section == "[TABLPLN]";
+        if (table) m[section].push_back(l.substr(eq + 1));
+        else m[section + l.substr(0, eq)].push_back(l.substr(eq + 1));
+      }
+      return m;
+    };
+    const auto was = values(readText(shipped)), now = values(once);
+    for (const auto& [section, rows] : was) {
+      const auto it = now.find(section);
+      if (it == now.end()) {
+        ADD_FAILURE() << section << " is gone";
+      } else {
+        EXPECT_EQ(it->second, rows) << section;
+      }
+    }
+    const auto a = report(shipped), b = report(saved);
+    EXPECT_EQ(b.first, a.first);
+    EXPECT_FALSE(a.second.empty());
+    EXPECT_EQ(b.second, a.second);
+  }
+}
