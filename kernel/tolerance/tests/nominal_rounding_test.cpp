@@ -146,6 +146,30 @@ TEST_F(NominalRounding, TheShareBelowLetsTheLowerNormalValueIn) {
   EXPECT_LE(TexNom(1), 20.28f + 1e-5f);
 }
 
+// A dimension that enters its closing link with a minus sign, after another
+// member of that link has been rounded: K(1-4) = dimension 1 - dimension 2,
+// middle 4.55, limits ±1. Dimension 1 (room ±1 in both its links) goes from
+// 20.3 to the nearer normal value 20. K(1-4) then keeps its middle with
+// dimension 2 at 20 - 4.55 = 15.45 and its room with 14.45 .. 16.45: both 15
+// and 16 lie there, and 15 is the nearer (0.45 against 0.55). Worked by hand
+// from the link, not from the rounding's margins.
+TEST_F(NominalRounding, ANegativeMemberKeepsTheRoomLeftByTheMembersRoundedBeforeIt) {
+  TMR(2, 1) = 1;
+  TMR(2, 2) = -1;
+  A5(3) = 20.3f;
+  A5(4) = 4.55f;
+  A6(4) = 1.0f;
+  A7(4) = -1.0f;
+  frame::Opt.APROXNOM = 1;
+  NORMEND();
+  EXPECT_NEAR(SimqNom(2), 15.75f, 1e-5f);  // 20.3 - 4.55
+  EXPECT_EQ(TexNom(1), 20.0f);
+  EXPECT_EQ(TexNom(2), 15.0f);
+  const float link = TexNomMid(1) - TexNomMid(2);
+  EXPECT_GE(link, 3.55f - 1e-5f);
+  EXPECT_LE(link, 5.55f + 1e-5f);
+}
+
 // A prescribed nominal is kept for every technological dimension the
 // equations can hold, the last one included: 400 dimensions, each the only
 // member of its own design link (middle 30.2, limits +-1), the first and the
