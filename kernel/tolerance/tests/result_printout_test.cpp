@@ -34,6 +34,9 @@ TEST(CosmeticRound, TakesTheShortestValueBetweenTheBounds) {
   EXPECT_NEAR(CosmeticRound(12.31f, 12.37f), 12.35f, 1e-5f);
   EXPECT_NEAR(CosmeticRound(12.31f, 12.3456f), 12.34f, 1e-5f);
   EXPECT_EQ(CosmeticRound(5.0f, 4.0f), 4.0f);
+  // No cut of 20.15 to one to four decimals (20.15, 20.149, 20.14, 20.1)
+  // reaches down to 20: the cut to one decimal, never the whole number.
+  EXPECT_NEAR(CosmeticRound(20.0f, 20.15f), 20.1f, 1e-5f);
 }
 
 TEST(GuaranteeShare, IsTheShareOfTheAchievedRangeWithinTheLimits) {
