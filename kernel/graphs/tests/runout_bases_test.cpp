@@ -411,6 +411,25 @@ TEST_F(RunoutBases, GoodBlankBase) {
   EXPECT_EQ(Get_Good_ZAG_Base(101, 101, 101, {1}), 0);
 }
 
+// A blank runout given with a base marks both its surfaces as given, its
+// base too, even when that base is the part's first surface, 1: a runout
+// without a base measured at one of them is measured from the blank's start
+// surface (KOR: the first start that no pair measures, 103 here), not from
+// the chosen base. Surface 1 is a cylinder like the others.
+TEST_F(RunoutBases, ABlankRunoutAtAGivenSurfaceIsMeasuredFromTheStartSurface) {
+  entries({{100, 0, 0.0f, 0}, {1, 100, 20.0f}, {102, 100, 15.0f}, {103, 100, 10.0f}});
+  Pairs p({{1, 102}, {0, 102}}, {0.0f, 0.0f});
+  std::vector<int> blankGrades(40, kGrade), starts(40, 0);
+  starts[0] = 103;
+  RunoutPairLists l = p.lists(blankGrades, starts);
+  l.kinds = {};
+  l.nums = {};
+  frame::Opt.BIEN_ZAG_BASE = 0;
+  FFBien(kTableBlank, l);
+  EXPECT_EQ(p.BBKH[0], 1);
+  EXPECT_EQ(p.BBKH[1], 103) << "the chosen base " << BIENROOT;
+}
+
 // Several runouts of the blank on one surface, each with its class: the
 // surface takes the smallest class given (a pair without a class changes
 // nothing), and with it that pair's value; the blank's base is the
