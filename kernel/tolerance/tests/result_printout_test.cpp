@@ -1,5 +1,6 @@
 #include "kernel/tolerance/result_printout.h"
 
+#include "kernel/input/drawing_tables.h"
 #include "kernel/tolerance/nominal_normalisation.h"
 #include "kernel/tolerance/techdim_tolerances.h"
 #include "kernel/tolerance/tests/tolerance_fixture.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vz::kernel::tolerance {
@@ -90,6 +92,25 @@ TEST_F(Results, SingularSystemStopsWithE001) {
   std::vector<float> X(2), B = {1.0f, 2.0f};
   EXPECT_THROW(DataSimq(2, X, B), frame::KernelStop);
   EXPECT_EQ(codes().back(), "E001");
+}
+
+// The dimensions that end on a surface of the cone list are named in one
+// warning, each with its operation and end surface: dimensions 2 and 3 end
+// on 3 and 4 (the list), dimension 1 on 2 (not). Without such a dimension,
+// no warning.
+TEST_F(Results, TheDimensionsEndingOnConesAreNamedInOneWarning) {
+  techDims({{0, 1}, {0, 2}, {0, 3}});
+  input::CONE_SPEC(1) = 3;
+  input::CONE_SPEC(2) = 4;
+  input::ConeSpecCount = 2;
+  ListConeSpecDims();
+  // L2 and L3: the fixture's dimensions are lengths named by their number.
+  EXPECT_NE(report().find(" W650 Размеры конусов: L2(оп.20 3), L3(оп.30 4)\n"), std::string::npos) << report();
+  log.clear();
+  input::CONE_SPEC(1) = 7;
+  input::CONE_SPEC(2) = 8;
+  ListConeSpecDims();
+  EXPECT_EQ(report().find("W650"), std::string::npos) << report();
 }
 
 TEST(NomFromMid, PutsTheMiddleOfTheFieldAtTheGivenValue) {
