@@ -233,9 +233,17 @@ TEST(DimSetBounds, WidenedByDrawnDimensions) {
   EXPECT_FLOAT_EQ(modelState().DIM_File_Set.minX, 0.0f);
   EXPECT_FLOAT_EQ(modelState().DIM_File_Set.maxX, 40.0f);
   EXPECT_FLOAT_EQ(modelState().DIM_File_Set.maxY, 20.0f);
-  float a, b, c, d;
+  // The board's picture spans both rectangles: the dimensions' 0..40 x 0..20
+  // and the contour's -3..50 x -2..10 give -3..50 x -2..20.
+  modelState().CTR_Contours_Model.MinX = -3;
+  modelState().CTR_Contours_Model.MinY = -2;
+  modelState().CTR_Contours_Model.MaxY = 10;
+  float a = 0, b = 0, c = 0, d = 0;
   Get_CTR_and_DIMs_BoundRect(a, b, c, d);
+  EXPECT_FLOAT_EQ(a, -3.0f);
+  EXPECT_FLOAT_EQ(b, -2.0f);
   EXPECT_FLOAT_EQ(c, 50.0f);
+  EXPECT_FLOAT_EQ(d, 20.0f);
   EXPECT_EQ(Get_CTRLine_Index_Via_SurfID_and_OperID(2, 5), 3);
   EXPECT_EQ(Get_CTRLine_Index_Via_SurfID_and_OperID(2, 7), -11111);
   EXPECT_FLOAT_EQ(Get_OperSurfLine_Via_SurfID_and_OperID(2, 5).x1, 41.0f);
