@@ -539,5 +539,18 @@ TEST_F(XlsExport, LeadingZeroNumbersStayTextsAndTheDimensionsCoverTheLastRow) {
             "[(0, 4, 0, 3)] 4 3");
 }
 
+// A text that reads as a decimal no double can hold (its first digit 401
+// places after the point, below the smallest double, about 4.9e-324) stays
+// the text it is: written as a number it would show as 0. The smallest
+// fractions a double does hold are numbers.
+TEST(XlsNumbers, ADecimalNoDoubleCanHoldStaysAText) {
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  EXPECT_FALSE(xlsNumberOfText(tiny).has_value());
+  EXPECT_FALSE(xlsNumberOfText("-" + tiny).has_value());
+  const auto small = xlsNumberOfText("0.0001");
+  ASSERT_TRUE(small.has_value());
+  EXPECT_DOUBLE_EQ(small->value, 1e-4);
+}
+
 }  // namespace
 }  // namespace vz::office
