@@ -287,11 +287,14 @@ bool KernelFile::readLine(std::string& line) {
   if (!m_file) return false;
   int c = 0;
   bool any = false;
-  while ((c = std::fgetc(m_file)) != EOF) {
+  // One lock of the stream for the line, not one for each character.
+  ::flockfile(m_file);
+  while ((c = getc_unlocked(m_file)) != EOF) {
     any = true;
     if (c == '\n') break;
     line.push_back(static_cast<char>(c));
   }
+  ::funlockfile(m_file);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return any;
 }
