@@ -314,6 +314,13 @@ std::string GetDBFErrorText() {
 
 void SetDBFErrorText(std::string_view text) { DBF_ERRTEXT = frame::fitWidth(text, kDbfErrTextWidth); }
 
+int CachedDbfFieldCount(std::string_view table) {
+  const std::string_view name = trimRight(table.substr(0, std::min(table.size(), kDbfTableNameWidth)));
+  for (const DbfSlot& s : DBF_CACHE)
+    if (!s.name.empty() && trimRight(s.name) == name) return s.fieldCount;
+  return 0;
+}
+
 void QueryDBF(std::string_view table, int first, int count, frame::Span<float> results, int keyCount,
               frame::Span<const DbfKey> keys) {
   // The name as the table keeps it (20 characters) without its blanks: the
