@@ -487,8 +487,18 @@ void setWritesLater(bool on) {
 
 bool writesLater() { return g_writesLater; }
 
+// Whether an open for writing may succeed: a file or folder the run cannot
+// write is opened at once, so that its failure stops the run where it
+// always has, with the same message and status.
+static bool mayWrite(const std::string& path) {
+  if (::access(path.c_str(), W_OK) == 0) return true;
+  if (errno != ENOENT) return false;
+  const std::string dir = DirPart(path);
+  return ::access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) == 0;
+}
+
 void openLaterFile(KernelFile& f, std::string_view name) {
-  if (!g_writesLater) return OpenWriteFile(f, name);
+  if (!g_writesLater || !mayWrite(trimmed(name))) return OpenWriteFile(f, name);
   f.close();
   g_lastOpenStatus = 0;
   f.m_file = ::open_memstream(&f.m_memory, &f.m_memorySize);
