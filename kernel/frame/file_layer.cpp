@@ -133,6 +133,23 @@ bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 
 void dropReadCopy(const std::string& path) { readCopies().erase(path); }
 
+bool g_writesLater = false;
+
+// The files kept to be written later: name and whole text, in the order kept.
+std::vector<std::pair<std::string, std::string>>& laterFiles() {
+  static std::vector<std::pair<std::string, std::string>> files;
+  return files;
+}
+
+void dropLaterFile(const std::string& path) {
+  auto& v = laterFiles();
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (v[i].first == path) {
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+}
+
 // Deletes a plain file or a link; a device or a folder of that name is no
 // file of the run's and stays (root may delete a device node).
 void removePlain(const std::string& path) {
@@ -182,7 +199,10 @@ int openKernelFile(KernelFile& f, std::string_view name, const char* mode) {
   const std::string path = trimmed(name);
   errno = 0;
   const bool reading = std::string_view(mode) == "r";
-  if (!reading && !path.empty()) dropReadCopy(path);
+  if (!reading && !path.empty()) {
+    dropReadCopy(path);
+    dropLaterFile(path);  // this version replaces the one kept
+  }
   std::FILE* file = path.empty() ? nullptr : reading ? openReadCopy(path) : openAnew(path, mode);
   if (!file && !path.empty()) {
     errno = 0;
@@ -214,6 +234,12 @@ KernelFile& KernelFile::operator=(KernelFile&& other) noexcept {
     m_failed = other.m_failed;
     m_path = std::move(other.m_path);
     m_lastLineLength = other.m_lastLineLength;
+    m_memory = other.m_memory;
+    m_memorySize = other.m_memorySize;
+    m_later = other.m_later;
+    other.m_memory = nullptr;
+    other.m_memorySize = 0;
+    other.m_later = false;
     if (other.m_writing) {
       forgetOpenWrite(&other);
       openWrites().push_back(this);
@@ -246,16 +272,29 @@ bool KernelFile::writeLine(std::string_view line) {
   return ok;
 }
 
+bool KernelFile::writeText(std::string_view text) {
+  if (!m_file) return false;
+  errno = 0;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), m_file) == text.size();
+  m_lastLineLength = -1;
+  m_written = true;
+  if (!ok) writeFailed(errno);
+  return ok;
+}
+
 bool KernelFile::readLine(std::string& line) {
   line.clear();
   if (!m_file) return false;
   int c = 0;
   bool any = false;
-  while ((c = std::fgetc(m_file)) != EOF) {
+  // One lock of the stream for the line, not one for each character.
+  ::flockfile(m_file);
+  while ((c = getc_unlocked(m_file)) != EOF) {
     any = true;
     if (c == '\n') break;
     line.push_back(static_cast<char>(c));
   }
+  ::funlockfile(m_file);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return any;
 }
@@ -281,6 +320,16 @@ void KernelFile::close() { closeFile(true); }
 void KernelFile::closeFile(bool mayStop) {
   if (m_writing) forgetOpenWrite(this);
   m_writing = false;
+  if (m_later) {
+    m_later = false;
+    if (m_file) std::fclose(m_file);  // sets m_memory and m_memorySize
+    m_file = nullptr;
+    dropLaterFile(m_path);
+    laterFiles().emplace_back(m_path, m_memory ? std::string(m_memory, m_memorySize) : std::string());
+    std::free(m_memory);
+    m_memory = nullptr;
+    m_memorySize = 0;
+  }
   if (m_file) {
     errno = 0;
     const bool ok = m_borrowed ? std::fflush(m_file) == 0 : std::fclose(m_file) == 0;
@@ -431,9 +480,55 @@ std::shared_ptr<const std::string> fileBytes(std::string_view name) {
   return bytes;
 }
 
+void setWritesLater(bool on) {
+  g_writesLater = on;
+  if (!on) laterFiles().clear();
+}
+
+bool writesLater() { return g_writesLater; }
+
+// Whether an open for writing may succeed: a file or folder the run cannot
+// write is opened at once, so that its failure stops the run where it
+// always has, with the same message and status.
+static bool mayWrite(const std::string& path) {
+  if (::access(path.c_str(), W_OK) == 0) return true;
+  if (errno != ENOENT) return false;
+  const std::string dir = DirPart(path);
+  return ::access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) == 0;
+}
+
+void openLaterFile(KernelFile& f, std::string_view name) {
+  if (!g_writesLater || !mayWrite(trimmed(name))) return OpenWriteFile(f, name);
+  f.close();
+  g_lastOpenStatus = 0;
+  f.m_file = ::open_memstream(&f.m_memory, &f.m_memorySize);
+  if (!f.m_file) return OpenWriteFile(f, name);  // no memory for it: written at once
+  f.m_later = true;
+  f.m_borrowed = false;
+  f.m_path = trimmed(name);
+  f.m_written = false;
+  f.m_lastLineLength = -1;
+  f.m_writing = false;
+  f.m_failed = false;
+}
+
+void writeLaterFiles() {
+  while (!laterFiles().empty()) {
+    const auto [path, text] = std::move(laterFiles().front());
+    laterFiles().erase(laterFiles().begin());
+    KernelFile f;
+    OpenWriteFile(f, path);
+    f.writeText(text);
+    f.close();
+  }
+}
+
+std::size_t laterFileCount() { return laterFiles().size(); }
+
 void DeleteFile(std::string_view name) {
   const std::string path = trimmed(name);
   dropReadCopy(path);
+  dropLaterFile(path);
   removePlain(path);
 }
 

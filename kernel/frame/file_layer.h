@@ -46,6 +46,8 @@ class KernelFile {
   /// Writes the text and a line end; false when nothing is open or the
   /// write failed.
   bool writeLine(std::string_view line);
+  /// Writes the bytes as they stand (no line end added); false as writeLine.
+  bool writeText(std::string_view text);
   /// Reads one line without its line end (a trailing CR is dropped too);
   /// false at the end of the file or on a read error.
   bool readLine(std::string& line);
@@ -63,6 +65,7 @@ class KernelFile {
 
  private:
   friend int openKernelFile(KernelFile& f, std::string_view name, const char* mode);
+  friend void openLaterFile(KernelFile& f, std::string_view name);
   friend void discardUnfinishedFiles();
   void closeFile(bool mayStop);
   void writeFailed(int error);
@@ -73,6 +76,9 @@ class KernelFile {
   bool m_written = false;  ///< a line was written since the open
   std::string m_path;
   long m_lastLineLength = -1;  ///< bytes of the last line written, its end of line included; -1 none
+  char* m_memory = nullptr;    ///< the lines of a file written later (see openLaterFile)
+  std::size_t m_memorySize = 0;
+  bool m_later = false;  ///< written to memory, handed to the files written later at the close
 };
 
 /// Opens the file with the stdio mode ("r", "w", "w+", "a") without any
@@ -101,6 +107,26 @@ int OpenOldRead(KernelFile& f, std::string_view name);
 /// The bytes of a plain file as it is now (read once while it stays the same
 /// file, as OpenOldRead does); null when it is no plain file or cannot be read.
 std::shared_ptr<const std::string> fileBytes(std::string_view name);
+
+/// Files a run makes more than once (the graph files: the drawing's graph,
+/// then the scheme's) need reach the disk only once: while this is on,
+/// openLaterFile keeps a file's lines in memory and its close hands them to
+/// writeLaterFiles. Off by default, so that a step called alone writes at once.
+void setWritesLater(bool on);
+bool writesLater();
+/// Opens the file for writing as OpenWriteFile does; while writesLater() is
+/// on, the lines go to memory instead and the file is written by
+/// writeLaterFiles unless a later open for writing or a deletion of that
+/// name comes first (which makes this version moot).
+void openLaterFile(KernelFile& f, std::string_view name);
+/// Writes the files kept by openLaterFile, each whole, in the order they
+/// were kept, and forgets them: at the end of the run and at a stop, so
+/// that a run leaves on the disk what it would have left had each been
+/// written at once. A failed open or write ends the run as OpenWriteFile and
+/// a write of a KernelFile do.
+void writeLaterFiles();
+/// The number of files kept to be written later (tests).
+std::size_t laterFileCount();
 
 /// Deletes the file (a plain file or a link: a device or a folder of that
 /// name stays); a missing file or a failure is ignored.

@@ -24,13 +24,27 @@ bool isBlank(std::string_view s) { return trimRight(s).empty(); }
 bool readLine(std::istream& in, std::string& line) {
   line.clear();
   bool any = false;
+  // The characters straight from the stream's buffer: a get() of the stream
+  // for each would check the stream anew every time. The stream's state
+  // ends as get() and peek() would leave it.
+  if (!in.good()) {
+    in.setstate(std::ios::failbit);
+    return false;
+  }
+  std::streambuf& buf = *in.rdbuf();
+  constexpr int kEnd = std::char_traits<char>::eof();
   for (;;) {
-    const int c = in.get();
-    if (c == std::char_traits<char>::eof()) return any;
+    const int c = buf.sbumpc();
+    if (c == kEnd) {
+      in.setstate(std::ios::eofbit | std::ios::failbit);
+      return any;
+    }
     any = true;
     if (c == '\n') return true;
     if (c == '\r') {
-      if (in.peek() == '\n') in.get();
+      const int next = buf.sgetc();
+      if (next == '\n') buf.sbumpc();
+      else if (next == kEnd) in.setstate(std::ios::eofbit);
       return true;
     }
     // A NUL would end a stored section early; it is no part of a text.

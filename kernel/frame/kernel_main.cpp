@@ -40,9 +40,11 @@ void kernel_main(const KernelComposition& composition) {
 int kernel_entry(int argc, char** argv, const KernelComposition& composition) {
   setCommandLine(argc, argv);
   resetWriteFailures();
+  setWritesLater(true);
   int status = 0;
   try {
     kernel_main(composition);
+    writeLaterFiles();
   } catch (const KernelStop& stop) {
     status = stop.status;
   } catch (const std::exception& e) {
@@ -53,6 +55,16 @@ int kernel_entry(int argc, char** argv, const KernelComposition& composition) {
     std::fprintf(stdout, "%s\n", utf8To866(" kernodLIN: внутренняя ошибка ядра").c_str());
     status = kStopStatus;
   }
+  if (laterFileCount() > 0) {
+    // A stop came before the files kept in memory were written: they are
+    // left as they would be had each been written when it was made. After a
+    // failed write the disk has no room: a second failure is only recorded.
+    if (firstWriteFailure().error != 0) setWriteFailureStop(nullptr);
+    try {
+      writeLaterFiles();
+    } catch (...) {}
+  }
+  setWritesLater(false);
   try {
     endRun(composition);
   } catch (...) {}

@@ -250,13 +250,13 @@ void debugNoMatch(std::string_view table, const DbfSlot& slot, int keyCount, int
 
 void ScanDBFRecords(std::string_view table, const DbfSlot& slot, int first, int count, frame::Span<float> results,
                     frame::Span<const PreparedKey> keys) {
-  const std::string name(trimRight(table));
+  const auto name = [&] { return std::string(trimRight(table)); };  // for a message only
   if (first < 1 || first > slot.fieldCount) {
-    fail(kDbfBadFirstField, "DBF:" + frame::cp866ToUtf8(name) + " Номер поля больше допустимого");
+    fail(kDbfBadFirstField, "DBF:" + frame::cp866ToUtf8(name()) + " Номер поля больше допустимого");
     return;
   }
   if (count < 0 || first + count - 1 > slot.fieldCount || count > results.count()) {
-    fail(kDbfTooManyResults, "DBF:" + frame::cp866ToUtf8(name) + " Кол-во результатов больше max");
+    fail(kDbfTooManyResults, "DBF:" + frame::cp866ToUtf8(name()) + " Кол-во результатов больше max");
     return;
   }
   for (std::int32_t r = 0; r < slot.recordCount; ++r) {
@@ -273,7 +273,7 @@ void ScanDBFRecords(std::string_view table, const DbfSlot& slot, int first, int 
       return;
     }
   }
-  fail(kDbfNoRecord, "DBF:" + frame::cp866ToUtf8(name) + " Запись не найдена ");
+  fail(kDbfNoRecord, "DBF:" + frame::cp866ToUtf8(name()) + " Запись не найдена ");
   debugNoMatch(table, slot, static_cast<int>(keys.size()), first, count, results);
 }
 
@@ -314,9 +314,18 @@ std::string GetDBFErrorText() {
 
 void SetDBFErrorText(std::string_view text) { DBF_ERRTEXT = frame::fitWidth(text, kDbfErrTextWidth); }
 
+int CachedDbfFieldCount(std::string_view table) {
+  const std::string_view name = trimRight(table.substr(0, std::min(table.size(), kDbfTableNameWidth)));
+  for (const DbfSlot& s : DBF_CACHE)
+    if (!s.name.empty() && trimRight(s.name) == name) return s.fieldCount;
+  return 0;
+}
+
 void QueryDBF(std::string_view table, int first, int count, frame::Span<float> results, int keyCount,
               frame::Span<const DbfKey> keys) {
-  const std::string tableName = frame::fitWidth(table, kDbfTableNameWidth);
+  // The name as the table keeps it (20 characters) without its blanks: the
+  // padded copy is made only for a table read anew.
+  const std::string_view tableName = table.substr(0, std::min(table.size(), kDbfTableNameWidth));
   if (keyCount < 1 || keyCount > kDbfMaxKeys || keyCount > keys.count()) {
     fail(kDbfBadKeyCount,
          "DBF:" + frame::cp866ToUtf8(std::string(trimRight(tableName))) + " Число ключей поиска больше 10");
@@ -347,8 +356,9 @@ void QueryDBF(std::string_view table, int first, int count, frame::Span<float> r
   if (slot == nullptr) {
     DBF_SLOT_COUNTER = (DBF_SLOT_COUNTER >= 1 && DBF_SLOT_COUNTER < kDbfSlotCount) ? DBF_SLOT_COUNTER + 1 : 1;
     DbfSlot& target = DBF_CACHE(DBF_SLOT_COUNTER);
-    if (!ReadDBFTable(tableName, target)) return;
-    target.name = tableName;
+    const std::string padded = frame::fitWidth(table, kDbfTableNameWidth);
+    if (!ReadDBFTable(padded, target)) return;
+    target.name = padded;
     slot = &target;
   }
 

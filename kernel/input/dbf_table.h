@@ -83,6 +83,10 @@ void clearDbfTables();
 /// Sets the directory of the tables ("/" is added when missing).
 void SetDBFdir(std::string_view dir);
 
+/// The number of fields of the table as the cache holds it; 0 when it is
+/// not read yet.
+int CachedDbfFieldCount(std::string_view table);
+
 /// The query: fields first..first+count-1 of the first record of `table`
 /// whose first `keyCount` keys all hold go into results[0..count-1]. On
 /// failure DBF_STATUS and DBF_ERRTEXT are set and the results are untouched.

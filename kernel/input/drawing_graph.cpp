@@ -109,8 +109,11 @@ void WriteDrawingGraphGV(std::string_view title, int direction) {
                   frame::utf8To866(" вне 0..9."));
     return;
   }
+  // The graph of a direction is drawn up to three times in a run (the rows
+  // as they stand, the checked drawing, the scheme): kept in memory, it
+  // reaches the disk once, in the last version made before the run ends.
   frame::KernelFile f;
-  frame::OpenWriteFile(f, path);
+  frame::openLaterFile(f, path);
   WriteGVheader(f);
   WriteGVedgeBlue(f);
   WriteGVfooter(f, title);

@@ -77,20 +77,26 @@ void orderBlank() {
   TtrDims& t = TTR_DIMS;
   TechDimsView v;
   v.NTTR = &t.NTTR;
-  v.NOP = allOf(t.NOP);
-  v.TH = allOf(t.TH);
-  v.TK = allOf(t.TK);
-  v.KT = allOf(t.KT);
-  v.TTR = allOf(t.TTR);
-  v.Z = allOf(t.Z);
-  v.ZMAX = allOf(t.ZMAX);
-  v.NOMT = allOf(t.NOMT);
-  v.BOZ = allOf(t.BOZ);
-  v.HOZ = allOf(t.HOZ);
-  v.KPR = allOf(t.KPR);
-  v.TH1 = allOf(TH1);
-  v.TK1 = allOf(TK1);
-  v.NRBIEN = allOf(t.NRBIEN);
+  // Without runouts the ordering moves the lines it has, from position 0 to
+  // NTTR, and no more: the columns are handed over that far, so that the
+  // pages beyond stay untouched. The runout's base choice may add lines: it
+  // gets the whole columns.
+  const bool runout = Opt.PRINBIEN == 1;
+  const auto cols = [&](auto& list) { return runout ? allOf(list) : decltype(allOf(list))(list.head(t.NTTR + 1)); };
+  v.NOP = cols(t.NOP);
+  v.TH = cols(t.TH);
+  v.TK = cols(t.TK);
+  v.KT = cols(t.KT);
+  v.TTR = cols(t.TTR);
+  v.Z = cols(t.Z);
+  v.ZMAX = cols(t.ZMAX);
+  v.NOMT = cols(t.NOMT);
+  v.BOZ = cols(t.BOZ);
+  v.HOZ = cols(t.HOZ);
+  v.KPR = cols(t.KPR);
+  v.TH1 = cols(TH1);
+  v.TK1 = cols(TK1);
+  v.NRBIEN = cols(t.NRBIEN);
   v.startColumn = TTR_COLS(kTtrFieldBase);
   v.endColumn = TTR_COLS(kTtrFieldEnd);
   int nz = 0;

@@ -104,13 +104,25 @@ void FindIT_by_DOP(int& status, int system, float nominal, float upper, float lo
   }
   const char* table = iso ? kIsoToleranceTable : (upper == 0.0f ? kClassShaftToleranceTable : kClassHoleToleranceTable);
   const auto keys = sizeKeys(ToleranceTableKey(nominal));
+  // The grades are fields side by side in the size's record: once the first
+  // is found, the others come from that record in one search, unless the
+  // table is too narrow for them all (then grade by grade, each failure
+  // reported where it arises).
+  std::array<float, 17> grades{};
+  bool allRead = false;
   for (int g = 1; g <= coarsest; ++g) {
     DBF_STATUS = 0;
     float value[1] = {0.0f};
-    QueryDBF(table, gradeField(system, g), 1, value, 2, keys);
+    if (allRead) value[0] = grades[g - 1];
+    else QueryDBF(table, gradeField(system, g), 1, value, 2, keys);
     if (DBF_STATUS > 0) {
       status = DBF_STATUS;
       return;
+    }
+    if (g == 1 && coarsest > 1 && CachedDbfFieldCount(table) >= gradeField(system, coarsest)) {
+      QueryDBF(table, gradeField(system, 2), coarsest - 1, frame::Span<float>(grades).subspan(1), 2, keys);
+      allRead = DBF_STATUS == 0;
+      DBF_STATUS = 0;
     }
     const double t = value[0];
     if (t >= tolerance) {

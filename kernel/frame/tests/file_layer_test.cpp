@@ -200,6 +200,30 @@ TEST(FileLayer, FailedOpenForWritingEndsTheRunWithTheErrorNumber) {
 }
 #pragma GCC diagnostic pop
 
+// A file to be kept for later that the run could not open for writing is
+// opened at once: the run stops there, as it would have without the keeping.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
+TEST(FileLayer, AFileKeptForLaterThatCannotBeOpenedEndsTheRunAtOnce) {
+  TempDir d;
+  setWritesLater(true);
+  KernelFile f;
+  testing::internal::CaptureStdout();
+  int status = 0;
+  try {
+    openLaterFile(f, d.str() + "no/such/dir/x.txt");
+  } catch (const KernelStop& s) {
+    status = s.status;
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  setWritesLater(false);
+  EXPECT_EQ(status, ENOENT);
+  EXPECT_EQ(out, " " + utf8To866("Ошибка открытия или записи внутреннего файла системы:") + " " + d.str() +
+                     "no/such/dir/x.txt\n");
+}
+#pragma GCC diagnostic pop
+
 TEST(FileLayer, DeleteAndCopy) {
   TempDir d;
   std::ofstream(d.path / "src.txt") << "a   \n" << std::string(1200, 'x') << "\nlast";

@@ -210,3 +210,50 @@ TEST_F(RunWriteFailure, ACutAtTheFinalCloseLetsTheOtherFilesClose) {
   EXPECT_EQ(err.find(stderrLine(cut), at + 1), std::string::npos) << err;
   EXPECT_EQ(readAll(whole), "(\"NOP\" . \"5\")\n");
 }
+
+// A graph the run makes more than once is kept in memory and reaches the
+// disk once, in its last version, whether the run ends or a message stops
+// it; a version written at once or a deletion replaces the one kept. A step
+// called outside a run writes at once.
+TEST_F(RunWriteFailure, AFileKeptInMemoryIsLeftInItsLastVersionHoweverTheRunEnds) {
+  const std::string gv0 = work + "VORTENA.GV0", gv1 = work + "VORTENA.GV1", gv2 = work + "VORTENA.GV2";
+  const auto keep = [](const std::string& path, const char* line) {
+    KernelFile f;
+    openLaterFile(f, path);
+    f.writeLine(line);
+    f.close();
+  };
+  struct Case {
+    const char* what;
+    bool stop;
+  };
+  for (const Case c : {Case{"the run ends", false}, Case{"a message stops the run", true}}) {
+    SCOPED_TRACE(c.what);
+    keep(gv0, "outside a run");
+    EXPECT_EQ(readAll(gv0), "outside a run\n");
+    resetRunStartup();
+    resetWriteFailures();
+    vz::kernel::KernelComposition composition;
+    composition.startup.clearRunTables = [&] {
+      keep(gv0, "digraph unchecked {}");
+      EXPECT_EQ(readAll(gv0), "outside a run\n") << "kept in memory";
+      keep(gv0, "digraph checked {}");
+      keep(gv1, "digraph deleted {}");
+      DeleteFile(gv1);
+      keep(gv2, "digraph replaced {}");
+      KernelFile now;
+      OpenWriteFile(now, gv2);
+      now.writeLine("digraph scheme {}");
+      now.close();
+      if (c.stop) HALT();
+    };
+    commandLine({work, "rep.txt", "/INFO"});
+    const int status = vz::kernel::kernel_entry(static_cast<int>(argv.size()), argv.data(), composition);
+    EXPECT_EQ(status, c.stop ? kStopStatus : 0);
+    EXPECT_EQ(readAll(gv0), "digraph checked {}\n");
+    EXPECT_FALSE(fs::exists(gv1));
+    EXPECT_EQ(readAll(gv2), "digraph scheme {}\n");
+    EXPECT_EQ(laterFileCount(), 0u);
+    for (const std::string& p : {gv0, gv1, gv2}) fs::remove(p);
+  }
+}

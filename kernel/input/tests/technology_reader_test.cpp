@@ -52,6 +52,23 @@ TEST_F(TechnologyReaderTest, TheBlankIsOrientedFromItsRoot) {
   EXPECT_EQ((std::vector<int>{t.TH(3), t.TK(3)}), (std::vector<int>{5, 1}));  // operation 5 as given
 }
 
+// The ordering of the blank uses the lines the table has: no column is
+// stored beyond them, so the pages of the rest stay untouched (a later
+// clearing of a column clears only what was stored).
+TEST_F(TechnologyReaderTest, TheBlanksOrderingStoresNoEntryBeyondTheLines) {
+  writeTtr(exampleShaftFaces());
+  readDirection(0);
+  const TtrDims& t = TTR_DIMS;
+  ASSERT_EQ(t.NTTR, 6);
+  const std::pair<const char*, long> stored[] = {
+      {"NOP", t.NOP.lastStored()},   {"TH", t.TH.lastStored()},     {"TK", t.TK.lastStored()},
+      {"KT", t.KT.lastStored()},     {"TTR", t.TTR.lastStored()},   {"Z", t.Z.lastStored()},
+      {"ZMAX", t.ZMAX.lastStored()}, {"NOMT", t.NOMT.lastStored()}, {"BOZ", t.BOZ.lastStored()},
+      {"HOZ", t.HOZ.lastStored()},   {"KPR", t.KPR.lastStored()},   {"TH1", TH1.lastStored()},
+      {"TK1", TK1.lastStored()}};
+  for (const auto& [name, last] : stored) EXPECT_LE(last, t.NTTR + 1) << name;
+}
+
 // For the CAD's error block (NOVARIL mode) every line keeps its operation
 // number: 5.1 and 5.2 are operation 5, and so on; outside that mode the
 // lines keep none.
