@@ -216,6 +216,7 @@ void Tfrm_RezultsDiff::resizeEvent(QResizeEvent* event) {
 
 bool Tfrm_RezultsDiff::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) m_diff.FormActivate();
+  if (event->type() == QEvent::Show && m_textWidthsPending) applyTextColumnWidths();
   return QWidget::event(event);
 }
 
@@ -251,6 +252,13 @@ void Tfrm_RezultsDiff::applyTextColumnWidths() {
   // width. A line longer than its pane is not cut: the pane's own bar
   // scrolls it sideways, the other pane stays where it is.
   if (!m_barsRow) return;  // still being built
+  // A hidden window measures nothing: its project's lines are measured
+  // once, when it is shown.
+  if (!isVisible()) {
+    m_textWidthsPending = true;
+    return;
+  }
+  m_textWidthsPending = false;
   const int text = std::max(0, (ResultGrid->viewport()->width() - kTextColumnsMargin) / 2);
   ResultGrid->setColumnWidth(1, text);
   ResultGrid->setColumnWidth(3, text);

@@ -78,6 +78,8 @@ class Tfrm_RezultsDiff : public QWidget {
   RezultsDiffTableModel* m_model = nullptr;
   QWidget* m_topPanel = nullptr;
   QWidget* m_barsRow = nullptr;
+  /// The text columns were asked for while the window was hidden.
+  bool m_textWidthsPending = false;
   RezultsDiffCellPainter* m_painter = nullptr;
 };
 
