@@ -31,6 +31,7 @@ class Tfrm_RezultsDiff : public QWidget {
   ~Tfrm_RezultsDiff() override;
 
   TRezultsDiff& diff() const { return m_diff; }
+  void setVisible(bool visible) override;
 
   QLabel* lblFile1 = nullptr;
   QLabel* lblFile2 = nullptr;
@@ -80,6 +81,8 @@ class Tfrm_RezultsDiff : public QWidget {
   QWidget* m_barsRow = nullptr;
   /// The text columns were asked for while the window was hidden.
   bool m_textWidthsPending = false;
+  /// The tool buttons have their pictures (from the first showing on).
+  bool m_iconsSet = false;
   RezultsDiffCellPainter* m_painter = nullptr;
 };
 

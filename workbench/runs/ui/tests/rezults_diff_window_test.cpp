@@ -174,6 +174,26 @@ TEST_F(DiffWindow, LinesLoadedWhileHiddenAreMeasuredWhenShown) {
   EXPECT_EQ(w.sbScrollSaved->maximum(), 0);
 }
 
+TEST_F(DiffWindow, ShownButtonsCarryTheStylesPictures) {
+  w.show();
+  app().processEvents();
+  const std::pair<QToolButton*, QStyle::StandardPixmap> buttons[] = {
+      {w.sbPrevious, QStyle::SP_ArrowUp},
+      {w.sbNext, QStyle::SP_ArrowDown},
+      {w.sbLoadCurrentRezults, QStyle::SP_ArrowRight},
+      {w.sbLoadRTFfileRezults, QStyle::SP_DialogOpenButton},
+      {w.sbRTFfileSaveAs, QStyle::SP_DialogSaveButton},
+      {w.sbCSVExport, QStyle::SP_FileDialogDetailedView},
+      {w.sbDOCxRezultsDiff, QStyle::SP_FileIcon},
+  };
+  for (const auto& [button, icon] : buttons) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    const QSize size = button->iconSize();
+    ASSERT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->icon().pixmap(size).toImage(), w.style()->standardIcon(icon).pixmap(size).toImage());
+  }
+}
+
 TEST_F(DiffWindow, ShiftWheelScrollsThePaneUnderThePointer) {
   const std::string wideText = " РЕЗУЛЬТАТЫ" + std::string(150, '-') + " конец строки";
   diff.rmFile2.Lines = office::plainRichLines({wideText});
