@@ -30,6 +30,7 @@ plain window and <= 1.4 x the six-table floor.
 Not a test: nothing here passes or fails.
 """
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -123,6 +124,31 @@ def start_xvfb():
     return proc, ":" + number.decode().strip(), monotonic_ms() - start
 
 
+def instructions_to_paint(argv, env, cwd):
+    """Instructions a program executes until it ends after its first paint
+    (the end itself left out), None without valgrind."""
+    if not shutil.which("valgrind"):
+        return None
+    out = os.path.join(cwd, "callgrind.paint")
+    for old in os.listdir(cwd):
+        if old.startswith("callgrind.paint"):
+            os.remove(os.path.join(cwd, old))
+    subprocess.run(["valgrind", "--tool=callgrind", "--dump-before=QCoreApplication::exit*",
+                    f"--callgrind-out-file={out}.%p"] + argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    # The first dump of the program's own process holds everything up to the
+    # paint; children (the library's session-bus probe) leave files of their own.
+    firsts = [f for f in os.listdir(cwd) if re.fullmatch(r"callgrind\.paint\.\d+\.1", f)]
+    counts = []
+    for name in firsts:
+        with open(os.path.join(cwd, name), encoding="utf-8", errors="replace") as f:
+            for line in f:
+                if line.startswith("summary:"):
+                    counts.append(int(line.split()[1]))
+                    break
+    return max(counts) if counts else None
+
+
 def window_figures(floor, workbench, project, env, runs, cwd):
     """Paired rounds of the plain window and the workbench's main window."""
     xvfb, display, xvfb_ms = start_xvfb()
@@ -145,7 +171,8 @@ def window_figures(floor, workbench, project, env, runs, cwd):
                 r = stamped_run(argv, wenv, cwd)
                 if painted_ms(r) is not None:
                     into.append(r)
-        return plain_runs, table_runs, main_runs
+        counts = (instructions_to_paint(tables, wenv, cwd), instructions_to_paint(main, wenv, cwd))
+        return plain_runs, table_runs, main_runs, counts
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -265,8 +292,13 @@ def main():
         print(f"Qt floor (application object, offscreen): {m['qt']:.2f} ms; full calculation "
               f"(--exec-kernod-silence=1): {m['full']:.2f} ms = {m['full'] / m['qt']:.2f} x Qt floor (target <= 1.7)")
         print(f"after the batch rounds: {load_text()}")
-        plain_runs, table_runs, main_runs = window_figures(floor, workbench, project, env, runs, work)
+        plain_runs, table_runs, main_runs, counts = window_figures(floor, workbench, project, env, runs, work)
         report_window(plain_runs, table_runs, main_runs)
+        if None not in counts:
+            print(f"instructions to the first paint: six-table Qt window {counts[0] / 1e6:.1f} M, "
+                  f"vortena-z {counts[1] / 1e6:.1f} M = {counts[1] / counts[0]:.2f} x six-table window")
+        else:
+            print("instructions to the first paint: not counted (valgrind is missing)")
         print(f"after the window rounds: {load_text()}")
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -5,7 +5,9 @@
 // kept on the style object itself and lives exactly as long as the style.
 
 #include <QByteArray>
+#include <QHash>
 #include <QIcon>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QVariant>
 
@@ -19,5 +21,24 @@ inline QIcon standardIcon(const QStyle* style, QStyle::StandardPixmap which) {
   const_cast<QStyle*>(style)->setProperty(key.constData(), QVariant::fromValue(icon));
   return icon;
 }
+
+/// The application's style with its standard icons kept: the library's own
+/// widgets ask the style for them too (every tool bar and menu bar for its
+/// extension button, twice for a tool bar), and each such question decodes
+/// the same pictures again. Everything else is the wrapped style's.
+class StandardIconStyle : public QProxyStyle {
+ public:
+  /// Wraps `base` (owned from now on), or the application's kind of style.
+  explicit StandardIconStyle(QStyle* base = nullptr);
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
+                     const QWidget* widget = nullptr) const override;
+
+ private:
+  mutable QHash<qint64, QIcon> m_icons;
+};
+
+/// Makes the application's style keep its standard icons (once, before the
+/// first window is made).
+void installStandardIconStyle();
 
 }  // namespace vz::model::ui

@@ -36,10 +36,14 @@ constexpr int kGridFontPt = 8;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+/// The standard icon a tool button of the window shows.
+constexpr const char* kIconProperty = "vz_standard_icon";
+
 QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const char* hint) {
   auto* b = new QToolButton(parent);
   b->setObjectName(QString::fromUtf8(name));
-  b->setIcon(vz::model::ui::standardIcon(parent->style(), icon));
+  // The picture is fetched when the window is first shown (setVisible).
+  b->setProperty(kIconProperty, static_cast<int>(icon));
   b->setToolTip(QString::fromUtf8(hint));
   b->setAutoRaise(true);
   return b;
@@ -112,10 +116,9 @@ void Tfrm_RezultsDiff::buildControls() {
     if (!f.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive)) f += QStringLiteral(".RTF");
     m_diff.RTFfileSaveAsAccept(f.toStdString());
   });
+  // The two buttons keep their own pictures, not their actions' (none).
   sbLoadRTFfileRezults->setDefaultAction(RTFfileOpen);
-  sbLoadRTFfileRezults->setIcon(vz::model::ui::standardIcon(style(), QStyle::SP_DialogOpenButton));
   sbRTFfileSaveAs->setDefaultAction(RTFfileSaveAs);
-  sbRTFfileSaveAs->setIcon(vz::model::ui::standardIcon(style(), QStyle::SP_DialogSaveButton));
 
   QObject::connect(sbPrevious, &QToolButton::clicked, this, [this] { PreviousChanges1Click(); });
   QObject::connect(sbNext, &QToolButton::clicked, this, [this] { NextChanges1Click(); });
@@ -214,8 +217,23 @@ void Tfrm_RezultsDiff::resizeEvent(QResizeEvent* event) {
   lblFile2->resize(std::max(lblFile2->sizeHint().width(), m_topPanel->width() / 2), lblFile2->sizeHint().height());
 }
 
+void Tfrm_RezultsDiff::setVisible(bool visible) {
+  // The buttons' pictures are decoded for a window that is shown, before its
+  // layout is first worked out: most runs never open it.
+  if (visible && !m_iconsSet) {
+    m_iconsSet = true;
+    for (QToolButton* b : m_topPanel->findChildren<QToolButton*>()) {
+      const QVariant icon = b->property(kIconProperty);
+      if (icon.isValid())
+        b->setIcon(vz::model::ui::standardIcon(style(), static_cast<QStyle::StandardPixmap>(icon.toInt())));
+    }
+  }
+  QWidget::setVisible(visible);
+}
+
 bool Tfrm_RezultsDiff::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) m_diff.FormActivate();
+  if (event->type() == QEvent::Show && m_textWidthsPending) applyTextColumnWidths();
   return QWidget::event(event);
 }
 
@@ -251,6 +269,13 @@ void Tfrm_RezultsDiff::applyTextColumnWidths() {
   // width. A line longer than its pane is not cut: the pane's own bar
   // scrolls it sideways, the other pane stays where it is.
   if (!m_barsRow) return;  // still being built
+  // A hidden window measures nothing: its project's lines are measured
+  // once, when it is shown.
+  if (!isVisible()) {
+    m_textWidthsPending = true;
+    return;
+  }
+  m_textWidthsPending = false;
   const int text = std::max(0, (ResultGrid->viewport()->width() - kTextColumnsMargin) / 2);
   ResultGrid->setColumnWidth(1, text);
   ResultGrid->setColumnWidth(3, text);

@@ -31,6 +31,7 @@ class Tfrm_RezultsDiff : public QWidget {
   ~Tfrm_RezultsDiff() override;
 
   TRezultsDiff& diff() const { return m_diff; }
+  void setVisible(bool visible) override;
 
   QLabel* lblFile1 = nullptr;
   QLabel* lblFile2 = nullptr;
@@ -78,6 +79,10 @@ class Tfrm_RezultsDiff : public QWidget {
   RezultsDiffTableModel* m_model = nullptr;
   QWidget* m_topPanel = nullptr;
   QWidget* m_barsRow = nullptr;
+  /// The text columns were asked for while the window was hidden.
+  bool m_textWidthsPending = false;
+  /// The tool buttons have their pictures (from the first showing on).
+  bool m_iconsSet = false;
   RezultsDiffCellPainter* m_painter = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/model/ui/standard_icons.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 #include "workbench/os/process.h"
@@ -101,6 +102,8 @@ int runDialogMode(int argc, char** argv) {
   vz::dialogs::installQtDialogPresenter();
   // Every window and dialog opens inside the screen it opens on.
   vz::dialogs::installScreenFit();
+  // The windows ask for the same standard icons many times over.
+  vz::model::ui::installStandardIconStyle();
   startupStamp("application ready");
 
   Show_Logo(500);

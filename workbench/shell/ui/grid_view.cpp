@@ -160,13 +160,20 @@ int GridView::headerWordsWidth(int col) const {
   // its longest word whole, with the cell's text margins.
   const QModelIndex head = m_model->index(0, col);
   const QVariant f = head.data(Qt::FontRole);
-  const QFontMetrics fm(f.isValid() ? f.value<QFont>() : font());
+  const QFont headFont = f.isValid() ? f.value<QFont>() : font();
+  const QString text = head.data(Qt::DisplayRole).toString();
+  // The widths are applied again after every load and reset: a header is
+  // measured only when its text (or its font) has changed since.
+  HeaderMeasure& m = m_headerMeasures[col];
+  if (m.valid && m.font == headFont && m.text == text) return m.width;
+  const QFontMetrics fm(headFont);
   // Built once: compiling the expression cost more than the split itself.
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
   int widest = 0;
-  for (const QString& word : head.data(Qt::DisplayRole).toString().split(blanks, Qt::SkipEmptyParts))
+  for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
     widest = std::max(widest, fm.horizontalAdvance(word));
-  return widest ? widest + 2 * vz::tables::CELL_TextMargin + 4 : 0;
+  m = {true, headFont, text, widest ? widest + 2 * vz::tables::CELL_TextMargin + 4 : 0};
+  return m.width;
 }
 
 void GridView::applyColumnWidths() {

@@ -84,6 +84,14 @@ class GridView : public QTableView {
     int width = 0;
   };
   mutable std::map<int, FixedColumnMeasure> m_fixedMeasures;
+  /// What a header's width was last measured from.
+  struct HeaderMeasure {
+    bool valid = false;
+    QFont font;
+    QString text;
+    int width = 0;
+  };
+  mutable std::map<int, HeaderMeasure> m_headerMeasures;
 };
 
 }  // namespace vz::shell::ui

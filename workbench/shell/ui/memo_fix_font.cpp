@@ -19,11 +19,6 @@ Tfrm_MemoFixFont::Tfrm_MemoFixFont() {
   auto* layout = new QVBoxLayout(this);
   mMessageFixFont = new QPlainTextEdit(this);
   mMessageFixFont->setObjectName(QStringLiteral("mMessageFixFont"));
-  QFont font(QStringLiteral("Lucida Console"));
-  font.setStyleHint(QFont::Monospace);
-  font.setFixedPitch(true);
-  if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  mMessageFixFont->setFont(font);
   mMessageFixFont->setReadOnly(true);
   mMessageFixFont->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mMessageFixFont->installEventFilter(this);
@@ -36,6 +31,21 @@ Tfrm_MemoFixFont::Tfrm_MemoFixFont() {
   row->addWidget(bbMessageFixFont);
   layout->addLayout(row);
   QObject::connect(bbMessageFixFont, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+}
+
+void Tfrm_MemoFixFont::setVisible(bool visible) {
+  // The font is looked for when the window is first shown, before its size
+  // is worked out: finding out whether the wanted face exists costs a search
+  // of the system's fonts, and most runs never show this window.
+  if (visible && !m_fontChosen) {
+    m_fontChosen = true;
+    QFont font(QStringLiteral("Lucida Console"));
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mMessageFixFont->setFont(font);
+  }
+  QDialog::setVisible(visible);
 }
 
 void Tfrm_MemoFixFont::keyPressEvent(QKeyEvent* event) {

@@ -13,10 +13,14 @@ class Tfrm_MemoFixFont : public QDialog {
   Tfrm_MemoFixFont();
   QPlainTextEdit* mMessageFixFont = nullptr;
   QPushButton* bbMessageFixFont = nullptr;
+  void setVisible(bool visible) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool m_fontChosen = false;
 };
 
 /// Copies the source's lines into the window's memo and sets its read-only

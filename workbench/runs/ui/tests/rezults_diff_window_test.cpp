@@ -148,6 +148,52 @@ TEST_F(DiffWindow, LinesWiderThanThePaneScrollSideways) {
   }
 }
 
+TEST_F(DiffWindow, LinesLoadedWhileHiddenAreMeasuredWhenShown) {
+  // A hidden window leaves its lines unmeasured until it is shown again,
+  // also when showing it again does not change its size.
+  const std::string wideText = " РЕЗУЛЬТАТЫ" + std::string(150, '-') + " конец строки";
+  const std::string shortText = " Размер A1 = 10.00";
+  diff.rmFile2.Lines = office::plainRichLines({shortText});
+  RezultsDiff_LoadCurrentRezult_And_Compare(&w, report({shortText.c_str()}));
+  w.show();
+  app().processEvents();
+  ASSERT_EQ(w.sbScrollCurrent->maximum(), 0);
+  const QSize size = w.size();
+  w.hide();
+  app().processEvents();
+  RezultsDiff_LoadCurrentRezult_And_Compare(&w, report({wideText.c_str()}));
+  w.show();
+  app().processEvents();
+  ASSERT_EQ(w.size(), size);
+  const QFontMetrics fm(w.ResultGrid->font());
+  const int pane = w.ResultGrid->columnWidth(3);
+  EXPECT_TRUE(w.sbScrollCurrent->isVisible());
+  EXPECT_TRUE(w.sbScrollCurrent->isEnabled());
+  EXPECT_GE(w.sbScrollCurrent->maximum() + pane, fm.horizontalAdvance(QString::fromStdString(wideText)))
+      << "the bar reaches the line's end";
+  EXPECT_EQ(w.sbScrollSaved->maximum(), 0);
+}
+
+TEST_F(DiffWindow, ShownButtonsCarryTheStylesPictures) {
+  w.show();
+  app().processEvents();
+  const std::pair<QToolButton*, QStyle::StandardPixmap> buttons[] = {
+      {w.sbPrevious, QStyle::SP_ArrowUp},
+      {w.sbNext, QStyle::SP_ArrowDown},
+      {w.sbLoadCurrentRezults, QStyle::SP_ArrowRight},
+      {w.sbLoadRTFfileRezults, QStyle::SP_DialogOpenButton},
+      {w.sbRTFfileSaveAs, QStyle::SP_DialogSaveButton},
+      {w.sbCSVExport, QStyle::SP_FileDialogDetailedView},
+      {w.sbDOCxRezultsDiff, QStyle::SP_FileIcon},
+  };
+  for (const auto& [button, icon] : buttons) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    const QSize size = button->iconSize();
+    ASSERT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->icon().pixmap(size).toImage(), w.style()->standardIcon(icon).pixmap(size).toImage());
+  }
+}
+
 TEST_F(DiffWindow, ShiftWheelScrollsThePaneUnderThePointer) {
   const std::string wideText = " РЕЗУЛЬТАТЫ" + std::string(150, '-') + " конец строки";
   diff.rmFile2.Lines = office::plainRichLines({wideText});

@@ -1,12 +1,14 @@
 // The grid views do each piece of work once: the repaints a grid asks for in
 // one turn of the event loop share one refresh, a fixed column is widened
-// for its texts as they change, and the style's standard icons are looked up
-// once per style.
+// for its texts as they change, a header is measured again only when its
+// text has changed, and the style's standard icons are looked up once per
+// style.
+
+#include "workbench/shell/ui/grid_view.h"
 
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/ui/standard_icons.h"
-#include "workbench/shell/ui/grid_view.h"
 
 #include <QApplication>
 #include <QCommonStyle>
@@ -63,6 +65,29 @@ TEST_F(GridViewWork, FixedColumnFollowsItsTextsAfterEachChange) {
   grid.OnRepaint(grid);
   QCoreApplication::processEvents();
   EXPECT_GT(view.columnWidth(0), wide);
+}
+
+TEST_F(GridViewWork, HeaderWidthFollowsItsTextAfterEachChange) {
+  vz::model::GridModel grid("Grid", 3, 4);
+  grid.setColWidth(1, 10);
+  grid.setCell(1, 0, "Верх. откл.");
+  GridView view(grid);
+  const QFont headFont = view.gridModel()->index(0, 1).data(Qt::FontRole).value<QFont>();
+  const QFontMetrics fm(headFont);
+  // Each header word must fit whole: the column is at least its longest word.
+  const int first = view.headerWordsWidth(1);
+  EXPECT_GE(first, fm.horizontalAdvance(QStringLiteral("откл.")));
+  EXPECT_EQ(view.headerWordsWidth(1), first) << "asked again with nothing changed";
+  grid.setCell(1, 0, "Верх. отклонение");
+  const int longer = view.headerWordsWidth(1);
+  EXPECT_GE(longer, fm.horizontalAdvance(QStringLiteral("отклонение")));
+  EXPECT_GT(longer, first) << "a changed header is measured again";
+  grid.setCell(1, 0, "Верх. откл.");
+  EXPECT_EQ(view.headerWordsWidth(1), first);
+  // The widths applied after a load or reset take the header's new text.
+  grid.setCell(1, 0, "Верх. отклонение");
+  view.applyColumnWidths();
+  EXPECT_EQ(view.columnWidth(1), longer);
 }
 
 TEST_F(GridViewWork, StandardIconsAreLookedUpOncePerStyle) {
