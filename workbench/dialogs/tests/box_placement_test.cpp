@@ -79,4 +79,26 @@ TEST(TextFit, AWordWiderThanTheLineIsCutIntoTheLongestPiecesThatFit) {
   }
 }
 
+// In a box's text a word wider than the box (a long path) is broken into
+// lines that fit, and the rest of its line keeps its words and blanks; a
+// line that fits stays as typed. Widths are measured by the font itself.
+TEST(TextFit, ALongWordIsBrokenInItsLineAndTheOtherWordsStay) {
+  vz::dialogs::testing::testApp();
+  const QFontMetrics fm(QApplication::font());
+  const int width = 12 * fm.horizontalAdvance(QLatin1Char('W'));
+  const QString path = QString::fromUtf8("/home/технолог/проекты/вал").repeated(6);
+  const QString fits = QString::fromUtf8("Файл не записан.");
+  ASSERT_LE(fm.horizontalAdvance(fits), width);
+  const QString text = fits + QLatin1Char('\n') + QString::fromUtf8("Файл ") + path + QString::fromUtf8(" не открыт");
+  const QString shown = vz::dialogs::breakLongWords(fm, text, width);
+  const QStringList lines = shown.split(QLatin1Char('\n'));
+  ASSERT_GT(lines.size(), 2);
+  EXPECT_EQ(lines.front(), fits);
+  // Only line breaks were added, each inside the long word.
+  EXPECT_EQ(QString(shown).remove(QLatin1Char('\n')), QString(text).remove(QLatin1Char('\n')));
+  EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8("Файл /home")));
+  EXPECT_TRUE(lines.back().endsWith(QString::fromUtf8(" не открыт")));
+  for (qsizetype i = 2; i + 1 < lines.size(); ++i) EXPECT_LE(fm.horizontalAdvance(lines[i]), width) << i;
+}
+
 }  // namespace
