@@ -305,9 +305,11 @@ TEST_F(FramePictures, ANameMovedOffAMarkIsNotDrawnOverAnotherName) {
     SCOPED_TRACE(built->ModelFrame(i)->GetOperAlias());
     TEntityLabel *a = names[0], *c = names[1], *b = names[2];
     if (a->Caption() == b->Caption() || a->Caption() == c->Caption() || b->Caption() == c->Caption()) continue;
-    // The other names out of the way, along the picture's top.
+    // The other names out of the way, along the picture's top; a fourth
+    // one, when there is one, just touching the mark's right edge.
+    TEntityLabel* touching = names.size() > 3 ? names[3] : nullptr;
     int x = 4;
-    for (std::size_t k = 3; k < names.size(); ++k) {
+    for (std::size_t k = touching ? 4 : 3; k < names.size(); ++k) {
       names[k]->SetLeftTop(x, 4);
       x += names[k]->Width() + 4;
     }
@@ -315,11 +317,15 @@ TEST_F(FramePictures, ANameMovedOffAMarkIsNotDrawnOverAnotherName) {
     a->SetLeftTop(cx - a->Width() / 2, cy - a->Height() / 2);
     c->SetLeftTop(cx - c->Width() / 2, cy - c->Height() / 2);
     b->SetLeftTop(cx - b->Width() / 2, m.Top - b->Height());
+    if (touching) touching->SetLeftTop(m.Right, cy - touching->Height() / 2);
     bool clear = true;
-    for (const TRect& mk : marks) clear = clear && !meet(boxOf(*b), mk);
-    if (!clear) continue;
+    for (const TRect& mk : marks) clear = clear && !meet(boxOf(*b), mk) && (!touching || !meet(boxOf(*touching), mk));
+    if (!clear || (touching && (touching->Caption() == a->Caption() || touching->Caption() == b->Caption() ||
+                                touching->Caption() == c->Caption())))
+      continue;
     ++tried;
     const TRect bAt = boxOf(*b);
+    const TRect touchingAt = touching ? boxOf(*touching) : TRect{};
     PlacedTextBitmap bmp;
     ASSERT_TRUE(WriteFramePicture(f, "p.png", "", 1000, 760, 10, 1.0f, bmp, false));
     std::map<std::string, TRect> drawn;
@@ -328,6 +334,14 @@ TEST_F(FramePictures, ANameMovedOffAMarkIsNotDrawnOverAnotherName) {
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(drawn[b->Caption()].Left, bAt.Left);  // not under a mark: it stays
     EXPECT_EQ(drawn[b->Caption()].Top, bAt.Top);
+    if (touching) {
+      // Beside the mark, edge to edge, is not under it: it stays too.
+      for (const auto& [text, r] : bmp.canvas.placed)
+        if (text == touching->Caption()) {
+          EXPECT_EQ(r.Left, touchingAt.Left);
+          EXPECT_EQ(r.Top, touchingAt.Top);
+        }
+    }
     for (const auto& [n1, r1] : drawn) {
       for (const TRect& mk : marks) EXPECT_FALSE(meet(r1, mk)) << n1 << " under a mark";
       for (const auto& [n2, r2] : drawn)
@@ -341,6 +355,73 @@ TEST_F(FramePictures, ANameMovedOffAMarkIsNotDrawnOverAnotherName) {
   EXPECT_GT(tried, 0) << seen;
 }
 #pragma GCC diagnostic pop
+
+// A name under a mark goes to the nearest free place: straight up or down
+// (up first at the same distance) when that is nearer than either side, in
+// steps of 3 pixels, its left edge kept. The distances are worked from the
+// boxes: up, the name's bottom to the mark's top; down, the mark's bottom to
+// the name's top; each rounded up to the step.
+TEST_F(FramePictures, ANameUnderAMarkGoesStraightToTheNearerFreeSideAboveOrBelow) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(VZ_TEST_DATA_DIR) / "kernel_sketches";
+  const fs::path work = model::testing::scratchDir("board_pictures_nearest") / "VORz.tmp";
+  fs::create_directories(work);
+  for (const char* f : {"VORTENA.CTR", "VORTENA.DIM", "VORTENA.OPT"}) fs::copy_file(data / f, work / f);
+  boardState().NoScreenUpdate = true;
+  static testing::FakeScrollBox kernelBox;
+  auto built = CreateBoardFromFiles((work / "VORTENA.CTR").string(), (work / "VORTENA.DIM").string(),
+                                    (work / "VORTENA.OPT").string(), 0, false, &kernelBox, nullptr);
+  ASSERT_TRUE(built);
+  const auto meet = [](const TRect& x, const TRect& y) {
+    return x.Left < y.Right && y.Left < x.Right && x.Top < y.Bottom && y.Top < x.Bottom;
+  };
+  const auto up3 = [](int d) { return (d + 2) / 3 * 3; };
+  int tried = 0;
+  for (int i = 0; i < built->FrameCount(); ++i) {
+    TvnvxEntityOperFrame& f = *built->Frame(i);
+    SetFrameVisible(&f, true);
+    f.RecalcFrameBounds();
+    const std::vector<TRect> marks = MarkBoxes(f);
+    const std::vector<TEntityLabel*> names = DimensionNames(f);
+    if (marks.empty() || names.empty()) continue;
+    const TRect m = marks.front();
+    if (m.Left < 120 || m.Top < 120 || m.Right > 880 || m.Bottom > 640) continue;
+    SCOPED_TRACE(built->ModelFrame(i)->GetOperAlias());
+    TEntityLabel* a = names[0];
+    int x = 4;
+    for (std::size_t k = 1; k < names.size(); ++k) {
+      names[k]->SetLeftTop(x, 4);
+      x += names[k]->Width() + 4;
+    }
+    a->SetLeftTop((m.Left + m.Right) / 2 - a->Width() / 2, (m.Top + m.Bottom) / 2 - a->Height() / 2);
+    const TRect at{a->Left(), a->Top(), a->Left() + a->Width(), a->Top() + a->Height()};
+    const int up = up3(at.Bottom - m.Top), down = up3(m.Bottom - at.Top);
+    const int side = std::min(up3(at.Right - m.Left), up3(m.Right - at.Left));
+    const int d = std::min(up, down);
+    const TRect goal{at.Left, up <= down ? at.Top - d : at.Top + d, at.Right, up <= down ? at.Bottom - d : at.Bottom + d};
+    // Only a frame where that place is free of every other mark and name.
+    bool free = d < side;
+    for (const TRect& mk : marks) free = free && !meet(goal, mk);
+    for (std::size_t k = 1; k < names.size(); ++k)
+      free = free && !meet(goal, {names[k]->Left(), names[k]->Top(), names[k]->Left() + names[k]->Width(),
+                                  names[k]->Top() + names[k]->Height()});
+    for (std::size_t k = 1; k < names.size(); ++k) free = free && names[k]->Caption() != a->Caption();
+    if (!free) continue;
+    ++tried;
+    PlacedTextBitmap bmp;
+    ASSERT_TRUE(WriteFramePicture(f, "p.png", "", 1000, 760, 10, 1.0f, bmp, false));
+    bool found = false;
+    for (const auto& [text, r] : bmp.canvas.placed)
+      if (text == a->Caption() && !found) {
+        found = true;
+        EXPECT_EQ(r.Left, goal.Left);
+        EXPECT_EQ(r.Top, goal.Top);
+      }
+    EXPECT_TRUE(found);
+  }
+  boardState().NoScreenUpdate = false;
+  EXPECT_GT(tried, 0);
+}
 
 // The rows a picture is given below its drawing (the strip's) are part of
 // the picture: a name under a mark may be moved into them. A picture of 360
