@@ -144,6 +144,23 @@ TEST_F(CalculationRunTest, ErrorFileOfADrawingMessageNamesTheCellOfTheRecord) {
   EXPECT_EQ(modelState().LAST_Kernod_Error.CADFile, "вал.dwg");
   EXPECT_EQ(modelState().LAST_Kernod_Error.CADId, "A1");
   EXPECT_EQ(describeKernelErrorAddress(), "таблица чертежных размеров, строка 7, колонка 3");
+  // The next calculation's error file, missing or without a record, leaves
+  // nothing of this error to be shown again: the message, the tag and the
+  // drawing's file and item go, the cell goes back to the table's first.
+  for (const fs::path& next : {m_dir / "none.ERR", err}) {
+    if (next == err) writeFile(err, " W001 Предупреждение\n");
+    Read_VORTENA_ERR_File(next.string());
+    SCOPED_TRACE(next.string());
+    EXPECT_EQ(modelState().LAST_Kernod_Error.Msg, "");
+    EXPECT_EQ(modelState().LAST_Kernod_Error.MsgCopy, "");
+    EXPECT_EQ(modelState().LAST_Kernod_Error.TableTag, "");
+    EXPECT_EQ(modelState().LAST_Kernod_Error.TagNumber, 0);
+    EXPECT_EQ(modelState().LAST_Kernod_Error.CADFile, "");
+    EXPECT_EQ(modelState().LAST_Kernod_Error.CADId, "");
+    EXPECT_EQ(modelState().LAST_Kernod_Error.Table, vz::model::GRID_TKR);
+    EXPECT_EQ(modelState().LAST_Kernod_Error.Row, 1);
+    EXPECT_EQ(modelState().LAST_Kernod_Error.Col, 1);
+  }
 }
 
 TEST_F(CalculationRunTest, ErrorFileOfATechnologyMessageTakesTheFirstTechnologicalRecord) {
