@@ -156,8 +156,11 @@ TEST_F(TechnologyTable, ReplaceByRowIdAndNamesIntoColumnZero) {
                                                 {{6, "1"}, {-1, "0"}, {1, "20"}},
                                                 {{6, "2"}, {-1, "99"}, {1, "20"}},
                                                 {{6, "3"}, {2, "4"}, {1, "20"}},
-                                                {{6, "9"}, {-1, "1"}, {1, "10"}}});
-  EXPECT_EQ(column(6), (std::vector<std::string>{"", "", "", "", "44.5", "", ""}));
+                                                {{6, "9"}, {-1, "1"}, {1, "10"}},
+                                                // the first and the last row of the table are rows too
+                                                {{6, "7.5"}, {-1, "1"}, {1, "20"}},
+                                                {{6, "8.5"}, {-1, "7"}, {1, "20"}}});
+  EXPECT_EQ(column(6), (std::vector<std::string>{"7.5", "", "", "", "44.5", "", "8.5"}));
   EXPECT_TRUE(log.contains("строки 0 нет в таблице технологии"));
   EXPECT_TRUE(log.contains("строки 99 нет в таблице технологии"));
   EXPECT_TRUE(log.contains("ERROR col index for IDTTRRAW!!!"));
