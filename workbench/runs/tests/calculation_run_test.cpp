@@ -181,6 +181,10 @@ TEST_F(CalculationRunTest, ErrorFileOfATechnologyMessageTakesTheFirstTechnologic
 
 TEST_F(CalculationRunTest, ErrorFileWithoutMachineRecordOrMissing) {
   EXPECT_EQ(Read_VORTENA_ERR_File((m_dir / "none.ERR").string()), -1);
+  // A file cut right after the record's marker (a full disk) holds no record.
+  writeFile(m_dir / "VORTENA.ERR", " K012 Неверный номинал\n\x1A\n");
+  EXPECT_EQ(Read_VORTENA_ERR_File((m_dir / "VORTENA.ERR").string()), 0);
+  EXPECT_EQ(Get_Kernel_Stop_Message((m_dir / "VORTENA.ERR").string()), "");
   writeFile(m_dir / "VORTENA.ERR", " W001 Предупреждение\n");
   EXPECT_EQ(Read_VORTENA_ERR_File((m_dir / "VORTENA.ERR").string()), 0);
   EXPECT_EQ(modelState().LAST_Kernod_Error.Table, vz::model::GRID_TKR);
