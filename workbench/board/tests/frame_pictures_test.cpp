@@ -78,6 +78,47 @@ class FramePictures : public BoardTest {
              e->IDEdit->Top() + e->IDEdit->Height());
     return b;
   }
+  /// The board of a real run of the example shaft, built from its kernel
+  /// sketch files copied into a work folder of its own, as a batch run
+  /// builds it (the labels painted into the pictures).
+  static std::unique_ptr<TvnvxSurfs_and_DimsOperFramesKTM> sketchBoard(const char* scratch) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(VZ_TEST_DATA_DIR) / "kernel_sketches";
+    const fs::path work = model::testing::scratchDir(scratch) / "VORz.tmp";
+    fs::create_directories(work);
+    for (const char* f : {"VORTENA.CTR", "VORTENA.DIM", "VORTENA.OPT"})
+      fs::copy_file(data / f, work / f, fs::copy_options::overwrite_existing);
+    boardState().NoScreenUpdate = true;
+    static testing::FakeScrollBox kernelBox;
+    return CreateBoardFromFiles((work / "VORTENA.CTR").string(), (work / "VORTENA.DIM").string(),
+                                (work / "VORTENA.OPT").string(), 0, false, &kernelBox, nullptr);
+  }
+  /// Shows the frame; true with its first mark when that mark lies inside
+  /// the 1000 x 760 picture with room around it.
+  static bool innerMark(TvnvxEntityOperFrame& f, TRect& mark) {
+    SetFrameVisible(&f, true);
+    f.RecalcFrameBounds();
+    const std::vector<TRect> marks = MarkBoxes(f);
+    if (marks.empty() || DimensionNames(f).empty()) return false;
+    mark = marks.front();
+    return mark.Left >= 120 && mark.Top >= 120 && mark.Right <= 880 && mark.Bottom <= 640;
+  }
+  /// The first name put on the middle of the mark, the others out of the
+  /// way along the picture's top.
+  static TEntityLabel* nameOnMark(const std::vector<TEntityLabel*>& names, const TRect& m) {
+    int x = 4;
+    for (std::size_t k = 1; k < names.size(); ++k) {
+      names[k]->SetLeftTop(x, 4);
+      x += names[k]->Width() + 4;
+    }
+    TEntityLabel* a = names[0];
+    a->SetLeftTop((m.Left + m.Right) / 2 - a->Width() / 2, (m.Top + m.Bottom) / 2 - a->Height() / 2);
+    return a;
+  }
+  /// Two boxes meet when they share a pixel; boxes edge to edge do not.
+  static bool meet(const TRect& x, const TRect& y) {
+    return x.Left < y.Right && y.Left < x.Right && x.Top < y.Bottom && y.Top < x.Bottom;
+  }
   FakeScrollBox box;
   TvnvxEntityOperFramesKTM board;
   RecordingCanvas text;
@@ -196,20 +237,11 @@ TEST_F(FramePictures, NoDimensionNameIsDrawnUnderAMark) {
   // their modes: in every picture, the box each dimension's name is drawn
   // in meets no circle of a mark; the board keeps its names' places and
   // marks, and the records it would save are the ones it had.
-  namespace fs = std::filesystem;
-  const fs::path data = fs::path(VZ_TEST_DATA_DIR) / "kernel_sketches";
-  const fs::path work = model::testing::scratchDir("board_pictures_marks") / "VORz.tmp";
-  fs::create_directories(work);
-  for (const char* f : {"VORTENA.CTR", "VORTENA.DIM", "VORTENA.OPT"}) fs::copy_file(data / f, work / f);
   int marks = 0, names = 0;
-  // As a batch run draws its pictures: the labels are painted into them.
-  boardState().NoScreenUpdate = true;
   for (const bool diamMode : {false, true}) {
     SCOPED_TRACE(diamMode ? "diameter mode" : "plain marks");
     model::modelState().KTM_DiamDimsMode = diamMode;
-    static testing::FakeScrollBox kernelBox;
-    auto built = CreateBoardFromFiles((work / "VORTENA.CTR").string(), (work / "VORTENA.DIM").string(),
-                                      (work / "VORTENA.OPT").string(), 0, false, &kernelBox, nullptr);
+    auto built = sketchBoard("board_pictures_marks");
     ASSERT_TRUE(built);
     for (int i = 0; i < built->FrameCount(); ++i) {
       TvnvxEntityOperFrame& f = *built->Frame(i);
@@ -274,19 +306,8 @@ TEST_F(FramePictures, NoDimensionNameIsDrawnUnderAMark) {
 // GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
 #pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(FramePictures, ANameMovedOffAMarkIsNotDrawnOverAnotherName) {
-  namespace fs = std::filesystem;
-  const fs::path data = fs::path(VZ_TEST_DATA_DIR) / "kernel_sketches";
-  const fs::path work = model::testing::scratchDir("board_pictures_names") / "VORz.tmp";
-  fs::create_directories(work);
-  for (const char* f : {"VORTENA.CTR", "VORTENA.DIM", "VORTENA.OPT"}) fs::copy_file(data / f, work / f);
-  boardState().NoScreenUpdate = true;
-  static testing::FakeScrollBox kernelBox;
-  auto built = CreateBoardFromFiles((work / "VORTENA.CTR").string(), (work / "VORTENA.DIM").string(),
-                                    (work / "VORTENA.OPT").string(), 0, false, &kernelBox, nullptr);
+  auto built = sketchBoard("board_pictures_names");
   ASSERT_TRUE(built);
-  const auto meet = [](const TRect& x, const TRect& y) {
-    return x.Left < y.Right && y.Left < x.Right && x.Top < y.Bottom && y.Top < x.Bottom;
-  };
   const auto boxOf = [](const TEntityLabel& l) { return TRect{l.Left(), l.Top(), l.Left() + l.Width(), l.Top() + l.Height()}; };
   int tried = 0;
   std::string seen;
@@ -362,38 +383,18 @@ TEST_F(FramePictures, ANameMovedOffAMarkIsNotDrawnOverAnotherName) {
 // boxes: up, the name's bottom to the mark's top; down, the mark's bottom to
 // the name's top; each rounded up to the step.
 TEST_F(FramePictures, ANameUnderAMarkGoesStraightToTheNearerFreeSideAboveOrBelow) {
-  namespace fs = std::filesystem;
-  const fs::path data = fs::path(VZ_TEST_DATA_DIR) / "kernel_sketches";
-  const fs::path work = model::testing::scratchDir("board_pictures_nearest") / "VORz.tmp";
-  fs::create_directories(work);
-  for (const char* f : {"VORTENA.CTR", "VORTENA.DIM", "VORTENA.OPT"}) fs::copy_file(data / f, work / f);
-  boardState().NoScreenUpdate = true;
-  static testing::FakeScrollBox kernelBox;
-  auto built = CreateBoardFromFiles((work / "VORTENA.CTR").string(), (work / "VORTENA.DIM").string(),
-                                    (work / "VORTENA.OPT").string(), 0, false, &kernelBox, nullptr);
+  auto built = sketchBoard("board_pictures_nearest");
   ASSERT_TRUE(built);
-  const auto meet = [](const TRect& x, const TRect& y) {
-    return x.Left < y.Right && y.Left < x.Right && x.Top < y.Bottom && y.Top < x.Bottom;
-  };
   const auto up3 = [](int d) { return (d + 2) / 3 * 3; };
   int tried = 0;
   for (int i = 0; i < built->FrameCount(); ++i) {
     TvnvxEntityOperFrame& f = *built->Frame(i);
-    SetFrameVisible(&f, true);
-    f.RecalcFrameBounds();
+    TRect m;
+    if (!innerMark(f, m)) continue;
+    SCOPED_TRACE(built->ModelFrame(i)->GetOperAlias());
     const std::vector<TRect> marks = MarkBoxes(f);
     const std::vector<TEntityLabel*> names = DimensionNames(f);
-    if (marks.empty() || names.empty()) continue;
-    const TRect m = marks.front();
-    if (m.Left < 120 || m.Top < 120 || m.Right > 880 || m.Bottom > 640) continue;
-    SCOPED_TRACE(built->ModelFrame(i)->GetOperAlias());
-    TEntityLabel* a = names[0];
-    int x = 4;
-    for (std::size_t k = 1; k < names.size(); ++k) {
-      names[k]->SetLeftTop(x, 4);
-      x += names[k]->Width() + 4;
-    }
-    a->SetLeftTop((m.Left + m.Right) / 2 - a->Width() / 2, (m.Top + m.Bottom) / 2 - a->Height() / 2);
+    TEntityLabel* a = nameOnMark(names, m);
     const TRect at{a->Left(), a->Top(), a->Left() + a->Width(), a->Top() + a->Height()};
     const int up = up3(at.Bottom - m.Top), down = up3(m.Bottom - at.Top);
     const int side = std::min(up3(at.Right - m.Left), up3(m.Right - at.Left));
@@ -428,37 +429,16 @@ TEST_F(FramePictures, ANameUnderAMarkGoesStraightToTheNearerFreeSideAboveOrBelow
 // rows and 400 more: a name put on a mark of a real run's frame is moved off
 // it and stays inside the 1000 x 760 of the whole picture.
 TEST_F(FramePictures, ANameMayMoveIntoTheRowsAddedBelowThePicture) {
-  namespace fs = std::filesystem;
-  const fs::path data = fs::path(VZ_TEST_DATA_DIR) / "kernel_sketches";
-  const fs::path work = model::testing::scratchDir("board_pictures_extra") / "VORz.tmp";
-  fs::create_directories(work);
-  for (const char* f : {"VORTENA.CTR", "VORTENA.DIM", "VORTENA.OPT"}) fs::copy_file(data / f, work / f);
-  boardState().NoScreenUpdate = true;
-  static testing::FakeScrollBox kernelBox;
-  auto built = CreateBoardFromFiles((work / "VORTENA.CTR").string(), (work / "VORTENA.DIM").string(),
-                                    (work / "VORTENA.OPT").string(), 0, false, &kernelBox, nullptr);
+  auto built = sketchBoard("board_pictures_extra");
   ASSERT_TRUE(built);
-  const auto meet = [](const TRect& x, const TRect& y) {
-    return x.Left < y.Right && y.Left < x.Right && x.Top < y.Bottom && y.Top < x.Bottom;
-  };
   int tried = 0;
   for (int i = 0; i < built->FrameCount() && tried == 0; ++i) {
     TvnvxEntityOperFrame& f = *built->Frame(i);
-    SetFrameVisible(&f, true);
-    f.RecalcFrameBounds();
-    const std::vector<TRect> marks = MarkBoxes(f);
-    const std::vector<TEntityLabel*> names = DimensionNames(f);
-    if (marks.empty() || names.empty()) continue;
-    const TRect m = marks.front();
-    if (m.Left < 120 || m.Top < 120 || m.Right > 880 || m.Bottom > 640) continue;
+    TRect m;
+    if (!innerMark(f, m)) continue;
     SCOPED_TRACE(built->ModelFrame(i)->GetOperAlias());
-    int x = 4;
-    for (std::size_t k = 1; k < names.size(); ++k) {
-      names[k]->SetLeftTop(x, 4);
-      x += names[k]->Width() + 4;
-    }
-    TEntityLabel* a = names[0];
-    a->SetLeftTop((m.Left + m.Right) / 2 - a->Width() / 2, (m.Top + m.Bottom) / 2 - a->Height() / 2);
+    const std::vector<TRect> marks = MarkBoxes(f);
+    TEntityLabel* a = nameOnMark(DimensionNames(f), m);
     ++tried;
     PlacedTextBitmap bmp;
     ASSERT_TRUE(WriteFramePicture(f, "p.png", "", 1000, 360, 400, 1.0f, bmp, false));
