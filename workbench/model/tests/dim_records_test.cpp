@@ -330,6 +330,30 @@ TEST(DimRecordLines, ABareValueThatWouldEndEarlyIsQuoted) {
 // The two plain ones (20 and 10 apart by a ratio 2, not over 100) step by
 // -2 from -2: 10 at -4, 20 at -6; a layer of 0.05 counted would make the
 // ratio 400 and the step -1.
+// A dimension of one operation without its line's place takes the place a
+// later operation gives the same pair of surfaces (1-2 and 2-1 alike): the
+// places are filled from the pairs once the whole file is read, and only
+// what is left unset is stepped. Here operation 10's 1-2 takes 7 from
+// operation 20's 2-1; 1-3 and operation 20's 3-4 have no pair with a place
+// and get the stepped places, -4 and -6 by their nominals (steps of -2: the
+// nominals lie within a ratio of 100).
+TEST(DimRecordFile, APlaceOfALaterOperationsSamePairIsTakenBeforeTheStepping) {
+  auto p = writeTemp("pairs.DIM",
+                     "((\"NOP\" . 10 )(\"DIR\" . 1 )(\"NR\" . 1 )(\"KR\" . 2 )(\"DTYPE\" . 3 )(\"NOM\" . \"20\" )(\"METRIX\" . \"x\" ))\n"
+                     "((\"NOP\" . 10 )(\"DIR\" . 1 )(\"NR\" . 1 )(\"KR\" . 3 )(\"DTYPE\" . 3 )(\"NOM\" . \"10\" )(\"METRIX\" . \"x\" ))\n"
+                     "((\"NOP\" . 20 )(\"DIR\" . 1 )(\"NR\" . 2 )(\"KR\" . 1 )(\"DTYPE\" . 3 )(\"NOM\" . \"20\" )"
+                     "(\"METRIX\" . 7 ))\n"
+                     "((\"NOP\" . 20 )(\"DIR\" . 1 )(\"NR\" . 3 )(\"KR\" . 4 )(\"DTYPE\" . 3 )(\"NOM\" . \"15\" )"
+                     "(\"METRIX\" . \"x\" ))\n");
+  ASSERT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(p.string(), true), 4);
+  EXPECT_FLOAT_EQ(modelState().DIM_File_Set.at(1).METRIX, 7.0f);
+  EXPECT_FLOAT_EQ(modelState().DIM_File_Set.at(3).METRIX, 7.0f);
+  // 1-3 (10) and 3-4 (15), by their nominals: the first two stepped places.
+  EXPECT_FLOAT_EQ(modelState().DIM_File_Set.at(2).METRIX, -4.0f);
+  EXPECT_FLOAT_EQ(modelState().DIM_File_Set.at(4).METRIX, -6.0f);
+  std::filesystem::remove(p);
+}
+
 TEST(DimRecordFile, LayerDimensionsTakeNoPartInTheSteppedPlaces) {
   for (int layer : {200, 398, 400, 598}) {
     SCOPED_TRACE(layer);
