@@ -55,11 +55,22 @@ class CalculationRunTest : public ::testing::Test {
     vz::model::modelState().TTR_Dims_Model.clear();
   }
   void TearDown() override {
+    if (m_savedServices) calculationServices() = *m_savedServices;
     vz::model::Reset_VORz_Files_State();
     vz::model::clearAllCellChecks();
     fs::remove_all(m_dir);
     if (m_oldConfig) ::setenv("XDG_CONFIG_HOME", m_oldConfig->c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
+  }
+  /// Options at their defaults, and the project's copy and preparation
+  /// stood in for, as for a run on a work folder already prepared; the
+  /// services are put back at the end of the test.
+  void runOnPreparedFolder() {
+    vz::model::Init_Options_At_Program_Start();
+    vz::model::Reset_Options_To_Defaults(vz::model::modelState().vnvxOPTIONS);
+    if (!m_savedServices) m_savedServices = calculationServices();
+    calculationServices().writeProjectCopy = [](const std::string&) { return 0; };
+    calculationServices().prepareModel = [](const std::string&, bool) { return 0; };
   }
   /// A kernel stand-in that records its arguments and ends with `status`.
   void fakeKernel(int status) {
@@ -70,6 +81,7 @@ class CalculationRunTest : public ::testing::Test {
   }
   fs::path m_dir;
   std::optional<std::string> m_oldConfig;
+  std::optional<CalculationServices> m_savedServices;
 };
 
 }  // namespace
@@ -310,12 +322,7 @@ TEST(KernelEndNotice, TheSignalIsNamedByItsNumber) {
 }
 
 TEST_F(CalculationRunTest, BoxOfAStoppedRunShowsTheKernelsMessage) {
-  vz::model::Init_Options_At_Program_Start();
-  vz::model::Reset_Options_To_Defaults(vz::model::modelState().vnvxOPTIONS);
-  auto& services = calculationServices();
-  const CalculationServices saved = services;
-  services.writeProjectCopy = [](const std::string&) { return 0; };
-  services.prepareModel = [](const std::string&, bool) { return 0; };
+  runOnPreparedFolder();
   const auto u866 = [](const char* s) { return vz::os::utf8ToCp866(s); };
   // The kernel's error file as a stop leaves it: a warning, the stopping
   // message with a second line, the machine record (a message without a
@@ -385,7 +392,6 @@ TEST_F(CalculationRunTest, BoxOfAStoppedRunShowsTheKernelsMessage) {
   EXPECT_EQ(Kernod_Execute(0, memo), KERNOD_EXECUTE_FAILED);
   ASSERT_FALSE(recorder.boxes.empty());
   EXPECT_EQ(recorder.boxes.front().find("GR90"), std::string::npos) << recorder.boxes.front();
-  services = saved;
 }
 
 TEST_F(CalculationRunTest, ResultFilesOfTheLastCalculation) {
@@ -450,12 +456,7 @@ TEST_F(CalculationRunTest, ImportsAfterARunByMode) {
 // results page, and the box says that the new run left none; the files a
 // killed kernel leaves empty or half-used do not stay.
 TEST_F(CalculationRunTest, ARunWithoutAReportOfItsOwnKeepsThePreviousAndSaysSo) {
-  vz::model::Init_Options_At_Program_Start();
-  vz::model::Reset_Options_To_Defaults(vz::model::modelState().vnvxOPTIONS);
-  auto& services = calculationServices();
-  const CalculationServices saved = services;
-  services.writeProjectCopy = [](const std::string&) { return 0; };
-  services.prepareModel = [](const std::string&, bool) { return 0; };
+  runOnPreparedFolder();
   const std::string report = kernelArguments(0)[1];
   const std::string work = kernelArguments(0)[0];
   const std::string kept = "Протокол прежнего расчета\n";
@@ -492,7 +493,6 @@ TEST_F(CalculationRunTest, ARunWithoutAReportOfItsOwnKeepsThePreviousAndSaysSo) 
     EXPECT_FALSE(fs::exists(work + "/VORTENA.ERR")) << "an error file the kernel only emptied";
     EXPECT_FALSE(fs::exists(work + "/$TMR.TMP")) << "the killed kernel's scratch file";
   }
-  services = saved;
 }
 
 // A kernel that ended with status 0 but left no report, and no report of an
@@ -501,12 +501,7 @@ TEST_F(CalculationRunTest, ARunWithoutAReportOfItsOwnKeepsThePreviousAndSaysSo) 
 // wrote its report ends the run well, with no box. The texts are the ones
 // the user reads, spelled out whole.
 TEST_F(CalculationRunTest, AKernelEndingWellWithoutAReportIsToldSo) {
-  vz::model::Init_Options_At_Program_Start();
-  vz::model::Reset_Options_To_Defaults(vz::model::modelState().vnvxOPTIONS);
-  auto& services = calculationServices();
-  const CalculationServices saved = services;
-  services.writeProjectCopy = [](const std::string&) { return 0; };
-  services.prepareModel = [](const std::string&, bool) { return 0; };
+  runOnPreparedFolder();
   const std::string report = kernelArguments(0)[1];
   const std::string told = "Ядро расчета завершилось без ошибки, но не оставило отчета.\nНовый расчет не оставил "
                            "отчета: " + report + "\nКод ошибки: 65535";
@@ -540,5 +535,4 @@ TEST_F(CalculationRunTest, AKernelEndingWellWithoutAReportIsToldSo) {
       EXPECT_EQ(recorder.boxes.front(), c.box);
     }
   }
-  services = saved;
 }
