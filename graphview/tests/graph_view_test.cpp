@@ -180,6 +180,17 @@ TEST(GraphExportDialog, ChoicesNamesAndExtensions) {
   EXPECT_EQ(d.ResultFileName, "/tmp/picture.SVG.svg");
   d.accept("/tmp/a.b/picture.svg");
   EXPECT_EQ(d.ResultFileName, "/tmp/a.b/picture.svg");
+  // Every choice of the list is its own format, the first and the last
+  // too; a choice outside the list gives the dialog's first choice, jpg.
+  const char* const names[] = {"bmp", "gif", "jpg", "pdf", "png", "svg", "tiff"};
+  for (int i = 0; i < 7; ++i) {
+    d.selectedFormat = i;
+    EXPECT_EQ(d.selectedFormatName(), names[i]) << i;
+  }
+  for (int outside : {-1, 7}) {
+    d.selectedFormat = outside;
+    EXPECT_EQ(d.selectedFormatName(), "jpg") << outside;
+  }
 }
 
 }  // namespace
