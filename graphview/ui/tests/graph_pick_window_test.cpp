@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,20 @@ TEST_F(GraphPickWindowTest, ListsTheGraphsSelectsTheFirstAndOffersTheFormats) {
     EXPECT_EQ(checkedCaptions(window.graphs(), false).size(), 2u);
     EXPECT_EQ(checkedCaptions(window.graphs(), true), (std::vector<std::string>{"Граф отклонений расположения"}));
     window.grab().save((fs::temp_directory_path() / "vz_graph_pick_window.png").c_str());
+    // The list, the formats and the button row lie in the window, left of
+    // the logo and its configuration button, none over another.
+    const QRect inside = window.rect();
+    const QRect list = window.graphs()->geometry(), kinds = window.formats()->geometry();
+    const QRect load(window.loadButton()->mapTo(&window, QPoint(0, 0)), window.loadButton()->size());
+    const QRect config(window.configButton()->mapTo(&window, QPoint(0, 0)), window.configButton()->size());
+    for (const QRect& r : {list, kinds, load, config}) {
+      EXPECT_FALSE(r.isEmpty());
+      EXPECT_TRUE(inside.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    }
+    EXPECT_FALSE(list.intersects(kinds));
+    EXPECT_LE(list.bottom(), kinds.top());
+    EXPECT_LE(kinds.bottom(), load.top());
+    EXPECT_LT(std::max(list.right(), load.right()), config.left());
     window.formats()->findChildren<QRadioButton*>()[3]->click();  // png
     window.loadButton()->click();
   });
