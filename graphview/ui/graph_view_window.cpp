@@ -181,16 +181,4 @@ void Tfrm_GraphVizualization::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-Tfrm_GraphVizualization* openGraphView(const std::string& dotFile, const std::string& exportFile,
-                                       const std::string& exportFormat) {
-  static Tfrm_GraphVizualization* view = nullptr;
-  auto& st = graphviewState();
-  st.GV_DOT_FILE = dotFile;
-  st.GV_EXPORT_FILE = exportFile;
-  st.GV_EXPORT_FORMAT = exportFormat;
-  if (!view) view = new Tfrm_GraphVizualization();
-  view->show();
-  return view;
-}
-
 }  // namespace vz::graphview::ui

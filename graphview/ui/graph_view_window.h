@@ -95,9 +95,4 @@ class Tfrm_GraphVizualization : public QWidget {
   std::string m_lastPressed;
 };
 
-/// Opens the view on a DOT file (the three names set first), creating the
-/// window once; returns it.
-Tfrm_GraphVizualization* openGraphView(const std::string& dotFile, const std::string& exportFile,
-                                       const std::string& exportFormat);
-
 }  // namespace vz::graphview::ui
