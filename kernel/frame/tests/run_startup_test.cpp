@@ -145,6 +145,90 @@ TEST_F(StartupTest, OverLongArgumentIsRefusedNotCut) {
   EXPECT_TRUE(WorkDir.empty());
 }
 
+// The workbench passes paths of up to 259 bytes (UTF-8, so a Cyrillic
+// letter is two of them); the kernel takes every such argument whole and
+// refuses one byte more, before it opens or deletes anything.
+TEST_F(StartupTest, ArgumentsOf259BytesAreTakenAndOf260Refused) {
+  // A name of exactly n bytes, of Cyrillic letters and one Latin byte when
+  // n is odd.
+  const auto name = [](std::size_t n) {
+    std::string s;
+    while (s.size() + 2 <= n) s += "д";
+    if (s.size() < n) s += "x";
+    return s;
+  };
+  const std::string work = (root / "work").string();
+  const std::string p = (root / "p").string();
+  fs::create_directories(p);
+  struct Case {
+    int arg;  // the long one: 1 the work directory, 2 the report
+    std::size_t bytes;
+  } cases[] = {{1, 259}, {2, 259}, {1, 260}, {2, 260}};
+  for (const Case& c : cases) {
+    resetRunStartup();
+    const std::string base = c.arg == 1 ? work : p;
+    const std::string longArg = base + "/" + name(c.bytes - base.size() - 1);
+    ASSERT_EQ(longArg.size(), c.bytes);
+    if (c.arg == 1 && c.bytes == 259) {
+      fs::create_directories(longArg);
+      fs::copy_file(root / "work" / "VORTENA.OPT", fs::path(longArg) / "VORTENA.OPT");
+    }
+    const std::vector<std::string> args =
+        c.arg == 1 ? std::vector<std::string>{longArg, "rep.txt"} : std::vector<std::string>{work, longArg};
+    testing::internal::CaptureStdout();
+    const int status = start(args);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string what = "argument " + std::to_string(c.arg) + " of " + std::to_string(c.bytes) + " bytes";
+    if (c.bytes == 259) {
+      // Taken whole: the run reads its options from there and goes on.
+      EXPECT_EQ(status, 0) << what << "\n" << out;
+      EXPECT_EQ(CommandArg(c.arg), longArg) << what;
+      const std::string report = c.arg == 1 ? longArg + "/rep.txt" : longArg;
+      if (c.arg == 1) EXPECT_EQ(WorkDir, longArg + "/") << what;
+      EXPECT_EQ(reportFilePath(), report) << what;
+      EXPECT_TRUE(fs::exists(report)) << what;
+      EXPECT_TRUE(fs::exists(report + ".err")) << what;
+      EXPECT_EQ(out, "") << what;
+      continue;
+    }
+    EXPECT_EQ(status, kStopStatus) << what;
+    EXPECT_EQ(out, utf8To866(" kernodLIN: аргумент " + std::to_string(c.arg) +
+                             " командной строки длиннее 259 символов, расчет не выполняется: ") +
+                       longArg.substr(0, 60) + "...\n")
+        << what;
+    EXPECT_TRUE(WorkDir.empty()) << what;
+    EXPECT_TRUE(reportFilePath().empty()) << what;
+    EXPECT_FALSE(fs::exists(longArg)) << what;
+  }
+}
+
+// A message-text file the run cannot use stops it at once, and the line
+// says which file and why, on standard output and in the report.
+TEST_F(StartupTest, UnusableMessageFileStopsWithItsReason) {
+  const fs::path cnt = root / "bin" / "EXT" / "ERRORS13.CNT";
+  struct Case {
+    const char* name;
+    bool present;  // an empty file in its place
+    const char* reason;
+  } cases[] = {{"missing", false, "файл не найден"}, {"empty", true, "файл не читается или пуст"}};
+  for (const Case& c : cases) {
+    resetRunStartup();
+    fs::remove(cnt);
+    if (c.present) std::ofstream(cnt).flush();
+    testing::internal::CaptureStdout();
+    const int status = start({(root / "work").string(), "rep.txt"});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, kStopStatus) << c.name;
+    const std::string line = utf8To866(" Сбой при загрузке файла описания ошибок: ") + cnt.string() +
+                             utf8To866(std::string(" (") + c.reason + ")");
+    EXPECT_EQ(out, line + "\n") << c.name;
+    flushRunOutputs();
+    const std::string rep = readAll(root / "work" / "rep.txt");
+    EXPECT_NE(rep.find(line + "\n"), std::string::npos) << c.name << "\n" << rep;
+    EXPECT_NE(rep.find(utf8To866("Ошибка. Расчет прекращен.")), std::string::npos) << c.name;
+  }
+}
+
 // Standard output carries the report when no report file is named, so
 // every line the kernel writes there is in the report's code page 866: the
 // refusals of the start-up as much as the messages of the run.

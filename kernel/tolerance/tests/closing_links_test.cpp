@@ -273,6 +273,57 @@ TEST_F(ClosingLinks, AllowanceErrorsNameTheLastMember) {
   EXPECT_NE(errorFile().find("T416\n 11\n103\n"), std::string::npos);
 }
 
+// In the final check the members whose tolerances were assigned keep them:
+// the suggestions share out among the held members only what the others
+// leave of the closing tolerance. Chain K(5-9) = L1 + D2 + L3, L1 (0.03)
+// and the diameter D2 (0.04 on the radius) held, L3 assigned; the grade
+// series is the test's own (…0.010, 0.016, 0.025, 0.040…), POGR 0.5 %.
+//   max-min, Z 0.1, L3 0.05: S 0.12 exceeds Z; the free share dS 0.05;
+//     q' = (0.1 - 0.05) / 0.07 = 0.714286;
+//     L1: 0.03 q' = 0.021429, × 1.005 = 0.021536 -> 0.016 (0.025 too wide);
+//     D2: 0.04 q' = 0.028571, × 1.005 = 0.028714 -> 0.025, shown × 2: 0.050.
+//   probabilistic, LAMS 0.4, Z 0.03, L3 0.02 (LAMI 0.38 each):
+//     (0.4 × 0.03)² = 0.000144; dS2 = (0.38 × 0.02)² = 0.00005776;
+//     S2fix = 0.1444 × (0.03² + 0.04²) = 0.000361;
+//     q' = √((0.000144 - 0.00005776) / 0.000361) = 0.488766;
+//     L1: 0.014663 × 1.005 = 0.014736 -> 0.010; D2: 0.019551 × 1.005 =
+//     0.019649 -> 0.016, shown × 2: 0.032.
+TEST_F(ClosingLinks, FinalCheckSuggestsWhatTheAssignedMembersLeave) {
+  struct Case {
+    const char* name;
+    float lams, Z, free;
+    const char* row1;
+    const char* row2;
+  } cases[] = {
+      {"max-min", kMaxMinMethod, 0.1f, 0.05f, "      L1      1 -   2, оп.   10: допуск   0.0300, предлагается   0.0160",
+       "      D2      2 -   3, оп.   20: допуск   0.0800, предлагается   0.0500"},
+      {"probabilistic", 0.4f, 0.03f, 0.02f, "      L1      1 -   2, оп.   10: допуск   0.0300, предлагается   0.0100",
+       "      D2      2 -   3, оп.   20: допуск   0.0800, предлагается   0.0320"},
+  };
+  for (const Case& c : cases) {
+    clearAll();
+    SetUp();
+    log.clear();
+    direction(3);
+    member(1, 1, 0.03f, kStateHeld);
+    member(1, 2, 0.04f, kStateHeld);
+    input::TTR_DIMS.KPR(2) = 2.0f;
+    member(1, 3, c.free, kStateAssigned);
+    ZamDop(1) = c.Z;
+    LAMS(1) = c.lams;
+    frame::Opt.POGR = 0.5f;
+    CheckZamDop(LAMI, LAMS, kFinalCheck, members, DOPSTATE);
+    // Reachable: no error, the held member of the first operation named
+    // (once in the run, so no WR41 follows); the suggestion rows stand in
+    // the message add list, one per held member, then its end.
+    EXPECT_EQ(codes(), (std::vector<std::string>{"W421"})) << c.name << "\n" << report();
+    const auto rows = addList(3);
+    EXPECT_EQ(frame::cp866ToUtf8(rows[0]), c.row1) << c.name;
+    EXPECT_EQ(frame::cp866ToUtf8(rows[1]), c.row2) << c.name;
+    EXPECT_EQ(rows[2], "@@@") << c.name;
+  }
+}
+
 // ---- the whole calculation
 
 TEST_F(ClosingLinks, NotesByTheSummationMethod) {
