@@ -823,8 +823,13 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
                                modelState().LAST_Kernod_Error.Table);
       if (GridModel* g = GetGridViaInd(modelState().LAST_Kernod_Error.Table)) {
         modelState().CURRENT_Grid = g;
-        if (modelState().LAST_Kernod_Error.Row >= 1 && modelState().LAST_Kernod_Error.Row < g->rowCount())
-          g->setRow(modelState().LAST_Kernod_Error.Row);
+        // The marked cell itself becomes current: the window brings the
+        // table to the front only when its current cell is the marked one.
+        const int row = modelState().LAST_Kernod_Error.Row, col = modelState().LAST_Kernod_Error.Col;
+        if (row >= 1 && row < g->rowCount()) {
+          if (col >= 0 && col < g->colCount()) g->setCurrent(col, row);
+          else g->setRow(row);
+        }
       }
     }
   } else {
