@@ -309,9 +309,10 @@ struct BoxRecorder : vz::os::BatchDialogPresenter {
 // and column) and marked. The kernel counts records and items; the cells
 // are counted by hand from the preparation's row maps below (two root lines
 // in front of the drawing records) and from the item maps of the tables
-// (drawing: item 1 start, 2 end, 5 nominal, 6 upper, 7 lower deviation ->
-// columns 1, 2, 3, 4, 5; technology: item 4 start, 7 nominal, 8 upper
-// deviation, 10 grade, 11 minimal allowance -> columns 4, 6, 7, 9, 10).
+// (drawing: item 1 start, 2 end, 5 nominal, 6 upper, 7 lower deviation, 13
+// CAD-id -> columns 1, 2, 3, 4, 5, 11; technology: item 4 start, 7 nominal,
+// 8 upper deviation, 10 grade, 11 minimal allowance -> columns 4, 6, 7, 9,
+// 10).
 TEST_F(CalculationRunTest, AKernelMessageSelectsTheCellOfItsDimensionInItsTable) {
   using namespace vz::model;
   runOnPreparedFolder();
@@ -324,7 +325,12 @@ TEST_F(CalculationRunTest, AKernelMessageSelectsTheCellOfItsDimensionInItsTable)
     modelState().TTR_Dims_Model.assign(4, TDimensionAndBienItemSet{});
     return 0;
   };
-  GridModel tkr("GTKR", 14, 12), ttr("GTTR", 19, 14);
+  // The two tables as the window sets them up (12 and 19 columns).
+  GridModel tkr, ttr;
+  setupTableGrid(tkr, GRID_TKR);
+  setupTableGrid(ttr, GRID_TTR);
+  tkr.setRowCount(12);
+  ttr.setRowCount(14);
   modelState().TABLE_GRIDS[GRID_TKR] = &tkr;
   modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
   const struct {
@@ -333,11 +339,12 @@ TEST_F(CalculationRunTest, AKernelMessageSelectsTheCellOfItsDimensionInItsTable)
     GridModel* grid;
     int table, col, row;
   } cases[] = {
-      {"T301", 8, 1, &ttr, GRID_TTR, 7, 2},  {"T302", 11, 4, &ttr, GRID_TTR, 10, 11},
-      {"R210", 10, 3, &ttr, GRID_TTR, 9, 7}, {"W400", 7, 2, &ttr, GRID_TTR, 6, 4},
-      {"T305", 4, 3, &ttr, GRID_TTR, 4, 7},  {"K012", 5, 3, &tkr, GRID_TKR, 3, 3},
-      {"K013", 6, 4, &tkr, GRID_TKR, 4, 5},  {"K014", 7, 5, &tkr, GRID_TKR, 5, 8},
-      {"K015", 1, 4, &tkr, GRID_TKR, 1, 5},  {"K016", 2, 5, &tkr, GRID_TKR, 2, 8},
+      {"T301", 8, 1, &ttr, GRID_TTR, 7, 2},   {"T302", 11, 4, &ttr, GRID_TTR, 10, 11},
+      {"R210", 10, 3, &ttr, GRID_TTR, 9, 7},  {"W400", 7, 2, &ttr, GRID_TTR, 6, 4},
+      {"T305", 4, 3, &ttr, GRID_TTR, 4, 7},   {"K012", 5, 3, &tkr, GRID_TKR, 3, 3},
+      {"K013", 6, 4, &tkr, GRID_TKR, 4, 5},   {"K014", 7, 5, &tkr, GRID_TKR, 5, 8},
+      {"K015", 1, 4, &tkr, GRID_TKR, 1, 5},   {"K016", 2, 5, &tkr, GRID_TKR, 2, 8},
+      {"K017", 13, 5, &tkr, GRID_TKR, 11, 8},  // the table's last column
   };
   const fs::path kernel = m_dir / "bin" / "kernodLIN.exe";
   for (const auto& c : cases) {
@@ -347,7 +354,7 @@ TEST_F(CalculationRunTest, AKernelMessageSelectsTheCellOfItsDimensionInItsTable)
                           "\\n  0\\n' > \"$1/VORTENA.ERR\"\nprintf ' Отчет\\n' > \"$2\"\nexit 243\n");
     fs::permissions(kernel, fs::perms::owner_all);
     // The user's cursor stands elsewhere in both tables, and the other table is current.
-    tkr.setCurrent(11, 1);
+    tkr.setCurrent(10, 1);
     ttr.setCurrent(13, 1);
     modelState().CURRENT_Grid = c.grid == &tkr ? &ttr : &tkr;
     BoxRecorder recorder;
@@ -601,4 +608,8 @@ TEST_F(CalculationRunTest, AKernelEndingWellWithoutAReportIsToldSo) {
       EXPECT_EQ(recorder.boxes.front(), c.box);
     }
   }
+  // The run removes a report it left empty; one that could not be removed
+  // is no report either.
+  writeFile(report, "");
+  EXPECT_EQ(kernelReportNotice(), "Новый расчет не оставил отчета: " + report);
 }
