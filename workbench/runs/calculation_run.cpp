@@ -823,13 +823,10 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
                                modelState().LAST_Kernod_Error.Table);
       if (GridModel* g = GetGridViaInd(modelState().LAST_Kernod_Error.Table)) {
         modelState().CURRENT_Grid = g;
-        // The marked cell itself becomes current: the window brings the
-        // table to the front only when its current cell is the marked one.
         const int row = modelState().LAST_Kernod_Error.Row, col = modelState().LAST_Kernod_Error.Col;
-        if (row >= 1 && row < g->rowCount()) {
-          if (col >= 0 && col < g->colCount()) g->setCurrent(col, row);
-          else g->setRow(row);
-        }
+        // The cell itself becomes current, as for a cell the preparation refused.
+        if (row >= 1 && row < g->rowCount() && col >= 1 && col < g->colCount()) g->setCurrent(col, row);
+        else if (row >= 1 && row < g->rowCount()) g->setRow(row);
       }
     }
   } else {
