@@ -823,8 +823,10 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
                                modelState().LAST_Kernod_Error.Table);
       if (GridModel* g = GetGridViaInd(modelState().LAST_Kernod_Error.Table)) {
         modelState().CURRENT_Grid = g;
-        if (modelState().LAST_Kernod_Error.Row >= 1 && modelState().LAST_Kernod_Error.Row < g->rowCount())
-          g->setRow(modelState().LAST_Kernod_Error.Row);
+        const int row = modelState().LAST_Kernod_Error.Row, col = modelState().LAST_Kernod_Error.Col;
+        // The cell itself becomes current, as for a cell the preparation refused.
+        if (row >= 1 && row < g->rowCount() && col >= 1 && col < g->colCount()) g->setCurrent(col, row);
+        else if (row >= 1 && row < g->rowCount()) g->setRow(row);
       }
     }
   } else {

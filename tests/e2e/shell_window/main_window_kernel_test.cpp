@@ -10,6 +10,8 @@
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/grid_model.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
@@ -167,6 +169,40 @@ TEST_F(MainWindow, AKernelMessageOfTheDrawingMarksAndSelectsItsCell) {
   const QModelIndex current = m_window->grids[GRID_TKR]->currentIndex();
   EXPECT_EQ(current.row(), err.Row);
   EXPECT_EQ(current.column(), err.Col);
+}
+
+// A kernel message about a technological dimension: «Технология» comes to
+// the front with the cell of the record's item current and marked (item 8,
+// the upper deviation: column 7; record 1, the table row of the first
+// technological dimension), wherever the user's cursor stood before.
+TEST_F(MainWindow, AKernelMessageOfTheTechnologyBringsItsCellToTheFront) {
+  m_window->resize(1200, 760);
+  const fs::path bin = m_dir / "technology_message_bin";
+  fs::create_directories(bin);
+  {
+    std::ofstream k(bin / "kernodLIN.exe");
+    k << "#!/bin/sh\nprintf ' T301 Mal pripusk\\n\\032\\nT301\\n  8\\n  1\\n  0\\n' > \"$1/VORTENA.ERR\"\n"
+         "printf ' Otchet\\n' > \"$2\"\nexit 243\n";
+  }
+  fs::permissions(bin / "kernodLIN.exe", fs::perms::owner_all);
+  const std::string programDir = modelState().CURRENT_VORz_Files.ProgramDir;
+  modelState().CURRENT_VORz_Files.ProgramDir = bin.string() + "/";
+  GridModel* ttr = modelState().TABLE_GRIDS[GRID_TTR];
+  ASSERT_NE(ttr, nullptr);
+  ttr->setCurrent(2, 3);
+  m_window->grids[GRID_TTR]->setCurrentIndex(m_window->grids[GRID_TTR]->gridModel()->index(3, 2));
+  EXPECT_NE(m_window->acKernod_Execute(1), 0);
+  modelState().CURRENT_VORz_Files.ProgramDir = programDir;
+  const int row = modelState().CheckRowsArr[GRID_TTR][1];
+  ASSERT_GE(row, 1);
+  EXPECT_EQ(m_window->pcMain->currentIndex(), GRID_TTR);
+  const QModelIndex current = m_window->grids[GRID_TTR]->currentIndex();
+  EXPECT_EQ(current.row(), row);
+  EXPECT_EQ(current.column(), 7);
+  EXPECT_EQ(checkCode(GRID_TTR, 7, row), 13);
+  QCoreApplication::processEvents();
+  m_window->grab().toImage().save(
+      QString::fromStdString((vz::shell::testing::artefactsDir() / "technology_message_window.png").string()));
 }
 
 TEST_F(MainWindowResults, EveryCalculationIsComparedAndAGoodOneEnablesTheComparison) {

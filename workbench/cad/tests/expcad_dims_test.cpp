@@ -462,3 +462,53 @@ TEST_F(ExpCadDims, AComputedZeroDeviationReplacesTheOldValueAndAnEmptyGradeStays
     for (int c = 0; c < 19; ++c) EXPECT_EQ(ttr.cell(c, r + 1), after[r][c]) << "row " << r + 1 << ", column " << c;
   modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
 }
+
+// The sign mark of a drawing dimension as the drawing table gets it: 1 is a
+// dimension in its own direction; a missing or blank mark reads as 0 and a
+// text that is no integer as the reader's default 1. A mark other than 1
+// puts a minus in front of the whole nominal, the type letter included; a
+// runout's nominal takes none. Each cell text is written out by hand.
+TEST_F(ExpCadDims, TheSignMarkOfADrawingDimensionGivesTheMinusOfItsNominal) {
+  const struct {
+    const char* name;  ///< the tag, to find the row
+    const char* pairs;
+    const char* nominal;  ///< «Номинальное значение» as the table shows it
+  } cases[] = {
+      {"S1", "(\"NOM\" . \"40.5\" )(\"DTYPE\" . 3 )(\"ZNAK\" . 1 )", "40.5"},
+      {"S2", "(\"NOM\" . \"40.5\" )(\"DTYPE\" . 3 )(\"ZNAK\" . 0 )", "-40.5"},
+      {"S3", "(\"NOM\" . \"40.5\" )(\"DTYPE\" . 3 )(\"ZNAK\" . -1 )", "-40.5"},
+      {"S4", "(\"NOM\" . \"40.5\" )(\"DTYPE\" . 3 )(\"ZNAK\" . 2 )", "-40.5"},
+      {"S5", "(\"NOM\" . \"40.5\" )(\"DTYPE\" . 3 )", "-40.5"},
+      {"S6", "(\"NOM\" . \"40.5\" )(\"DTYPE\" . 3 )(\"ZNAK\" . \"\" )", "-40.5"},
+      {"S7", "(\"NOM\" . \"40.5\" )(\"DTYPE\" . 3 )(\"ZNAK\" . \"   \" )", "-40.5"},
+      {"S8", "(\"NOM\" . \"40.5\" )(\"DTYPE\" . 3 )(\"ZNAK\" . \"1\" )", "40.5"},
+      {"S9", "(\"NOM\" . \"40.5\" )(\"DTYPE\" . 3 )(\"ZNAK\" . \"abc\" )", "40.5"},
+      {"S10", "(\"NOM\" . \"40.5\" )(\"DTYPE\" . 3 )(\"ZNAK\" . \"0.0\" )", "40.5"},
+      {"S11", "(\"NOM\" . \"40.5\" )(\"DTYPE\" . 3 )(\"ZNAK\" . \"-\" )", "40.5"},
+      {"D1", "(\"NOM\" . \"30\" )(\"DTYPE\" . 4 )(\"ZNAK\" . \"\" )", "-D30"},
+      {"D2", "(\"NOM\" . \"30\" )(\"DTYPE\" . 4 )(\"ZNAK\" . \"x1\" )", "D30"},
+      {"R1", "(\"NOM\" . \"15\" )(\"DTYPE\" . 5 )", "-R15"},
+      {"R2", "(\"NOM\" . \"15\" )(\"DTYPE\" . 5 )(\"ZNAK\" . 1 )", "R15"},
+      {"T1", "(\"NOM\" . \"2\" )(\"DTYPE\" . 6 )(\"ZNAK\" . 0 )", "-T2"},
+      {"T2", "(\"NOM\" . \"2\" )(\"DTYPE\" . 6 )(\"ZNAK\" . \"one\" )", "T2"},
+      {"B1", "(\"NOM\" . \"0.05\" )(\"DTYPE\" . 7 )", "b0.05"},
+  };
+  std::string text;
+  for (const auto& c : cases) text += line(-1000, std::string(c.pairs) + "(\"DNAME\" . \"" + c.name + "\" )");
+  writeText(exchange, text);
+  GridModel tkr("GTKR", 14, 3);
+  modelState().TABLE_GRIDS[GRID_TKR] = &tkr;
+  ac_HARDload_from_expCAD_to_TKRExecute();
+  modelState().TABLE_GRIDS[GRID_TKR] = nullptr;
+  EXPECT_FALSE(dialogs.saw("NO IMPORT TKR DATA!!!"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pairs);
+    int found = 0;
+    for (int r = 1; r < tkr.rowCount(); ++r)
+      if (tkr.cell(7, r) == c.name) {
+        ++found;
+        EXPECT_EQ(tkr.cell(3, r), c.nominal);
+      }
+    EXPECT_EQ(found, 1) << c.name;
+  }
+}

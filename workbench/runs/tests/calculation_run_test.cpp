@@ -1,6 +1,7 @@
 #include "workbench/runs/calculation_run.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/grid_model.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
@@ -303,6 +304,73 @@ struct BoxRecorder : vz::os::BatchDialogPresenter {
 
 }  // namespace
 
+// The cell a kernel message points at, as the window gets it: the table of
+// the message's letter becomes the current one, with the cell current (row
+// and column) and marked. The kernel counts records and items; the cells
+// are counted by hand from the preparation's row maps below (two root lines
+// in front of the drawing records) and from the item maps of the tables
+// (drawing: item 1 start, 2 end, 5 nominal, 6 upper, 7 lower deviation, 13
+// CAD-id -> columns 1, 2, 3, 4, 5, 11; technology: item 4 start, 7 nominal,
+// 8 upper deviation, 10 grade, 11 minimal allowance -> columns 4, 6, 7, 9,
+// 10).
+TEST_F(CalculationRunTest, AKernelMessageSelectsTheCellOfItsDimensionInItsTable) {
+  using namespace vz::model;
+  runOnPreparedFolder();
+  calculationServices().prepareModel = [](const std::string&, bool) {
+    auto& rows = modelState().CheckRowsArr;
+    rows[GRID_TKR][0] = 2;  // root lines
+    rows[GRID_TKR][1] = 3, rows[GRID_TKR][2] = 5, rows[GRID_TKR][3] = 8;
+    rows[GRID_TTR][1] = 2, rows[GRID_TTR][2] = 4, rows[GRID_TTR][3] = 7, rows[GRID_TTR][4] = 11;
+    modelState().TKR_Dims_Model.assign(3, TDimensionAndBienItemSet{});
+    modelState().TTR_Dims_Model.assign(4, TDimensionAndBienItemSet{});
+    return 0;
+  };
+  // The two tables as the window sets them up (12 and 19 columns).
+  GridModel tkr, ttr;
+  setupTableGrid(tkr, GRID_TKR);
+  setupTableGrid(ttr, GRID_TTR);
+  tkr.setRowCount(12);
+  ttr.setRowCount(14);
+  modelState().TABLE_GRIDS[GRID_TKR] = &tkr;
+  modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
+  const struct {
+    const char* code;
+    int item, record;
+    GridModel* grid;
+    int table, col, row;
+  } cases[] = {
+      {"T301", 8, 1, &ttr, GRID_TTR, 7, 2},   {"T302", 11, 4, &ttr, GRID_TTR, 10, 11},
+      {"R210", 10, 3, &ttr, GRID_TTR, 9, 7},  {"W400", 7, 2, &ttr, GRID_TTR, 6, 4},
+      {"T305", 4, 3, &ttr, GRID_TTR, 4, 7},   {"K012", 5, 3, &tkr, GRID_TKR, 3, 3},
+      {"K013", 6, 4, &tkr, GRID_TKR, 4, 5},   {"K014", 7, 5, &tkr, GRID_TKR, 5, 8},
+      {"K015", 1, 4, &tkr, GRID_TKR, 1, 5},   {"K016", 2, 5, &tkr, GRID_TKR, 2, 8},
+      {"K017", 13, 5, &tkr, GRID_TKR, 11, 8},  // the table's last column
+  };
+  const fs::path kernel = m_dir / "bin" / "kernodLIN.exe";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    writeFile(kernel, std::string("#!/bin/sh\nprintf ' ") + c.code + " Сообщение\\n\\032\\n" + c.code + "\\n  " +
+                          std::to_string(c.item) + "\\n  " + std::to_string(c.record) +
+                          "\\n  0\\n' > \"$1/VORTENA.ERR\"\nprintf ' Отчет\\n' > \"$2\"\nexit 243\n");
+    fs::permissions(kernel, fs::perms::owner_all);
+    // The user's cursor stands elsewhere in both tables, and the other table is current.
+    tkr.setCurrent(10, 1);
+    ttr.setCurrent(13, 1);
+    modelState().CURRENT_Grid = c.grid == &tkr ? &ttr : &tkr;
+    BoxRecorder recorder;
+    vz::os::ScopedDialogPresenter scope(recorder);
+    TRezultMemo memo;
+    EXPECT_EQ(Kernod_Execute(0, memo), KERNOD_EXECUTE_FAILED);
+    EXPECT_EQ(modelState().CURRENT_Grid, c.grid);
+    EXPECT_EQ(c.grid->col(), c.col);
+    EXPECT_EQ(c.grid->row(), c.row);
+    EXPECT_EQ(checkCode(c.table, c.col, c.row), 13);
+  }
+  modelState().TABLE_GRIDS[GRID_TKR] = nullptr;
+  modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
+  modelState().CURRENT_Grid = nullptr;
+}
+
 // A kernel ended by a signal: the shell's status 128 + the signal's number,
 // said with the signal's name where the kernel's own faults and stops give one.
 TEST(KernelEndNotice, TheSignalIsNamedByItsNumber) {
@@ -516,6 +584,11 @@ TEST_F(CalculationRunTest, AKernelEndingWellWithoutAReportIsToldSo) {
       {"a report of one line", "printf ' Протокол\\n' > \"$2\"\nexit 0\n", 0, ""},
       {"a report, and a failing status", "printf ' Протокол\\n' > \"$2\"\nexit 3\n", KERNOD_EXECUTE_FAILED,
        "err_EXEC_KERNOD code: 3\nКод ошибки: 65535"},
+      // A failing kernel is told the same of a report it left empty or did not write.
+      {"an empty report, and a failing status", ": > \"$2\"\nexit 3\n", KERNOD_EXECUTE_FAILED,
+       "err_EXEC_KERNOD code: 3\nНовый расчет не оставил отчета: " + report + "\nКод ошибки: 65535"},
+      {"no report, and a failing status", "exit 3\n", KERNOD_EXECUTE_FAILED,
+       "err_EXEC_KERNOD code: 3\nНовый расчет не оставил отчета: " + report + "\nКод ошибки: 65535"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -535,4 +608,8 @@ TEST_F(CalculationRunTest, AKernelEndingWellWithoutAReportIsToldSo) {
       EXPECT_EQ(recorder.boxes.front(), c.box);
     }
   }
+  // The run removes a report it left empty; one that could not be removed
+  // is no report either.
+  writeFile(report, "");
+  EXPECT_EQ(kernelReportNotice(), "Новый расчет не оставил отчета: " + report);
 }

@@ -97,6 +97,44 @@ TEST_F(ResultDocumentTest, OneLandscapePictureAndNoPictures) {
   EXPECT_EQ(shown.texts[0], "Error LaytOutStr: A5P01");
 }
 
+// The page of the document as an outside reader finds it: the layout's
+// portrait page is written portrait, its landscape page landscape, each with
+// its size in twentieths of a point (1440 an inch, from the inch sizes of
+// the layouts: 8.2677 in -> 11905, 11.6929 in -> 16838, 16.535 in -> 23810).
+// python-docx gives the orientation; the section's own attributes are read
+// from the package by zipfile and ElementTree.
+TEST_F(ResultDocumentTest, APortraitPageIsWrittenPortraitAndALandscapePageLandscape) {
+  const struct {
+    const char* layout;
+    const char* page;  ///< python-docx's orientation, then w:w, w:h and w:orient (portrait when absent)
+  } cases[] = {
+      {"A4P11", "PORTRAIT 11905 16838 portrait"},
+      {"A4A11", "LANDSCAPE 16838 11905 landscape"},
+      {"A3P11", "PORTRAIT 16838 23810 portrait"},
+      {"A3A11", "LANDSCAPE 23810 16838 landscape"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    ResultDocument doc;
+    const std::string file = dir.path(std::string(c.layout) + ".docx");
+    ASSERT_EQ(RVE_plato_FormCreate(doc, rtf, file, nullptr, c.layout), file);
+    EXPECT_EQ(runPython(dir,
+                        "import docx, zipfile, xml.etree.ElementTree as ET\n"
+                        "from docx.enum.section import WD_ORIENT\n"
+                        "W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+                        "s = docx.Document('" +
+                            file +
+                            "').sections[0]\n"
+                            "x = ET.fromstring(zipfile.ZipFile('" +
+                            file +
+                            "').read('word/document.xml'))\n"
+                            "p = x.find('.//' + W + 'sectPr/' + W + 'pgSz')\n"
+                            "o = {WD_ORIENT.PORTRAIT: 'PORTRAIT', WD_ORIENT.LANDSCAPE: 'LANDSCAPE'}[s.orientation]\n"
+                            "print(o, p.get(W + 'w'), p.get(W + 'h'), p.get(W + 'orient', 'portrait'))"),
+              c.page);
+  }
+}
+
 TEST_F(ResultDocumentTest, UnreadableReportOrPicturesGiveNoDocumentOrEmptyCells) {
   ResultDocument doc;
   std::ofstream(dir.path("bad.rtf")) << "not rtf";

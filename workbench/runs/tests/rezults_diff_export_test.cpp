@@ -101,11 +101,12 @@ TEST_F(DiffExport, AWriteErrorStillRestoresColumnZero) {
 
 std::string docxSummary(const ScratchDir& dir, const std::string& file) {
   return vz::office::testing::runPython(
-      dir, "import docx\nd=docx.Document('" + file +
+      dir, "import docx\nfrom docx.enum.section import WD_ORIENT\nd=docx.Document('" + file +
                "')\nt=d.tables[0]\ns=d.sections[0]\n"
                "print(d.paragraphs[0].text, '|', d.paragraphs[0].style.name, '|', len(t.rows),"
                " [c.text for c in t.rows[2].cells], len(t.rows[4].cells[0].text), round(s.page_width.mm),"
-               " round(s.page_height.mm), t.rows[0].cells[0].paragraphs[0].style.name,"
+               " round(s.page_height.mm), s.orientation == WD_ORIENT.LANDSCAPE,"
+               " t.rows[0].cells[0].paragraphs[0].style.name,"
                " t.rows[0].cells[0].paragraphs[0].style.font.size.pt,"
                " t.rows[0].cells[0]._tc.tcPr.xpath('./w:shd/@w:fill'))");
 }
@@ -115,9 +116,10 @@ TEST_F(DiffExport, DocumentTableHasARowPerGridRow) {
   const std::string file = Make_RezultsDiff_DOCx(d, REZULTS_DIFF_CAPTION, open);
   EXPECT_EQ(file, dir.path("$RezultDiff.docx"));
   EXPECT_EQ(opened, (std::vector<std::string>{file}));
-  // The empty text cells of one-sided rows hold 83 blanks.
+  // The empty text cells of one-sided rows hold 83 blanks; the A4 page lies
+  // landscape, as python-docx reads it.
   EXPECT_EQ(docxSummary(dir, file), std::string(REZULTS_DIFF_CAPTION) + " | Text Body | 5 ['c', '" +
-                                        std::string(83, ' ') + "'] 83 297 210 Table Body Centered 7.0 ['C0DCC0']");
+                                        std::string(83, ' ') + "'] 83 297 210 True Table Body Centered 7.0 ['C0DCC0']");
 }
 
 TEST_F(DiffExport, DocumentGoesToTheWorkbenchFolderWithoutTempAndTmp) {

@@ -11,6 +11,7 @@
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/runs/calculation_run.h"
 #include "workbench/runs/runs_state.h"
 
 #include <gtest/gtest.h>
@@ -684,6 +685,63 @@ TEST_F(BatchModeTest, AKernelThatLeavesNoReportFailsItsStep) {
                         modelState().CURRENT_VORz_Files.ReportFile),
               std::string::npos)
         << line;
+  }
+}
+
+// After a failed kernel run the batch's reason says that the report was not
+// written exactly when the run left none of its own (none, or an empty one)
+// and no earlier report was put back; with the earlier report back it says
+// that instead, and a kernel that did not start says neither. The real start
+// of the kernel runs, with a shell script standing in for the kernel.
+TEST_F(BatchModeTest, AFailedRunSaysItsReportWasNotWrittenExactlyWhenItLeftNone) {
+  batchServices().execKernel = [](int mode) { return vz::runs::SILENCE_EXEC_KERNOD(mode); };
+  vz::model::Set_VORz_ProjectFileNames(p("P.VORz"));
+  const std::string report = modelState().CURRENT_VORz_Files.ReportFile;
+  const std::string notWritten = "; отчет расчета не записан: " + report;
+  const std::string previousKept = "; новый расчет не оставил отчета, оставлен отчет прежнего расчета: " + report;
+  const fs::path kernel = m_dir / "bin" / "kernodLIN.exe";
+  const struct {
+    const char* name;
+    const char* script;       ///< empty: no kernel to start
+    bool previous;            ///< a report stands when the kernel starts
+    const std::string* said;  ///< the report's sentence, or none
+  } cases[] = {
+      {"no report", "exit 3\n", false, &notWritten},
+      {"an empty report", ": > \"$2\"\nexit 3\n", false, &notWritten},
+      {"a report", "printf ' Протокол\\n' > \"$2\"\nexit 3\n", false, nullptr},
+      {"killed before its report", "kill -9 $$\n", false, &notWritten},
+      {"no report, the earlier one back", "exit 3\n", true, &previousKept},
+      {"an empty report, the earlier one back", ": > \"$2\"\nexit 3\n", true, &previousKept},
+      {"a report of its own after an earlier one", "printf ' Протокол\\n' > \"$2\"\nexit 3\n", true, nullptr},
+      {"no kernel to start", "", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(report);
+    fs::remove(kernel);
+    fs::create_directories(modelState().CURRENT_VORz_Files.WorkDir);
+    // The preparation clears the earlier run's report: one that stands when
+    // the kernel starts is put there by the stand-in of the preparation.
+    batchServices().loadAndPrepare = [&c, &report](const std::string&, bool) {
+      if (c.previous) std::ofstream(report) << " Протокол прежнего расчета\n";
+      return 0;
+    };
+    if (*c.script) {
+      std::ofstream(kernel) << "#!/bin/sh\n" << c.script;
+      fs::permissions(kernel, fs::perms::owner_all);
+    }
+    TMain_Application app({"--load-prepare-tkr-ttr=" + p("P.VORz"), "--exec-kernod-silence=1"}, "vortena-z");
+    EXPECT_EQ(app.Process_Command_Line_Options(), BATCH_EXEC_KERNOD);
+    const std::string line = app.BatchErrorLine("");
+    for (const std::string* sentence : {&notWritten, &previousKept}) {
+      const std::size_t at = line.find(*sentence);
+      if (sentence == c.said) {
+        // Said once, at the end of the reason.
+        EXPECT_EQ(at, line.size() - sentence->size()) << line;
+      } else {
+        EXPECT_EQ(at, std::string::npos) << line;
+      }
+    }
   }
 }
 
