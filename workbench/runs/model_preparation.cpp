@@ -66,9 +66,7 @@ std::string reversedNominal(const std::string& nom) {
 
 constexpr const char* kTableNames[] = {"Поверхности", "Чертеж", "Технология", "Этапы"};
 
-std::string tableName(int table) {
-  return "«" + std::string(table >= 0 && table < 4 ? kTableNames[table] : "?") + "»";
-}
+std::string tableName(int table) { return "«" + std::string(table >= 0 && table < 4 ? kTableNames[table] : "?") + "»"; }
 
 // The first cell a check refused in a table, row by row; row 0 when none.
 struct RefusedCell {
@@ -223,7 +221,9 @@ int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, 
   for (const auto& d : dims) {
     const int row = d.IDTTRRAW;
     // A surface number that is no integer is the column check's already.
-    if (d.NR > 0 && !known(d.NR)) mark(CHECK_NO_SURFACE, nrCol, row, std::to_string(d.NR));
+    if (table == GRID_TKR && Is_Drawing_Row_From_Surface_Zero(d.NR, d.KR))
+      mark(CHECK_SURFACE_ZERO, nrCol, row, std::to_string(d.NR));
+    else if (d.NR > 0 && !known(d.NR)) mark(CHECK_NO_SURFACE, nrCol, row, std::to_string(d.NR));
     if (d.KR > 0 && !known(d.KR)) mark(CHECK_NO_SURFACE, krCol, row, std::to_string(d.KR));
     std::string nom = d.NOM.str();
     // A row whose nominal a calculation mode leaves to the kernel goes with a "*".
@@ -280,8 +280,7 @@ int failAtCell(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int 
   if (cell.row != 0)
     reason = "Таблица " + tableName(table) + ", строка " + std::to_string(cell.row) + ", столбец " +
              std::to_string(cell.col) + ": " + cell.why;
-  else
-    reason = "таблица " + tableName(table) + " не прочитана из файла проекта (подробности в журнале)";
+  else reason = "таблица " + tableName(table) + " не прочитана из файла проекта (подробности в журнале)";
   lastPreparationFailure() = {reason, cell.why, cell.row != 0 ? table : -1, cell.row, cell.col};
   if (cell.row != 0) {
     os::logLine(key + " (строка " + std::to_string(cell.row) + ", столбец " + std::to_string(cell.col) + ": " +
@@ -472,6 +471,23 @@ TPreparationFailure& lastPreparationFailure() {
   return failure;
 }
 
+bool Refuse_Drawing_Rows_From_Surface_Zero(const GridModel& grid) {
+  for (int r = 1; r < grid.rowCount(); ++r) {
+    if (IsGridRowCommented(grid, r) || trimBlanks(grid.cell(1, r)).empty()) continue;
+    const std::int32_t nr = GetIntFromStr(grid.cell(1, r), -1);
+    if (!Is_Drawing_Row_From_Surface_Zero(nr, GetIntFromStr(grid.cell(2, r), 0))) continue;
+    SetCheckGRIDsCellErrCode(CHECK_SURFACE_ZERO, 1, r, GRID_TKR);
+    modelState().CheckGRIDsCellsText.set(GRID_TKR, 1, r, trimBlanks(grid.cell(1, r)));
+    const std::string why = CheckGRIDsCellReason(GRID_TKR, 1, r);
+    lastPreparationFailure() = {
+        "Таблица " + tableName(GRID_TKR) + ", строка " + std::to_string(r) + ", столбец 1: " + why, why, GRID_TKR, r,
+        1};
+    os::logLine("{ERR}OPEN DIM ERROR TKR: строка " + std::to_string(r) + ", столбец 1: " + why);
+    return true;
+  }
+  return false;
+}
+
 std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool DrawingOnly) {
   lastKernelInputNotWritten().clear();
   lastPreparationFailure() = {};
@@ -479,8 +495,7 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   std::unique_ptr<TVORz_IniFile> ini;
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec))
-    return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT,
-                "файл проекта не найден: " + fileName);
+    return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT, "файл проекта не найден: " + fileName);
   // The kernel's input goes into the work folder: no other run may be
   // writing there meanwhile (the lock is kept through the kernel's run).
   std::string busy;
@@ -514,8 +529,8 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   std::int32_t errKind = 0;
   DimsTKR_Check_And_HorizSort(runsState().TKR_DimRoots, errKind);
   if (errKind != 0)
-    return failAtCell(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + fileName,
-                      PREP_DIM_CHECK, GRID_TKR);
+    return failAtCell(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK,
+                      GRID_TKR);
 
   if (!DrawingOnly) {
     modelState().TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
@@ -534,9 +549,9 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   if (Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS) <= 0) {
     Record_Section_Fault(No_Options_Fault(*ini));
     return fail(ini, "{ERR}OPEN OPTIONS: " + fileName, PREP_NO_OPTIONS,
-                "в файле проекта нет ни одной строки параметров расчета (разделы [" +
-                    std::string(OPT_SECTION_OPTIONS) + "] и [" + std::string(OPT_SECTION_NOVARIL) +
-                    "]; файл кончается строкой " + std::to_string(rawLines(fileName).size()) +
+                "в файле проекта нет ни одной строки параметров расчета (разделы [" + std::string(OPT_SECTION_OPTIONS) +
+                    "] и [" + std::string(OPT_SECTION_NOVARIL) + "]; файл кончается строкой " +
+                    std::to_string(rawLines(fileName).size()) +
                     "): файл, видимо, обрезан. Расчет не выполняется; восстановите файл из копии.");
   }
   // Only a project whose options were read at all runs on the defaults.
