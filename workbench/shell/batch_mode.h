@@ -104,8 +104,9 @@ class TMain_Application {
   bool Exec_Kernod_Silence_Mode(std::int32_t mode);
   bool Make_KTM_Silence_Mode();
   bool Write_ODT_Rezult_Silence_Mode();
-  /// Writes the CAD error file of the faulty drawing and technology cells.
-  void Write_CAD_Error_File();
+  /// Writes the CAD error file of the faulty drawing and technology cells;
+  /// false when it could not be written (lastServiceWriteFailure says why).
+  bool Write_CAD_Error_File();
   /// The usage line and one line for every option on standard output.
   void WriteHelp() const;
   /// What WriteHelp writes.
@@ -164,9 +165,9 @@ class TMain_Application {
   void loadSurfaceTableForBoard();
   std::vector<std::string> m_params;
   std::string m_exeName;
-  std::string m_copyError;   ///< the log line of the last failed template copy
-  std::string m_boardFault;  ///< why the last board step failed, in words
-  std::string m_kernelFault; ///< why the last kernel step failed, in words
+  std::string m_copyError;    ///< the log line of the last failed template copy
+  std::string m_boardFault;   ///< why the last board step failed, in words
+  std::string m_kernelFault;  ///< why the last kernel step failed, in words
   /// The texts of the messages shown (to no one: there is no window) while the steps ran.
   std::vector<std::string> m_shownTexts;
   /// The surfaces table read for the board in a run without windows.
