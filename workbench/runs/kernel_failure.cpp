@@ -58,7 +58,10 @@ std::string kernelFailureSentence(int status, int errFileRead, const std::vector
 
 std::string writeUnaddressedCadError(const std::string& sentence) {
   auto& err = modelState().LAST_Kernod_Error;
+  // The record is one line of the file: a sentence of several lines goes on one.
   err.MsgCopy = sentence;
+  for (char& c : err.MsgCopy)
+    if (c == '\n') c = ' ';
   err.CADFile = "NUL";
   err.CADId = "NUL";
   err.Row = 0;

@@ -724,7 +724,13 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
     vz::os::IniFile opt(optFile);
     // The kernel would run the calculation the file names, not this one.
     if (!opt.writeString("NOVARIL-TM", "NOVARIL-TM_cmd", std::to_string(mode))) {
-      vz::os::logError("Режим расчета не записан в файл параметров ядра, ядро не запускалось: " + opt.lastError());
+      m_kernelFault = "Режим расчета не записан в файл параметров ядра, ядро не запускалось: " + opt.lastError();
+      vz::os::logError(m_kernelFault);
+      // The CAD side is told as for any run that failed, or the line says why not.
+      if (const std::string cad = vz::runs::writeUnaddressedCadError(m_kernelFault); !cad.empty()) {
+        vz::os::logError(cad);
+        m_kernelFault += "; " + cad;
+      }
       return false;
     }
   }

@@ -252,3 +252,60 @@ TEST_F(OpenRefusals, TheCadErrorFileOfAKernelRefusedBeforeItsStartHoldsTheSenten
   EXPECT_NE(err.find(record), std::string::npos) << "stderr: " << err << "\nrecord: " << record;
   EXPECT_EQ(slurp(project), exampleText());
 }
+
+// The same in the window, and for a kernel that ran and failed without
+// naming a cell (a stand-in kernel that exits with 28 and writes nothing):
+// the CAD error file's record is the sentence the results page ends with,
+// with the code beside it, never the bare code.
+TEST_F(OpenRefusals, TheWindowsCadErrorRecordOfAFailedRunHoldsItsSentence) {
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  auto record = [] {
+    const std::string cad = vz::os::cp1251ToUtf8(slurp(modelState().CURRENT_VORz_Files.CADErrFile));
+    const auto at = cad.find("ERR-MSG=");
+    if (at == std::string::npos) return std::string();
+    std::string r = cad.substr(at + 8);
+    while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
+    return r;
+  };
+  // A stand-in program folder: the built one's data, the stand-in kernel.
+  const fs::path bin = m_program.dir() / "bin";
+  fs::create_directories(bin);
+  fs::create_symlink(fs::path(VZ_BIN_DIR) / "EXT", bin / "EXT");
+  std::ofstream(bin / "kernodLIN.exe") << "#!/bin/sh\nexit 28\n";
+  fs::permissions(bin / "kernodLIN.exe", fs::perms::owner_all);
+  const std::string programDir = modelState().CURRENT_VORz_Files.ProgramDir;
+  modelState().CURRENT_VORz_Files.ProgramDir = bin.string() + "/";
+  {
+    vz::testing::Boxes boxes;
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    EXPECT_NE(m_window->acKernod_Execute(1), 0);
+  }
+  modelState().CURRENT_VORz_Files.ProgramDir = programDir;
+  const std::string ran = record();
+  EXPECT_EQ(ran.find('\n'), std::string::npos) << "the record is one line: " << ran;
+  EXPECT_NE(ran.find("(err_EXEC_KERNOD code: 28)"), std::string::npos) << ran;
+  EXPECT_FALSE(ran.rfind("err_EXEC_KERNOD", 0) == 0 || ran.rfind("{ERR}", 0) == 0) << ran;
+  EXPECT_NE(ran.find("ядро расчета"), std::string::npos) << ran;
+
+  // A project on a path too long for the kernel, opened in the window.
+  fs::path dir = m_program.dir() / "long";
+  while (dir.string().size() < 262) dir /= "Папка_проекта";
+  fs::create_directories(dir);
+  const fs::path project = dir / "деталь.VORz";
+  std::ofstream(project, std::ios::binary) << exampleText();
+  ASSERT_GE(m_window->Open_VORz_Project(project.string()), 0);
+  vz::testing::Boxes boxes;
+  {
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    EXPECT_NE(m_window->acKernod_Execute(1), 0);
+  }
+  ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+  const std::string refused = record();
+  EXPECT_NE(refused.find("259 байт"), std::string::npos) << refused;
+  EXPECT_EQ(refused.find('\n'), std::string::npos) << "the record is one line: " << refused;
+  std::string boxOnOneLine = boxes.texts[0];
+  for (char& c : boxOnOneLine)
+    if (c == '\n') c = ' ';
+  EXPECT_NE(boxOnOneLine.find(refused), std::string::npos) << boxes.texts[0] << "\nrecord: " << refused;
+  EXPECT_EQ(slurp(project), exampleText());
+}
