@@ -124,6 +124,11 @@ TEST_F(BatchLibraries, AMissingOrDamagedWindowsModuleIsNamedAndNoBuildIsBlamed) 
   ASSERT_TRUE(fs::exists(module));
   const std::string whole = readText(module);
   ASSERT_GT(whole.size(), 5000u);
+  // Cut, and its header naming no section table (as a library stripped of
+  // it): only its loaded segments tell that it is cut. e_shnum is the
+  // 16-bit field at byte 60 of the 64-bit header.
+  std::string noSections = whole.substr(0, 5000);
+  noSections[60] = noSections[61] = '\0';
   struct Damage {
     const char* what;
     std::string bytes;  ///< the file's new content; none: the file is removed
@@ -135,6 +140,7 @@ TEST_F(BatchLibraries, AMissingOrDamagedWindowsModuleIsNamedAndNoBuildIsBlamed) 
       {"cut to 5,000 bytes", whole.substr(0, 5000), false, "повреждена или не является библиотекой VORTENA-Z"},
       {"a text file", "not a library\n", false, "повреждена или не является библиотекой VORTENA-Z"},
       {"the header alone", whole.substr(0, 64), false, "повреждена или не является библиотекой VORTENA-Z"},
+      {"cut, no section table", noSections, false, "повреждена или не является библиотекой VORTENA-Z"},
   };
   struct Line {
     const char* args;
