@@ -26,14 +26,16 @@ namespace vz::model {
 
 // ---- codes --------------------------------------------------------------------
 
-inline constexpr int CHECK_OK = 0;             ///< the cell is valid
-inline constexpr int CHECK_BAD_VALUE = -1;     ///< the text is not of the column's kind or too long
-inline constexpr int CHECK_BAD_RANGE = -2;     ///< the value lies outside the column's range
-inline constexpr int CHECK_BAD_TABLE = -100;   ///< no such table
-inline constexpr int BAD_GRID_TAG = 127;       ///< GetGridIndViaTag of a grid that is no table
-inline constexpr int CHECK_BAD_NOMINAL = 16;   ///< a dimension's nominal holds no number
-inline constexpr int CHECK_NO_SURFACE = 17;    ///< a dimension names a surface the surfaces table lacks
-inline constexpr int CHECK_SURFACE_ZERO = 19;  ///< a drawing row starts at surface 0 (Is_Drawing_Row_From_Surface_Zero)
+inline constexpr int CHECK_OK = 0;            ///< the cell is valid
+inline constexpr int CHECK_BAD_VALUE = -1;    ///< the text is not of the column's kind or too long
+inline constexpr int CHECK_BAD_RANGE = -2;    ///< the value lies outside the column's range
+inline constexpr int CHECK_BAD_TABLE = -100;  ///< no such table
+inline constexpr int BAD_GRID_TAG = 127;      ///< GetGridIndViaTag of a grid that is no table
+inline constexpr int CHECK_BAD_NOMINAL = 16;  ///< a dimension's nominal holds no number
+inline constexpr int CHECK_NO_SURFACE = 17;   ///< a dimension names a surface the surfaces table lacks
+
+/// A drawing row that starts at surface 0 (Is_Drawing_Row_From_Surface_Zero).
+inline constexpr int CHECK_SURFACE_ZERO = 19;
 /// The table argument that stands for the table of CURRENT_Grid.
 inline constexpr int CURRENT_TABLE = -65535;
 

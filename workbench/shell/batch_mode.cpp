@@ -884,8 +884,7 @@ bool TMain_Application::Write_CAD_Error_File() {
   // a record addressed to no drawing, with the reason.
   if (records == 0) {
     std::string why = vz::runs::lastPreparationFailure().Reason;
-    if (why.empty())
-      why = "подготовка исходных данных ядра не выполнена: " + modelState().CURRENT_VORz_Files.ProjectFile;
+    if (why.empty()) why = "подготовка исходных данных ядра не выполнена: " + modelState().CURRENT_VORz_Files.ProjectFile;
     f << vz::runs::detail::get_CAD_FILE_str("NUL") << '\n'
       << vz::runs::detail::get_CAD_ID_str("NUL") << '\n'
       << vz::runs::detail::get_ERR_MSG_str(why) << '\n';

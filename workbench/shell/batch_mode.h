@@ -165,9 +165,9 @@ class TMain_Application {
   void loadSurfaceTableForBoard();
   std::vector<std::string> m_params;
   std::string m_exeName;
-  std::string m_copyError;    ///< the log line of the last failed template copy
-  std::string m_boardFault;   ///< why the last board step failed, in words
-  std::string m_kernelFault;  ///< why the last kernel step failed, in words
+  std::string m_copyError;   ///< the log line of the last failed template copy
+  std::string m_boardFault;  ///< why the last board step failed, in words
+  std::string m_kernelFault; ///< why the last kernel step failed, in words
   /// The texts of the messages shown (to no one: there is no window) while the steps ran.
   std::vector<std::string> m_shownTexts;
   /// The surfaces table read for the board in a run without windows.
