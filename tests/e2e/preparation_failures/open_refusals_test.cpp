@@ -100,15 +100,18 @@ std::vector<Damaged> damagedProjects() {
   };
 }
 
-/// The batch line's preparation and kernel steps on a project; the exit
-/// status, its standard error in `err`.
+/// The README's batch line (preparation, calculation, board, pictures,
+/// document) on a project; the exit status, its standard error in `err`.
 int runBatch(const fs::path& project, std::string& err) {
   const fs::path dir = project.parent_path();
   const fs::path cfg = dir / "cfg";
   const fs::path errFile = dir / "stderr.txt";
-  const std::string cmd = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + cfg.string() + "' '" +
-                          std::string(VZ_BIN_DIR) + "/vortena-z' --load-prepare-tkr-ttr='" + project.string() +
-                          "' --exec-kernod-silence=1 >/dev/null 2>'" + errFile.string() + "'";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + cfg.string() + "' '" + std::string(VZ_BIN_DIR) +
+      "/vortena-z' --load-prepare-tkr-ttr='" + project.string() +
+      "' --exec-kernod-silence=3 --make-ktm-silence --write-ktm-png-silence --write-odt-rez-png-silence"
+      " >/dev/null 2>'" +
+      errFile.string() + "'";
   const int st = std::system(cmd.c_str());
   err = slurp(errFile);
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
