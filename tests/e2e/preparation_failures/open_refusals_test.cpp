@@ -185,6 +185,9 @@ TEST_F(OpenRefusals, TheWindowsBoxSaysUnderItsKeyLineWhatTheBatchLineSays) {
     EXPECT_EQ(runBatch(project, err), 20) << err;
     EXPECT_NE(err.find(sentence), std::string::npos) << "the batch line says otherwise:\n" << err << "\nbox: " << box;
     EXPECT_EQ(err.find("подробности в журнале"), std::string::npos) << err;
+    // The CAD side reads the same sentence in the batch's CAD error file.
+    const std::string cad = vz::os::cp1251ToUtf8(slurp(project.parent_path() / "VORz.tmp" / "VORTENA.err_CAD"));
+    EXPECT_NE(cad.find("ERR-MSG=" + sentence + "\n"), std::string::npos) << cad;
     EXPECT_EQ(slurp(project), d.text) << "the damaged file is only read";
   }
   EXPECT_EQ(slurp(m_example), exampleText());
