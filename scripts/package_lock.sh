@@ -6,10 +6,11 @@
 with_package_lock() {
   local limit=${VZ_LOCK_WAIT_SECONDS:-900} start=$SECONDS said=0 out rc
   while :; do
-    # apt waits for the dpkg locks itself when told to; the lists lock of
-    # "apt-get update" it does not, hence the loop around it as well.
+    # apt is told not to wait for the lock itself: its own wait is silent,
+    # and the user would see nothing until it ran out. This loop tries again
+    # and says at once that it is waiting, and for how long at most.
     rc=0
-    out=$("$@" -o DPkg::Lock::Timeout=$((limit > 60 ? 60 : limit)) 2>&1) || rc=$?
+    out=$("$@" -o DPkg::Lock::Timeout=0 2>&1) || rc=$?
     if [ $rc -eq 0 ]; then
       [ -z "$out" ] || printf '%s\n' "$out"
       return 0
@@ -23,6 +24,6 @@ with_package_lock() {
       echo "setup: another package manager holds the package lock; waiting for it (at most ${limit} s)" >&2
       said=1
     fi
-    sleep 3
+    sleep 2
   done
 }

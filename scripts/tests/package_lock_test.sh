@@ -16,14 +16,31 @@ f=open(sys.argv[1],"w"); fcntl.lockf(f,fcntl.LOCK_EX); open(sys.argv[3],"w").clo
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"; kill $(jobs -p) 2>/dev/null || true' EXIT
 
 # 1. The real apt-get under a held dpkg front-end lock: it waits, then
-#    succeeds (bash is installed, so nothing changes on the machine).
+#    succeeds (bash is installed, so nothing changes on the machine). The
+#    waiting line comes at once (within 5 s of meeting the lock, not when
+#    apt's own wait runs out), once, with its bound.
 [ "$(id -u)" = 0 ] || fail "runs as root, as the set-up does"
-hold /var/lib/dpkg/lock-frontend 4 "$tmp/held1"
-start=$SECONDS
-VZ_LOCK_WAIT_SECONDS=120 with_package_lock apt-get install -y -qq --no-install-recommends bash >"$tmp/out1" 2>&1 ||
-  { cat "$tmp/out1"; fail "apt-get did not wait for the front-end lock"; }
-[ $((SECONDS - start)) -ge 3 ] || fail "apt-get ran while the lock was held"
+held=10
+hold /var/lib/dpkg/lock-frontend $held "$tmp/held1"
+now() { date +%s.%N; }
+met=$(now)
+( VZ_LOCK_WAIT_SECONDS=120 with_package_lock apt-get install -y -qq --no-install-recommends bash >"$tmp/out1" 2>"$tmp/err1"
+  echo $? >"$tmp/rc1" ) &
+said=""
+while [ ! -e "$tmp/rc1" ]; do
+  if [ -z "$said" ] && grep -q 'waiting for it' "$tmp/err1" 2>/dev/null; then said=$(now); fi
+  sleep 0.1
+done
+ended=$(now)
 wait
+[ "$(cat "$tmp/rc1")" = 0 ] || { cat "$tmp/out1" "$tmp/err1"; fail "apt-get did not wait for the front-end lock"; }
+[ -n "$said" ] || { cat "$tmp/err1"; fail "the wait was not said"; }
+awk -v a="$met" -v b="$said" 'BEGIN { exit !(b - a < 5) }' ||
+  fail "the waiting line came $(awk -v a="$met" -v b="$said" 'BEGIN { print b - a }') s after the lock was met"
+awk -v a="$met" -v b="$ended" -v h=$held 'BEGIN { exit !(b - a >= h - 2) }' || fail "apt-get ran while the lock was held"
+[ "$(grep -c 'waiting for it' "$tmp/err1")" = 1 ] || { cat "$tmp/err1"; fail "the wait was not said once"; }
+grep -q 'waiting for it (at most 120 s)' "$tmp/err1" || { cat "$tmp/err1"; fail "the wait's bound was not said"; }
+! grep -qi 'could not get lock' "$tmp/err1" "$tmp/out1" || fail "a try under the lock was shown as a failure"
 
 # 2. A lock apt itself does not wait for (the lists lock of an update):
 #    the command is tried again, the wait is said once on stderr.

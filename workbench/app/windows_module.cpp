@@ -1,11 +1,17 @@
 #include "workbench/app/windows_module.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <dlfcn.h>
+#include <elf.h>
+#include <fstream>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace vz::app {
 
@@ -19,6 +25,64 @@ bool isGuiFreeOption(std::string_view name) {
   for (std::string_view o : kGuiFreeOptions)
     if (name == o) return true;
   return false;
+}
+
+/// The least size the file must have for its header's tables and its
+/// loaded segments to lie in it; 0 when the header itself is not that of a
+/// 64-bit shared library of this machine (why says what is wrong).
+std::uint64_t neededSize(std::ifstream& in, std::uint64_t size, std::string& why) {
+  Elf64_Ehdr eh{};
+  if (size < sizeof eh || !in.read(reinterpret_cast<char*>(&eh), sizeof eh)) {
+    why = "в файле " + std::to_string(size) + " байт, нет даже заголовка библиотеки";
+    return 0;
+  }
+  if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) {
+    why = "файл не является библиотекой (нет заголовка ELF)";
+    return 0;
+  }
+  // Another machine's library the loader names itself; these fields only
+  // say whether the tables below can be read at all.
+  if (eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_type != ET_DYN || eh.e_phentsize != sizeof(Elf64_Phdr)) {
+    why = "файл не является 64-битной разделяемой библиотекой";
+    return 0;
+  }
+  std::uint64_t need = std::uint64_t{eh.e_phoff} + std::uint64_t{eh.e_phnum} * sizeof(Elf64_Phdr);
+  if (eh.e_shnum != 0) need = std::max(need, std::uint64_t{eh.e_shoff} + std::uint64_t{eh.e_shnum} * eh.e_shentsize);
+  if (std::uint64_t{eh.e_phoff} + std::uint64_t{eh.e_phnum} * sizeof(Elf64_Phdr) > size) return need;
+  // The loader maps every loaded segment from the file: one past the file's
+  // end is read as a bus error, not as an error the loader reports.
+  std::vector<Elf64_Phdr> ph(eh.e_phnum);
+  in.seekg(static_cast<std::streamoff>(eh.e_phoff));
+  if (!in.read(reinterpret_cast<char*>(ph.data()), static_cast<std::streamsize>(ph.size() * sizeof(Elf64_Phdr)))) {
+    why = "таблица сегментов библиотеки не прочитана";
+    return 0;
+  }
+  for (const Elf64_Phdr& p : ph)
+    if (p.p_type == PT_LOAD) need = std::max(need, std::uint64_t{p.p_offset} + p.p_filesz);
+  return need;
+}
+
+/// Why the module file cannot be a whole library, from its bytes alone
+/// (nothing of it is mapped); empty when it may be loaded. A missing file is
+/// left to the loader, which names it.
+std::string moduleFileDamage(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  std::string detail;
+  if (!S_ISREG(st.st_mode)) {
+    detail = "это не обычный файл";
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};  // unreadable: the loader says why
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const std::uint64_t need = neededSize(in, size, detail);
+    if (detail.empty() && need > size)
+      detail = "файл обрезан: в нем " + std::to_string(size) + " байт, а его заголовок требует не меньше " +
+               std::to_string(need);
+  }
+  if (detail.empty()) return {};
+  return "оконная часть программы " + path + " повреждена или не является библиотекой VORTENA-Z (" + detail +
+         "); восстановите ее из сборки или установите программу заново";
 }
 
 }  // namespace
@@ -59,6 +123,11 @@ WindowsMain loadWindowsModule(std::string& why) {
   const std::string path = windowsModulePath();
   if (path.empty()) {
     why = "оконная часть программы не найдена: не удалось узнать папку программы (/proc/self/exe)";
+    return nullptr;
+  }
+  // A damaged file is refused before the loader maps it.
+  if (std::string damage = moduleFileDamage(path); !damage.empty()) {
+    why = std::move(damage);
     return nullptr;
   }
   // Never unloaded: its windows and its state live to the end of the process.

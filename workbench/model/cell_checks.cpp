@@ -482,6 +482,8 @@ std::string detail::GET_GRID_PREPROC_ERR(int code) {
       return "Номинал размера не является числом";
     case CHECK_NO_SURFACE:
       return "Поверхность не задана в таблице поверхностей";
+    case CHECK_SURFACE_ZERO:
+      return "Поверхность 0 не задана в таблице поверхностей";
     case CHECK_UNFIT_TEXT:
       return "Текст ячейки нельзя записать в файл проекта";
     case 21:

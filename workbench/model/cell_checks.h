@@ -33,6 +33,9 @@ inline constexpr int CHECK_BAD_TABLE = -100;  ///< no such table
 inline constexpr int BAD_GRID_TAG = 127;      ///< GetGridIndViaTag of a grid that is no table
 inline constexpr int CHECK_BAD_NOMINAL = 16;  ///< a dimension's nominal holds no number
 inline constexpr int CHECK_NO_SURFACE = 17;   ///< a dimension names a surface the surfaces table lacks
+
+/// A drawing row that starts at surface 0 (Is_Drawing_Row_From_Surface_Zero).
+inline constexpr int CHECK_SURFACE_ZERO = 19;
 /// The table argument that stands for the table of CURRENT_Grid.
 inline constexpr int CURRENT_TABLE = -65535;
 

@@ -84,7 +84,7 @@ TDimensionAndBienItemsSetArr readDimSection(const TVORz_IniFile& Ini, std::strin
   ClearCheckGRIDsCellsArr(table);
   ErrCount = 0;
   const auto pairs = Ini.readSectionPairs(section);
-  if (!sectionFitsTable(section, pairs.size())) {
+  if (!sectionFitsTable(Ini, section, pairs.size())) {
     ErrCount = 1;
     return result;
   }
@@ -151,7 +151,7 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
   ClearCheckGRIDsCellsArr(GRID_SURF);
   Clear_Section_Fault();
   const auto pairs = Ini.readSectionPairs(SURFS_Section);
-  if (!sectionFitsTable(SURFS_Section, pairs.size())) return result;
+  if (!sectionFitsTable(Ini, SURFS_Section, pairs.size())) return result;
   // A damaged file or a row split otherwise than it was written gives no
   // surface at all, and the reason is kept for the refusal.
   TSectionFault fault = Find_File_Damage(Ini.fileName().string());

@@ -1,6 +1,7 @@
 #include "workbench/model/project_file_faults.h"
 
 #include "workbench/model/markers.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_tables.h"
@@ -103,7 +104,16 @@ std::vector<int> entryLines(const std::vector<std::string>& lines, std::string_v
   return out;
 }
 
-std::string quotedFile(const std::string& file) { return "«" + file + "»"; }
+/// The file the user knows: the calculation's work copy of the project (in
+/// the work folder) stands for the project it was written from.
+std::string userFile(const std::string& file) {
+  const TVORz_Files& names = modelState().CURRENT_VORz_Files;
+  if (!names.WorkDir.empty() && !names.ProjectFile.empty() && file.rfind(names.WorkDir, 0) == 0)
+    return names.ProjectFile;
+  return file;
+}
+
+std::string quotedFile(const std::string& file) { return "«" + userFile(file) + "»"; }
 
 /// "Файл проекта «f», раздел [s], строка 17 (строка 1 таблицы «Чертеж», столбец 3 «номинал»): "
 std::string whereText(const TSectionFault& f, const std::string& column) {
@@ -340,17 +350,47 @@ TSectionFault Find_File_Damage(const std::string& fileName) {
   return {};
 }
 
+TSectionFault Too_Many_Rows_Fault(const TVORz_IniFile& ini, std::string_view section, std::size_t lines, int limit) {
+  TSectionFault f;
+  f.File = ini.fileName().string();
+  f.Section = std::string(section);
+  f.Table = tableOfSection(section);
+  const std::string table = f.Table >= 0 ? std::string(kTableNames[static_cast<std::size_t>(f.Table)]) : f.Section;
+  f.Reason = "строк " + std::to_string(lines) + ", таблица вмещает не более " + std::to_string(limit) + ": таблица «" +
+             table + "» не прочитана.";
+  finish(f);
+  return f;
+}
+
+namespace {
+
+/// A surfaces row that holds nothing but its key: every field blank or "*",
+/// the type 0 (the save writes an empty type cell as 0). The work copy of
+/// the calculation writes each empty row of the table so, commented out.
+bool holdsNoSurfaceData(const std::string& value) {
+  const std::vector<std::string> fields = Split_Comma_Fields(Expand_QUOTA_QUOTA(value));
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string& v = fields[i];
+    if (v.empty() || v == "*" || (i == 0 && v == "0")) continue;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 TSectionFault No_Surfaces_Fault(const TVORz_IniFile& ini) {
   TSectionFault f = Find_File_Damage(ini.fileName().string());
   if (!f.empty()) return f;
   f.File = ini.fileName().string();
   f.Section = std::string(SURFS_Section);
   f.Table = GRID_SURF;
+  const auto pairs = ini.readSectionPairs(SURFS_Section);
   if (!ini.sectionExists(SURFS_Section)) {
     f.Reason = "в файле нет раздела [" + std::string(SURFS_Section) +
                "] (таблица «Поверхности»): расчету не из чего "
                "построить деталь.";
-  } else if (ini.readSectionPairs(SURFS_Section).empty()) {
+  } else if (std::all_of(pairs.begin(), pairs.end(), [](const auto& p) { return holdsNoSurfaceData(p.second); })) {
     f.Reason = "раздел пуст: в таблице «Поверхности» нет ни одной поверхности.";
   } else {
     f.Reason =

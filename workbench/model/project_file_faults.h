@@ -67,8 +67,14 @@ TSectionFault Find_Plan_Comma_Fault(const TVORz_IniFile& ini);
 /// into the section before it). Empty when none.
 TSectionFault Find_File_Damage(const std::string& fileName);
 
+/// A section of more lines than its table holds (limit rows): refused whole.
+TSectionFault Too_Many_Rows_Fault(const TVORz_IniFile& ini, std::string_view section, std::size_t lines, int limit);
+
 /// Why the surfaces reader found no surface in the file: damage, a missing
-/// section, a section of commented or empty rows.
+/// section, a section of empty rows only (the rows a work copy writes for the
+/// empty rows of the table count as empty), a section of commented rows. A
+/// fault found in the calculation's work copy of the project names the
+/// project.
 TSectionFault No_Surfaces_Fault(const TVORz_IniFile& ini);
 
 /// Why no option line was read: neither option section is in the file, or

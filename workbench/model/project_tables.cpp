@@ -65,7 +65,7 @@ std::string prepareCommaValue(std::string_view value) { return CP_read_From_Ini(
 template <typename LoadRow>
 bool loadSection(GridModel& grid, const TVORz_IniFile& ini, std::string_view section, LoadRow&& loadRow) {
   const std::vector<vz::os::IniFile::Pair> pairs = ini.readSectionPairs(section);
-  if (!sectionFitsTable(section, pairs.size())) return false;
+  if (!sectionFitsTable(ini, section, pairs.size())) return false;
   // A row the loader would split otherwise than it was written (a decimal
   // comma) would show its values in the wrong columns: refused, with its row.
   if (const TSectionFault fault = Find_Section_Fault(ini, section); !fault.empty()) {
@@ -155,10 +155,12 @@ std::string fieldAt(const std::vector<std::string>& fields, int n) {
   return inRange(fields, n - 1) ? nth(fields, n) : std::string();
 }
 
-bool sectionFitsTable(std::string_view section, std::size_t lines) {
+bool Is_Drawing_Row_From_Surface_Zero(std::int32_t nr, std::int32_t kr) { return nr == 0 && kr != 0; }
+
+bool sectionFitsTable(const TVORz_IniFile& ini, std::string_view section, std::size_t lines) {
   if (lines <= static_cast<std::size_t>(SECTION_MaxRows)) return true;
-  vz::os::logError("[" + std::string(section) + "]: строк " + std::to_string(lines) + ", таблица вмещает не более " +
-                   std::to_string(SECTION_MaxRows));
+  // Kept as the refusal's reason: the window's box and the batch's line say it.
+  Record_Section_Fault(Too_Many_Rows_Fault(ini, section, lines, SECTION_MaxRows));
   return false;
 }
 
@@ -355,7 +357,7 @@ bool Save_Grid_To_DimsPARAM(GridModel& grid, TVORz_IniFile& ini) {
     const std::int32_t nr = GetIntFromStr(grid.cell(1, r), -1);
     const std::int32_t kr = GetIntFromStr(grid.cell(2, r), 0);
     const bool commented = IsGridRowCommented(grid, r);
-    const bool written = (nr != 0 || kr == 0 || commented) && !trimmedCell(grid, 1, r).empty();
+    const bool written = (!Is_Drawing_Row_From_Surface_Zero(nr, kr) || commented) && !trimmedCell(grid, 1, r).empty();
     std::string key = get_Dim_Generic_STR_ID_via_OPER_RAW_and_NR_KR_Surfs(0, r, nr, kr);
     if (!written) {
       if (IsGridRowEmpty(grid, r)) continue;

@@ -177,9 +177,14 @@ class TProjectFileWrite {
 std::vector<std::string> Split_Comma_Fields(std::string_view value);
 /// Field n (from 1) of a split value; empty where the value has fewer fields.
 std::string fieldAt(const std::vector<std::string>& fields, int n);
-/// False, with the message the project open gives, for a section of more
-/// lines than a table holds: such a table is refused whole, never read in part.
-bool sectionFitsTable(std::string_view section, std::size_t lines);
+/// A drawing row from surface 0 to another surface: no dimension, for no
+/// surface of a part has the number 0. The save keeps such a row commented
+/// out (it has no key of its own); every calculation, the window's and the
+/// batch's, refuses it at its first column (CHECK_SURFACE_ZERO).
+bool Is_Drawing_Row_From_Surface_Zero(std::int32_t nr, std::int32_t kr);
+/// False, with the fault recorded (Too_Many_Rows_Fault), for a section of
+/// more lines than a table holds: such a table is refused whole, never read in part.
+bool sectionFitsTable(const TVORz_IniFile& ini, std::string_view section, std::size_t lines);
 /// Blanks appended up to n characters; longer texts stay whole.
 std::string PadRight(std::string_view text, std::size_t n);
 /// A key not used yet in `used` (compared as the INI file does): more "*"

@@ -19,6 +19,7 @@
 #include "workbench/os/log.h"
 #include "workbench/os/os_helpers.h"
 #include "workbench/os/process.h"
+#include "workbench/runs/kernel_failure.h"
 #include "workbench/runs/kernel_run_guard.h"
 #include "workbench/runs/kernel_wait.h"
 #include "workbench/runs/model_preparation.h"
@@ -311,10 +312,11 @@ bool Write_CAD_Err_File(const std::string& fileName) {
   return vz::model::Close_ServiceFile(f, fileName);
 }
 
-void postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(const std::string& errText) {
+bool postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(const std::string& errText) {
   // The service-file routine has shown its box (the file and the reason).
-  if (!Write_CAD_Err_File(modelState().CURRENT_VORz_Files.CADErrFile))
-    vz::os::logLine("{ERR} postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File: " + errText);
+  if (Write_CAD_Err_File(modelState().CURRENT_VORz_Files.CADErrFile)) return true;
+  vz::os::logLine("{ERR} postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File: " + errText);
+  return false;
 }
 
 // ---- running the kernel -------------------------------------------------------------
@@ -604,6 +606,11 @@ std::string UnLoad_GRIDS_and_Options_and_Make_Temp_VORz_File(std::string VORz_Fi
 }
 
 std::int32_t Prepare_Kernod_Model_From_Temp_Project(const std::string& projectFile) {
+  // The work copy would keep such a row commented out, and the kernel would
+  // stop later at a row it names otherwise: refused here, at the row.
+  if (projectFile.empty() && modelState().TABLE_GRIDS[vz::model::GRID_TKR] &&
+      Refuse_Drawing_Rows_From_Surface_Zero(*modelState().TABLE_GRIDS[vz::model::GRID_TKR]))
+    return -1;
   const std::string file = projectFile.empty() ? UnLoad_GRIDS_and_Options_and_Make_Temp_VORz_File("") : projectFile;
   if (file.empty()) return -1;
   auto& s = calculationServices();
@@ -754,11 +761,16 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
     rmRezults.Lines.push_back(why);
     return KERNOD_EXECUTE_FAILED;
   }
-  // A kernel refused before its start: its box has said why.
-  if (const std::string& why = lastKernelRefusal(); !why.empty() && err == why) {
+  // A kernel refused before its start: its box has said why. The CAD side
+  // gets the same sentence, as from the batch line.
+  if (const std::string why = lastKernelRefusal(); !why.empty() && err == why) {
     vz::os::logLine("{ERR}  " + err);
     rmRezults.Clear();
     rmRezults.Lines.push_back(why);
+    if (const std::string cad = writeUnaddressedCadError(why); !cad.empty()) {
+      vz::os::logError(cad);
+      rmRezults.Lines.push_back(cad);
+    }
     return KERNOD_EXECUTE_FAILED;
   }
   // A preparation that failed at no cell of a table (an empty or damaged
@@ -816,7 +828,17 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
       // The box above began with this very code and said why: a second box
       // of the bare code would only repeat it.
       const bool saidAbove = !cellRefused && !msg.empty() && err.rfind(msg, 0) == 0;
-      reportUnaddressed(rmRezults, msg, "{ERR} " + msg, "NUL", "NUL", 0, 0, !saidAbove);
+      // The results page and the CAD error file get the reason in words,
+      // with the code beside it, as the batch line says it: the code alone
+      // tells the CAD side's user nothing.
+      std::string text = msg;
+      if (const std::string prefix = "err_EXEC_KERNOD code: "; kernelRan && err.rfind(prefix, 0) == 0) {
+        const std::vector<std::string> args = kernelArguments(mode);
+        std::error_code ec;
+        const bool report = args.size() > 1 && fs::exists(args[1], ec) && fs::file_size(args[1], ec) > 0 && !ec;
+        text = kernelFailureSentence(intOf(std::string_view(err).substr(prefix.size()), 0), rc, args, report);
+      }
+      reportUnaddressed(rmRezults, text, "{ERR} " + msg, "NUL", "NUL", 0, 0, !saidAbove);
     } else {
       // C: the kernel named a cell; mark it so the table shows it.
       SetCheckGRIDsCellErrCode(13, modelState().LAST_Kernod_Error.Col, modelState().LAST_Kernod_Error.Row,

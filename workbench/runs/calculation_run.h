@@ -82,8 +82,9 @@ std::string get_ERR_MSG_str(std::string_view ERR_MSG);
 /// be created (the service-file routine has reported it).
 bool Write_CAD_Err_File(const std::string& fileName);
 /// Writes the CAD error file of the open project (CADErrFile of the
-/// project's names, the name the work-directory clean-up removes too).
-void postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(const std::string& errText);
+/// project's names, the name the work-directory clean-up removes too);
+/// false when it could not be written (lastServiceWriteFailure says why).
+bool postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(const std::string& errText);
 
 // ---- running the kernel -------------------------------------------------------------
 

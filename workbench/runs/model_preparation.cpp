@@ -223,7 +223,9 @@ int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, 
   for (const auto& d : dims) {
     const int row = d.IDTTRRAW;
     // A surface number that is no integer is the column check's already.
-    if (d.NR > 0 && !known(d.NR)) mark(CHECK_NO_SURFACE, nrCol, row, std::to_string(d.NR));
+    if (table == GRID_TKR && Is_Drawing_Row_From_Surface_Zero(d.NR, d.KR))
+      mark(CHECK_SURFACE_ZERO, nrCol, row, std::to_string(d.NR));
+    else if (d.NR > 0 && !known(d.NR)) mark(CHECK_NO_SURFACE, nrCol, row, std::to_string(d.NR));
     if (d.KR > 0 && !known(d.KR)) mark(CHECK_NO_SURFACE, krCol, row, std::to_string(d.KR));
     std::string nom = d.NOM.str();
     // A row whose nominal a calculation mode leaves to the kernel goes with a "*".
@@ -470,6 +472,23 @@ std::string& lastKernelInputNotWritten() {
 TPreparationFailure& lastPreparationFailure() {
   static TPreparationFailure failure;
   return failure;
+}
+
+bool Refuse_Drawing_Rows_From_Surface_Zero(const GridModel& grid) {
+  for (int r = 1; r < grid.rowCount(); ++r) {
+    if (IsGridRowCommented(grid, r) || trimBlanks(grid.cell(1, r)).empty()) continue;
+    const std::int32_t nr = GetIntFromStr(grid.cell(1, r), -1);
+    if (!Is_Drawing_Row_From_Surface_Zero(nr, GetIntFromStr(grid.cell(2, r), 0))) continue;
+    SetCheckGRIDsCellErrCode(CHECK_SURFACE_ZERO, 1, r, GRID_TKR);
+    modelState().CheckGRIDsCellsText.set(GRID_TKR, 1, r, trimBlanks(grid.cell(1, r)));
+    const std::string why = CheckGRIDsCellReason(GRID_TKR, 1, r);
+    lastPreparationFailure() = {
+        "Таблица " + tableName(GRID_TKR) + ", строка " + std::to_string(r) + ", столбец 1: " + why, why, GRID_TKR, r,
+        1};
+    os::logLine("{ERR}OPEN DIM ERROR TKR: строка " + std::to_string(r) + ", столбец 1: " + why);
+    return true;
+  }
+  return false;
 }
 
 std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool DrawingOnly) {

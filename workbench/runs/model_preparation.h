@@ -7,6 +7,7 @@
 // numeric result with a line in the log.
 
 #include "workbench/dimchain/graph_check.h"
+#include "workbench/model/grid_model.h"
 #include "workbench/model/part_records.h"
 #include "workbench/runs/kernel_model.h"
 
@@ -45,6 +46,13 @@ inline constexpr int GRID_CODE_NOT_CONNECTED = 15;
 /// work directory (KERNEL_WORK_FILES). With DrawingOnly (part outline) the
 /// technological dimensions are neither read nor checked.
 std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool DrawingOnly);
+
+/// The window's tables before their work copy is written: a drawing row
+/// from surface 0 (Is_Drawing_Row_From_Surface_Zero), which the copy would
+/// keep commented out and the kernel then miss, is refused at its first
+/// column as the preparation of the project file refuses it. True when one
+/// was found (its cell marked, lastPreparationFailure filled).
+bool Refuse_Drawing_Rows_From_Surface_Zero(const model::GridModel& grid);
 /// Why the last preparation did not write an input file of the kernel (the
 /// file and the system's reason); empty when it wrote them all.
 std::string& lastKernelInputNotWritten();

@@ -16,6 +16,7 @@
 #include "workbench/os/log.h"
 #include "workbench/os/log_sentence.h"
 #include "workbench/os/utf8_check.h"
+#include "workbench/runs/kernel_failure.h"
 #include "workbench/runs/kernel_run_guard.h"
 #include "workbench/runs/model_preparation.h"
 #include "workbench/runs/runs_state.h"
@@ -104,6 +105,11 @@ namespace {
 
 /// A log line saying that a batch step belongs to a later build.
 void logNotInThisBuild(std::string_view option, std::string_view what) {
+  if (const std::string& module = vz::shell::shellState().WindowsModule_NotLoaded; !module.empty()) {
+    vz::os::logError("--" + std::string(option) + ": " + std::string(what) +
+                     " не выполнено: не загружена оконная часть программы " + module + "; шаг не выполнен.");
+    return;
+  }
   vz::os::logError("--" + std::string(option) + ": " + std::string(what) +
                    " в этой сборке VORTENA не реализовано; шаг не выполнен.");
 }
@@ -718,7 +724,13 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
     vz::os::IniFile opt(optFile);
     // The kernel would run the calculation the file names, not this one.
     if (!opt.writeString("NOVARIL-TM", "NOVARIL-TM_cmd", std::to_string(mode))) {
-      vz::os::logError("Режим расчета не записан в файл параметров ядра, ядро не запускалось: " + opt.lastError());
+      m_kernelFault = "Режим расчета не записан в файл параметров ядра, ядро не запускалось: " + opt.lastError();
+      vz::os::logError(m_kernelFault);
+      // The CAD side is told as for any run that failed, or the line says why not.
+      if (const std::string cad = vz::runs::writeUnaddressedCadError(m_kernelFault); !cad.empty()) {
+        vz::os::logError(cad);
+        m_kernelFault += "; " + cad;
+      }
       return false;
     }
   }
@@ -761,47 +773,21 @@ bool TMain_Application::Exec_Kernod_Silence_Mode(std::int32_t mode) {
     for (char& c : msg)
       if (c == '\n') c = ' ';
     vz::os::logError("Ошибка ядра " + err.TableTag + ": " + msg + " [" + vz::runs::describeKernelErrorAddress() + "]");
-  } else {
-    err.MsgCopy = "{ERR} " + text;
-    err.CADFile = "NUL";
-    err.CADId = "NUL";
-    err.Row = 0;
-    err.Col = 0;
   }
-  vz::runs::postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(text);
-  if (haveReport) logLine(vz::runs::kernelReportLogLine(report));
-
   // The reason in words, as far as it is known: why the kernel did not
-  // start, what it said when it stopped, or what ended it.
-  const std::string codeText = " (err_EXEC_KERNOD code: " + std::to_string(status) + ")";
-  if (status == vz::runs::KERNOD_ARG_TOO_LONG) {
-    m_kernelFault = vz::runs::kernelArgumentsRefusal(args);
-  } else if (status == vz::runs::KERNOD_FOLDER_BUSY) {
-    m_kernelFault = vz::model::workFolderBusyMessage(args[0], vz::model::workFolderLockWaitMs());
-  } else if (status == vz::runs::KERNOD_NOT_STARTED) {
-    m_kernelFault = "Не удалось запустить ядро расчета: " + vz::runs::kernelExecutable();
-  } else if (rc == 1) {
-    std::string msg = terminalText(err.MsgCopy);
-    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-    m_kernelFault =
-        "Ошибка ядра " + err.TableTag + ": " + msg + " [" + vz::runs::describeKernelErrorAddress() + "]" + codeText;
-  } else if (const std::string notice = vz::runs::kernelEndNotice(status); !notice.empty()) {
-    m_kernelFault = notice + codeText;
-  } else if (const std::string stop = vz::runs::Get_Kernel_Stop_Message(modelState().CURRENT_VORz_Files.KernelErrFile);
-             !stop.empty()) {
-    m_kernelFault = "ядро расчета остановлено: " + stop + codeText;
-  } else {
-    m_kernelFault = "ядро расчета завершилось с ошибкой" + codeText;
+  // start, what it said when it stopped, or what ended it. The CAD error
+  // file's record says the same (a record without a cell holds this
+  // sentence, not the bare code), or the line says it was not written.
+  m_kernelFault = vz::runs::kernelFailureSentence(status, rc, args, haveReport);
+  std::string cadNotWritten;
+  if (rc != 1) cadNotWritten = vz::runs::writeUnaddressedCadError(m_kernelFault);
+  else if (!vz::runs::postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(text))
+    cadNotWritten = "файл ошибок для CAD: " + vz::model::lastServiceWriteFailure();
+  if (!cadNotWritten.empty()) {
+    vz::os::logError(cadNotWritten);
+    m_kernelFault += "; " + cadNotWritten;
   }
-  for (char& c : m_kernelFault)
-    if (c == '\n') c = ' ';
-  // A kernel that leaves no report says so as well.
-  if (status != vz::runs::KERNOD_ARG_TOO_LONG && status != vz::runs::KERNOD_FOLDER_BUSY &&
-      status != vz::runs::KERNOD_NOT_STARTED) {
-    if (vz::runs::lastRunKeptPreviousReport())
-      m_kernelFault += "; новый расчет не оставил отчета, оставлен отчет прежнего расчета: " + report;
-    else if (!haveReport) m_kernelFault += "; отчет расчета не записан: " + report;
-  }
+  if (haveReport) logLine(vz::runs::kernelReportLogLine(report));
   return false;
 }
 
@@ -864,11 +850,11 @@ bool TMain_Application::Make_KTM_Silence_Mode() {
   return false;
 }
 
-void TMain_Application::Write_CAD_Error_File() {
+bool TMain_Application::Write_CAD_Error_File() {
   using namespace vz::model;
   const std::string& file = modelState().CURRENT_VORz_Files.CADErrFile;
   std::ofstream f;
-  if (!Rewrite_ServiceFile(f, file)) return;
+  if (!Rewrite_ServiceFile(f, file)) return false;
   int records = 0;
   for (const int table : {GRID_TKR, GRID_TTR}) {
     const TDimensionAndBienItemsSetArr& model =
@@ -904,8 +890,9 @@ void TMain_Application::Write_CAD_Error_File() {
       << vz::runs::detail::get_ERR_MSG_str(why) << '\n';
   }
   // A file cut short would name fewer faulty cells than there are: it goes.
-  if (!Close_ServiceFile(f, file)) return;
+  if (!Close_ServiceFile(f, file)) return false;
   logLine("CAD ERROR FILE: " + file);
+  return true;
 }
 
 std::int32_t TMain_Application::Process_Command_Line_Options() {
@@ -1043,7 +1030,12 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
       const std::vector<std::string> said = step.lines();
       for (auto it = said.rbegin(); it != said.rend() && reason.empty(); ++it)
         if (it->rfind("{ERR}", 0) == 0) reason = it->substr(5);
-      Write_CAD_Error_File();
+      if (!Write_CAD_Error_File()) {
+        // The CAD side would find no record, or the previous run's: said.
+        const std::string cad = "файл ошибок для CAD: " + vz::model::lastServiceWriteFailure();
+        vz::os::logError(cad);
+        if (!reason.empty()) reason += "; " + cad;
+      }
       failStep(BATCH_LOAD_PREPARE, OPT_LOAD_PREPARE, step.lines(), line, reason);
       return -1;
     }

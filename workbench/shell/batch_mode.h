@@ -104,8 +104,9 @@ class TMain_Application {
   bool Exec_Kernod_Silence_Mode(std::int32_t mode);
   bool Make_KTM_Silence_Mode();
   bool Write_ODT_Rezult_Silence_Mode();
-  /// Writes the CAD error file of the faulty drawing and technology cells.
-  void Write_CAD_Error_File();
+  /// Writes the CAD error file of the faulty drawing and technology cells;
+  /// false when it could not be written (lastServiceWriteFailure says why).
+  bool Write_CAD_Error_File();
   /// The usage line and one line for every option on standard output.
   void WriteHelp() const;
   /// What WriteHelp writes.

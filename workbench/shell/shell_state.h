@@ -7,6 +7,8 @@
 #include "workbench/shell/batch_mode.h"
 #include "workbench/shell/project_notes.h"
 
+#include <string>
+
 namespace vz::shell {
 
 struct ShellState {
@@ -20,6 +22,11 @@ struct ShellState {
   /// Shows the support mail's progress; run from the sending thread, so it is
   /// read and written only under the mutex in support_mail.cpp.
   os::Hook<void(const std::string& text)> SupportStatus_Reporter;
+  /// The windows module of an installed program that could not be loaded
+  /// (its file is missing or damaged): its path; empty when the module was
+  /// not wanted or this build has none. What needs the windows then says
+  /// that this file is the cause, not the build.
+  std::string WindowsModule_NotLoaded;
 
   bool operator==(const ShellState&) const = default;
 };

@@ -137,8 +137,16 @@ int runWorkbench(const std::vector<std::string>& params, const std::string& exeN
   }
 
   // Without windows: an honest stop instead of a window that is not there.
-  vz::os::logError(DIALOG_MODE_UNAVAILABLE_TEXT);
-  std::fprintf(stderr, "vortena-z: %s\n", std::string(DIALOG_MODE_UNAVAILABLE_TEXT).c_str());
+  // A program whose windows module did not load has its windows all the
+  // same: the file is the cause, and the line says so.
+  const std::string& module = shellState().WindowsModule_NotLoaded;
+  const std::string unavailable =
+      module.empty() ? std::string(DIALOG_MODE_UNAVAILABLE_TEXT)
+                     : "Оконный режим VORTENA недоступен: не загружена оконная часть программы " + module +
+                           " (причина в строке выше). Пакетные шаги без окон и рисунков, например "
+                           "--load-prepare-tkr-ttr=ПРОЕКТ.VORz --exec-kernod-silence=1, выполняются.";
+  vz::os::logError(unavailable);
+  std::fprintf(stderr, "vortena-z: %s\n", unavailable.c_str());
   if (!modelState().CURRENT_VORz_Files.ProjectFile.empty())
     std::fprintf(stderr, "vortena-z: проект: %s\n", modelState().CURRENT_VORz_Files.ProjectFile.c_str());
   // A start project made from the template only for the window goes again.

@@ -47,15 +47,17 @@ class BatchLibraries : public testing::Test {
     std::string trace;  ///< standard error with the loader's trace
   };
   /// The copied workbench with `args`, without a display, from the project folder.
-  Run run(const std::string& args) {
+  Run run(const std::string& args, bool trace = true) {
     const std::string d = dir.string();
-    const std::string cmd = "cd " + quoted(d + "/p") + " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=" +
-                            quoted(d + "/home") + " XDG_CONFIG_HOME=" + quoted(d + "/cfg") + " TMPDIR=" +
-                            quoted(d + "/tmp") + " LD_DEBUG=libs " + quoted(d + "/bin/vortena-z") + " " + args +
+    const std::string cmd = "cd " + quoted(d + "/p") +
+                            " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=" + quoted(d + "/home") +
+                            " XDG_CONFIG_HOME=" + quoted(d + "/cfg") + " TMPDIR=" + quoted(d + "/tmp") +
+                            (trace ? " LD_DEBUG=libs " : " ") + quoted(d + "/bin/vortena-z") + " " + args +
                             " </dev/null >/dev/null 2>" + quoted(d + "/trace.txt");
     const int rc = std::system(cmd.c_str());
     Run r;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    // A signal (a bus error of a library mapped past its end) is no exit status.
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1000 - (WIFSIGNALED(rc) ? WTERMSIG(rc) : 0);
     r.trace = readText(dir / "trace.txt");
     return r;
   }
@@ -110,6 +112,61 @@ TEST_F(BatchLibraries, LinesThatMayDrawLoadTheGuiLibrariesAndEndAsBefore) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_TRUE(loads(r, "libQt6Gui"));
     EXPECT_TRUE(loads(r, "libQt6Widgets"));
+  }
+}
+
+// The windows module missing, cut short or no library at all: the first
+// line names its file and why, the next what could not be done and that
+// the file is the cause (the build has the windows); no crash, the
+// statuses of a run without windows.
+TEST_F(BatchLibraries, AMissingOrDamagedWindowsModuleIsNamedAndNoBuildIsBlamed) {
+  const fs::path module = dir / "bin" / "EXT" / "libvortena-z-windows.so";
+  ASSERT_TRUE(fs::exists(module));
+  const std::string whole = readText(module);
+  ASSERT_GT(whole.size(), 5000u);
+  // Cut, and its header naming no section table (as a library stripped of
+  // it): only its loaded segments tell that it is cut. e_shnum is the
+  // 16-bit field at byte 60 of the 64-bit header.
+  std::string noSections = whole.substr(0, 5000);
+  noSections[60] = noSections[61] = '\0';
+  struct Damage {
+    const char* what;
+    std::string bytes;  ///< the file's new content; none: the file is removed
+    bool removed;
+    const char* says;  ///< in the first line, beside the file's name
+  };
+  const Damage damages[] = {
+      {"removed", {}, true, "No such file"},
+      {"cut to 5,000 bytes", whole.substr(0, 5000), false, "повреждена или не является библиотекой VORTENA-Z"},
+      {"a text file", "not a library\n", false, "повреждена или не является библиотекой VORTENA-Z"},
+      {"the header alone", whole.substr(0, 64), false, "повреждена или не является библиотекой VORTENA-Z"},
+      {"cut, no section table", noSections, false, "повреждена или не является библиотекой VORTENA-Z"},
+  };
+  struct Line {
+    const char* args;
+    int status;
+    const char* next;  ///< the line after the module's
+  };
+  const Line lines[] = {
+      {"", 2, "Оконный режим VORTENA недоступен: не загружена оконная часть программы "},
+      {"--load-prepare-tkr-ttr=P.VORz --make-ktm-silence", 50,
+       "--make-ktm-silence: построение технологической доски не выполнено: не загружена оконная часть программы "},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    fs::remove(module);
+    if (!d.removed) std::ofstream(module, std::ios::binary) << d.bytes;
+    for (const Line& l : lines) {
+      SCOPED_TRACE(l.args);
+      const Run r = run(l.args, false);
+      EXPECT_EQ(r.status, l.status) << r.trace;
+      const std::string first = r.trace.substr(0, r.trace.find('\n'));
+      EXPECT_EQ(first.rfind("vortena-z: ", 0), 0u) << r.trace;
+      EXPECT_NE(first.find(module.string()), std::string::npos) << r.trace;
+      EXPECT_NE(first.find(d.says), std::string::npos) << r.trace;
+      EXPECT_NE(r.trace.find(std::string(l.next) + module.string()), std::string::npos) << r.trace;
+      EXPECT_EQ(r.trace.find("в этой сборке"), std::string::npos) << r.trace;
+    }
   }
 }
 

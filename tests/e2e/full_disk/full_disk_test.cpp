@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iconv.h>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -69,6 +70,20 @@ std::string zipEntries(const fs::path& file) {
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
     if (::pclose(p) != 0) out = "UNREADABLE ZIP";
   }
+  return out;
+}
+
+// The CAD error file's code page 1251 in UTF-8, by iconv.
+std::string fromCp1251(const std::string& text) {
+  iconv_t cd = ::iconv_open("UTF-8", "CP1251");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+  std::string out(text.size() * 3 + 1, '\0');
+  char* in = const_cast<char*>(text.data());
+  char* o = out.data();
+  std::size_t inLeft = text.size(), outLeft = out.size();
+  ::iconv(cd, &in, &inLeft, &o, &outLeft);
+  ::iconv_close(cd);
+  out.resize(out.size() - outLeft);
   return out;
 }
 
@@ -215,6 +230,23 @@ TEST_F(FullDisk, EveryLevelIsTheRoomyRunOrNamesTheFullDiskAndLeavesNothingCut) {
     EXPECT_NE(l.err.find(l.mount.string() + "/"), std::string::npos);
     for (const char* wrong : {"ошибка ввода-вывода", "BAD Preproc", "Код ошибки", "{ERR}", "FILE IS BAD"})
       EXPECT_EQ(l.err.find(wrong), std::string::npos) << wrong;
+    // The preparation and the kernel leave the CAD side a record: it says
+    // what standard error says, never a bare code; or, where it could not
+    // be written, standard error says so.
+    if (l.status == 20 || l.status == 40) {
+      const auto cad = l.files.find("VORz.tmp/VORTENA.err_CAD");
+      if (cad == l.files.end() || cad->second.empty()) {
+        EXPECT_NE(l.err.find("файл ошибок для CAD"), std::string::npos) << "no CAD error file, and nothing says so";
+      } else {
+        const std::string text = fromCp1251(cad->second);
+        const auto at = text.find("ERR-MSG=");
+        ASSERT_NE(at, std::string::npos) << text;
+        std::string record = text.substr(at + 8, text.find('\n', at) - at - 8);
+        EXPECT_FALSE(std::regex_match(record, std::regex(R"((\{ERR\} *)?err_\w+( code: -?\d+)?)"))) << record;
+        EXPECT_NE(normalised(l.err, l.mount.string()).find(record), std::string::npos)
+            << "the record is not what standard error says: " << record;
+      }
+    }
     for (const auto& [name, text] : l.files) {
       SCOPED_TRACE(name);
       auto same = roomy.files.find(name);

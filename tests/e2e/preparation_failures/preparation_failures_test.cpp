@@ -81,8 +81,14 @@ std::vector<Failing> failingProjects() {
   std::string cut = exampleText();
   cut = cut.substr(0, cut.find("[TABLPLN]"));  // ends with the technology's last row and a blank line
   return {
+      // The window calculates a work copy of its tables, whose empty rows are
+      // written commented out: the reason is the project's, not the copy's.
       {"an empty project", slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA_VORz-u.INI"),
-       "нет ни одной поверхности", ""},
+       "раздел [surfsPARAM]: раздел пуст: в таблице «Поверхности» нет ни одной поверхности.", ""},
+      // The save keeps such a row commented out; the kernel would then stop
+      // at another row. Row 2 is the row typed, its column 1 the 0.
+      {"a drawing row from surface 0", edited(kDrawingRow2, "00000000200000003= 0    , 3    , 40   ,"),
+       "Поверхность 0 не задана в таблице поверхностей", "Таблица «Чертеж», строка 2, столбец 1", GRID_TKR, 2, 1},
       {"a drawing surface the surfaces table lacks", edited(kDrawingRow2, "00000000200010003= 1    , 9    , 40   ,"),
        "Поверхность не задана в таблице поверхностей", "Таблица «Чертеж», строка 2, столбец 2", GRID_TKR, 2, 2},
       {"a drawing dimension in two directions", edited(kDrawingRow2, "00000000200010003= 1    , 2    , 40   ,"),
@@ -127,6 +133,17 @@ void expectNoStandIns(const std::string& said) {
   EXPECT_EQ(said.find("{ERR}"), std::string::npos) << said;
   EXPECT_EQ(said.find("Код ошибки"), std::string::npos) << said;
   EXPECT_EQ(said.find("взяты по умолчанию"), std::string::npos) << "no defaults are taken for a refused file: " << said;
+  // The calculation's work copy is no file of the user's, and its rows
+  // commented out for the copy are not the user's doing.
+  EXPECT_EQ(said.find("VORTENA.TMP"), std::string::npos) << said;
+  EXPECT_EQ(said.find("закомментированы"), std::string::npos) << said;
+  // Nor is a later row's kernel stop the reason.
+  EXPECT_EQ(said.find("err_EXEC_KERNOD"), std::string::npos) << said;
+}
+
+/// A reason of no table cell names the project file the user opened.
+void expectNamesProject(const Failing& c, const std::string& said, const fs::path& project) {
+  if (c.table < 0) EXPECT_NE(said.find("«" + project.string() + "»"), std::string::npos) << said;
 }
 
 /// The CAD error file's message lines (code page 1251) in UTF-8.
@@ -173,12 +190,15 @@ TEST_F(PreparationFailures, TheWindowsOneBoxNamesWhatFailedAndWhere) {
     EXPECT_NE(box.find(c.reason), std::string::npos) << box;
     EXPECT_NE(box.find(c.cell), std::string::npos) << box;
     expectNoStandIns(box);
+    expectNamesProject(c, box, project);
+    EXPECT_EQ(slurp(project), c.text) << "the project file is only read";
     if (c.table >= 0) {
       EXPECT_NE(checkCode(c.table, c.col, c.row), 0) << "the cell is marked";
       EXPECT_EQ(m_window->pcMain->currentIndex(), c.table) << "its table is in front";
     }
     const std::string cad = cadErrors(modelState().CURRENT_VORz_Files.CADErrFile);
     EXPECT_NE(cad.find(c.reason), std::string::npos) << "the CAD error file: " << cad;
+    expectNoStandIns(cad);
     m_window.reset();
   }
 }
@@ -189,7 +209,9 @@ TEST_F(PreparationFailures, TheWindowsOwnBoxIsGrabbed) {
   int n = 0;
   for (const Failing& c : failingProjects()) {
     const std::string what = c.what;
-    if (what != "an empty project" && what != "a technology dimension in two directions") continue;
+    if (what != "an empty project" && what != "a technology dimension in two directions" &&
+        what != "a drawing row from surface 0")
+      continue;
     SCOPED_TRACE(c.what);
     const fs::path project = write(c, "grab" + std::to_string(++n));
     m_window = std::make_unique<vz::shell::ui::Tfrm_vorMain>();
@@ -241,6 +263,8 @@ TEST_F(PreparationFailures, TheBatchLineAndItsCadErrorFileNameWhatFailedAndWhere
       EXPECT_NE(err.find(place), std::string::npos) << err;
     }
     expectNoStandIns(err);
+    expectNamesProject(c, err, project);
+    EXPECT_EQ(slurp(project), c.text) << "the project file is only read";
     const std::string cad = cadErrors(project.parent_path() / "VORz.tmp" / "VORTENA.err_CAD");
     EXPECT_NE(cad.find(c.reason), std::string::npos) << "the CAD error file: " << cad;
   }

@@ -274,5 +274,79 @@ TEST_F(ProjectFileFaults, ADamagedProjectIsToldWithItsLine) {
   Close_VORz_IniFile(ini);
 }
 
+// No surface in the surfaces section: the reason follows what the rows
+// hold. Rows of nothing but a key (the work copy of the calculation writes
+// each empty table row so, commented out, with the type 0) are an empty
+// table, not rows the user commented out; the work copy stands for the
+// project it was written from.
+TEST_F(ProjectFileFaults, NoSurfaceIsToldByWhatTheRowsHoldAndForTheUsersProject) {
+  const std::string project = path("user.VORz");
+  put(project, example("VORTENA_VORz-u.INI"));
+  ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(project), VORZ_OK);
+  const std::string work = modelState().CURRENT_VORz_Files.WorkDir;
+  ASSERT_FALSE(work.empty());
+  fs::create_directories(work);
+  struct Case {
+    const char* what;
+    const char* rows;
+    bool inWorkCopy;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no row", "", false, "раздел пуст: в таблице «Поверхности» нет ни одной поверхности."},
+      {"the work copy of three empty rows",
+       "*10000=0 ,    ,    ,      ,      ,      ,      ,      ,      ,      ,      ,      , \n"
+       "*20000=0 ,    ,    ,      ,      ,      ,      ,      ,      ,      ,      ,      , \n"
+       "*30000=0 ,    ,    ,      ,      ,      ,      ,      ,      ,      ,      ,      , \n",
+       true, "раздел пуст: в таблице «Поверхности» нет ни одной поверхности."},
+      {"surfaces commented out", "*1=1, 0, 0, Ra6.3, 0, 0, 0, 15\n*2=7, 1\n", false,
+       "все строки раздела закомментированы"},
+      {"one commented surface among empty rows", "*10000=0 ,  , \n*2=7, 1, 0, , 0, 15, 40, 15\n", true,
+       "все строки раздела закомментированы"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = c.inWorkCopy ? work + "$VORTENA.TMP" : path("surfaces.VORz");
+    put(file, std::string("[surfsPARAM]\n") + c.rows + "[OPTIONS]\nLGAUSS=5\n");
+    auto ini = Open_VORz_IniFile_For_Read(file);
+    ASSERT_TRUE(ini);
+    EXPECT_TRUE(Read_SurfsPARAM_To_TCTRlinesArr(*ini).empty());
+    Close_VORz_IniFile(ini);
+    const std::string& message = Last_Section_Fault().Message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_EQ(message.rfind("Файл проекта «" + (c.inWorkCopy ? project : file) + "», раздел [surfsPARAM]: ", 0), 0u)
+        << message;
+  }
+}
+
+// A section of more rows than its table holds is refused with a reason the
+// window's box and the batch line give alike: the counts, and the table.
+#pragma GCC diagnostic push
+// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
+TEST_F(ProjectFileFaults, ASectionLongerThanItsTableIsToldWithItsCount) {
+  struct Case {
+    std::string_view section;
+    int rows;
+    const char* table;
+  };
+  const Case cases[] = {{SURFS_Section, 1601, "Поверхности"},
+                        {DIMS_Section, 10004, "Чертеж"},
+                        {DIMS_T_Section, 2000, "Технология"},
+                        {PLN_Section, 1700, "Этапы"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.section));
+    std::string text = "[" + std::string(c.section) + "]\n";
+    for (int i = 0; i < c.rows; ++i) text += "K" + std::to_string(i) + "=: 1, 3\n";
+    const std::string file = path("long.VORz");
+    put(file, text + "[OPTIONS]\nLGAUSS=5\n");
+    EXPECT_LT(Read_ALL_Grids_and_Options_From_VORz_File(file), 0);
+    EXPECT_EQ(Last_Section_Fault().Message,
+              "Файл проекта «" + file + "», раздел [" + std::string(c.section) + "]: строк " + std::to_string(c.rows) +
+                  ", таблица вмещает не более 1600: таблица «" + c.table + "» не прочитана.");
+  }
+}
+#pragma GCC diagnostic pop
+
 }  // namespace
 }  // namespace vz::model
