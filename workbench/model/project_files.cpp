@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -247,9 +247,8 @@ void Set_VORz_ProjectFileNames(const std::string& GivenName) {
     // the system's reason, why they will not be able to.
     int err = 0;
     if (!isDirWriteAble(f.WorkDir, &err)) {
-      vz::os::ShowMessage_and_LOG("Рабочая папка проекта «" + f.WorkDir +
-                                  "» недоступна для записи: " + vz::os::systemErrorText(err) +
-                                  ". Файл проекта не изменен.");
+      vz::os::ShowMessage_and_LOG("Рабочая папка проекта «" + f.WorkDir + "» недоступна для записи: " +
+                                  vz::os::systemErrorText(err) + ". Файл проекта не изменен.");
     } else if (regular) {
       // A project still to be made has nothing to copy yet.
       const std::string copy = f.WorkDir + namePart(FileName) + ".load";
@@ -312,8 +311,7 @@ std::vector<std::string> ConfigDir_Fallback_Texts() {
   std::vector<std::string> out;
   if (passed.empty()) return out;
   for (const TPassedOverFolder& p : passed)
-    out.push_back("Папка настроек «" + p.Folder + "» недоступна для записи: " + vz::os::systemErrorText(p.Error) +
-                  ".");
+    out.push_back("Папка настроек «" + p.Folder + "» недоступна для записи: " + vz::os::systemErrorText(p.Error) + ".");
   if (f.ConfigDir == f.TempDir)
     out.push_back("Журнал этого запуска ведется во временной папке «" + f.TempDir + "»; настройки читаются из папки «" +
                   passed.front().Folder + "», но их изменения не сохранятся, пока в ней нельзя писать.");
@@ -420,8 +418,7 @@ constexpr std::size_t PrivateTempSuffixLen = 6;  // what mkdtemp fills in
 
 std::string GetVORz_PrivateTempFileName() {
   const std::string& tempDir = modelState().CURRENT_VORz_Files.TempDir;
-  std::string pattern =
-      Incl(tempDir.empty() ? GetVORz_TempDir() : tempDir) + std::string(PrivateTempPrefix) + "XXXXXX";
+  std::string pattern = Incl(tempDir.empty() ? GetVORz_TempDir() : tempDir) + std::string(PrivateTempPrefix) + "XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (!::mkdtemp(buf.data())) {
@@ -469,6 +466,17 @@ bool Delete_Files_By_Mask(const std::string& Dir, const std::string& Mask) {
   return matched;
 }
 
+void Clear_Kernel_Graph_Files() {
+  const std::string& gv = modelState().KERNEL_WORK_FILES[kwfGV];
+  if (gv.empty()) return;
+  removeQuietly(gv);
+  removeQuietly(gv + "U");
+  for (char n = '0'; n <= '9'; ++n) {
+    removeQuietly(gv + n);
+    removeQuietly(gv + n + "U");
+  }
+}
+
 void Clear_VORz_TMP_WorkFiles() {
   // The files of a run that another process is making right now are not
   // leftovers: they stay until that run has ended.
@@ -479,12 +487,7 @@ void Clear_VORz_TMP_WorkFiles() {
   }
   static constexpr int order[] = {0, 1, 2, 3, 4, 11, 12, 13, 14, 5, 6, 7, 8, 9, 16, 15};
   for (int i : order) removeQuietly(modelState().KERNEL_WORK_FILES[i]);
-  const std::string& gv = modelState().KERNEL_WORK_FILES[kwfGV];
-  removeQuietly(gv + "U");
-  for (char n = '0'; n <= '9'; ++n) {
-    removeQuietly(gv + n);
-    removeQuietly(gv + n + "U");
-  }
+  Clear_Kernel_Graph_Files();
   const std::string& wd = modelState().CURRENT_VORz_Files.WorkDir;
   if (!wd.empty()) {
     Delete_Files_By_Mask(wd, "$3D_*.scad");

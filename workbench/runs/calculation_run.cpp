@@ -342,6 +342,10 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
   const std::vector<std::string> args = kernelArguments(mode);
   KernelRunGuard guard(args);  // argument limit, the folder's lock, the previous report kept
   if (guard.refusal() != 0) return guard.refusal();
+  // The graphs the pick window offers are the last run's alone: an earlier
+  // run's would stand beside those of a run that does not end. The
+  // information run writes no graph.
+  if (mode != -1) vz::model::Clear_Kernel_Graph_Files();
   runsState().KernelRun_Output.clear();
   runsState().KernelRun_ReportCut.clear();
   runsState().KernelRun_Stopped = false;
@@ -380,7 +384,8 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
     // file of the chain equations: neither holds anything of this run.
     std::error_code ec;
     const std::string& errFile = modelState().CURRENT_VORz_Files.KernelErrFile;
-    if (!errFile.empty() && fs::is_regular_file(errFile, ec) && fs::file_size(errFile, ec) == 0) fs::remove(errFile, ec);
+    if (!errFile.empty() && fs::is_regular_file(errFile, ec) && fs::file_size(errFile, ec) == 0)
+      fs::remove(errFile, ec);
     fs::remove(fs::path(args[0]) / "$TMR.TMP", ec);
   }
   if (stopped) {
@@ -426,7 +431,11 @@ std::vector<std::string> kernelOutputLines() {
 std::string kernelEndNotice(int status) {
   if (isKilledStatus(status)) {
     const int sig = status - 128;
-    const char* name = sig == 9 ? " (SIGKILL)" : sig == 15 ? " (SIGTERM)" : sig == 11 ? " (SIGSEGV)" : sig == 6 ? " (SIGABRT)" : "";
+    const char* name = sig == 9    ? " (SIGKILL)"
+                       : sig == 15 ? " (SIGTERM)"
+                       : sig == 11 ? " (SIGSEGV)"
+                       : sig == 6  ? " (SIGABRT)"
+                                   : "";
     return "ядро расчета прервано сигналом " + std::to_string(sig) + name + ": расчет не закончен";
   }
   std::string said;
@@ -696,7 +705,8 @@ std::string describeMarkedCell(int table, const FirstMarkedCell& cell) {
     if (!header.empty()) text += " («" + header + "»)";
   }
   std::string value = modelState().CheckGRIDsCellsText.get(table, cell.col, cell.row);
-  if (g && cell.row < g->rowCount() && cell.col < g->colCount()) value = vz::model::trimBlanks(g->cell(cell.col, cell.row));
+  if (g && cell.row < g->rowCount() && cell.col < g->colCount())
+    value = vz::model::trimBlanks(g->cell(cell.col, cell.row));
   return text + ": «" + value + "»";
 }
 
@@ -767,7 +777,8 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
   // error file nor its report is this run's to speak of.
   if (err == kPreparationFailed && modelState().LAST_CheckGRIDs_ErrTable == NOT_FOUND) {
     std::string why = lastPreparationFailure().Reason;
-    if (why.empty()) why = "Подготовка исходных данных ядра не выполнена: " + modelState().CURRENT_VORz_Files.ProjectFile;
+    if (why.empty())
+      why = "Подготовка исходных данных ядра не выполнена: " + modelState().CURRENT_VORz_Files.ProjectFile;
     const std::string text = "Расчет не выполнен: " + why;
     vz::os::logLine("{ERR}  " + err);
     reportUnaddressed(rmRezults, text, text, "NUL", "NUL", 0, 0, false);
@@ -831,7 +842,13 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
     const int table = modelState().LAST_CheckGRIDs_ErrTable;
     GridModel* g = GetGridViaInd(table);
     int row = 0;
-    const FirstMarkedCell cell = firstMarkedCell(table);
+    // The cell the preparation refused is the one named; without one, the
+    // table's first marked cell (a mark of a row the run does not take may
+    // stand before it).
+    const TPreparationFailure& refused = lastPreparationFailure();
+    const FirstMarkedCell cell = refused.Table == table && refused.Row > 0 && refused.Col > 0
+                                     ? FirstMarkedCell{refused.Col, refused.Row}
+                                     : firstMarkedCell(table);
     if (g) {
       modelState().CURRENT_Grid = g;
       row = GetFirstErrRow_From_CheckGRIDsCellsArr(g);

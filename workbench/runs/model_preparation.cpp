@@ -66,9 +66,7 @@ std::string reversedNominal(const std::string& nom) {
 
 constexpr const char* kTableNames[] = {"Поверхности", "Чертеж", "Технология", "Этапы"};
 
-std::string tableName(int table) {
-  return "«" + std::string(table >= 0 && table < 4 ? kTableNames[table] : "?") + "»";
-}
+std::string tableName(int table) { return "«" + std::string(table >= 0 && table < 4 ? kTableNames[table] : "?") + "»"; }
 
 // The first cell a check refused in a table, row by row; row 0 when none.
 struct RefusedCell {
@@ -280,8 +278,7 @@ int failAtCell(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int 
   if (cell.row != 0)
     reason = "Таблица " + tableName(table) + ", строка " + std::to_string(cell.row) + ", столбец " +
              std::to_string(cell.col) + ": " + cell.why;
-  else
-    reason = "таблица " + tableName(table) + " не прочитана из файла проекта (подробности в журнале)";
+  else reason = "таблица " + tableName(table) + " не прочитана из файла проекта (подробности в журнале)";
   lastPreparationFailure() = {reason, cell.why, cell.row != 0 ? table : -1, cell.row, cell.col};
   if (cell.row != 0) {
     os::logLine(key + " (строка " + std::to_string(cell.row) + ", столбец " + std::to_string(cell.col) + ": " +
@@ -448,12 +445,11 @@ namespace {
 /// own (the table grids of a window may not exist in a batch run). A project
 /// without plan rows leaves the array empty: the plan file then stays empty.
 /// False when the plan is longer than its table holds (the loader says so).
-bool loadPlanArray(const TVORz_IniFile& ini) {
+bool loadPlanArray(const TVORz_IniFile& ini, GridModel& grid) {
   Clear_PLN_Array();
+  setupTableGrid(grid, GRID_PLN);
   if (ini.readSectionPairs(PLN_Section).empty()) return true;
   GridModel* const current = modelState().CURRENT_Grid;
-  GridModel grid;
-  setupTableGrid(grid, GRID_PLN);
   const bool loaded = Load_TABLPLN_To_Grid(grid, ini);
   if (loaded) Load_GPLN_Grid_To_PLN_Array(grid);
   modelState().CURRENT_Grid = current;
@@ -479,8 +475,7 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   std::unique_ptr<TVORz_IniFile> ini;
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec))
-    return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT,
-                "файл проекта не найден: " + fileName);
+    return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT, "файл проекта не найден: " + fileName);
   // The kernel's input goes into the work folder: no other run may be
   // writing there meanwhile (the lock is kept through the kernel's run).
   std::string busy;
@@ -514,8 +509,8 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   std::int32_t errKind = 0;
   DimsTKR_Check_And_HorizSort(runsState().TKR_DimRoots, errKind);
   if (errKind != 0)
-    return failAtCell(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + fileName,
-                      PREP_DIM_CHECK, GRID_TKR);
+    return failAtCell(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK,
+                      GRID_TKR);
 
   if (!DrawingOnly) {
     modelState().TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
@@ -534,9 +529,9 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   if (Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS) <= 0) {
     Record_Section_Fault(No_Options_Fault(*ini));
     return fail(ini, "{ERR}OPEN OPTIONS: " + fileName, PREP_NO_OPTIONS,
-                "в файле проекта нет ни одной строки параметров расчета (разделы [" +
-                    std::string(OPT_SECTION_OPTIONS) + "] и [" + std::string(OPT_SECTION_NOVARIL) +
-                    "]; файл кончается строкой " + std::to_string(rawLines(fileName).size()) +
+                "в файле проекта нет ни одной строки параметров расчета (разделы [" + std::string(OPT_SECTION_OPTIONS) +
+                    "] и [" + std::string(OPT_SECTION_NOVARIL) + "]; файл кончается строкой " +
+                    std::to_string(rawLines(fileName).size()) +
                     "): файл, видимо, обрезан. Расчет не выполняется; восстановите файл из копии.");
   }
   // Only a project whose options were read at all runs on the defaults.
@@ -545,14 +540,23 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
                 "]: параметры расчета этого раздела взяты по умолчанию");
   settleNumericOptions(fileName);
 
-  if (const TSectionFault comma = Find_Plan_Comma_Fault(*ini); !comma.empty()) {
-    Record_Section_Fault(comma);
-    return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_TABLE, {});
-  }
-  if (!loadPlanArray(*ini))
+  // The plan goes to the kernel in every mode, but only the calculation on
+  // the stages reads it: a cell that cannot be read stops that one, at the
+  // cell, and no other. Its marks are no failure of another mode's run.
+  const int markedTable = modelState().LAST_CheckGRIDs_ErrTable;
+  GridModel plan;
+  if (!loadPlanArray(*ini, plan))
     return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_TABLE,
                 "таблица «Этапы» (раздел [" + std::string(PLN_Section) +
                     "]) не прочитана: в ней больше строк, чем вмещает таблица");
+  if (runsState().LAST_Kernod_Calc_Number == PLN_READING_CALC_MODE) {
+    if (const TSectionFault cell = Find_Plan_Cell_Fault(plan, fileName, ini.get()); !cell.empty()) {
+      Record_Section_Fault(cell);
+      return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_CELLS, {});
+    }
+  } else {
+    modelState().LAST_CheckGRIDs_ErrTable = markedTable;
+  }
   Close_VORz_IniFile(ini);
   // Every input file of the kernel must reach the disk whole; one that did
   // not fails the preparation, so that the kernel never runs on it.

@@ -24,15 +24,16 @@
 #include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/dimchain_services.h"
+#include "workbench/runs/result_documents.h"
 #include "workbench/runs/ui/kernel_run_panel.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/shell/ui/grid_headers.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/plan_columns.h"
 #include "workbench/shell/ui/secondary_windows.h"
 #include "workbench/shell/ui/splash.h"
-#include "workbench/shell/ui/plan_columns.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -277,7 +278,7 @@ bool Tfrm_vorMain::saveProjectFile() {
     // that the project was not saved, once.
     const std::string& told = vz::model::lastSaveFailure();
     if (told.empty())
-      vz::os::ShowErrorMsg("Проект " + file + " записан не полностью: таблица не сохранена (подробности в журнале).");
+      vz::os::ShowErrorMsg("Проект не сохранен, файл проекта не изменен: " + file + " (подробности в журнале).");
     else if (told.find("не сохран") == std::string::npos) vz::os::ShowErrorMsg("Проект не сохранен: " + file);
     else vz::os::logLine("ERROR SAVE: " + file);
     return false;
@@ -344,8 +345,12 @@ void Tfrm_vorMain::showReport(const std::vector<std::string>& fallbackLines) {
   bool ok = false;
   auto lines = vz::runs::ui::Load_REZ_File_To_ReportLines(modelState().CURRENT_VORz_Files.ReportFile,
                                                           rmRezults->baseSize(), &ok);
+  // The report file is the calculation's whose kernel wrote it, which a
+  // run that wrote none leaves as it was; the run's own lines are no report.
+  const std::uint64_t calculation =
+      ok ? vz::runs::reportFileCalculation(modelState().CURRENT_VORz_Files.ReportFile) : 0;
   if (!ok) lines = vz::runs::ui::plainReportLines(fallbackLines, rmRezults->baseSize());
-  rmRezults->showLines(lines);
+  rmRezults->showLines(lines, calculation);
 }
 
 bool Tfrm_vorMain::Kernod_Execute_PostQuestion(int mode) {
@@ -428,7 +433,8 @@ int Tfrm_vorMain::acCalcDimChainExecute() {
     bool ok = false;
     auto lines = vz::runs::ui::Load_REZ_File_To_ReportLines(file, rmRezults->baseSize(), &ok);
     if (!ok) lines = vz::runs::ui::plainReportLines(memo.Lines, rmRezults->baseSize());
-    rmRezults->showLines(lines);
+    // The chains' result is this calculation's report.
+    rmRezults->showLines(lines, ok ? vz::runs::currentCalculation() : 0);
     Show_Rezult_Page();
     compareCurrentRezult();
     acCompareRezults->setEnabled(true);

@@ -193,6 +193,8 @@ TEST_F(ResultsViewTest, ResultsDocumentCommand) {
             "0 ИТОГ");
   // With the board's pictures in the program's own window: a board that
   // the calculation of the report built.
+  vz::runs::Begin_Calculation_For_Results();
+  pane.showLines(plainReportLines({"ИТОГ", "строка 2"}, 10), vz::runs::currentCalculation());
   vz::runs::Note_Board_Built(vz::runs::KTM_BUILT_BY_CALCULATION);
   boardPicturesWriter() = [&](const std::string& stem) {
     EXPECT_EQ(stem, dir.path("p"));
@@ -240,7 +242,8 @@ TEST_F(ResultsViewTest, ResultsDocumentThatNothingOpensIsNamed) {
   const std::string marker = dir.path("opened.txt");
   for (const char* tool : {"xdg-mime", "xdg-open"}) {
     const std::string script = bin + "/" + tool;
-    std::ofstream(script) << "#!/bin/sh\n" << (std::string(tool) == "xdg-open" ? "echo \"$@\" > '" + marker + "'\n" : "");
+    std::ofstream(script) << "#!/bin/sh\n"
+                          << (std::string(tool) == "xdg-open" ? "echo \"$@\" > '" + marker + "'\n" : "");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   }
   const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
