@@ -282,4 +282,22 @@ TEST_F(ResultSketches, TheQuestionComesOnlyWhenThePaneAndTheBoardAreOfDifferentC
   EXPECT_EQ(document(vz::os::mrNo), "");
   ASSERT_EQ(m_answers.texts.size(), 1u) << ::testing::PrintToString(m_answers.texts);
   EXPECT_NE(m_answers.texts[0].find("построены предыдущим расчетом"), std::string::npos) << m_answers.texts[0];
+
+  // The sketches again, then a kernel killed half way through its report:
+  // the previous report comes back into the pane, and with it its sketches.
+  ASSERT_EQ(m_window->acKernod_Execute(3), 0) << "«Расчет и генерация эскизов»";
+  const QString again = m_window->rmRezults->toPlainText();
+  const fs::path bin = m_dir / "killed_bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "kernodLIN.exe") << "#!/bin/sh\necho half > \"$2\"\nkill -9 $$\n";
+  fs::permissions(bin / "kernodLIN.exe", fs::perms::owner_all);
+  const std::string programDir = modelState().CURRENT_VORz_Files.ProgramDir;
+  modelState().CURRENT_VORz_Files.ProgramDir = bin.string() + "/";
+  EXPECT_NE(m_window->acKernod_Execute(1), 0);
+  modelState().CURRENT_VORz_Files.ProgramDir = programDir;
+  EXPECT_EQ(m_window->rmRezults->toPlainText(), again) << "the previous report is not back";
+  docx = document(vz::os::mrNo);
+  ASSERT_FALSE(docx.empty()) << ::testing::PrintToString(m_answers.texts);
+  EXPECT_TRUE(m_answers.texts.empty()) << ::testing::PrintToString(m_answers.texts);
+  EXPECT_EQ(picturesAndTexts(docx, {}), std::to_string(frames) + " True");
 }
