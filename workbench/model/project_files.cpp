@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -247,8 +247,9 @@ void Set_VORz_ProjectFileNames(const std::string& GivenName) {
     // the system's reason, why they will not be able to.
     int err = 0;
     if (!isDirWriteAble(f.WorkDir, &err)) {
-      vz::os::ShowMessage_and_LOG("Рабочая папка проекта «" + f.WorkDir + "» недоступна для записи: " +
-                                  vz::os::systemErrorText(err) + ". Файл проекта не изменен.");
+      vz::os::ShowMessage_and_LOG("Рабочая папка проекта «" + f.WorkDir +
+                                  "» недоступна для записи: " + vz::os::systemErrorText(err) +
+                                  ". Файл проекта не изменен.");
     } else if (regular) {
       // A project still to be made has nothing to copy yet.
       const std::string copy = f.WorkDir + namePart(FileName) + ".load";
@@ -311,7 +312,8 @@ std::vector<std::string> ConfigDir_Fallback_Texts() {
   std::vector<std::string> out;
   if (passed.empty()) return out;
   for (const TPassedOverFolder& p : passed)
-    out.push_back("Папка настроек «" + p.Folder + "» недоступна для записи: " + vz::os::systemErrorText(p.Error) + ".");
+    out.push_back("Папка настроек «" + p.Folder + "» недоступна для записи: " + vz::os::systemErrorText(p.Error) +
+                  ".");
   if (f.ConfigDir == f.TempDir)
     out.push_back("Журнал этого запуска ведется во временной папке «" + f.TempDir + "»; настройки читаются из папки «" +
                   passed.front().Folder + "», но их изменения не сохранятся, пока в ней нельзя писать.");
@@ -418,7 +420,8 @@ constexpr std::size_t PrivateTempSuffixLen = 6;  // what mkdtemp fills in
 
 std::string GetVORz_PrivateTempFileName() {
   const std::string& tempDir = modelState().CURRENT_VORz_Files.TempDir;
-  std::string pattern = Incl(tempDir.empty() ? GetVORz_TempDir() : tempDir) + std::string(PrivateTempPrefix) + "XXXXXX";
+  std::string pattern =
+      Incl(tempDir.empty() ? GetVORz_TempDir() : tempDir) + std::string(PrivateTempPrefix) + "XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (!::mkdtemp(buf.data())) {

@@ -384,8 +384,7 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
     // file of the chain equations: neither holds anything of this run.
     std::error_code ec;
     const std::string& errFile = modelState().CURRENT_VORz_Files.KernelErrFile;
-    if (!errFile.empty() && fs::is_regular_file(errFile, ec) && fs::file_size(errFile, ec) == 0)
-      fs::remove(errFile, ec);
+    if (!errFile.empty() && fs::is_regular_file(errFile, ec) && fs::file_size(errFile, ec) == 0) fs::remove(errFile, ec);
     fs::remove(fs::path(args[0]) / "$TMR.TMP", ec);
   }
   if (stopped) {
@@ -431,11 +430,7 @@ std::vector<std::string> kernelOutputLines() {
 std::string kernelEndNotice(int status) {
   if (isKilledStatus(status)) {
     const int sig = status - 128;
-    const char* name = sig == 9    ? " (SIGKILL)"
-                       : sig == 15 ? " (SIGTERM)"
-                       : sig == 11 ? " (SIGSEGV)"
-                       : sig == 6  ? " (SIGABRT)"
-                                   : "";
+    const char* name = sig == 9 ? " (SIGKILL)" : sig == 15 ? " (SIGTERM)" : sig == 11 ? " (SIGSEGV)" : sig == 6 ? " (SIGABRT)" : "";
     return "ядро расчета прервано сигналом " + std::to_string(sig) + name + ": расчет не закончен";
   }
   std::string said;
@@ -705,8 +700,7 @@ std::string describeMarkedCell(int table, const FirstMarkedCell& cell) {
     if (!header.empty()) text += " («" + header + "»)";
   }
   std::string value = modelState().CheckGRIDsCellsText.get(table, cell.col, cell.row);
-  if (g && cell.row < g->rowCount() && cell.col < g->colCount())
-    value = vz::model::trimBlanks(g->cell(cell.col, cell.row));
+  if (g && cell.row < g->rowCount() && cell.col < g->colCount()) value = vz::model::trimBlanks(g->cell(cell.col, cell.row));
   return text + ": «" + value + "»";
 }
 
@@ -777,8 +771,7 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
   // error file nor its report is this run's to speak of.
   if (err == kPreparationFailed && modelState().LAST_CheckGRIDs_ErrTable == NOT_FOUND) {
     std::string why = lastPreparationFailure().Reason;
-    if (why.empty())
-      why = "Подготовка исходных данных ядра не выполнена: " + modelState().CURRENT_VORz_Files.ProjectFile;
+    if (why.empty()) why = "Подготовка исходных данных ядра не выполнена: " + modelState().CURRENT_VORz_Files.ProjectFile;
     const std::string text = "Расчет не выполнен: " + why;
     vz::os::logLine("{ERR}  " + err);
     reportUnaddressed(rmRezults, text, text, "NUL", "NUL", 0, 0, false);

@@ -66,7 +66,9 @@ std::string reversedNominal(const std::string& nom) {
 
 constexpr const char* kTableNames[] = {"Поверхности", "Чертеж", "Технология", "Этапы"};
 
-std::string tableName(int table) { return "«" + std::string(table >= 0 && table < 4 ? kTableNames[table] : "?") + "»"; }
+std::string tableName(int table) {
+  return "«" + std::string(table >= 0 && table < 4 ? kTableNames[table] : "?") + "»";
+}
 
 // The first cell a check refused in a table, row by row; row 0 when none.
 struct RefusedCell {
@@ -278,7 +280,8 @@ int failAtCell(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int 
   if (cell.row != 0)
     reason = "Таблица " + tableName(table) + ", строка " + std::to_string(cell.row) + ", столбец " +
              std::to_string(cell.col) + ": " + cell.why;
-  else reason = "таблица " + tableName(table) + " не прочитана из файла проекта (подробности в журнале)";
+  else
+    reason = "таблица " + tableName(table) + " не прочитана из файла проекта (подробности в журнале)";
   lastPreparationFailure() = {reason, cell.why, cell.row != 0 ? table : -1, cell.row, cell.col};
   if (cell.row != 0) {
     os::logLine(key + " (строка " + std::to_string(cell.row) + ", столбец " + std::to_string(cell.col) + ": " +
@@ -475,7 +478,8 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   std::unique_ptr<TVORz_IniFile> ini;
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec))
-    return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT, "файл проекта не найден: " + fileName);
+    return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT,
+                "файл проекта не найден: " + fileName);
   // The kernel's input goes into the work folder: no other run may be
   // writing there meanwhile (the lock is kept through the kernel's run).
   std::string busy;
@@ -509,8 +513,8 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   std::int32_t errKind = 0;
   DimsTKR_Check_And_HorizSort(runsState().TKR_DimRoots, errKind);
   if (errKind != 0)
-    return failAtCell(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + fileName, PREP_DIM_CHECK,
-                      GRID_TKR);
+    return failAtCell(ini, "{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + fileName,
+                      PREP_DIM_CHECK, GRID_TKR);
 
   if (!DrawingOnly) {
     modelState().TTR_Dims_Model = Read_DimsPARAM_T_To_TDimensionItemsSetArr(*ini, errCount);
@@ -529,9 +533,9 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   if (Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS) <= 0) {
     Record_Section_Fault(No_Options_Fault(*ini));
     return fail(ini, "{ERR}OPEN OPTIONS: " + fileName, PREP_NO_OPTIONS,
-                "в файле проекта нет ни одной строки параметров расчета (разделы [" + std::string(OPT_SECTION_OPTIONS) +
-                    "] и [" + std::string(OPT_SECTION_NOVARIL) + "]; файл кончается строкой " +
-                    std::to_string(rawLines(fileName).size()) +
+                "в файле проекта нет ни одной строки параметров расчета (разделы [" +
+                    std::string(OPT_SECTION_OPTIONS) + "] и [" + std::string(OPT_SECTION_NOVARIL) +
+                    "]; файл кончается строкой " + std::to_string(rawLines(fileName).size()) +
                     "): файл, видимо, обрезан. Расчет не выполняется; восстановите файл из копии.");
   }
   // Only a project whose options were read at all runs on the defaults.

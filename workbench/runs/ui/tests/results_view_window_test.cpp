@@ -242,8 +242,7 @@ TEST_F(ResultsViewTest, ResultsDocumentThatNothingOpensIsNamed) {
   const std::string marker = dir.path("opened.txt");
   for (const char* tool : {"xdg-mime", "xdg-open"}) {
     const std::string script = bin + "/" + tool;
-    std::ofstream(script) << "#!/bin/sh\n"
-                          << (std::string(tool) == "xdg-open" ? "echo \"$@\" > '" + marker + "'\n" : "");
+    std::ofstream(script) << "#!/bin/sh\n" << (std::string(tool) == "xdg-open" ? "echo \"$@\" > '" + marker + "'\n" : "");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   }
   const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";

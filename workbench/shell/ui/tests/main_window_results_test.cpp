@@ -168,9 +168,11 @@ TEST_F(MainWindowResults, TheExportQuestionsIgnoreButtonSaysWhatTheTextCallsIt) 
   const Case cases[] = {
       {"the tables' export", [&] { return m_window->acExportToXLSExecute(), vz::os::osState().LAST_DialogResult; },
        QStringLiteral("Пропустить ")},
-      {"the comparison's export", [&] { return comparison.sbXLSExportClick(), vz::os::osState().LAST_DialogResult; },
+      {"the comparison's export",
+       [&] { return comparison.sbXLSExportClick(), vz::os::osState().LAST_DialogResult; },
        QStringLiteral("Пропустить ")},
-      {"any other question", [] { return vz::os::AskQuestionDlg_and_LOG("«VORTENA-Новарил ТМ»", "Продолжить?"); },
+      {"any other question",
+       [] { return vz::os::AskQuestionDlg_and_LOG("«VORTENA-Новарил ТМ»", "Продолжить?"); },
        QStringLiteral("Игнорировать ")},
   };
   for (const Case& k : cases) {
