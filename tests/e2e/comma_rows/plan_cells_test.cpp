@@ -100,6 +100,15 @@ TEST_F(PlanCells, AnUnreadablePlanCellStopsOnlyTheCalculationOnTheStages) {
     EXPECT_NE(said.find("Проект не сохранен, файл проекта не изменен: " + cellNamed), std::string::npos) << said;
     EXPECT_NE(said.find(valueNamed), std::string::npos) << said;
     EXPECT_EQ(said.find("записан не полностью"), std::string::npos) << said;
+    // «Сохранить как» over another file, and under a new name: neither is touched.
+    const fs::path other = m_dir / ("other" + std::to_string(n) + ".VORz");
+    std::ofstream(other, std::ios::binary) << example;
+    m_window->acFileSaveAsExecute(other.string());
+    EXPECT_EQ(slurpFile(other), example) << "the refused save changed the file it was to replace";
+    const fs::path fresh = m_dir / ("fresh" + std::to_string(n) + ".VORz");
+    m_window->acFileSaveAsExecute(fresh.string());
+    EXPECT_FALSE(fs::exists(fresh)) << "the refused save left a file";
+    EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, p.string()) << "the window's project changed";
     // «Размерный расчет»: the plan is not its input.
     boxes.texts.clear();
     EXPECT_EQ(m_window->acKernod_Execute(1), 0) << joined(boxes.texts);

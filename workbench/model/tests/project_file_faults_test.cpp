@@ -290,7 +290,7 @@ TEST(PlanCellFault, TheFirstCellThePlanCannotReadIsNamed) {
     int col;
     const char* text;
     int row, faultCol;   ///< 0, 0: no fault
-    const char* reason;  ///< a piece of the reason
+    const char* reason;  ///< words the reason holds
   };
   const Case cases[] = {
       {"a decimal comma", 5, "0,50", 2, 5, "десятичная запятая (0.50)"},

@@ -21,6 +21,7 @@
 #include "workbench/model/work_folder_lock.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/dimchain_services.h"
@@ -41,6 +42,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace vz::shell::ui {
 
@@ -305,12 +308,26 @@ void Tfrm_vorMain::acFileSaveAsExecute(const std::string& given) {
         ": проект не сохранен под именем " + newFile + ".\nВыберите существующую папку или создайте ее.");
     return;
   }
+  // A refused save leaves the name as it found it: the file that stood
+  // there byte for byte, or none.
+  std::optional<std::string> before;
+  if (fs::is_regular_file(newFile, ec)) {
+    std::ifstream in(newFile, std::ios::binary);
+    before = std::string(std::istreambuf_iterator<char>(in), {});
+    if (!in.good() && !in.eof()) before.reset();
+  }
+  const bool existed = fs::exists(newFile, ec);
   if (!Create_Empty_ServiceFile(newFile)) return;
   Set_VORz_ProjectFileNames(newFile);
   saveProjectFile();
   if (!Saved_Flag) {
     // The save has told the user why, in its one box.
     vz::os::logLine("ERROR SAVEAS: " + newFile);
+    std::string error;
+    if (before && !vz::os::writeFileAtomically(newFile, *before, &error))
+      vz::os::logError("Файл " + newFile + " не восстановлен после отказа в сохранении: " + error);
+    else if (!existed)
+      fs::remove(newFile, ec);
     Set_VORz_ProjectFileNames(oldFile);
   } else {
     std::string why;
