@@ -326,8 +326,7 @@ void Tfrm_vorMain::acFileSaveAsExecute(const std::string& given) {
     std::string error;
     if (before && !vz::os::writeFileAtomically(newFile, *before, &error))
       vz::os::logError("Файл " + newFile + " не восстановлен после отказа в сохранении: " + error);
-    else if (!existed)
-      fs::remove(newFile, ec);
+    else if (!existed) fs::remove(newFile, ec);
     Set_VORz_ProjectFileNames(oldFile);
   } else {
     std::string why;
