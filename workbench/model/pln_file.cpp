@@ -32,6 +32,10 @@ float PLN_StrToFloat(std::string_view text) {
   return static_cast<float>(GetFloatFromStr(t, PLN_EMPTY_REAL));
 }
 
+bool Is_PLN_Row_Taken(const GridModel& grid, int row) {
+  return grid.cell(0, row) != "*" && !trimBlanks(grid.cell(1, row)).empty();
+}
+
 int Load_GPLN_Grid_To_PLN_Array(GridModel& grid) {
   Clear_PLN_Array();
   int invalid = 0;
@@ -44,8 +48,7 @@ int Load_GPLN_Grid_To_PLN_Array(GridModel& grid) {
   for (int i = 1; i < grid.rowCount() && i <= PLN_MaxRows; ++i) {
     TPLNRow& r = nth(modelState().PLN_ARRAY, i);
     ++modelState().PLN_COUNT;
-    r.Marker = grid.cell(0, i) == "*" ? '*' : ':';
-    if (trimBlanks(grid.cell(1, i)).empty()) r.Marker = '*';
+    r.Marker = Is_PLN_Row_Taken(grid, i) ? ':' : '*';
     if (r.Marker == '*') continue;
     for (int c = 1; c < grid.colCount(); ++c) {
       std::string text = grid.cell(c, i);

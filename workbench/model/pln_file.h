@@ -42,6 +42,14 @@ std::int32_t PLN_StrToInt(std::string_view text);
 /// The trimmed text as a real; -10000.0 when empty or not a number.
 float PLN_StrToFloat(std::string_view text);
 
+/// The calculation mode whose kernel reads the stage plan ("Расчет на
+/// основе этапов обработки"); every mode gets the plan file, no other reads it.
+inline constexpr std::int32_t PLN_READING_CALC_MODE = 4;
+
+/// A grid row the plan takes: not commented ("*" in column 0) and with its
+/// surface in column 1. Only its cells are checked and carried.
+bool Is_PLN_Row_Taken(const GridModel& grid, int row);
+
 /// Fills PLN_ARRAY from the stage-plan grid and validates its cells; the
 /// number of invalid cells (0 = all valid). A table of more than 200 rows is
 /// refused with a message: each row beyond counts as invalid.

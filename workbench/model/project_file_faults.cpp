@@ -1,9 +1,12 @@
 #include "workbench/model/project_file_faults.h"
 
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/column_formats.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
+#include "workbench/model/pln_file.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/os/log.h"
 
@@ -221,6 +224,13 @@ int planColumnOfField(int n) {
   return 0;
 }
 
+std::string planCommaReason(const std::string& cell) {
+  return "значение «" + cell +
+         "» записано с запятой, а в плане обработки числа пишутся с точкой: вероятно, это десятичная "
+         "запятая (" +
+         withPoint(cell) + ").";
+}
+
 TSectionFault planRowFault(TSectionFault f, std::string_view value) {
   // The plan's cells are separated by blanks: the field holding the comma.
   int n = 0;
@@ -238,10 +248,7 @@ TSectionFault planRowFault(TSectionFault f, std::string_view value) {
     pos = e;
   }
   f.Col = planColumnOfField(n);
-  f.Reason = "значение «" + cell +
-             "» записано с запятой, а в плане обработки числа пишутся с точкой: вероятно, это десятичная "
-             "запятая (" +
-             withPoint(cell) + ").";
+  f.Reason = planCommaReason(cell);
   finish(f);
   return f;
 }
@@ -313,6 +320,44 @@ TSectionFault Find_Plan_Comma_Fault(const TVORz_IniFile& ini) {
     const std::vector<int> lines = entryLines(fileLines(f.File), PLN_Section);
     f.Line = lines.size() == pairs.size() ? lines[i] : 0;
     return planRowFault(std::move(f), pairs[i].second);
+  }
+  return {};
+}
+
+TSectionFault Find_Plan_Cell_Fault(const GridModel& plan, const std::string& file, const TVORz_IniFile* ini) {
+  for (int r = 1; r < plan.rowCount() && r <= PLN_MaxRows; ++r) {
+    if (!Is_PLN_Row_Taken(plan, r)) continue;
+    for (int c = 1; c < plan.colCount(); ++c) {
+      std::string text = plan.cell(c, r);
+      const int code = CheckAndFormat_CellValue_via_fmt(text, gridFormats(GRID_PLN), c);
+      if (code == CHECK_OK) continue;
+      TSectionFault f;
+      f.File = file;
+      f.Section = std::string(PLN_Section);
+      f.Table = GRID_PLN;
+      f.Row = r;
+      f.Col = c;
+      if (ini) {
+        const std::vector<int> lines = entryLines(fileLines(ini->fileName().string()), PLN_Section);
+        if (r <= static_cast<int>(lines.size())) f.Line = lines[static_cast<std::size_t>(r - 1)];
+      }
+      const std::string cell = trimLine(plan.cell(c, r));
+      const Tfmt& fmt = gridFormats(GRID_PLN)[static_cast<std::size_t>(c)];
+      auto number = [](float v) { return FloatToStrVOR(v, "0.##"); };
+      if (cell.find(',') != std::string::npos) f.Reason = planCommaReason(cell);
+      else if (code == CHECK_BAD_RANGE)
+        f.Reason = "значение «" + cell + "» лежит вне допустимых значений столбца (от " + number(fmt.MinValue) +
+                   " до " + number(fmt.MaxValue) + ").";
+      else
+        f.Reason = "значение «" + cell + "» не является " +
+                   (fmt.Kind == 'I' ? std::string("целым числом (столбец принимает только целые числа).")
+                                    : std::string("числом (столбец принимает только числа с точкой)."));
+      std::string header = trimLine(plan.cell(c, 0));
+      std::replace_if(
+          header.begin(), header.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
+      finish(f, header);
+      return f;
+    }
   }
   return {};
 }

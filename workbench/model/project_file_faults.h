@@ -10,6 +10,7 @@
 // kept for whoever reports the refusal (the window's box, the batch's
 // standard error, the CAD error file).
 
+#include "workbench/model/grid_model.h"
 #include "workbench/model/vorz_ini_file.h"
 
 #include <string>
@@ -61,6 +62,15 @@ TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view sect
 /// cell (where the cell's check marks it); the kernel cannot take it, so the
 /// calculation refuses it with its row. Empty when none.
 TSectionFault Find_Plan_Comma_Fault(const TVORz_IniFile& ini);
+
+/// The first stage-plan cell the plan cannot take: in a row the plan takes
+/// (Is_PLN_Row_Taken), row by row and column by column, the first cell whose
+/// text fails its column's check ("0,50", "xx", "0.0.0"). The one rule for
+/// the plan's cells: the save refuses the project with it, and the
+/// calculation that reads the plan refuses to start with it. `file` is the
+/// project file named; with `ini` (the file the grid was read from) the
+/// fault also gets the file line of its row. Empty when every cell reads.
+TSectionFault Find_Plan_Cell_Fault(const GridModel& plan, const std::string& file, const TVORz_IniFile* ini = nullptr);
 
 /// Damage of the file as a whole, found in its bytes: a line holding NUL
 /// bytes, a section head without its closing "]" (its rows would be read

@@ -469,6 +469,17 @@ bool Delete_Files_By_Mask(const std::string& Dir, const std::string& Mask) {
   return matched;
 }
 
+void Clear_Kernel_Graph_Files() {
+  const std::string& gv = modelState().KERNEL_WORK_FILES[kwfGV];
+  if (gv.empty()) return;
+  removeQuietly(gv);
+  removeQuietly(gv + "U");
+  for (char n = '0'; n <= '9'; ++n) {
+    removeQuietly(gv + n);
+    removeQuietly(gv + n + "U");
+  }
+}
+
 void Clear_VORz_TMP_WorkFiles() {
   // The files of a run that another process is making right now are not
   // leftovers: they stay until that run has ended.
@@ -479,12 +490,7 @@ void Clear_VORz_TMP_WorkFiles() {
   }
   static constexpr int order[] = {0, 1, 2, 3, 4, 11, 12, 13, 14, 5, 6, 7, 8, 9, 16, 15};
   for (int i : order) removeQuietly(modelState().KERNEL_WORK_FILES[i]);
-  const std::string& gv = modelState().KERNEL_WORK_FILES[kwfGV];
-  removeQuietly(gv + "U");
-  for (char n = '0'; n <= '9'; ++n) {
-    removeQuietly(gv + n);
-    removeQuietly(gv + n + "U");
-  }
+  Clear_Kernel_Graph_Files();
   const std::string& wd = modelState().CURRENT_VORz_Files.WorkDir;
   if (!wd.empty()) {
     Delete_Files_By_Mask(wd, "$3D_*.scad");

@@ -206,6 +206,11 @@ const std::string& Remembered_Temp_VORz_File();
 /// Deletes the kernel's files of the open project from the work directory
 /// (the stage plan stays). Silent; a missing file is no error.
 void Clear_VORz_TMP_WorkFiles();
+/// Deletes the kernel's graph files of the work directory ("VORTENA.GV",
+/// "VORTENA.GV0" … "VORTENA.GV9") and their converted copies (each name
+/// + "U"). A kernel run begins with it: a run that does not end leaves
+/// only graphs of its own, never one of an earlier run beside them.
+void Clear_Kernel_Graph_Files();
 /// The same when a project is opened, unless a window of another process
 /// holds a project of this work folder open: its calculation's files stay.
 void Clear_VORz_TMP_WorkFiles_On_Open();

@@ -7,6 +7,7 @@
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
+#include "workbench/model/pln_file.h"
 #include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/save_failure.h"
@@ -735,6 +736,26 @@ int refuseSave(const std::string& target) {
   return SAVE_ERR_CELL;
 }
 
+/// The box of a save refused for a table it could not save: the stage
+/// plan's first cell that cannot be read, or the table.
+int refuseTable(const std::string& target, int result, const GridModel* pln) {
+  std::string where = "таблица не сохранена (подробности в журнале).";
+  if (result == SAVE_ERR_PLN && pln) {
+    if (const TSectionFault cell = Find_Plan_Cell_Fault(*pln, target); !cell.empty())
+      where =
+          describeTableCell(GRID_PLN, cell.Col, cell.Row, pln) + ": " + cell.Reason + " Исправьте ячейку и повторите.";
+    else if (pln->rowCount() - 1 > PLN_MaxRows)
+      where = "в таблице «Этапы» больше " + std::to_string(PLN_MaxRows) + " строк.";
+  }
+  const std::string why =
+      (isWorkCopy(target) ? "Рабочая копия проекта для расчета не записана (файл проекта не изменен): "
+                          : "Проект не сохранен, файл проекта не изменен: ") +
+      where;
+  lastSaveFailure() = why;
+  vz::os::ShowErrorMsg(why);  // the box logs its text
+  return result;
+}
+
 }  // namespace
 
 bool TProjectFileWrite::Begin(const std::string& FileName) {
@@ -802,10 +823,16 @@ int Write_Grids_and_Options_To_VORz_File(const std::string& FileName, GridModel&
     result = SAVE_ERR_TTR;
   } else if (pln && !Save_Grid_To_TABLPLN(*pln, ini)) {
     vz::os::logLine("{ERR}SAVE PLN ERROR: " + FileName);
-    result = SAVE_ERR_PLN;
+    // The calculation's copy takes the plan as the table holds it: only the
+    // calculation that reads the plan refuses it, at its cell.
+    if (!isWorkCopy(FileName) || lastUnfitCell().Table >= 0) result = SAVE_ERR_PLN;
   }
   // A cell the file cannot hold: nothing is written, the file stays as it was.
   if (lastUnfitCell().Table >= 0) return refuseSave(FileName);
+  // So too a table that could not be saved whole: the file keeps the old
+  // project, byte for byte, rather than the new tables before the failed one
+  // beside the old options and widths.
+  if (result < 0) return refuseTable(FileName, result, pln);
   tellKeptRows(GRID_SURF,
                "Строки таблицы поверхностей с повторным или неверным номером поверхности сохранены "
                "закомментированными: ");

@@ -71,6 +71,8 @@ constexpr std::uint32_t kDefaultPalette[56] = {
 
 constexpr int kFirstPaletteEntry = 8;
 constexpr std::uint16_t kDefaultCellXf = 15;
+/// The sheet's default column width (its DEFCOLWIDTH of 8 characters) in 1/256 of a character.
+constexpr std::uint32_t kDefaultColWidthUnits = 8 * 256;
 constexpr std::size_t kMaxXfs = 4050;
 constexpr std::size_t kMaxLabel = 32767;
 
@@ -393,14 +395,20 @@ std::string XlsWorkbook::sheetStream(const XlsSheet& s) {
 
   std::string out = record(0x0809, bofRecord(0x0010));
   out += record(0x0055, std::string("\x08\x00", 2));
-  for (const auto& [col, mm] : s.colWidthsMM) {
+  // One column record per column that has a width of its own or is hidden.
+  std::set<int> described = s.hiddenCols;
+  for (const auto& entry : s.colWidthsMM) described.insert(entry.first);
+  for (const int col : described) {
     if (col < 0 || col >= XLS_MAX_COLS) continue;
+    const auto width = s.colWidthsMM.find(col);
+    const bool hidden = s.hiddenCols.count(col) != 0;
     std::string d;
     put16(d, static_cast<std::uint32_t>(col));
     put16(d, static_cast<std::uint32_t>(col));
-    put16(d, colWidthUnits(mm));
+    put16(d, width != s.colWidthsMM.end() ? colWidthUnits(width->second) : kDefaultColWidthUnits);
     put16(d, kDefaultCellXf);
-    put16(d, 0x0002);  // a width of its own
+    // 0x0002: a width of its own; 0x0001: hidden.
+    put16(d, (width != s.colWidthsMM.end() ? 0x0002u : 0u) | (hidden ? 0x0001u : 0u));
     put16(d, 0);
     out += record(0x007D, d);
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,7 @@ struct XlsSheet {
   std::string name;
   std::vector<XlsCell> cells;
   std::map<int, double> colWidthsMM;   ///< custom column widths
+  std::set<int> hiddenCols;            ///< columns the sheet hides (their widths kept for when they are shown)
   std::map<int, double> rowHeightsMM;  ///< custom row heights
   int frozenRows = 0;
   int frozenCols = 0;

@@ -80,8 +80,11 @@ XlsSheet sheetFrame(const GridModel& grid, const std::string& name, PixelsPerMM 
 }  // namespace
 
 bool Export_StringGrid_To_XLS_Sheet(const GridModel& grid, const std::string& file, const std::string& sheetName,
-                                    const XlsFontSpec* font, std::string* error, PixelsPerMM ppmm) {
+                                    const XlsFontSpec* font, std::string* error, PixelsPerMM ppmm,
+                                    const std::set<int>& hiddenCols) {
   XlsSheet s = sheetFrame(grid, sheetName, ppmm);
+  for (const int c : hiddenCols)
+    if (c >= 0 && c < grid.colCount()) s.hiddenCols.insert(c);
   for (int c = 0; c < grid.colCount(); ++c)
     for (int r = 0; r < grid.rowCount() && r < XLS_MAX_ROWS; ++r) {
       XlsCellFormat f;

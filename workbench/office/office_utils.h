@@ -6,6 +6,7 @@
 
 #include "workbench/model/grid_model.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -28,10 +29,12 @@ inline constexpr std::string_view XLS_DIFF_TITLE_CURRENT = "Current Calc";
 inline constexpr std::string_view XLS_DIFF_TITLE_PREVIOUS = "Previos Calc";
 
 /// Writes the grid as the sheet `sheetName` of the workbook `file`; false
-/// with a Russian `error` when the file cannot be read or written.
+/// with a Russian `error` when the file cannot be read or written. The
+/// columns `hiddenCols` (those the table's view hides) are hidden on the
+/// sheet too, with their widths kept.
 bool Export_StringGrid_To_XLS_Sheet(const vz::model::GridModel& grid, const std::string& file,
                                     const std::string& sheetName, const XlsFontSpec* font, std::string* error = nullptr,
-                                    PixelsPerMM ppmm = {});
+                                    PixelsPerMM ppmm = {}, const std::set<int>& hiddenCols = {});
 /// The comparison variant: a title row first, the line-number columns
 /// coloured by their marks.
 bool Export_RezultsDiff_Grid_To_XLS_Sheet(const vz::model::GridModel& grid, const std::string& file,

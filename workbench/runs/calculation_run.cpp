@@ -344,6 +344,10 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
   const std::vector<std::string> args = kernelArguments(mode);
   KernelRunGuard guard(args);  // argument limit, the folder's lock, the previous report kept
   if (guard.refusal() != 0) return guard.refusal();
+  // The graphs the pick window offers are the last run's alone: an earlier
+  // run's would stand beside those of a run that does not end. The
+  // information run writes no graph.
+  if (mode != -1) vz::model::Clear_Kernel_Graph_Files();
   runsState().KernelRun_Output.clear();
   runsState().KernelRun_ReportCut.clear();
   runsState().KernelRun_Stopped = false;
@@ -855,7 +859,13 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
     const int table = modelState().LAST_CheckGRIDs_ErrTable;
     GridModel* g = GetGridViaInd(table);
     int row = 0;
-    const FirstMarkedCell cell = firstMarkedCell(table);
+    // The cell the preparation refused is the one named; without one, the
+    // table's first marked cell (a mark of a row the run does not take may
+    // stand before it).
+    const TPreparationFailure& refused = lastPreparationFailure();
+    const FirstMarkedCell cell = refused.Table == table && refused.Row > 0 && refused.Col > 0
+                                     ? FirstMarkedCell{refused.Col, refused.Row}
+                                     : firstMarkedCell(table);
     if (g) {
       modelState().CURRENT_Grid = g;
       row = GetFirstErrRow_From_CheckGRIDsCellsArr(g);

@@ -3,6 +3,7 @@
 #include "workbench/model/work_folder_lock.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
+#include "workbench/runs/result_documents.h"
 #include "workbench/runs/runs_state.h"
 
 #include <filesystem>
@@ -144,6 +145,9 @@ bool KernelRunGuard::finish(int status, bool stopped) {
       fs::remove(m_files[i], ec);
     }
   if (m_infoRun) return false;
+  // What stands in the report file now is this run's report, whole or cut:
+  // the pane that shows it shows this calculation.
+  if (written && !restored && sizeOr0(m_files[0]) > 0) Note_Report_Written(m_files[0]);
   if (restored) {
     runsState().KernelRun_KeptPreviousReport = true;
     os::logLine("{ERR} Расчет не дал полного отчета (" +

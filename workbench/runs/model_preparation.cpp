@@ -450,12 +450,11 @@ namespace {
 /// own (the table grids of a window may not exist in a batch run). A project
 /// without plan rows leaves the array empty: the plan file then stays empty.
 /// False when the plan is longer than its table holds (the loader says so).
-bool loadPlanArray(const TVORz_IniFile& ini) {
+bool loadPlanArray(const TVORz_IniFile& ini, GridModel& grid) {
   Clear_PLN_Array();
+  setupTableGrid(grid, GRID_PLN);
   if (ini.readSectionPairs(PLN_Section).empty()) return true;
   GridModel* const current = modelState().CURRENT_Grid;
-  GridModel grid;
-  setupTableGrid(grid, GRID_PLN);
   const bool loaded = Load_TABLPLN_To_Grid(grid, ini);
   if (loaded) Load_GPLN_Grid_To_PLN_Array(grid);
   modelState().CURRENT_Grid = current;
@@ -564,14 +563,23 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
                 "]: параметры расчета этого раздела взяты по умолчанию");
   settleNumericOptions(fileName);
 
-  if (const TSectionFault comma = Find_Plan_Comma_Fault(*ini); !comma.empty()) {
-    Record_Section_Fault(comma);
-    return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_TABLE, {});
-  }
-  if (!loadPlanArray(*ini))
+  // The plan goes to the kernel in every mode, but only the calculation on
+  // the stages reads it: a cell that cannot be read stops that one, at the
+  // cell, and no other. Its marks are no failure of another mode's run.
+  const int markedTable = modelState().LAST_CheckGRIDs_ErrTable;
+  GridModel plan;
+  if (!loadPlanArray(*ini, plan))
     return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_TABLE,
                 "таблица «Этапы» (раздел [" + std::string(PLN_Section) +
                     "]) не прочитана: в ней больше строк, чем вмещает таблица");
+  if (runsState().LAST_Kernod_Calc_Number == PLN_READING_CALC_MODE) {
+    if (const TSectionFault cell = Find_Plan_Cell_Fault(plan, fileName, ini.get()); !cell.empty()) {
+      Record_Section_Fault(cell);
+      return fail(ini, "{ERR}OPEN PLN ERROR TABLPLN: " + fileName, PREP_PLN_CELLS, {});
+    }
+  } else {
+    modelState().LAST_CheckGRIDs_ErrTable = markedTable;
+  }
   Close_VORz_IniFile(ini);
   // Every input file of the kernel must reach the disk whole; one that did
   // not fails the preparation, so that the kernel never runs on it.

@@ -10,6 +10,8 @@
 #include "workbench/runs/rezults_page_layout.h"
 #include "workbench/runs/runs_state.h"
 
+#include <filesystem>
+
 namespace vz::runs {
 
 namespace {
@@ -23,6 +25,13 @@ std::string layoutOption() {
 }
 
 bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+/// One spelling of a file's path, whichever form the caller had.
+std::string absolutePath(const std::string& file) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(file, ec);
+  return ec ? file : p.lexically_normal().string();
+}
 
 }  // namespace
 
@@ -50,7 +59,24 @@ std::int32_t Make_ODT_Rezult_File_From_RTF_and_PNGs(const std::string& rtfFile, 
   return result;
 }
 
-void Begin_Calculation_For_Results() { ++runsState().Calculation_Serial; }
+void Begin_Calculation_For_Results() {
+  RunsState& st = runsState();
+  st.Current_Calculation = ++st.Calculation_Serial;
+}
+
+std::uint64_t currentCalculation() { return runsState().Current_Calculation; }
+
+void Note_Report_Written(const std::string& reportFile) {
+  RunsState& st = runsState();
+  st.Report_File_Written = absolutePath(reportFile);
+  st.Report_File_Calculation = st.Current_Calculation;
+}
+
+std::uint64_t reportFileCalculation(const std::string& reportFile) {
+  const RunsState& st = runsState();
+  if (reportFile.empty() || absolutePath(reportFile) != st.Report_File_Written) return 0;
+  return st.Report_File_Calculation;
+}
 
 void Note_Technology_Replaced_By_Calculation() {
   RunsState& st = runsState();
@@ -62,16 +88,21 @@ void Note_Board_Built(std::int32_t from) {
   RunsState& st = runsState();
   st.KTM_Built_Serial = st.Calculation_Serial;
   st.KTM_Built_From = from;
+  st.KTM_Built_Calculation = from == KTM_BUILT_BY_CALCULATION ? st.Current_Calculation : 0;
 }
 
-bool boardPicturesBelongToReport() {
+bool boardPicturesBelongToReport(std::uint64_t reportCalculation) {
   const RunsState& st = runsState();
-  return st.KTM_Built_From == KTM_BUILT_BY_CALCULATION && st.KTM_Built_Serial == st.Calculation_Serial;
+  return reportCalculation != 0 && st.KTM_Built_From == KTM_BUILT_BY_CALCULATION &&
+         st.KTM_Built_Calculation == reportCalculation;
 }
 
-std::string boardPicturesRefusal() {
+std::string boardPicturesRefusal(std::uint64_t reportCalculation) {
   const RunsState& st = runsState();
-  if (boardPicturesBelongToReport() || st.KTM_Built_From == KTM_BUILT_NONE) return {};
+  // A pane that holds no calculation's report (the kernel's information,
+  // nothing yet) has no sketches to stand beside: it is asked nothing.
+  if (reportCalculation == 0) return {};
+  if (boardPicturesBelongToReport(reportCalculation) || st.KTM_Built_From == KTM_BUILT_NONE) return {};
   // A board built from the tables has no calculation of its own; one built
   // by a calculation before the one shown is another calculation's.
   return st.KTM_Built_From == KTM_BUILT_BY_CALCULATION

@@ -21,20 +21,33 @@ std::int32_t Make_ODT_Rezult_File_From_RTF_and_PNGs(const std::string& rtfFile, 
 // board's sketches beside the report only when the board was built by the
 // calculation whose report the results pane shows, and the board writes its
 // operations back into the technology table only when no calculation has
-// put a technology of its own there since the board was built.
+// put a technology of its own there since the board was built. A
+// calculation is known by its number; the pane keeps the number of the
+// calculation whose report it shows (0 for any other text), which is that of
+// the kernel run that wrote the report file, not of the last calculation
+// begun: a run refused before the kernel, or one whose kernel left no
+// report, leaves the report of the calculation before it.
 
 /// A calculation whose report comes into the results pane begins.
 void Begin_Calculation_For_Results();
+/// The number of the calculation begun last; 0 before any.
+std::uint64_t currentCalculation();
+/// The kernel of the current calculation has written its report into the file.
+void Note_Report_Written(const std::string& reportFile);
+/// The calculation whose kernel wrote the report that the file holds; 0 when
+/// no calculation of this session wrote it.
+std::uint64_t reportFileCalculation(const std::string& reportFile);
 /// A calculation's import has just replaced the technology table.
 void Note_Technology_Replaced_By_Calculation();
 /// The board has just been built or emptied: `from` is one of KTM_BUILT_*.
 void Note_Board_Built(std::int32_t from);
-/// The board was built by the calculation whose report the pane shows.
-bool boardPicturesBelongToReport();
+/// The board was built by the calculation `reportCalculation` (the pane's).
+bool boardPicturesBelongToReport(std::uint64_t reportCalculation);
 /// Why the board's sketches must not go into the result document of the
-/// current calculation; empty when they may, and when the board has no
-/// sketches to give (empty or none).
-std::string boardPicturesRefusal();
+/// pane's report of calculation `reportCalculation`; empty when they may,
+/// when the board has no sketches to give (empty or none), and when the pane
+/// holds no calculation's report (0), which takes no sketches.
+std::string boardPicturesRefusal(std::uint64_t reportCalculation);
 /// Why the board's operations must not be written back into the technology
 /// table; empty when they may.
 std::string boardTechnologyRefusal();

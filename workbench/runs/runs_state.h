@@ -45,6 +45,15 @@ struct RunsState {
   /// Calculation_Serial when a calculation last put a technology of its own
   /// into the technology table; 0 before any.
   std::uint64_t TTR_Replaced_Serial = 0;
+  /// The calculation begun last: Calculation_Serial at its start; 0 before any.
+  std::uint64_t Current_Calculation = 0;
+  /// The calculation that built the board (KTM_BUILT_BY_CALCULATION); 0 otherwise.
+  std::uint64_t KTM_Built_Calculation = 0;
+  /// The calculation whose kernel wrote the report file Report_File_Written
+  /// (its path made absolute); a report the run did not write (the previous
+  /// one put back, an information run) changes neither.
+  std::uint64_t Report_File_Calculation = 0;
+  std::string Report_File_Written;
   /// True until the current result has been taken as the saved one when the
   /// window was activated.
   bool RezultsDiff_FirstActivation = true;

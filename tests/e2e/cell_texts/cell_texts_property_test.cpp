@@ -192,10 +192,13 @@ TEST_F(CellTexts, EveryColumnKeepsItsCellOrRefusesItNamed) {
           continue;
         }
         ++kept;
-        // A stage-plan cell that fails its check is written all the same.
-        if (!(t == GRID_PLN && result == SAVE_ERR_PLN)) {
-          ASSERT_GE(result, 0) << lastUnfitCell().Message;
+        // A stage-plan cell that fails its check refuses the save whole: the
+        // file stays as it was, byte for byte.
+        if (t == GRID_PLN && result == SAVE_ERR_PLN) {
+          EXPECT_EQ(slurp(f), baseText) << "a refused save left the file as it was";
+          continue;
         }
+        ASSERT_GE(result, 0) << lastUnfitCell().Message;
         ASSERT_TRUE(open(f));
         std::vector<Cells> expected = expectedBase;
         expected[t][row][c] = readBackAs(t, c, probe, before);

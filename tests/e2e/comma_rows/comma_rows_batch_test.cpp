@@ -54,8 +54,8 @@ class BatchLine : public ::testing::Test {
     m_out = slurpFile(m_dir / "out.txt");
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   }
-  int calculate(const fs::path& p) {
-    return run("--load-prepare-tkr-ttr=" + quoted(p.string()) + " --exec-kernod-silence=3");
+  int calculate(const fs::path& p, int command = 3) {
+    return run("--load-prepare-tkr-ttr=" + quoted(p.string()) + " --exec-kernod-silence=" + std::to_string(command));
   }
   fs::path m_dir;
   int m_count = 0;
@@ -70,7 +70,9 @@ TEST_F(BatchLine, EachHandEditedDecimalCommaIsRefusedWithItsRow) {
     const std::string text = editedExample(e);
     ASSERT_FALSE(text.empty());
     const fs::path p = project("edited.VORz", text);
-    EXPECT_EQ(calculate(p), kPreparationFailed) << m_out;
+    // The stage plan is read only by the calculation on the stages.
+    const bool plan = std::string(e.section) == "TABLPLN";
+    EXPECT_EQ(calculate(p, plan ? 5 : 3), kPreparationFailed) << m_out;
     EXPECT_NE(m_out.find(whereNamed(e, text)), std::string::npos) << m_out;
     EXPECT_NE(m_out.find(std::string("«") + e.number + "»"), std::string::npos) << m_out;
     EXPECT_NE(m_out.find("десятичн"), std::string::npos) << m_out;

@@ -14,9 +14,11 @@
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/table_models.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/log.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/shell/ui/board_commands.h"
@@ -225,4 +227,77 @@ TEST_F(ResultSketches, TheDocumentTakesOnlyTheSketchesOfTheCalculationItReports)
   EXPECT_EQ(document(vz::os::mrNo), "");
   ASSERT_EQ(m_answers.texts.size(), 1u) << ::testing::PrintToString(m_answers.texts);
   EXPECT_NE(m_answers.texts[0].find("построены по таблицам проекта"), std::string::npos) << m_answers.texts[0];
+}
+
+// The question comes exactly when the pane's report and the board are of
+// different calculations. A calculation refused at a cell, and a topology
+// check that ends without a report, leave the pane the report of the
+// calculation that built the board: the document takes its sketches and
+// asks nothing. A pane that holds the kernel's information is no
+// calculation's report: its document has no sketches, and no question.
+TEST_F(ResultSketches, TheQuestionComesOnlyWhenThePaneAndTheBoardAreOfDifferentCalculations) {
+  vz::board::ui::Tfrm_KTM& board = vz::shell::ui::Board_Window();
+  ASSERT_EQ(m_window->acKernod_Execute(3), 0) << "«Расчет и генерация эскизов»";
+  const std::size_t frames = board.OperItems().size();
+  ASSERT_EQ(frames, 6u);
+  const QString sketched = m_window->rmRezults->toPlainText();
+  GridModel& drawing = *modelState().TABLE_GRIDS[GRID_TKR];
+  const std::string nominal = drawing.cell(3, 1);
+  ASSERT_EQ(trimBlanks(nominal), "120") << "«Чертеж» row 1's nominal";
+
+  // «30d7»: «Размерный расчет» is refused at the cell, the pane keeps the report.
+  drawing.setCell(3, 1, "30d7");
+  m_answers.texts.clear();
+  EXPECT_NE(m_window->acKernod_Execute(1), 0);
+  EXPECT_TRUE(m_answers.said("30d7")) << ::testing::PrintToString(m_answers.texts);
+  EXPECT_EQ(m_window->rmRezults->toPlainText(), sketched) << "the pane changed";
+  // «Проверка топологии» on the same cell: «BAD CALC!!! in 6».
+  {
+    vz::os::LogCapture said;
+    m_window->acCheckTopologyExecute();
+    EXPECT_TRUE(said.contains("BAD CALC!!! in 6"));
+  }
+  EXPECT_EQ(m_window->rmRezults->toPlainText(), sketched) << "the pane changed";
+  drawing.setCell(3, 1, nominal);
+
+  std::string docx = document(vz::os::mrNo);
+  ASSERT_FALSE(docx.empty()) << ::testing::PrintToString(m_answers.texts);
+  EXPECT_TRUE(m_answers.texts.empty()) << ::testing::PrintToString(m_answers.texts);
+  EXPECT_EQ(picturesAndTexts(docx, {}), std::to_string(frames) + " True") << "the sketches of the pane's report";
+
+  // «О системе»: the kernel's information in the pane, no sketches beside it.
+  m_window->minfo_AboutClick();
+  const QString about = m_window->rmRezults->toPlainText();
+  ASSERT_NE(about, sketched);
+  ASSERT_TRUE(about.contains(QStringLiteral("MIRSEL"))) << about.toStdString();
+  docx = document(vz::os::mrNo);
+  ASSERT_FALSE(docx.empty()) << ::testing::PrintToString(m_answers.texts);
+  EXPECT_TRUE(m_answers.texts.empty()) << ::testing::PrintToString(m_answers.texts);
+  EXPECT_EQ(picturesAndTexts(docx, {"MIRSEL"}), "0 True") << "the information without sketches";
+  m_window->rmRezults->grab().save(
+      QString::fromStdString((vz::shell::testing::artefactsDir() / "sketches_about_pane.png").string()));
+
+  // A calculation that puts its own report into the pane: the question, as before.
+  ASSERT_EQ(m_window->acKernod_Execute(1), 0) << "«Размерный расчет»";
+  EXPECT_EQ(document(vz::os::mrNo), "");
+  ASSERT_EQ(m_answers.texts.size(), 1u) << ::testing::PrintToString(m_answers.texts);
+  EXPECT_NE(m_answers.texts[0].find("построены предыдущим расчетом"), std::string::npos) << m_answers.texts[0];
+
+  // The sketches again, then a kernel killed half way through its report:
+  // the previous report comes back into the pane, and with it its sketches.
+  ASSERT_EQ(m_window->acKernod_Execute(3), 0) << "«Расчет и генерация эскизов»";
+  const QString again = m_window->rmRezults->toPlainText();
+  const fs::path bin = m_dir / "killed_bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "kernodLIN.exe") << "#!/bin/sh\necho half > \"$2\"\nkill -9 $$\n";
+  fs::permissions(bin / "kernodLIN.exe", fs::perms::owner_all);
+  const std::string programDir = modelState().CURRENT_VORz_Files.ProgramDir;
+  modelState().CURRENT_VORz_Files.ProgramDir = bin.string() + "/";
+  EXPECT_NE(m_window->acKernod_Execute(1), 0);
+  modelState().CURRENT_VORz_Files.ProgramDir = programDir;
+  EXPECT_EQ(m_window->rmRezults->toPlainText(), again) << "the previous report is not back";
+  docx = document(vz::os::mrNo);
+  ASSERT_FALSE(docx.empty()) << ::testing::PrintToString(m_answers.texts);
+  EXPECT_TRUE(m_answers.texts.empty()) << ::testing::PrintToString(m_answers.texts);
+  EXPECT_EQ(picturesAndTexts(docx, {}), std::to_string(frames) + " True");
 }

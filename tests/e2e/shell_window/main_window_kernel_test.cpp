@@ -6,6 +6,7 @@
 // report stays, the box says what happened, and a hung kernel leaves the
 // window alive, taking no command but the stop.
 
+#include "graphview/graph_pick.h"
 #include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
@@ -13,6 +14,7 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/dialog_service.h"
@@ -416,4 +418,48 @@ TEST_F(MainWindowStandIn, AHungKernelLeavesTheWindowAliveTakingNoCommandButTheSt
   EXPECT_TRUE(modelState().PROJECT_MODIFIED);
   EXPECT_EQ(fileBytes(m_project), savedProject) << "the project was written during the run";
   saveShot(m_window->grab().toImage(), "hung_kernel_stopped.png");
+}
+
+// A run that does not end leaves the graphs it wrote, and no graph of the
+// run before it: the pick window of «Загрузка графа размерных связей»
+// offers this run's direction-0 graph alone, not the earlier run's
+// direction-1 graph (nor its converted copy) beside it as the project's.
+TEST_F(MainWindow, AfterAKilledRunNoGraphOfAnEarlierRunIsOffered) {
+  ASSERT_EQ(m_window->acKernod_Execute(3), 0) << "«Расчет и генерация эскизов»";
+  const std::string gv = modelState().KERNEL_WORK_FILES[kwfGV];
+  ASSERT_TRUE(fs::exists(gv + "0"));
+  ASSERT_TRUE(fs::exists(gv + "1"));
+  // The earlier run's direction-1 graph as the pick window converted it.
+  ASSERT_TRUE(vz::graphview::Convert_GV_File_To_UTF8(gv + "1", gv + "1U", "wZ", "ωZ"));
+
+  // Technology row 14's «Конец» from 2 to 4, and a run whose kernel writes
+  // its direction-0 graph and is killed before the next one.
+  GridModel& technology = *modelState().TABLE_GRIDS[GRID_TTR];
+  ASSERT_EQ(trimBlanks(technology.cell(5, 14)), "2");
+  technology.setCell(5, 14, "4");
+  const fs::path bin = m_dir / "killed_graph_bin";
+  fs::create_directories(bin);
+  {
+    std::ofstream k(bin / "kernodLIN.exe");
+    k << "#!/bin/sh\nprintf 'digraph G {\\n  \"6\" -> \"4\";\\n}\\n' > \"$1/VORTENA.GV0\"\nkill -9 $$\n";
+  }
+  fs::permissions(bin / "kernodLIN.exe", fs::perms::owner_all);
+  const std::string programDir = modelState().CURRENT_VORz_Files.ProgramDir;
+  modelState().CURRENT_VORz_Files.ProgramDir = bin.string() + "/";
+  EXPECT_NE(m_window->acKernod_Execute(3), 0);
+  modelState().CURRENT_VORz_Files.ProgramDir = programDir;
+
+  std::vector<std::string> offered;
+  vz::graphview::setGraphPickHook([&](const std::vector<vz::graphview::GraphFileItem>& items) {
+    for (const auto& i : items) offered.push_back(fs::path(i.file).filename().string() + " " + i.caption);
+    return vz::graphview::GraphPickChoice{};
+  });
+  m_window->acGraphVizExecute();
+  vz::graphview::setGraphPickHook(nullptr);
+  EXPECT_EQ(offered, (std::vector<std::string>{"VORTENA.GV0 Граф размерных связей по направлению 0"}))
+      << ::testing::PrintToString(offered);
+  EXPECT_FALSE(fs::exists(gv + "1U")) << "the earlier run's converted graph";
+  std::ifstream in(gv + "0");
+  const std::string graph((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(graph.find("\"6\" -> \"4\""), std::string::npos) << graph;
 }

@@ -350,3 +350,64 @@ TEST_F(ProjectFileFaults, ASectionLongerThanItsTableIsToldWithItsCount) {
 
 }  // namespace
 }  // namespace vz::model
+
+namespace vz::model {
+namespace {
+
+// The one rule for the stage plan's cells: the first cell of a row the plan
+// takes whose text its column cannot read. The columns are those of the plan
+// table: 1 the surface, 2k stage k's grade (an integer 0..17), 2k+1 its
+// allowance (a number 0..10), 28 the part's grade, 29 the part's surface.
+TEST(PlanCellFault, TheFirstCellThePlanCannotReadIsNamed) {
+  struct Case {
+    const char* what;
+    int col;
+    const char* text;
+    int row, faultCol;   ///< 0, 0: no fault
+    const char* reason;  ///< words the reason holds
+  };
+  const Case cases[] = {
+      {"a decimal comma", 5, "0,50", 2, 5, "десятичная запятая (0.50)"},
+      {"a text", 5, "xx", 2, 5, "«xx» не является числом (столбец принимает только числа с точкой)"},
+      {"two points", 5, "0.0.0", 2, 5, "«0.0.0» не является числом"},
+      {"a grade that is no integer", 4, "12.5", 2, 4, "«12.5» не является целым числом"},
+      {"a grade beyond 17", 28, "25", 2, 28, "лежит вне допустимых значений столбца (от 0 до 17)"},
+      {"an allowance beyond 10", 7, "10.5", 2, 7, "(от 0 до 10)"},
+      {"a sound allowance", 5, "0.5", 0, 0, ""},
+      {"an empty cell", 5, "", 0, 0, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    GridModel plan;
+    ASSERT_TRUE(setupTableGrid(plan, GRID_PLN));
+    plan.setRowCount(4);
+    // Row 1 commented and row 3 without its surface hold texts the plan never takes.
+    plan.setCell(0, 1, "*");
+    plan.setCell(1, 1, "1");
+    plan.setCell(5, 1, "xx");
+    plan.setCell(1, 2, "2");
+    plan.setCell(2, 2, "14");
+    plan.setCell(4, 2, "12");
+    plan.setCell(5, 2, "0.5");
+    plan.setCell(5, 3, "yy");
+    plan.setCell(k.col, 2, k.text);
+    const TSectionFault f = Find_Plan_Cell_Fault(plan, "/p/x.VORz");
+    EXPECT_EQ(f.Row, k.row);
+    EXPECT_EQ(f.Col, k.faultCol);
+    if (k.row == 0) {
+      EXPECT_TRUE(f.empty()) << f.Message;
+      continue;
+    }
+    EXPECT_EQ(f.Table, GRID_PLN);
+    EXPECT_EQ(f.Section, "TABLPLN");
+    EXPECT_NE(f.Reason.find(k.reason), std::string::npos) << f.Reason;
+    EXPECT_EQ(f.Message.rfind("Файл проекта «/p/x.VORz», раздел [TABLPLN], строка 2 таблицы «Этапы», столбец " +
+                                  std::to_string(k.faultCol),
+                              0),
+              0u)
+        << f.Message;
+  }
+}
+
+}  // namespace
+}  // namespace vz::model

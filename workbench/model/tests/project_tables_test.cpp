@@ -4,6 +4,7 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
+#include "workbench/model/save_failure.h"
 #include "workbench/model/tests/project_test_dir.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/log.h"
@@ -87,14 +88,14 @@ TEST_F(ProjectTablesTest, CyrillicInEveryTextColumnRoundTripsInEachCodePage) {
   };
   const std::string w = "Шейка";
   const std::vector<Cell> cells = {
-      {GRID_SURF, 1, "1"},         {GRID_SURF, 2, "ВАЛ"},      {GRID_SURF, 3, "1"},        {GRID_SURF, 4, "0"},
-      {GRID_SURF, 5, w + "5"},     {GRID_SURF, 6, "0"},        {GRID_SURF, 7, "15"},       {GRID_SURF, 8, "40"},
-      {GRID_SURF, 9, "15"},        {GRID_SURF, 11, w + "11"},  {GRID_SURF, 12, w + "12"},  {GRID_SURF, 13, w + "13"},
-      {GRID_SURF, 14, w + "14"},   {GRID_TKR, 1, "1"},         {GRID_TKR, 2, "2"},         {GRID_TKR, 3, "40"},
-      {GRID_TKR, 4, "0.1"},        {GRID_TKR, 5, "-0.1"},      {GRID_TKR, 6, w + "6"},     {GRID_TKR, 7, w + "7"},
-      {GRID_TKR, 8, w + "8.dwg"},  {GRID_TKR, 11, w + "11"},   {GRID_TTR, 1, "К5.1"},      {GRID_TTR, 2, "1"},
-      {GRID_TTR, 4, "1"},          {GRID_TTR, 5, "2"},         {GRID_TTR, 6, "41"},        {GRID_TTR, 7, "0.1"},
-      {GRID_TTR, 8, "-0.1"},       {GRID_TTR, 9, "12"},        {GRID_TTR, 11, w + "11"},   {GRID_TTR, 12, w + "12"},
+      {GRID_SURF, 1, "1"},          {GRID_SURF, 2, "ВАЛ"},     {GRID_SURF, 3, "1"},       {GRID_SURF, 4, "0"},
+      {GRID_SURF, 5, w + "5"},      {GRID_SURF, 6, "0"},       {GRID_SURF, 7, "15"},      {GRID_SURF, 8, "40"},
+      {GRID_SURF, 9, "15"},         {GRID_SURF, 11, w + "11"}, {GRID_SURF, 12, w + "12"}, {GRID_SURF, 13, w + "13"},
+      {GRID_SURF, 14, w + "14"},    {GRID_TKR, 1, "1"},        {GRID_TKR, 2, "2"},        {GRID_TKR, 3, "40"},
+      {GRID_TKR, 4, "0.1"},         {GRID_TKR, 5, "-0.1"},     {GRID_TKR, 6, w + "6"},    {GRID_TKR, 7, w + "7"},
+      {GRID_TKR, 8, w + "8.dwg"},   {GRID_TKR, 11, w + "11"},  {GRID_TTR, 1, "К5.1"},     {GRID_TTR, 2, "1"},
+      {GRID_TTR, 4, "1"},           {GRID_TTR, 5, "2"},        {GRID_TTR, 6, "41"},       {GRID_TTR, 7, "0.1"},
+      {GRID_TTR, 8, "-0.1"},        {GRID_TTR, 9, "12"},       {GRID_TTR, 11, w + "11"},  {GRID_TTR, 12, w + "12"},
       {GRID_TTR, 13, w + "13.dwg"}, {GRID_TTR, 16, w + "16"},
   };
   for (const CodePage& page : pages) {
@@ -121,14 +122,17 @@ TEST_F(ProjectTablesTest, CyrillicInEveryTextColumnRoundTripsInEachCodePage) {
     EXPECT_EQ(fieldAt(dim, 8), page.word + "8.dwg");
     // |5| x 10^12 + row 1 x 10^8 + 1 x 10^4 + 2, negated: "-" in place of the first "0".
     const auto tech = Split_Comma_Fields(raw.readString(DIMS_T_Section, "-0005000100010002"));
-    EXPECT_EQ(fieldAt(tech, 1), page.cp == TProjectCodePage::UTF8_ ? "\xD0\x9A" "5" : "\xCA" "5");
+    EXPECT_EQ(fieldAt(tech, 1), page.cp == TProjectCodePage::UTF8_ ? "\xD0\x9A"
+                                                                     "5"
+                                                                   : "\xCA"
+                                                                     "5");
     EXPECT_EQ(fieldAt(tech, 2), "1");
     for (int field : {12, 13, 17}) EXPECT_EQ(fieldAt(tech, field), page.word + std::to_string(field - 1)) << field;
     EXPECT_EQ(fieldAt(tech, 14), page.word + "13.dwg");
 
     for (int t = 0; t < GRID_COUNT; ++t) setupTableGrid(grid(t), t);
-    modelState().CURRENT_Project_CodePage = page.cp == TProjectCodePage::UTF8_ ? TProjectCodePage::_1251_
-                                                                                : TProjectCodePage::UTF8_;
+    modelState().CURRENT_Project_CodePage =
+        page.cp == TProjectCodePage::UTF8_ ? TProjectCodePage::_1251_ : TProjectCodePage::UTF8_;
     ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
     EXPECT_EQ(modelState().CURRENT_Project_CodePage, page.cp);  // taken from the file
     for (const Cell& c : cells)
@@ -149,12 +153,12 @@ TEST_F(ProjectTablesTest, ACodePage866ProjectComesBackAsTypedOnOpenAndOnTheNextS
     std::string text;
   };
   const std::vector<Cell> cells = {
-      {GRID_SURF, 1, "1"},       {GRID_SURF, 2, "ВАЛ"},     {GRID_SURF, 3, "1"},       {GRID_SURF, 4, "0"},
-      {GRID_SURF, 5, w + "5"},   {GRID_SURF, 6, "0"},       {GRID_SURF, 7, "15"},      {GRID_SURF, 8, "40"},
-      {GRID_SURF, 9, "15"},      {GRID_SURF, 12, w + "12"}, {GRID_TKR, 1, "1"},        {GRID_TKR, 2, "2"},
-      {GRID_TKR, 3, "40"},       {GRID_TKR, 4, "0.1"},      {GRID_TKR, 5, "-0.1"},     {GRID_TKR, 7, w + "7"},
-      {GRID_TTR, 1, "К5.1"},     {GRID_TTR, 2, "1"},        {GRID_TTR, 4, "1"},        {GRID_TTR, 5, "2"},
-      {GRID_TTR, 6, "41"},       {GRID_TTR, 9, "12"},       {GRID_TTR, 12, w + "12"},
+      {GRID_SURF, 1, "1"},     {GRID_SURF, 2, "ВАЛ"},     {GRID_SURF, 3, "1"},      {GRID_SURF, 4, "0"},
+      {GRID_SURF, 5, w + "5"}, {GRID_SURF, 6, "0"},       {GRID_SURF, 7, "15"},     {GRID_SURF, 8, "40"},
+      {GRID_SURF, 9, "15"},    {GRID_SURF, 12, w + "12"}, {GRID_TKR, 1, "1"},       {GRID_TKR, 2, "2"},
+      {GRID_TKR, 3, "40"},     {GRID_TKR, 4, "0.1"},      {GRID_TKR, 5, "-0.1"},    {GRID_TKR, 7, w + "7"},
+      {GRID_TTR, 1, "К5.1"},   {GRID_TTR, 2, "1"},        {GRID_TTR, 4, "1"},       {GRID_TTR, 5, "2"},
+      {GRID_TTR, 6, "41"},     {GRID_TTR, 9, "12"},       {GRID_TTR, 12, w + "12"},
   };
   const std::string f = path("cyr_866.VORz");
   for (int t = 0; t < GRID_COUNT; ++t) {
@@ -179,7 +183,9 @@ TEST_F(ProjectTablesTest, ACodePage866ProjectComesBackAsTypedOnOpenAndOnTheNextS
     const auto dim = Split_Comma_Fields(raw.readString(DIMS_Section, "00000000100010002"));
     EXPECT_EQ(fieldAt(dim, 7), cp866 + "7");
     const auto tech = Split_Comma_Fields(raw.readString(DIMS_T_Section, "-0005000100010002"));
-    EXPECT_EQ(fieldAt(tech, 1), "\x8A" "5");  // К in 866
+    EXPECT_EQ(fieldAt(tech, 1),
+              "\x8A"
+              "5");  // К in 866
     EXPECT_EQ(fieldAt(tech, 13), cp866 + "12");
   }
   for (const TProjectCodePage before : {TProjectCodePage::UTF8_, TProjectCodePage::_1251_}) {
@@ -346,22 +352,40 @@ TEST_F(ProjectTablesTest, TechnologyAndStagePlanLines) {
   grid(GRID_PLN).setCell(2, 1, "14");
   grid(GRID_PLN).setCell(3, 1, "0.7");
   grid(GRID_PLN).setCell(1, 2, "4");
-  grid(GRID_PLN).setCell(4, 2, "x");  // an invalid grade
+  grid(GRID_PLN).setCell(4, 2, "12");
   const std::string f = path("t.VORz");
+  EXPECT_GE(Write_Grids_and_Options_To_VORz_File(f, grid(GRID_SURF), grid(GRID_TKR), &grid(GRID_TTR), &grid(GRID_PLN),
+                                                 {true, true}),
+            0);
+  {
+    auto ini = TVORz_IniFile::CreateForRead(f);
+    EXPECT_EQ(ini->readString("dimsPARAM.T", "-0015000100040005").substr(0, 24), "015K, 2, 3    ,      , 4");
+    EXPECT_EQ(ini->readString("dimsPARAM.T", "00000000200000000").substr(0, 4), ", , ");
+    const std::string plan = ini->readString("TABLPLN", "0001");
+    EXPECT_EQ(plan.substr(0, 34), ":          3          3         14");
+    EXPECT_EQ(plan.substr(34, 5), " 0.00");
+    EXPECT_EQ(plan.substr(39, 33), "     -10000     -10000  -10000.00");
+    EXPECT_TRUE(ini->valueExists("TABLPLN", "0002"));
+    EXPECT_TRUE(ini->sectionExists("OPTIONS"));
+  }
+  // A stage plan that cannot be saved (an invalid grade) refuses the save
+  // whole: no table, option or width of it reaches the file, which keeps
+  // the project it held byte for byte; the box names the cell.
+  const std::string before = [&] {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  grid(GRID_TTR).setCell(6, 1, "13");
+  grid(GRID_PLN).setCell(4, 2, "x");
   EXPECT_EQ(Write_Grids_and_Options_To_VORz_File(f, grid(GRID_SURF), grid(GRID_TKR), &grid(GRID_TTR), &grid(GRID_PLN),
                                                  {true, true}),
             SAVE_ERR_PLN);
-  auto ini = TVORz_IniFile::CreateForRead(f);
-  EXPECT_EQ(ini->readString("dimsPARAM.T", "-0015000100040005").substr(0, 24), "015K, 2, 3    ,      , 4");
-  EXPECT_EQ(ini->readString("dimsPARAM.T", "00000000200000000").substr(0, 4), ", , ");
-  const std::string plan = ini->readString("TABLPLN", "0001");
-  EXPECT_EQ(plan.substr(0, 34), ":          3          3         14");
-  EXPECT_EQ(plan.substr(34, 5), " 0.00");
-  EXPECT_EQ(plan.substr(39, 33), "     -10000     -10000  -10000.00");
-  EXPECT_TRUE(ini->valueExists("TABLPLN", "0002"));
-  // A failed stage plan leaves the options and the widths unsaved.
-  EXPECT_FALSE(ini->sectionExists("OPTIONS"));
-  EXPECT_FALSE(ini->sectionExists("GRID_GSURF"));
+  std::ifstream in(f, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+  EXPECT_NE(lastSaveFailure().find("Проект не сохранен, файл проекта не изменен: Таблица «Этапы», строка 2, столбец 4"),
+            std::string::npos)
+      << lastSaveFailure();
+  EXPECT_NE(lastSaveFailure().find("«x»"), std::string::npos) << lastSaveFailure();
 }
 
 TEST_F(ProjectTablesTest, StagePlanLineWithoutColonIsReportedAndRead) {

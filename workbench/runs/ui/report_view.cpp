@@ -21,8 +21,9 @@ ReportView::ReportView(QWidget* parent) : QTextEdit(parent) {
 
 int ReportView::baseSize() const { return font().pointSize() > 0 ? font().pointSize() : 10; }
 
-void ReportView::showLines(const std::vector<ReportLine>& lines) {
+void ReportView::showLines(const std::vector<ReportLine>& lines, std::uint64_t calculation) {
   m_lines = lines;
+  m_calculation = calculation;
   clear();
   QTextCursor cursor(document());
   bool first = true;

@@ -76,9 +76,11 @@ bool Save_RTF_and_Make_VORTENA_Rezult_DOCx_File(const ReportView& rmRezults, int
   // The sketches stand beside the report only when they are the same
   // calculation's: the user either takes the report alone or builds the
   // board first. An empty board has no sketches to give.
-  if (const std::string refusal = boardPicturesRefusal(); !refusal.empty()) {
+  const std::uint64_t calculation = rmRezults.calculation();
+  if (const std::string refusal = boardPicturesRefusal(calculation); !refusal.empty()) {
     if (vz::os::AskYesNoMsg(refusal + std::string(kWithoutSketchesQuestion)) != vz::os::mrYes) return false;
-  } else if (const BoardPicturesWriter& write = boardPicturesWriter(); write && boardPicturesBelongToReport()) {
+  } else if (const BoardPicturesWriter& write = boardPicturesWriter();
+             write && boardPicturesBelongToReport(calculation)) {
     list = write(vz::model::modelState().CURRENT_VORz_Files.ProjectBase);
   }
   std::vector<std::string> paths;

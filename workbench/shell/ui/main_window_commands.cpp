@@ -21,18 +21,20 @@
 #include "workbench/model/work_folder_lock.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/dimchain_services.h"
+#include "workbench/runs/result_documents.h"
 #include "workbench/runs/ui/kernel_run_panel.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/shell/ui/grid_headers.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/plan_columns.h"
 #include "workbench/shell/ui/secondary_windows.h"
 #include "workbench/shell/ui/splash.h"
-#include "workbench/shell/ui/plan_columns.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -40,6 +42,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace vz::shell::ui {
 
@@ -277,7 +281,7 @@ bool Tfrm_vorMain::saveProjectFile() {
     // that the project was not saved, once.
     const std::string& told = vz::model::lastSaveFailure();
     if (told.empty())
-      vz::os::ShowErrorMsg("Проект " + file + " записан не полностью: таблица не сохранена (подробности в журнале).");
+      vz::os::ShowErrorMsg("Проект не сохранен, файл проекта не изменен: " + file + " (подробности в журнале).");
     else if (told.find("не сохран") == std::string::npos) vz::os::ShowErrorMsg("Проект не сохранен: " + file);
     else vz::os::logLine("ERROR SAVE: " + file);
     return false;
@@ -304,12 +308,25 @@ void Tfrm_vorMain::acFileSaveAsExecute(const std::string& given) {
         ": проект не сохранен под именем " + newFile + ".\nВыберите существующую папку или создайте ее.");
     return;
   }
+  // A refused save leaves the name as it found it: the file that stood
+  // there byte for byte, or none.
+  std::optional<std::string> before;
+  if (fs::is_regular_file(newFile, ec)) {
+    std::ifstream in(newFile, std::ios::binary);
+    before = std::string(std::istreambuf_iterator<char>(in), {});
+    if (!in.good() && !in.eof()) before.reset();
+  }
+  const bool existed = fs::exists(newFile, ec);
   if (!Create_Empty_ServiceFile(newFile)) return;
   Set_VORz_ProjectFileNames(newFile);
   saveProjectFile();
   if (!Saved_Flag) {
     // The save has told the user why, in its one box.
     vz::os::logLine("ERROR SAVEAS: " + newFile);
+    std::string error;
+    if (before && !vz::os::writeFileAtomically(newFile, *before, &error))
+      vz::os::logError("Файл " + newFile + " не восстановлен после отказа в сохранении: " + error);
+    else if (!existed) fs::remove(newFile, ec);
     Set_VORz_ProjectFileNames(oldFile);
   } else {
     std::string why;
@@ -344,8 +361,12 @@ void Tfrm_vorMain::showReport(const std::vector<std::string>& fallbackLines) {
   bool ok = false;
   auto lines = vz::runs::ui::Load_REZ_File_To_ReportLines(modelState().CURRENT_VORz_Files.ReportFile,
                                                           rmRezults->baseSize(), &ok);
+  // The report file is the calculation's whose kernel wrote it, which a
+  // run that wrote none leaves as it was; the run's own lines are no report.
+  const std::uint64_t calculation =
+      ok ? vz::runs::reportFileCalculation(modelState().CURRENT_VORz_Files.ReportFile) : 0;
   if (!ok) lines = vz::runs::ui::plainReportLines(fallbackLines, rmRezults->baseSize());
-  rmRezults->showLines(lines);
+  rmRezults->showLines(lines, calculation);
 }
 
 bool Tfrm_vorMain::Kernod_Execute_PostQuestion(int mode) {
@@ -428,7 +449,8 @@ int Tfrm_vorMain::acCalcDimChainExecute() {
     bool ok = false;
     auto lines = vz::runs::ui::Load_REZ_File_To_ReportLines(file, rmRezults->baseSize(), &ok);
     if (!ok) lines = vz::runs::ui::plainReportLines(memo.Lines, rmRezults->baseSize());
-    rmRezults->showLines(lines);
+    // The chains' result is this calculation's report.
+    rmRezults->showLines(lines, ok ? vz::runs::currentCalculation() : 0);
     Show_Rezult_Page();
     compareCurrentRezult();
     acCompareRezults->setEnabled(true);

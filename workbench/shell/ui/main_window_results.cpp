@@ -4,9 +4,9 @@
 #include "workbench/board/board_state.h"
 #include "workbench/board/board_window.h"
 #include "workbench/model/model_state.h"
-#include "workbench/model/ui/standard_icons.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/model/ui/standard_icons.h"
 #include "workbench/office/office_utils.h"
 #include "workbench/office/rtf_text.h"
 #include "workbench/os/dialog_service.h"
@@ -15,6 +15,7 @@
 #include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
 #include "workbench/runs/ui/runs_ui_state.h"
+#include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/system_config.h"
@@ -28,6 +29,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <set>
 
 namespace vz::shell::ui {
 
@@ -143,9 +146,15 @@ void Tfrm_vorMain::acExportToXLSExecute() {
   for (int t = 0; t < vz::model::GRID_COUNT; ++t) {
     const vz::model::GridModel* grid = vz::model::modelState().TABLE_GRIDS[static_cast<std::size_t>(t)];
     if (!grid) continue;
+    // The sheet hides what the table's view hides (the stage plan's service
+    // columns, a column of width 0).
+    std::set<int> hidden;
+    if (const GridView* view = grids[static_cast<std::size_t>(t)])
+      for (int c = 0; c < grid->colCount(); ++c)
+        if (view->isColumnHidden(c)) hidden.insert(c);
     std::string error;
     if (!vz::office::Export_StringGrid_To_XLS_Sheet(*grid, file, pcMain->tabText(t).toStdString(), nullptr, &error,
-                                                    ppmm)) {
+                                                    ppmm, hidden)) {
       vz::os::ShowErrCodeMsg_and_LOG("{ERR}Ошибка экспорта таблиц в xls-файл: " + error, false);
       return;
     }

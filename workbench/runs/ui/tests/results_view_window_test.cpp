@@ -193,6 +193,8 @@ TEST_F(ResultsViewTest, ResultsDocumentCommand) {
             "0 ИТОГ");
   // With the board's pictures in the program's own window: a board that
   // the calculation of the report built.
+  vz::runs::Begin_Calculation_For_Results();
+  pane.showLines(plainReportLines({"ИТОГ", "строка 2"}, 10), vz::runs::currentCalculation());
   vz::runs::Note_Board_Built(vz::runs::KTM_BUILT_BY_CALCULATION);
   boardPicturesWriter() = [&](const std::string& stem) {
     EXPECT_EQ(stem, dir.path("p"));

@@ -12,12 +12,13 @@
 #include "workbench/model/settings_file.h"
 #include "workbench/office/tests/office_test_support.h"
 #include "workbench/os/dialog_service.h"
-#include "workbench/os/os_state.h"
 #include "workbench/os/log.h"
+#include "workbench/os/os_state.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/runs/ui/result_docx_command.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
 #include "workbench/runs/ui/runs_ui_state.h"
+#include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/tests/main_window_fixtures.h"
 #include "workbench/shell/ui/tests/program_folder.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -74,6 +76,63 @@ TEST_F(MainWindowResults, TheFourTablesBecomeFourSheets) {
   EXPECT_EQ(m_opened.size(), 1u);
   EXPECT_EQ(python("import xlrd;print(xlrd.open_workbook('" + xls + "').sheet_names())"),
             "['Поверхности', 'Чертеж', 'Технология', 'Этапы']");
+}
+
+// The stage plan's service columns are hidden in the table's view; the
+// sheet «Этапы» hides the same columns and keeps their widths (read back by
+// xlrd: a hidden column and a shown one of the same width in the grid have
+// the same width on the sheet). The other sheets hide what their views hide.
+TEST_F(MainWindowResults, ThePlanSheetHidesTheColumnsThePlanViewHides) {
+  m_window->resize(1280, 800);
+  m_window->show();
+  QApplication::processEvents();
+  const std::string xls = (m_dir / "shaft.xls").string();
+  m_presenter.answer = vz::os::mrYes;
+  m_window->acExportToXLSExecute();
+  ASSERT_TRUE(fs::exists(xls));
+  auto sheet = [&](const std::string& name, int cols) {
+    return python("import xlrd\nb = xlrd.open_workbook('" + xls + "', formatting_info=True)\ns = b.sheet_by_name('" +
+                  name + "')\nm = s.colinfo_map\nprint([c for c in range(" + std::to_string(cols) +
+                  ") if c in m and m[c].hidden], [m[c].width if c in m else -1 for c in range(" + std::to_string(cols) +
+                  ")])");
+  };
+  const GridModel& plan = *modelState().TABLE_GRIDS[GRID_PLN];
+  ASSERT_EQ(plan.colCount(), 30);
+  const std::string read = sheet("Этапы", 30);
+  const std::string hidden = read.substr(0, read.find(']') + 1);
+  EXPECT_EQ(hidden, "[3, 7, 11, 15, 19, 25, 26, 27]") << read;
+  // The widths as the sheet holds them, column by column.
+  std::vector<long> widths;
+  {
+    std::string list = read.substr(read.find('[', 1) + 1);
+    for (std::size_t p = 0; p < list.size();) {
+      widths.push_back(std::strtol(list.c_str() + p, nullptr, 10));
+      p = list.find(',', p);
+      if (p == std::string::npos) break;
+      ++p;
+    }
+  }
+  ASSERT_EQ(widths.size(), 30u) << read;
+  for (int c = 1; c < 30; ++c) {
+    EXPECT_GT(widths[c], 0) << "column " << c;
+    for (int d = 1; d < 30; ++d) {
+      if (plan.colWidth(c) == plan.colWidth(d)) {
+        EXPECT_EQ(widths[c], widths[d]) << "columns " << c << " and " << d << " of one width in the grid";
+      }
+    }
+  }
+  for (int t = 0; t < 3; ++t) {
+    const GridModel& g = *modelState().TABLE_GRIDS[t];
+    std::string shown = "[";
+    for (int c = 0; c < g.colCount(); ++c)
+      if (m_window->grids[t]->isColumnHidden(c)) shown += (shown.size() > 1 ? ", " : "") + std::to_string(c);
+    shown += "]";
+    const std::string other = sheet(m_window->pcMain->tabText(t).toStdString(), g.colCount());
+    EXPECT_EQ(other.substr(0, other.find(']') + 1), shown) << m_window->pcMain->tabText(t).toStdString();
+  }
+  m_window->pcMain->setCurrentIndex(GRID_PLN);
+  QApplication::processEvents();
+  m_window->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / "plan_view_hidden.png").string()));
 }
 
 TEST_F(MainWindowResults, TheExportQuestionsIgnoreButtonSaysWhatTheTextCallsIt) {
