@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace vz::shell::ui {
 
 void GridCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -96,6 +98,18 @@ void GridCellPainter::setEditorData(QWidget* editor, const QModelIndex& index) c
   const int at = box->findText(text.trimmed());
   box->setCurrentIndex(at);
   box->setEditText(text);
+}
+
+void GridCellPainter::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const {
+  auto* box = qobject_cast<QComboBox*>(editor);
+  if (!box || editor->objectName() != QLatin1String(kPickListName)) {
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    return;
+  }
+  QRect r = option.rect;
+  r.setWidth(std::max(r.width(), box->sizeHint().width()));
+  editor->setGeometry(r);
 }
 
 void GridCellPainter::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
