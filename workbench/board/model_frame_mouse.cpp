@@ -96,6 +96,19 @@ PickRefusal runoutRefusal(const TvnvxEntSurf& s1, const TvnvxEntSurf& s2) {
           "Биение не создано: поверхность " + n1 + " выбрана дважды. Выберите другую вторую поверхность (Esc — отказ)."};
 }
 
+// A treatment layer is a surface of the part only when an operation gives
+// it: its drawing row alone stops every calculation, which finds no
+// technological dimension that produces the layer's surface.
+std::string layerNeedsOperationText(const TvnvxEntDim& layer) {
+  const std::int32_t surf = layer.Surf1 ? layer.Surf1->SurfID : 0;
+  const std::string layerSurf = std::to_string(surf + model::DIM_TREATMENT);
+  const auto field = [](const std::string& t) { return model::trimBlanks(t); };
+  return "Слой ХТО поверхности " + std::to_string(surf) + " создан: строка таблицы «Чертеж» «" + std::to_string(surf) +
+         ", " + layerSurf + ", " + field(layer.Nom) + ", " + field(layer.BO) + ", " + field(layer.HO) +
+         "».\nДля расчета в таблице «Технология» нужна строка операции ХТО, которая получает поверхность " + layerSurf +
+         " (слой поверхности " + std::to_string(surf) + "): без нее расчет остановится.";
+}
+
 bool RunoutCalculationOn() {
   const std::int32_t i = model::modelState().OPT_IND_PRINBIEN;
   return i >= 0 && model::trimBlanks(model::Option_Value(i)) == "1";
@@ -170,7 +183,9 @@ void PartModel_MouseUp(TvnvxEntityOperFrame* frame) {
   board::TEventProc* ep = st.CURRENT_EventProc;
   board::TEventProcData& d = st.EventProc_Data;
   auto* f = dynamic_cast<TvnvxSurfs_and_DimsOperFrame*>(frame);
-  if (!ep || !f || !(d.Shift & board::ssCtrl) || d.Mode != board::_em_Make_Line) {
+  // A pan ends as a pan even when Ctrl is pressed before its release: its
+  // start hid the frame, and no line was drawn.
+  if (!ep || !f || st.FrameDragActive || !(d.Shift & board::ssCtrl) || d.Mode != board::_em_Make_Line) {
     ScrollBox_MouseLeftButtonUp_CallBack(frame);
     return;
   }
@@ -218,19 +233,26 @@ void PartModel_LabelHandler(board::TEntityEdit& sender) {
     TvnvxEntSurf* s = surfaceOf(d.ED1);
     cursorToDefault();
     bool made = true;
+    std::string layerMade;
     if (frame && s) {
       if (k == 1) frame->AddTechBase(s);
       if (k == 2) frame->AddRzRa(s);
       if (k == 3)
-        if (TvnvxEntDim* layer = frame->AddXTO(s); layer && !KtmActions().AskLayerThickness(*layer)) {
-          frame->RemoveEntity(layer);
-          made = false;
+        if (TvnvxEntDim* layer = frame->AddXTO(s)) {
+          if (KtmActions().AskLayerThickness(*layer)) {
+            layerMade = layerNeedsOperationText(*layer);
+          } else {
+            frame->RemoveEntity(layer);
+            made = false;
+          }
         }
     }
     // One surface makes the sign: a later click must not make another on this one.
     if (st.CURRENT_EventProc) st.CURRENT_EventProc->Stop_Select(true);
-    if (made) clearStatus();
-    else {
+    if (made) {
+      clearStatus();
+      if (!layerMade.empty()) os::ShowInfoMsg(layerMade);
+    } else {
       os::ShowErrorMsg(MSG_LAYER_NO_THICKNESS);
       if (st.KTM_ShowStatusError) st.KTM_ShowStatusError(MSG_LAYER_NO_THICKNESS);
     }

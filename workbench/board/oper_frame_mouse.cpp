@@ -94,9 +94,14 @@ void Drag_Move(TvnvxEntityOperFrame* /*f*/, int dx, int dy) {
 }
 
 // A release with Ctrl held finishes the drag like any other: the entities
-// come back and the snapshot goes, so the frame is never left hidden.
+// come back and the snapshot goes, so the frame is never left hidden. A
+// release that ends no drag (a stroke given up with Esc, or with the keys
+// let go before the mouse) finds the entities as the user sees them: what
+// a drag would give back is only what its start saved, and without one the
+// saved state is an older frame's (or none), so nothing is touched.
 void ScrollBox_MouseLeftButtonUp_CallBack(TvnvxEntityOperFrame* f) {
   auto& st = boardState();
+  if (!st.FrameDragActive) return;
   if (f) {
     const float x = static_cast<float>(f->IsMirrored() ? -st.DragDX : st.DragDX);
     f->MoveOrigin(x, static_cast<float>(st.DragDY));

@@ -3,6 +3,7 @@
 #include "workbench/board/board_state.h"
 #include "workbench/board/oper_frame.h"
 #include "workbench/board/surf_coords.h"
+#include "workbench/model/part_records.h"
 #include "workbench/os/dialog_service.h"
 
 #include <cmath>
@@ -16,14 +17,7 @@ const TEntityClass TvnvxEntSurf::ClassInfo{"TvnvxEntSurf", &TvnvxEntLineID::Clas
 
 namespace {
 
-constexpr std::int32_t kValidTypes[] = {1, 2, 4, 6, 7, 40, 199};
 constexpr int kMaxDir = 9;
-
-bool validType(std::int32_t t) {
-  for (std::int32_t v : kValidTypes)
-    if (v == t) return true;
-  return false;
-}
 
 void reportWithValue(const char* format, std::int32_t value) {
   char text[160];
@@ -42,7 +36,7 @@ TvnvxEntSurf::TvnvxEntSurf(std::int32_t id, std::int32_t surfType, std::int32_t 
   ScaledPenWidth = RoundHalfEven(width);
   SurfID = id;
   SurfType = surfType;
-  if (!validType(surfType)) {
+  if (!model::isKnownSurfType(surfType)) {
     SurfType = SURF_TYPE_CONSTRUCTION;
     reportWithValue(MSG_SURF_TYPE_ERROR, surfType);
   }

@@ -5,6 +5,7 @@
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
+#include "workbench/model/part_records.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
@@ -154,6 +155,17 @@ int CheckGRIDsCell(std::string& text, int table, int col, int row) {
     modelState().LAST_CheckGRIDs_ErrTable = table;
   }
   return code;
+}
+
+int CheckSurfTypeCell(const std::string& text, int row) {
+  constexpr int typeCol = 2;
+  const std::string t = trimmed(text);
+  if (isKnownSurfType(surfTypeOfCellText(t))) return CHECK_OK;
+  if (!isInArrays(typeCol, row)) return CHECK_BAD_SURF_TYPE;
+  codeRef(GRID_SURF, typeCol, row) = static_cast<std::int8_t>(CHECK_BAD_SURF_TYPE);
+  modelState().CheckGRIDsCellsText.set(GRID_SURF, typeCol, row, cutToChars(t, kFailedTextChars));
+  modelState().LAST_CheckGRIDs_ErrTable = GRID_SURF;
+  return CHECK_BAD_SURF_TYPE;
 }
 
 void SetCheckGRIDsCellErrCode(std::int8_t code, int col, int row, int table) {
@@ -545,7 +557,8 @@ void TGridCheck::GridEditingDone(GridModel& grid) {
   }
   if (grid.col() > 0 && grid.row() > 0) {
     std::string copy = grid.cell(grid.col(), grid.row());
-    CheckGRIDsCell(copy, table, grid.col(), grid.row());
+    if (CheckGRIDsCell(copy, table, grid.col(), grid.row()) == CHECK_OK && table == GRID_SURF && grid.col() == 2)
+      CheckSurfTypeCell(copy, grid.row());
     SetProjectModified();
   }
 }
@@ -563,7 +576,7 @@ void TGridCheck::GridValidateEntry(GridModel& grid, int col, int row, const std:
   }
   // The cell's own text: a forced snapshot passes made-up values.
   std::string copy = grid.cell(col, row);
-  CheckGRIDsCell(copy, table, col, row);
+  if (CheckGRIDsCell(copy, table, col, row) == CHECK_OK && table == GRID_SURF && col == 2) CheckSurfTypeCell(copy, row);
 }
 
 void TGridCheck::GridDrawCell(GridModel& grid, int col, int row, CellPaint& paint) {

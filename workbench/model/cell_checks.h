@@ -36,6 +36,8 @@ inline constexpr int CHECK_NO_SURFACE = 17;   ///< a dimension names a surface t
 
 /// A drawing row that starts at surface 0 (Is_Drawing_Row_From_Surface_Zero).
 inline constexpr int CHECK_SURFACE_ZERO = 19;
+/// A surface's type is none of the seven codes.
+inline constexpr int CHECK_BAD_SURF_TYPE = 2;
 /// The table argument that stands for the table of CURRENT_Grid.
 inline constexpr int CURRENT_TABLE = -65535;
 
@@ -81,6 +83,10 @@ int CheckAndFormat_CellValue_via_fmt(std::string& text, TfmtArr fmts, int col);
 /// for a failure, the text) for the cell. A table outside 0..4 is reported and
 /// gives -100 with nothing recorded.
 int CheckGRIDsCell(std::string& text, int table, int col, int row);
+/// The check of a surface's type the user typed (column 2 of the surfaces
+/// table): code 2 recorded when the text is saved as a code no calculation
+/// takes (an empty or commented type is saved as 0).
+int CheckSurfTypeCell(const std::string& text, int row);
 /// Records a code for one cell; a column or row below 1 does nothing.
 void SetCheckGRIDsCellErrCode(std::int8_t code, int col, int row, int table = CURRENT_TABLE);
 /// Zeroes the codes and the row map of a table (texts stay).

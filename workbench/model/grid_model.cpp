@@ -169,6 +169,11 @@ void GridModel::endEditing() {
   if (OnEditingDone) OnEditingDone(*this);
 }
 
+std::vector<std::string> GridModel::pickListOf(int col, int row) {
+  if (!OnSelectEditor || !inside(col, row)) return {};
+  return OnSelectEditor(*this, col, row);
+}
+
 void GridModel::editCell(int col, int row, std::string text) {
   endEditing();
   setCurrent(col, row);

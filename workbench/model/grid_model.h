@@ -205,6 +205,11 @@ class GridModel {
   std::function<void(GridModel&, int col, int row)> OnDblClick;
   std::function<void(GridModel&, bool isColumn, int fromIndex, int toIndex)> OnColRowDeleted;
   std::function<void(GridModel&, bool isColumn, int fromIndex, int toIndex)> OnColRowInserted;
+  /// The editor a cell opens with: the items of a pick list, or none for
+  /// the plain text editor.
+  std::function<std::vector<std::string>(GridModel&, int col, int row)> OnSelectEditor;
+  /// What OnSelectEditor gives for the cell; none without a handler.
+  std::vector<std::string> pickListOf(int col, int row);
 
  private:
   bool inside(int col, int row) const;

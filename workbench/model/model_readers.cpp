@@ -107,11 +107,6 @@ TDimensionAndBienItemsSetArr readDimSection(const TVORz_IniFile& Ini, std::strin
   return result;
 }
 
-bool knownSurfType(std::int32_t t) {
-  return t == SURF_LEFT || t == SURF_HOLE || t == SURF_AXIS || t == SURF_RIGHT || t == SURF_SHAFT || t == SURF_JOINT ||
-         t == SURF_PLAIN;
-}
-
 /// The surface a layer surface lies on, by the kernel's rule: 201..399 is
 /// the treatment layer of n - 200, 401..599 the coating of n - 400. Any
 /// other number is its own surface.
@@ -177,7 +172,7 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
           break;
         case 2:
           rec.sType = intOr(field, -1);
-          if (!knownSurfType(rec.sType)) SetCheckGRIDsCellErrCode(2, 2, line, GRID_SURF);
+          if (!isKnownSurfType(rec.sType)) SetCheckGRIDsCellErrCode(CHECK_BAD_SURF_TYPE, 2, line, GRID_SURF);
           break;
         case 3: {
           if (field.empty()) field = "0";

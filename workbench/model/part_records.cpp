@@ -1,6 +1,7 @@
 #include "workbench/model/part_records.h"
 
 #include "workbench/model/int_index.h"
+#include "workbench/model/number_text.h"
 
 #include <cstdlib>
 #include <limits>
@@ -78,10 +79,21 @@ std::string GetSURFliteralType(int iType) {
   return "???";
 }
 
+bool isKnownSurfType(std::int32_t code) {
+  for (const auto& s : kSurfLiterals)
+    if (s.code == code) return true;
+  return false;
+}
+
 int Get_SURF_Type_Via_Literal(std::string_view text) {
   for (const auto& s : kSurfLiterals)
     if (s.literal == text) return s.code;
   return 0;
+}
+
+std::int32_t surfTypeOfCellText(std::string_view trimmedText) {
+  if (const auto n = parseInt32(trimmedText)) return *n;
+  return Get_SURF_Type_Via_Literal(trimmedText);
 }
 
 bool IsSurfID_1000_or_2000(std::int32_t n) {

@@ -180,6 +180,14 @@ inline constexpr int DIM_COATING = 400;
 
 std::string GetSURFliteralType(int iType);
 int Get_SURF_Type_Via_Literal(std::string_view text);
+/// The type codes a surface may hold: 1, 2, 4, 6, 7, 40 and 199. Every
+/// reader and check of a surface's type asks this one rule.
+bool isKnownSurfType(std::int32_t code);
+/// The type code a type cell of the surfaces table is saved as: a number as
+/// it stands, else the code of its literal (compared exactly), else 0.
+std::int32_t surfTypeOfCellText(std::string_view trimmedText);
+/// The pick list of the surfaces table's type column.
+inline constexpr const char* SURF_TYPE_PICK_LIST = "ЛВ,ПР,ВАЛ,ОТВ,ОСЬ,ПОВ,СТЫК";
 
 // ---- surface numbers ------------------------------------------------------
 

@@ -236,9 +236,7 @@ bool Load_SurfsPARAM_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
         if (code == -1) {
           grid.setCell(2, i, "");
         } else {
-          if (code != SURF_LEFT && code != SURF_HOLE && code != SURF_AXIS && code != SURF_RIGHT && code != SURF_SHAFT &&
-              code != SURF_JOINT && code != SURF_PLAIN)
-            SetCheckGRIDsCellErrCode(2, 2, i, GRID_SURF);
+          if (!isKnownSurfType(code)) SetCheckGRIDsCellErrCode(CHECK_BAD_SURF_TYPE, 2, i, GRID_SURF);
           grid.setCell(2, i, GetSURFliteralType(code));
         }
       } else if (j == 3 && !text.empty()) {
@@ -338,7 +336,7 @@ bool Save_Grid_To_SurfsPARAM(GridModel& grid, TVORz_IniFile& ini) {
     }
     const std::string typeText = trimmedCell(grid, 2, r);
     // A code typed into the type cell is written as it stands.
-    const std::string type = parseInt32(typeText) ? typeText : std::to_string(Get_SURF_Type_Via_Literal(typeText));
+    const std::string type = parseInt32(typeText) ? typeText : std::to_string(surfTypeOfCellText(typeText));
     std::vector<std::string> f;
     f.push_back(PadRight(type, 2));
     f.push_back(PadRight(grid.cell(3, r), 2));

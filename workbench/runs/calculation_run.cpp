@@ -171,6 +171,13 @@ int kernelItemToColumn(int table, int item) {
 }
 
 namespace {
+// A message about a record as a whole (or about an item the table does not
+// show) maps to column 0, the row-number column, which nobody can edit: the
+// row's first cell the user can edit is marked and selected instead.
+int editableColumn(int column) { return column < 1 ? 1 : column; }
+}  // namespace
+
+namespace {
 
 /// The machine record of a kernel error file and the message it closes.
 struct ErrFileRecord {
@@ -250,7 +257,7 @@ int Read_VORTENA_ERR_File(const std::string& file) {
     const int j = row - modelState().CheckRowsArr[GRID_TKR][0];
     if (j > 0) {
       if (j < CHECK_ROWMAP_SIZE) row = modelState().CheckRowsArr[GRID_TKR][j];
-      column = kernelItemToColumn(GRID_TKR, column);
+      column = editableColumn(kernelItemToColumn(GRID_TKR, column));
       if (static_cast<size_t>(j) <= modelState().TKR_Dims_Model.size()) {
         modelState().LAST_Kernod_Error.CADFile = modelState().TKR_Dims_Model[j - 1].DWGNAME.str();
         modelState().LAST_Kernod_Error.CADId = modelState().TKR_Dims_Model[j - 1].CAD_ID.str();
@@ -261,6 +268,7 @@ int Read_VORTENA_ERR_File(const std::string& file) {
     const int record = row;
     row = record >= 1 && record < CHECK_ROWMAP_SIZE ? modelState().CheckRowsArr[GRID_TTR][record] : 0;
     column = kernelItemToColumn(GRID_TTR, column);
+    if (row >= 1) column = editableColumn(column);
     if (row >= 1 && static_cast<size_t>(record) <= modelState().TTR_Dims_Model.size()) {
       modelState().LAST_Kernod_Error.CADFile = modelState().TTR_Dims_Model[record - 1].DWGNAME.str();
       modelState().LAST_Kernod_Error.CADId = modelState().TTR_Dims_Model[record - 1].CAD_ID.str();

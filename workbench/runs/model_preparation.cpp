@@ -82,6 +82,15 @@ RefusedCell firstRefused(int table) {
   return {};
 }
 
+// The first surface whose type the reader marked; row 0 when none.
+RefusedCell firstBadSurfType() {
+  constexpr int typeCol = 2;
+  for (int r = 1; r <= GRID_MaxRows; ++r)
+    if (checkCode(GRID_SURF, typeCol, r) == CHECK_BAD_SURF_TYPE)
+      return {r, typeCol, CheckGRIDsCellReason(GRID_SURF, typeCol, r)};
+  return {};
+}
+
 // What the project file holds that its reader passes over without a word: a
 // section that comes twice (only the first is read), said in the log. True
 // when the options section is missing: its defaults stand in, which is said
@@ -272,11 +281,10 @@ int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int code, 
 
 // A failed preparation at a refused cell of a table: the key line names the
 // row, the column and the reason, as the kept failure does.
-int failAtCell(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int code, int table,
+int failAtCell(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int code, int table, RefusedCell cell,
                const std::string& why = {}) {
   // A section its reader refused whole marks no cell: the reader's fault says where.
-  if (!Last_Section_Fault().empty() && firstRefused(table).row == 0) return fail(ini, key, code, {});
-  RefusedCell cell = firstRefused(table);
+  if (!Last_Section_Fault().empty() && cell.row == 0) return fail(ini, key, code, {});
   if (cell.row != 0 && !why.empty()) cell.why = why;
   std::string reason;
   if (cell.row != 0)
@@ -294,6 +302,11 @@ int failAtCell(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int 
   }
   if (ini) Close_VORz_IniFile(ini);
   return code;
+}
+
+int failAtCell(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int code, int table,
+               const std::string& why = {}) {
+  return failAtCell(ini, key, code, table, firstRefused(table), why);
 }
 
 // The technology reader counts a row whose two surfaces lie in different
@@ -516,6 +529,10 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   runsState().SURFS_Model = Read_SurfsPARAM_To_TCTRlinesArr(*ini);
   if (runsState().SURFS_Model.empty())
     return fail(ini, "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName, PREP_NO_SURFACES, noSurfacesReason(fileName));
+  // A type no calculation takes would stop the kernel at its first
+  // dimension of the surface, with the dimension's row named, not the surface's.
+  if (const RefusedCell type = firstBadSurfType(); type.row != 0)
+    return failAtCell(ini, "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName, PREP_SURF_TYPE, GRID_SURF, type);
 
   std::int32_t errCount = 0;
   modelState().TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);

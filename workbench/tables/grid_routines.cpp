@@ -4,6 +4,7 @@
 #include "workbench/model/cell_texts.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
+#include "workbench/model/part_records.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
 #include "workbench/tables/int_index.h"
@@ -77,6 +78,19 @@ CellTextLayout StringGrid_DrawCell_WrapHeader(GridModel& grid, int col, int row,
 }
 
 // ---- block copy and paste ------------------------------------------------------------------
+
+std::vector<std::string> SurfGrid_SelectEditor(int col) {
+  constexpr int typeCol = 2;
+  if (col != typeCol) return {};
+  std::vector<std::string> items;
+  std::string_view list = model::SURF_TYPE_PICK_LIST;
+  for (std::size_t from = 0; from <= list.size();) {
+    const std::size_t comma = std::min(list.find(',', from), list.size());
+    items.emplace_back(list.substr(from, comma - from));
+    from = comma + 1;
+  }
+  return items;
+}
 
 void Grid_CopyKey_RememberBlock(const GridModel& grid) {
   tablesState().CopyBlock_ExtraRows = grid.selection().Bottom - grid.selection().Top;

@@ -52,6 +52,12 @@ struct CellTextLayout {
 CellTextLayout StringGrid_DrawCell_WrapHeader(model::GridModel& grid, int col, int row, const TRect& rect,
                                               model::CellPaint& paint, const TextHeightMeasure& measure);
 
+// ---- the surfaces grid's editors ------------------------------------------------------
+
+/// The surfaces grid's editor selection: the type column (2) picks from the
+/// type literals, every other column is typed.
+std::vector<std::string> SurfGrid_SelectEditor(int col);
+
 // ---- block copy and paste -----------------------------------------------------------
 
 /// On Ctrl+C: remembers the selection's height and left column.

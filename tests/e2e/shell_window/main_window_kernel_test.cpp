@@ -207,6 +207,32 @@ TEST_F(MainWindow, AKernelMessageOfTheTechnologyBringsItsCellToTheFront) {
       QString::fromStdString((vz::shell::testing::artefactsDir() / "technology_message_window.png").string()));
 }
 
+// The row the board's «ХТО» makes ("2, 202, 0.5, 0.1, 0") without a
+// technology row that gives surface 202: the kernel names the layer's row
+// as a whole ("колонка 0"), and the window selects a cell of that row the
+// user can edit, not the row-number column.
+TEST_F(MainWindow, AKernelMessageAboutAWholeDrawingRowSelectsACellOfItTheUserCanEdit) {
+  GridModel& tkr = *modelState().TABLE_GRIDS[GRID_TKR];
+  const int row = tkr.rowCount();
+  tkr.setRowCount(row + 1);
+  const char* layer[] = {"", "2", "202", "0.5", "0.1", "0"};
+  for (int c = 1; c <= 5; ++c) tkr.setCell(c, row, layer[c]);
+  m_window->refreshGrids();
+  EXPECT_NE(m_window->acKernod_Execute(1), 0);
+  const auto& err = vz::model::modelState().LAST_Kernod_Error;
+  ASSERT_EQ(err.Table, GRID_TKR);
+  EXPECT_EQ(err.TableTag, "K265");
+  EXPECT_EQ(err.Row, row) << "the layer's row";
+  EXPECT_EQ(m_window->pcMain->currentIndex(), GRID_TKR);
+  const QModelIndex current = m_window->grids[GRID_TKR]->currentIndex();
+  EXPECT_EQ(current.row(), row);
+  EXPECT_GE(current.column(), 1) << "not the row-number column";
+  EXPECT_TRUE(current.flags() & Qt::ItemIsEditable);
+  EXPECT_NE(checkCode(GRID_TKR, current.column(), row), 0) << "the selected cell is the marked one";
+  m_window->grab().toImage().save(
+      QString::fromStdString((vz::shell::testing::artefactsDir() / "layer_row_selected.png").string()));
+}
+
 TEST_F(MainWindowResults, EveryCalculationIsComparedAndAGoodOneEnablesTheComparison) {
   QMenu* calc = nullptr;
   for (QAction* a : m_window->menuBar()->actions())

@@ -1,6 +1,8 @@
 #include "workbench/model/project_tables.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_checks_nominal.h"
+#include "workbench/model/model_readers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
@@ -567,6 +569,59 @@ TEST_F(ProjectTablesTest, SavingAnExampleChangesNothingTheUserDidNotChange) {
     fs::remove(f);
   }
   EXPECT_EQ(seen, 10);
+}
+
+}  // namespace
+}  // namespace vz::model
+
+namespace vz::model {
+namespace {
+
+// A surface's type is one of seven codes (1, 2, 4, 6, 7, 40, 199), typed as
+// its literal or as the number. The three roads a type takes judge it
+// alike, case for case: typed into the table, read back when the saved
+// project is opened, and read by the preparation of a calculation. The
+// literals are compared exactly: "вал" is no "ВАЛ" and is saved as 0.
+TEST_F(ProjectTablesTest, ASurfaceTypeNoCalculationTakesIsMarkedTypedOpenedAndRead) {
+  struct Case {
+    const char* typed;
+    int code;
+  };
+  const Case cases[] = {
+      {"ЛВ", 0},  {"ПР", 0},  {"ВАЛ", 0}, {"ОТВ", 0}, {"ОСЬ", 0}, {"ПОВ", 0}, {"СТЫК", 0}, {"7", 0},  {"40", 0},
+      {"199", 0}, {"вал", 2}, {"Вал", 2}, {"ЛЕВ", 2}, {"0", 2},   {"5", 2},   {"9", 2},    {"14", 2}, {"", 2},
+  };
+  const int n = static_cast<int>(std::size(cases));
+  Set_Project_CodePage("UTF8");
+  GridModel& g = grid(GRID_SURF);
+  SetGridCheckEvents(g);
+  modelState().CURRENT_Grid = &g;
+  g.setRowCount(n + 1);
+  for (int i = 0; i < n; ++i) {
+    g.setCell(1, i + 1, std::to_string(10 + i));
+    g.setCell(2, i + 1, "ОСЬ");
+    g.setCell(3, i + 1, "0");
+  }
+  for (int i = 0; i < n; ++i) g.editCell(2, i + 1, cases[i].typed);
+  const std::string f = path("types.VORz");
+  ASSERT_EQ(Write_SURF_and_TKR_Grids_To_VORz_File(f), 0);
+  std::vector<int> typed, opened, read;
+  for (int i = 0; i < n; ++i) typed.push_back(checkCode(GRID_SURF, 2, i + 1));
+  ClearCheckGRIDsCellsArr(GRID_SURF);
+  auto ini = TVORz_IniFile::CreateForRead(f);
+  ASSERT_TRUE(Load_SurfsPARAM_To_Grid(g, *ini));
+  for (int i = 0; i < n; ++i) opened.push_back(checkCode(GRID_SURF, 2, i + 1));
+  ClearCheckGRIDsCellsArr(GRID_SURF);
+  ASSERT_EQ(Read_SurfsPARAM_To_TCTRlinesArr(*ini).size(), static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) read.push_back(checkCode(GRID_SURF, 2, i + 1));
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(std::string("«") + cases[i].typed + "»");
+    EXPECT_EQ(typed[static_cast<std::size_t>(i)], cases[i].code) << "typed";
+    EXPECT_EQ(opened[static_cast<std::size_t>(i)], cases[i].code) << "opened";
+    EXPECT_EQ(read[static_cast<std::size_t>(i)], cases[i].code) << "read for a calculation";
+  }
+  // The mark says what is wrong, in the table's words.
+  EXPECT_EQ(CheckGRIDsCellReason(GRID_SURF, 2, 11), "Неверный тип поверхности");
 }
 
 }  // namespace

@@ -176,6 +176,47 @@ TEST_F(CalculationRunTest, ErrorFileOfADrawingMessageNamesTheCellOfTheRecord) {
   }
 }
 
+// A message about a record as a whole (item 0: "колонка 0" in the kernel's
+// words) or about an item the table has no column for points at a cell the
+// user can edit, the row's first: column 0 only numbers the rows.
+TEST_F(CalculationRunTest, AKernelMessageAboutATableRowPointsAtACellTheUserCanEdit) {
+  struct Case {
+    const char* code;
+    int item;
+    int table, col;
+  };
+  // The columns by the tables of kernel items: drawing items 1, 2, 5.. are
+  // columns 1, 2, 3..; technology items 1..5 columns 1..5, 7.. columns 6...
+  const Case cases[] = {
+      {"K265", 0, vz::model::GRID_TKR, 1},  {"K012", 3, vz::model::GRID_TKR, 1}, {"K012", 4, vz::model::GRID_TKR, 1},
+      {"K012", 2, vz::model::GRID_TKR, 2},  {"K012", 5, vz::model::GRID_TKR, 3}, {"K012", 16, vz::model::GRID_TKR, 1},
+      {"T301", 0, vz::model::GRID_TTR, 1},  {"T301", 6, vz::model::GRID_TTR, 1}, {"T301", 5, vz::model::GRID_TTR, 5},
+      {"T301", 10, vz::model::GRID_TTR, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " item " + std::to_string(c.item));
+    vz::model::modelState().CheckRowsArr[vz::model::GRID_TKR][0] = 2;
+    vz::model::modelState().CheckRowsArr[vz::model::GRID_TKR][1] = 7;
+    vz::model::modelState().CheckRowsArr[vz::model::GRID_TTR][1] = 4;
+    vz::model::modelState().TKR_Dims_Model = {vz::model::TDimensionAndBienItemSet{}};
+    vz::model::modelState().TTR_Dims_Model = {vz::model::TDimensionAndBienItemSet{}};
+    // The drawing's first dimension is record 3 (two root lines before it), the technology's record 1.
+    const int record = c.table == vz::model::GRID_TKR ? 3 : 1;
+    const fs::path err = m_dir / "VORTENA.ERR";
+    writeFile(err, std::string(" ") + c.code + " Сообщение\n\x1A\n" + c.code + "\n " + std::to_string(c.item) + "\n " +
+                       std::to_string(record) + "\n  0\n");
+    ASSERT_EQ(Read_VORTENA_ERR_File(err.string()), 1);
+    EXPECT_EQ(modelState().LAST_Kernod_Error.Table, c.table);
+    EXPECT_EQ(modelState().LAST_Kernod_Error.Row, c.table == vz::model::GRID_TKR ? 7 : 4);
+    EXPECT_EQ(modelState().LAST_Kernod_Error.Col, c.col);
+  }
+  // A root line of the drawing (no table row) keeps the kernel's numbers.
+  writeFile(m_dir / "VORTENA.ERR", " K265 Сообщение\n\x1A\nK265\n 0\n 1\n  0\n");
+  ASSERT_EQ(Read_VORTENA_ERR_File((m_dir / "VORTENA.ERR").string()), 1);
+  EXPECT_EQ(modelState().LAST_Kernod_Error.Row, 1);
+  EXPECT_EQ(modelState().LAST_Kernod_Error.Col, 0);
+}
+
 TEST_F(CalculationRunTest, ErrorFileOfATechnologyMessageTakesTheFirstTechnologicalRecord) {
   vz::model::modelState().CheckRowsArr[vz::model::GRID_TTR][1] = 4;
   vz::model::TDimensionAndBienItemSet rec;

@@ -212,6 +212,47 @@ TEST_F(Preparation, TableOverItsCapacityIsRefusedWholeAndNamed) {
   }
 }
 
+// A surface whose type is none of the seven codes (a "вал" typed in small
+// letters is saved as 0) stops the preparation at the surface's own cell,
+// before the kernel would stop at the first dimension of that surface
+// ("неизвестный вид поверхности ???") naming a drawing row.
+TEST_F(Preparation, ASurfaceTypeNoCalculationTakesIsRefusedAtItsCell) {
+  const std::string sound = readBytes(kData / "project.VORz");
+  struct Case {
+    const char* type;
+    bool refused;
+  };
+  const Case cases[] = {{"0", true}, {"5", true}, {"9", true}, {"6", false}, {"40", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.type);
+    std::string text = sound;
+    // Surface 3 is the third line of the section.
+    const std::size_t at = text.find("\n3=6 ,");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 3, 1, k.type);
+    const fs::path p = dir / "type.VORz";
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+    Set_VORz_ProjectFileNames(p.string());
+    fs::remove(modelState().KERNEL_WORK_FILES[kwfTKR]);
+    vz::os::LogCapture log;
+    const int result = LOAD_AND_PPREPARE_KERNOD_MODEL(p.string(), false);
+    if (!k.refused) {
+      EXPECT_EQ(result, PREP_OK);
+      EXPECT_EQ(checkCode(GRID_SURF, 2, 3), 0);
+      continue;
+    }
+    EXPECT_EQ(result, PREP_SURF_TYPE);
+    EXPECT_EQ(checkCode(GRID_SURF, 2, 3), CHECK_BAD_SURF_TYPE);
+    const TPreparationFailure& why = lastPreparationFailure();
+    EXPECT_EQ(why.Table, GRID_SURF);
+    EXPECT_EQ(why.Row, 3);
+    EXPECT_EQ(why.Col, 2);
+    EXPECT_EQ(why.Reason, "Таблица «Поверхности», строка 3, столбец 2: Неверный тип поверхности");
+    EXPECT_TRUE(log.contains("{ERR}OPEN SURF ERROR TCTRlinesArr: " + p.string()));
+    EXPECT_FALSE(fs::exists(modelState().KERNEL_WORK_FILES[kwfTKR])) << "no kernel input is written";
+  }
+}
+
 TEST_F(Preparation, OpeningNeverWritesTheProject) {
   modelState().CURRENT_VORz_Files.TemplateFile = std::string(VZ_SOURCE_DIR) + "/EXT/VORTENA_VORz-u.INI";
   std::string older = readBytes(kData / "project.VORz");

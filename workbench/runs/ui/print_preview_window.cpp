@@ -35,7 +35,6 @@ Tfrm_Preview::Tfrm_Preview(QWidget* parent) : QDialog(parent) {
   cmb = new QComboBox(this);
   cmb->setEditable(true);
   cmb->addItems({"200%", "150%", "100%", "75%", "50%", "25%", "10%", "Page width", "Full page"});
-  cmb->setCurrentText(QStringLiteral("100%"));
   Button1 = new QPushButton(QStringLiteral("Первый"), this);
   Button2 = new QPushButton(QStringLiteral("Предыдущий"), this);
   Button3 = new QPushButton(QStringLiteral("Следующий"), this);
@@ -50,6 +49,7 @@ Tfrm_Preview::Tfrm_Preview(QWidget* parent) : QDialog(parent) {
   // The control caches its page pictures; it is made anew for every printing object.
   rvpp = new QPrintPreviewWidget(this);
   layout->addWidget(rvpp, 1);
+  followZoom();
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
@@ -57,6 +57,15 @@ Tfrm_Preview::Tfrm_Preview(QWidget* parent) : QDialog(parent) {
   connect(cmb, &QComboBox::activated, this, [this](int) { cmbExit(); });
   cmb->installEventFilter(this);
   if (cmb->lineEdit()) cmb->lineEdit()->installEventFilter(this);
+}
+
+Tfrm_Preview::~Tfrm_Preview() {
+  // Hiding the window on its way out takes the focus from the zoom box,
+  // whose handlers would then reach a preview this window no longer has.
+  cmb->removeEventFilter(this);
+  if (cmb->lineEdit()) cmb->lineEdit()->removeEventFilter(this);
+  QObject::disconnect(cmb, nullptr, this, nullptr);
+  QObject::disconnect(rvpp, nullptr, this, nullptr);
 }
 
 void Tfrm_Preview::setPrinting(QPrinter* printer, std::function<void(QPrinter*)> paint) {
@@ -69,8 +78,29 @@ void Tfrm_Preview::setPrinting(QPrinter* printer, std::function<void(QPrinter*)>
   connect(rvpp, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
     if (m_paint) m_paint(p);
   });
+  followZoom();
   rvpp->updatePreview();
   Button1Click();
+}
+
+void Tfrm_Preview::followZoom() {
+  // The page is first shown fitted to the window, and a fitted page is
+  // zoomed again by every change of the window's size: the box says the
+  // zoom the page is shown at, not the one last chosen.
+  connect(rvpp, &QPrintPreviewWidget::previewChanged, this, [this] { rvppZoomChanged(); });
+  rvppZoomChanged();
+}
+
+void Tfrm_Preview::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  QMetaObject::invokeMethod(
+      this, [this] { rvppZoomChanged(); }, Qt::QueuedConnection);
+}
+
+void Tfrm_Preview::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QMetaObject::invokeMethod(
+      this, [this] { rvppZoomChanged(); }, Qt::QueuedConnection);
 }
 
 int Tfrm_Preview::pageCount() const { return rvpp->pageCount(); }
@@ -110,6 +140,7 @@ void Tfrm_Preview::cmbExit() {
 }
 
 void Tfrm_Preview::rvppZoomChanged() {
+  if (!rvpp || !cmb) return;
   cmb->setCurrentText(QString::number(static_cast<int>(std::lround(rvpp->zoomFactor() * 100))) + "%");
 }
 

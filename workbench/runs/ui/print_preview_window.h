@@ -26,6 +26,7 @@ std::optional<PreviewZoom> parsePreviewZoom(const QString& text);
 class Tfrm_Preview : public QDialog {
  public:
   explicit Tfrm_Preview(QWidget* parent = nullptr);
+  ~Tfrm_Preview() override;
 
   /// The printing object and the painter of its pages; the preview goes to page 1.
   void setPrinting(QPrinter* printer, std::function<void(QPrinter*)> paint);
@@ -49,9 +50,13 @@ class Tfrm_Preview : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void showPageNumber();
+  /// The box follows the zoom of the preview control in front.
+  void followZoom();
   std::function<void(QPrinter*)> m_paint;
 };
 

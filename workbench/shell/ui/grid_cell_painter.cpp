@@ -3,9 +3,13 @@
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/tables/grid_routines.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace vz::shell::ui {
 
@@ -57,6 +61,64 @@ void GridCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& optio
   if (auto* view = qobject_cast<QTableView*>(parent()); view && row == 0 && view->rowHeight(0) < grid.rowHeight(0))
     QMetaObject::invokeMethod(
         view, [view, h = grid.rowHeight(0)] { view->setRowHeight(0, h); }, Qt::QueuedConnection);
+}
+
+namespace {
+/// The pick-list editor's own name: tests and the key handling find it by it.
+constexpr const char* kPickListName = "GridPickListEditor";
+}  // namespace
+
+QWidget* GridCellPainter::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const {
+  const auto* model = dynamic_cast<const GridTableModel*>(index.model());
+  const std::vector<std::string> items =
+      model ? model->grid().pickListOf(index.column(), index.row()) : std::vector<std::string>{};
+  if (items.empty()) return QStyledItemDelegate::createEditor(parent, option, index);
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QString::fromLatin1(kPickListName));
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  for (const std::string& item : items) box->addItem(QString::fromStdString(item));
+  // A pick ends the edit as Enter would: the cell gets the item at once.
+  QObject::connect(box, &QComboBox::activated, box, [this, box](int) {
+    auto* self = const_cast<GridCellPainter*>(this);
+    emit self->commitData(box);
+    emit self->closeEditor(box, QAbstractItemDelegate::NoHint);
+  });
+  return box;
+}
+
+void GridCellPainter::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  auto* box = qobject_cast<QComboBox*>(editor);
+  if (!box || editor->objectName() != QLatin1String(kPickListName)) {
+    QStyledItemDelegate::setEditorData(editor, index);
+    return;
+  }
+  const QString text = index.data(Qt::EditRole).toString();
+  const int at = box->findText(text.trimmed());
+  box->setCurrentIndex(at);
+  box->setEditText(text);
+}
+
+void GridCellPainter::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const {
+  auto* box = qobject_cast<QComboBox*>(editor);
+  if (!box || editor->objectName() != QLatin1String(kPickListName)) {
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    return;
+  }
+  QRect r = option.rect;
+  r.setWidth(std::max(r.width(), box->sizeHint().width()));
+  editor->setGeometry(r);
+}
+
+void GridCellPainter::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  auto* box = qobject_cast<QComboBox*>(editor);
+  if (!box || editor->objectName() != QLatin1String(kPickListName)) {
+    QStyledItemDelegate::setModelData(editor, model, index);
+    return;
+  }
+  model->setData(index, box->currentText(), Qt::EditRole);
 }
 
 }  // namespace vz::shell::ui

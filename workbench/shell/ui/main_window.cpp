@@ -84,6 +84,7 @@ Tfrm_vorMain::Tfrm_vorMain() {
     fillGridHeaderRow(*m_models[t], t);
     tables::itemAt(modelState().TABLE_GRIDS, t) = m_models[t].get();
   }
+  m_models[GRID_SURF]->OnSelectEditor = [](GridModel&, int col, int) { return tables::SurfGrid_SelectEditor(col); };
   tables::installGridUndoRedoService();
   modelState().GRID_UndoAction = &m_undo;
   modelState().GRID_RedoAction = &m_redo;

@@ -236,6 +236,14 @@ TEST_F(KtmRoads, ThePalettesTreatmentLayerAsksItsThicknessAndItsRowIsTheLayersFo
       continue;
     }
     EXPECT_EQ(text(window->statusText()), KTM_MADE_FOLLOW_UP);
+    // The layer is a surface only an operation gives: the user hears, as the
+    // row is made, that the technology needs a row producing the layer.
+    const std::string n = std::to_string(a->SurfID), l = std::to_string(a->SurfID + 200);
+    EXPECT_EQ(presenter.shown, std::vector<std::string>{
+                                   "Слой ХТО поверхности " + n + " создан: строка таблицы «Чертеж» «" + n + ", " + l +
+                                   ", 0.5, 0.1, 0».\nДля расчета в таблице «Технология» нужна строка операции "
+                                   "ХТО, которая получает поверхность " +
+                                   l + " (слой поверхности " + n + "): без нее расчет остановится."});
     // The frame as the save writes it, read back as the save reads it for «Чертеж».
     const std::string stem = (dir / "swap").string();
     ASSERT_TRUE(f->SaveToFiles(stem + ".CTR", stem + ".DIM", stem + ".OPR"));

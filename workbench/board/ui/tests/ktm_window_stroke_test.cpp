@@ -230,6 +230,83 @@ TEST_F(KtmStroke, AStrokeGivenUpLeavesNothingPainted) {
   }
 }
 
+// A stroke given up leaves the frame exactly as it was before the stroke,
+// its picture pixel for pixel: after a surface drawn with «Поверхн.», a
+// second stroke given up with Esc while the mouse is held, or with the keys
+// let go before the mouse, and a Shift+Ctrl drag with no «Поверхн.» chosen
+// (after an Esc). A click and a pan afterwards bring nothing back that went:
+// nothing went.
+TEST_F(KtmStroke, AStrokeGivenUpLeavesTheFrameAsItWas) {
+  const Qt::KeyboardModifiers keys = Qt::ControlModifier | Qt::ShiftModifier;
+  struct Case {
+    const char* way;
+    bool chooseSurface;  ///< «Поверхн.» chosen again before the stroke
+    bool esc;            ///< Esc pressed with the mouse held
+    Qt::KeyboardModifiers atRelease;
+  };
+  const Case cases[] = {
+      {"Esc, the keys held to the release", true, true, keys},
+      {"Esc, the keys let go before the release", true, true, Qt::NoModifier},
+      {"the keys let go before the mouse", true, false, Qt::NoModifier},
+      {"a drag after Esc, no «Поверхн.» chosen, the keys held", false, true, keys},
+      {"a drag after Esc, no «Поверхн.» chosen, the keys let go first", false, false, Qt::NoModifier},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    ASSERT_TRUE(build());
+    bringUp();
+    window->SetOperIndex(0);
+    QApplication::processEvents();
+    // A surface drawn as the user does: «Поверхн.» and a Shift+Ctrl drag from a surface's end.
+    window->ToolsPalette()->Button("tb_MakeSurf")->click();
+    TEventProc* ep = boardState().CURRENT_EventProc;
+    ASSERT_TRUE(ep && ep->SnapPoints.size() >= 2);
+    const std::size_t surfacesBefore = surfaces().size();
+    const QPoint end(ep->SnapPoints[1].x, ep->SnapPoints[1].y);
+    stroke(end, end + QPoint(0, 60), keys);
+    ASSERT_EQ(surfaces().size(), surfacesBefore + 1) << "the drawn surface";
+    if (c.chooseSurface) {
+      window->ToolsPalette()->Button("tb_MakeSurf")->click();
+    } else {
+      QTest::keyClick(window.get(), Qt::Key_Escape);
+    }
+    QApplication::processEvents();
+    ep = boardState().CURRENT_EventProc;
+    ASSERT_TRUE(ep && !ep->SnapPoints.empty());
+    const int labels = visibleLabels();
+    const QImage before = box().grab().toImage();
+    const QPoint from(ep->SnapPoints[0].x, ep->SnapPoints[0].y);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, keys);
+    send(QEvent::MouseMove, from + QPoint(0, 25), Qt::NoButton, Qt::LeftButton, keys);
+    send(QEvent::MouseMove, from + QPoint(0, 50), Qt::NoButton, Qt::LeftButton, keys);
+    if (c.esc) QTest::keyClick(window.get(), Qt::Key_Escape);
+    if (c.atRelease == Qt::NoModifier)
+      send(QEvent::MouseMove, from + QPoint(0, 55), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, from + QPoint(0, 55), Qt::LeftButton, Qt::NoButton, c.atRelease);
+    QApplication::processEvents();
+    EXPECT_EQ(surfaces().size(), surfacesBefore + 1) << "no surface from the given-up stroke";
+    EXPECT_EQ(visibleLabels(), labels);
+    EXPECT_EQ(box().RubberLineCount(), 0);
+    EXPECT_TRUE(box().grab().toImage() == before) << "the frame as before the stroke";
+    // A click on the free room moves nothing and changes nothing.
+    const QPoint room = emptyPoint();
+    send(QEvent::MouseButtonPress, room, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, room, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(visibleLabels(), labels) << "after a click";
+    EXPECT_TRUE(box().grab().toImage() == before) << "the frame after a click";
+    // A pan with Ctrl pressed before its release is a pan, not a line.
+    send(QEvent::MouseButtonPress, room, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, room + QPoint(20, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, room + QPoint(20, 0), Qt::LeftButton, Qt::NoButton, keys);
+    QApplication::processEvents();
+    EXPECT_FALSE(boardState().FrameDragActive);
+    EXPECT_EQ(visibleLabels(), labels) << "after a pan";
+    EXPECT_EQ(surfaces().size(), surfacesBefore + 1) << "no surface from the pan";
+    Free_KTM(window.get());
+  }
+}
+
 // The red line of a refused pick offers Esc as the way out: Esc clears it,
 // and so does choosing another operation; neither leaves the pick going.
 TEST_F(KtmStroke, EscAndAnotherOperationClearTheStatusLine) {

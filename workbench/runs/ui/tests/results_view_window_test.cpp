@@ -17,7 +17,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
+#include <QPageLayout>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
@@ -145,6 +148,75 @@ TEST_F(ResultsViewTest, ZoomTexts) {
   preview.cmbExit();
   ASSERT_EQ(shown.texts.size(), 1u);
   EXPECT_EQ(shown.texts[0], "Please enter number from 10 to 500");
+}
+
+/// The width in pixels of the white page of a preview picture, measured on
+/// the row a third down the picture (the page's white is its widest run).
+int pageWidthOnScreen(const QImage& shot) {
+  int widest = 0;
+  for (int y = shot.height() / 5; y < shot.height() * 4 / 5; y += 7) {
+    int run = 0;
+    for (int x = 0; x < shot.width(); ++x) {
+      run = shot.pixelColor(x, y) == QColor(Qt::white) ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+  }
+  return widest;
+}
+
+// The zoom box says the zoom the page is shown at: fitted to the window at
+// first (well under 100 %), and again after the window changes its size;
+// «100%» then shows the page at its own size. The zoom on screen is measured
+// on the picture: the page's width in pixels against its width in inches
+// times the screen's dots per inch.
+TEST_F(ResultsViewTest, TheZoomBoxSaysTheZoomThePageIsShownAt) {
+  Tfrm_Results_view w;
+  ASSERT_FALSE(w.InitMode_Names_and_Prepare_RVplato(true, rtf, png, "A4P21").empty());
+  Tfrm_Preview& preview = w.previewWindow();
+  preview.resize(800, 900);
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  preview.setPrinting(&w.printer(), [&w](QPrinter* p) { w.printDocument(p); });
+  const double pageInches = w.printer().pageLayout().fullRect(QPageLayout::Inch).width();
+  const auto shownPercent = [&] {
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    return 100.0 * pageWidthOnScreen(preview.rvpp->grab().toImage()) / (pageInches * preview.rvpp->logicalDpiX());
+  };
+  const auto boxPercent = [&] {
+    QString t = preview.cmb->currentText();
+    EXPECT_TRUE(t.endsWith('%')) << t.toStdString();
+    t.chop(1);
+    return t.toInt();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"fitted at first", [] {}},
+      {"the window made smaller", [&] { preview.resize(600, 700); }},
+      {"«100%» chosen",
+       [&] {
+         // Room for the whole page's width at its own size.
+         preview.resize(1000, 900);
+         preview.cmb->setCurrentText("100%");
+         preview.cmbExit();
+       }},
+      {"«50%» chosen",
+       [&] {
+         preview.cmb->setCurrentText("50%");
+         preview.cmbExit();
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    const double shown = shownPercent();
+    EXPECT_NEAR(boxPercent(), shown, 2.0) << "the page is shown at " << shown << " %";
+    if (std::string(step.what) == "fitted at first") EXPECT_LT(shown, 90.0);
+  }
+  preview.grab().save(artefact("print_preview_zoom.png"));
 }
 
 TEST_F(ResultsViewTest, SaveAsCarriesTheEditsIntoTheChosenFormat) {

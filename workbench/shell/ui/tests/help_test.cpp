@@ -5,19 +5,21 @@
 
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
+#include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/model_state.h"
 #include "workbench/runs/ui/rezults_diff_window.h"
 #include "workbench/shell/ui/grid_headers.h"
 #include "workbench/shell/ui/shell_ui_state.h"
 #include "workbench/shell/ui/tests/main_window_fixtures.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QPushButton>
-#include <QRegularExpression>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -264,6 +267,49 @@ TEST(HelpPages, TheComparisonWindowIsDescribedByTheCaptionsItShows) {
   // What the window shows only as tool tips is no caption of it.
   for (const QString& tip : {window.lblFile1->toolTip(), window.lblFile2->toolTip()})
     EXPECT_FALSE(text.contains("«" + tip + "»")) << tip.toStdString();
+}
+
+// The tables page says where «Вставить строку» and «Копировать строку вверх»
+// put their row: after the current one, which the commands themselves show
+// on a table of three rows with the second current.
+TEST(HelpPages, TheTablesPageSaysWhereTheRowCommandsPutTheirRow) {
+  QFile f(QString::fromStdString((kHelpDir / "tables.html").string()));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QString page = QString::fromUtf8(f.readAll());
+  page.remove(QRegularExpression("<[^>]*>"));
+  page = page.simplified();
+  struct Case {
+    const char* command;
+    std::function<void()> run;
+    const char* newRow;  ///< what the row after the current one holds then
+  };
+  const Case cases[] = {
+      {"Вставить строку", [] { vz::model::Grid_InsertRow(); }, ""},
+      {"Копировать строку вверх", [] { vz::model::Grid_CopyInsertUp(); }, "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    vz::model::GridModel grid;
+    ASSERT_TRUE(vz::model::setupTableGrid(grid, vz::model::GRID_SURF));
+    grid.setRowCount(4);
+    for (int r = 1; r <= 3; ++r) grid.setCell(1, r, std::string(1, static_cast<char>('a' + r - 1)));
+    grid.setCurrent(1, 2);
+    vz::model::GridModel* const current = vz::model::modelState().CURRENT_Grid;
+    vz::model::modelState().CURRENT_Grid = &grid;
+    c.run();
+    vz::model::modelState().CURRENT_Grid = current;
+    ASSERT_EQ(grid.rowCount(), 5);
+    EXPECT_EQ(grid.cell(1, 1), "a");
+    EXPECT_EQ(grid.cell(1, 2), "b") << "the current row stays where it was";
+    EXPECT_EQ(grid.cell(1, 3), c.newRow) << "the new row follows it";
+    EXPECT_EQ(grid.cell(1, 4), "c");
+    // What the page says the command does: the words after its name.
+    const qsizetype at = page.indexOf(QString::fromUtf8(c.command));
+    ASSERT_GE(at, 0);
+    const QString said = page.mid(at, 120);
+    EXPECT_TRUE(said.contains(QStringLiteral("под текущей"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("над текущей"))) << said.toStdString();
+  }
 }
 
 }  // namespace

@@ -21,7 +21,10 @@
 #include "workbench/shell/ui/tests/main_window_fixtures.h"
 #include "workbench/shell/ui/tests/program_folder.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -473,4 +476,125 @@ TEST_F(MainWindow, TheNumberColumnNumbersTheRows) {
   modelState().TABLE_GRIDS[GRID_TKR]->setCell(0, 2, "*");
   EXPECT_EQ(view->model()->index(2, 0).data().toString(), QStringLiteral("* 2"));
   EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(0, 2), "*");
+}
+
+namespace {
+
+/// Records every box's text and answers as a batch run does.
+struct Recording : vz::os::BatchDialogPresenter {
+  std::vector<std::string> texts;
+  int showDialog(std::string_view c, std::string_view text, vz::os::TMsgDlgType k, vz::os::TMsgDlgButtons b,
+                 int s) override {
+    texts.emplace_back(text);
+    return vz::os::BatchDialogPresenter::showDialog(c, text, k, b, s);
+  }
+  void showNotice(std::string_view c, std::string_view text) override {
+    texts.emplace_back(text);
+    vz::os::BatchDialogPresenter::showNotice(c, text);
+  }
+  int messageBox(std::string_view c, std::string_view text, int flags) override {
+    texts.emplace_back(text);
+    return vz::os::BatchDialogPresenter::messageBox(c, text, flags);
+  }
+};
+
+}  // namespace
+
+// The surface type's cell opens the pick list of the seven types; a type
+// no calculation takes ("вал" typed in small letters, which the save
+// writes as 0) is marked where it is typed, where the saved project is
+// opened, and by the calculation, which refuses naming the cell before the
+// kernel is started.
+TEST_F(MainWindow, TheSurfaceTypeIsPickedFromItsListAndATypeNoCalculationTakesIsMarked) {
+  auto* view = m_window->grids[GRID_SURF];
+  GridModel& surfs = *modelState().TABLE_GRIDS[GRID_SURF];
+  m_window->pcMain->setCurrentIndex(GRID_SURF);
+  QCoreApplication::processEvents();
+  view->setFocus();
+  const int row = 2;
+  const QModelIndex type = view->gridModel()->index(row, 2);
+  view->setCurrentIndex(type);
+  view->edit(type);
+  QPointer<QComboBox> box = qobject_cast<QComboBox*>(view->indexWidget(type));
+  ASSERT_NE(box, nullptr) << "the type column opens a pick list";
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  EXPECT_EQ(items, QStringList({"ЛВ", "ПР", "ВАЛ", "ОТВ", "ОСЬ", "ПОВ", "СТЫК"}));
+  EXPECT_EQ(box->currentText().toStdString(), surfs.cell(2, row)) << "the list opens on the cell's type";
+  box->showPopup();
+  QCoreApplication::processEvents();
+  m_window->grab().save(
+      QString::fromStdString((vz::shell::testing::artefactsDir() / "surface_type_pick_list.png").string()));
+  box->hidePopup();
+  // Another column keeps the text editor.
+  const QModelIndex number = view->gridModel()->index(row, 1);
+  view->setCurrentIndex(number);
+  view->edit(number);
+  EXPECT_NE(qobject_cast<QLineEdit*>(view->indexWidget(number)), nullptr);
+  QTest::keyClick(view->indexWidget(number), Qt::Key_Escape);
+  QCoreApplication::processEvents();
+
+  // Typed into the list's field: a type's letters in small ones are taken
+  // as the type; a text that is no type is marked at once.
+  const auto typeIntoList = [&](const QString& text) {
+    view->setCurrentIndex(type);
+    view->edit(type);
+    box = qobject_cast<QComboBox*>(view->indexWidget(type));
+    ASSERT_NE(box, nullptr);
+    box->lineEdit()->selectAll();
+    // Cyrillic letters as the keyboard gives them: key events carrying the text.
+    for (const QChar ch : text) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(box->lineEdit(), &press);
+      QApplication::sendEvent(box->lineEdit(), &release);
+    }
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->indexWidget(type) == nullptr; }, 5000));
+  };
+  typeIntoList(QStringLiteral("вал"));
+  EXPECT_EQ(surfs.cell(2, row), "ВАЛ");
+  EXPECT_EQ(checkCode(GRID_SURF, 2, row), 0);
+  typeIntoList(QStringLiteral("ЛЕВ"));
+  EXPECT_EQ(surfs.cell(2, row), "ЛЕВ");
+  EXPECT_EQ(checkCode(GRID_SURF, 2, row), CHECK_BAD_SURF_TYPE);
+  EXPECT_EQ(surfs.paintCell(2, row).Brush, clYellow);
+  // A text put into the cell otherwise (a paste, an older editor) is checked alike.
+  surfs.editCell(2, row, "вал");
+  EXPECT_EQ(checkCode(GRID_SURF, 2, row), CHECK_BAD_SURF_TYPE);
+
+  // The calculation refuses at the cell, the kernel not started.
+  Recording shown;
+  vz::os::ScopedDialogPresenter scope{shown};
+  EXPECT_NE(m_window->acKernod_Execute(1), 0);
+  EXPECT_EQ(GetGridIndViaTag(modelState().CURRENT_Grid), GRID_SURF);
+  EXPECT_EQ(m_window->pcMain->currentIndex(), GRID_SURF);
+  EXPECT_EQ(view->currentIndex().row(), row);
+  EXPECT_EQ(view->currentIndex().column(), 2);
+  std::string said;
+  for (const std::string& t : shown.texts) said += t + "\n";
+  EXPECT_NE(said.find("Неверный тип поверхности"), std::string::npos) << said;
+  EXPECT_NE(said.find("строка " + std::to_string(row)), std::string::npos) << said;
+  EXPECT_EQ(said.find("K601"), std::string::npos) << said;
+  m_window->grab().save(
+      QString::fromStdString((vz::shell::testing::artefactsDir() / "surface_type_refused.png").string()));
+
+  // Picked from the list: the mark goes.
+  view->setCurrentIndex(type);
+  view->edit(type);
+  box = qobject_cast<QComboBox*>(view->indexWidget(type));
+  ASSERT_NE(box, nullptr);
+  box->setCurrentIndex(2);
+  emit box->activated(2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->indexWidget(type) == nullptr; }, 5000));
+  EXPECT_EQ(surfs.cell(2, row), "ВАЛ");
+  EXPECT_EQ(checkCode(GRID_SURF, 2, row), 0);
+
+  // Saved with «вал» the file holds 0, and opening it marks the cell.
+  surfs.editCell(2, row, "вал");
+  ASSERT_TRUE(m_window->acFileSaveExecute());
+  EXPECT_EQ(savedField(m_project, "surfsPARAM", row, 1), "0");
+  ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+  EXPECT_EQ(checkCode(GRID_SURF, 2, row), CHECK_BAD_SURF_TYPE);
+  EXPECT_EQ(surfs.cell(2, row), "???");
 }
