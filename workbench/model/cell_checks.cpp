@@ -141,7 +141,15 @@ int CheckGRIDsCell(std::string& text, int table, int col, int row) {
     os::ShowErrCodeMsg_and_LOG("{ERR} BAD GRID IND " + std::to_string(table), true);
     return CHECK_BAD_TABLE;
   }
-  const int code = CheckAndFormat_CellValue_via_fmt(text, gridFormats(table), col);
+  // A number cell is held to the one rule of what it may hold, whatever its
+  // column's kind lets through (a nominal is a text column).
+  const std::string numberFault = Number_Cell_Fault(table, col, text);
+  const std::string typed = numberFault.empty() ? std::string() : trimmed(text);
+  int code = CheckAndFormat_CellValue_via_fmt(text, gridFormats(table), col);
+  if (!numberFault.empty()) {
+    code = CHECK_NUMBER_TEXT;
+    text = typed;
+  }
   if (col < 1 || row < 1) return code;  // the marker column and the header hold no code
   if (!isInArrays(col, row)) {
     // Beyond the arrays: the cell is still normalised, but nothing can be kept for it.
@@ -150,7 +158,11 @@ int CheckGRIDsCell(std::string& text, int table, int col, int row) {
     return code;
   }
   codeRef(table, col, row) = static_cast<std::int8_t>(code);
-  if (code != CHECK_OK) {
+  if (code == CHECK_NUMBER_TEXT) {
+    // Kept whole: the sentence of the refusal names the number as it stands.
+    modelState().CheckGRIDsCellsText.set(table, col, row, typed);
+    modelState().LAST_CheckGRIDs_ErrTable = table;
+  } else if (code != CHECK_OK) {
     modelState().CheckGRIDsCellsText.set(table, col, row, cutToChars(trimmed(text), kFailedTextChars));
     modelState().LAST_CheckGRIDs_ErrTable = table;
   }
@@ -258,6 +270,10 @@ std::string CheckGRIDsCellReason(int table, int col, int row) {
   if (code == CHECK_BAD_NOMINAL)
     return nominalRefusalReason(modelState().CheckGRIDsCellsText.get(table, col, row),
                                 table == GRID_TKR ? NominalTable::Drawing : NominalTable::Technology);
+  if (code == CHECK_NUMBER_TEXT) {
+    std::string why = Number_Cell_Fault(table, col, modelState().CheckGRIDsCellsText.get(table, col, row));
+    if (!why.empty()) return why;
+  }
   return detail::GET_GRID_PREPROC_ERR(code);
 }
 
@@ -351,7 +367,7 @@ std::optional<float> fieldReal(std::string_view field) {
 std::optional<float> kernelNominal(std::string_view text) {
   std::string t = upperLatinBytes(rightTrimmed(text.substr(0, std::min<std::size_t>(text.size(), 40))));
   const float sign = holds(t, "-") ? -1.0f : 1.0f;
-  for (const char letter : {'L', 'D', 'R', '=', 'T', 'C', 'P'})
+  for (const char letter : KERNEL_KIND_MARKS)
     if (const std::size_t pos = t.find(letter); pos != std::string::npos) {
       t.erase(pos, 1);
       break;
@@ -498,6 +514,8 @@ std::string detail::GET_GRID_PREPROC_ERR(int code) {
       return "Поверхность 0 не задана в таблице поверхностей";
     case CHECK_UNFIT_TEXT:
       return "Текст ячейки нельзя записать в файл проекта";
+    case CHECK_NUMBER_TEXT:
+      return "Число в ячейке записано так, что расчет его не примет";
     case 21:
       return "Неверный номер операции";
     case 127:

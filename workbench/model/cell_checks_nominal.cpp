@@ -4,13 +4,14 @@
 #include "workbench/os/codepage.h"
 
 #include <algorithm>
+#include <span>
 
 namespace vz::model {
 
 namespace {
 
-// The kernel's kind marks: the letters in either case and "=".
-constexpr std::string_view kKindLetters = "LDRTCPldrtcp=";
+constexpr int kIsoGradeSystem = 1;            // KernelGradeSystem's ISO
+constexpr int kClassGradeSystem = 2;          // and its classes
 constexpr std::size_t kRunoutMarkChars = 12;  // the drawing reader looks for the mark this far
 constexpr char k866CapBe = '\x81';
 
@@ -25,9 +26,23 @@ bool digitBefore(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
+bool isKernelKindMark(char c) {
+  const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return KERNEL_KIND_MARKS.find(upper) != std::string_view::npos;
+}
+
+std::string kernelKindMarksText() {
+  std::string out;
+  for (const char c : KERNEL_KIND_MARKS) {
+    if (!out.empty()) out += ", ";
+    out += c;
+  }
+  return out;
+}
+
 std::size_t kindLetterAfterDigit(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i)
-    if (kKindLetters.find(text[i]) != std::string_view::npos && digitBefore(text, i)) return i;
+    if (isKernelKindMark(text[i]) && digitBefore(text, i)) return i;
   return std::string_view::npos;
 }
 
@@ -44,6 +59,37 @@ std::string runoutMarkReading(std::string_view text, const std::string& mark) {
          "точности — кириллическая «В»; номинал биения начинают со знака: «b0.05», «bD0.1».";
 }
 
+// The fit of a nominal from its first fit letter of `system` on (the letter
+// and the grade after it, as typed); empty when it holds none.
+std::string fitOfSystem(std::string_view text, int system) {
+  static constexpr std::string_view iso[] = {"h", "H", "js", "JS"};
+  // A Latin "A" is the class letter in the drawing, whose reader makes it Cyrillic.
+  static constexpr std::string_view classes[] = {"А", "В", "A"};
+  std::size_t from = std::string_view::npos;
+  for (const std::string_view letter :
+       system == kIsoGradeSystem ? std::span<const std::string_view>(iso) : std::span<const std::string_view>(classes))
+    from = std::min(from, text.find(letter));
+  if (from == std::string_view::npos) return {};
+  std::string_view fit = text.substr(from);
+  while (!fit.empty() && isBlank(fit.back())) fit.remove_suffix(1);
+  return std::string(fit);
+}
+
+// A nominal refused in the project's grade system that the other system
+// reads: its fit belongs to the other system.
+std::string otherSystemFitReason(std::string_view text, int fitSystem) {
+  const std::string fit = fitOfSystem(text, fitSystem);
+  if (fit.empty()) return {};
+  const bool iso = fitSystem == kIsoGradeSystem;
+  return "Номинал размера не является числом в системе посадок проекта: посадка «" + fit + "» в номинале «" +
+         std::string(text) + "» - посадка системы " + (iso ? "ISO" : "классов точности") +
+         ", а параметры расчета проекта выбирают систему " +
+         (iso ? "классов точности (ISO_OCT=2; ее посадки - кириллические А, В)"
+              : "ISO (ISO_OCT не 2; ее посадки - h, H, js, JS)") +
+         ". Впишите посадку системы проекта или выберите в параметрах расчета систему " +
+         (iso ? "ISO" : "классов точности") + ".";
+}
+
 }  // namespace
 
 std::string nominalRefusalReason(std::string_view text, NominalTable table) {
@@ -52,13 +98,18 @@ std::string nominalRefusalReason(std::string_view text, NominalTable table) {
     // A drawing row the kernel takes for a runout, whose value is then no number.
     if (const std::string mark = runoutMarkAfterDigit(text); table == NominalTable::Drawing && !mark.empty())
       return "Номинал размера не является числом: " + runoutMarkReading(text, mark);
+    // Refused in the project's system, read in the other: the fit is of the other system.
+    for (const int system : {kIsoGradeSystem, kClassGradeSystem})
+      if (isNominalTakenByPreparation(text, table, system))
+        if (std::string why = otherSystemFitReason(text, system); !why.empty()) return why;
     return detail::GET_GRID_PREPROC_ERR(CHECK_BAD_NOMINAL);
   }
   const std::string what = text[at] == '=' ? "Знак «=»" : "Латинская буква «" + std::string(1, text[at]) + "»";
-  return what + " после цифры в номинале «" + std::string(text) +
-         "» читается ядром как буква вида размера (L, D, R, =, T, C, P) и вынимается из числа: размер получил бы "
-         "другой номинал. Из букв посадок система читает h, H, js, JS (система ISO) и кириллические А, В (система "
-         "классов точности); букву вида размера ставят перед числом, например «D30h7».";
+  return what + " после цифры в номинале «" + std::string(text) + "» читается ядром как буква вида размера (" +
+         kernelKindMarksText() +
+         ") и вынимается из числа: размер получил бы другой номинал. Из букв посадок система читает h, H, js, JS "
+         "(система ISO) и кириллические А, В (система классов точности); букву вида размера ставят перед числом, "
+         "например «D30h7».";
 }
 
 std::string runoutMarkAfterDigit(std::string_view text) {

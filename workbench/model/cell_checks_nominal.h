@@ -14,6 +14,17 @@ namespace vz::model {
 
 // ---- nominals as the kernel reads them -------------------------------------------------
 
+/// The kind marks of a nominal, in the order the kernel's nominal decoder
+/// looks for them (it takes the first one it finds out of the text): the
+/// Latin letters in either case, and "=". The one list every check of a
+/// nominal reads.
+inline constexpr std::string_view KERNEL_KIND_MARKS = "LDR=TCP";
+/// Whether the kernel takes `c` for a kind mark: a letter of KERNEL_KIND_MARKS
+/// in either case, or "=".
+bool isKernelKindMark(char c);
+/// The marks as the sentences name them: "L, D, R, =, T, C, P".
+std::string kernelKindMarksText();
+
 /// The two tables whose nominals the kernel reads, each with a reader of its own.
 enum class NominalTable { Drawing, Technology };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace vz::model {
 
@@ -127,7 +128,119 @@ std::string planReason(std::string_view t) {
   return {};
 }
 
+// ---- what a number cell may hold ------------------------------------------------------
+
+bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
+
+/// A "." or "," at `i` that parts the digits of one number: not one of the
+/// two points of the limits form "a..b".
+bool isDecimalSeparatorAt(std::string_view t, std::size_t i) {
+  if (i >= t.size() || (t[i] != '.' && t[i] != ',')) return false;
+  const bool pointBefore = i > 0 && t[i - 1] == '.';
+  const bool pointAfter = i + 1 < t.size() && t[i + 1] == '.';
+  return !(t[i] == '.' && (pointBefore || pointAfter));
+}
+
+/// The first blank that stands inside a number: between two digits, or
+/// between a digit and a decimal separator; npos when there is none.
+std::size_t blankInsideNumber(std::string_view t) {
+  std::size_t i = 0;
+  while (i < t.size()) {
+    if (!isBlankChar(t[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < t.size() && isBlankChar(t[end])) ++end;
+    if (i > 0 && end < t.size()) {
+      const bool digitBefore = isDigitChar(t[i - 1]), digitAfter = isDigitChar(t[end]);
+      if ((digitBefore && (digitAfter || isDecimalSeparatorAt(t, end))) ||
+          (digitAfter && isDecimalSeparatorAt(t, i - 1)))
+        return i;
+    }
+    i = end;
+  }
+  return std::string_view::npos;
+}
+
+/// "nan", "inf", "infinity" in any case and with any sign.
+bool isNotFiniteWord(std::string_view t) {
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+  std::string lower(t);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower == "nan" || lower == "inf" || lower == "infinity";
+}
+
+/// A number as a person writes it: a sign, digits with at most one point, an
+/// exponent; whatever its size.
+bool looksLikeNumber(std::string_view t) {
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  bool digits = false, point = false;
+  for (; i < t.size(); ++i) {
+    if (isDigitChar(t[i])) digits = true;
+    else if (t[i] == '.' && !point) point = true;
+    else break;
+  }
+  if (!digits) return false;
+  if (i == t.size()) return true;
+  if (t[i] != 'e' && t[i] != 'E') return false;
+  ++i;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  if (i == t.size()) return false;
+  for (; i < t.size(); ++i)
+    if (!isDigitChar(t[i])) return false;
+  return true;
+}
+
+/// The largest magnitude a real of the kernel holds (a 32-bit real).
+constexpr double kKernelRealMax = 3.4028234663852886e38;
+
+/// A column the kernel reads in a fixed field: its places and decimals as the
+/// kernel's input writer puts the number there (the dimension metric).
+struct TKernelField {
+  int table, col, width, decimals;
+  const char* lowest;   ///< the widest negative number the field holds
+  const char* highest;  ///< and the widest positive one
+};
+constexpr TKernelField kKernelFixedFields[] = {{GRID_TKR, 6, 10, 2, "-999999.99", "9999999.99"},
+                                               {GRID_TTR, 11, 10, 2, "-999999.99", "9999999.99"}};
+
+const TKernelField* kernelFixedField(int table, int col) {
+  for (const TKernelField& f : kKernelFixedFields)
+    if (f.table == table && f.col == col) return &f;
+  return nullptr;
+}
+
 }  // namespace
+
+std::string Number_Cell_Fault(int table, int col, std::string_view text) {
+  if (!isNumberCell(table, col)) return {};
+  const std::string t = trimBlanks(text);
+  if (t.empty() || t.find('*') != std::string::npos) return {};
+  const std::string quoted = "«" + t + "»";
+  if (blankInsideNumber(t) != std::string_view::npos) {
+    std::string read;
+    for (const char c : t)
+      if (!isBlankChar(c)) read += c;
+    return "пробел внутри числа " + quoted + ": расчет прочел бы его без пробелов, как «" + read +
+           "», и неясно, то ли это число. Число пишется без пробелов, десятичный разделитель - точка (30.5), "
+           "пределы - через две точки (119.8..120)";
+  }
+  if (isNotFiniteWord(t))
+    return quoted + " - не число: бесконечность и «нечисло» (nan, inf) в расчет не входят. Впишите число";
+  if (!looksLikeNumber(t)) return {};
+  const auto value = parseReal(t);
+  if (!value || std::fabs(*value) > kKernelRealMax)
+    return "число " + quoted + " больше, чем вмещает вещественное поле ядра (по модулю не более 3.4E38)";
+  if (const TKernelField* f = kernelFixedField(table, col);
+      f && formatFixed(*value, f->decimals).size() > static_cast<std::size_t>(f->width))
+    return "число " + quoted + " не помещается в поле ядра: не более " + std::to_string(f->width) + " знаков с " +
+           std::to_string(f->decimals) + " знаками после точки (от " + f->lowest + " до " + f->highest + ")";
+  return {};
+}
 
 bool isNumberCell(int table, int col) {
   if (!IsValidGridInd(table) || col < 1) return false;
@@ -144,6 +257,7 @@ TCellEntry Entry_Cell_Text(int table, int col, std::string_view oldText, std::st
   std::string reason;
   if (isCommaTable(table) && e.Text.find(',') != std::string::npos) reason = commaReason(table, col);
   else if (hasInnerLineBreak(trimBlanks(e.Text))) reason = std::string(kLineBreakLost);
+  else reason = Number_Cell_Fault(table, col, e.Text);
   if (reason.empty()) return e;
   e.Text = std::string(oldText);
   e.Refusal = "Текст «" + std::string(newText) + "» не принят: " + reason + ".";
@@ -164,6 +278,26 @@ std::string cellUnfitReason(int table, int col, std::string_view text) {
   const std::string bad = firstUnmappable(t);
   if (!bad.empty()) return "знак «" + bad + "» нельзя записать в кодировке проекта (" + codePageName() + ")";
   return {};
+}
+
+std::string Number_Cell_Faults_Warning() {
+  constexpr int kNamedCells = 5;
+  std::string lines;
+  int found = 0;
+  for (int table = GRID_SURF; table <= GRID_TTR; ++table)
+    for (int r = 1; r <= GRID_MaxRows; ++r)
+      for (int c = 1; c <= GRID_MaxCols; ++c) {
+        if (checkCode(table, c, r) != CHECK_NUMBER_TEXT) continue;
+        if (++found > kNamedCells) continue;
+        lines.append("\n").append(describeTableCell(table, c, r, GetGridViaInd(table)));
+        lines.append(": ").append(CheckGRIDsCellReason(table, c, r)).append(".");
+      }
+  if (found == 0) return {};
+  std::string text =
+      "В файле проекта числа, которые расчет не примет (ячейки отмечены желтым; исправьте их до расчета):";
+  text += lines;
+  if (found > kNamedCells) text.append("\nи еще ячеек: ").append(std::to_string(found - kNamedCells)).append(".");
+  return text;
 }
 
 std::string describeTableCell(int table, int col, int row, const GridModel* grid) {

@@ -32,6 +32,32 @@ inline constexpr int SAVE_ERR_CELL = -7;
 /// the metric of the technology. Their decimal comma is a point.
 bool isNumberCell(int table, int col);
 
+/// The check code of a number cell whose text is no number a calculation can
+/// take: a blank inside the number, a value that is not finite, or one beyond
+/// what the kernel's field holds (Number_Cell_Fault says which).
+inline constexpr int CHECK_NUMBER_TEXT = 20;
+
+/// What a number cell (isNumberCell) may hold, besides what its column's kind
+/// and range allow: the one rule the typed cell, the open of a project, the
+/// preparation for the kernel and the board's dimension editor all take.
+/// Empty when the text may stand; otherwise why not, in one sentence that
+/// names the text:
+/// - a blank between two digits, or between a digit and a decimal separator
+///   ("30 5", "4 .5", "4. 5"): the kernel drops blanks and would read 305;
+///   the blanks around the ".." of the limits form ("119.8 .. 120") are no
+///   part of a number and stand;
+/// - "nan", "inf", "infinity" (any case, any sign): no number to calculate with;
+/// - a number a real of the kernel cannot hold (beyond 3.4E38), or, in the
+///   columns the kernel reads in a fixed field (the dimension metric, 10
+///   places with 2 decimals), one wider than that field.
+/// A text with "*" (left to the calculation) and an empty text stand.
+std::string Number_Cell_Fault(int table, int col, std::string_view text);
+
+/// The warning after an open for the number cells the project's file holds
+/// that Number_Cell_Fault refuses (marked CHECK_NUMBER_TEXT by the loaders'
+/// cell checks): one line per cell, the cell named; empty when none.
+std::string Number_Cell_Faults_Warning();
+
 /// What a cell takes from a typed or pasted text.
 struct TCellEntry {
   std::string Text;     ///< the text the cell takes (the old one when refused)
@@ -39,8 +65,9 @@ struct TCellEntry {
 };
 
 /// The entry of a text into a table cell: a decimal comma in a number cell
-/// becomes the point; a text cell of a comma section refuses a comma, and
-/// every cell a line break inside its text, keeping the old text.
+/// becomes the point; a text cell of a comma section refuses a comma, every
+/// cell a line break inside its text, and a number cell what
+/// Number_Cell_Fault refuses, keeping the old text.
 TCellEntry Entry_Cell_Text(int table, int col, std::string_view oldText, std::string_view newText);
 
 /// Why the project file cannot hold `text` as this one cell; empty when it

@@ -672,6 +672,8 @@ int Open_VORz_File_and_Set_MainCaption(const std::string& FileName) {
     vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + FileName + why, true);
     return result;
   }
+  // Numbers the calculation would not take are told at once, with their cells.
+  if (const std::string numbers = Number_Cell_Faults_Warning(); !numbers.empty()) vz::os::ShowWarningMsg(numbers);
   // A save of this project killed half way left its temporary copy beside
   // it; the copies of ended processes go (a running save keeps its own).
   vz::os::removeStaleSaveCopies(FileName);

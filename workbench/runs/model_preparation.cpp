@@ -3,6 +3,7 @@
 #include "workbench/dimchain/topology_check.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/cell_checks_nominal.h"
+#include "workbench/model/cell_texts.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_readers.h"
@@ -88,6 +89,20 @@ RefusedCell firstBadSurfType() {
   for (int r = 1; r <= GRID_MaxRows; ++r)
     if (checkCode(GRID_SURF, typeCol, r) == CHECK_BAD_SURF_TYPE)
       return {r, typeCol, CheckGRIDsCellReason(GRID_SURF, typeCol, r)};
+  return {};
+}
+
+// The first number of the surfaces table no calculation can take: a cell
+// the one rule of number cells refused, or a coordinate (X1..Y2, which the
+// board draws the part from) that failed its column's check; row 0 when none.
+RefusedCell firstBadSurfNumber() {
+  constexpr int firstCoord = 6, lastCoord = 9;
+  for (int r = 1; r <= GRID_MaxRows; ++r)
+    for (int c = 1; c <= GRID_MaxCols; ++c) {
+      const int code = checkCode(GRID_SURF, c, r);
+      const bool coordinate = c >= firstCoord && c <= lastCoord && (code == CHECK_BAD_VALUE || code == CHECK_BAD_RANGE);
+      if (code == CHECK_NUMBER_TEXT || coordinate) return {r, c, CheckGRIDsCellReason(GRID_SURF, c, r)};
+    }
   return {};
 }
 
@@ -533,6 +548,10 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   // dimension of the surface, with the dimension's row named, not the surface's.
   if (const RefusedCell type = firstBadSurfType(); type.row != 0)
     return failAtCell(ini, "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName, PREP_SURF_TYPE, GRID_SURF, type);
+  // A coordinate that is no number would reach the board as the not-set
+  // marker, and the part would be drawn as one line.
+  if (const RefusedCell number = firstBadSurfNumber(); number.row != 0)
+    return failAtCell(ini, "{ERR}OPEN SURF ERROR TCTRlinesArr: " + fileName, PREP_SURF_NUMBER, GRID_SURF, number);
 
   std::int32_t errCount = 0;
   modelState().TKR_Dims_Model = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errCount);

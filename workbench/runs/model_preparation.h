@@ -39,6 +39,9 @@ inline constexpr int PREP_PLN_TABLE = 3;    ///< the stage plan is longer than i
 inline constexpr int PREP_PLN_CELLS = 5;    ///< a stage-plan cell the calculation on the stages cannot read
 inline constexpr int PREP_FOLDER_BUSY = 4;  ///< another run holds the work folder
 inline constexpr int PREP_SURF_TYPE = 7;    ///< a surface's type is none of the seven codes
+/// A number of the surfaces table no calculation can take: a coordinate that
+/// is no number, lies outside its range or cannot be held, a blank inside a number.
+inline constexpr int PREP_SURF_NUMBER = 8;
 
 inline constexpr int GRID_CODE_CYCLE = 14;
 inline constexpr int GRID_CODE_NOT_CONNECTED = 15;

@@ -1,5 +1,6 @@
 #include "workbench/tables/record_editors.h"
 
+#include "workbench/model/cell_texts.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/int_index.h"
 #include "workbench/model/number_text.h"
@@ -102,12 +103,21 @@ void readInts(const Form& form, Record& rec, const TIntField<Record, Form> (&fie
   for (const auto& f : fields) rec.*f.field = GetIntFromStr(form.*f.control, f.unread);
 }
 
+/// The table cell a nominal of the editor goes to: the drawing's nominal, or
+/// the technology's.
+std::pair<int, int> nominalCell(const TDimEditState& form) {
+  constexpr int drawingNominalCol = 3, technologyNominalCol = 6;
+  return form.drawingMode ? std::pair{GRID_TKR, drawingNominalCol} : std::pair{GRID_TTR, technologyNominalCol};
+}
+
 /// The nominal edit takes any text (kind letters, fits, limits), so no key
-/// filter: its decimal comma, a Russian engineer's habit, is read as the
-/// point when the nominal is taken, as the table's nominal cells read it.
-std::string decimalPoint(std::string text) {
-  std::replace(text.begin(), text.end(), ',', '.');
-  return text;
+/// filter: it takes the rule of the table's nominal cell it goes to, the
+/// decimal comma of a number read as the point ("12,5"), every other comma
+/// left as typed for the cell to refuse ("12,,15" is no limits form).
+std::string nominalAsTheCellTakesIt(const TDimEditState& form, const std::string& text) {
+  const auto [table, col] = nominalCell(form);
+  const TCellEntry entry = Entry_Cell_Text(table, col, text, text);
+  return entry.Refusal.empty() ? entry.Text : text;
 }
 
 void setSurfDir(TSurfEditState& form, int dir) {
@@ -162,7 +172,7 @@ void Get_DimRecord_From_DimEdit_Controls(const TDimEditState& form, TDimensionAn
   rec.DTYPE = typeCodeOfIndex(DIM_EDIT_TYPES, form.rgDimTypeIndex);
   readInts(form, rec, kDimIntFields);
   for (const auto& f : kDimTextFields) rec.*f.field = first50(form.*f.control);
-  rec.NOM = first50(decimalPoint(form.edDimNom));
+  rec.NOM = first50(nominalAsTheCellTakesIt(form, form.edDimNom));
   // The drawing's dimensions are named by their type and nominal.
   if (form.drawingMode) rec.DNAME = Replace_D_to_DIAM_char(Get_DimPrefix_Via_DimType(rec.DTYPE, true)) + rec.NOM.str();
   else rec.DNAME = form.edDimID;
@@ -183,7 +193,7 @@ TDimEditStrings Get_DimEdit_Controls_To_Strings(const TDimEditState& form) {
   TDimEditStrings s;
   s.type = typeCodeOfIndex(DIM_EDIT_TYPES, form.rgDimTypeIndex);
   for (const auto& [text, control] : kDimStringFields) s.*text = trimmed(form.*control);
-  s.sNom = decimalPoint(s.sNom);
+  s.sNom = nominalAsTheCellTakesIt(form, s.sNom);
   return s;
 }
 
@@ -194,10 +204,23 @@ void rgDimTypeClick(TDimEditState& form) {
   form.edDimID = prefix + Clear_L_DIAM_D_RAD_SIMM_SIMM_T_XTO_COAT_Char(form.edDimID);
 }
 
+std::string DimEdit_Nominal_Refusal(const TDimEditState& form) {
+  const auto [table, col] = nominalCell(form);
+  const TCellEntry entry = Entry_Cell_Text(table, col, form.edDimNom, form.edDimNom);
+  return entry.Refusal.empty() ? std::string() : "«Номинальное значение»: " + entry.Refusal;
+}
+
 bool bbSetParamsClick(const TDimEditState& form) {
-  if (form.rgDimTypeIndex >= 0) return true;
-  vz::os::ShowMessage_and_LOG("Графическое плато этапов: Не выбран тип размера. Установка на плато невозможна.");
-  return false;
+  if (form.rgDimTypeIndex < 0) {
+    vz::os::ShowMessage_and_LOG("Графическое плато этапов: Не выбран тип размера. Установка на плато невозможна.");
+    return false;
+  }
+  // The nominal goes into a table cell: what the cell refuses, the editor refuses, in the cell's words.
+  if (const std::string refusal = DimEdit_Nominal_Refusal(form); !refusal.empty()) {
+    vz::os::ShowWarningMsg(refusal);
+    return false;
+  }
+  return true;
 }
 
 char32_t Filter_Float_UTF8KeyPress(char32_t key) {

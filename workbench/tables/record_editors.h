@@ -68,7 +68,12 @@ struct TDimEditStrings {
 TDimEditStrings Get_DimEdit_Controls_To_Strings(const TDimEditState& form);
 /// A new type chosen: the name takes that type's prefix.
 void rgDimTypeClick(TDimEditState& form);
-/// "Установить": false (the dialog stays open, after the message) while no type is chosen.
+/// Why the nominal edit's text may not go into the table cell it goes to
+/// (the drawing's or the technology's nominal), in the cell's own sentence
+/// after the edit's caption; empty when it may.
+std::string DimEdit_Nominal_Refusal(const TDimEditState& form);
+/// "Установить": false (the dialog stays open, after the message) while no
+/// type is chosen or the nominal is one its table cell refuses.
 bool bbSetParamsClick(const TDimEditState& form);
 
 /// The real-number key filter of the editors: "," "б" "ю" become ".", keys

@@ -149,4 +149,39 @@ TEST_F(DecimalCommaWindow, ADoubleCommaTypedIntoANominalIsRefusedAtTheCell) {
   m_window->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / "double_comma.png").string()));
 }
 
+// A number the calculation cannot take, typed key by key: the cell refuses
+// it with the sentence of the one rule of number cells and keeps its text;
+// the limits form typed with blanks is taken.
+TEST_F(DecimalCommaWindow, ANumberWithABlankOrNoFiniteValueIsRefusedAtTheCell) {
+  struct Typed {
+    int table, col, row;
+    const char* keys;
+    const char* place;
+    const char* words;
+  };
+  const Typed cases[] = {
+      {GRID_TKR, 3, 2, "30 5", "Таблица «Чертеж», строка 2, столбец 3", "пробел внутри числа «30 5»"},
+      {GRID_TKR, 3, 2, "4. 5", "Таблица «Чертеж», строка 2, столбец 3", "пробел внутри числа «4. 5»"},
+      {GRID_SURF, 8, 2, "4 0", "Таблица «Поверхности», строка 2, столбец 8", "пробел внутри числа «4 0»"},
+      {GRID_SURF, 6, 5, "nan", "Таблица «Поверхности», строка 5, столбец 6", "«nan» - не число"},
+      {GRID_SURF, 8, 5, "inf", "Таблица «Поверхности», строка 5, столбец 8", "«inf» - не число"},
+      {GRID_SURF, 6, 5, "9e99", "Таблица «Поверхности», строка 5, столбец 6", "«9e99» больше, чем вмещает"},
+  };
+  for (const Typed& t : cases) {
+    SCOPED_TRACE(t.keys);
+    m_boxes.said.clear();
+    const std::string before = modelState().TABLE_GRIDS[t.table]->cell(t.col, t.row);
+    typeInto(t.table, t.col, t.row, QString::fromUtf8(t.keys));
+    EXPECT_EQ(modelState().TABLE_GRIDS[t.table]->cell(t.col, t.row), before);
+    EXPECT_NE(m_boxes.said.find(t.place), std::string::npos) << m_boxes.said;
+    EXPECT_NE(m_boxes.said.find(t.words), std::string::npos) << m_boxes.said;
+  }
+  m_boxes.said.clear();
+  typeInto(GRID_TKR, 3, 2, "39.9 .. 40.1");
+  EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(3, 2), "39.9 .. 40.1");
+  EXPECT_EQ(m_boxes.said, "");
+  EXPECT_EQ(checkCode(GRID_TKR, 3, 2), 0);
+  m_window->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / "number_blank.png").string()));
+}
+
 }  // namespace

@@ -267,6 +267,38 @@ TEST(NominalForms, ARefusedRunoutMarkAfterADigitIsNamedInTheReason) {
   EXPECT_EQ(nominalRefusalReason("D30B3", NominalTable::Technology), "Номинал размера не является числом");
 }
 
+// The kind marks: the workbench keeps one list of them, and every byte is a
+// mark for it exactly when the kernel's nominal decoder takes it for one. The
+// kernel is asked from outside: a mark between two digits is taken out, so
+// "5x5" reads as 55, while a doubled one leaves one behind and "5xx5" does
+// not read as 55 (a blank, which the decoder drops wherever it stands, reads
+// 55 both ways and is no mark).
+TEST(NominalForms, TheKindMarksAreTheKernelDecodersMarksByteForByte) {
+  auto readsAs55 = [](const std::string& text) {
+    float factor = 0, value = 0;
+    return ki::DecodNom(text, factor, value) == 1 && value == 55.0f;
+  };
+  std::string kernelMarks, workbenchMarks;
+  for (int b = 1; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const bool kernel = readsAs55(std::string("5") + c + "5") && !readsAs55(std::string("5") + c + c + "5");
+    SCOPED_TRACE("byte " + std::to_string(b));
+    EXPECT_EQ(vz::model::isKernelKindMark(c), kernel);
+    if (kernel) kernelMarks += c;
+    if (vz::model::isKernelKindMark(c)) workbenchMarks += c;
+    // The check reads the nominal as the kernel does, mark or none (ASCII:
+    // the check takes UTF-8, the decoder code page 866).
+    if (b < 128) {
+      const std::string text = std::string("5") + c + "5";
+      EXPECT_EQ(IsNominalReadByKernel(text, NominalTable::Technology, kIso), kernelTechnologyReads(text, kIso));
+    }
+  }
+  // Written out by hand: the kernel's letters in either case, and "=".
+  EXPECT_EQ(kernelMarks, "=CDLPRTcdlprt");
+  EXPECT_EQ(workbenchMarks, kernelMarks);
+  EXPECT_EQ(vz::model::kernelKindMarksText(), "L, D, R, =, T, C, P");
+}
+
 // The option as the kernel settles it: an integer read with blanks dropped;
 // 1 and 2 stand, anything else is ISO.
 TEST(NominalForms, TheGradeSystemIsSettledAsTheKernelSettlesIt) {

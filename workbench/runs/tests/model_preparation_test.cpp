@@ -1,6 +1,7 @@
 #include "workbench/runs/model_preparation.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_texts.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
@@ -477,5 +478,153 @@ TEST_F(Preparation, ADrawingDimensionWrittenAgainstThePartIsNamedBeforeTheKernel
     Clear_Kernod_Model();
     clearAllCellChecks();
     resetRunsState();
+  }
+}
+
+namespace {
+
+/// The fixture project with one piece of it replaced; the piece must stand once.
+std::string editedProject(const fs::path& dir, const std::string& from, const std::string& to) {
+  std::string text = readBytes(kData / "project.VORz");
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos || text.find(from, at + 1) != std::string::npos) return {};
+  text.replace(at, from.size(), to);
+  const fs::path p = dir / "edited.VORz";
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+  Set_VORz_ProjectFileNames(p.string());
+  return p.string();
+}
+
+}  // namespace
+
+// A number the calculation cannot take, written into the file by hand: the
+// preparation (the batch line's and the window's) refuses it at its cell,
+// with the sentence of the one rule of number cells, and writes no kernel
+// input. The rows, columns and sentences are read off the fixture by hand.
+TEST_F(Preparation, ANumberNoCalculationTakesIsRefusedAtItsCell) {
+  struct Case {
+    const char* name;
+    const char* from;
+    const char* to;
+    int result, table, row, col;
+    const char* reason;  ///< the start of the reason after the cell's place
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a blank inside a drawing nominal", "00000000100010005= 1    , 5    , 120  ,",
+       "00000000100010005= 1    , 5    , 30 5 ,", PREP_TKR_CELLS, GRID_TKR, 1, 3, "пробел внутри числа «30 5»"},
+      {"a blank before a decimal point", "00000000200010003= 1    , 3    , 40   ,",
+       "00000000200010003= 1    , 3    , 4 .5 ,", PREP_TKR_CELLS, GRID_TKR, 2, 3, "пробел внутри числа «4 .5»"},
+      {"a coordinate that is no number", "5=6 , 0 , 0 , Ra6.3, 120  ,", "5=6 , 0 , 0 , Ra6.3, nan  ,",
+       PREP_SURF_NUMBER, GRID_SURF, 5, 6, "«nan» - не число"},
+      {"an infinite coordinate", "5=6 , 0 , 0 , Ra6.3, 120  , 10   ,", "5=6 , 0 , 0 , Ra6.3, 120  , -inf ,",
+       PREP_SURF_NUMBER, GRID_SURF, 5, 7, "«-inf» - не число"},
+      {"a coordinate no real holds", "2=7 , 1 , 0 , Ra0.8, 0    , 15   , 40   ,",
+       "2=7 , 1 , 0 , Ra0.8, 0    , 15   , 9e99 ,", PREP_SURF_NUMBER, GRID_SURF, 2, 8,
+       "число «9e99» больше, чем вмещает вещественное поле ядра"},
+      {"a blank inside a coordinate", "4=7 , 1 , 0 , Ra3.2, 40   , 10   , 120  ,",
+       "4=7 , 1 , 0 , Ra3.2, 40   , 10   , 4 0  ,", PREP_SURF_NUMBER, GRID_SURF, 4, 8, "пробел внутри числа «4 0»"},
+      {"a coordinate outside its range", "4=7 , 1 , 0 , Ra3.2, 40   , 10   , 120  ,",
+       "4=7 , 1 , 0 , Ra3.2, 40   , 10   , 20000,", PREP_SURF_NUMBER, GRID_SURF, 4, 8,
+       "Неверный диапазон значения в ячейке"},
+      {"a drawing metric no real holds", "00000000200010003= 1    , 3    , 40   , 0.1  , -0.1 ,      ,",
+       "00000000200010003= 1    , 3    , 40   , 0.1  , -0.1 , 9e99 ,", PREP_TKR_CELLS, GRID_TKR, 2, 6,
+       "число «9e99» больше"},
+      {"a drawing metric wider than the kernel's field", "00000000200010003= 1    , 3    , 40   , 0.1  , -0.1 ,      ,",
+       "00000000200010003= 1    , 3    , 40   , 0.1  , -0.1 , 12345678,", PREP_TKR_CELLS, GRID_TKR, 2, 6,
+       "число «12345678» не помещается в поле ядра"},
+      {"a blank inside a technology nominal", "00000000100010005=0, ,      ,      , 1    , 5    , 124  ,",
+       "00000000100010005=0, ,      ,      , 1    , 5    , 12 4 ,", PREP_DIM_CHECK, GRID_TTR, 1, 6,
+       "пробел внутри числа «12 4»"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string p = editedProject(dir, c.from, c.to);
+    ASSERT_FALSE(p.empty());
+    fs::remove(modelState().KERNEL_WORK_FILES[kwfTKR]);
+    vz::os::LogCapture log;
+    EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(p, false), c.result);
+    const TPreparationFailure& why = lastPreparationFailure();
+    EXPECT_EQ(why.Table, c.table);
+    EXPECT_EQ(why.Row, c.row);
+    EXPECT_EQ(why.Col, c.col);
+    const std::string place = std::string("Таблица «") +
+                              (c.table == GRID_SURF  ? "Поверхности"
+                               : c.table == GRID_TKR ? "Чертеж"
+                                                     : "Технология") +
+                              "», строка " + std::to_string(c.row) + ", столбец " + std::to_string(c.col) + ": ";
+    EXPECT_EQ(why.Reason.find(place + c.reason), 0u) << why.Reason;
+    EXPECT_FALSE(fs::exists(modelState().KERNEL_WORK_FILES[kwfTKR])) << "no kernel input is written";
+  }
+  // The limits form with blanks reads as it always has.
+  const std::string limits =
+      editedProject(dir, "00000000100010005= 1    , 5    , 120  ,", "00000000100010005= 1    , 5    , 119.8 .. 120,");
+  ASSERT_FALSE(limits.empty());
+  EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(limits, false), PREP_OK) << lastPreparationFailure().Reason;
+}
+
+// A fit of the grade system the project's options do not select: the
+// refusal names the fit and the system, both ways round.
+TEST_F(Preparation, AFitOfTheOtherSystemIsRefusedNamingTheFitAndTheSystem) {
+  const std::string classes = editedProject(dir, "ISO_OCT=0", "ISO_OCT=2");
+  ASSERT_FALSE(classes.empty());
+  EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(classes, false), PREP_TKR_CELLS);
+  EXPECT_EQ(lastPreparationFailure().Row, 3);
+  EXPECT_EQ(lastPreparationFailure().Col, 3);
+  EXPECT_EQ(lastPreparationFailure().Reason,
+            "Таблица «Чертеж», строка 3, столбец 3: Номинал размера не является числом в системе посадок проекта: "
+            "посадка «h7» в номинале «D30h7» - посадка системы ISO, а параметры расчета проекта выбирают систему "
+            "классов точности (ISO_OCT=2; ее посадки - кириллические А, В). Впишите посадку системы проекта или "
+            "выберите в параметрах расчета систему ISO.");
+
+  const std::string iso = editedProject(dir, "D30h7", "D30В3а");
+  ASSERT_FALSE(iso.empty());
+  EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(iso, false), PREP_TKR_CELLS);
+  EXPECT_EQ(lastPreparationFailure().Reason,
+            "Таблица «Чертеж», строка 3, столбец 3: Номинал размера не является числом в системе посадок проекта: "
+            "посадка «В3а» в номинале «D30В3а» - посадка системы классов точности, а параметры расчета проекта "
+            "выбирают систему ISO (ISO_OCT не 2; ее посадки - h, H, js, JS). Впишите посадку системы проекта или "
+            "выберите в параметрах расчета систему классов точности.");
+
+  // A nominal that neither system reads keeps the plain sentence.
+  const std::string neither = editedProject(dir, "D30h7", "D30x7");
+  ASSERT_FALSE(neither.empty());
+  EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(neither, false), PREP_TKR_CELLS);
+  EXPECT_EQ(lastPreparationFailure().Reason,
+            "Таблица «Чертеж», строка 3, столбец 3: Номинал размера не является числом");
+}
+
+// Every shipped example opens with no number its cells refuse (no warning
+// after the open), and the file the tables save from it gives the kernel the
+// very input files the example gives: the rule of number cells takes nothing
+// away from a sound project.
+TEST_F(Preparation, EveryExampleAndItsSavedFileOpenWithoutANumberWarningAndPrepareAlike) {
+  const char* examples[] = {"VORTENA.ET3",    "VORTENA.ET3D", "VORTENA.ETA", "VORTENA.ETADDSURF", "VORTENA.ETC",
+                            "VORTENA.ETCONE", "VORTENA.ETF",  "VORTENA.ETK", "VORTENA.ETP",       "VORTENA.ETPR1"};
+  GridModel grids[GRID_COUNT];
+  for (int i = 0; i < GRID_COUNT; ++i) setupTableGrid(grids[i], i);
+  for (const char* name : examples) {
+    SCOPED_TRACE(name);
+    const fs::path original = dir / (std::string(name) + ".VORz");
+    fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / name, original, fs::copy_options::overwrite_existing);
+    clearAllCellChecks();
+    ASSERT_EQ(Read_Grids_and_Options_From_VORz_File(original.string(), grids[GRID_SURF], grids[GRID_TKR],
+                                                    grids[GRID_TTR], grids[GRID_PLN]),
+              VORZ_OK);
+    EXPECT_EQ(Number_Cell_Faults_Warning(), "");
+    const fs::path saved = dir / (std::string(name) + ".saved.VORz");
+    ASSERT_GE(Write_Grids_and_Options_To_VORz_File(saved.string(), grids[GRID_SURF], grids[GRID_TKR], &grids[GRID_TTR],
+                                                   &grids[GRID_PLN], {true, true}),
+              0);
+    std::string inputs[2];
+    int n = 0;
+    for (const fs::path& p : {original, saved}) {
+      Set_VORz_ProjectFileNames(p.string());
+      ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(p.string(), false), PREP_OK) << lastPreparationFailure().Reason;
+      for (const int f : {kwfTKR, kwfTTR, kwfPLN}) inputs[n] += readBytes(modelState().KERNEL_WORK_FILES[f]) + "\n--\n";
+      ++n;
+    }
+    EXPECT_EQ(inputs[0], inputs[1]);
   }
 }

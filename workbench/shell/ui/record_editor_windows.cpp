@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace vz::shell::ui {
 
@@ -40,10 +40,27 @@ void choose(QButtonGroup* g, int index) {
   if (auto* b = g->button(index)) b->setChecked(true);
 }
 
-/// The real-number filter as a validator: digits, signs and one point.
-QValidator* floatValidator(QObject* parent) {
-  return new QRegularExpressionValidator(QRegularExpression("[-+.0-9]*"), parent);
-}
+/// The real-number key filter of the editors on a line edit: every character
+/// typed or pasted goes through it, so "," "б" "ю" become "." and any other
+/// key that is no part of a number is dropped.
+class TFloatKeyFilter : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override {
+    QString kept;
+    int newPos = pos;
+    for (int i = 0; i < input.size(); ++i) {
+      const char32_t key = tables::Filter_Float_UTF8KeyPress(input[i].unicode());
+      if (key != 0 && key != U'\b') kept += QChar(static_cast<char16_t>(key));
+      else if (i < pos) --newPos;
+    }
+    input = kept;
+    pos = newPos;
+    return Acceptable;
+  }
+};
+
+QValidator* floatValidator(QObject* parent) { return new TFloatKeyFilter(parent); }
 
 QPushButton* buttons(QDialog* dlg, QLayout* into) {
   auto* box = new QDialogButtonBox(dlg);

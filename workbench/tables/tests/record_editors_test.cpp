@@ -114,3 +114,53 @@ TEST(DimensionEditor, RealNumberKeyFilter) {
     if (char32_t r = Filter_Float_UTF8KeyPress(k)) typed += r;
   EXPECT_EQ(typed, U"1.5..-+9");
 }
+
+// The nominal edit takes the rule of the table cell its nominal goes to: a
+// decimal comma of a number is the point, every other comma is left for the
+// cell to refuse, and "Установить" refuses, in the cell's own sentence, what
+// the cell refuses; the dialog stays open. Worked by hand: "12,,15" is no
+// limits form (a double comma), "1,2,3" no number, "30 5" a blank inside one.
+TEST(DimensionEditor, TheNominalTakesTheCellsRuleAndRefusesWithTheCellsSentence) {
+  NoticeRecorder rec;
+  vz::os::ScopedDialogPresenter scope(rec);
+  struct Case {
+    const char* typed;
+    const char* taken;    ///< the record's nominal
+    const char* refusal;  ///< part of the box's text; empty: accepted
+  };
+  const Case cases[] = {
+      {"12,5", "12.5", ""},
+      {"D30,5h7", "D30.5h7", ""},
+      {"119,8..120,2", "119.8..120.2", ""},
+      {"119.8 .. 120", "119.8 .. 120", ""},
+      {"D30h7", "D30h7", ""},
+      {"12,,15", "12,,15", "Текст «12,,15» не принят: в файле проекта запятая разделяет ячейки строки"},
+      {"12,,5", "12,,5", "Текст «12,,5» не принят"},
+      {"1,2,3", "1,2,3", "Текст «1,2,3» не принят"},
+      {"30 5", "30 5", "Текст «30 5» не принят: пробел внутри числа «30 5»"},
+      {"inf", "inf", "«inf» - не число"},
+  };
+  for (const bool drawing : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + (drawing ? " (drawing)" : " (technology)"));
+      TDimEditState form;
+      form.drawingMode = drawing;
+      form.rgDimTypeIndex = 0;
+      form.edDimNom = c.typed;
+      TDimensionAndBienItemSet back;
+      Get_DimRecord_From_DimEdit_Controls(form, back);
+      EXPECT_EQ(back.NOM.str(), c.taken);
+      EXPECT_EQ(Get_DimEdit_Controls_To_Strings(form).sNom, c.taken);
+      rec.notices.clear();
+      const bool accepted = bbSetParamsClick(form);
+      EXPECT_EQ(accepted, *c.refusal == '\0');
+      if (accepted) {
+        EXPECT_TRUE(rec.notices.empty());
+        continue;
+      }
+      ASSERT_EQ(rec.notices.size(), 1u);
+      EXPECT_EQ(rec.notices[0].find("«Номинальное значение»: "), 0u) << rec.notices[0];
+      EXPECT_NE(rec.notices[0].find(c.refusal), std::string::npos) << rec.notices[0];
+    }
+  }
+}

@@ -1,11 +1,20 @@
 #include "workbench/shell/ui/record_editor_windows.h"
 
+#include "workbench/dialogs/dialogs_state.h"
+#include "workbench/dialogs/message_dialogs.h"
+#include "workbench/dialogs/qt_presenter.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_texts.h"
+#include "workbench/model/model_state.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +67,82 @@ TEST(RecordEditorWindows, ShowAndReadBackAndGrab) {
   EXPECT_EQ(back.coordDir, 2);
   surf.adjustSize();
   EXPECT_TRUE(surf.grab().save(artefact("surf_editor.png")));
+}
+
+// The nominal edit refuses, in the real box, what the nominal's table cell
+// refuses, and the editor stays open with the text as typed; the real-number
+// edits turn "," "б" "ю" into "." as they are typed. The box and the cell's
+// own box are grabbed to pictures.
+TEST(RecordEditorWindows, TheNominalIsRefusedInTheCellsSentenceAndTheRealEditsTakeAPoint) {
+  app();
+  dialogs::Create_Dialogs_Container();
+  dialogs::installQtDialogPresenter();
+  dialogs::dialogsState().DIALOGS_IconsSize = dialogs::dialogsState().CURRENT_IconsSize;
+  tables::TDimEditState st;
+  model::TDimensionAndBienItemSet d;
+  model::Init_DimensionAndBienItemSet(d);
+  d.NOP = model::DRAWING_OPER;
+  d.DTYPE = 3;
+  d.DNAME = "40";
+  d.NR = 1;
+  d.KR = 3;
+  d.NOM = "40";
+  tables::Set_DimEdit_Controls_From_DimRecord(st, d);
+  Tfrm_DimEdit dim;
+  dim.showState(st);
+  dim.show();
+  dim.edDimNom->setText("12,,15");
+  QString said;
+  dialogs::testing::whenDialogShown([&](dialogs::TLazMessageDialog& box) {
+    said = box.MsgLabel->text();
+    box.adjustSize();
+    EXPECT_TRUE(box.grab().save(artefact("dim_editor_nominal_refused.png")));
+    QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  for (QPushButton* b : dim.findChildren<QPushButton*>())
+    if (b->text() == "Установить") b->click();
+  EXPECT_NE(said.indexOf("«Номинальное значение»: Текст «12,,15» не принят"), -1) << said.toStdString();
+  EXPECT_NE(said.indexOf("десятичный разделитель - точка (12.5)"), -1) << said.toStdString();
+  EXPECT_TRUE(dim.isVisible()) << "the editor stays open";
+  EXPECT_EQ(dim.edDimNom->text(), QString("12,,15")) << "the text stays as typed, to be mended";
+  dim.adjustSize();
+  EXPECT_TRUE(dim.grab().save(artefact("dim_editor_nominal_kept.png")));
+
+  // The key filter of the real-number edits.
+  dim.edDimBO->clear();
+  QTest::keyClicks(dim.edDimBO, QString::fromUtf8("0,1бюx"));
+  EXPECT_EQ(dim.edDimBO->text(), QString("0.1.."));
+  dim.edDimBO->setText("0.1");
+  dim.edDimNom->setText("12,5");
+  dim.readState(st);
+  model::TDimensionAndBienItemSet back;
+  tables::Get_DimRecord_From_DimEdit_Controls(st, back);
+  EXPECT_EQ(back.NOM.str(), "12.5");
+  dim.close();
+
+  // The same rule at a table cell: its box, grabbed.
+  model::resetModelState();
+  model::GridModel grid;
+  model::setupTableGrid(grid, model::GRID_TKR);
+  grid.setRowCount(3);
+  model::SetGridCheckEvents(grid);
+  grid.setCell(3, 2, "40");
+  said.clear();
+  dialogs::testing::whenDialogShown([&](dialogs::TLazMessageDialog& box) {
+    said = box.MsgLabel->text();
+    box.adjustSize();
+    EXPECT_TRUE(box.grab().save(artefact("cell_nominal_blank_refused.png")));
+    QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  std::string typed = "30 5";
+  grid.setCell(3, 2, typed);
+  grid.OnValidateEntry(grid, 3, 2, "40", typed);
+  EXPECT_EQ(grid.cell(3, 2), "40");
+  EXPECT_NE(said.indexOf("Таблица «Чертеж», строка 2, столбец 3"), -1) << said.toStdString();
+  EXPECT_NE(said.indexOf("Текст «30 5» не принят: пробел внутри числа «30 5»"), -1) << said.toStdString();
+  model::resetModelState();
+  dialogs::uninstallQtDialogPresenter();
+  dialogs::Free_Dialogs_Container();
 }
 
 }  // namespace
