@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,7 +95,7 @@ TEST(RecordEditorWindows, TheNominalIsRefusedInTheCellsSentenceAndTheRealEditsTa
   dim.edDimNom->setText("12,,15");
   QString said;
   dialogs::testing::whenDialogShown([&](dialogs::TLazMessageDialog& box) {
-    said = box.MsgLabel->text();
+    said = box.MsgLabel->text().replace('\n', ' ');
     box.adjustSize();
     EXPECT_TRUE(box.grab().save(artefact("dim_editor_nominal_refused.png")));
     QTest::keyClick(&box, Qt::Key_Escape);
@@ -110,7 +111,11 @@ TEST(RecordEditorWindows, TheNominalIsRefusedInTheCellsSentenceAndTheRealEditsTa
 
   // The key filter of the real-number edits.
   dim.edDimBO->clear();
-  QTest::keyClicks(dim.edDimBO, QString::fromUtf8("0,1бюx"));
+  for (const QChar ch : QString::fromUtf8("0,1бюx")) {
+    // The keys as a Russian keyboard gives them: the text of each, no Latin key code.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(dim.edDimBO, &press);
+  }
   EXPECT_EQ(dim.edDimBO->text(), QString("0.1.."));
   dim.edDimBO->setText("0.1");
   dim.edDimNom->setText("12,5");
@@ -129,7 +134,7 @@ TEST(RecordEditorWindows, TheNominalIsRefusedInTheCellsSentenceAndTheRealEditsTa
   grid.setCell(3, 2, "40");
   said.clear();
   dialogs::testing::whenDialogShown([&](dialogs::TLazMessageDialog& box) {
-    said = box.MsgLabel->text();
+    said = box.MsgLabel->text().replace('\n', ' ');
     box.adjustSize();
     EXPECT_TRUE(box.grab().save(artefact("cell_nominal_blank_refused.png")));
     QTest::keyClick(&box, Qt::Key_Escape);
