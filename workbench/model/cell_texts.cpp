@@ -288,6 +288,8 @@ std::string Number_Cell_Faults_Warning() {
     for (int r = 1; r <= GRID_MaxRows; ++r)
       for (int c = 1; c <= GRID_MaxCols; ++c) {
         if (checkCode(table, c, r) != CHECK_NUMBER_TEXT) continue;
+        // A row commented out goes to no calculation: its mark is enough.
+        if (const GridModel* g = GetGridViaInd(table); g && r < g->rowCount() && IsGridRowCommented(*g, r)) continue;
         if (++found > kNamedCells) continue;
         lines.append("\n").append(describeTableCell(table, c, r, GetGridViaInd(table)));
         lines.append(": ").append(CheckGRIDsCellReason(table, c, r)).append(".");

@@ -229,6 +229,7 @@ TEST_F(NumberCellOpen, TheOpenMarksTheCellsAndNamesThemInOneWarning) {
       "\n[dimsPARAM]\n"
       "00000000100010005= 1    , 5    , 30 5 , 0    , -0.2 ,      ,      ,      ,      ,      ,      \n"
       "00000000200010005= 1    , 5    , 119.8 .. 120 , 0    , 0 ,      ,      ,      ,      ,      ,      \n"
+      "*00000000300010005= 1    , 5    , 7 7  , 0    , 0 ,      ,      ,      ,      ,      ,      \n"
       "\n[OPTIONS]\nISO_OCT=0\n");
   Shown shown;
   os::ScopedDialogPresenter scope{shown};
@@ -245,6 +246,8 @@ TEST_F(NumberCellOpen, TheOpenMarksTheCellsAndNamesThemInOneWarning) {
   EXPECT_NE(all.find("Таблица «Чертеж», строка 1, столбец 3"), std::string::npos) << all;
   EXPECT_NE(all.find("пробел внутри числа «30 5»"), std::string::npos) << all;
   EXPECT_EQ(all.find("строка 2, столбец 3"), std::string::npos) << all;
+  EXPECT_EQ(checkCode(GRID_TKR, 3, 3), CHECK_NUMBER_TEXT) << "a row commented out is marked";
+  EXPECT_EQ(all.find("строка 3, столбец 3"), std::string::npos) << "but goes to no calculation: " << all;
 
   // A file without such numbers opens without the warning.
   const std::string g = path("q.VORz");
