@@ -5,6 +5,7 @@
 #include "workbench/dimchain/chain_sketch.h"
 #include "workbench/dimchain/dimchain_state.h"
 #include "workbench/dimchain/int_index.h"
+#include "workbench/model/cell_texts.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
@@ -211,6 +212,19 @@ class ProjectCopyReader {
           errBadVORzfileGTKRnomComma, {lineNo, model::trimBlanks(afterKey)}, {kDrawingTable, lineNo, kNominalColumn});
     d.NOP = model::DRAWING_OPER;
     std::string bo = word(w, 3), ho = word(w, 4);
+    // The number cells' one rule (Number_Cell_Fault): a blank inside a
+    // number or a value that is no number would read here as another number.
+    const struct {
+      const char* name;
+      std::int32_t col;
+      const std::string& text;
+    } numbers[] = {{"Номинал", kNominalColumn, nominal},
+                   {"Верхнее отклонение", kNominalColumn + 1, bo},
+                   {"Нижнее отклонение", kNominalColumn + 2, ho}};
+    for (const auto& n : numbers)
+      if (const std::string fault = model::Number_Cell_Fault(model::GRID_TKR, n.col, n.text); !fault.empty())
+        return dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(
+            errBadVORzfileGTKRnomNumber, {FormatArg(n.name), lineNo, fault}, {kDrawingTable, lineNo, n.col});
     const std::string tag = word(w, 6);
     d.TAG = tag.empty() ? std::to_string(lineNo) : m_tags.read(tag);
     if (contains(nominal, '#')) {

@@ -96,6 +96,21 @@ TEST_F(ChainTest, LoaderErrors) {
       {"surface key", "[surfsPARAM]\n1x=1, 0\n", -65546, "errBadVORzfileGSURF    : 1x     "},
       {"surface type", "[surfsPARAM]\n1=A, 0\n", -65547, "errBadVORzfileGSURFtype: A     "},
       {"surface direction", "[surfsPARAM]\n1=1, B\n", -65548, "errBadVORzfileGSURFdir : B     "},
+      // The number cells' rule (Number_Cell_Fault); the sentences as written by hand.
+      {"blank inside the nominal", surfs + "[dimsPARAM]\n1= 1, 2, 30 5, , ,\n", -65566,
+       "Номинал размера в строке 1 таблицы чертежа расчет не примет: пробел внутри числа «30 5»: расчет "
+       "прочел бы его без пробелов, как «305», и неясно, то ли это число. Число пишется без пробелов, "
+       "десятичный разделитель - точка (30.5), пределы - через две точки (119.8..120)."},
+      {"closing link with a blank", surfs + "[dimsPARAM]\n1= 1, 2, 5, , ,\n2= 2, 3, @4 .5, , ,\n", -65566,
+       "Номинал размера в строке 2 таблицы чертежа расчет не примет: пробел внутри числа «@4 .5»: расчет "
+       "прочел бы его без пробелов, как «@4.5», и неясно, то ли это число. Число пишется без пробелов, "
+       "десятичный разделитель - точка (30.5), пределы - через две точки (119.8..120)."},
+      {"nominal nan", surfs + "[dimsPARAM]\n1= 1, 2, nan, , ,\n", -65566,
+       "Номинал размера в строке 1 таблицы чертежа расчет не примет: «nan» - не число: бесконечность и "
+       "«нечисло» (nan, inf) в расчет не входят. Впишите число."},
+      {"lower deviation inf", surfs + "[dimsPARAM]\n1= 1, 2, 5, 0.1, -inf, ,\n", -65566,
+       "Нижнее отклонение размера в строке 1 таблицы чертежа расчет не примет: «-inf» - не число: "
+       "бесконечность и «нечисло» (nan, inf) в расчет не входят. Впишите число."},
       {"decimal comma", surfs + "[dimsPARAM]\n1= 1, 2, 25,5, 0.1, , , , , , ,\n", -65563, ""},
   };
   for (const auto& c : cases) {
@@ -107,7 +122,22 @@ TEST_F(ChainTest, LoaderErrors) {
   }
   EXPECT_EQ(TErr::gridRow(), 1);
   EXPECT_EQ(TErr::gridCol(), 3);  // the decimal comma marks the nominal cell
+  TErr::ClearLastError();
+  Read_DimsChain_Model_From_Project_File(put("e.VORz", surfs + "[dimsPARAM]\n1= 1, 2, 5, 0.1, -inf, ,\n"));
+  EXPECT_EQ(TErr::gridCol(), 5);  // the lower deviation's cell is marked
   EXPECT_EQ(Read_DimsChain_Model_From_Project_File((m_dir / "missing.VORz").string()), -65545);
+}
+
+// The forms the nominal's hints document stand on this road too: limits
+// with blanks around the two points, a fit, a prefix, the kind letters.
+TEST_F(ChainTest, TheNominalFormsTheCellsTakeStillLoad) {
+  const std::string text =
+      "[surfsPARAM]\n1=1, 0\n2=1, 0\n3=1, 0\n4=1, 0\n5=1, 0\n[dimsPARAM]\n"
+      "1= 1, 2, @119.8 .. 120, , ,\n2= 2, 3, 30h7, , ,\n3= 3, 4, D25, , ,\n"
+      "4= 4, 5, -12.5, 0.1, -0.1,\n";
+  TErr::ClearLastError();
+  EXPECT_EQ(Read_DimsChain_Model_From_Project_File(put("f.VORz", text)), 0) << TErr::getLAST_ERR_MSG(false);
+  EXPECT_EQ(dimchainState().DimsChain_Model.dims.size(), 3u);
 }
 
 TEST_F(ChainTest, MinimalChainAndItsLinks) {
