@@ -295,7 +295,7 @@ int fail(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int code, 
 }
 
 // A failed preparation at a refused cell of a table: the key line names the
-// row, the column and the reason, as the kept failure does.
+// table, the row, the column and the reason, as the kept failure does.
 int failAtCell(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int code, int table, RefusedCell cell,
                const std::string& why = {}) {
   // A section its reader refused whole marks no cell: the reader's fault says where.
@@ -309,8 +309,9 @@ int failAtCell(std::unique_ptr<TVORz_IniFile>& ini, const std::string& key, int 
     reason = "таблица " + tableName(table) + " не прочитана из файла проекта (подробности в журнале)";
   lastPreparationFailure() = {reason, cell.why, cell.row != 0 ? table : -1, cell.row, cell.col};
   if (cell.row != 0) {
-    os::logLine(key + " (строка " + std::to_string(cell.row) + ", столбец " + std::to_string(cell.col) + ": " +
-                cell.why + ")");
+    // The batch line gives this line as its reason: it names the table too.
+    os::logLine(key + " (таблица " + tableName(table) + ", строка " + std::to_string(cell.row) + ", столбец " +
+                std::to_string(cell.col) + ": " + cell.why + ")");
   } else {
     os::logLine(key);
     os::logLine("{ERR}" + reason);

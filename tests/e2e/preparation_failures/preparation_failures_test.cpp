@@ -273,8 +273,8 @@ TEST_F(PreparationFailures, TheBatchLineAndItsCadErrorFileNameWhatFailedAndWhere
     EXPECT_NE(runBatch(project, err), 0);
     EXPECT_NE(err.find(c.reason), std::string::npos) << err;
     if (c.table >= 0) {
-      // The batch line names the row and column as the preparation's line does.
-      const std::string place = std::string(c.cell).substr(std::string(c.cell).find("строка"));
+      // The batch line names the table, the row and the column as the preparation's line does.
+      const std::string place = "таблица " + std::string(c.cell).substr(std::string("Таблица ").size());
       EXPECT_NE(err.find(place), std::string::npos) << err;
     }
     expectNoStandIns(err);

@@ -393,7 +393,7 @@ TEST_F(Preparation, ProjectDataPassedOverIsSaidInTheLog) {
         edited([&](std::string& t) { replace(t, "00000000100010005= 1    ,", "00000000100010005= x    ,"); });
     vz::os::LogCapture log;
     EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), PREP_TKR_CELLS);
-    EXPECT_TRUE(log.contains("{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + file + " (строка 1, столбец 1: "));
+    EXPECT_TRUE(log.contains("{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + file + " (таблица «Чертеж», строка 1, столбец 1: "));
     fs::remove(file);
   }
   clearAllCellChecks();
@@ -401,7 +401,7 @@ TEST_F(Preparation, ProjectDataPassedOverIsSaidInTheLog) {
   vz::os::LogCapture log;
   EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(cycle, false), PREP_DIM_CHECK);
   EXPECT_TRUE(log.contains("{ERR}DIM CHECK AND HORIZSORT ERROR TKR TDimensionItemsSetArr: " + cycle +
-                           " (строка 1, столбец 1: "));
+                           " (таблица «Чертеж», строка 1, столбец 1: "));
 }
 
 namespace {
