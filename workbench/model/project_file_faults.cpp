@@ -206,8 +206,7 @@ std::string fieldTextHolding(std::string_view v, std::size_t pos) {
   return trimLine(v.substr(b, e - b));
 }
 
-constexpr const char* kCommaBlankRow =
-    "значения строки разделены запятой с пробелом, а за этой запятой пробела нет";
+constexpr const char* kCommaBlankRow = "значения строки разделены запятой с пробелом, а за этой запятой пробела нет";
 
 bool digitsAround(std::string_view t, std::size_t comma) {
   return comma > 0 && comma + 1 < t.size() && isDigit(t[comma - 1]) && isDigit(t[comma + 1]);

@@ -10,9 +10,9 @@
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/vork_convert.h"
-#include "workbench/shell/ui/tests/program_folder.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/tests/main_window_fixtures.h"
+#include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -123,9 +123,8 @@ TEST_F(WindowOpen, ADecimalCommaInAConvertedOrAnOldProjectIsRefusedInOneBox) {
     EXPECT_LT(m_window->Open_VORz_Project(converted.string()), 0);
   }
   ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
-  EXPECT_EQ(boxes.texts[0].rfind("OPEN VORz ERROR: " + converted.string() + "\nФайл проекта «" +
-                                     converted.string() + "», " + where,
-                                 0),
+  EXPECT_EQ(boxes.texts[0].rfind(
+                "OPEN VORz ERROR: " + converted.string() + "\nФайл проекта «" + converted.string() + "», " + where, 0),
             0u)
       << boxes.texts[0];
   EXPECT_NE(boxes.texts[0].find("«59,8»"), std::string::npos);

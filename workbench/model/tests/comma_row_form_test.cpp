@@ -6,11 +6,10 @@
 // decimal comma or a comma inside a text from a separator whatever their
 // field count; rows of bare commas cannot, and read as they always did.
 
-#include "workbench/model/project_file_faults.h"
-
 #include "workbench/model/model_readers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
+#include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/tests/project_test_dir.h"
 #include "workbench/model/vork_convert.h"
@@ -35,14 +34,14 @@ TEST(CommaRowForm, ARowOfCommaAndBlankSeparatesOnlyThere) {
     std::size_t inner;
   };
   const Case cases[] = {
-      {"1,5,120,0,-0.2", false, kNone},                       // bare commas: read as always
+      {"1,5,120,0,-0.2", false, kNone},                      // bare commas: read as always
       {" 1    , 5    , 120  , 0    , -0.2 ,", true, kNone},  // as the save writes it, the last comma at the end
-      {"1 , 5 , 119,8 , 0 , -0.2", true, 11},                 // a decimal comma
-      {"1, 2,, 3", true, kNone},                               // a run of commas before a blank: an empty value
-      {"12,,15, 0", true, 2},                                  // a run of commas inside a value
+      {"1 , 5 , 119,8 , 0 , -0.2", true, 11},                // a decimal comma
+      {"1, 2,, 3", true, kNone},                             // a run of commas before a blank: an empty value
+      {"12,,15, 0", true, 2},                                // a run of commas inside a value
       {"1, 3, 12,,15, 0", true, 8},
       {"a,b", false, kNone},
-      {"1, 2, a,b, 3", true, 7},  // a comma inside a text
+      {"1, 2, a,b, 3", true, 7},    // a comma inside a text
       {"1 ,5 ,120", false, kNone},  // a blank before the comma makes no row of ", "
       {", , 7", true, kNone},
       {"1,\t5", true, kNone},  // a tab stands for the blank
@@ -81,7 +80,8 @@ class CommaRows : public testing::ProjectGridsTest {
 constexpr const char* kSurfs1 = "1=1 , 0 , 0 , Ra6.3, 0    , 0    , 0    , 15   ,      ,      ,      ,      , ";
 constexpr const char* kSurfs2 = "2=7 , 0 , 0 , Ra1.6, 0    , 15   , 120  , 15   ,      ,      ,      ,      , ";
 constexpr const char* kSurfs3 = "3=6 , 0 , 0 , Ra6.3, 120  , 15   , 120  , 0    ,      ,      ,      ,      , ";
-constexpr const char* kDims = "00000000100010003= 1    , 3    , 120  , 0    , -0.2 ,      ,      ,      ,      ,      , ";
+constexpr const char* kDims =
+    "00000000100010003= 1    , 3    , 120  , 0    , -0.2 ,      ,      ,      ,      ,      , ";
 constexpr const char* kDimsT = "00000000100010003=0, , , , 1, 3, 123, 0.5, -0.5, 14, , , , , , , , , ";
 
 std::string project(const std::string& surf2, const std::string& dims, const std::string& dimsT) {
@@ -118,8 +118,8 @@ const RowCase kRows[] = {
     {"a short drawing row with a decimal comma", GRID_TKR, " 1 , 3 , 119,8 , 0 , -0.2 , , , , , ", 3, "119,8",
      "записано с десятичной запятой", 0, ""},
     {"a short surfaces row with a decimal comma", GRID_SURF,
-     "2=7 , 0 , 0 , Ra1.6, 0    , 15   , 120  , 12,5 ,      ,      ,      , ", 9, "12,5", "десятичный разделитель - точка (12.5)",
-     0, ""},
+     "2=7 , 0 , 0 , Ra1.6, 0    , 15   , 120  , 12,5 ,      ,      ,      , ", 9, "12,5",
+     "десятичный разделитель - точка (12.5)", 0, ""},
     {"a commented short row with a decimal comma", GRID_TKR, "*00000000100010003= 1, 3, 119,8, 0, -0.2", 3, "119,8",
      "десятичной запятой", 0, ""},
     // As the conversion of an old project writes them: ", " without widths.
@@ -132,14 +132,13 @@ const RowCase kRows[] = {
     {"a tag with a comma", GRID_TKR, " 1    , 3    , 120  , 0    , -0.2 ,      , a,b  ,      ,      ,      , ", 7,
      "a,b", "содержит запятую", 0, ""},
     {"a nominal of two commas", GRID_TKR, " 1, 3, 12,,15, 0, 0", 3, "12,,15", "содержит запятые", 0, ""},
-    {"a surface number with a comma", GRID_SURF, "2,5=7 , 0 , 0 , Ra1.6, 0    , 15   , 120  , 15   ,      , ", 1,
-     "2,5", "номер поверхности", 0, ""},
+    {"a surface number with a comma", GRID_SURF, "2,5=7 , 0 , 0 , Ra1.6, 0    , 15   , 120  , 15   ,      , ", 1, "2,5",
+     "номер поверхности", 0, ""},
     // Runs of commas before a blank leave empty values, as always.
     {"an empty value written as two commas", GRID_TKR, " 1, 3, 120, 0,, -0.2", 0, "", "", 6, "-0.2"},
     // Bare commas: nothing tells a separator there, read as always.
     {"a bare-comma row with a decimal comma", GRID_TKR, "00000000100010003=1,3,119,8,0,-0.2", 0, "", "", 3, "119"},
-    {"a bare-comma row with a comma in its tag", GRID_TKR, "00000000100010003=1,3,120,0,-0.2,,a,b", 0, "", "", 8,
-     "b"},
+    {"a bare-comma row with a comma in its tag", GRID_TKR, "00000000100010003=1,3,120,0,-0.2,,a,b", 0, "", "", 8, "b"},
 };
 
 std::string withRow(const RowCase& c) {
@@ -244,18 +243,18 @@ TEST_F(CommaRows, AnOldProjectsRowIsConvertedAsWrittenOrRefusedWithItsPlace) {
     const char* to;
     const char* section;
     const char* table;
-    int row, col;        ///< counted by hand in the old file; col 0: converted
+    int row, col;  ///< counted by hand in the old file; col 0: converted
     const char* named;
   };
   const Case cases[] = {
       // Old drawing fields: 1 and 2 the surfaces, 3 and 4 the kind and its text, 5 the nominal.
-      {"an old nominal with a decimal comma", "b= 2, 3, LIN, x, 40h7, , , ", "b= 2, 3, LIN, x, 39,8, , , ",
-       "dimsPARAM", "Чертеж", 2, 3, "39,8"},
-      {"an old kind text with a comma", "b= 2, 3, LIN, x, 40h7", "b= 2, 3, LIN, x,y, 40h7", "dimsPARAM", "Чертеж", 2,
-       0, "x,y"},
+      {"an old nominal with a decimal comma", "b= 2, 3, LIN, x, 40h7, , , ", "b= 2, 3, LIN, x, 39,8, , , ", "dimsPARAM",
+       "Чертеж", 2, 3, "39,8"},
+      {"an old kind text with a comma", "b= 2, 3, LIN, x, 40h7", "b= 2, 3, LIN, x,y, 40h7", "dimsPARAM", "Чертеж", 2, 0,
+       "x,y"},
       // Old technology field 7 is dropped; field 8 (the nominal) comes in column 6.
-      {"an old technology nominal with a decimal comma", "0.2, -0.2, 12, 0.5", "0.2, -0.2, 12, 0,5",
-       "dimsPARAM.T", "Технология", 1, 10, "0,5"},
+      {"an old technology nominal with a decimal comma", "0.2, -0.2, 12, 0.5", "0.2, -0.2, 12, 0,5", "dimsPARAM.T",
+       "Технология", 1, 10, "0,5"},
       {"an old surface coordinate with a decimal comma", "2=\xC2\xC0\xCB, 0, 1, Ra1.6, 0, 40, 80, 40",
        "2=\xC2\xC0\xCB, 0, 1, Ra1.6, 0, 40, 79,5, 40", "surfsPARAM", "Поверхности", 2, 8, "79,5"},
   };
