@@ -1,12 +1,13 @@
 #include "workbench/model/vork_convert.h"
 
+#include "workbench/os/ini_file.h"
+
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_tables.h"
-#include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
 
 #include <cerrno>
