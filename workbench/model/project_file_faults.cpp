@@ -189,15 +189,69 @@ bool surplusHoldsText(std::string_view v, int saved) {
   return false;
 }
 
-TSectionFault commaRowFault(TSectionFault f, std::string_view value, int fields, int saved) {
+/// The separators before `pos` counted: the field (from 1) of a row written
+/// with ", " that holds the character at pos.
+int fieldHolding(std::string_view v, std::size_t pos) {
+  int field = 1;
+  for (std::size_t i = 0; i < pos && i < v.size(); ++i)
+    if (v[i] == ',' && Is_Separator_Comma(v, i)) ++field;
+  return field;
+}
+
+/// The text of the field of a row written with ", " that holds pos, trimmed.
+std::string fieldTextHolding(std::string_view v, std::size_t pos) {
+  std::size_t b = pos, e = pos;
+  while (b > 0 && !(v[b - 1] == ',' && Is_Separator_Comma(v, b - 1))) --b;
+  while (e < v.size() && !(v[e] == ',' && Is_Separator_Comma(v, e))) ++e;
+  return trimLine(v.substr(b, e - b));
+}
+
+constexpr const char* kCommaBlankRow = "значения строки разделены запятой с пробелом, а за этой запятой пробела нет";
+
+bool digitsAround(std::string_view t, std::size_t comma) {
+  return comma > 0 && comma + 1 < t.size() && isDigit(t[comma - 1]) && isDigit(t[comma + 1]);
+}
+
+/// A fault of one row found: where (the row's section, table and row), why,
+/// and the name of the column it names. Line and message are added once the
+/// row is known to be at fault.
+struct RowFault {
+  TSectionFault fault;
+  std::string column;
+  bool empty() const { return fault.empty(); }
+};
+
+/// A row written with ", " and a comma in it that separates nothing, at
+/// `comma` of its value: the field of the present layout it stands in is
+/// `field` (0 for none), its column named when it has one.
+RowFault innerCommaFault(TSectionFault f, std::string_view value, std::size_t comma, int field) {
+  if (field > 0) f.Col = columnOfField(f.Table, field);
+  if (digitsAround(value, comma)) {
+    const std::string number = numberAround(value, comma);
+    f.Reason = std::string(kCommaBlankRow) + " - вероятно, число «" + number +
+               "» записано с десятичной запятой, и запятая разделила бы его на два значения; "
+               "десятичный разделитель - точка (" +
+               withPoint(number) + ").";
+  } else {
+    const std::string text = fieldTextHolding(value, comma);
+    const bool one = std::count(text.begin(), text.end(), ',') == 1;
+    f.Reason = std::string(kCommaBlankRow) + " - значение «" + text + "» содержит " +
+               (one ? "запятую, и запятая разделила бы его на два значения" : "запятые, и они разделили бы его") +
+               "; в файле проекта запятая разделяет значения строки, используйте другой знак, например «;» или «/».";
+  }
+  return {f, fieldName(f.Table, field)};
+}
+
+/// A row of more fields than the save writes, whose surplus would move the
+/// values after a split number or hold a value of its own.
+RowFault surplusFault(TSectionFault f, std::string_view value, int fields, int saved) {
   const std::size_t comma = decimalCommaAt(value);
   const std::string counted = std::to_string(fields) + " полей вместо " + std::to_string(saved);
   if (comma == std::string_view::npos) {
     f.Reason = "в строке " + counted +
                " - лишняя запятая (вероятно, десятичная) сдвинула бы значения следующих столбцов; "
                "десятичный разделитель - точка.";
-    finish(f);
-    return f;
+    return {f, {}};
   }
   const int field =
       static_cast<int>(std::count(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(comma), ',')) + 1;
@@ -207,8 +261,48 @@ TSectionFault commaRowFault(TSectionFault f, std::string_view value, int fields,
              "» записано с десятичной запятой, и запятая разделила бы его на два значения; "
              "десятичный разделитель - точка (" +
              withPoint(number) + ").";
-  finish(f, fieldName(f.Table, field));
-  return f;
+  return {f, fieldName(f.Table, field)};
+}
+
+/// The comma fault of one row, or none: a comma in the surface number first,
+/// then a comma of the value that separates nothing; value field n stands
+/// in field fieldOf(n) of the present layout.
+RowFault rowCommaFault(TSectionFault where, const std::string& key, const std::string& value, int (*fieldOf)(int)) {
+  // The surface number is the key: "=" ends it, no comma does.
+  if (where.Table == GRID_SURF && key.find(',') != std::string::npos) {
+    const std::string number = trimLine(key);
+    where.Col = 1;
+    where.Reason = "номер поверхности «" + number + "» содержит запятую" +
+                   (digitsAround(number, number.find(',')) ? std::string(" (вероятно, десятичную)") : std::string()) +
+                   ", и запятая разделила бы строку не там, где она записана; номер поверхности - целое число.";
+    return {where, "номер поверхности"};
+  }
+  const std::size_t comma = Inner_Comma_At(value);
+  if (comma == std::string_view::npos) return {};
+  const int field = fieldHolding(value, comma);
+  return innerCommaFault(std::move(where), value, comma, fieldOf ? fieldOf(field) : field);
+}
+
+/// The rows of a table section tested by `test(where, key, value)` in file
+/// order; the first fault, with its file line and its message.
+template <typename Test>
+TSectionFault firstRowFault(const TVORz_IniFile& ini, std::string_view section, Test&& test) {
+  const auto pairs = ini.readSectionPairs(section);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    TSectionFault where;
+    where.File = ini.fileName().string();
+    where.Section = std::string(section);
+    where.Table = tableOfSection(section);
+    where.Row = static_cast<int>(i) + 1;
+    RowFault r = test(std::move(where), pairs[i].first, pairs[i].second);
+    if (r.empty()) continue;
+    // The lines are counted for a fault only: a sound file is not read twice.
+    const std::vector<int> lines = entryLines(fileLines(r.fault.File), section);
+    r.fault.Line = lines.size() == pairs.size() ? lines[i] : 0;
+    finish(r.fault, r.column);
+    return r.fault;
+  }
+  return {};
 }
 
 /// The stage-plan column of blank-separated field n of a plan value (0 for
@@ -272,40 +366,54 @@ int Saved_Field_Count(std::string_view section) {
   }
 }
 
+bool Is_Comma_Blank_Row(std::string_view value) {
+  for (std::size_t i = 0; i + 1 < value.size(); ++i)
+    if (value[i] == ',' && isLineBlank(value[i + 1])) return true;
+  return false;
+}
+
+bool Is_Separator_Comma(std::string_view value, std::size_t pos) {
+  if (pos >= value.size() || value[pos] != ',') return false;
+  // A run of commas is read as one: ",, " leaves an empty value, "12,,15" is one value.
+  std::size_t after = pos;
+  while (after < value.size() && value[after] == ',') ++after;
+  return after == value.size() || isLineBlank(value[after]);
+}
+
+std::size_t Inner_Comma_At(std::string_view value) {
+  if (!Is_Comma_Blank_Row(value)) return std::string_view::npos;
+  for (std::size_t i = 0; i < value.size(); ++i)
+    if (value[i] == ',' && !Is_Separator_Comma(value, i)) return i;
+  return std::string_view::npos;
+}
+
 TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view section) {
-  const int table = tableOfSection(section);
-  if (table < 0) return {};
-  const auto pairs = ini.readSectionPairs(section);
-  std::vector<int> lines;
-  auto lineOf = [&](std::size_t i) {
-    if (lines.empty()) lines = entryLines(fileLines(ini.fileName().string()), section);
-    return lines.size() == pairs.size() ? lines[i] : 0;
-  };
+  if (tableOfSection(section) < 0) return {};
   const int saved = Saved_Field_Count(section);
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    const auto& [key, value] = pairs[i];
-    const bool nul = key.find('\0') != std::string::npos || value.find('\0') != std::string::npos;
-    const int fields = saved > 0 ? Comma_Field_Count(value) : 0;
-    // A surplus the readers drop unread (empty or "*" fields after the last
-    // column, as the dimension-chain examples write them) moves nothing;
-    // a number split at its comma does.
-    const bool splits =
-        fields > saved && (decimalCommaAt(value) != std::string_view::npos || surplusHoldsText(value, saved));
-    if (!nul && !splits) continue;
-    TSectionFault f;
-    f.File = ini.fileName().string();
-    f.Section = std::string(section);
-    f.Table = table;
-    f.Row = static_cast<int>(i) + 1;
-    f.Line = lineOf(i);
-    if (nul) {
-      f.Reason = "строка содержит нулевые байты (NUL): файл поврежден.";
-      finish(f);
-      return f;
+  return firstRowFault(ini, section, [&](TSectionFault where, const std::string& key, const std::string& value) {
+    if (key.find('\0') != std::string::npos || value.find('\0') != std::string::npos) {
+      where.Reason = "строка содержит нулевые байты (NUL): файл поврежден.";
+      return RowFault{where, {}};
     }
-    return commaRowFault(std::move(f), value, fields, saved);
-  }
-  return {};
+    // The stage plan's cells are separated by blanks: its commas are its own (Find_Plan_Comma_Fault).
+    if (saved == 0) return RowFault{};
+    // More fields than the save writes, in either form: a surplus the
+    // readers drop unread (empty or "*" fields after the last column, as the
+    // dimension-chain examples write them) moves nothing; a number split at
+    // its comma does, and so does a surplus that holds a value.
+    const int fields = Comma_Field_Count(value);
+    if (fields > saved && (decimalCommaAt(value) != std::string_view::npos || surplusHoldsText(value, saved)))
+      return surplusFault(std::move(where), value, fields, saved);
+    // Whatever the field count, in a row of ", ": a comma that separates nothing.
+    return rowCommaFault(std::move(where), key, value, nullptr);
+  });
+}
+
+TSectionFault Find_Old_Section_Fault(const TVORz_IniFile& ini, std::string_view section, int (*fieldOf)(int)) {
+  if (Saved_Field_Count(section) == 0) return {};
+  return firstRowFault(ini, section, [&](TSectionFault where, const std::string& key, const std::string& value) {
+    return rowCommaFault(std::move(where), key, value, fieldOf);
+  });
 }
 
 TSectionFault Find_Plan_Comma_Fault(const TVORz_IniFile& ini) {

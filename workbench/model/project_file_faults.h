@@ -1,10 +1,10 @@
 #pragma once
 // Faults of a project file that its readers would otherwise pass over or
-// read as something else: a row of a comma section with more fields than
-// the save writes (a number typed with a decimal comma, "119,8", splits
-// into two fields and moves every field after it), a comma in a stage-plan
-// cell, NUL bytes, a section head without its "]", a file cut before its
-// options. Each is found with the section, the row of its table and the line
+// read as something else: a comma that separates nothing in a row of a
+// comma section (a number typed with a decimal comma, "119,8", splits into
+// two fields and moves every field after it; so does a text "a,b"), a comma
+// in a stage-plan cell, NUL bytes, a section head without its "]", a file
+// cut before its options. Each is found with the section, the row of its table and the line
 // of the file, and worded in Russian, so that the open and the preparation
 // refuse the file with a reason the user can act on. The last fault found is
 // kept for whoever reports the refusal (the window's box, the batch's
@@ -13,6 +13,7 @@
 #include "workbench/model/grid_model.h"
 #include "workbench/model/vorz_ini_file.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -45,17 +46,50 @@ struct TSectionFault {
 /// empty field between two commas.
 int Comma_Field_Count(std::string_view value);
 
+// Which commas of a comma-section row separate its values. The window's save
+// and the old-project conversion join values with ", " (a comma and a
+// blank), so a row that holds that form is one of theirs, or was written in
+// their manner: there a comma followed by anything else - a digit ("119,8"),
+// a letter ("a,b") - separates nothing. It is the decimal comma of a number
+// or a comma inside a text, and the readers, which split at every comma,
+// would read the row otherwise than it was written, whatever its field count.
+// A row of bare commas ("1,5,120,0,-0.2") cannot tell its separators from
+// decimal commas and is read as it always was. The open, the calculation's
+// readers (the window's work copy and the batch line alike) and the
+// conversion of an old project all decide by these three routines.
+
+/// A row written with ", ": one of its commas, as the file holds the value,
+/// has a blank after it.
+bool Is_Comma_Blank_Row(std::string_view value);
+/// In a row written with ", ", whether the comma at `pos` separates values:
+/// a blank follows it or the end of the value (the file trims the blank
+/// after the last separator). A run of commas counts as one comma here: the
+/// run of ",, " separates (leaving an empty value), that of "12,,15" does not.
+bool Is_Separator_Comma(std::string_view value, std::size_t pos);
+/// The first comma of a row written with ", " that separates nothing; npos
+/// for a row of bare commas and for a row without such a comma.
+std::size_t Inner_Comma_At(std::string_view value);
+
 /// The most fields a row of a section may hold; 0 for a section that is no
 /// comma section.
 int Saved_Field_Count(std::string_view section);
 
 /// The first row of a table section ("surfsPARAM", "dimsPARAM",
 /// "dimsPARAM.T", "TABLPLN") that its reader would split otherwise than it
-/// was written: more fields than the save writes where a number is split at
-/// a comma or the surplus holds a value, a NUL byte. Commented rows count
-/// (the table shows them); comment lines do not. Empty when every row reads
-/// as written.
+/// was written: a comma that separates nothing in a row written with ", "
+/// (Inner_Comma_At), a comma in a surface number (the key, which no comma
+/// ends), more fields than the save writes where a number is split at a
+/// comma or the surplus holds a value, a NUL byte. Commented rows count (the
+/// table shows them); comment lines do not. Empty when every row reads as
+/// written.
 TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view section);
+
+/// The same test of inner commas for a section of an old project (".VORk"),
+/// whose fields lie otherwise: `fieldOf(n)` gives the field of the present
+/// layout that old field n becomes, 0 for a field the conversion drops. The
+/// fault names the old file, its line and the table row and column the row
+/// would have become. Empty when every row converts as written.
+TSectionFault Find_Old_Section_Fault(const TVORz_IniFile& ini, std::string_view section, int (*fieldOf)(int));
 
 /// The first stage-plan row with a comma. Its cells are separated by
 /// blanks, so a comma moves nothing there and the table reads it into its

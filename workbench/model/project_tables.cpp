@@ -141,6 +141,10 @@ bool rowFitsFile(const GridModel& grid, int table, int r, int from, int to, int 
 
 // ---- small shared pieces -------------------------------------------------------------------
 
+// Every comma splits here. The readers reach this only for rows the section's
+// fault finder let through (Find_Section_Fault, Find_Old_Section_Fault): in a
+// row written with ", " every comma is then a separator, and a row of bare
+// commas has no other kind, so the split is the one the row was written with.
 std::vector<std::string> Split_Comma_Fields(std::string_view value) {
   std::vector<std::string> fields;
   std::size_t pos = 0;

@@ -6,6 +6,7 @@
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
+#include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/os/log.h"
 
@@ -71,6 +72,29 @@ bool erase(TVORz_IniFile& ini, std::string_view section) {
   if (ini.eraseSection(section)) return true;
   vz::os::logError(ini.lastError());
   return false;
+}
+
+/// The field of the present layout an old drawing dimension's field n
+/// becomes: its kind and the kind's text (3 and 4) are dropped, the nominal
+/// (5) comes third.
+int newDimField(int n) {
+  if (n <= 2) return n;
+  if (n <= 4) return 0;
+  return n - 2;
+}
+
+/// The same for an old technological dimension, whose field 7 is dropped.
+int newDimTField(int n) { return n < 7 ? n : n == 7 ? 0 : n - 1; }
+
+/// The first old row the conversion would split otherwise than it was
+/// written (a decimal comma or a comma inside a text in a row of ", "): the
+/// split would move the values after it, and the new project would hold
+/// them in the wrong columns with nothing left to tell it by.
+TSectionFault oldRowFault(const TVORz_IniFile& oldIni) {
+  TSectionFault f = Find_Old_Section_Fault(oldIni, SURFS_Section, nullptr);
+  if (f.empty()) f = Find_Old_Section_Fault(oldIni, DIMS_Section, &newDimField);
+  if (f.empty()) f = Find_Old_Section_Fault(oldIni, DIMS_T_Section, &newDimTField);
+  return f;
 }
 
 }  // namespace
@@ -165,11 +189,19 @@ bool Convert_VORk_Options_and_Frame(const TVORz_IniFile& oldIni, TVORz_IniFile& 
 }
 
 bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string& NewFileName) {
+  Clear_Section_Fault();  // no earlier refusal's reason stands for this one
   std::error_code ec;
   if (OldFileName.empty() || !std::filesystem::is_regular_file(OldFileName, ec)) return false;
   // Reading sets the project code page from the old file; the new one records it.
   auto oldIni = TVORz_IniFile::CreateForRead(OldFileName);
   if (!oldIni->loadError().empty()) return false;
+  // Refused before the new file is touched; the fault is kept for the
+  // window's box and the batch's line.
+  if (const TSectionFault fault = oldRowFault(*oldIni); !fault.empty()) {
+    Record_Section_Fault(fault);
+    Close_VORz_IniFile(oldIni);
+    return false;
+  }
   TProjectFileWrite write;
   if (!write.Begin(NewFileName)) return false;
   TVORz_IniFile& newIni = *write.Ini();

@@ -13,8 +13,9 @@
 namespace vz::model {
 
 /// False when the old file is missing, the new one cannot be written (the
-/// reason is shown) or a section could not be converted; the new file is
-/// then left as it was.
+/// reason is shown), a row of it would be split otherwise than it was
+/// written (a decimal comma in a row of ", "; Last_Section_Fault says where)
+/// or a section could not be converted; the new file is then left as it was.
 bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string& NewFileName);
 
 // The steps, each on open files; false when a write failed.

@@ -75,10 +75,50 @@ TEST_F(BatchLine, EachHandEditedDecimalCommaIsRefusedWithItsRow) {
     EXPECT_EQ(calculate(p, plan ? 5 : 3), kPreparationFailed) << m_out;
     EXPECT_NE(m_out.find(whereNamed(e, text)), std::string::npos) << m_out;
     EXPECT_NE(m_out.find(std::string("«") + e.number + "»"), std::string::npos) << m_out;
-    EXPECT_NE(m_out.find("десятичн"), std::string::npos) << m_out;
+    EXPECT_NE(m_out.find(e.said), std::string::npos) << m_out;
     // The kernel never ran: no report stands beside the project.
     EXPECT_FALSE(fs::exists(p.parent_path() / "$VORTENA.REZ"));
   }
+}
+
+// The old-project conversion writes rows of ", ": a decimal comma typed into
+// one of them afterwards is refused at the preparation, whatever the row's
+// field count, and an old project that holds one is not converted at all
+// (the split would move its values with nothing left to tell it by).
+TEST_F(BatchLine, ADecimalCommaInAConvertedOrAnOldProjectIsRefusedWithItsRow) {
+  constexpr int kConversionFailed = 30;
+  const std::string oldText = slurpFile(oldProject());
+  // The old drawing row 1 (surfaces 1 and 3, kind, its text, nominal 60)
+  // becomes the drawing's row 1 with the nominal in column 3.
+  const std::string oldRow = "1=1, 3, ЛВ, 0, 60, 0, -0.3";
+  ASSERT_NE(oldText.find(oldRow), std::string::npos);
+
+  const fs::path old = project("old.VORk", oldText);
+  ASSERT_EQ(run("--covert-vork=" + quoted(old.string())), 0) << m_out;
+  const fs::path converted = fs::path(old).replace_extension(".VORz");
+  std::string text = slurpFile(converted);
+  const std::string row = "=1, 3, 60, 0, -0.3";
+  const std::size_t at = text.find(row);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, row.size(), "=1, 3, 59,8, 0, -0.3");
+  std::ofstream(converted, std::ios::binary) << text;
+  EXPECT_EQ(calculate(converted), kPreparationFailed) << m_out;
+  const std::string where = "раздел [dimsPARAM], строка " + std::to_string(lineHolding(text, "=1, 3, 59,8, 0")) +
+                            " (строка 1 таблицы «Чертеж», столбец 3 «номинал»)";
+  EXPECT_NE(m_out.find(where), std::string::npos) << m_out;
+  EXPECT_NE(m_out.find("«59,8»"), std::string::npos) << m_out;
+  EXPECT_FALSE(fs::exists(converted.parent_path() / "$VORTENA.REZ"));
+
+  std::string edited = oldText;
+  edited.replace(edited.find(oldRow), oldRow.size(), "1=1, 3, ЛВ, 0, 59,8, 0, -0.3");
+  const fs::path oldEdited = project("old.VORk", edited);
+  EXPECT_EQ(run("--covert-vork=" + quoted(oldEdited.string())), kConversionFailed) << m_out;
+  const std::string oldWhere = "Файл проекта «" + oldEdited.string() + "», раздел [dimsPARAM], строка " +
+                               std::to_string(lineHolding(edited, "59,8")) +
+                               " (строка 1 таблицы «Чертеж», столбец 3 «номинал»)";
+  EXPECT_NE(m_out.find(oldWhere), std::string::npos) << m_out;
+  EXPECT_NE(m_out.find("«59,8»"), std::string::npos) << m_out;
+  EXPECT_FALSE(fs::exists(fs::path(oldEdited).replace_extension(".VORz")));
 }
 
 TEST_F(BatchLine, ADamagedProjectSaysWhatIsDamagedAndWhere) {

@@ -9,13 +9,17 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
+#include "workbench/model/vork_convert.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/tests/main_window_fixtures.h"
+#include "workbench/shell/ui/tests/program_folder.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -85,10 +89,103 @@ TEST_F(WindowOpen, EachHandEditedProjectIsRefusedInOneBoxNamingItsRow) {
         0u)
         << box;
     EXPECT_NE(box.find(std::string("«") + e.number + "»"), std::string::npos) << box;
+    EXPECT_NE(box.find(e.said), std::string::npos) << box;
     // The example stays open in the window, as it was.
     EXPECT_EQ(cell(GRID_TKR, 3, 1), "120");
     EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
   }
+}
+
+// The old-project conversion writes rows of ", ": a decimal comma typed
+// into the converted project is refused at its open, and an old project
+// holding one is not converted (no new file is made), each in one box
+// naming the row, as the batch line names it.
+TEST_F(WindowOpen, ADecimalCommaInAConvertedOrAnOldProjectIsRefusedInOneBox) {
+  const std::string oldText = slurpFile(oldProject());
+  const std::string oldRow = "1=1, 3, ЛВ, 0, 60, 0, -0.3";
+  ASSERT_NE(oldText.find(oldRow), std::string::npos);
+  const fs::path converted = m_dir / "conv.VORz";
+  {
+    const fs::path old = m_dir / "conv.VORk";
+    std::ofstream(old, std::ios::binary) << oldText;
+    ASSERT_TRUE(Convert_VORk_To_VORz_File(old.string(), converted.string()));
+  }
+  std::string text = slurpFile(converted);
+  const std::string row = "=1, 3, 60, 0, -0.3";
+  ASSERT_NE(text.find(row), std::string::npos) << text;
+  text.replace(text.find(row), row.size(), "=1, 3, 59,8, 0, -0.3");
+  std::ofstream(converted, std::ios::binary) << text;
+  const std::string where = "раздел [dimsPARAM], строка " + std::to_string(lineHolding(text, "59,8")) +
+                            " (строка 1 таблицы «Чертеж», столбец 3 «номинал»): ";
+  Boxes boxes;
+  {
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    EXPECT_LT(m_window->Open_VORz_Project(converted.string()), 0);
+  }
+  ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+  EXPECT_EQ(boxes.texts[0].rfind(
+                "OPEN VORz ERROR: " + converted.string() + "\nФайл проекта «" + converted.string() + "», " + where, 0),
+            0u)
+      << boxes.texts[0];
+  EXPECT_NE(boxes.texts[0].find("«59,8»"), std::string::npos);
+
+  std::string edited = oldText;
+  edited.replace(edited.find(oldRow), oldRow.size(), "1=1, 3, ЛВ, 0, 59,8, 0, -0.3");
+  const fs::path old = m_dir / "edited.VORk";
+  std::ofstream(old, std::ios::binary) << edited;
+  boxes.texts.clear();
+  {
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    m_window->acConvertVORkExecute(old.string());
+  }
+  ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+  EXPECT_EQ(boxes.texts[0].rfind("Conversation VORk ERROR: " + old.string() + "\nФайл проекта «" + old.string() +
+                                     "», раздел [dimsPARAM], строка " + std::to_string(lineHolding(edited, "59,8")) +
+                                     " (строка 1 таблицы «Чертеж», столбец 3 «номинал»): ",
+                                 0),
+            0u)
+      << boxes.texts[0];
+  EXPECT_FALSE(fs::exists(fs::path(old).replace_extension(".VORz")));
+  // The example stays open in the window, as it was.
+  EXPECT_EQ(cell(GRID_TKR, 3, 1), "120");
+}
+
+// The program's own boxes for a short row with a decimal comma and a tag
+// with a comma, grabbed with the window behind them for a look.
+TEST_F(WindowOpen, TheRefusalBoxesAreGrabbed) {
+  int shot = 0;
+  for (const HandEdit& e : kHandEdits) {
+    if (std::string(e.what).find("dropped") == std::string::npos && std::string(e.what) != "a tag with a comma")
+      continue;
+    SCOPED_TRACE(e.what);
+    const fs::path p = m_dir / ("grab" + std::to_string(shot) + ".VORz");
+    std::ofstream(p, std::ios::binary) << editedExample(e);
+    vz::dialogs::Create_Dialogs_Container();
+    vz::dialogs::installQtDialogPresenter();
+    int shown = 0;
+    QTimer poll;
+    poll.setInterval(300);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        ++shown;
+        const std::string stem = "comma_row_refusal_" + std::to_string(shot);
+        box->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / (stem + "_box.png")).string()));
+        m_window->grab().save(
+            QString::fromStdString((vz::shell::testing::artefactsDir() / (stem + "_window.png")).string()));
+        box->close();
+      }
+    });
+    poll.start();
+    EXPECT_LT(m_window->Open_VORz_Project(p.string()), 0);
+    poll.stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(cell(GRID_TKR, 3, 1), "120");
+    vz::dialogs::uninstallQtDialogPresenter();
+    vz::dialogs::Free_Dialogs_Container();
+    ++shot;
+  }
+  EXPECT_EQ(shot, 3);
 }
 
 TEST_F(WindowOpen, CommasTypedInTheWindowAreSavedWithThePointAndOpenAgain) {

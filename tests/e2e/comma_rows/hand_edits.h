@@ -22,6 +22,7 @@ struct HandEdit {
   const char* table;    ///< the table named
   int row;              ///< the table row named
   const char* number;   ///< the number named, as written
+  const char* said = "десятичн";  ///< a piece of the reason
 };
 
 inline const HandEdit kHandEdits[] = {
@@ -40,7 +41,23 @@ inline const HandEdit kHandEdits[] = {
     {"a stage-plan allowance", "VORTENA.ETA",
      "0001=:          1          1         14 0.00          1         12       0.50",
      "0001=:          1          1         14 0.00          1         12       0,50", "TABLPLN", "Этапы", 1, "0,50"},
+    // Rows of ", " no longer than the save writes them: the edit took a
+    // trailing field away, or the comma stands inside a text.
+    {"a drawing nominal, a field dropped", "VORTENA.ETA",
+     "00000000100010005= 1    , 5    , 120  , 0    , -0.2 ,      ,      ,      ,      ,      ,      ",
+     "00000000100010005= 1    , 5    , 119,8, 0    , -0.2 ,      ,      ,      ,      ,      ", "dimsPARAM", "Чертеж",
+     1, "119,8"},
+    {"a surface coordinate, a field dropped", "VORTENA.ET3", "2=7 , 1 , 0 , Ra1.6 , 0 , 12 , 40 , 12 ,  ,  ,  ,  , ",
+     "2=7 , 1 , 0 , Ra1.6 , 0 , 12 , 40 , 12,5 ,  ,  ,  , ", "surfsPARAM", "Поверхности", 2, "12,5"},
+    {"a tag with a comma", "VORTENA.ETA", "00000000100010005= 1    , 5    , 120  , 0    , -0.2 ,      ,      ,",
+     "00000000100010005= 1    , 5    , 120  , 0    , -0.2 ,      , a,b  ,", "dimsPARAM", "Чертеж", 1, "a,b",
+     "содержит запятую"},
 };
+
+/// The old project of the workbench's tests, as the conversion gets it.
+inline std::filesystem::path oldProject() {
+  return std::filesystem::path(VZ_SOURCE_DIR) / "tests/e2e/workbench/fixtures/old.VORk";
+}
 
 inline std::string slurpFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -144,8 +144,9 @@ TEST_F(ProjectFileFaults, AHandEditedDecimalCommaIsRefusedAtItsRow) {
 
 // Counted as written: a separator is a comma, and the trimmed line's empty
 // last field still counts. Rows with as many fields as the save writes, or
-// fewer, read as they always did, a comma in them included (nothing tells it
-// from a separator there).
+// fewer, read as they always did when nothing tells a comma in them from a
+// separator: a row of bare commas. (In a row of ", " a comma without its
+// blank is told: comma_row_form_test.)
 TEST_F(ProjectFileFaults, RowsUpToTheSavedFieldCountReadAsBefore) {
   struct Case {
     const char* value;
@@ -160,14 +161,14 @@ TEST_F(ProjectFileFaults, RowsUpToTheSavedFieldCountReadAsBefore) {
       "2=7, 1, 0, , 0, 15, 40, 15\n"
       // A surplus the readers drop unread, as the dimension-chain examples write it.
       "3=4, , , , , , , , , , , , , *\n"
-      "[dimsPARAM]\n00000000100010002= 1    , 2    , 119,8, 0    , -0.2 \n"
+      "[dimsPARAM]\n00000000100010002=1,2,119,8,0,-0.2\n"
       "*2= 1, 2, 40, 0, 0, , , , , , \n"
       "[dimsPARAM.T]\n00000000100010002=0, , , , 1, 2, 40, 0.5, -0.5, 14, , , , , , , , , \n"
       "[OPTIONS]\nLGAUSS=5\n");
   Clear_Section_Fault();
   EXPECT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(file), VORZ_OK);
   EXPECT_TRUE(Last_Section_Fault().empty()) << Last_Section_Fault().Message;
-  // The short row with its comma splits as it always did: 119 | 8 | 0 | -0.2.
+  // The short row of bare commas splits as it always did: 119 | 8 | 0 | -0.2.
   EXPECT_EQ(m_grids[GRID_TKR].cell(3, 1), "119");
   EXPECT_EQ(m_grids[GRID_TKR].cell(4, 1), "8");
   EXPECT_EQ(m_grids[GRID_TKR].cell(6, 1), "-0.2");

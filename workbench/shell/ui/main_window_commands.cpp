@@ -10,6 +10,7 @@
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
+#include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/save_failure.h"
@@ -204,7 +205,11 @@ void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
   if (!mayReplaceProject()) return;
   const std::string newFile = fs::path(oldFile).replace_extension(".VORz").string();
   if (!Convert_VORk_To_VORz_File(oldFile, newFile)) {
-    vz::os::ShowErrCodeMsg_and_LOG("{ERR}Conversation VORk ERROR: " + oldFile, true);
+    // A row the conversion refused says where, under the usual line, as the open does.
+    std::string why;
+    if (const TSectionFault& fault = Last_Section_Fault(); !fault.empty())
+      for (char c : "\n" + fault.Message) why += c == '%' ? std::string("%%") : std::string(1, c);
+    vz::os::ShowErrCodeMsg_and_LOG("{ERR}Conversation VORk ERROR: " + oldFile + why, true);
     return;
   }
   Set_VORz_ProjectFileNames(newFile);
