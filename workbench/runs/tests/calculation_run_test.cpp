@@ -381,11 +381,16 @@ TEST_F(CalculationRunTest, AKernelMessageSelectsTheCellOfItsDimensionInItsTable)
     int table, col, row;
     bool marked = true;  ///< false: the record has no row, the cursor stays where the user left it
   } cases[] = {
-      {"T301", 8, 1, &ttr, GRID_TTR, 7, 2},   {"T302", 11, 4, &ttr, GRID_TTR, 10, 11},
-      {"R210", 10, 3, &ttr, GRID_TTR, 9, 7},  {"W400", 7, 2, &ttr, GRID_TTR, 6, 4},
-      {"T305", 4, 3, &ttr, GRID_TTR, 4, 7},   {"K012", 5, 3, &tkr, GRID_TKR, 3, 3},
-      {"K013", 6, 4, &tkr, GRID_TKR, 4, 5},   {"K014", 7, 5, &tkr, GRID_TKR, 5, 8},
-      {"K015", 1, 4, &tkr, GRID_TKR, 1, 5},   {"K016", 2, 5, &tkr, GRID_TKR, 2, 8},
+      {"T301", 8, 1, &ttr, GRID_TTR, 7, 2},
+      {"T302", 11, 4, &ttr, GRID_TTR, 10, 11},
+      {"R210", 10, 3, &ttr, GRID_TTR, 9, 7},
+      {"W400", 7, 2, &ttr, GRID_TTR, 6, 4},
+      {"T305", 4, 3, &ttr, GRID_TTR, 4, 7},
+      {"K012", 5, 3, &tkr, GRID_TKR, 3, 3},
+      {"K013", 6, 4, &tkr, GRID_TKR, 4, 5},
+      {"K014", 7, 5, &tkr, GRID_TKR, 5, 8},
+      {"K015", 1, 4, &tkr, GRID_TKR, 1, 5},
+      {"K016", 2, 5, &tkr, GRID_TKR, 2, 8},
       {"K017", 13, 5, &tkr, GRID_TKR, 11, 8},  // the table's last column
       // Record 5 of the technology has no row in the table: «Технология»
       // comes to the front with the cursor where the user left it.
