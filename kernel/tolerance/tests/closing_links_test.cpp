@@ -288,6 +288,10 @@ TEST_F(ClosingLinks, AllowanceErrorsNameTheLastMember) {
 //     q' = √((0.000144 - 0.00005776) / 0.000361) = 0.488766;
 //     L1: 0.014663 × 1.005 = 0.014736 -> 0.010; D2: 0.019551 × 1.005 =
 //     0.019649 -> 0.016, shown × 2: 0.032.
+//   max-min, Z 0.1, L3 0.0628: dS 0.0628, q' = 0.0372 / 0.07 = 0.531429;
+//     L1: 0.015943 lies under 0.016, but within the error band:
+//     × 1.005 = 0.016023 -> 0.016; D2: 0.021257 × 1.005 = 0.021364 -> 0.016,
+//     shown × 2: 0.032.
 TEST_F(ClosingLinks, FinalCheckSuggestsWhatTheAssignedMembersLeave) {
   struct Case {
     const char* name;
@@ -298,6 +302,9 @@ TEST_F(ClosingLinks, FinalCheckSuggestsWhatTheAssignedMembersLeave) {
       {"max-min", kMaxMinMethod, 0.1f, 0.05f, "      L1      1 -   2, оп.   10: допуск   0.0300, предлагается   0.0160",
        "      D2      2 -   3, оп.   20: допуск   0.0800, предлагается   0.0500"},
       {"probabilistic", 0.4f, 0.03f, 0.02f, "      L1      1 -   2, оп.   10: допуск   0.0300, предлагается   0.0100",
+       "      D2      2 -   3, оп.   20: допуск   0.0800, предлагается   0.0320"},
+      {"max-min, a share within the error band under a grade", kMaxMinMethod, 0.1f, 0.0628f,
+       "      L1      1 -   2, оп.   10: допуск   0.0300, предлагается   0.0160",
        "      D2      2 -   3, оп.   20: допуск   0.0800, предлагается   0.0320"},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "kernel/frame/halt.h"
 #include "kernel/input/dbf_table.h"
 #include "kernel/tolerance/chain_texts.h"
+#include "kernel/tolerance/closing_link_tables.h"
 #include "kernel/tolerance/result_check.h"
 #include "kernel/tolerance/result_printout.h"
 #include "kernel/tolerance/result_tables.h"
@@ -287,46 +288,57 @@ TEST_F(Guarantees, ReportRoundsTheTableTruncates) {
   EXPECT_EQ(line.find(" 99"), std::string::npos) << line;
 }
 
-// Four like members of tolerance 0.01 close four design dimensions of
+// Four like members of tolerance 0.01 close five design dimensions of
 // nominal 10.0: the range by the sum of tolerances is 10 ± 0.02, the
 // probable one 10 ± 0.010978 (λ = 1/3 + 0.183 × (3 × 0.76 t − 2 t) / 4 t
 // = 0.346143, Tp = 0.76 t / λ = 0.0219562 for t = 0.01). Each dimension's
 // limits give its shares by hand, g1 by the sum and g2 by the probable
 // range; the table keeps the better share and the worst-case one, both
-// truncated.
+// truncated. A runout share of the closing link widens both ranges by half
+// of it on either side. (A fifth technological dimension, no member of any
+// chain, makes room for the fifth equation.)
 TEST_F(Guarantees, TableKeepsTheBetterShareAndTheWorstCaseOneTruncated) {
-  techDims({{0, 1}, {1, 2}, {2, 3}, {3, 4}});
-  designDims({{1, 11}, {1, 12}, {1, 13}, {1, 14}});
+  techDims({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}});
+  designDims({{1, 11}, {1, 12}, {1, 13}, {1, 14}, {1, 15}});
   struct Limits {
     float lower, upper;
+    float runout;  ///< the runout share of the closing link
     int gauss, minmax;
   } limits[] = {
       // 10 ± 0.00914: g1 = 0.01828 / 0.04 = 0.457, g2 = 0.01828 / 0.0219562 = 0.8326
-      {-0.00914f, 0.00914f, 83, 45},
+      {-0.00914f, 0.00914f, 0.0f, 83, 45},
       // 10.0065..10.03, off the middle: g1 = (0.0235 - 0.01) / 0.04 = 0.3375,
       // g2 = (0.0235 - (10.03 - 10.010978)) / 0.0219562 = 0.2040: g1 is the better
-      {0.0065f, 0.03f, 33, 33},
+      {0.0065f, 0.03f, 0.0f, 33, 33},
       // 10 ± 0.01874: g1 = 0.03748 / 0.04 = 0.937, the probable range lies inside: g2 = 1
-      {-0.01874f, 0.01874f, 100, 93},
+      {-0.01874f, 0.01874f, 0.0f, 100, 93},
       // 10 ± 0.1: both ranges inside
-      {-0.1f, 0.1f, 100, 100},
+      {-0.1f, 0.1f, 0.0f, 100, 100},
+      // 10 ± 0.02 with a runout share of 0.02: the ranges 10 ± 0.03 and
+      // 10 ± 0.020978 leave the limits; g1 = 0.04 / 0.06 = 0.6667,
+      // g2 = 0.04 / 0.0419562 = 0.9534 (without the share both would be 1)
+      {-0.02f, 0.02f, 0.02f, 95, 66},
   };
-  IKLISTCount = 4;
-  for (int J = 1; J <= 4; ++J) {
-    IKLIST(J) = {J, 4 + J};
+  constexpr int kLinks = 5;
+  IKLISTCount = kLinks;
+  for (int J = 1; J <= kLinks; ++J) {
+    IKLIST(J) = {J, kLinks + J};
     input::TKR_DIMS.Tcoff(J) = 1.0f;
-    A5(4 + J) = 10.0f;
-    A7(4 + J) = limits[J - 1].lower;
-    A6(4 + J) = limits[J - 1].upper;
-    TexNomMid(J) = 2.5f;
-    A11(J) = 0.005f;
-    A12(J) = -0.005f;
+    A5(kLinks + J) = 10.0f;
+    A7(kLinks + J) = limits[J - 1].lower;
+    A6(kLinks + J) = limits[J - 1].upper;
+    ZamBienViol(J) = limits[J - 1].runout;
     for (int I = 1; I <= 4; ++I) TMR(J, I) = 1;
+  }
+  for (int I = 1; I <= 4; ++I) {
+    TexNomMid(I) = 2.5f;
+    A11(I) = 0.005f;
+    A12(I) = -0.005f;
   }
   frame::Opt.LGAUSS = 4;  // four members: a long chain, judged by both ranges
   closingLinkCheck();
-  ASSERT_EQ(frame::iarrGARANTY.NGARANTY, 4);
-  for (int j = 1; j <= 4; ++j) {
+  ASSERT_EQ(frame::iarrGARANTY.NGARANTY, kLinks);
+  for (int j = 1; j <= kLinks; ++j) {
     EXPECT_EQ(frame::iarrGARANTY.DIM_NR[j], 1) << j;
     EXPECT_EQ(frame::iarrGARANTY.DIM_KR[j], 10 + j) << j;
     EXPECT_EQ(frame::iarrGARANTY.DIM_GAUSS[j], limits[j - 1].gauss) << j;

@@ -379,13 +379,22 @@ TEST_F(CalculationRunTest, AKernelMessageSelectsTheCellOfItsDimensionInItsTable)
     int item, record;
     GridModel* grid;
     int table, col, row;
+    bool marked = true;  ///< false: the record has no row, the cursor stays where the user left it
   } cases[] = {
-      {"T301", 8, 1, &ttr, GRID_TTR, 7, 2},   {"T302", 11, 4, &ttr, GRID_TTR, 10, 11},
-      {"R210", 10, 3, &ttr, GRID_TTR, 9, 7},  {"W400", 7, 2, &ttr, GRID_TTR, 6, 4},
-      {"T305", 4, 3, &ttr, GRID_TTR, 4, 7},   {"K012", 5, 3, &tkr, GRID_TKR, 3, 3},
-      {"K013", 6, 4, &tkr, GRID_TKR, 4, 5},   {"K014", 7, 5, &tkr, GRID_TKR, 5, 8},
-      {"K015", 1, 4, &tkr, GRID_TKR, 1, 5},   {"K016", 2, 5, &tkr, GRID_TKR, 2, 8},
+      {"T301", 8, 1, &ttr, GRID_TTR, 7, 2},
+      {"T302", 11, 4, &ttr, GRID_TTR, 10, 11},
+      {"R210", 10, 3, &ttr, GRID_TTR, 9, 7},
+      {"W400", 7, 2, &ttr, GRID_TTR, 6, 4},
+      {"T305", 4, 3, &ttr, GRID_TTR, 4, 7},
+      {"K012", 5, 3, &tkr, GRID_TKR, 3, 3},
+      {"K013", 6, 4, &tkr, GRID_TKR, 4, 5},
+      {"K014", 7, 5, &tkr, GRID_TKR, 5, 8},
+      {"K015", 1, 4, &tkr, GRID_TKR, 1, 5},
+      {"K016", 2, 5, &tkr, GRID_TKR, 2, 8},
       {"K017", 13, 5, &tkr, GRID_TKR, 11, 8},  // the table's last column
+      // Record 5 of the technology has no row in the table: «Технология»
+      // comes to the front with the cursor where the user left it.
+      {"T306", 8, 5, &ttr, GRID_TTR, 13, 1, false},
   };
   const fs::path kernel = m_dir / "bin" / "kernodLIN.exe";
   for (const auto& c : cases) {
@@ -405,7 +414,7 @@ TEST_F(CalculationRunTest, AKernelMessageSelectsTheCellOfItsDimensionInItsTable)
     EXPECT_EQ(modelState().CURRENT_Grid, c.grid);
     EXPECT_EQ(c.grid->col(), c.col);
     EXPECT_EQ(c.grid->row(), c.row);
-    EXPECT_EQ(checkCode(c.table, c.col, c.row), 13);
+    EXPECT_EQ(checkCode(c.table, c.col, c.row), c.marked ? 13 : 0);
   }
   modelState().TABLE_GRIDS[GRID_TKR] = nullptr;
   modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
