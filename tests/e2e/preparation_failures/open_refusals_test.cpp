@@ -20,6 +20,7 @@
 #include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -193,24 +194,28 @@ TEST_F(OpenRefusals, TheWindowsBoxSaysUnderItsKeyLineWhatTheBatchLineSays) {
   EXPECT_EQ(slurp(m_example), exampleText());
 }
 
-// The program's own box of the open for the longest table, grabbed with
-// the window behind it for a look.
+// The program's own box of the open, for every file of the table: one box,
+// its label holding the key line and the sentence (the label may break a
+// line where the text has a blank), the window keeping its project and the
+// damaged file only read. Each box is grabbed with the window behind it for
+// a look.
 TEST_F(OpenRefusals, TheWindowsOwnBoxIsGrabbed) {
   ASSERT_NO_FATAL_FAILURE(openExample());
-  const std::vector<Damaged> all = damagedProjects();
+  const std::string caption = m_window->windowTitle().toStdString();
   int shot = 0;
-  for (const Damaged& d : {all[0], all[4]}) {
+  for (const Damaged& d : damagedProjects()) {
     SCOPED_TRACE(d.what);
     const fs::path project = write(d, "grab" + std::to_string(shot));
     vz::dialogs::Create_Dialogs_Container();
     vz::dialogs::installQtDialogPresenter();
     int shown = 0;
-    std::string text;
+    std::string label;
     QTimer poll;
     poll.setInterval(300);
     QObject::connect(&poll, &QTimer::timeout, [&] {
       if (QWidget* box = QApplication::activeModalWidget()) {
         ++shown;
+        if (const auto* msg = box->findChild<QLabel*>(QStringLiteral("MsgLabel"))) label = msg->text().toStdString();
         const std::string stem = "open_refusal_" + std::to_string(shot);
         box->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / (stem + "_box.png")).string()));
         m_window->grab().save(
@@ -223,7 +228,14 @@ TEST_F(OpenRefusals, TheWindowsOwnBoxIsGrabbed) {
     poll.stop();
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, 1);
+    for (char& c : label)
+      if (c == '\n') c = ' ';
+    EXPECT_NE(label.find("OPEN VORz ERROR: " + project.string()), std::string::npos) << label;
+    EXPECT_NE(label.find("Файл проекта «" + project.string() + "»"), std::string::npos) << label;
+    EXPECT_NE(label.find(d.piece), std::string::npos) << label;
     EXPECT_EQ(drawingNominal(), "120");
+    EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
+    EXPECT_EQ(slurp(project), d.text) << "the damaged file is only read";
     vz::dialogs::uninstallQtDialogPresenter();
     vz::dialogs::Free_Dialogs_Container();
     ++shot;

@@ -20,6 +20,7 @@
 #include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
@@ -218,15 +219,14 @@ TEST_F(PreparationFailures, TheWindowsOneBoxNamesWhatFailedAndWhere) {
   }
 }
 
-// The program's own dialogs for the empty project and the two-direction
-// dimension: one box each, grabbed with the window behind it for a look.
+// The program's own dialog for every project of the table the window
+// calculates: one box, its label holding the reason and the cell (the label
+// may break a line where the text has a blank), the project only read; each
+// box grabbed with the window behind it, and the window after it, for a look.
 TEST_F(PreparationFailures, TheWindowsOwnBoxIsGrabbed) {
   int n = 0;
   for (const Failing& c : failingProjects()) {
-    const std::string what = c.what;
-    if (what != "an empty project" && what != "a technology dimension in two directions" &&
-        what != "a drawing row from surface 0")
-      continue;
+    if (c.readAtOpen) continue;
     SCOPED_TRACE(c.what);
     const fs::path project = write(c, "grab" + std::to_string(++n));
     m_window = std::make_unique<vz::shell::ui::Tfrm_vorMain>();
@@ -237,11 +237,13 @@ TEST_F(PreparationFailures, TheWindowsOwnBoxIsGrabbed) {
     vz::dialogs::Create_Dialogs_Container();
     vz::dialogs::installQtDialogPresenter();
     int shown = 0;
+    std::string label;
     QTimer poll;
     poll.setInterval(300);
     QObject::connect(&poll, &QTimer::timeout, [&] {
       if (QWidget* box = QApplication::activeModalWidget()) {
         ++shown;
+        if (const auto* msg = box->findChild<QLabel*>(QStringLiteral("MsgLabel"))) label = msg->text().toStdString();
         const std::string stem = "preparation_failure_" + std::to_string(n);
         box->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / (stem + "_box.png")).string()));
         m_window->grab().save(
@@ -254,6 +256,12 @@ TEST_F(PreparationFailures, TheWindowsOwnBoxIsGrabbed) {
     poll.stop();
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, 1);
+    for (char& ch : label)
+      if (ch == '\n') ch = ' ';
+    EXPECT_NE(label.find(c.reason), std::string::npos) << label;
+    EXPECT_NE(label.find(c.cell), std::string::npos) << label;
+    expectNoStandIns(label);
+    EXPECT_EQ(slurp(project), c.text) << "the project file is only read";
     // After the box: the marked cell's table in front, the cell current.
     m_window->grab().save(QString::fromStdString(
         (vz::shell::testing::artefactsDir() / ("preparation_failure_" + std::to_string(n) + "_after.png")).string()));
