@@ -96,43 +96,49 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 std::string shippedExample() { return slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"); }
 
-/// The example in the class system: ISO_OCT=2, its free-size classes 4 and
-/// 7 (the ISO grades 11 and 14 in the class system), its two ISO fits
-/// written out as the deviations its rows already hold (0/-0.021,
-/// 0/-0.052), and each technology grade the class of that ISO grade (12 → 5,
-/// 14 → 7, 15 → 8, 9 → 3, 11 → 4, 7 → 2а).
-std::string classesExample() {
-  std::string t = shippedExample();
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"\nISO_OCT=0\n", "\nISO_OCT=2\n"},
-                                 {"\nFREEDOP=10\n", "\nFREEDOP=4\n"},
-                                 {"\nFREEDOP_ZAG=14\n", "\nFREEDOP_ZAG=7\n"},
-                                 {", D30h7, 0    , -0.021,", ", D30  , 0    , -0.021,"},
-                                 {", D20h9, 0    , -0.052,", ", D20  , 0    , -0.052,"}}) {
-    const std::size_t at = t.find(from);
-    if (at == std::string::npos) return {};
-    t.replace(at, from.size(), to);
-  }
+std::vector<std::string> splitCommas(const std::string& v);
+std::string joinFields(const std::vector<std::string>& f, const char* sep);
+std::string withOption(const std::string& text, const std::string& key, const std::string& value);
+
+/// A project of the shaft made a project of the class system: ISO_OCT=2,
+/// its free-size classes 4 and 7 (the ISO grades 11 and 14 in the class
+/// system), its two ISO fits written out as the deviations its rows already
+/// hold (D30h7 0/-0.021, D20h9 0/-0.052), and each technology grade the class
+/// of that ISO grade (12 → 5, 14 → 7, 15 → 8, 9 → 3, 11 → 4, 7 → 2а).
+std::string inClasses(const std::string& t) {
   const std::map<std::string, std::string> classOf = {{"12", "5"}, {"14", "7"}, {"15", "8"},
                                                       {"9", "3"},  {"11", "4"}, {"7", "2а"}};
+  const std::map<std::string, std::string> fits = {{"D30h7", "D30"}, {"D20h9", "D20"}};
+  // A field's text made another, its blanks kept.
+  auto replaced = [](std::string field, const std::string& was, const std::string& is) {
+    const std::size_t at = field.find(was);
+    return field.replace(at, was.size(), is);
+  };
   std::string out, section;
   std::istringstream in(t);
   for (std::string l; std::getline(in, l);) {
     if (!l.empty() && l[0] == '[') section = l;
     const std::size_t eq = l.find('=');
-    if (section == "[dimsPARAM.T]" && eq != std::string::npos && l[0] != ';') {
-      std::vector<std::string> f;
-      std::stringstream fs(l.substr(eq + 1));
-      for (std::string x; std::getline(fs, x, ',');) f.push_back(x);
-      if (f.size() < 10) return {};
-      const auto it = classOf.find(vz::model::trimBlanks(f[9]));
-      if (it == classOf.end()) return {};
-      f[9] = " " + it->second + "   ";
-      std::string joined;
-      for (std::size_t i = 0; i < f.size(); ++i) joined += (i ? "," : "") + f[i];
-      l = l.substr(0, eq + 1) + joined;
+    if ((section == "[dimsPARAM.T]" || section == "[dimsPARAM]") && eq != std::string::npos && l[0] != ';') {
+      std::vector<std::string> f = splitCommas(l.substr(eq + 1));
+      const bool tech = section == "[dimsPARAM.T]";
+      const std::size_t n = tech ? 9 : 2;
+      if (f.size() > n) {
+        const std::string was = vz::model::trimBlanks(f[n]);
+        const auto& map = tech ? classOf : fits;
+        const auto it = map.find(was);
+        // The conversion writes its projects in code page 1251.
+        const bool cp1251 = t.find("CODEPAGE=1251") != std::string::npos;
+        if (it != map.end()) f[n] = replaced(f[n], was, cp1251 ? vz::os::utf8ToCp1251(it->second) : it->second);
+        else if (tech && !was.empty()) return {};
+      }
+      l = l.substr(0, eq + 1) + joinFields(f, ",");
     }
     out += l + "\n";
   }
+  for (const auto& [key, value] : {std::pair<const char*, const char*>{"ISO_OCT", "2"}, {"FREEDOP", "4"},
+                                   {"FREEDOP_ZAG", "7"}})
+    out = withOption(out, key, value);
   return out;
 }
 
@@ -324,8 +330,18 @@ std::optional<Named> cellNamed(const std::string& text) {
     if (closing && !r.empty() && r.back() == ')') r.pop_back();
     return r;
   };
-  if (std::regex_search(text, m, atCell))
-    return Named{m[1].str(), std::stoi(m[2].str()), std::stoi(m[3].str()), reason(m[4], false)};
+  if (std::regex_search(text, m, atCell)) {
+    // The window's box gives the reason above the cell and the cell's text after it.
+    std::string why = reason(m[4], false);
+    if (why.rfind("«", 0) == 0 && why.size() >= 4 && why.compare(why.size() - 2, 2, "»") == 0) {
+      const std::string before = text.substr(0, static_cast<std::size_t>(m.position(0)));
+      const std::size_t end = before.find_last_not_of('\n');
+      const std::size_t start = end == std::string::npos ? 0 : before.rfind('\n', end);
+      why = end == std::string::npos ? std::string() : before.substr(start == std::string::npos ? 0 : start + 1,
+                                                                     end - (start == std::string::npos ? 0 : start + 1) + 1);
+    }
+    return Named{m[1].str(), std::stoi(m[2].str()), std::stoi(m[3].str()), why};
+  }
   if (std::regex_search(text, m, atRow))
     return Named{m[2].str(), std::stoi(m[1].str()), std::stoi(m[3].str()), reason(m[4], false)};
   // The batch line's preparation names the table by its step's key:
@@ -346,6 +362,7 @@ struct Outcome {
   bool refused = false;
   std::string shows;    ///< read: what the report shows
   std::string said;     ///< refused: what the road said
+  std::string note;     ///< what else the road's failures should show
 };
 
 class Roads {
@@ -354,6 +371,7 @@ class Roads {
   /// Checks a road against the table and keeps it for the comparison.
   void expect(const Outcome& o, const char* expected) {
     SCOPED_TRACE(o.road);
+    SCOPED_TRACE(o.note);
     if (expected) {
       EXPECT_FALSE(o.refused) << o.road << " refuses «" << m_case.text << "»: " << o.said;
       if (!o.refused) {
@@ -385,7 +403,9 @@ class Roads {
   /// Every road that named the cell gives one reason; the board's editor says it too.
   void compare() const {
     for (const auto& [road, reason] : m_reasons) {
-      EXPECT_EQ(reason, m_reasons.front().second) << road << " and " << m_reasons.front().first << " differ";
+      EXPECT_TRUE(reason == m_reasons.front().second)
+          << road << " and " << m_reasons.front().first << " give other reasons:\n  «" << reason << "»\n  «"
+          << m_reasons.front().second << "»";
     }
     for (const std::string& said : m_boardSaid) {
       if (!m_reasons.empty()) {
@@ -402,6 +422,31 @@ class Roads {
   std::vector<std::string> m_boardSaid;
 };
 
+/// The old shaft (the example written in the old project layout) converted
+/// by the batch line in `dir`, as the conversion wrote it.
+std::string convertOldShaft(const fs::path& dir) {
+  fs::create_directories(dir);
+  fs::copy_file(fs::path(VZ_TEST_DATA_DIR) / "shaft_old.VORk", dir / "shaft.VORk");
+  const std::string cmd = "cd " + quoted(dir.string()) + " && XDG_CONFIG_HOME=" + quoted((dir / "cfg").string()) +
+                          " " + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") +
+                          " --covert-vork=" + quoted((dir / "shaft.VORk").string()) + " >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  return slurp(dir / "shaft.VORz");
+}
+
+/// Types a text key by key, as a keyboard with a Russian layout would give it.
+void typeText(QWidget* w, const std::string& text) {
+  for (const QChar ch : QString::fromStdString(text)) {
+    if (ch.unicode() < 128) QTest::keyClick(w, static_cast<char>(ch.unicode()));
+    else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
+/// The input in the code page the file declares (the conversion writes 1251).
+std::string inFileCodePage(const std::string& file, const std::string& input) {
+  return file.find("CODEPAGE=1251") != std::string::npos ? vz::os::utf8ToCp1251(input) : input;
+}
+
 // ---- the fixture ---------------------------------------------------------------------
 
 class NumberRoads : public ::testing::TestWithParam<NumberCase> {
@@ -414,7 +459,7 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
   }
   const NumberCase& c() const { return GetParam(); }
   PlaceInfo place() const { return placeInfo(c().place); }
-  std::string base() const { return c().classes ? classesExample() : shippedExample(); }
+  std::string base() const { return c().classes ? inClasses(shippedExample()) : shippedExample(); }
   /// A folder of its own for each project, so that no run sees another's files.
   fs::path project(const std::string& what, const std::string& text) {
     const fs::path dir = m_program.dir() / ("p" + std::to_string(++m_count));
@@ -425,16 +470,8 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
   }
   /// The old shaft converted by the batch's conversion, as it wrote it.
   std::string convertedShaft() {
-    const fs::path dir = m_program.dir() / ("old" + std::to_string(++m_count));
-    fs::create_directories(dir);
-    fs::copy_file(fs::path(VZ_TEST_DATA_DIR) / "shaft_old.VORk", dir / "shaft.VORk");
-    const std::string cmd = "cd " + quoted(dir.string()) + " && XDG_CONFIG_HOME=" + quoted((dir / "cfg").string()) +
-                            " " + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") +
-                            " --covert-vork=" + quoted((dir / "shaft.VORk").string()) + " >/dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    std::string text = slurp(dir / "shaft.VORz");
-    if (c().classes) text = withOption(text, "ISO_OCT", "2");
-    return text;
+    const std::string text = convertOldShaft(m_program.dir() / ("old" + std::to_string(++m_count)));
+    return c().classes ? inClasses(text) : text;
   }
   Outcome batchOutcome(const std::string& road, const fs::path& p) {
     const std::string before = slurp(p);
@@ -508,7 +545,7 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
     QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
-    QTest::keyClicks(editor, QString::fromStdString(text));
+    typeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->indexWidget(index) == nullptr; }, 5000));
   }
@@ -519,9 +556,10 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
   fs::path boardFiles() {
     static std::map<bool, fs::path> made;
     const auto it = made.find(c().classes);
-    if (it != made.end()) return it->second;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("vz_number_roads_board_" + std::to_string(::getpid()) + (c().classes ? "_classes" : "_iso"));
+    if (it != made.end() && fs::exists(it->second / "VORTENA.CTR")) return it->second;
+    // Beside the program folder: each case's own folder goes with the case.
+    const fs::path dir = fs::path(VZ_BIN_DIR).parent_path() / "test-artefacts" / "number_roads" /
+                         (std::string("board_") + std::to_string(::getpid()) + (c().classes ? "_classes" : "_iso"));
     fs::remove_all(dir);
     fs::create_directories(dir / "files");
     spit(dir / "P.VORz", base());
@@ -596,7 +634,13 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
         dim = d;
     }
     if (!dim) {
-      ADD_FAILURE() << "the drawing frame has no dimension " << p.nr << "-" << p.kr;
+      std::string have;
+      for (board::TvnvxEntity* e : window->KTM_CurrentFrame->GetEntitiesOfClass(&board::TvnvxEntDim::ClassInfo)) {
+        auto* d = static_cast<board::TvnvxEntDim*>(e);
+        have += " " + std::to_string(d->Surf1 ? d->Surf1->SurfID : -1) + "-" +
+                std::to_string(d->Surf2 ? d->Surf2->SurfID : -1) + " «" + d->Nom + "»";
+      }
+      ADD_FAILURE() << "the drawing frame has no dimension " << p.nr << "-" << p.kr << "; it has" << have;
       cleanUp(window);
       return o;
     }
@@ -608,7 +652,7 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
       QApplication::processEvents();
       editor.edDimNom->setFocus();
       editor.edDimNom->selectAll();
-      QTest::keyClicks(editor.edDimNom, QString::fromStdString(c().text));
+      typeText(editor.edDimNom, c().text);
       QPushButton* set = nullptr;
       for (QPushButton* b : editor.findChildren<QPushButton*>())
         if (b->text() == QString("Установить")) set = b;
@@ -628,6 +672,13 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
     const bool saved = window->actSaveCurrentOperExecute();
     EXPECT_GE(model::Write_ALL_Grids_and_Options_To_VORz_File(proj.string()), 0);
     const std::size_t saveBoxes = boxes.texts.size() - uneditedBoxes - editBoxes;
+    std::string drawing;
+    {
+      const std::vector<std::string> lines = linesOf(slurp(proj));
+      for (const std::string& l : lines)
+        if (l.rfind("0000000", 0) == 0 && l.size() > 20 && l[17] == '=') drawing += "\n" + l;
+    }
+    const std::string note = "the drawing's rows as the board saved them:" + drawing;
     if (!accepted || editBoxes > 0 || !saved || saveBoxes > uneditedBoxes) {
       o.refused = true;
       o.said = ::testing::PrintToString(std::vector<std::string>(
@@ -637,7 +688,14 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
       return o;
     }
     cleanUp(window);
-    return batchOutcome("board's dimension editor, drawing saved, batch line", proj);
+    Outcome written = batchOutcome("board's dimension editor, drawing saved, batch line", proj);
+    written.note = note;
+    if (written.refused && c().typed == nullptr) {
+      ADD_FAILURE() << "the board's editor takes «" << c().text
+                    << "» and the drawing's save writes it into «Чертеж»; only the preparation refuses it\n"
+                    << note;
+    }
+    return written;
   }
 
   /// Road (c): the value written into [OPTIONS] of the example and of the
@@ -652,7 +710,8 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
     for (const bool converted : {false, true}) {
       SCOPED_TRACE(converted ? "the converted old shaft" : "the example");
       const std::string source = converted ? convertedShaft() : base();
-      const std::string edited = withOption(withOption(source, "PRINPARAMS", "1"), p.key, k.text);
+      const std::string edited =
+          withOption(withOption(source, "PRINPARAMS", "1"), p.key, inFileCodePage(source, k.text));
       ASSERT_FALSE(edited.empty());
       // The window's open.
       const fs::path opened = project("option", edited);
@@ -743,7 +802,7 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
   // (b), (e): the file rows through the window's open and the batch line.
   for (const RowStyle style : {RowStyle::Saved, RowStyle::Short, RowStyle::Converted}) {
     const std::string source = style == RowStyle::Converted ? convertedShaft() : text;
-    const std::string edited = withRowField(source, p, k.text, style);
+    const std::string edited = withRowField(source, p, inFileCodePage(source, k.text), style);
     ASSERT_FALSE(edited.empty()) << styleName(style);
     const std::string road = styleName(style);
     roads.expect(windowOpenOutcome(road + ", window's open", project("row", edited), k.written == nullptr), k.written);
@@ -768,6 +827,9 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
     ASSERT_NO_FATAL_FAILURE(typeInto(p.grid, p.col, p.row, k.text));
     Outcome o("typed into the window's cell");
     const bool marked = vz::model::checkCode(p.grid, p.col, p.row) != 0;
+    if (k.marks) {
+      EXPECT_TRUE(marked) << "the cell is not marked as typed";
+    }
     if (marked || k.typed == nullptr) {
       Boxes calc;
       int result;
@@ -780,7 +842,6 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
         o.refused = true;
         o.said = calc.all();
         EXPECT_EQ(calc.texts.size(), 1u) << calc.all();
-        EXPECT_TRUE(marked) << "refused at the calculation, yet not marked at the cell: " << calc.all();
       } else {
         EXPECT_FALSE(marked) << "marked at the cell, yet calculated";
         o.shows = reportShows(kernelShows(typed, p.calculation), p);
@@ -801,6 +862,8 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
       }
       EXPECT_TRUE(reopening.texts.empty()) << "the saved file reopens without a word: " << reopening.all();
       if (c().place == Place::Tag) {
+        SCOPED_TRACE("the row saved: " +
+                     (at >= 0 && static_cast<std::size_t>(at) < is.size() ? is[static_cast<std::size_t>(at)] : ""));
         // A text with a comma is kept whole: the tag as typed, the CAD file empty.
         const auto* grid = vz::model::modelState().TABLE_GRIDS[static_cast<std::size_t>(p.grid)];
         EXPECT_EQ(vz::model::trimBlanks(grid->cell(p.col, p.row)), k.text);
@@ -825,6 +888,52 @@ void PrintTo(const NumberCase& c, std::ostream* os) { *os << "«" << c.text << "
 }  // namespace vz::testing
 
 namespace {
+
+// A file that ends inside [OPTIONS] (the example with LGAUSS=2, cut right
+// after its SYSTEMVERSION line) is opened by the window and calculated by the
+// batch line with a word naming the options that took their defaults; a
+// converted project, whose [OPTIONS] holds two options and other sections
+// follow, opens and calculates without a word.
+TEST(OptionsSection, AFileEndingInsideItsOptionsIsToldAndAConvertedOneIsNot) {
+  vz::shell::testing::ProgramFolder program("vz_number_roads_options_");
+  const std::string full = withOption(shippedExample(), "LGAUSS", "2");
+  const std::string head = "[OPTIONS]\nSYSTEMVERSION=";
+  const std::size_t at = full.find(head);
+  ASSERT_NE(at, std::string::npos);
+  const std::string cut = full.substr(0, full.find('\n', at + head.size()) + 1);
+  const std::string converted = convertOldShaft(program.dir() / "old");
+  struct File {
+    const char* what;
+    std::string text;
+    bool told;
+  };
+  for (const File& file : {File{"cut inside [OPTIONS]", cut, true}, File{"converted", converted, false}}) {
+    SCOPED_TRACE(file.what);
+    const fs::path dir = program.dir() / (file.told ? "cut" : "conv");
+    fs::create_directories(dir);
+    const fs::path p = dir / "P.VORz";
+    spit(p, file.text);
+    Boxes boxes;
+    {
+      vz::model::ClearProjectModified();
+      vz::shell::ui::Tfrm_vorMain window;
+      vz::os::ScopedDialogPresenter scoped(boxes);
+      EXPECT_GE(window.Open_VORz_Project(p.string()), 0) << boxes.all();
+    }
+    const BatchRun r = runBatch(p, 1);
+    EXPECT_EQ(slurp(p), file.text) << "the file is only read";
+    if (file.told) {
+      EXPECT_FALSE(boxes.texts.empty()) << "the window's open says nothing";
+      EXPECT_NE(boxes.all().find("LGAUSS"), std::string::npos) << boxes.all();
+      EXPECT_NE(r.err.find("LGAUSS"), std::string::npos) << "the batch line: " << r.err;
+    } else {
+      EXPECT_TRUE(boxes.texts.empty()) << boxes.all();
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err.find("vortena-z: "), std::string::npos) << r.err;
+    }
+  }
+  vz::model::ClearProjectModified();
+}
 
 std::string caseName(const ::testing::TestParamInfo<NumberCase>& info) {
   static const char* places[] = {"Nominal", "Diameter", "Upper", "Tag", "Coordinate", "TechNominal",

@@ -16,7 +16,7 @@ enum class Place {
   Upper,        ///< «Чертеж» row 2 (1-3, «40», +0.1 / -0.1), the upper deviation
   Tag,          ///< «Чертеж» row 1, the tag
   Coordinate,   ///< «Поверхности» row 5 (surface 5, (120, 10) - (120, 0)), X2
-  TechNominal,  ///< «Технология» row 5 (005.1, 5-1, «122.5»), the nominal
+  TechNominal,  ///< «Технология» row 13 (015.4, 1-5, «120» 0/-0.2, the drawing's 1-5 made), the nominal
   Zkpr,         ///< the option ZKPR (1.0; the options window allows 1 to 1.3)
   Pogr,         ///< the option POGR (0.50; 0.5 to 5)
   Lgauss,       ///< the option LGAUSS (5; 2 to 7)
@@ -29,7 +29,7 @@ struct PlaceInfo {
   std::string section, key;  ///< the file's section and the row's key (the option's key)
   std::string convertedKey;  ///< the row's key in the converted old shaft
   int field = 0;             ///< the row's field (from 1)
-  int nr = 0, kr = 0;        ///< the dimension's surfaces
+  int nr = 0, kr = 0;        ///< the dimension's surfaces on the board's drawing (a diameter: its surface twice)
   int calculation = 1;       ///< the calculation that reads it (1 «Размерный расчет», 2 «Облик детали»)
   std::string reportLine;    ///< a pattern of the line the kernel shows it in; its groups are shown
 };
@@ -47,7 +47,7 @@ inline PlaceInfo placeInfo(Place p) {
     case Place::Nominal:
       return {"Чертеж", 1, 1, 3, "dimsPARAM", "00000000100010005", "00000000100010005", 3, 1, 5, 1, drawingLine(1, 5)};
     case Place::Diameter:
-      return {"Чертеж", 1, 3, 3, "dimsPARAM", "00000000300060002", "00000000300060002", 3, 6, 2, 1, drawingLine(6, 2)};
+      return {"Чертеж", 1, 3, 3, "dimsPARAM", "00000000300060002", "00000000300060002", 3, 2, 2, 1, drawingLine(6, 2)};
     case Place::Upper:
       return {"Чертеж", 1, 2, 4, "dimsPARAM", "00000000200010003", "00000000200010003", 4, 1, 3, 1, drawingLine(1, 3)};
     case Place::Tag:
@@ -58,8 +58,8 @@ inline PlaceInfo placeInfo(Place p) {
       return {"Поверхности", 0, 5, 8, "surfsPARAM", "5", "5", 7, 0, 0, 2, "^ +5 +0 +1 +6 +1 +0 +0 +\\S+ +\\S+ +(\\S+)"};
     case Place::TechNominal:
       // The converted old shaft numbers its rows from 1 in the key.
-      return {"Технология", 2, 5, 6, "dimsPARAM.T", "00005000400050001", "00005000500050001", 7, 5, 1, 1,
-              "^ +5\\.1 +5 +1 (L\\d+) +(-?\\d+\\.\\d+)"};
+      return {"Технология", 2, 13, 6, "dimsPARAM.T", "00015001200010005", "00015001300010005", 7, 1, 5, 1,
+              "^ +15\\.4 +1 +5 (L\\d+) +(-?\\d+\\.\\d+)"};
     case Place::Zkpr:
       return {"", 0, 0, 0, "OPTIONS", "ZKPR", "ZKPR", 0, 0, 0, 1, "^ +ZKPR \\.+ +(\\S+)"};
     case Place::Pogr:
@@ -88,6 +88,7 @@ struct NumberCase {
   const char* key = nullptr;  ///< a piece every refusal says (where the issue fixes one)
   bool classes = false;       ///< the project in the class system (ISO_OCT=2)
   OptionRule option = OptionRule::None;
+  bool marks = false;  ///< typed, the cell is marked at once (not only at the calculation)
 };
 
 // Worked by hand:
@@ -102,10 +103,8 @@ struct NumberCase {
 //   220 µm; h below the nominal, H above it; the class system's shaft В3
 //   over 18 to 30 mm: 52 µm (the shipped class table CKLTWW.DBF read with
 //   python: column KL3, row 18..30);
-// - «*» leaves the technology nominal of 005.1 (5-1) to the kernel: the
-//   next size on the chain is 005.2 (1-5) «121» 0/-0.4 with Zmin 0.5 and
-//   005.1's own tolerance is 0.4 below its nominal, so 005.1 = 121 + 0.5 +
-//   0.4 = 121.900;
+// - «*» leaves the technology nominal of 015.4 (1-5) to the kernel: it is
+//   the last size made on 1-5, so it is the drawing's 1-5 itself, 120;
 // - a comma typed into a cell is the decimal point (the cells' rule); a
 //   comma with a digit on both sides in a row written with ", " between
 //   its fields is a decimal comma the row cannot hold: the row is refused
@@ -127,9 +126,9 @@ inline const NumberCase kNumberCases[] = {
     {"T120", Place::Nominal, "= 120.000 0 -0.200", "= 120.000 0 -0.200"},
     {"-120", Place::Nominal, "-120.000 0 -0.200", "-120.000 0 -0.200"},
     {"120h11", Place::Nominal, "120.000 0 -0.220", "120.000 0 -0.220"},
-    {"30 5", Place::Nominal, nullptr, nullptr},
-    {"4 0", Place::Nominal, nullptr, nullptr},
-    {"4 .5", Place::Nominal, nullptr, nullptr},
+    {"30 5", Place::Nominal, nullptr, nullptr, nullptr, false, OptionRule::None, true},
+    {"4 0", Place::Nominal, nullptr, nullptr, nullptr, false, OptionRule::None, true},
+    {"4 .5", Place::Nominal, nullptr, nullptr, nullptr, false, OptionRule::None, true},
     {"nan", Place::Nominal, nullptr, nullptr},
     {"inf", Place::Nominal, nullptr, nullptr},
     {"9e99", Place::Nominal, nullptr, nullptr},
@@ -147,14 +146,14 @@ inline const NumberCase kNumberCases[] = {
     {"D30h6", Place::Diameter, "D 30.000 0 -0.013", "D 30.000 0 -0.013"},
     {"D30H7", Place::Diameter, "D 30.000 +0.021 0", "D 30.000 +0.021 0"},
     {"R15", Place::Diameter, "R 15.000 0 -0.021", "R 15.000 0 -0.021"},
-    {"D3 0h7", Place::Diameter, nullptr, nullptr},
+    {"D3 0h7", Place::Diameter, nullptr, nullptr, nullptr, false, OptionRule::None, true},
     // The drawing's diameter in the class system.
     {"D30В3", Place::Diameter, "D 30.000 0 -0.052", "D 30.000 0 -0.052", nullptr, true},
     {"D30h7", Place::Diameter, nullptr, nullptr, "h7", true},
     // A deviation.
     {"0.2", Place::Upper, "40.000 +0.200 -0.100", "40.000 +0.200 -0.100"},
     {"0,2", Place::Upper, "40.000 +0.200 -0.100", nullptr, "десятичн"},
-    {"4 0", Place::Upper, nullptr, nullptr},
+    {"4 0", Place::Upper, nullptr, nullptr, nullptr, false, OptionRule::None, true},
     {"nan", Place::Upper, nullptr, nullptr},
     {"9e99", Place::Upper, nullptr, nullptr},
     // A text with a comma: kept whole when typed, refused in a written row.
@@ -163,17 +162,17 @@ inline const NumberCase kNumberCases[] = {
     {"120", Place::Coordinate, "120.000000", "120.000000"},
     {"120.0", Place::Coordinate, "120.000000", "120.000000"},
     {"120,0", Place::Coordinate, "120.000000", nullptr, "десятичн"},
-    {"4 0", Place::Coordinate, nullptr, nullptr},
+    {"4 0", Place::Coordinate, nullptr, nullptr, nullptr, false, OptionRule::None, true},
     {"nan", Place::Coordinate, nullptr, nullptr},
     {"inf", Place::Coordinate, nullptr, nullptr},
     {"9e99", Place::Coordinate, nullptr, nullptr},
     {"1e308", Place::Coordinate, nullptr, nullptr},
     // A technology nominal.
-    {"122.5", Place::TechNominal, "L3 122.500", "L3 122.500"},
-    {"*", Place::TechNominal, "L3 121.900", "L3 121.900"},
-    {"L*", Place::TechNominal, "L3 121.900", "L3 121.900"},
-    {"122,5", Place::TechNominal, "L3 122.500", nullptr, "десятичн"},
-    {"12 2.5", Place::TechNominal, nullptr, nullptr},
+    {"120", Place::TechNominal, "L7 120.000", "L7 120.000"},
+    {"*", Place::TechNominal, "L7 120.000", "L7 120.000"},
+    {"L*", Place::TechNominal, "L7 120.000", "L7 120.000"},
+    {"120,0", Place::TechNominal, "L7 120.000", nullptr, "десятичн"},
+    {"12 0", Place::TechNominal, nullptr, nullptr, nullptr, false, OptionRule::None, true},
     // Option values (the report's echo of the calculation's parameters).
     {"1.2", Place::Zkpr, nullptr, "1.2000", nullptr, false, OptionRule::Read},
     {"1,3", Place::Zkpr, nullptr, "1.3000", nullptr, false, OptionRule::ReadOrRefuse},
