@@ -824,13 +824,27 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
     // The file as the window saves it unedited: the one line the typing may change is the place's.
     ASSERT_TRUE(m_window->acFileSaveExecute());
     const std::string unedited = slurp(typed);
-    ASSERT_NO_FATAL_FAILURE(typeInto(p.grid, p.col, p.row, k.text));
+    Boxes typing;
+    {
+      vz::os::ScopedDialogPresenter scoped(typing);
+      ASSERT_NO_FATAL_FAILURE(typeInto(p.grid, p.col, p.row, k.text));
+    }
     Outcome o("typed into the window's cell");
+    const std::string typedCell = vz::model::trimBlanks(
+        vz::model::modelState().TABLE_GRIDS[static_cast<std::size_t>(p.grid)]->cell(p.col, p.row));
+    o.note = "the cell holds «" + typedCell + "» as typed";
+    SCOPED_TRACE(o.note);
     const bool marked = vz::model::checkCode(p.grid, p.col, p.row) != 0;
     if (k.marks) {
       EXPECT_TRUE(marked) << "the cell is not marked as typed";
     }
-    if (marked || k.typed == nullptr) {
+    if (!typing.texts.empty()) {
+      // Refused as typed: the cell says why and keeps its text.
+      o.refused = true;
+      o.said = typing.all();
+      EXPECT_NE(typedCell, vz::model::trimBlanks(k.text)) << "the refused text stays in the cell";
+      EXPECT_EQ(slurp(typed), unedited);
+    } else if (marked || k.typed == nullptr) {
       Boxes calc;
       int result;
       {
@@ -850,7 +864,9 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
       ASSERT_TRUE(m_window->acFileSaveExecute());
       const std::vector<std::string> was = linesOf(unedited), is = linesOf(slurp(typed));
       EXPECT_EQ(was.size(), is.size());
-      const int at = rowLine(was, p.section, p.key);
+      // The window's save numbers the rows' keys anew: the place's row may carry either key.
+      int at = rowLine(was, p.section, p.key);
+      if (at < 0) at = rowLine(was, p.section, p.convertedKey);
       for (std::size_t i = 0; i < std::min(was.size(), is.size()); ++i)
         if (static_cast<int>(i) != at) {
           EXPECT_EQ(is[i], was[i]) << "line " << i + 1 << " changed";
@@ -861,14 +877,6 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
         EXPECT_GE(m_window->Open_VORz_Project(typed.string()), 0);
       }
       EXPECT_TRUE(reopening.texts.empty()) << "the saved file reopens without a word: " << reopening.all();
-      if (c().place == Place::Tag) {
-        SCOPED_TRACE("the row saved: " +
-                     (at >= 0 && static_cast<std::size_t>(at) < is.size() ? is[static_cast<std::size_t>(at)] : ""));
-        // A text with a comma is kept whole: the tag as typed, the CAD file empty.
-        const auto* grid = vz::model::modelState().TABLE_GRIDS[static_cast<std::size_t>(p.grid)];
-        EXPECT_EQ(vz::model::trimBlanks(grid->cell(p.col, p.row)), k.text);
-        EXPECT_EQ(vz::model::trimBlanks(grid->cell(p.col + 1, p.row)), "");
-      }
       o = batchOutcome("typed into the window's cell, saved, batch line", typed);
     }
     roads.expect(o, k.typed);

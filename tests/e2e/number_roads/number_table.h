@@ -156,8 +156,8 @@ inline const NumberCase kNumberCases[] = {
     {"4 0", Place::Upper, nullptr, nullptr, nullptr, false, OptionRule::None, true},
     {"nan", Place::Upper, nullptr, nullptr},
     {"9e99", Place::Upper, nullptr, nullptr},
-    // A text with a comma: kept whole when typed, refused in a written row.
-    {"a,b", Place::Tag, "120.000 0 -0.200", nullptr},
+    // A text with a comma: no row can hold it, typed or written.
+    {"a,b", Place::Tag, nullptr, nullptr},
     // A surface coordinate.
     {"120", Place::Coordinate, "120.000000", "120.000000"},
     {"120.0", Place::Coordinate, "120.000000", "120.000000"},
