@@ -18,7 +18,6 @@
 // (120, 10) to (120, 0); technology row 5 is operation 005.1, 5-1, «122.5».
 
 #include "tests/e2e/number_roads/number_table.h"
-
 #include "workbench/board/board_actions.h"
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/board_state.h"
@@ -136,8 +135,8 @@ std::string inClasses(const std::string& t) {
     }
     out += l + "\n";
   }
-  for (const auto& [key, value] : {std::pair<const char*, const char*>{"ISO_OCT", "2"}, {"FREEDOP", "4"},
-                                   {"FREEDOP_ZAG", "7"}})
+  for (const auto& [key, value] :
+       {std::pair<const char*, const char*>{"ISO_OCT", "2"}, {"FREEDOP", "4"}, {"FREEDOP_ZAG", "7"}})
     out = withOption(out, key, value);
   return out;
 }
@@ -239,8 +238,8 @@ struct BatchRun {
 /// The kernel's output that shows a place: the report, or for «Облик
 /// детали» the part's contour.
 std::string kernelShows(const fs::path& project, int calculation) {
-  const fs::path f = calculation == 2 ? project.parent_path() / "VORz.tmp" / "VORTENA.CTR"
-                                      : project.parent_path() / "$VORTENA.REZ";
+  const fs::path f =
+      calculation == 2 ? project.parent_path() / "VORz.tmp" / "VORTENA.CTR" : project.parent_path() / "$VORTENA.REZ";
   return fs::exists(f) ? vz::os::cp866ToUtf8(slurp(f)) : std::string();
 }
 
@@ -337,8 +336,9 @@ std::optional<Named> cellNamed(const std::string& text) {
       const std::string before = text.substr(0, static_cast<std::size_t>(m.position(0)));
       const std::size_t end = before.find_last_not_of('\n');
       const std::size_t start = end == std::string::npos ? 0 : before.rfind('\n', end);
-      why = end == std::string::npos ? std::string() : before.substr(start == std::string::npos ? 0 : start + 1,
-                                                                     end - (start == std::string::npos ? 0 : start + 1) + 1);
+      why = end == std::string::npos ? std::string()
+                                     : before.substr(start == std::string::npos ? 0 : start + 1,
+                                                     end - (start == std::string::npos ? 0 : start + 1) + 1);
     }
     return Named{m[1].str(), std::stoi(m[2].str()), std::stoi(m[3].str()), why};
   }
@@ -349,8 +349,10 @@ std::optional<Named> cellNamed(const std::string& text) {
   static const std::regex atKey("(TKR|TTR|SURF|CTR)[^\\n]*\\(строка (\\d+), столбец (\\d+): ([^\\n]*)");
   if (std::regex_search(text, m, atKey)) {
     const std::string k = m[1].str();
-    return Named{k == "TKR" ? "Чертеж" : k == "TTR" ? "Технология" : "Поверхности", std::stoi(m[2].str()),
-                 std::stoi(m[3].str()), reason(m[4], true)};
+    return Named{k == "TKR"   ? "Чертеж"
+                 : k == "TTR" ? "Технология"
+                              : "Поверхности",
+                 std::stoi(m[2].str()), std::stoi(m[3].str()), reason(m[4], true)};
   }
   return std::nullopt;
 }
@@ -360,9 +362,9 @@ struct Outcome {
   explicit Outcome(std::string r) : road(std::move(r)) {}
   std::string road;
   bool refused = false;
-  std::string shows;    ///< read: what the report shows
-  std::string said;     ///< refused: what the road said
-  std::string note;     ///< what else the road's failures should show
+  std::string shows;  ///< read: what the report shows
+  std::string said;   ///< refused: what the road said
+  std::string note;   ///< what else the road's failures should show
 };
 
 class Roads {
@@ -382,12 +384,7 @@ class Roads {
     EXPECT_TRUE(o.refused) << o.road << " takes «" << m_case.text << "», the report showing «" << o.shows << "»";
     if (!o.refused) return;
     const std::optional<Named> n = cellNamed(o.said);
-    if (m_place.table.empty()) {
-      // An option is named by its key.
-      EXPECT_NE(o.said.find(m_place.key), std::string::npos) << o.road << " does not name " << m_place.key << ": "
-                                                             << o.said;
-      m_reasons.emplace_back(o.road, o.said);
-    } else if (o.road.find("board") == std::string::npos) {
+    if (o.road.find("board") == std::string::npos) {
       ASSERT_TRUE(n) << o.road << " names no cell: " << o.said;
       EXPECT_EQ(n->table, m_place.table) << o.said;
       EXPECT_EQ(n->row, m_place.row) << o.said;
@@ -427,8 +424,8 @@ class Roads {
 std::string convertOldShaft(const fs::path& dir) {
   fs::create_directories(dir);
   fs::copy_file(fs::path(VZ_TEST_DATA_DIR) / "shaft_old.VORk", dir / "shaft.VORk");
-  const std::string cmd = "cd " + quoted(dir.string()) + " && XDG_CONFIG_HOME=" + quoted((dir / "cfg").string()) +
-                          " " + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") +
+  const std::string cmd = "cd " + quoted(dir.string()) + " && XDG_CONFIG_HOME=" + quoted((dir / "cfg").string()) + " " +
+                          quoted(std::string(VZ_BIN_DIR) + "/vortena-z") +
                           " --covert-vork=" + quoted((dir / "shaft.VORk").string()) + " >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   return slurp(dir / "shaft.VORz");
@@ -549,7 +546,6 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->indexWidget(index) == nullptr; }, 5000));
   }
-
 
   /// The kernel's files the board is built from, of the base project
   /// calculated with its sketches once per test program.
@@ -681,8 +677,8 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
     const std::string note = "the drawing's rows as the board saved them:" + drawing;
     if (!accepted || editBoxes > 0 || !saved || saveBoxes > uneditedBoxes) {
       o.refused = true;
-      o.said = ::testing::PrintToString(std::vector<std::string>(
-          boxes.texts.begin() + static_cast<long>(uneditedBoxes), boxes.texts.end()));
+      o.said = ::testing::PrintToString(
+          std::vector<std::string>(boxes.texts.begin() + static_cast<long>(uneditedBoxes), boxes.texts.end()));
       EXPECT_EQ(slurp(proj), unedited) << "a refused edit leaves the drawing as it was";
       cleanUp(window);
       return o;
@@ -944,8 +940,8 @@ TEST(OptionsSection, AFileEndingInsideItsOptionsIsToldAndAConvertedOneIsNot) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<NumberCase>& info) {
-  static const char* places[] = {"Nominal", "Diameter", "Upper", "Tag", "Coordinate", "TechNominal",
-                                 "Zkpr", "Pogr", "Lgauss", "Optfl"};
+  static const char* places[] = {"Nominal",     "Diameter", "Upper", "Tag",    "Coordinate",
+                                 "TechNominal", "Zkpr",     "Pogr",  "Lgauss", "Optfl"};
   return std::to_string(info.index) + "_" + places[static_cast<int>(info.param.place)] +
          (info.param.classes ? "_Classes" : "");
 }

@@ -24,14 +24,14 @@ enum class Place {
 };
 
 struct PlaceInfo {
-  std::string table;         ///< the table's name as the sentences give it; empty for an option
+  std::string table;  ///< the table's name as the sentences give it; empty for an option
   int grid = 0, row = 0, col = 0;
   std::string section, key;  ///< the file's section and the row's key (the option's key)
   std::string convertedKey;  ///< the row's key in the converted old shaft
   int field = 0;             ///< the row's field (from 1)
   int nr = 0, kr = 0;        ///< the dimension's surfaces on the board's drawing (a diameter: its surface twice)
-  int calculation = 1;       ///< the calculation that reads it (1 «Размерный расчет», 2 «Облик детали»)
-  std::string reportLine;    ///< a pattern of the line the kernel shows it in; its groups are shown
+  int calculation = 1;  ///< the calculation that reads it (1 «Размерный расчет», 2 «Облик детали»)
+  std::string reportLine;  ///< a pattern of the line the kernel shows it in; its groups are shown
 };
 
 // A drawing row of the report's «Таблица чертежа»: the kind letter, the
@@ -58,7 +58,17 @@ inline PlaceInfo placeInfo(Place p) {
       return {"Поверхности", 0, 5, 8, "surfsPARAM", "5", "5", 7, 0, 0, 2, "^ +5 +0 +1 +6 +1 +0 +0 +\\S+ +\\S+ +(\\S+)"};
     case Place::TechNominal:
       // The converted old shaft numbers its rows from 1 in the key.
-      return {"Технология", 2, 13, 6, "dimsPARAM.T", "00015001200010005", "00015001300010005", 7, 1, 5, 1,
+      return {"Технология",
+              2,
+              13,
+              6,
+              "dimsPARAM.T",
+              "00015001200010005",
+              "00015001300010005",
+              7,
+              1,
+              5,
+              1,
               "^ +15\\.4 +1 +5 (L\\d+) +(-?\\d+\\.\\d+)"};
     case Place::Zkpr:
       return {"", 0, 0, 0, "OPTIONS", "ZKPR", "ZKPR", 0, 0, 0, 1, "^ +ZKPR \\.+ +(\\S+)"};
@@ -83,8 +93,8 @@ enum class OptionRule {
 struct NumberCase {
   const char* text;
   Place place;
-  const char* typed;    ///< shown when typed into the cell or the board's editor; nullptr: refused
-  const char* written;  ///< shown when written into the file's row or option line; nullptr: refused
+  const char* typed;          ///< shown when typed into the cell or the board's editor; nullptr: refused
+  const char* written;        ///< shown when written into the file's row or option line; nullptr: refused
   const char* key = nullptr;  ///< a piece every refusal says (where the issue fixes one)
   bool classes = false;       ///< the project in the class system (ISO_OCT=2)
   OptionRule option = OptionRule::None;
