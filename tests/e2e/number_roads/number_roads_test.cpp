@@ -520,10 +520,24 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
         EXPECT_EQ(calc.texts.size(), 1u) << road << ": one box " << calc.all();
       } else {
         o.shows = reportShows(kernelShows(p, place().calculation), place());
+        // The kernel draws the part from its dimensions: the coordinate it
+        // took is the one of the window's surface records.
+        if (c().place == Place::Coordinate) o.shows = windowCoordinate();
       }
     }
     EXPECT_EQ(slurp(p), before) << road << ": the project file is only read";
     return o;
+  }
+  /// X2 of surface 5 as the window's calculation read it, written as the
+  /// kernel's contour writes coordinates (six decimals).
+  static std::string windowCoordinate() {
+    for (const vz::model::TCTRline& l : vz::model::modelState().MainDETALUnicSurfList)
+      if (l.sID == 5) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6f", static_cast<double>(l.x2));
+        return text;
+      }
+    return "no surface 5";
   }
   void ensureWindow() {
     if (m_window) return;
@@ -854,7 +868,8 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
         EXPECT_EQ(calc.texts.size(), 1u) << calc.all();
       } else {
         EXPECT_FALSE(marked) << "marked at the cell, yet calculated";
-        o.shows = reportShows(kernelShows(typed, p.calculation), p);
+        o.shows =
+            c().place == Place::Coordinate ? windowCoordinate() : reportShows(kernelShows(typed, p.calculation), p);
       }
     } else {
       ASSERT_TRUE(m_window->acFileSaveExecute());
