@@ -15,7 +15,7 @@
 //
 // The example shaft (VORTENA.ETA): drawing row 1 is 1-5 «120» 0/-0.2,
 // row 2 1-3 «40» +0.1/-0.1, row 3 6-2 «D30h7»; surface 5 runs from
-// (120, 10) to (120, 0); technology row 5 is operation 005.1, 5-1, «122.5».
+// (120, 10) to (120, 0); technology row 13 is operation 015.4, 1-5, «120».
 
 #include "tests/e2e/number_roads/number_table.h"
 #include "workbench/board/board_actions.h"
