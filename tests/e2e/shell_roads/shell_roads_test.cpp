@@ -1028,19 +1028,40 @@ TEST(FailedOpen, ANameThatIsNoFileIsRefusedWithItsReasonAndLeavesNothing) {
   }
 }
 
+/// Keeps the text of every box, answering each as the batch does.
+struct KeptBoxes : vz::os::BatchDialogPresenter {
+  std::vector<std::string> texts;
+  int showDialog(std::string_view c, std::string_view t, vz::os::TMsgDlgType k, vz::os::TMsgDlgButtons b,
+                 int s) override {
+    texts.emplace_back(t);
+    return BatchDialogPresenter::showDialog(c, t, k, b, s);
+  }
+  void showNotice(std::string_view, std::string_view t) override { texts.emplace_back(t); }
+  int askQuestion(std::string_view c, std::string_view t, vz::os::TMsgDlgButtons b) override {
+    texts.emplace_back(t);
+    return BatchDialogPresenter::askQuestion(c, t, b);
+  }
+  int messageBox(std::string_view c, std::string_view t, int flags) override {
+    texts.emplace_back(t);
+    return BatchDialogPresenter::messageBox(c, t, flags);
+  }
+};
+
 // Every shipped example opened in the window and saved: the save is read back
 // and saved again to the same bytes, the lines it changes against the shipped
 // file are layout only (no cell reads otherwise), and the saved project
-// calculates to the same report as the shipped one.
+// calculates to the same report as the shipped one. No open of the window
+// and no batch line on the shipped or the saved file says a word.
 TEST(ExampleRoundTrip, EachExampleSavedByTheWindowReadsAndCalculatesAsShipped) {
   Folder f("example_round_trip");
   f.startWorkbenchHere();
-  vz::os::BatchDialogPresenter boxes;
+  KeptBoxes boxes;
   vz::os::ScopedDialogPresenter scope(boxes);
   // The report without its run's date, time and folders.
   auto report = [&](const fs::path& project) {
     const RunResult r =
         runWorkbench(f, {"--load-prepare-tkr-ttr=" + project.string(), "--exec-kernod-silence=1"});
+    EXPECT_TRUE(ownLines(r.err).empty()) << project << ": " << r.err;
     std::string text = readText(project.parent_path() / "$VORTENA.REZ");
     std::string out;
     for (const std::string& l : lines(text)) {
@@ -1067,10 +1088,14 @@ TEST(ExampleRoundTrip, EachExampleSavedByTheWindowReadsAndCalculatesAsShipped) {
     std::string once;
     {
       vz::shell::ui::Tfrm_vorMain window;
+      boxes.texts.clear();
       ASSERT_GE(window.Open_VORz_Project(saved.string()), 0);
+      EXPECT_TRUE(boxes.texts.empty()) << "the shipped file opens with a word: " << boxes.texts.front();
       ASSERT_TRUE(window.acFileSaveExecute());
       once = readText(saved);
+      boxes.texts.clear();
       ASSERT_GE(window.Open_VORz_Project(saved.string()), 0);
+      EXPECT_TRUE(boxes.texts.empty()) << "the saved file opens with a word: " << boxes.texts.front();
       ASSERT_TRUE(window.acFileSaveExecute());
     }
     EXPECT_EQ(readText(saved), once) << "a second save of the saved project changes it";
@@ -1114,5 +1139,40 @@ TEST(ExampleRoundTrip, EachExampleSavedByTheWindowReadsAndCalculatesAsShipped) {
     EXPECT_EQ(b.first, a.first);
     EXPECT_FALSE(a.second.empty());
     EXPECT_EQ(b.second, a.second);
+  }
+  // A conversion result: the example shaft as an old project (written by hand
+  // from VORTENA.ETA: its rows in the old layout, two options) converted by
+  // the batch line, opened by the window and saved by it: no word anywhere,
+  // and both calculate to the shipped example's report.
+  {
+    SCOPED_TRACE("the converted old shaft");
+    const fs::path oldDir = f.root / "p" / "converted", savedDir = f.root / "p" / "converted_saved",
+                   shippedDir = f.root / "p" / "ETA_again";
+    for (const fs::path& d : {oldDir, savedDir, shippedDir}) fs::create_directories(d);
+    fs::copy_file(fs::path(VZ_SOURCE_DIR) / "tests/e2e/number_roads/fixtures/shaft_old.VORk", oldDir / "P.VORk");
+    const RunResult c = runWorkbench(f, {"--covert-vork=" + (oldDir / "P.VORk").string()});
+    ASSERT_EQ(c.status, 0) << c.err;
+    EXPECT_TRUE(ownLines(c.err).empty()) << c.err;
+    const fs::path converted = oldDir / "P.VORz", saved = savedDir / "P.VORz", shipped = shippedDir / "P.VORz";
+    ASSERT_TRUE(fs::exists(converted));
+    fs::copy_file(converted, saved);
+    fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA", shipped);
+    {
+      vz::shell::ui::Tfrm_vorMain window;
+      boxes.texts.clear();
+      ASSERT_GE(window.Open_VORz_Project(saved.string()), 0);
+      EXPECT_TRUE(boxes.texts.empty()) << "the converted file opens with a word: " << boxes.texts.front();
+      ASSERT_TRUE(window.acFileSaveExecute());
+      boxes.texts.clear();
+      ASSERT_GE(window.Open_VORz_Project(saved.string()), 0);
+      EXPECT_TRUE(boxes.texts.empty()) << "the converted file saved opens with a word: " << boxes.texts.front();
+    }
+    const auto a = report(shipped), b = report(converted), d = report(saved);
+    EXPECT_EQ(a.first, 0);
+    EXPECT_FALSE(a.second.empty());
+    EXPECT_EQ(b.first, a.first);
+    EXPECT_EQ(b.second, a.second);
+    EXPECT_EQ(d.first, a.first);
+    EXPECT_EQ(d.second, a.second);
   }
 }
