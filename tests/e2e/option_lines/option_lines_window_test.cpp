@@ -127,6 +127,18 @@ TEST_F(OptionLinesWindow, ExamplesTheirSavedCopiesAndAConvertedProjectOpenWithou
   }
   EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
   EXPECT_EQ(option("FREEDOP"), "12");
+  // The same old project with a decimal comma in its options: told after the conversion.
+  std::string comma = slurpFile(old);
+  comma.replace(comma.find("FREEDOP=12\n"), 11, "FREEDOP=12\nZKPR=1,5\n");
+  const fs::path older = write("older.VORk", comma);
+  Boxes told;
+  {
+    vz::os::ScopedDialogPresenter scoped(told);
+    m_window->acConvertVORkExecute(older.string());
+  }
+  ASSERT_EQ(told.texts.size(), 1u) << ::testing::PrintToString(told.texts);
+  EXPECT_EQ(told.texts[0], openWarning(fs::path(older).replace_extension(".VORz").string(), kOptionEdits[2].said));
+  EXPECT_EQ(option("ZKPR"), "1.3");
 }
 
 // The box as the user sees it, with the program's own dialogs.
