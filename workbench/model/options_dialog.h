@@ -75,11 +75,11 @@ struct TOptionRange {
 };
 
 inline constexpr TOptionRange OPTIONS_RANGES[] = {
-    {"OPTIONS", "BIEN_DET_VALUE", 0, 10, 0.1, 1}, {"OPTIONS", "BIEN_ZAG_VALUE", 0, 10, 0.1, 1},
-    {"OPTIONS", "BIEN_DET_BASE", 0, 199, 1, 0},   {"OPTIONS", "BIEN_ZAG_BASE", 0, 199, 1, 0},
+    {"OPTIONS", "BIEN_DET_VALUE", 0, 10, 0.1, 1},  {"OPTIONS", "BIEN_ZAG_VALUE", 0, 10, 0.1, 1},
+    {"OPTIONS", "BIEN_DET_BASE", 0, 199, 1, 0},    {"OPTIONS", "BIEN_ZAG_BASE", 0, 199, 1, 0},
     {"NOVARIL-TM", "GRCHEMEDECVALUE", 1, 3, 1, 0}, {"OPTIONS", "LGAUSS", 2, 7, 1, 0},
-    {"OPTIONS", "ZKPR", 1, 1.3, 0.1, 1},          {"OPTIONS", "POGR", 0.5, 5, 0.1, 1},
-    {"OPTIONS", "NOMFORMATSIZE", 1, 3, 1, 0},     {"NOVARIL-TM", "DIM_TXT", 1, 10, 0.5, 1},
+    {"OPTIONS", "ZKPR", 1, 1.3, 0.1, 1},           {"OPTIONS", "POGR", 0.5, 5, 0.1, 1},
+    {"OPTIONS", "NOMFORMATSIZE", 1, 3, 1, 0},      {"NOVARIL-TM", "DIM_TXT", 1, 10, 0.5, 1},
     {"NOVARIL-TM", "DIM_LAY", 5, 25, 1, 0},
 };
 

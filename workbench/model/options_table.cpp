@@ -2,8 +2,8 @@
 
 #include "workbench/os/ini_file.h"
 
-#include "workbench/model/int_index.h"
 #include "workbench/model/cell_checks_nominal.h"
+#include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_dialog.h"

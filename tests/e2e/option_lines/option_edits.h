@@ -52,9 +52,7 @@ inline std::string slurpFile(const std::filesystem::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-inline std::filesystem::path exampleFile(const char* name) {
-  return std::filesystem::path(VZ_BIN_DIR) / "EXT" / name;
-}
+inline std::filesystem::path exampleFile(const char* name) { return std::filesystem::path(VZ_BIN_DIR) / "EXT" / name; }
 
 /// The example shaft with the edit made; empty when its line is not found once.
 inline std::string editedShaft(const OptionEdit& e) {

@@ -113,7 +113,8 @@ TEST_F(OptionLinesBatch, ExamplesAndAConvertedOldProjectAreToldNothing) {
     for (const char* w : kOptionWords) EXPECT_EQ(m_out.find(w), std::string::npos) << m_out;
   }
   EXPECT_EQ(seen, 10);
-  const fs::path old = project("old.VORk", slurpFile(fs::path(VZ_SOURCE_DIR) / "tests/e2e/workbench/fixtures/old.VORk"));
+  const fs::path old =
+      project("old.VORk", slurpFile(fs::path(VZ_SOURCE_DIR) / "tests/e2e/workbench/fixtures/old.VORk"));
   ASSERT_EQ(run("--covert-vork=" + quoted(old.string())), 0) << m_out;
   const fs::path converted = fs::path(old).replace_extension(".VORz");
   ASSERT_TRUE(fs::exists(converted));

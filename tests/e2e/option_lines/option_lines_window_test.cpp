@@ -176,7 +176,8 @@ TEST_F(OptionLinesWindow, TheWarningBoxIsGrabbed) {
     };
     EXPECT_EQ(flat(shown), flat(openWarning(p.string(), c.said)));
   }
-  m_window->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / "option_lines_window.png").string()));
+  m_window->grab().save(
+      QString::fromStdString((vz::shell::testing::artefactsDir() / "option_lines_window.png").string()));
   vz::dialogs::uninstallQtDialogPresenter();
 }
 
@@ -191,13 +192,14 @@ TEST_F(OptionLinesWindow, TheOptionsWindowShowsTheValuesTaken) {
   Boxes boxes;
   ASSERT_GE(open(p, boxes), 0);
   ASSERT_EQ(boxes.texts.size(), 1u);
-  EXPECT_EQ(boxes.texts[0],
-            "Параметры расчета проекта «" + p.string() +
-                "» прочитаны не так, как записаны в файле:\n- [OPTIONS] LGAUSS=-5 вне диапазона 2..7 окна «Параметры»: "
-                "принято 2 (ближайшая граница);\n- " +
-                kOptionEdits[2].said +
-                ";\n- [OPTIONS] POGR=1,5: число записано с десятичной запятой и прочитано как 1.5.\nПроверьте их в окне "
-                "«Параметры расчета» и сохраните проект.");
+  EXPECT_EQ(
+      boxes.texts[0],
+      "Параметры расчета проекта «" + p.string() +
+          "» прочитаны не так, как записаны в файле:\n- [OPTIONS] LGAUSS=-5 вне диапазона 2..7 окна «Параметры»: "
+          "принято 2 (ближайшая граница);\n- " +
+          kOptionEdits[2].said +
+          ";\n- [OPTIONS] POGR=1,5: число записано с десятичной запятой и прочитано как 1.5.\nПроверьте их в окне "
+          "«Параметры расчета» и сохраните проект.");
   auto* lgauss = qobject_cast<QSpinBox*>(options.control("LGAUSS"));
   auto* zkpr = qobject_cast<QDoubleSpinBox*>(options.control("ZKPR"));
   auto* pogr = qobject_cast<QDoubleSpinBox*>(options.control("POGR"));

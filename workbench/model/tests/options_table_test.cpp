@@ -463,7 +463,6 @@ TEST_F(OptionsTableTest, MemoTextsPassThroughCodePage866) {
   EXPECT_EQ(notes.text, "Примечание");
 }
 
-
 // One option line at a time, in a file whose option sections are followed by
 // another section (as the program saves them). Every value and sentence is
 // written here by hand: the limits are those of the options window's spin
@@ -495,10 +494,14 @@ const OptionLine kOptionLines[] = {
     {"NOVARIL-TM", "DIM_TXT=2,5", "2.5",
      "[NOVARIL-TM] DIM_TXT=2,5: число записано с десятичной запятой и прочитано как 2.5"},
     // Outside the limits of the spin edit: the nearest limit.
-    {"OPTIONS", "LGAUSS=-5", "2", "[OPTIONS] LGAUSS=-5 вне диапазона 2..7 окна «Параметры»: принято 2 (ближайшая граница)"},
-    {"OPTIONS", "LGAUSS=9", "7", "[OPTIONS] LGAUSS=9 вне диапазона 2..7 окна «Параметры»: принято 7 (ближайшая граница)"},
-    {"OPTIONS", "LGAUSS=1", "2", "[OPTIONS] LGAUSS=1 вне диапазона 2..7 окна «Параметры»: принято 2 (ближайшая граница)"},
-    {"OPTIONS", "LGAUSS=8", "7", "[OPTIONS] LGAUSS=8 вне диапазона 2..7 окна «Параметры»: принято 7 (ближайшая граница)"},
+    {"OPTIONS", "LGAUSS=-5", "2",
+     "[OPTIONS] LGAUSS=-5 вне диапазона 2..7 окна «Параметры»: принято 2 (ближайшая граница)"},
+    {"OPTIONS", "LGAUSS=9", "7",
+     "[OPTIONS] LGAUSS=9 вне диапазона 2..7 окна «Параметры»: принято 7 (ближайшая граница)"},
+    {"OPTIONS", "LGAUSS=1", "2",
+     "[OPTIONS] LGAUSS=1 вне диапазона 2..7 окна «Параметры»: принято 2 (ближайшая граница)"},
+    {"OPTIONS", "LGAUSS=8", "7",
+     "[OPTIONS] LGAUSS=8 вне диапазона 2..7 окна «Параметры»: принято 7 (ближайшая граница)"},
     {"OPTIONS", "POGR=0.4", "0.5",
      "[OPTIONS] POGR=0.4 вне диапазона 0.5..5 окна «Параметры»: принято 0.5 (ближайшая граница)"},
     {"OPTIONS", "ZKPR=1.31", "1.3",
@@ -575,8 +578,9 @@ TEST_F(OptionsTableTest, EachOptionLineIsReadAsWrittenOrToldWhatWasTaken) {
       EXPECT_EQ(r.Values[0].Written, line.substr(line.find('=') + 1));
       EXPECT_EQ(r.Values[0].Taken, c.taken);
       EXPECT_TRUE(log.contains("{WARN} Файл проекта " + f + ": " + said)) << ::testing::PrintToString(log.lines());
-      EXPECT_EQ(Options_Load_Warning(r), "Параметры расчета проекта «" + f + "» прочитаны не так, как записаны в файле:\n- " +
-                                             said + ".\nПроверьте их в окне «Параметры расчета» и сохраните проект.");
+      EXPECT_EQ(Options_Load_Warning(r), "Параметры расчета проекта «" + f +
+                                             "» прочитаны не так, как записаны в файле:\n- " + said +
+                                             ".\nПроверьте их в окне «Параметры расчета» и сохраните проект.");
     }
     // The kernel gets what the table took.
     ASSERT_TRUE(Write_Options_To_Ini_File(opt, t));
@@ -610,7 +614,7 @@ TEST_F(OptionsTableTest, AFileThatEndsInsideItsOptionsNamesTheOptionsThatTookThe
     EXPECT_EQ(r.CutSection, "OPTIONS");
     EXPECT_EQ(r.CutLine, 5);
     // Every option but SYSTEMVERSION; "LGAUSS" without "=" is no value.
-    EXPECT_EQ(r.Defaulted.size(), 83u);
+    ASSERT_EQ(r.Defaulted.size(), 83u);
     EXPECT_EQ(r.Defaulted.front(), "OPTIONS/TABTKR");
     EXPECT_EQ(r.Defaulted.back(), "NOVARIL-TM/TOPOLOGY_CONTROL");
     EXPECT_EQ(r.CutText.rfind("файл кончается строкой 5 в разделе [OPTIONS] - вероятно, он обрезан; значения по "
