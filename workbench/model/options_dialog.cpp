@@ -4,6 +4,7 @@
 #include "workbench/model/number_text.h"
 #include "workbench/os/codepage.h"
 
+#include <charconv>
 #include <string>
 
 namespace vz::model {
@@ -119,6 +120,22 @@ TZagEnabling Zag_Enabling(int planUseTtrZagIndex) {
   e.Memo = planUseTtrZagIndex != 0;
   e.MakeButton = !e.Memo;
   return e;
+}
+
+const TOptionRange* Option_Range(std::string_view Section, std::string_view Key) {
+  for (const TOptionRange& r : OPTIONS_RANGES)
+    if (r.Section == Section && r.Key == Key) return &r;
+  return nullptr;
+}
+
+std::string Option_Bound_Text(double bound) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, bound, std::chars_format::general, 15);
+  return std::string(buf, r.ptr);
+}
+
+std::string Option_Range_Text(const TOptionRange& range) {
+  return Option_Bound_Text(range.Min) + ".." + Option_Bound_Text(range.Max);
 }
 
 char32_t MemoSurfList_KeyPress(char32_t key) {

@@ -59,6 +59,37 @@ struct TZagEnabling {
 };
 TZagEnabling Zag_Enabling(int planUseTtrZagIndex);
 
+// ---- the limits of the spin edits ------------------------------------------------
+
+/// The limits of one spin edit of the options window. The window builds its
+/// spin edits from this table, and the load of a project holds every value
+/// of these options to it, so that what the window shows is what the
+/// kernel calculates with.
+struct TOptionRange {
+  std::string_view Section;
+  std::string_view Key;
+  double Min;
+  double Max;
+  double Step;   ///< 1 for the integer spin edits
+  int Decimals;  ///< 0: an integer spin edit
+};
+
+inline constexpr TOptionRange OPTIONS_RANGES[] = {
+    {"OPTIONS", "BIEN_DET_VALUE", 0, 10, 0.1, 1},  {"OPTIONS", "BIEN_ZAG_VALUE", 0, 10, 0.1, 1},
+    {"OPTIONS", "BIEN_DET_BASE", 0, 199, 1, 0},    {"OPTIONS", "BIEN_ZAG_BASE", 0, 199, 1, 0},
+    {"NOVARIL-TM", "GRCHEMEDECVALUE", 1, 3, 1, 0}, {"OPTIONS", "LGAUSS", 2, 7, 1, 0},
+    {"OPTIONS", "ZKPR", 1, 1.3, 0.1, 1},           {"OPTIONS", "POGR", 0.5, 5, 0.1, 1},
+    {"OPTIONS", "NOMFORMATSIZE", 1, 3, 1, 0},      {"NOVARIL-TM", "DIM_TXT", 1, 10, 0.5, 1},
+    {"NOVARIL-TM", "DIM_LAY", 5, 25, 1, 0},
+};
+
+/// The limits of the option's spin edit; null for an option without one.
+const TOptionRange* Option_Range(std::string_view Section, std::string_view Key);
+/// A bound as the table stores it: the shortest text, "." as the point ("1.3", "0.5", "199").
+std::string Option_Bound_Text(double bound);
+/// "2..7", "1..1.3": the range as the user reads it.
+std::string Option_Range_Text(const TOptionRange& range);
+
 /// The key filter of the surface-list memos: backspace, blank, parentheses
 /// and digits pass, "," "." ";" become ",", everything else gives 0 (swallowed).
 char32_t MemoSurfList_KeyPress(char32_t key);

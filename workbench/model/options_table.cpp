@@ -2,9 +2,11 @@
 
 #include "workbench/os/ini_file.h"
 
+#include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
+#include "workbench/model/options_dialog.h"
 #include "workbench/model/project_files.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
@@ -13,6 +15,8 @@
 #include <cerrno>
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace vz::model {
@@ -131,6 +135,11 @@ const IndexBinding kIndexBindings[] = {
     {"NOVARIL-TM", "TOPOLOGY_CONTROL", &ModelState::OPT_IND_TOPOLOGY_CONTROL},
     {"OPTIONS", "DEBUG_PRN", &ModelState::OPT_IND_DEBUG_PRN},
 };
+
+TOptionsLoadReport& lastLoadReport() {
+  static TOptionsLoadReport report;
+  return report;
+}
 
 const std::vector<std::string> kFreedopISO = {"5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17"};
 const std::vector<std::string> kFreedopOCT = {"1", "2", "2а", "3", "3а", "4", "5", "7", "8", "9", "10"};
@@ -304,6 +313,7 @@ void Reset_Options_State() {
   modelState().Options_Load_Hook = nullptr;
   modelState().Options_Unload_Hook = nullptr;
   modelState().OPTIONS_GUI_Form = nullptr;
+  lastLoadReport() = {};
 }
 
 // ---- look-ups ---------------------------------------------------------------------------
@@ -359,30 +369,123 @@ void Reset_Options_To_Defaults(TvnvxOPTIONS& Table) {
   for (TvnvxOPTION& o : Table) o.Value = o.DefValue.str();
 }
 
-std::int32_t Load_Options_Section_From_Ini(const vz::os::IniFile& Ini, std::string_view Section, TvnvxOPTIONS& Table) {
+namespace {
+
+/// The value a line of the file gives its option, and what the user is to
+/// be told about it (nothing when it is taken as written or is empty).
+std::string settledValue(const TvnvxOPTION& o, const std::string& written, TOptionLoadNote& note) {
+  const std::string def = o.DefValue.str();
+  const std::string where = "[" + o.Section.str() + "] " + o.Key.str() + "=" + written;
+  note = {};
+  if (written.empty()) return def;
+  std::string v = written;
+  std::string said;
+  if (o.Kind == OPT_KIND_INT) {
+    // The number "not found" stands for no number, as before.
+    if (GetIntFromStr(v, NOT_FOUND) == NOT_FOUND) {
+      v = def;
+      said = where + (parseInt32(written) ? " - служебная метка, а не значение" : " не целое число") +
+             ": принято значение по умолчанию " + def;
+    }
+  } else if (o.Kind == OPT_KIND_REAL) {
+    if (GetFloatFromStr(v, NOT_FOUND) == NOT_FOUND) {
+      // The decimal comma of Russian habit, by the rule of the table cells:
+      // only where it is the one separator of a number with a digit after it.
+      std::string pointed = decimalCommasAsPoints(v);
+      // ",5" is 0.5: written so, with its zero.
+      if (const std::size_t lead = pointed.rfind('-', 0) == 0 ? 1 : 0; pointed.compare(lead, 1, ".") == 0)
+        pointed.insert(lead, "0");
+      if (pointed != v && GetFloatFromStr(pointed, NOT_FOUND) != NOT_FOUND) {
+        v = pointed;
+        said = where + ": число записано с десятичной запятой и прочитано как " + v;
+      } else {
+        v = def;
+        said = where + " не число: принято значение по умолчанию " + def;
+      }
+    }
+  }
+  if (const TOptionRange* r = Option_Range(o.Section.str(), o.Key.str())) {
+    const std::optional<double> x = parseReal(v);
+    if (x && (*x < r->Min || *x > r->Max)) {
+      const std::string taken = Option_Bound_Text(*x < r->Min ? r->Min : r->Max);
+      said = (said.empty() ? where : said + "; " + v) + " вне диапазона " + Option_Range_Text(*r) +
+             " окна «Параметры»: принято " + taken + " (ближайшая граница)";
+      v = taken;
+    }
+  }
+  if (!said.empty()) note = {o.Section.str(), o.Key.str(), written, v, said};
+  return v;
+}
+
+std::int32_t loadSection(const vz::os::IniFile& Ini, std::string_view Section, TvnvxOPTIONS& Table,
+                         std::vector<TOptionLoadNote>* notes) {
   const auto pairs = Ini.readSectionPairs(Section);
   for (const auto& [key, value] : pairs) {
     const std::int32_t i = Get_Option_Index(Section, key, Table);
     if (i < 0) continue;
     TvnvxOPTION& o = at(Table, i);
-    std::string v = value;
-    if (v.empty()) {
-      v = o.DefValue.str();
-    } else if (o.Kind == OPT_KIND_INT) {
-      if (GetIntFromStr(v, NOT_FOUND) == NOT_FOUND) v = o.DefValue.str();
-    } else if (o.Kind == OPT_KIND_REAL) {
-      if (GetFloatFromStr(v, NOT_FOUND) == NOT_FOUND) v = o.DefValue.str();
-    }
-    o.Value = std::move(v);
+    TOptionLoadNote note;
+    o.Value = settledValue(o, value, note);
+    if (notes && !note.Text.empty()) notes->push_back(std::move(note));
   }
   // A line without "=" matches no key but is a line of the section all the same.
   return static_cast<std::int32_t>(Ini.sectionLineCount(Section));
 }
 
+/// The last line of the file that holds anything (from 1); 0 for an empty file.
+int lastFilledLine(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  int n = 0, last = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    if (!trimBlanks(line).empty()) last = n;
+  }
+  return last;
+}
+
+/// A file whose last section is an option section and that lacks options
+/// of the table ends inside its options: the options missing took their
+/// defaults, and the user is told which. A file the program saved holds
+/// every option, and other sections follow them in a project (column
+/// widths) and in a converted old project (the frame), so neither is told.
+void noteCutOptions(const vz::os::IniFile& Ini, const TvnvxOPTIONS& Table, TOptionsLoadReport& report) {
+  const std::vector<std::string> sections = Ini.readSections();
+  if (sections.empty()) return;
+  const std::string last = upperLatin(sections.back());
+  if (last != OPT_SECTION_OPTIONS && last != OPT_SECTION_NOVARIL) return;
+  std::string named;
+  for (std::string_view section : {OPT_SECTION_OPTIONS, OPT_SECTION_NOVARIL}) {
+    std::string keys;
+    for (const TvnvxOPTION& o : Table) {
+      if (o.Section != section || Ini.valueExists(section, o.Key.str())) continue;
+      report.Defaulted.push_back(std::string(section) + "/" + o.Key.str());
+      keys += (keys.empty() ? "" : ", ") + o.Key.str();
+    }
+    if (!keys.empty()) named += (named.empty() ? "[" : "; [") + std::string(section) + "] " + keys;
+  }
+  if (named.empty()) return;
+  report.CutSection = sections.back();
+  report.CutLine = lastFilledLine(Ini.fileName());
+  report.CutText = "файл кончается строкой " + std::to_string(report.CutLine) + " в разделе [" + report.CutSection +
+                   "] - вероятно, он обрезан; значения по умолчанию приняли параметры " + named;
+}
+
+}  // namespace
+
+std::int32_t Load_Options_Section_From_Ini(const vz::os::IniFile& Ini, std::string_view Section, TvnvxOPTIONS& Table) {
+  return loadSection(Ini, Section, Table, nullptr);
+}
+
 std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Table) {
   Reset_Options_To_Defaults(Table);
-  const std::int32_t a = Load_Options_Section_From_Ini(Ini, OPT_SECTION_OPTIONS, Table);
-  const std::int32_t b = Load_Options_Section_From_Ini(Ini, OPT_SECTION_NOVARIL, Table);
+  TOptionsLoadReport& report = lastLoadReport();
+  report = {};
+  report.File = Ini.fileName().string();
+  const std::int32_t a = loadSection(Ini, OPT_SECTION_OPTIONS, Table, &report.Values);
+  const std::int32_t b = loadSection(Ini, OPT_SECTION_NOVARIL, Table, &report.Values);
+  if (a + b > 0) noteCutOptions(Ini, Table, report);
+  for (const TOptionLoadNote& n : report.Values) vz::os::logWarning(" Файл проекта " + report.File + ": " + n.Text);
+  if (!report.CutText.empty()) vz::os::logWarning(" Файл проекта " + report.File + ": " + report.CutText);
   const std::string color = valueOfKey(Table, "KTMENTITYCOLOR");
   const std::string size = valueOfKey(Table, "KTMENTITYSIZE");
   if (modelState().BoardOptionHooks.SetColorSet) modelState().BoardOptionHooks.SetColorSet(color);
@@ -392,6 +495,17 @@ std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Tab
   modelState().KTM_DrawDetailLines = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWDETAILLINES"));
   modelState().KTM_DiamDimsMode = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWTMARDIAMDIMSMODE"));
   return a + b;
+}
+
+const TOptionsLoadReport& Last_Options_Load_Report() { return lastLoadReport(); }
+
+std::string Options_Load_Warning(const TOptionsLoadReport& Report) {
+  if (Report.empty()) return {};
+  std::string text = "Параметры расчета проекта «" + Report.File + "» прочитаны не так, как записаны в файле:";
+  for (const TOptionLoadNote& n : Report.Values) text += "\n- " + n.Text + ";";
+  if (!Report.CutText.empty()) text += "\n- " + Report.CutText + ";";
+  text.back() = '.';
+  return text + "\nПроверьте их в окне «Параметры расчета» и сохраните проект.";
 }
 
 std::int32_t Save_Options_Section_To_Ini(vz::os::IniFile& Ini, std::string_view Section, const TvnvxOPTIONS& Table,

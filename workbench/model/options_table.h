@@ -207,7 +207,47 @@ void Reset_Options_To_Defaults(TvnvxOPTIONS& Table);
 std::int32_t Load_Options_Section_From_Ini(const vz::os::IniFile& Ini, std::string_view Section, TvnvxOPTIONS& Table);
 /// Resets, loads "OPTIONS" then "NOVARIL-TM", applies the board options;
 /// returns the sum of the two line counts (below 1: a file without options).
+/// What it took otherwise than the file writes it, and the options that took
+/// their defaults because the file ends inside its option sections, are
+/// logged as warnings and kept in Last_Options_Load_Report.
 std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Table);
+
+// ---- what a load tells ------------------------------------------------------------------
+
+/// A value of the file that the load took otherwise than it is written: a
+/// number written with a decimal comma ("ZKPR=1,3" is 1.3), a number outside
+/// the limits of its spin edit in the options window (the nearest limit is
+/// taken: the window could show nothing else, and the user then sees the
+/// value the kernel calculates with), a value that is no number (its default
+/// is taken).
+struct TOptionLoadNote {
+  std::string Section;
+  std::string Key;
+  std::string Written;  ///< as the file holds it
+  std::string Taken;    ///< what the table took
+  std::string Text;     ///< the sentence for the user: the option, what is written, what is taken
+  bool operator==(const TOptionLoadNote&) const = default;
+};
+
+/// What the last Load_Options_From_Ini had to tell.
+struct TOptionsLoadReport {
+  std::string File;
+  std::vector<TOptionLoadNote> Values;
+  /// The file ends inside an option section ("OPTIONS" or "NOVARIL-TM", as
+  /// the file names it) and options are missing: then the last line that
+  /// holds anything, the options that took their defaults ("section/key") and the sentence.
+  std::string CutSection;
+  int CutLine = 0;
+  std::vector<std::string> Defaulted;
+  std::string CutText;
+  bool empty() const { return Values.empty() && CutText.empty(); }
+  bool operator==(const TOptionsLoadReport&) const = default;
+};
+
+const TOptionsLoadReport& Last_Options_Load_Report();
+/// The warning of a project's open: the file, every sentence of the report
+/// on a line of its own, and what to do; empty for an empty report.
+std::string Options_Load_Warning(const TOptionsLoadReport& Report);
 /// Rewrites one section in table order; returns the number of entries of the
 /// table. Sorted (keys alphabetically) is never asked for.
 std::int32_t Save_Options_Section_To_Ini(vz::os::IniFile& Ini, std::string_view Section, const TvnvxOPTIONS& Table,

@@ -94,8 +94,10 @@ TEST_F(OptionsTableTest, LoadTakesDefaultsForBadNumbersAndCountsEveryLine) {
   EXPECT_EQ(Load_Options_From_Ini(*ini, t), 11);
   EXPECT_EQ(value(t, "OPTIONS", "LGAUSS"), "5");
   EXPECT_EQ(value(t, "OPTIONS", "ZKPR"), "1.0");
-  EXPECT_EQ(value(t, "OPTIONS", "POGR"), "0.50");
-  EXPECT_EQ(value(t, "OPTIONS", "NOMFORMATSIZE"), "4");
+  // The decimal comma is read as the point; a number beyond its spin edit
+  // takes the nearest limit (both are told; the table of lines below).
+  EXPECT_EQ(value(t, "OPTIONS", "POGR"), "1.5");
+  EXPECT_EQ(value(t, "OPTIONS", "NOMFORMATSIZE"), "3");
   EXPECT_EQ(value(t, "OPTIONS", "PRINDAN"), "-2");
   EXPECT_EQ(value(t, "OPTIONS", "WORKSHOP"), "Цех 5");
   EXPECT_EQ(value(t, "NOVARIL-TM", "DIM_TXT"), "2.5");
@@ -459,6 +461,199 @@ TEST_F(OptionsTableTest, MemoTextsPassThroughCodePage866) {
   notes.text.clear();
   Load_Project_Options_To_GUI_Form("NOVARIL-TM", form, modelState().vnvxOPTIONS);
   EXPECT_EQ(notes.text, "Примечание");
+}
+
+// One option line at a time, in a file whose option sections are followed by
+// another section (as the program saves them). Every value and sentence is
+// written here by hand: the limits are those of the options window's spin
+// edits (LGAUSS 2 to 7, ZKPR 1 to 1.3, POGR 0.5 to 5, the runout values 0 to
+// 10, the bases 0 to 199, NOMFORMATSIZE 1 to 3, DIM_TXT 1 to 10, DIM_LAY 5 to
+// 25, GRCHEMEDECVALUE 1 to 3), the defaults those of the options table.
+struct OptionLine {
+  const char* section;
+  const char* line;   ///< key=value as the file holds it
+  const char* taken;  ///< the value in the table and in the kernel's options file
+  const char* said;   ///< the sentence the user is told; "" for none
+};
+const OptionLine kOptionLines[] = {
+    // A single number written with a decimal comma.
+    {"OPTIONS", "ZKPR=1,3", "1.3", "[OPTIONS] ZKPR=1,3: число записано с десятичной запятой и прочитано как 1.3"},
+    {"OPTIONS", "ZKPR=0,5", "1",
+     "[OPTIONS] ZKPR=0,5: число записано с десятичной запятой и прочитано как 0.5; 0.5 вне диапазона 1..1.3 окна "
+     "«Параметры»: принято 1 (ближайшая граница)"},
+    {"OPTIONS", "ZKPR=1,5", "1.3",
+     "[OPTIONS] ZKPR=1,5: число записано с десятичной запятой и прочитано как 1.5; 1.5 вне диапазона 1..1.3 окна "
+     "«Параметры»: принято 1.3 (ближайшая граница)"},
+    {"OPTIONS", "POGR=1,5", "1.5", "[OPTIONS] POGR=1,5: число записано с десятичной запятой и прочитано как 1.5"},
+    {"OPTIONS", "POGR=0,50", "0.50", "[OPTIONS] POGR=0,50: число записано с десятичной запятой и прочитано как 0.50"},
+    {"OPTIONS", "BIEN_DET_VALUE=,5", "0.5",
+     "[OPTIONS] BIEN_DET_VALUE=,5: число записано с десятичной запятой и прочитано как 0.5"},
+    {"OPTIONS", "BIEN_DET_VALUE=-,5", "0",
+     "[OPTIONS] BIEN_DET_VALUE=-,5: число записано с десятичной запятой и прочитано как -0.5; -0.5 вне диапазона "
+     "0..10 окна «Параметры»: принято 0 (ближайшая граница)"},
+    {"NOVARIL-TM", "DIM_TXT=2,5", "2.5",
+     "[NOVARIL-TM] DIM_TXT=2,5: число записано с десятичной запятой и прочитано как 2.5"},
+    // Outside the limits of the spin edit: the nearest limit.
+    {"OPTIONS", "LGAUSS=-5", "2",
+     "[OPTIONS] LGAUSS=-5 вне диапазона 2..7 окна «Параметры»: принято 2 (ближайшая граница)"},
+    {"OPTIONS", "LGAUSS=9", "7",
+     "[OPTIONS] LGAUSS=9 вне диапазона 2..7 окна «Параметры»: принято 7 (ближайшая граница)"},
+    {"OPTIONS", "LGAUSS=1", "2",
+     "[OPTIONS] LGAUSS=1 вне диапазона 2..7 окна «Параметры»: принято 2 (ближайшая граница)"},
+    {"OPTIONS", "LGAUSS=8", "7",
+     "[OPTIONS] LGAUSS=8 вне диапазона 2..7 окна «Параметры»: принято 7 (ближайшая граница)"},
+    {"OPTIONS", "POGR=0.4", "0.5",
+     "[OPTIONS] POGR=0.4 вне диапазона 0.5..5 окна «Параметры»: принято 0.5 (ближайшая граница)"},
+    {"OPTIONS", "ZKPR=1.31", "1.3",
+     "[OPTIONS] ZKPR=1.31 вне диапазона 1..1.3 окна «Параметры»: принято 1.3 (ближайшая граница)"},
+    {"OPTIONS", "BIEN_ZAG_VALUE=10,5", "10",
+     "[OPTIONS] BIEN_ZAG_VALUE=10,5: число записано с десятичной запятой и прочитано как 10.5; 10.5 вне диапазона "
+     "0..10 окна «Параметры»: принято 10 (ближайшая граница)"},
+    {"OPTIONS", "BIEN_DET_BASE=200", "199",
+     "[OPTIONS] BIEN_DET_BASE=200 вне диапазона 0..199 окна «Параметры»: принято 199 (ближайшая граница)"},
+    {"OPTIONS", "BIEN_ZAG_BASE=-777", "0",
+     "[OPTIONS] BIEN_ZAG_BASE=-777 вне диапазона 0..199 окна «Параметры»: принято 0 (ближайшая граница)"},
+    {"OPTIONS", "NOMFORMATSIZE=0", "1",
+     "[OPTIONS] NOMFORMATSIZE=0 вне диапазона 1..3 окна «Параметры»: принято 1 (ближайшая граница)"},
+    {"NOVARIL-TM", "DIM_TXT=0.5", "1",
+     "[NOVARIL-TM] DIM_TXT=0.5 вне диапазона 1..10 окна «Параметры»: принято 1 (ближайшая граница)"},
+    {"NOVARIL-TM", "DIM_LAY=30", "25",
+     "[NOVARIL-TM] DIM_LAY=30 вне диапазона 5..25 окна «Параметры»: принято 25 (ближайшая граница)"},
+    {"NOVARIL-TM", "GRCHEMEDECVALUE=0", "1",
+     "[NOVARIL-TM] GRCHEMEDECVALUE=0 вне диапазона 1..3 окна «Параметры»: принято 1 (ближайшая граница)"},
+    // No number at all: the default, as before, and now said.
+    {"OPTIONS", "LGAUSS=abc", "5", "[OPTIONS] LGAUSS=abc не целое число: принято значение по умолчанию 5"},
+    {"OPTIONS", "LGAUSS=2,5", "5", "[OPTIONS] LGAUSS=2,5 не целое число: принято значение по умолчанию 5"},
+    {"OPTIONS", "ZKPR=abc", "1.0", "[OPTIONS] ZKPR=abc не число: принято значение по умолчанию 1.0"},
+    {"OPTIONS", "ZKPR=1,2,3", "1.0", "[OPTIONS] ZKPR=1,2,3 не число: принято значение по умолчанию 1.0"},
+    {"OPTIONS", "ZKPR=12,", "1.0", "[OPTIONS] ZKPR=12, не число: принято значение по умолчанию 1.0"},
+    {"OPTIONS", "NOMDIR=1,3", "-1", "[OPTIONS] NOMDIR=1,3 не целое число: принято значение по умолчанию -1"},
+    {"OPTIONS", "LGAUSS=-65535", "5",
+     "[OPTIONS] LGAUSS=-65535 - служебная метка, а не значение: принято значение по умолчанию 5"},
+    // As written, and nothing said.
+    {"OPTIONS", "LGAUSS=2", "2", ""},
+    {"OPTIONS", "LGAUSS=7", "7", ""},
+    {"OPTIONS", "ZKPR=1.3", "1.3", ""},
+    {"OPTIONS", "ZKPR=1", "1", ""},
+    {"OPTIONS", "ZKPR=1.25", "1.25", ""},
+    {"OPTIONS", "POGR=0.50", "0.50", ""},
+    {"OPTIONS", "ZKPR=", "1.0", ""},
+    {"OPTIONS", "BIEN_ZAG=500", "500", ""},  // no spin edit shows it
+    {"OPTIONS", "PRINDAN=-2", "-2", ""},
+    // Lists read as before.
+    {"OPTIONS", "OPTFL=3,6", "3,6", ""},
+    {"OPTIONS", "NOTPRINWARNLEVEL=0,2", "0,2", ""},
+    {"OPTIONS", "BIENBASELIST=1,5", "1,5", ""},
+    {"NOVARIL-TM", "CONTOUR_SEQ0=-6,1,2,3,4,5", "-6,1,2,3,4,5", ""},
+    {"NOVARIL-TM", "zagSURFACES=1,2", "1,2", ""},
+};
+
+TEST_F(OptionsTableTest, EachOptionLineIsReadAsWrittenOrToldWhatWasTaken) {
+  Init_Options_At_Program_Start();
+  const std::string f = path("p.VORz");
+  const std::string opt = path("VORTENA.OPT");
+  for (const OptionLine& c : kOptionLines) {
+    SCOPED_TRACE(c.line);
+    const std::string line = c.line;
+    const std::string key = line.substr(0, line.find('='));
+    const bool options = std::string(c.section) == "OPTIONS";
+    put(f, std::string("[OPTIONS]\n") + (options ? line + "\n" : "") + "[NOVARIL-TM]\n" + (options ? "" : line + "\n") +
+               "[GRID_GSURF]\ncw0=40\n");
+    vz::os::LogCapture log;
+    TvnvxOPTIONS& t = modelState().vnvxOPTIONS;
+    EXPECT_EQ(Load_Options_From_Ini(*TVORz_IniFile::CreateForRead(f), t), 1);
+    EXPECT_EQ(value(t, c.section, key), c.taken);
+    const TOptionsLoadReport& r = Last_Options_Load_Report();
+    EXPECT_EQ(r.File, f);
+    EXPECT_TRUE(r.CutText.empty()) << r.CutText;
+    const std::string said = c.said;
+    if (said.empty()) {
+      EXPECT_TRUE(r.empty()) << ::testing::PrintToString(r.Values.empty() ? "" : r.Values[0].Text);
+      EXPECT_EQ(Options_Load_Warning(r), "");
+      for (const std::string& l : log.lines()) EXPECT_EQ(l.find("{WARN}"), std::string::npos) << l;
+    } else {
+      ASSERT_EQ(r.Values.size(), 1u);
+      EXPECT_EQ(r.Values[0].Text, said);
+      EXPECT_EQ(r.Values[0].Key, key);
+      EXPECT_EQ(r.Values[0].Written, line.substr(line.find('=') + 1));
+      EXPECT_EQ(r.Values[0].Taken, c.taken);
+      EXPECT_TRUE(log.contains("{WARN} Файл проекта " + f + ": " + said)) << ::testing::PrintToString(log.lines());
+      EXPECT_EQ(Options_Load_Warning(r), "Параметры расчета проекта «" + f +
+                                             "» прочитаны не так, как записаны в файле:\n- " + said +
+                                             ".\nПроверьте их в окне «Параметры расчета» и сохраните проект.");
+    }
+    // The kernel gets what the table took.
+    ASSERT_TRUE(Write_Options_To_Ini_File(opt, t));
+    EXPECT_NE(slurp(opt).find("\n" + key + "=" + c.taken + "\n"), std::string::npos);
+    std::filesystem::remove(opt);
+  }
+}
+
+/// The keys of the options table in one section, in table order (the end entry is in neither).
+std::vector<std::string> tableKeys(std::string_view section) {
+  std::vector<std::string> keys;
+  for (const TvnvxOPTIONDef& d : OPTIONS_DEFS)
+    if (d.Section == section) keys.emplace_back(d.Key);
+  return keys;
+}
+
+TEST_F(OptionsTableTest, AFileThatEndsInsideItsOptionsNamesTheOptionsThatTookTheirDefaults) {
+  Init_Options_At_Program_Start();
+  // Counted by hand in the options table: 44 options of [OPTIONS], 40 of [NOVARIL-TM].
+  ASSERT_EQ(tableKeys("OPTIONS").size(), 44u);
+  ASSERT_EQ(tableKeys("NOVARIL-TM").size(), 40u);
+  const std::string f = path("p.VORz");
+  TvnvxOPTIONS& t = modelState().vnvxOPTIONS;
+
+  // Cut right after the first line of [OPTIONS] (line 3 of the file; a blank line after it).
+  put(f, "[COMMONDATA]\nCODEPAGE=UTF8\n[OPTIONS]\nSYSTEMVERSION=v\nLGAUSS\n\n");
+  {
+    vz::os::LogCapture log;
+    EXPECT_EQ(Load_Options_From_Ini(*TVORz_IniFile::CreateForRead(f), t), 2);
+    const TOptionsLoadReport& r = Last_Options_Load_Report();
+    EXPECT_EQ(r.CutSection, "OPTIONS");
+    EXPECT_EQ(r.CutLine, 5);
+    // Every option but SYSTEMVERSION; "LGAUSS" without "=" is no value.
+    ASSERT_EQ(r.Defaulted.size(), 83u);
+    EXPECT_EQ(r.Defaulted.front(), "OPTIONS/TABTKR");
+    EXPECT_EQ(r.Defaulted.back(), "NOVARIL-TM/TOPOLOGY_CONTROL");
+    EXPECT_EQ(r.CutText.rfind("файл кончается строкой 5 в разделе [OPTIONS] - вероятно, он обрезан; значения по "
+                              "умолчанию приняли параметры [OPTIONS] TABTKR, ERROROFF, CALCMODEINFO, ",
+                              0),
+              0u)
+        << r.CutText;
+    EXPECT_NE(r.CutText.find(", LGAUSS, ZKPR, POGR, "), std::string::npos);
+    EXPECT_NE(r.CutText.find(", DEBUG_PRN; [NOVARIL-TM] ETPNUM, NOVARIL-TM_cmd, "), std::string::npos);
+    EXPECT_TRUE(r.CutText.ends_with(", KTMDRAWTMARDIAMDIMSMODE, TOPOLOGY_CONTROL")) << r.CutText;
+    EXPECT_TRUE(log.contains("{WARN} Файл проекта " + f + ": " + r.CutText));
+    EXPECT_EQ(value(t, "OPTIONS", "LGAUSS"), "5");
+  }
+
+  // Cut inside [NOVARIL-TM]: only what is missing of it.
+  std::string whole = "[OPTIONS]\n";
+  for (const std::string& k : tableKeys("OPTIONS")) whole += k + "=" + GetOptionDefValue("OPTIONS", k, t) + "\n";
+  whole += "[NOVARIL-TM]\n";
+  const std::vector<std::string> novaril = tableKeys("NOVARIL-TM");
+  std::string cut = whole;
+  for (std::size_t i = 0; i + 2 < novaril.size(); ++i)
+    cut += novaril[i] + "=" + GetOptionDefValue("NOVARIL-TM", novaril[i], t) + "\n";
+  put(f, cut);
+  Load_Options_From_Ini(*TVORz_IniFile::CreateForRead(f), t);
+  EXPECT_EQ(Last_Options_Load_Report().CutText,
+            "файл кончается строкой 84 в разделе [NOVARIL-TM] - вероятно, он обрезан; значения по умолчанию приняли "
+            "параметры [NOVARIL-TM] KTMDRAWTMARDIAMDIMSMODE, TOPOLOGY_CONTROL");
+  // The whole file, with and without a section after it, and a converted old
+  // project's few options followed by its frame: nothing to tell.
+  for (const std::string& text :
+       {cut + "KTMDRAWTMARDIAMDIMSMODE=0\nTOPOLOGY_CONTROL=0\n",
+        cut + "KTMDRAWTMARDIAMDIMSMODE=0\nTOPOLOGY_CONTROL=0\n[GRID_GSURF]\ncw0=40\n",
+        std::string("[OPTIONS]\nISO_OCT=0\nFREEDOP=12\n[NOVARIL-TM]\nCONTOUR_MAKE=1\n[dimFRAME]\nsurfsROOT=1\n")}) {
+    put(f, text);
+    vz::os::LogCapture log;
+    Load_Options_From_Ini(*TVORz_IniFile::CreateForRead(f), t);
+    EXPECT_TRUE(Last_Options_Load_Report().empty()) << text;
+    EXPECT_FALSE(log.contains("{WARN}")) << text;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "workbench/model/ui/options_window.h"
 
+#include "workbench/model/options_dialog.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -60,20 +62,34 @@ QCheckBox* Tfrm_all_Options::checkBox(const char* name, const QString& caption) 
   return bind(c, "TCheckBox");
 }
 
-QSpinBox* Tfrm_all_Options::spin(const char* name, int lo, int hi) {
+namespace {
+
+/// The range of a spin edit; every spin edit of the window has one.
+const TOptionRange& rangeOf(const char* name) {
+  for (const TOptionRange& r : OPTIONS_RANGES)
+    if (r.Key == name) return r;
+  static const TOptionRange none{"", "", 0, 0, 1, 0};
+  return none;
+}
+
+}  // namespace
+
+QSpinBox* Tfrm_all_Options::spin(const char* name) {
+  const TOptionRange& r = rangeOf(name);
   auto* s = new QSpinBox(this);
   s->setObjectName(name);
-  s->setRange(lo, hi);
+  s->setRange(static_cast<int>(r.Min), static_cast<int>(r.Max));
   return bind(s, "TSpinEdit");
 }
 
-QDoubleSpinBox* Tfrm_all_Options::floatSpin(const char* name, double lo, double hi, double step, int decimals) {
+QDoubleSpinBox* Tfrm_all_Options::floatSpin(const char* name) {
+  const TOptionRange& r = rangeOf(name);
   auto* s = new QDoubleSpinBox(this);
   s->setObjectName(name);
   s->setLocale(QLocale::c());
-  s->setRange(lo, hi);
-  s->setSingleStep(step);
-  s->setDecimals(decimals);
+  s->setRange(r.Min, r.Max);
+  s->setSingleStep(r.Step);
+  s->setDecimals(r.Decimals);
   return bind(s, "TFloatSpinEdit");
 }
 
@@ -116,10 +132,10 @@ QWidget* Tfrm_all_Options::buildVortenaPage() {
     g->setContentsMargins(0, 0, 0, 0);
     g->addWidget(checkBox(mode, ""), 0, 0);
     g->addWidget(label(valueLabel, p), 0, 1);
-    g->addWidget(floatSpin(value, 0, 10, 0.1, 1), 0, 2);
+    g->addWidget(floatSpin(value), 0, 2);
     g->addWidget(bind(new TRadioGroupBox(cls, "", {"H ", "K ", "L "}, 3, p), "TRadioGroup"), 0, 3);
     g->addWidget(label(baseLabel, p), 1, 1);
-    g->addWidget(spin(base, 0, 199), 1, 2);
+    g->addWidget(spin(base), 1, 2);
     left->addWidget(p);
     return p;
   };
@@ -176,7 +192,7 @@ QWidget* Tfrm_all_Options::buildVortenaPage() {
     ++i;
   }
   control("PRINWARN")->setEnabled(false);
-  QSpinBox* dec = spin("GRCHEMEDECVALUE", 1, 3);
+  QSpinBox* dec = spin("GRCHEMEDECVALUE");
   dec->setToolTip("Коэф.уменьшения размера графической схемы при отрисовке в протоколе расчета");
   rep->addWidget(dec, 3, 2);
   right->addWidget(report);
@@ -191,13 +207,13 @@ QWidget* Tfrm_all_Options::buildVortenaPage() {
 
   auto* params = new QGroupBox("Параметры расчета", page);
   auto* par = new QFormLayout(params);
-  par->addRow("Число звеньев цепи, с которого идет вероятностный расчет", spin("LGAUSS", 2, 7));
-  par->addRow("Коэффициент расширения допусков размеров ", floatSpin("ZKPR", 1, 1.3, 0.1, 1));
-  par->addRow("Погрешность технологических расчетов (%) ", floatSpin("POGR", 0.5, 5, 0.1, 1));
+  par->addRow("Число звеньев цепи, с которого идет вероятностный расчет", spin("LGAUSS"));
+  par->addRow("Коэффициент расширения допусков размеров ", floatSpin("ZKPR"));
+  par->addRow("Погрешность технологических расчетов (%) ", floatSpin("POGR"));
   par->addRow(checkBox("APROXDOP", "Округление допусков"));
   auto* nom = new QHBoxLayout;
   nom->addWidget(checkBox("APROXNOM", "Округление номиналов до знака"));
-  nom->addWidget(spin("NOMFORMATSIZE", 1, 3));
+  nom->addWidget(spin("NOMFORMATSIZE"));
   par->addRow(nom);
   right->addWidget(params);
 
@@ -278,8 +294,8 @@ QWidget* Tfrm_all_Options::buildNovarilPage() {
     dl->addWidget(checkBox(name, caption));
   auto* height = new QGroupBox("Параметры высоты и размещения", dims);
   auto* hl = new QFormLayout(height);
-  hl->addRow("Интервал между размерами", floatSpin("DIM_TXT", 1, 10, 0.5, 1));
-  hl->addRow("Число слоев размерных линий", spin("DIM_LAY", 5, 25));
+  hl->addRow("Интервал между размерами", floatSpin("DIM_TXT"));
+  hl->addRow("Число слоев размерных линий", spin("DIM_LAY"));
   dl->addWidget(height);
   left->addWidget(dims);
   left->addWidget(checkBox("TOPOLOGY_CONTROL", "Проверка топологии при расчетах"));

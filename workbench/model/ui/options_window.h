@@ -121,8 +121,9 @@ class Tfrm_all_Options : public QDialog {
     return widget;
   }
   QCheckBox* checkBox(const char* name, const QString& caption);
-  QSpinBox* spin(const char* name, int lo, int hi);
-  QDoubleSpinBox* floatSpin(const char* name, double lo, double hi, double step, int decimals);
+  /// The spin edits of an option, with the limits of the options table's range.
+  QSpinBox* spin(const char* name);
+  QDoubleSpinBox* floatSpin(const char* name);
   bool ticked(const char* name) const;
 
   OptionsControlSet m_controls;

@@ -374,7 +374,7 @@ TEST_F(Preparation, ProjectDataPassedOverIsSaidInTheLog) {
     ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), 0);
     EXPECT_TRUE(log.contains("раздел [surfsPARAM] повторяется в строке"));
     EXPECT_TRUE(log.contains("(первый раз в строке 5): читается только первый, повтор пропущен"));
-    EXPECT_TRUE(log.contains("[OPTIONS] NOMFORMATSIZE=100000 вне диапазона 1..3: ядру передано 3"));
+    EXPECT_TRUE(log.contains("[OPTIONS] NOMFORMATSIZE=100000 вне диапазона 1..3 окна «Параметры»: принято 3"));
     EXPECT_TRUE(log.contains("[OPTIONS] TABTKR=2147483648 вне диапазона 32-битного целого: ядру передано 13"));
     const std::string opt = readBytes(modelState().KERNEL_WORK_FILES[kwfOPT]);
     EXPECT_NE(opt.find("NOMFORMATSIZE=3"), std::string::npos);

@@ -152,6 +152,9 @@ int Tfrm_vorMain::openProject(const std::string& given, bool askAboutEdits) {
   Restore_Program_FormatSettings();
   rmRezults->showLines({});
   const int r = Open_VORz_File_and_Set_MainCaption(file);
+  // What the options of the file gave otherwise than written, said once the
+  // window shows the project it belongs to.
+  const std::string optionsWarning = r >= 0 ? Options_Load_Warning(Last_Options_Load_Report()) : std::string();
   if (r >= 0) {
     Remember_Opened_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile);
     std::string why;
@@ -178,6 +181,7 @@ int Tfrm_vorMain::openProject(const std::string& given, bool askAboutEdits) {
     Remember_Opened_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile);
   }
   acCompareRezults->setEnabled(false);
+  if (!optionsWarning.empty()) vz::os::ShowWarningMsg(optionsWarning);
   return r;
 }
 
@@ -215,6 +219,7 @@ void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
   Set_VORz_ProjectFileNames(newFile);
   const bool read = Read_ALL_Grids_and_Options_From_VORz_File(newFile) >= 0;
   if (!read) vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + newFile, true);
+  const std::string optionsWarning = read ? Options_Load_Warning(Last_Options_Load_Report()) : std::string();
   for (int t = 0; t < GRID_COUNT; ++t)
     if (modelState().TABLE_GRIDS[t]) fillGridHeaderRow(*modelState().TABLE_GRIDS[t], t);
   refreshGrids();
@@ -225,6 +230,7 @@ void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
     loadProjectCompanions(newFile);
   }
   Set_MainForm_Caption();
+  if (!optionsWarning.empty()) vz::os::ShowWarningMsg(optionsWarning);
 }
 
 void Tfrm_vorMain::acFileOpenTypicalSituationsExecute() {

@@ -5,6 +5,7 @@
 #include "workbench/model/ui/options_window.h"
 
 #include "workbench/model/model_state.h"
+#include "workbench/model/options_dialog.h"
 #include "workbench/model/ui/tests/qt_test_app.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/os/codepage.h"
@@ -13,9 +14,11 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -74,6 +77,49 @@ class OptionsWindow : public ::testing::Test {
   }
   std::unique_ptr<Tfrm_all_Options> window;
 };
+
+TEST_F(OptionsWindow, EverySpinEditHasTheLimitsTheLoadHoldsValuesTo) {
+  // The limits of the window's spin edits, written here by hand.
+  struct Limits {
+    const char* key;
+    double min, max, step;
+    int decimals;
+  };
+  const Limits limits[] = {
+      {"BIEN_DET_VALUE", 0, 10, 0.1, 1}, {"BIEN_ZAG_VALUE", 0, 10, 0.1, 1}, {"BIEN_DET_BASE", 0, 199, 1, 0},
+      {"BIEN_ZAG_BASE", 0, 199, 1, 0},   {"GRCHEMEDECVALUE", 1, 3, 1, 0},   {"LGAUSS", 2, 7, 1, 0},
+      {"ZKPR", 1, 1.3, 0.1, 1},          {"POGR", 0.5, 5, 0.1, 1},          {"NOMFORMATSIZE", 1, 3, 1, 0},
+      {"DIM_TXT", 1, 10, 0.5, 1},        {"DIM_LAY", 5, 25, 1, 0},
+  };
+  ASSERT_EQ(std::size(OPTIONS_RANGES), std::size(limits));
+  for (const Limits& l : limits) {
+    SCOPED_TRACE(l.key);
+    const TOptionRange* r = nullptr;
+    for (std::string_view section : {OPT_SECTION_OPTIONS, OPT_SECTION_NOVARIL})
+      if (!r) r = Option_Range(section, l.key);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Min, l.min);
+    EXPECT_EQ(r->Max, l.max);
+    if (l.decimals == 0) {
+      auto* s = w<QSpinBox>(l.key);
+      ASSERT_NE(s, nullptr);
+      EXPECT_EQ(s->minimum(), static_cast<int>(l.min));
+      EXPECT_EQ(s->maximum(), static_cast<int>(l.max));
+    } else {
+      auto* s = w<QDoubleSpinBox>(l.key);
+      ASSERT_NE(s, nullptr);
+      EXPECT_DOUBLE_EQ(s->minimum(), l.min);
+      EXPECT_DOUBLE_EQ(s->maximum(), l.max);
+      EXPECT_DOUBLE_EQ(s->singleStep(), l.step);
+      EXPECT_EQ(s->decimals(), l.decimals);
+    }
+  }
+  // No spin edit of the window is left without its limits in the table.
+  int spins = 0;
+  for (QAbstractSpinBox* s : window->findChildren<QAbstractSpinBox*>())
+    if (!s->objectName().isEmpty() && (qobject_cast<QSpinBox*>(s) || qobject_cast<QDoubleSpinBox*>(s))) ++spins;
+  EXPECT_EQ(spins, static_cast<int>(std::size(limits)));
+}
 
 TEST_F(OptionsWindow, EveryOptionWithAControlClassHasItsControl) {
   // The table names the options that a control shows; the window must carry

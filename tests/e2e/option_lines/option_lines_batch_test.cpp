@@ -1,0 +1,125 @@
+// The README's batch line on the example shaft with option lines edited by
+// hand: the run goes through, one line of its output names the option, what
+// is written and what is taken, and the kernel's options file holds what
+// was taken, in the "." form the kernel reads. The shaft cut inside its
+// options is told which options took their defaults. The shipped examples
+// and a converted old project are told nothing.
+
+#include "tests/e2e/option_lines/option_edits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using namespace vz::testing;
+
+namespace {
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+std::size_t count(const std::string& text, const std::string& piece) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+/// The words any of the option sentences holds.
+const char* const kOptionWords[] = {"окна «Параметры»", "десятичной запятой", "принято значение по умолчанию",
+                                    "вероятно, он обрезан"};
+
+class OptionLinesBatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    m_dir = fs::temp_directory_path() / ("vz_option_lines_" + std::to_string(rd()));
+    fs::create_directories(m_dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(m_dir, ec);
+  }
+  /// A project folder of its own, so that no run sees another's work files.
+  fs::path project(const std::string& name, const std::string& text) {
+    const fs::path dir = m_dir / ("p" + std::to_string(++m_count));
+    fs::create_directories(dir);
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return dir / name;
+  }
+  /// The batch line with its output (standard output and error) kept; its exit code.
+  int run(const std::string& options) {
+    const std::string cmd = "cd " + quoted(m_dir.string()) + " && XDG_CONFIG_HOME=" + quoted((m_dir / "cfg").string()) +
+                            " " + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") + " " + options + " >" +
+                            quoted((m_dir / "out.txt").string()) + " 2>&1";
+    const int st = std::system(cmd.c_str());
+    m_out = slurpFile(m_dir / "out.txt");
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+  /// The dimension calculation (mode 0) of a project.
+  int calculate(const fs::path& p) {
+    return run("--load-prepare-tkr-ttr=" + quoted(p.string()) + " --exec-kernod-silence=1");
+  }
+  fs::path m_dir;
+  int m_count = 0;
+  std::string m_out;
+};
+
+TEST_F(OptionLinesBatch, EachEditedOptionIsToldOnceAndTheKernelGetsWhatWasTaken) {
+  for (const OptionEdit& e : kOptionEdits) {
+    SCOPED_TRACE(e.to);
+    const std::string text = editedShaft(e);
+    ASSERT_FALSE(text.empty());
+    const fs::path p = project("shaft.VORz", text);
+    EXPECT_EQ(calculate(p), 0) << m_out;
+    if (*e.said) {
+      const std::string line =
+          "vortena-z: предупреждение шага --load-prepare-tkr-ttr: Файл проекта " + p.string() + ": " + e.said + "\n";
+      EXPECT_EQ(count(m_out, line), 1u) << m_out;
+    } else {
+      EXPECT_EQ(m_out.find("предупреждение шага"), std::string::npos) << m_out;
+    }
+    const std::string opt = slurpFile(p.parent_path() / "VORz.tmp" / "VORTENA.OPT");
+    EXPECT_NE(opt.find("\n" + std::string(e.key) + "=" + std::string(e.taken) + "\n"), std::string::npos) << opt;
+    EXPECT_TRUE(fs::exists(p.parent_path() / "$VORTENA.REZ"));
+  }
+}
+
+TEST_F(OptionLinesBatch, AProjectCutInsideItsOptionsIsToldWhichTookTheirDefaults) {
+  const std::string text = cutShaft();
+  ASSERT_FALSE(text.empty());
+  const fs::path p = project("cut.VORz", text);
+  EXPECT_EQ(calculate(p), 0) << m_out;
+  const std::string line = "vortena-z: предупреждение шага --load-prepare-tkr-ttr: Файл проекта " + p.string() + ": " +
+                           cutShaftSaid() + "\n";
+  EXPECT_EQ(count(m_out, line), 1u) << m_out;
+  const std::string opt = slurpFile(p.parent_path() / "VORz.tmp" / "VORTENA.OPT");
+  EXPECT_NE(opt.find("\nLGAUSS=5\n"), std::string::npos) << opt;
+}
+
+TEST_F(OptionLinesBatch, ExamplesAndAConvertedOldProjectAreToldNothing) {
+  int seen = 0;
+  for (const auto& f : fs::directory_iterator(fs::path(VZ_BIN_DIR) / "EXT")) {
+    const std::string name = f.path().filename().string();
+    if (!name.starts_with("VORTENA.ET")) continue;
+    SCOPED_TRACE(name);
+    ++seen;
+    const fs::path p = project("example.VORz", slurpFile(f.path()));
+    EXPECT_EQ(run("--load-prepare-tkr-ttr=" + quoted(p.string())), 0) << m_out;
+    for (const char* w : kOptionWords) EXPECT_EQ(m_out.find(w), std::string::npos) << m_out;
+  }
+  EXPECT_EQ(seen, 10);
+  const fs::path old =
+      project("old.VORk", slurpFile(fs::path(VZ_SOURCE_DIR) / "tests/e2e/workbench/fixtures/old.VORk"));
+  ASSERT_EQ(run("--covert-vork=" + quoted(old.string())), 0) << m_out;
+  const fs::path converted = fs::path(old).replace_extension(".VORz");
+  ASSERT_TRUE(fs::exists(converted));
+  run("--load-prepare-tkr-ttr=" + quoted(converted.string()));
+  for (const char* w : kOptionWords) EXPECT_EQ(m_out.find(w), std::string::npos) << m_out;
+}
+
+}  // namespace
