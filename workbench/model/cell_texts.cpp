@@ -302,6 +302,8 @@ std::string Number_Cell_Faults_Warning() {
   return text;
 }
 
+std::string Comma_In_Cell_Reason(int table, int col) { return commaReason(table, col); }
+
 std::string describeTableCell(int table, int col, int row, const GridModel* grid) {
   std::string text = "Таблица «" +
                      std::string(IsValidGridInd(table) ? kTableNames[static_cast<std::size_t>(table)] : "?") +

@@ -75,6 +75,11 @@ TCellEntry Entry_Cell_Text(int table, int col, std::string_view oldText, std::st
 /// savers' own.
 std::string cellUnfitReason(int table, int col, std::string_view text);
 
+/// Why a comma inside the value of this cell cannot stand in the project
+/// file: the one sentence the typed cell, the board's editors and the file's
+/// rows give for it.
+std::string Comma_In_Cell_Reason(int table, int col);
+
 /// "Таблица «Чертеж», строка 2, столбец 7 («Тег»)": a cell as the user finds it.
 std::string describeTableCell(int table, int col, int row, const GridModel* grid);
 

@@ -1,6 +1,7 @@
 #include "workbench/model/project_file_faults.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_texts.h"
 #include "workbench/model/column_formats.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
@@ -226,18 +227,21 @@ struct RowFault {
 /// `field` (0 for none), its column named when it has one.
 RowFault innerCommaFault(TSectionFault f, std::string_view value, std::size_t comma, int field) {
   if (field > 0) f.Col = columnOfField(f.Table, field);
-  if (digitsAround(value, comma)) {
+  const std::string held = fieldTextHolding(value, comma);
+  // A decimal comma is one comma between digits; «1,2,3» is no number.
+  if (digitsAround(value, comma) && std::count(held.begin(), held.end(), ',') == 1) {
     const std::string number = numberAround(value, comma);
     f.Reason = std::string(kCommaBlankRow) + " - вероятно, число «" + number +
                "» записано с десятичной запятой, и запятая разделила бы его на два значения; "
                "десятичный разделитель - точка (" +
                withPoint(number) + ").";
   } else {
-    const std::string text = fieldTextHolding(value, comma);
+    const std::string& text = held;
     const bool one = std::count(text.begin(), text.end(), ',') == 1;
-    f.Reason = std::string(kCommaBlankRow) + " - значение «" + text + "» содержит " +
-               (one ? "запятую, и запятая разделила бы его на два значения" : "запятые, и они разделили бы его") +
-               "; в файле проекта запятая разделяет значения строки, используйте другой знак, например «;» или «/».";
+    // What the value's comma means is the cells' sentence, so that the file's
+    // row, the typed cell and the board's editors give one reason for it.
+    f.Reason = std::string(kCommaBlankRow) + ", и значение «" + text + "» содержит " + (one ? "запятую" : "запятые") +
+               " - " + Comma_In_Cell_Reason(f.Table, f.Col) + ".";
   }
   return {f, fieldName(f.Table, field)};
 }
@@ -397,6 +401,10 @@ TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view sect
     }
     // The stage plan's cells are separated by blanks: its commas are its own (Find_Plan_Comma_Fault).
     if (saved == 0) return RowFault{};
+    // Whatever the field count, in a row of ", ": a comma that separates
+    // nothing. It comes first so that such a row is told one way however many
+    // fields its comma made.
+    if (RowFault r = rowCommaFault(where, key, value, nullptr); !r.empty()) return r;
     // More fields than the save writes, in either form: a surplus the
     // readers drop unread (empty or "*" fields after the last column, as the
     // dimension-chain examples write them) moves nothing; a number split at
@@ -404,8 +412,7 @@ TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view sect
     const int fields = Comma_Field_Count(value);
     if (fields > saved && (decimalCommaAt(value) != std::string_view::npos || surplusHoldsText(value, saved)))
       return surplusFault(std::move(where), value, fields, saved);
-    // Whatever the field count, in a row of ", ": a comma that separates nothing.
-    return rowCommaFault(std::move(where), key, value, nullptr);
+    return RowFault{};
   });
 }
 

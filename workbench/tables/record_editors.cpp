@@ -1,9 +1,12 @@
 #include "workbench/tables/record_editors.h"
 
+#include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/cell_texts.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/int_index.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
+#include "workbench/model/options_table.h"
 #include "workbench/os/dialog_service.h"
 
 #include <algorithm>
@@ -207,7 +210,16 @@ void rgDimTypeClick(TDimEditState& form) {
 std::string DimEdit_Nominal_Refusal(const TDimEditState& form) {
   const auto [table, col] = nominalCell(form);
   const TCellEntry entry = Entry_Cell_Text(table, col, form.edDimNom, form.edDimNom);
-  return entry.Refusal.empty() ? std::string() : "«Номинальное значение»: " + entry.Refusal;
+  if (!entry.Refusal.empty()) return "«Номинальное значение»: " + entry.Refusal;
+  // What the cell takes but the calculation would read as another number
+  // («4=0») is refused here in the preparation's words, before the board
+  // writes it into the table.
+  const std::string nominal = vz::model::trimBlanks(entry.Text);
+  const auto kind = form.drawingMode ? vz::model::NominalTable::Drawing : vz::model::NominalTable::Technology;
+  const int system = vz::model::KernelGradeSystem(
+      vz::model::Get_Option_Record(vz::model::OPT_SECTION_OPTIONS, "ISO_OCT", vz::model::modelState().vnvxOPTIONS).Value);
+  if (nominal.empty() || vz::model::isNominalTakenByPreparation(nominal, kind, system)) return {};
+  return "«Номинальное значение»: Текст «" + nominal + "» не принят: " + vz::model::nominalRefusalReason(nominal, kind);
 }
 
 bool bbSetParamsClick(const TDimEditState& form) {

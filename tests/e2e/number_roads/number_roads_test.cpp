@@ -344,7 +344,12 @@ std::optional<Named> cellNamed(const std::string& text) {
   }
   if (std::regex_search(text, m, atRow))
     return Named{m[2].str(), std::stoi(m[1].str()), std::stoi(m[3].str()), reason(m[4], false)};
-  // The batch line's preparation names the table by its step's key:
+  // The batch line's preparation names the table inside its brackets:
+  // "OPEN DIM ERROR TKR …: file (таблица «Чертеж», строка 1, столбец 3: …)".
+  static const std::regex inBrackets("\\(таблица «(.+?)», строка (\\d+), столбец (\\d+): ([^\\n]*)");
+  if (std::regex_search(text, m, inBrackets))
+    return Named{m[1].str(), std::stoi(m[2].str()), std::stoi(m[3].str()), reason(m[4], true)};
+  // An older form names the table by its step's key:
   // "OPEN DIM ERROR TKR …: file (строка 1, столбец 3: …) (журнал: …)".
   static const std::regex atKey("(TKR|TTR|SURF|CTR)[^\\n]*\\(строка (\\d+), столбец (\\d+): ([^\\n]*)");
   if (std::regex_search(text, m, atKey)) {
@@ -397,16 +402,29 @@ class Roads {
       EXPECT_NE(o.said.find(m_case.key), std::string::npos) << o.road << ": «" << m_case.key << "» not in " << o.said;
     }
   }
+  /// The reason itself, without what frames it on one road and not another:
+  /// the typed cell's «Текст «…» не принят: » before it, a file row's account
+  /// of how its comma was found («значения строки разделены запятой с
+  /// пробелом, …» or «в строке 12 полей вместо 11») up to its « - », a full
+  /// stop after it.
+  static std::string core(std::string r) {
+    static const std::regex typedFrame("^Текст «.*?» не принят: ");
+    static const std::regex rowFrame("^(?:значения строки разделены запятой с пробелом|в строке \\d+ полей вместо \\d+).*? - ");
+    r = std::regex_replace(r, typedFrame, "", std::regex_constants::format_first_only);
+    r = std::regex_replace(r, rowFrame, "", std::regex_constants::format_first_only);
+    while (!r.empty() && (r.back() == '.' || r.back() == ' ')) r.pop_back();
+    return r;
+  }
   /// Every road that named the cell gives one reason; the board's editor says it too.
   void compare() const {
     for (const auto& [road, reason] : m_reasons) {
-      EXPECT_TRUE(reason == m_reasons.front().second)
+      EXPECT_TRUE(core(reason) == core(m_reasons.front().second))
           << road << " and " << m_reasons.front().first << " give other reasons:\n  «" << reason << "»\n  «"
           << m_reasons.front().second << "»";
     }
     for (const std::string& said : m_boardSaid) {
       if (!m_reasons.empty()) {
-        EXPECT_NE(said.find(m_reasons.front().second), std::string::npos)
+        EXPECT_NE(said.find(core(m_reasons.front().second)), std::string::npos)
             << "the board's editor does not say the cells' reason «" << m_reasons.front().second << "»: " << said;
       }
     }
@@ -845,8 +863,9 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
     o.note = "the cell holds «" + typedCell + "» as typed";
     SCOPED_TRACE(o.note);
     const bool marked = vz::model::checkCode(p.grid, p.col, p.row) != 0;
-    if (k.marks) {
-      EXPECT_TRUE(marked) << "the cell is not marked as typed";
+    if (k.marks && typing.texts.empty()) {
+      // Taken into the cell, it must at least be marked there at once.
+      EXPECT_TRUE(marked) << "the cell is neither refused nor marked as typed";
     }
     if (!typing.texts.empty()) {
       // Refused as typed: the cell says why and keeps its text.
@@ -893,8 +912,11 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
     roads.expect(o, k.typed);
   }
 
-  // (d): the board's dimension editor, for the drawing's nominals.
-  if (c().place == Place::Nominal || c().place == Place::Diameter) {
+  // (d): the board's dimension editor, for the drawing's linear nominal. A
+  // diameter's kind and fit are the editor's type choice and grade, not its
+  // nominal text (the board shows and takes the bare number there), so the
+  // cell's forms «D30h7», «R15» are no input of that edit.
+  if (c().place == Place::Nominal) {
     roads.expect(boardOutcome(), k.typed);
   }
   roads.compare();

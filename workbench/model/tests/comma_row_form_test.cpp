@@ -112,7 +112,7 @@ const RowCase kRows[] = {
     {"a saved drawing row", GRID_TKR, " 1    , 3    , 119.8, 0    , -0.2 ,      ,      ,      ,      ,      , ", 0, "",
      "", 3, "119.8"},
     {"a saved row with a decimal comma and one field more", GRID_TKR,
-     " 1    , 3    , 119,8, 0    , -0.2 ,      ,      ,      ,      ,      , ", 3, "119,8", "12 полей вместо 11", 0,
+     " 1    , 3    , 119,8, 0    , -0.2 ,      ,      ,      ,      ,      , ", 3, "119,8", "записано с десятичной запятой", 0,
      ""},
     // Short: a trailing field gone with the edit.
     {"a short drawing row with a decimal comma", GRID_TKR, " 1 , 3 , 119,8 , 0 , -0.2 , , , , , ", 3, "119,8",

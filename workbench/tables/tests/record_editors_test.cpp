@@ -139,6 +139,7 @@ TEST(DimensionEditor, TheNominalTakesTheCellsRuleAndRefusesWithTheCellsSentence)
       {"1,2,3", "1,2,3", "Текст «1,2,3» не принят"},
       {"30 5", "30 5", "Текст «30 5» не принят: пробел внутри числа «30 5»"},
       {"inf", "inf", "«inf» - не число"},
+      {"4=0", "4=0", "Текст «4=0» не принят: Знак «=» после цифры в номинале «4=0» читается ядром как буква вида"},
   };
   for (const bool drawing : {true, false}) {
     for (const Case& c : cases) {
@@ -153,6 +154,18 @@ TEST(DimensionEditor, TheNominalTakesTheCellsRuleAndRefusesWithTheCellsSentence)
       EXPECT_EQ(Get_DimEdit_Controls_To_Strings(form).sNom, c.taken);
       rec.notices.clear();
       const bool accepted = bbSetParamsClick(form);
+      // The technology's nominal has no limits form: the calculation would
+      // refuse them, and so does the editor, in the preparation's words.
+      const bool limits = std::string_view(c.taken).find("..") != std::string_view::npos;
+      if (!drawing && limits) {
+        EXPECT_FALSE(accepted);
+        ASSERT_EQ(rec.notices.size(), 1u);
+        EXPECT_NE(rec.notices[0].find("«Номинальное значение»: Текст «" + std::string(c.taken) +
+                                      "» не принят: Номинал размера не является числом"),
+                  std::string::npos)
+            << rec.notices[0];
+        continue;
+      }
       EXPECT_EQ(accepted, *c.refusal == '\0');
       if (accepted) {
         EXPECT_TRUE(rec.notices.empty());
