@@ -147,7 +147,10 @@ TEST_F(HelpDesktopOpener, ADesktopWithoutAProgramForThePageSaysSoNamingThePage) 
       {"no opener on the desktop", "", "«xdg-open», которая открывает страницы в браузере, не запущена"},
       {"an opener that finds no browser", "#!/bin/sh\necho 'no method available' >&2\nexit 3\n",
        "«xdg-open» не нашла программы для этого файла (код завершения 3)"},
-      {"an opener that hands the page on", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/opened\"\nexit 0\n", ""},
+      // The page is written beside and moved into place, so that the test,
+      // polling for the file, never reads it before its line is in.
+      {"an opener that hands the page on",
+       "#!/bin/sh\nd=$(dirname \"$0\")\necho \"$1\" > \"$d/opened.part\" && mv \"$d/opened.part\" \"$d/opened\"\nexit 0\n", ""},
   };
   m_window->pcMain->setCurrentIndex(PAGE_TTR);
   QCoreApplication::processEvents();
