@@ -184,7 +184,9 @@ TEST_F(StartupTest, ArgumentsOf259BytesAreTakenAndOf260Refused) {
       EXPECT_EQ(status, 0) << what << "\n" << out;
       EXPECT_EQ(CommandArg(c.arg), longArg) << what;
       const std::string report = c.arg == 1 ? longArg + "/rep.txt" : longArg;
-      if (c.arg == 1) EXPECT_EQ(WorkDir, longArg + "/") << what;
+      if (c.arg == 1) {
+        EXPECT_EQ(WorkDir, longArg + "/") << what;
+      }
       EXPECT_EQ(reportFilePath(), report) << what;
       EXPECT_TRUE(fs::exists(report)) << what;
       EXPECT_TRUE(fs::exists(report + ".err")) << what;

@@ -21,45 +21,14 @@ using namespace vz::testing;
 
 namespace {
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string quoted(const std::string& s) { return shellQuoted(s); }
 
-class BatchLine : public ::testing::Test {
+class BatchLine : public BatchLineTest {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    m_dir = fs::temp_directory_path() / ("vz_comma_rows_" + std::to_string(rd()));
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(m_dir, ec);
-  }
-  /// A project folder of its own, so that no run sees another's work files.
-#pragma GCC diagnostic push
-// GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
-#pragma GCC diagnostic ignored "-Wrestrict"
-  fs::path project(const std::string& name, const std::string& text) {
-    const fs::path dir = m_dir / ("p" + std::to_string(++m_count));
-    fs::create_directories(dir);
-    std::ofstream(dir / name, std::ios::binary) << text;
-    return dir / name;
-  }
-#pragma GCC diagnostic pop
-  /// The batch line with its output (standard output and error) kept; its exit code.
-  int run(const std::string& options) {
-    const std::string cmd = "cd " + quoted(m_dir.string()) + " && XDG_CONFIG_HOME=" + quoted((m_dir / "cfg").string()) +
-                            " " + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") + " " + options + " >" +
-                            quoted((m_dir / "out.txt").string()) + " 2>&1";
-    const int st = std::system(cmd.c_str());
-    m_out = slurpFile(m_dir / "out.txt");
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  }
+  BatchLine() : BatchLineTest("vz_comma_rows_") {}
   int calculate(const fs::path& p, int command = 3) {
     return run("--load-prepare-tkr-ttr=" + quoted(p.string()) + " --exec-kernod-silence=" + std::to_string(command));
   }
-  fs::path m_dir;
-  int m_count = 0;
-  std::string m_out;
 };
 
 constexpr int kPreparationFailed = 20;

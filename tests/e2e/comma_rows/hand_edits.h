@@ -5,6 +5,8 @@
 // expected are counted by hand in the examples (and the lines found again
 // in the edited text by the tests).
 
+#include "tests/e2e/batch_line.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,11 +59,6 @@ inline const HandEdit kHandEdits[] = {
 /// The old project of the workbench's tests, as the conversion gets it.
 inline std::filesystem::path oldProject() {
   return std::filesystem::path(VZ_SOURCE_DIR) / "tests/e2e/workbench/fixtures/old.VORk";
-}
-
-inline std::string slurpFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 /// The line (from 1) of the first line of `text` that holds `piece`; 0 when none.

@@ -8,6 +8,8 @@
 // spin edits, the defaults of the options table, the lines counted in the
 // example); the window's open and the README's batch line are both fed them.
 
+#include "tests/e2e/batch_line.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,11 +48,6 @@ inline const OptionEdit kOptionEdits[] = {
     {"CONTOUR_SEQ0=-6,1,2,3,4,5\n", "CONTOUR_SEQ0=-6,1,2,3,4,5\n", "CONTOUR_SEQ0", "-6,1,2,3,4,5", ""},
     {"ZKPR=1.0\n", "ZKPR=1.2\n", "ZKPR", "1.2", ""},
 };
-
-inline std::string slurpFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 inline std::filesystem::path exampleFile(const char* name) { return std::filesystem::path(VZ_BIN_DIR) / "EXT" / name; }
 

@@ -21,7 +21,7 @@ using namespace vz::testing;
 
 namespace {
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string quoted(const std::string& s) { return shellQuoted(s); }
 
 std::size_t count(const std::string& text, const std::string& piece) {
   std::size_t n = 0;
@@ -33,40 +33,13 @@ std::size_t count(const std::string& text, const std::string& piece) {
 const char* const kOptionWords[] = {"окна «Параметры»", "десятичной запятой", "принято значение по умолчанию",
                                     "вероятно, он обрезан"};
 
-class OptionLinesBatch : public ::testing::Test {
+class OptionLinesBatch : public BatchLineTest {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    m_dir = fs::temp_directory_path() / ("vz_option_lines_" + std::to_string(rd()));
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(m_dir, ec);
-  }
-  /// A project folder of its own, so that no run sees another's work files.
-  fs::path project(const std::string& name, const std::string& text) {
-    const fs::path dir = m_dir / ("p" + std::to_string(++m_count));
-    fs::create_directories(dir);
-    std::ofstream(dir / name, std::ios::binary) << text;
-    return dir / name;
-  }
-  /// The batch line with its output (standard output and error) kept; its exit code.
-  int run(const std::string& options) {
-    const std::string cmd = "cd " + quoted(m_dir.string()) + " && XDG_CONFIG_HOME=" + quoted((m_dir / "cfg").string()) +
-                            " " + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") + " " + options + " >" +
-                            quoted((m_dir / "out.txt").string()) + " 2>&1";
-    const int st = std::system(cmd.c_str());
-    m_out = slurpFile(m_dir / "out.txt");
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  }
+  OptionLinesBatch() : BatchLineTest("vz_option_lines_") {}
   /// The dimension calculation (mode 0) of a project.
   int calculate(const fs::path& p) {
     return run("--load-prepare-tkr-ttr=" + quoted(p.string()) + " --exec-kernod-silence=1");
   }
-  fs::path m_dir;
-  int m_count = 0;
-  std::string m_out;
 };
 
 TEST_F(OptionLinesBatch, EachEditedOptionIsToldOnceAndTheKernelGetsWhatWasTaken) {
@@ -84,7 +57,12 @@ TEST_F(OptionLinesBatch, EachEditedOptionIsToldOnceAndTheKernelGetsWhatWasTaken)
       EXPECT_EQ(m_out.find("предупреждение шага"), std::string::npos) << m_out;
     }
     const std::string opt = slurpFile(p.parent_path() / "VORz.tmp" / "VORTENA.OPT");
-    EXPECT_NE(opt.find("\n" + std::string(e.key) + "=" + std::string(e.taken) + "\n"), std::string::npos) << opt;
+    std::string line = "\n";
+    line += e.key;
+    line += '=';
+    line += e.taken;
+    line += '\n';
+    EXPECT_NE(opt.find(line), std::string::npos) << opt;
     EXPECT_TRUE(fs::exists(p.parent_path() / "$VORTENA.REZ"));
   }
 }

@@ -55,7 +55,13 @@ std::string withRows(const std::string& section, int rows, const std::string& va
   const auto at = text.find(head);
   if (at == std::string::npos) return {};
   std::string lines;
-  for (int i = 0; i < rows; ++i) lines += "X" + std::to_string(100000 + i) + "=" + value + "\n";
+  for (int i = 0; i < rows; ++i) {
+    lines += 'X';
+    lines += std::to_string(100000 + i);
+    lines += '=';
+    lines += value;
+    lines += '\n';
+  }
   return text.insert(at + head.size(), lines);
 }
 

@@ -159,7 +159,9 @@ void expectNoStandIns(const std::string& said) {
 
 /// A reason of no table cell names the project file the user opened.
 void expectNamesProject(const Failing& c, const std::string& said, const fs::path& project) {
-  if (c.table < 0) EXPECT_NE(said.find("«" + project.string() + "»"), std::string::npos) << said;
+  if (c.table < 0) {
+    EXPECT_NE(said.find("«" + project.string() + "»"), std::string::npos) << said;
+  }
 }
 
 /// The CAD error file's message lines (code page 1251) in UTF-8.

@@ -214,7 +214,9 @@ TEST_F(ResultsViewTest, TheZoomBoxSaysTheZoomThePageIsShownAt) {
     step.act();
     const double shown = shownPercent();
     EXPECT_NEAR(boxPercent(), shown, 2.0) << "the page is shown at " << shown << " %";
-    if (std::string(step.what) == "fitted at first") EXPECT_LT(shown, 90.0);
+    if (std::string(step.what) == "fitted at first") {
+      EXPECT_LT(shown, 90.0);
+    }
   }
   preview.grab().save(artefact("print_preview_zoom.png"));
 }
