@@ -13,6 +13,7 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/tests/project_test_dir.h"
+#include "workbench/model/tests/shown_texts.h"
 #include "workbench/os/dialog_service.h"
 
 #include <gtest/gtest.h>
@@ -127,29 +128,7 @@ TEST(NumberCellRule, ATableOfTextsIsJudgedAsWorkedByHand) {
   }
 }
 
-/// Keeps every text shown.
-class Shown : public os::DialogPresenter {
- public:
-  int showDialog(std::string_view, std::string_view text, os::TMsgDlgType, os::TMsgDlgButtons, int) override {
-    texts.emplace_back(text);
-    return os::mrOK;
-  }
-  void showNotice(std::string_view, std::string_view text) override { texts.emplace_back(text); }
-  int askQuestion(std::string_view, std::string_view text, os::TMsgDlgButtons) override {
-    texts.emplace_back(text);
-    return os::mrYes;
-  }
-  int messageBox(std::string_view, std::string_view text, int) override {
-    texts.emplace_back(text);
-    return os::mrOK;
-  }
-  std::string all() const {
-    std::string r;
-    for (const auto& t : texts) r += t + "\n";
-    return r;
-  }
-  std::vector<std::string> texts;
-};
+using testing::Shown;
 
 // The typed road: the cell refuses the text with a box naming the cell, and
 // keeps its old text; a decimal comma is still the point.
