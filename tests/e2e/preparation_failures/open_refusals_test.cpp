@@ -11,6 +11,7 @@
 // the sentence of the batch line, not the code.
 
 #include "tests/e2e/failure_boxes/box_texts.h"
+#include "tests/e2e/preparation_failures/box_grabs.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/model/model_state.h"
@@ -20,8 +21,6 @@
 #include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -214,28 +213,11 @@ TEST_F(OpenRefusals, TheWindowsOwnBoxIsGrabbed) {
     const fs::path project = write(d, "grab" + std::to_string(shot));
     vz::dialogs::Create_Dialogs_Container();
     vz::dialogs::installQtDialogPresenter();
-    int shown = 0;
-    std::string label;
-    QTimer poll;
-    poll.setInterval(300);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (QWidget* box = QApplication::activeModalWidget()) {
-        ++shown;
-        if (const auto* msg = box->findChild<QLabel*>(QStringLiteral("MsgLabel"))) label = msg->text().toStdString();
-        const std::string stem = "open_refusal_" + std::to_string(shot);
-        box->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / (stem + "_box.png")).string()));
-        m_window->grab().save(
-            QString::fromStdString((vz::shell::testing::artefactsDir() / (stem + "_window.png")).string()));
-        box->close();
-      }
+    const vz::testing::GrabbedBoxes boxes = vz::testing::grabBoxesDuring(*m_window, "open_refusal_" + std::to_string(shot), [&] {
+      EXPECT_LT(m_window->Open_VORz_Project(project.string()), 0);
     });
-    poll.start();
-    EXPECT_LT(m_window->Open_VORz_Project(project.string()), 0);
-    poll.stop();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(shown, 1);
-    for (char& c : label)
-      if (c == '\n') c = ' ';
+    EXPECT_EQ(boxes.shown, 1);
+    const std::string& label = boxes.label;
     EXPECT_NE(label.find("OPEN VORz ERROR: " + project.string()), std::string::npos) << label;
     EXPECT_NE(label.find("Файл проекта «" + project.string() + "»"), std::string::npos) << label;
     EXPECT_NE(label.find(d.piece), std::string::npos) << label;

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/disk_room.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
+#include "tests/e2e/preparation_failures/box_grabs.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/model/cell_checks.h"
@@ -20,9 +21,7 @@
 #include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QTabWidget>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -238,28 +237,10 @@ TEST_F(PreparationFailures, TheWindowsOwnBoxIsGrabbed) {
     QCoreApplication::processEvents();
     vz::dialogs::Create_Dialogs_Container();
     vz::dialogs::installQtDialogPresenter();
-    int shown = 0;
-    std::string label;
-    QTimer poll;
-    poll.setInterval(300);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (QWidget* box = QApplication::activeModalWidget()) {
-        ++shown;
-        if (const auto* msg = box->findChild<QLabel*>(QStringLiteral("MsgLabel"))) label = msg->text().toStdString();
-        const std::string stem = "preparation_failure_" + std::to_string(n);
-        box->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / (stem + "_box.png")).string()));
-        m_window->grab().save(
-            QString::fromStdString((vz::shell::testing::artefactsDir() / (stem + "_window.png")).string()));
-        box->close();
-      }
-    });
-    poll.start();
-    EXPECT_NE(m_window->acKernod_Execute(1), 0);
-    poll.stop();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(shown, 1);
-    for (char& ch : label)
-      if (ch == '\n') ch = ' ';
+    const vz::testing::GrabbedBoxes boxes = vz::testing::grabBoxesDuring(*m_window, "preparation_failure_" + std::to_string(n),
+                                               [&] { EXPECT_NE(m_window->acKernod_Execute(1), 0); });
+    EXPECT_EQ(boxes.shown, 1);
+    const std::string& label = boxes.label;
     EXPECT_NE(label.find(c.reason), std::string::npos) << label;
     EXPECT_NE(label.find(c.cell), std::string::npos) << label;
     expectNoStandIns(label);
