@@ -109,6 +109,22 @@ TEST(RecordEditorWindows, TheNominalIsRefusedInTheCellsSentenceAndTheRealEditsTa
   dim.adjustSize();
   EXPECT_TRUE(dim.grab().save(artefact("dim_editor_nominal_kept.png")));
 
+  // A text the cell takes but the calculation would read as another number:
+  // refused in the preparation's words.
+  dim.edDimNom->setText("4=0");
+  said.clear();
+  dialogs::testing::whenDialogShown([&](dialogs::TLazMessageDialog& box) {
+    said = box.MsgLabel->text().replace('\n', ' ');
+    box.adjustSize();
+    EXPECT_TRUE(box.grab().save(artefact("dim_editor_nominal_kind_mark.png")));
+    QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  for (QPushButton* b : dim.findChildren<QPushButton*>())
+    if (b->text() == "Установить") b->click();
+  EXPECT_NE(said.indexOf("«Номинальное значение»: Текст «4=0» не принят: Знак «=» после цифры"), -1)
+      << said.toStdString();
+  EXPECT_TRUE(dim.isVisible()) << "the editor stays open";
+
   // The key filter of the real-number edits.
   dim.edDimBO->clear();
   for (const QChar ch : QString::fromUtf8("0,1бюx")) {
