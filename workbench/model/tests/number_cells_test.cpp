@@ -39,6 +39,8 @@ const RuleCase kRule[] = {
     {GRID_TKR, 3, "4 0",           Fault::Blank},
     {GRID_TKR, 3, "4 .5",          Fault::Blank},
     {GRID_TKR, 3, "4. 5",          Fault::Blank},
+    {GRID_TKR, 3, "4 ,5",          Fault::Blank},  // a decimal comma counts as the separator too
+    {GRID_SURF, 8, "4, 5",         Fault::Blank},
     {GRID_TKR, 3, "4\t0",          Fault::Blank},
     {GRID_TKR, 3, "D30 5h7",       Fault::Blank},
     {GRID_TKR, 3, "1 2..3",        Fault::Blank},
