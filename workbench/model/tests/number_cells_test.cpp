@@ -220,7 +220,11 @@ TEST_F(NumberCellOpen, TheOpenMarksTheCellsAndNamesThemInOneWarning) {
   EXPECT_EQ(checkCode(GRID_TKR, 3, 1), CHECK_NUMBER_TEXT);
   EXPECT_EQ(checkCode(GRID_TKR, 3, 2), CHECK_OK) << "the limits form with blanks stands";
   EXPECT_EQ(trimBlanks(m_grids[GRID_TKR].cell(3, 1)), "30 5") << "nothing of the file is lost";
-  const std::string all = shown.all();
+  // The one warning, not another box of the open, names the cells.
+  std::string all;
+  for (const std::string& t : shown.texts)
+    if (t.find("В файле проекта числа, которые расчет не примет") != std::string::npos) all += t;
+  ASSERT_FALSE(all.empty()) << shown.all();
   EXPECT_NE(all.find("Таблица «Поверхности», строка 2, столбец 6"), std::string::npos) << all;
   EXPECT_NE(all.find("«nan» - не число"), std::string::npos) << all;
   EXPECT_NE(all.find("Таблица «Поверхности», строка 2, столбец 8"), std::string::npos) << all;
