@@ -25,4 +25,17 @@ struct Boxes : vz::os::BatchDialogPresenter {
   }
 };
 
+/// The same, the plain message boxes kept as well, and all the texts in one.
+struct EveryBox : Boxes {
+  int messageBox(std::string_view c, std::string_view text, int flags) override {
+    texts.emplace_back(text);
+    return BatchDialogPresenter::messageBox(c, text, flags);
+  }
+  std::string all() const {
+    std::string out;
+    for (const std::string& t : texts) out += (out.empty() ? "" : "\n---\n") + t;
+    return out;
+  }
+};
+
 }  // namespace vz::testing

@@ -17,6 +17,7 @@
 // row 2 1-3 «40» +0.1/-0.1, row 3 6-2 «D30h7»; surface 5 runs from
 // (120, 10) to (120, 0); technology row 13 is operation 015.4, 1-5, «120».
 
+#include "tests/e2e/failure_boxes/box_texts.h"
 #include "tests/e2e/number_roads/number_table.h"
 #include "workbench/board/board_actions.h"
 #include "workbench/board/board_procedures.h"
@@ -282,30 +283,6 @@ std::string reportShows(const std::string& report, const PlaceInfo& p) {
   return {};
 }
 
-/// Keeps the text of every box and answers each as the batch does.
-struct Boxes : vz::os::BatchDialogPresenter {
-  std::vector<std::string> texts;
-  int showDialog(std::string_view c, std::string_view text, vz::os::TMsgDlgType k, vz::os::TMsgDlgButtons b,
-                 int s) override {
-    texts.emplace_back(text);
-    return BatchDialogPresenter::showDialog(c, text, k, b, s);
-  }
-  void showNotice(std::string_view, std::string_view text) override { texts.emplace_back(text); }
-  int askQuestion(std::string_view c, std::string_view text, vz::os::TMsgDlgButtons b) override {
-    texts.emplace_back(text);
-    return BatchDialogPresenter::askQuestion(c, text, b);
-  }
-  int messageBox(std::string_view c, std::string_view text, int flags) override {
-    texts.emplace_back(text);
-    return BatchDialogPresenter::messageBox(c, text, flags);
-  }
-  std::string all() const {
-    std::string out;
-    for (const std::string& t : texts) out += (out.empty() ? "" : "\n---\n") + t;
-    return out;
-  }
-};
-
 // ---- the sentences -------------------------------------------------------------------
 
 /// A refusal as a road said it: the cell it names and its reason.
@@ -509,7 +486,7 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
     ensureWindow();
     const std::string before = slurp(p);
     Outcome o(road);
-    Boxes boxes;
+    EveryBox boxes;
     int opened;
     {
       vz::os::ScopedDialogPresenter scoped(boxes);
@@ -526,7 +503,7 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
       if (!expectRefused) ADD_FAILURE() << road << " opens with a box: " << boxes.all();
     } else {
       // Opened without a word: the window's calculation reads it or names the cell.
-      Boxes calc;
+      EveryBox calc;
       int result;
       {
         vz::os::ScopedDialogPresenter scoped(calc);
@@ -633,7 +610,7 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
       model::Init_VORz_Program_Folders(VZ_BIN_DIR);
     };
     std::unique_ptr<board::ui::Tfrm_KTM> window;
-    Boxes boxes;
+    EveryBox boxes;
     vz::os::ScopedDialogPresenter scoped(boxes);
     EXPECT_EQ(model::Read_ALL_Grids_and_Options_From_VORz_File(proj.string()), model::VORZ_OK) << boxes.all();
     window = std::make_unique<board::ui::Tfrm_KTM>();
@@ -744,7 +721,7 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
       // The window's open.
       const fs::path opened = project("option", edited);
       ensureWindow();
-      Boxes boxes;
+      EveryBox boxes;
       int result;
       {
         vz::os::ScopedDialogPresenter scoped(boxes);
@@ -842,7 +819,7 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
     const fs::path typed = project("typed", text);
     ensureWindow();
     {
-      Boxes opening;
+      EveryBox opening;
       vz::os::ScopedDialogPresenter scoped(opening);
       ASSERT_GE(m_window->Open_VORz_Project(typed.string()), 0) << opening.all();
     }
@@ -852,7 +829,7 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
     // The file as the window saves it unedited: the one line the typing may change is the place's.
     ASSERT_TRUE(m_window->acFileSaveExecute());
     const std::string unedited = slurp(typed);
-    Boxes typing;
+    EveryBox typing;
     {
       vz::os::ScopedDialogPresenter scoped(typing);
       ASSERT_NO_FATAL_FAILURE(typeInto(p.grid, p.col, p.row, k.text));
@@ -874,7 +851,7 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
       EXPECT_NE(typedCell, vz::model::trimBlanks(k.text)) << "the refused text stays in the cell";
       EXPECT_EQ(slurp(typed), unedited);
     } else if (marked || k.typed == nullptr) {
-      Boxes calc;
+      EveryBox calc;
       int result;
       {
         vz::os::ScopedDialogPresenter scoped(calc);
@@ -901,7 +878,7 @@ TEST_P(NumberRoads, EveryRoadReadsItAsWorkedByHandOrRefusesItAtItsCell) {
         if (static_cast<int>(i) != at) {
           EXPECT_EQ(is[i], was[i]) << "line " << i + 1 << " changed";
         }
-      Boxes reopening;
+      EveryBox reopening;
       {
         vz::os::ScopedDialogPresenter scoped(reopening);
         EXPECT_GE(m_window->Open_VORz_Project(typed.string()), 0);
@@ -954,7 +931,7 @@ TEST(OptionsSection, AFileEndingInsideItsOptionsIsToldAndAConvertedOneIsNot) {
     fs::create_directories(dir);
     const fs::path p = dir / "P.VORz";
     spit(p, file.text);
-    Boxes boxes;
+    EveryBox boxes;
     {
       vz::model::ClearProjectModified();
       vz::shell::ui::Tfrm_vorMain window;

@@ -6,6 +6,7 @@
 // the program's start-up in this process, on the offscreen platform, with
 // the windows' own dialogs answered from a timer.
 
+#include "tests/e2e/failure_boxes/box_texts.h"
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/cad_programs.h"
 #include "workbench/cad/cad_state.h"
@@ -1028,24 +1029,7 @@ TEST(FailedOpen, ANameThatIsNoFileIsRefusedWithItsReasonAndLeavesNothing) {
   }
 }
 
-/// Keeps the text of every box, answering each as the batch does.
-struct KeptBoxes : vz::os::BatchDialogPresenter {
-  std::vector<std::string> texts;
-  int showDialog(std::string_view c, std::string_view t, vz::os::TMsgDlgType k, vz::os::TMsgDlgButtons b,
-                 int s) override {
-    texts.emplace_back(t);
-    return BatchDialogPresenter::showDialog(c, t, k, b, s);
-  }
-  void showNotice(std::string_view, std::string_view t) override { texts.emplace_back(t); }
-  int askQuestion(std::string_view c, std::string_view t, vz::os::TMsgDlgButtons b) override {
-    texts.emplace_back(t);
-    return BatchDialogPresenter::askQuestion(c, t, b);
-  }
-  int messageBox(std::string_view c, std::string_view t, int flags) override {
-    texts.emplace_back(t);
-    return BatchDialogPresenter::messageBox(c, t, flags);
-  }
-};
+using KeptBoxes = vz::testing::EveryBox;
 
 // Every shipped example opened in the window and saved: the save is read back
 // and saved again to the same bytes, the lines it changes against the shipped
