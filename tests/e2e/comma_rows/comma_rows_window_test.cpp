@@ -11,6 +11,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/vork_convert.h"
 #include "workbench/shell/ui/grid_view.h"
+#include "workbench/shell/ui/tests/cell_typing.h"
 #include "workbench/shell/ui/tests/main_window_fixtures.h"
 #include "workbench/shell/ui/tests/program_folder.h"
 
@@ -37,19 +38,7 @@ class WindowOpen : public vz::shell::testing::ShownExampleWindow {
   WindowOpen() : ShownExampleWindow("vz_comma_rows_window_") {}
   /// Types a text into a cell as a user does and waits until the editor has handed it over.
   void typeInto(int table, int col, int row, const char* text) {
-    auto* view = m_window->grids[table];
-    m_window->pcMain->setCurrentIndex(table);
-    QCoreApplication::processEvents();
-    view->setFocus();
-    const QModelIndex index = view->gridModel()->index(row, col);
-    view->setCurrentIndex(index);
-    view->edit(index);
-    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->indexWidget(index) == nullptr; }, 5000));
+    vz::shell::testing::typeIntoCell(*m_window, table, col, row, [&](QLineEdit* e) { QTest::keyClicks(e, text); });
   }
   std::string cell(int table, int col, int row) const {
     return trimBlanks(modelState().TABLE_GRIDS[static_cast<std::size_t>(table)]->cell(col, row));

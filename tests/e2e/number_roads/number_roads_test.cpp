@@ -39,6 +39,7 @@
 #include "workbench/os/dialog_service.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/tests/cell_typing.h"
 #include "workbench/shell/ui/record_editor_windows.h"
 #include "workbench/shell/ui/tests/program_folder.h"
 
@@ -541,19 +542,7 @@ class NumberRoads : public ::testing::TestWithParam<NumberCase> {
   }
   /// Types a text into a cell as a user does and waits until the editor has handed it over.
   void typeInto(int table, int col, int row, const std::string& text) {
-    auto* view = m_window->grids[static_cast<std::size_t>(table)];
-    m_window->pcMain->setCurrentIndex(table);
-    QCoreApplication::processEvents();
-    view->setFocus();
-    const QModelIndex index = view->gridModel()->index(row, col);
-    view->setCurrentIndex(index);
-    view->edit(index);
-    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    typeText(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->indexWidget(index) == nullptr; }, 5000));
+    vz::shell::testing::typeIntoCell(*m_window, table, col, row, [&](QLineEdit* e) { typeText(e, text); });
   }
 
   /// The kernel's files the board is built from, of the base project

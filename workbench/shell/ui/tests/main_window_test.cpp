@@ -4,6 +4,7 @@
 // runs of the real kernel are end-to-end cases, tests/e2e/shell_window).
 
 #include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/tests/cell_typing.h"
 
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
@@ -91,24 +92,7 @@ class MainWindow : public vz::shell::testing::ShownExampleWindow {
   /// Types a text into a cell of a grid as a user does, and waits until the
   /// editor has handed it to the table.
   void typeInto(int table, int col, int row, const char* text) {
-    auto* view = m_window->grids[table];
-    m_window->pcMain->setCurrentIndex(table);
-    QCoreApplication::processEvents();
-    view->setFocus();
-    const QModelIndex index = view->gridModel()->index(row, col);
-    view->setCurrentIndex(index);
-    view->edit(index);
-    // This cell's own editor: the viewport may still hold the one of an
-    // earlier edit, hidden and waiting for its deletion.
-    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The delegate commits and closes the editor through a posted call: wait
-    // for the editor to be released rather than for one round of events.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->indexWidget(index) == nullptr; }, 5000))
-        << "the editor of row " << row << ", column " << col << " stayed open";
+    vz::shell::testing::typeIntoCell(*m_window, table, col, row, [&](QLineEdit* e) { QTest::keyClicks(e, text); });
   }
 };
 
