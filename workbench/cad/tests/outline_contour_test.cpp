@@ -7,6 +7,7 @@
 #include "workbench/cad/contour_axis.h"
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/cad/tests/openscad_test_env.h"
+#include "workbench/model/dim_records.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/table_models.h"
@@ -215,4 +216,72 @@ TEST_F(Outline, ZeroLengthConeLinkAndAContourClosedOnItsSecondSurface) {
   const auto m = numbersOfLines(readText(f));
   EXPECT_EQ(modelState().CONTOUR_SEQs[0].Seq[0].front(), 6);
   EXPECT_EQ((std::vector<double>{m[3][7], m[3][8], m[3][9], m[3][10]}), (std::vector<double>{0, 20, 0, 20}));
+}
+
+// The outline does not depend on the way the user typed a surface's ends:
+// the left face typed top-down (y 20 -> 0) is turned to run up from the
+// axis, as the axis's end and the point straight above it run, and is stored
+// so in the surface model; the later surfaces run from crossing to crossing
+// whatever their typed ends. Hand-worked for a shaft of radius 20 over
+// x 0..40 and radius 10 over x 40..120: the axis runs back to the left
+// face, each surface ends where the next one's line crosses it, the right
+// face closes on the axis.
+TEST_F(Outline, ASurfaceTypedTheOtherWayGivesTheSameOutline) {
+  struct Case {
+    const char* name;
+    const char* ends[6][4];  // x1, y1, x2, y2 of the axis and the surfaces 1..5
+  };
+  const Case cases[] = {
+      {"typed upwards and to the right",
+       {{"0", "0", "120", "0"},
+        {"0", "0", "0", "20"},
+        {"0", "20", "40", "20"},
+        {"40", "20", "40", "10"},
+        {"40", "10", "120", "10"},
+        {"120", "10", "120", "0"}}},
+      {"the left face typed top-down",
+       {{"0", "0", "120", "0"},
+        {"0", "20", "0", "0"},
+        {"0", "20", "40", "20"},
+        {"40", "20", "40", "10"},
+        {"40", "10", "120", "10"},
+        {"120", "10", "120", "0"}}},
+      {"every surface typed the other way",
+       {{"120", "0", "0", "0"},
+        {"0", "20", "0", "0"},
+        {"40", "20", "0", "20"},
+        {"40", "10", "40", "20"},
+        {"120", "10", "40", "10"},
+        {"120", "0", "120", "10"}}},
+  };
+  const char* ids[] = {"6", "1", "2", "3", "4", "5"};
+  const char* types[] = {"ОСЬ", "ЛВ", "ВАЛ", "ПР", "ВАЛ", "ПР"};
+  const char* dirs[] = {"1", "0", "1", "0", "1", "0"};
+  // Fields: id, dir, contour, type, attr, owner, axis, x1, y1, x2, y2.
+  const std::vector<std::vector<double>> expected = {
+      {6, 1, 1, 4, 1, -11111, -11111, 120, 0, 0, 0},    {1, 0, 1, 1, 1, -11111, -11111, 0, 0, 0, 20},
+      {2, 1, 1, 7, 1, -11111, -11111, 0, 20, 40, 20},   {3, 0, 1, 6, 1, -11111, -11111, 40, 20, 40, 10},
+      {4, 1, 1, 7, 1, -11111, -11111, 40, 10, 120, 10}, {5, 0, 1, 6, 1, -11111, -11111, 120, 10, 120, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridModel grid("GSURF", 15, 7);
+    for (int r = 0; r < 6; ++r) {
+      grid.setCell(1, r + 1, ids[r]);
+      grid.setCell(2, r + 1, types[r]);
+      grid.setCell(3, r + 1, dirs[r]);
+      for (int k = 0; k < 4; ++k) grid.setCell(6 + k, r + 1, c.ends[r][k]);
+    }
+    modelState().TABLE_GRIDS[GRID_SURF] = &grid;
+    Set_Option_Value(modelState().OPT_IND_CONTOUR_SEQ0, "6,1,2,3,4,5");
+    const std::string f = (projectDir / "t.CTR").string();
+    ASSERT_EQ(openSCAD_3D_Selta_TKR(f), 7);
+    EXPECT_FALSE(ask.saw("pLink"));
+    const auto n = numbersOfLines(readText(f));
+    ASSERT_EQ(n.size(), 7u);
+    EXPECT_EQ(n[0][2], -1000);
+    EXPECT_EQ(n[0][3], 6);
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(n[i + 1], expected[i]) << "line " << i + 1;
+    EXPECT_EQ(Get_SurfLine_Via_SurfID(1), (TSegment{0, 0, 0, 20})) << "the face is kept running upwards";
+    modelState().TABLE_GRIDS[GRID_SURF] = nullptr;
+  }
 }
