@@ -100,10 +100,16 @@ TEST_F(ControlChains, DimensionItemsAgainstTheirChain) {
     float PK, BOK, HOK, Tcoff;
     std::vector<float> expected;
     const char* code;
+    int side = 0;  // the card's allowance side
   };
   const Case cases[] = {
       // Nothing given, allowance side 0: the middle of the limits.
       {"open", 0.0f, 0.0f, 0.0f, 1.0f, {20.0f, 0.15f, -0.15f}, nullptr},
+      // The limits are 30.1 - 9.95 = 20.15 and 29.9 - 10.05 = 19.85. Side
+      // plus: the lower limit and the whole tolerance above it; side minus:
+      // the upper limit and the tolerance below it.
+      {"open, plus side", 0.0f, 0.0f, 0.0f, 1.0f, {19.85f, 0.3f, 0.0f}, nullptr, 1},
+      {"open, minus side", 0.0f, 0.0f, 0.0f, 1.0f, {20.15f, 0.0f, -0.3f}, nullptr, -1},
       // A diameter's nominal inside the limits once brought to the chain's
       // scale: it stays, in that scale, and the deviations reach the limits.
       {"diameter inside", 40.1f, 0.0f, 0.0f, 2.0f, {20.05f, 0.1f, -0.2f}, nullptr},
@@ -118,6 +124,7 @@ TEST_F(ControlChains, DimensionItemsAgainstTheirChain) {
     input::KK_TABLES.IKK = 0;
     log.clear();
     const int i = item(1, c.PK, c.BOK, c.HOK, c.Tcoff);
+    input::KK_ITEM_RECORDS(i).NLitem = c.side;
     CntrlCalc_DIM_and_BIEN_KK();
     EXPECT_TRUE(near3(values(i), c.expected)) << c.name << ": " << ::testing::PrintToString(values(i));
     for (const char* code : {"W601", "W602", "W604", "W605"})
