@@ -4,6 +4,7 @@
 #include "workbench/office/zip_archive.h"
 #include "workbench/os/codepage.h"
 #include "workbench/runs/rezults_page_layout.h"
+#include "workbench/runs/tests/docx_sizes.h"
 #include "workbench/runs/tests/png_test_support.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,35 @@ TEST_F(ResultDocumentTest, TheWidestReportLineFitsThePageWidth) {
         EXPECT_TRUE(c.width * 0.6 * (r.sizePt + 1) > textPt || r.sizePt >= std::min(own, 12))
             << c.layout << " " << r.sizePt;
       }
+  }
+}
+
+// The sizes the document asks for, as the office program reads them (w:sz in
+// half-points): the report's own, 12 points for its head and 10 for its line,
+// while the widest line fits the page's text width at them; a wider line
+// makes every size at most the largest at which it fits. The A4 portrait
+// page has (8.2677 - 2 x 0.4) in x 72 = 537.67 pt of text, a letter of the
+// fixed-width font is 0.601 em: 40 letters fit at 22.4 pt, 80 at
+// 537.67 / 48.08 = 11.18 -> 11 pt, 132 at 537.67 / 79.33 = 6.78 -> 6 pt. The
+// document the window saves as DOCX asks for the same.
+TEST_F(ResultDocumentTest, TheDocumentAsksForTheReportsSizesInHalfPoints) {
+  struct Case {
+    std::size_t width;  ///< letters of the report's line
+    const char* sizes;  ///< of the head, then of the line
+  };
+  for (const Case& c : {Case{40, "12|10"}, Case{80, "11|10"}, Case{132, "6|6"}}) {
+    SCOPED_TRACE(c.width);
+    // The report spelled by hand.
+    std::ofstream(rtf, std::ios::binary | std::ios::trunc)
+        << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\n\\pard\\plain\\f0\\fs24 REPORT\\par\n"
+           "\\pard\\plain\\f0\\fs20 "
+        << std::string(c.width, '9') << "\\par\n}";
+    ResultDocument doc;
+    const std::string file = dir.path("s.docx");
+    ASSERT_EQ(RVE_plato_FormCreate(doc, rtf, file, nullptr, "A4P11"), file);
+    EXPECT_EQ(testing::docxRunSizes(dir, file), c.sizes);
+    ASSERT_TRUE(Save_Result_Document(doc, dir.path("saved.docx"), DocSaveKind::Docx));
+    EXPECT_EQ(testing::docxRunSizes(dir, dir.path("saved.docx")), c.sizes) << "saved from the window";
   }
 }
 

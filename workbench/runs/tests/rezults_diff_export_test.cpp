@@ -4,6 +4,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/office/tests/office_test_support.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/runs/tests/docx_sizes.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,15 @@ TEST_F(DiffExport, DocumentTableHasARowPerGridRow) {
   // landscape, as python-docx reads it.
   EXPECT_EQ(docxSummary(dir, file), std::string(REZULTS_DIFF_CAPTION) + " | Text Body | 5 ['c', '" +
                                         std::string(83, ' ') + "'] 83 297 210 True Table Body Centered 7.0 ['C0DCC0']");
+}
+
+// The sizes the comparison's document asks for, as the office program reads
+// them (w:sz in half-points): the caption in the document's own 12 points,
+// each of the ten cells of the five rows in 7.
+TEST_F(DiffExport, TheDocumentAsksForTwelvePointsAndSevenInItsTable) {
+  ScopedEnv temp("TEMP", dir.dir().c_str());
+  const std::string file = Make_RezultsDiff_DOCx(d, REZULTS_DIFF_CAPTION, open);
+  EXPECT_EQ(testing::docxRunSizes(dir, file), "12|7|7|7|7|7|7|7|7|7|7");
 }
 
 TEST_F(DiffExport, DocumentGoesToTheWorkbenchFolderWithoutTempAndTmp) {
