@@ -49,7 +49,9 @@ class GraphPickTest : public ::testing::Test {
     return args;
   }
   std::string waitFor(const std::string& file) {
-    for (int i = 0; i < 100 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The stand-in renames its record into place whole; a loaded machine may
+    // take its time to start it.
+    for (int i = 0; i < 1200 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return read(file);
   }
   fs::path dir;

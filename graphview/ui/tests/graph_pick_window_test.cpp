@@ -141,7 +141,9 @@ TEST_F(GraphPickWindowTest, TheKernelsGraphOfTheExampleIsPickedConvertedAndDrawn
   EXPECT_EQ(listed.front(), "Граф размерных связей по направлению 0");
   for (std::size_t i = 0; i < listed.size(); ++i)
     EXPECT_EQ(listed[i], "Граф размерных связей по направлению " + std::to_string(i));
-  for (int i = 0; i < 100 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The stand-in renames its record into place whole; a loaded machine may
+  // take its time to start it.
+  for (int i = 0; i < 1200 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(readFile(args), "-Tpdf\n" + base + "0U\n");
   // The conversion against an outside one: iconv, then the omega.
   const std::string utf8 = readFile(base + "0U");
@@ -176,7 +178,7 @@ TEST_F(GraphPickWindowTest, TheKernelsGraphOfTheExampleIsPickedConvertedAndDrawn
   auto converter =
       os::startProcess(binDir() + "/vortena_graphvizLIN.exe", {"-Tpdf", base + "0U", "-o" + pdf.string()}, 0);
   ASSERT_NE(converter, nullptr);
-  for (int i = 0; i < 200 && readFile(pdf).find("%%EOF") == std::string::npos; ++i)
+  for (int i = 0; i < 1200 && readFile(pdf).find("%%EOF") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(readFile(pdf).substr(0, 4), "%PDF");
   converter->terminate();

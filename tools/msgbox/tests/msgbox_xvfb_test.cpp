@@ -5,20 +5,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 extern char** environ;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
   std::vector<char*> argv;
@@ -66,16 +63,21 @@ class MsgBoxOnXvfb : public ::testing::Test {
 #pragma GCC diagnostic ignored "-Wrestrict"
   void SetUp() override {
     if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool not installed";
-    for (int n = 70 + static_cast<int>(getpid() % 50); n < 200; ++n) {
-      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        continue;
-      m_display = ":" + std::to_string(n);
-      m_xvfb = spawn({"Xvfb", m_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-      for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      break;
-    }
+    // Xvfb takes a free display itself and writes its number down once it
+    // takes clients: a socket file that is there may not be listening yet,
+    // and a loaded machine may take its time to get there.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    m_xvfb = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    close(fds[1]);
+    std::string number;
+    pollfd in{fds[0], POLLIN, 0};
+    char c = 0;
+    while (m_xvfb > 0 && poll(&in, 1, 60000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
     ASSERT_GT(m_xvfb, 0);
+    ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
+    m_display = ":" + number;
   }
 #pragma GCC diagnostic pop
   void TearDown() override {

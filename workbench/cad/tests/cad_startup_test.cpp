@@ -248,8 +248,11 @@ TEST_F(CadStartup, AChattyProgramRunsOnDetachedFromTheWorkbench) {
   // Two megabytes on standard output would fill an unread pipe and stop the
   // program before it writes its record.
   const fs::path chatty = program / "chatty";
-  writeText(chatty, "#!/bin/sh\nhead -c 2000000 /dev/zero\nhead -c 2000000 /dev/zero >&2\necho done > \"" +
-                        (program / "record").string() + "\"\n");
+  // Its record is written beside and renamed into place, as the recorder's:
+  // a record written in place could be seen before its line is in.
+  const std::string record = (program / "record").string();
+  writeText(chatty, "#!/bin/sh\nhead -c 2000000 /dev/zero\nhead -c 2000000 /dev/zero >&2\necho done > \"" + record +
+                        ".tmp\"\nmv \"" + record + ".tmp\" \"" + record + "\"\n");
   fs::permissions(chatty, fs::perms::owner_all);
   ASSERT_TRUE(startDetached(chatty.string(), {}));
   EXPECT_EQ(waitRecord(), "done\n");

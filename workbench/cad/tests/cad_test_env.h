@@ -125,10 +125,12 @@ class CadEnv : public ::testing::Test {
     return p;
   }
 
-  /// Waits up to 10 s for the stand-in's record; empty when none came.
+  /// Waits up to 60 s for the stand-in's record; empty when none came. The
+  /// stand-ins write it beside and rename it into place, so a record that is
+  /// there is whole; a loaded machine may take its time to start one.
   std::string waitRecord() const {
     const fs::path r = program / "record";
-    for (int i = 0; i < 200 && !fs::exists(r); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 1200 && !fs::exists(r); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return fs::exists(r) ? readText(r) : std::string();
   }
   std::vector<std::string> recordedArgs(const std::string& record) const {

@@ -95,7 +95,10 @@ TEST_F(DesktopOpener, ApplicationGetsTheFileAsOneArgument) {
   const fs::path model = dir / "a b;touch pwned.scad";
   writeText(model, "cube(1);\n");
   ASSERT_TRUE(openWithDesktopDefault(model.string()));
-  for (int i = 0; i < 200 && !fs::exists(dir / "args"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  // The record is renamed into place whole; a loaded machine may take its
+  // time to start the application.
+  for (int i = 0; i < 2400 && !fs::exists(dir / "args"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
   EXPECT_EQ(readText(dir / "args"), "2\n--model\n" + model.string() + "\n");
   EXPECT_FALSE(fs::exists(dir / "pwned.scad"));
   EXPECT_FALSE(fs::exists("pwned.scad"));

@@ -79,7 +79,9 @@ class SupportMail : public ::testing::Test {
       ::_exit(127);
     }
     serverPid = pid;
-    for (int i = 0; i < 100 && !fs::exists(portFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The server renames its port file into place once it listens; a loaded
+    // machine may take its time to start the interpreter.
+    for (int i = 0; i < 1200 && !fs::exists(portFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return std::atoi(slurp(portFile).c_str());
   }
 
