@@ -456,6 +456,8 @@ std::optional<std::string> runoutValueText(std::string_view text) {
 
 }  // namespace
 
+std::optional<float> Kernel_Nominal_Reading(std::string_view text866) { return kernelNominal(text866); }
+
 int KernelGradeSystem(std::string_view isoOct) {
   std::string digits;
   for (char c : isoOct)

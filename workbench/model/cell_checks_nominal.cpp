@@ -1,6 +1,7 @@
 #include "workbench/model/cell_checks_nominal.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/kernel_fields.h"
 #include "workbench/os/codepage.h"
 
 #include <algorithm>
@@ -47,7 +48,10 @@ std::size_t kindLetterAfterDigit(std::string_view text) {
 }
 
 bool isNominalTakenByPreparation(std::string_view text, NominalTable table, int gradeSystem) {
-  return kindLetterAfterDigit(text) == std::string_view::npos && IsNominalReadByKernel(text, table, gradeSystem);
+  // The kernel gets the nominal with its numbers in the form it reads as typed.
+  const auto written = Kernel_Nominal_Text(text);
+  return written && kindLetterAfterDigit(text) == std::string_view::npos &&
+         IsNominalReadByKernel(*written, table, gradeSystem);
 }
 
 namespace {
