@@ -255,7 +255,9 @@ int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, 
         (vz::model::nth(runsState().GTTR_RowMarks, row) & ROWMARK_NOM_FREE) != 0)
       nom += "*";
     const NominalTable nominals = table == GRID_TKR ? NominalTable::Drawing : NominalTable::Technology;
-    if (!isNominalTakenByPreparation(nom, nominals, gradeSystem)) mark(CHECK_BAD_NOMINAL, nomCol, row, d.NOM.str());
+    // A nominal its column's check refused keeps that reason (the number no field holds).
+    if (checkCode(table, nomCol, row) == 0 && !isNominalTakenByPreparation(nom, nominals, gradeSystem))
+      mark(CHECK_BAD_NOMINAL, nomCol, row, d.NOM.str());
   }
   return marked;
 }
