@@ -39,8 +39,8 @@
 #include "workbench/os/dialog_service.h"
 #include "workbench/shell/ui/grid_view.h"
 #include "workbench/shell/ui/main_window.h"
-#include "workbench/shell/ui/record_editor_windows.h"
 #include "workbench/shell/ui/tests/cell_typing.h"
+#include "workbench/shell/ui/record_editor_windows.h"
 #include "workbench/shell/ui/tests/program_folder.h"
 
 #include <QApplication>
@@ -387,8 +387,7 @@ class Roads {
   /// stop after it.
   static std::string core(std::string r) {
     static const std::regex typedFrame("^Текст «.*?» не принят: ");
-    static const std::regex rowFrame(
-        "^(?:значения строки разделены запятой с пробелом|в строке \\d+ полей вместо \\d+).*? - ");
+    static const std::regex rowFrame("^(?:значения строки разделены запятой с пробелом|в строке \\d+ полей вместо \\d+).*? - ");
     r = std::regex_replace(r, typedFrame, "", std::regex_constants::format_first_only);
     r = std::regex_replace(r, rowFrame, "", std::regex_constants::format_first_only);
     while (!r.empty() && (r.back() == '.' || r.back() == ' ')) r.pop_back();
