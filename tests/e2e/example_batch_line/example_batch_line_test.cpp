@@ -141,9 +141,16 @@ TEST_F(ExampleRun, APartDrawnFarFromTheOriginGivesTheExamplesOutputs) {
         }
       }
       f.push_back(cur);
-      for (const std::size_t x : {4u, 6u}) f[x] = " " + std::to_string(std::stoi(f[x]) + 11000) + " ";
-      l = l.substr(0, eq + 1);
-      for (std::size_t i = 0; i < f.size(); ++i) l += (i ? "," : "") + f[i];
+      for (const std::size_t x : {4u, 6u}) {
+        std::string moved(" ");
+        moved.append(std::to_string(std::stoi(f[x]) + 11000)).append(" ");
+        f[x] = moved;
+      }
+      l.resize(eq + 1);
+      for (std::size_t i = 0; i < f.size(); ++i) {
+        if (i > 0) l.push_back(',');
+        l.append(f[i]);
+      }
       ++rows;
     }
     shifted += l + "\n";
