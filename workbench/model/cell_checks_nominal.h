@@ -30,9 +30,17 @@ std::string kernelKindMarksText();
 /// The two tables whose nominals the kernel reads, each with a reader of its own.
 enum class NominalTable { Drawing, Technology };
 
+/// The grade systems KernelGradeSystem answers: ISO and the classes.
+inline constexpr int kIsoGradeSystem = 1;
+inline constexpr int kClassGradeSystem = 2;
+
 /// The grade system the kernel settles from the text of option ISO_OCT: 2
 /// (classes) for the integer 2, 1 (ISO) for anything else.
 int KernelGradeSystem(std::string_view isoOct);
+
+/// Where the first fit letter of `gradeSystem` stands in a nominal (code page
+/// 866 bytes), by the kernel's letters; npos when it holds none.
+std::size_t Fit_Letter_Position(std::string_view text866, int gradeSystem);
 
 /// The number the kernel's nominal decoder reads from a nominal without a
 /// fit (code page 866 bytes): the first kind letter taken out, the sign of a

@@ -308,6 +308,38 @@ TEST(NominalForms, ARefusedRunoutMarkAfterADigitIsNamedInTheReason) {
   EXPECT_EQ(nominalRefusalReason("D30B3", NominalTable::Technology), "Номинал размера не является числом");
 }
 
+// A nominal whose fit is of one grade system only: its refusal names the fit
+// as typed, from its first fit letter, and the system it belongs to. Which
+// system reads it is the kernel's readers' answer; the fit is written by hand.
+TEST(NominalForms, AFitOfTheOtherSystemIsNamedInTheRefusal) {
+  const struct {
+    const char* cell;
+    const char* cp866;
+    NominalTable table;
+    const char* fit;
+    int system;
+  } cases[] = {
+      {"D30h7", nullptr, NominalTable::Technology, "h7", kIso},
+      {"40js12", nullptr, NominalTable::Drawing, "js12", kIso},
+      {"-20.5H7 ", nullptr, NominalTable::Technology, "H7", kIso},
+      {"20В3а", "20\x82" "3\xA0", NominalTable::Technology, "В3а", kClasses},
+      {"D10.5В3", "D10.5\x82" "3", NominalTable::Drawing, "В3", kClasses},
+      {"20А5", "20\x80" "5", NominalTable::Technology, "А5", kClasses},
+      {"20A5", nullptr, NominalTable::Drawing, "A5", kClasses},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    const std::string bytes = c.cp866 ? c.cp866 : c.cell;
+    const bool drawing = c.table == NominalTable::Drawing;
+    for (const int system : {kIso, kClasses})
+      EXPECT_EQ(drawing ? kernelDrawingReads(bytes, system) : kernelTechnologyReads(bytes, system), system == c.system);
+    const std::string why = nominalRefusalReason(c.cell, c.table);
+    const std::string named = std::string("посадка «") + c.fit + "» в номинале «" + c.cell + "» - посадка системы " +
+                              (c.system == kIso ? "ISO" : "классов точности");
+    EXPECT_NE(why.find(named), std::string::npos) << why;
+  }
+}
+
 // The kind marks: the workbench keeps one list of them, and every byte is a
 // mark for it exactly when the kernel's nominal decoder takes it for one. The
 // kernel is asked from outside: a mark between two digits is taken out, so
