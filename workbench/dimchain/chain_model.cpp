@@ -5,6 +5,7 @@
 #include "workbench/dimchain/chain_sketch.h"
 #include "workbench/dimchain/dimchain_state.h"
 #include "workbench/dimchain/int_index.h"
+#include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/cell_texts.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/markers.h"
@@ -79,8 +80,8 @@ class TagReader {
   bool m_known = false, m_utf8 = true;
 };
 
-// A nominal written with a decimal comma: a comma between two digits in its
-// cell (the project writer separates the cells by ", ").
+// A nominal written with a decimal comma, by the numbers' one rule
+// («1,2,3» holds none); the project writer separates the cells by ", ".
 bool hasDecimalComma(std::string_view afterKey) {
   std::vector<std::string> cells;
   std::size_t start = 0;
@@ -90,12 +91,7 @@ bool hasDecimalComma(std::string_view afterKey) {
     start = p + 2;
   }
   if (cells.size() < 3) return false;
-  const std::string& nom = cells[2];
-  for (std::size_t i = 1; i + 1 < nom.size(); ++i)
-    if (nom[i] == ',' && std::isdigit(static_cast<unsigned char>(nom[i - 1])) &&
-        std::isdigit(static_cast<unsigned char>(nom[i + 1])))
-      return true;
-  return false;
+  return !model::decimalCommaPositions(cells[2]).empty();
 }
 
 bool isXtoCoatSurface(std::int32_t s) { return model::Get_XTO_COAT_BaseDimType(s) != 0; }

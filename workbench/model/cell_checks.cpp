@@ -293,8 +293,8 @@ constexpr char k866CapBe = '\x81';
 constexpr char k866CapVe = '\x82';
 constexpr char k866SmallA = '\xA0';
 
-constexpr int kIsoSystem = 1;
-constexpr int kClassSystem = 2;
+constexpr int kIsoSystem = kIsoGradeSystem;
+constexpr int kClassSystem = kClassGradeSystem;
 
 std::string_view rightTrimmed(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -455,6 +455,16 @@ std::optional<std::string> runoutValueText(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<float> Kernel_Nominal_Reading(std::string_view text866) { return kernelNominal(text866); }
+
+std::size_t Fit_Letter_Position(std::string_view text866, int gradeSystem) {
+  const int own = gradeSystem == kIsoSystem ? kIsoSystem : kClassSystem;
+  std::size_t at = std::string_view::npos;
+  for (const FitLetterForm& form : kFitLetterForms)
+    if (form.system == own) at = std::min(at, text866.find(form.text));
+  return at;
+}
 
 int KernelGradeSystem(std::string_view isoOct) {
   std::string digits;

@@ -1,17 +1,15 @@
 #include "workbench/model/cell_checks_nominal.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/kernel_fields.h"
 #include "workbench/os/codepage.h"
 
 #include <algorithm>
-#include <span>
 
 namespace vz::model {
 
 namespace {
 
-constexpr int kIsoGradeSystem = 1;            // KernelGradeSystem's ISO
-constexpr int kClassGradeSystem = 2;          // and its classes
 constexpr std::size_t kRunoutMarkChars = 12;  // the drawing reader looks for the mark this far
 constexpr char k866CapBe = '\x81';
 
@@ -47,7 +45,10 @@ std::size_t kindLetterAfterDigit(std::string_view text) {
 }
 
 bool isNominalTakenByPreparation(std::string_view text, NominalTable table, int gradeSystem) {
-  return kindLetterAfterDigit(text) == std::string_view::npos && IsNominalReadByKernel(text, table, gradeSystem);
+  // The kernel gets the nominal with its numbers in the form it reads as typed.
+  const auto written = Kernel_Nominal_Text(text);
+  return written && kindLetterAfterDigit(text) == std::string_view::npos &&
+         IsNominalReadByKernel(*written, table, gradeSystem);
 }
 
 namespace {
@@ -62,17 +63,14 @@ std::string runoutMarkReading(std::string_view text, const std::string& mark) {
 // The fit of a nominal from its first fit letter of `system` on (the letter
 // and the grade after it, as typed); empty when it holds none.
 std::string fitOfSystem(std::string_view text, int system) {
-  static constexpr std::string_view iso[] = {"h", "H", "js", "JS"};
+  const std::string text866 = os::utf8ToCp866(text);
+  std::size_t from = Fit_Letter_Position(text866, system);
   // A Latin "A" is the class letter in the drawing, whose reader makes it Cyrillic.
-  static constexpr std::string_view classes[] = {"А", "В", "A"};
-  std::size_t from = std::string_view::npos;
-  for (const std::string_view letter :
-       system == kIsoGradeSystem ? std::span<const std::string_view>(iso) : std::span<const std::string_view>(classes))
-    from = std::min(from, text.find(letter));
-  if (from == std::string_view::npos) return {};
-  std::string_view fit = text.substr(from);
-  while (!fit.empty() && isBlank(fit.back())) fit.remove_suffix(1);
-  return std::string(fit);
+  if (system == kClassGradeSystem) from = std::min(from, text866.find('A'));
+  if (from == std::string::npos) return {};
+  std::string fit = os::cp866ToUtf8(std::string_view(text866).substr(from));
+  while (!fit.empty() && isBlank(fit.back())) fit.pop_back();
+  return fit;
 }
 
 // A nominal refused in the project's grade system that the other system

@@ -7,8 +7,10 @@
 // warned of: the kernel's reading of runout rows stands.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vz::model {
 
@@ -28,9 +30,23 @@ std::string kernelKindMarksText();
 /// The two tables whose nominals the kernel reads, each with a reader of its own.
 enum class NominalTable { Drawing, Technology };
 
+/// The grade systems KernelGradeSystem answers: ISO and the classes.
+inline constexpr int kIsoGradeSystem = 1;
+inline constexpr int kClassGradeSystem = 2;
+
 /// The grade system the kernel settles from the text of option ISO_OCT: 2
 /// (classes) for the integer 2, 1 (ISO) for anything else.
 int KernelGradeSystem(std::string_view isoOct);
+
+/// Where the first fit letter of `gradeSystem` stands in a nominal (code page
+/// 866 bytes), by the kernel's letters; npos when it holds none.
+std::size_t Fit_Letter_Position(std::string_view text866, int gradeSystem);
+
+/// The number the kernel's nominal decoder reads from a nominal without a
+/// fit (code page 866 bytes): the first kind letter taken out, the sign of a
+/// "-" anywhere, the magnitude from the first 10 places; nothing when it
+/// cannot read one.
+std::optional<float> Kernel_Nominal_Reading(std::string_view text866);
 
 /// Whether the kernel's reader of `table` takes the nominal of a cell (UTF-8,
 /// as the cell holds it; the kernel gets it in code page 866) or refuses it
@@ -87,11 +103,26 @@ std::string CheckGRIDsCellReason(int table, int col, int row);
 
 // ---- the decimal comma ------------------------------------------------------------------
 
-/// A number text as the user typed it with the decimal comma of Russian
-/// habit: a comma becomes the point only where it is the one decimal
-/// separator of a number ("12,5", ",5", "-,5", "D12,5h7", each bound of
-/// "12,5..13,5"); every other comma ("12,,15", "1,2,3", "1.2,5", "12,")
-/// stays, for the cell to refuse. (Kept with the number texts.)
+/// The one grammar of a real number as a person writes it, whatever its
+/// size: an optional sign, digits with at most one point (".5" and "5." are
+/// numbers), an optional exponent ("1e5", "1.2E+02"). parseReal reads what
+/// it admits (and refuses what no double holds); the number cells' rule
+/// judges by it whether a text is meant as a number at all. (Kept with the
+/// number texts.)
+bool isRealText(std::string_view text);
+
+/// The one rule of the decimal comma of Russian habit: the commas of a
+/// text that are the one decimal separator of a number, with a digit after
+/// them ("12,5", ",5", "-,5", "D12,5h7", each bound of "12,5..13,5"); no other
+/// comma ("12,,15", "1,2,3", "1.2,5", "12,", "a,b") is one. The roads answer
+/// by it each in its own way: a typed cell and an option read such a comma
+/// as the point (decimalCommasAsPoints), a file row and the dimension
+/// chains' copy refuse the row and name the number with its point.
+/// (Kept with the number texts.)
+std::vector<std::size_t> decimalCommaPositions(std::string_view text);
+/// The text with each decimal comma (decimalCommaPositions) made the point,
+/// a number begun by it given its zero (",5" -> "0.5"); every other comma
+/// stays, for the cell to refuse.
 std::string decimalCommasAsPoints(std::string_view text);
 
 }  // namespace vz::model

@@ -3,6 +3,7 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/column_formats.h"
+#include "workbench/model/kernel_fields.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/vorz_ini_file.h"
@@ -173,45 +174,13 @@ bool isNotFiniteWord(std::string_view t) {
   return lower == "nan" || lower == "inf" || lower == "infinity";
 }
 
-/// A number as a person writes it: a sign, digits with at most one point, an
-/// exponent; whatever its size.
-bool looksLikeNumber(std::string_view t) {
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  bool digits = false, point = false;
-  for (; i < t.size(); ++i) {
-    if (isDigitChar(t[i])) digits = true;
-    else if (t[i] == '.' && !point) point = true;
-    else break;
-  }
-  if (!digits) return false;
-  if (i == t.size()) return true;
-  if (t[i] != 'e' && t[i] != 'E') return false;
-  ++i;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  if (i == t.size()) return false;
-  for (; i < t.size(); ++i)
-    if (!isDigitChar(t[i])) return false;
-  return true;
-}
-
 /// The largest magnitude a real of the kernel holds (a 32-bit real).
 constexpr double kKernelRealMax = 3.4028234663852886e38;
 
-/// A column the kernel reads in a fixed field: its places and decimals as the
-/// kernel's input writer puts the number there (the dimension metric).
-struct TKernelField {
-  int table, col, width, decimals;
-  const char* lowest;   ///< the widest negative number the field holds
-  const char* highest;  ///< and the widest positive one
-};
-constexpr TKernelField kKernelFixedFields[] = {{GRID_TKR, 6, 10, 2, "-999999.99", "9999999.99"},
-                                               {GRID_TTR, 11, 10, 2, "-999999.99", "9999999.99"}};
-
-const TKernelField* kernelFixedField(int table, int col) {
-  for (const TKernelField& f : kKernelFixedFields)
-    if (f.table == table && f.col == col) return &f;
-  return nullptr;
+/// Why a number has no text the kernel's field of `width` places would read as it.
+std::string tooWideReason(const std::string& quoted, int width) {
+  return "число " + quoted + " не помещается в поле ядра: расчет читает его из " + std::to_string(width) +
+         " знаков, а ни одна запись этого числа в " + std::to_string(width) + " знаков не укладывается";
 }
 
 }  // namespace
@@ -231,14 +200,17 @@ std::string Number_Cell_Fault(int table, int col, std::string_view text) {
   }
   if (isNotFiniteWord(t))
     return quoted + " - не число: бесконечность и «нечисло» (nan, inf) в расчет не входят. Впишите число";
-  if (!looksLikeNumber(t)) return {};
+  const TKernelNumberField* field = Kernel_Number_Field(table, col);
+  if (!isRealText(t)) {
+    // A nominal's number stands among its kind letter and fit.
+    if (field && field->nominal && !Kernel_Nominal_Text(t)) return tooWideReason(quoted, field->width);
+    return {};
+  }
   const auto value = parseReal(t);
   if (!value || std::fabs(*value) > kKernelRealMax)
     return "число " + quoted + " больше, чем вмещает вещественное поле ядра (по модулю не более 3.4E38)";
-  if (const TKernelField* f = kernelFixedField(table, col);
-      f && formatFixed(*value, f->decimals).size() > static_cast<std::size_t>(f->width))
-    return "число " + quoted + " не помещается в поле ядра: не более " + std::to_string(f->width) + " знаков с " +
-           std::to_string(f->decimals) + " знаками после точки (от " + f->lowest + " до " + f->highest + ")";
+  if (field && !(field->nominal ? Kernel_Nominal_Text(t) : Kernel_Field_Text(*value, field->width, field->decimals)))
+    return tooWideReason(quoted, field->width);
   return {};
 }
 
@@ -304,10 +276,11 @@ std::string Number_Cell_Faults_Warning() {
 
 std::string Comma_In_Cell_Reason(int table, int col) { return commaReason(table, col); }
 
+std::string Table_Name(int table) { return IsValidGridInd(table) ? kTableNames[static_cast<std::size_t>(table)] : "?"; }
+
 std::string describeTableCell(int table, int col, int row, const GridModel* grid) {
-  std::string text = "Таблица «" +
-                     std::string(IsValidGridInd(table) ? kTableNames[static_cast<std::size_t>(table)] : "?") +
-                     "», строка " + std::to_string(row) + ", столбец " + std::to_string(col);
+  std::string text =
+      "Таблица «" + Table_Name(table) + "», строка " + std::to_string(row) + ", столбец " + std::to_string(col);
   if (grid && col < grid->colCount() && grid->rowCount() > 0) {
     std::string header = trimBlanks(grid->cell(col, 0));
     std::replace_if(

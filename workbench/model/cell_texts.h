@@ -48,8 +48,10 @@ inline constexpr int CHECK_NUMBER_TEXT = 20;
 ///   part of a number and stand;
 /// - "nan", "inf", "infinity" (any case, any sign): no number to calculate with;
 /// - a number a real of the kernel cannot hold (beyond 3.4E38), or, in the
-///   columns the kernel reads in a fixed field (the dimension metric, 10
-///   places with 2 decimals), one wider than that field.
+///   columns the kernel reads from a field of fixed width (kernel_fields.h:
+///   the nominals, deviations, allowance and metric), one that has no form
+///   of that width reading back as the same 32-bit real ("0000000119.8"
+///   stands: the preparation writes it "119.8").
 /// A text with "*" (left to the calculation) and an empty text stand.
 std::string Number_Cell_Fault(int table, int col, std::string_view text);
 
@@ -79,6 +81,10 @@ std::string cellUnfitReason(int table, int col, std::string_view text);
 /// file: the one sentence the typed cell, the board's editors and the file's
 /// rows give for it.
 std::string Comma_In_Cell_Reason(int table, int col);
+
+/// The name of a table as the user reads it on its page ("Чертеж"); "?" for
+/// no table. The one list every sentence naming a table takes.
+std::string Table_Name(int table);
 
 /// "Таблица «Чертеж», строка 2, столбец 7 («Тег»)": a cell as the user finds it.
 std::string describeTableCell(int table, int col, int row, const GridModel* grid);

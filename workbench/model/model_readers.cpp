@@ -163,7 +163,8 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
     Init_CTRline(rec);
     rec.sOper = DRAWING_OPER;
     const auto f = Split_Comma_Fields(key + "," + CP_read_From_Ini(Expand_QUOTA_QUOTA(value)));
-    for (int j = 1; j <= 14; ++j) {
+    // The key is field 1: the saved fields follow it.
+    for (int j = 1; j <= SURFS_SavedFields + 1; ++j) {
       std::string field = fieldAt(f, j);
       fieldFails(field, GRID_SURF, j, line);
       switch (j) {
@@ -229,7 +230,7 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_To_TDimensionItemsSetArr(const TVORz
                           rec.SEQNO = 0;
                           rec.TMAR = i;
                           const auto f = Split_Comma_Fields(prepared);
-                          for (int j = 1; j <= 11; ++j) {
+                          for (int j = 1; j <= DIMS_SavedFields; ++j) {
                             const std::string field = fieldAt(f, j);
                             if (fieldFails(field, GRID_TKR, j, row)) ++ErrCount;
                             switch (j) {
@@ -274,7 +275,7 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVO
                             ++ErrCount;
                           }
                           rec.SEQNO = GetIntFromStr(fieldAt(f, 2), -200);
-                          for (int n = 3; n <= 19; ++n) {
+                          for (int n = 3; n <= DIMS_T_SavedFields; ++n) {
                             const std::string field = fieldAt(f, n);
                             const int col = n - 1;
                             if (fieldFails(field, GRID_TTR, col, row)) ++ErrCount;

@@ -326,17 +326,37 @@ std::string trimBlanks(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
+bool isRealText(std::string_view t) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  bool digits = false, point = false;
+  for (; i < t.size(); ++i) {
+    if (digit(t[i])) digits = true;
+    else if (t[i] == '.' && !point) point = true;
+    else break;
+  }
+  if (!digits) return false;
+  if (i == t.size()) return true;
+  if (t[i] != 'e' && t[i] != 'E') return false;
+  ++i;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  if (i == t.size()) return false;
+  for (; i < t.size(); ++i)
+    if (!digit(t[i])) return false;
+  return true;
+}
+
 std::optional<double> parseReal(std::string_view text) {
   std::string t = trimBlanks(text);
   std::string_view v = t;
-  if (v.empty()) return std::nullopt;
+  // Only digits, one point and an exponent: no "inf", "nan" or hex forms.
+  if (!isRealText(v)) return std::nullopt;
   bool neg = false;
   if (v.front() == '+' || v.front() == '-') {
     neg = v.front() == '-';
     v.remove_prefix(1);
   }
-  // Only digits, one point and an exponent: no "inf", "nan" or hex forms.
-  if (v.empty() || !(std::isdigit(static_cast<unsigned char>(v.front())) || v.front() == '.')) return std::nullopt;
   double r = 0;
   auto res = std::from_chars(v.data(), v.data() + v.size(), r, std::chars_format::general);
   if (res.ec != std::errc() || res.ptr != v.data() + v.size() || !std::isfinite(r)) return std::nullopt;
@@ -763,34 +783,52 @@ std::string VNVX_SET_LASTERROR(std::string_view format, const std::vector<Format
   return os::VNVX_SET_LASTERROR(Format(format, args), static_cast<os::TMsgDlgType>(std::clamp(kind, 0, 4)));
 }
 
-std::string decimalCommasAsPoints(std::string_view text) {
-  std::string out(text);
+std::vector<std::size_t> decimalCommaPositions(std::string_view text) {
+  std::vector<std::size_t> commas;
   auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   // A number is a run of digits, commas and points; the limits form's ".."
   // parts two numbers, each with a separator of its own.
   std::size_t i = 0;
-  while (i < out.size()) {
-    if (!isDigit(out[i]) && out[i] != ',' && out[i] != '.') {
+  while (i < text.size()) {
+    if (!isDigit(text[i]) && text[i] != ',' && text[i] != '.') {
       ++i;
       continue;
     }
     std::size_t end = i;
-    while (end < out.size() && (isDigit(out[end]) || out[end] == ',' || out[end] == '.')) ++end;
+    while (end < text.size() && (isDigit(text[end]) || text[end] == ',' || text[end] == '.')) ++end;
     std::size_t from = i;
     while (from < end) {
-      std::size_t to = out.find("..", from);
-      if (to == std::string::npos || to >= end) to = end;
-      std::size_t comma = std::string::npos, separators = 0;
+      std::size_t to = text.find("..", from);
+      if (to == std::string_view::npos || to >= end) to = end;
+      std::size_t comma = std::string_view::npos, separators = 0;
       for (std::size_t k = from; k < to; ++k)
-        if (out[k] == ',' || out[k] == '.') {
+        if (text[k] == ',' || text[k] == '.') {
           ++separators;
-          if (out[k] == ',') comma = k;
+          if (text[k] == ',') comma = k;
         }
-      if (separators == 1 && comma != std::string::npos && comma + 1 < to && isDigit(out[comma + 1]))
-        out[comma] = '.';
+      if (separators == 1 && comma != std::string_view::npos && comma + 1 < to && isDigit(text[comma + 1]))
+        commas.push_back(comma);
       from = to == end ? end : to + 2;
     }
     i = end;
+  }
+  return commas;
+}
+
+std::string decimalCommasAsPoints(std::string_view text) {
+  const std::vector<std::size_t> commas = decimalCommaPositions(text);
+  std::string out;
+  out.reserve(text.size() + commas.size());
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (next < commas.size() && commas[next] == i) {
+      ++next;
+      // ",5" is 0.5, written with its zero.
+      if (i == 0 || !(text[i - 1] >= '0' && text[i - 1] <= '9')) out.push_back('0');
+      out.push_back('.');
+      continue;
+    }
+    out.push_back(text[i]);
   }
   return out;
 }

@@ -391,10 +391,7 @@ std::string settledValue(const TvnvxOPTION& o, const std::string& written, TOpti
     if (GetFloatFromStr(v, NOT_FOUND) == NOT_FOUND) {
       // The decimal comma of Russian habit, by the rule of the table cells:
       // only where it is the one separator of a number with a digit after it.
-      std::string pointed = decimalCommasAsPoints(v);
-      // ",5" is 0.5: written so, with its zero.
-      if (const std::size_t lead = pointed.rfind('-', 0) == 0 ? 1 : 0; pointed.compare(lead, 1, ".") == 0)
-        pointed.insert(lead, "0");
+      const std::string pointed = decimalCommasAsPoints(v);
       if (pointed != v && GetFloatFromStr(pointed, NOT_FOUND) != NOT_FOUND) {
         v = pointed;
         said = where + ": число записано с десятичной запятой и прочитано как " + v;

@@ -1,6 +1,7 @@
 #include "workbench/model/project_file_faults.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/cell_texts.h"
 #include "workbench/model/column_formats.h"
 #include "workbench/model/markers.h"
@@ -20,8 +21,6 @@
 namespace vz::model {
 
 namespace {
-
-constexpr std::array<const char*, GRID_COUNT> kTableNames = {"Поверхности", "Чертеж", "Технология", "Этапы"};
 
 /// What the fields of each comma section hold, in file order.
 constexpr const char* kSurfFields[SURFS_SavedFields] = {
@@ -126,7 +125,7 @@ std::string whereText(const TSectionFault& f, const std::string& column) {
   if (f.Line > 0) w += ", строка " + std::to_string(f.Line);
   if (f.Table >= 0 && f.Row > 0) {
     w += std::string(f.Line > 0 ? " (" : ", ") + "строка " + std::to_string(f.Row) + " таблицы «" +
-         kTableNames[static_cast<std::size_t>(f.Table)] + "»";
+         Table_Name(f.Table) + "»";
     if (f.Col > 0) w += ", столбец " + std::to_string(f.Col) + (column.empty() ? "" : " «" + column + "»");
     if (f.Line > 0) w += ")";
   }
@@ -228,8 +227,9 @@ struct RowFault {
 RowFault innerCommaFault(TSectionFault f, std::string_view value, std::size_t comma, int field) {
   if (field > 0) f.Col = columnOfField(f.Table, field);
   const std::string held = fieldTextHolding(value, comma);
-  // A decimal comma is one comma between digits; «1,2,3» is no number.
-  if (digitsAround(value, comma) && std::count(held.begin(), held.end(), ',') == 1) {
+  // A decimal comma by the numbers' one rule («1,2,3» is no number), in a
+  // column that holds a number: a CAD identifier «12,3» is a text with a comma.
+  if (isNumberCell(f.Table, f.Col) && !decimalCommaPositions(held).empty()) {
     const std::string number = numberAround(value, comma);
     f.Reason = std::string(kCommaBlankRow) + " - вероятно, число «" + number +
                "» записано с десятичной запятой, и запятая разделила бы его на два значения; "
@@ -246,10 +246,73 @@ RowFault innerCommaFault(TSectionFault f, std::string_view value, std::size_t co
   return {f, fieldName(f.Table, field)};
 }
 
+/// The values of a comma row, untrimmed, every comma a separator.
+std::vector<std::string_view> commaPieces(std::string_view v) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= v.size(); ++i)
+    if (i == v.size() || v[i] == ',') {
+      out.push_back(v.substr(start, i - start));
+      start = i + 1;
+    }
+  return out;
+}
+
+/// Whether the row, with the two values around the comma ending value `k`
+/// (from 1) joined into one number, reads by its columns: each number column
+/// its kind of number, and the upper deviation not below the lower one.
+bool readsWithJoin(int table, const std::vector<std::string_view>& pieces, std::size_t k) {
+  std::vector<std::string> f;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i == k) {
+      f.back().push_back('.');
+      f.back().append(trimLine(pieces[i]));
+      continue;
+    }
+    f.push_back(trimLine(pieces[i]));
+  }
+  if (static_cast<int>(f.size()) > Saved_Field_Count(table == GRID_SURF  ? SURFS_Section
+                                                     : table == GRID_TKR ? DIMS_Section
+                                                                         : DIMS_T_Section))
+    return false;
+  for (std::size_t n = 1; n <= f.size(); ++n) {
+    const int col = columnOfField(table, static_cast<int>(n));
+    if (table == GRID_TTR && n <= 2) continue;  // the operation and its step
+    std::string text = f[n - 1];
+    if (CheckAndFormat_CellValue_via_fmt(text, gridFormats(table), col) == CHECK_BAD_VALUE) return false;
+  }
+  // A deviation pair: upper, lower.
+  const int upper = table == GRID_TKR ? 4 : table == GRID_TTR ? 8 : 0;
+  if (upper > 0 && f.size() >= static_cast<std::size_t>(upper + 1)) {
+    const auto hi = parseReal(f[static_cast<std::size_t>(upper - 1)]),
+               lo = parseReal(f[static_cast<std::size_t>(upper)]);
+    if (hi && lo && *hi < *lo) return false;
+  }
+  return true;
+}
+
+/// In a row of bare commas with more fields than the save writes, the comma
+/// that split a number: of the commas between two digits, the first whose
+/// join leaves a row that reads by its columns («1,5,120,0,-0,2»: the lower
+/// deviation's; joining «1,5» would give a surface number no integer, joining
+/// «120,0» a lower deviation above the upper one), else the first of them.
+std::size_t splitNumberComma(int table, std::string_view value) {
+  const std::size_t first = decimalCommaAt(value);
+  if (first == std::string_view::npos || table < 0) return first;
+  const std::vector<std::string_view> pieces = commaPieces(value);
+  std::size_t at = 0;
+  for (std::size_t k = 1; k < pieces.size(); ++k) {
+    at += pieces[k - 1].size();  // the comma after value k
+    if (digitsAround(value, at) && readsWithJoin(table, pieces, k)) return at;
+    ++at;
+  }
+  return first;
+}
+
 /// A row of more fields than the save writes, whose surplus would move the
 /// values after a split number or hold a value of its own.
 RowFault surplusFault(TSectionFault f, std::string_view value, int fields, int saved) {
-  const std::size_t comma = decimalCommaAt(value);
+  const std::size_t comma = splitNumberComma(f.Table, value);
   const std::string counted = std::to_string(fields) + " полей вместо " + std::to_string(saved);
   if (comma == std::string_view::npos) {
     f.Reason = "в строке " + counted +
@@ -277,7 +340,7 @@ RowFault rowCommaFault(TSectionFault where, const std::string& key, const std::s
     const std::string number = trimLine(key);
     where.Col = 1;
     where.Reason = "номер поверхности «" + number + "» содержит запятую" +
-                   (digitsAround(number, number.find(',')) ? std::string(" (вероятно, десятичную)") : std::string()) +
+                   (!decimalCommaPositions(number).empty() ? std::string(" (вероятно, десятичную)") : std::string()) +
                    ", и запятая разделила бы строку не там, где она записана; номер поверхности - целое число.";
     return {where, "номер поверхности"};
   }
@@ -329,26 +392,46 @@ std::string planCommaReason(const std::string& cell) {
          withPoint(cell) + ").";
 }
 
-TSectionFault planRowFault(TSectionFault f, std::string_view value) {
-  // The plan's cells are separated by blanks: the field holding the comma.
-  int n = 0;
-  std::size_t pos = 0;
-  std::string cell;
+/// The values of a stage-plan row, as its reader splits them at blanks.
+std::vector<std::string> planValues(std::string_view value) {
+  std::vector<std::string> out;
+  std::size_t pos = value.empty() || value.front() != ':' ? 0 : 1;
   while (pos < value.size()) {
-    const std::size_t b = value.find_first_not_of(" \t:", pos);
+    const std::size_t b = value.find_first_not_of(" \t", pos);
     if (b == std::string_view::npos) break;
     const std::size_t e = std::min(value.find_first_of(" \t", b), value.size());
-    ++n;
-    if (value.substr(b, e - b).find(',') != std::string_view::npos) {
-      cell = std::string(value.substr(b, e - b));
-      break;
-    }
+    out.emplace_back(value.substr(b, e - b));
     pos = e;
   }
-  f.Col = planColumnOfField(n);
-  f.Reason = planCommaReason(cell);
-  finish(f);
-  return f;
+  return out;
+}
+
+/// A stage-plan row of another count of values than the plan holds: its
+/// values after the fault would be read into the wrong columns (a number
+/// written with a blank in it, «0 .50», makes two). An empty row moves
+/// nothing. The fault names the column of a number split at a blank.
+RowFault planRowFault(TSectionFault f, std::string_view value) {
+  const std::vector<std::string> v = planValues(value);
+  if (v.empty() || v.size() == static_cast<std::size_t>(PLN_RowValues)) return {};
+  const std::string counted =
+      "в строке " + std::to_string(v.size()) + " значений вместо " + std::to_string(PLN_RowValues);
+  auto digit = [](char c) { return isDigit(c); };
+  for (std::size_t n = 1; n < v.size(); ++n) {
+    const std::string& a = v[n - 1];
+    const std::string& b = v[n];
+    const bool split = (digit(a.back()) && b.front() == '.') || (a.back() == '.' && digit(b.front()));
+    if (!split) continue;
+    f.Col = planColumnOfField(static_cast<int>(n));
+    f.Reason = counted + " - вероятно, пробел внутри числа «" + a + " " + b +
+               "» разделил его на два значения и сдвинул бы значения следующих столбцов; число пишется без "
+               "пробелов (" +
+               a + b + ").";
+    return {f, {}};
+  }
+  f.Reason = counted +
+             ": значения плана обработки разделяются пробелами, и значения этой строки были бы прочитаны "
+             "не в своих столбцах.";
+  return {f, {}};
 }
 
 }  // namespace
@@ -399,8 +482,10 @@ TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view sect
       where.Reason = "строка содержит нулевые байты (NUL): файл поврежден.";
       return RowFault{where, {}};
     }
-    // The stage plan's cells are separated by blanks: its commas are its own (Find_Plan_Comma_Fault).
-    if (saved == 0) return RowFault{};
+    // The stage plan's cells are separated by blanks: a comma moves nothing
+    // there (its cell's check tells it, Find_Plan_Cell_Fault); a count of
+    // values other than the plan's does.
+    if (saved == 0) return where.Table == GRID_PLN ? planRowFault(std::move(where), value) : RowFault{};
     // Whatever the field count, in a row of ", ": a comma that separates
     // nothing. It comes first so that such a row is told one way however many
     // fields its comma made.
@@ -417,26 +502,26 @@ TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view sect
 }
 
 TSectionFault Find_Old_Section_Fault(const TVORz_IniFile& ini, std::string_view section, int (*fieldOf)(int)) {
-  if (Saved_Field_Count(section) == 0) return {};
+  const int saved = Saved_Field_Count(section);
+  if (saved == 0) return {};
   return firstRowFault(ini, section, [&](TSectionFault where, const std::string& key, const std::string& value) {
-    return rowCommaFault(std::move(where), key, value, fieldOf);
+    if (RowFault r = rowCommaFault(where, key, value, fieldOf); !r.empty()) return r;
+    // The row as the conversion writes it, the fields it drops left out: its
+    // count is held to the open's rule, so that what the open of the new
+    // project would refuse is refused before it is written.
+    std::string kept;
+    int n = 0, fields = 0;
+    for (const std::string_view piece : commaPieces(value)) {
+      ++n;
+      if (fieldOf && fieldOf(n) == 0) continue;
+      if (fields++ > 0) kept.push_back(',');
+      kept.append(piece);
+    }
+    if (fields > saved &&
+        (splitNumberComma(where.Table, kept) != std::string_view::npos || surplusHoldsText(kept, saved)))
+      return surplusFault(std::move(where), kept, fields, saved);
+    return RowFault{};
   });
-}
-
-TSectionFault Find_Plan_Comma_Fault(const TVORz_IniFile& ini) {
-  const auto pairs = ini.readSectionPairs(PLN_Section);
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    if (pairs[i].second.find(',') == std::string::npos) continue;
-    TSectionFault f;
-    f.File = ini.fileName().string();
-    f.Section = std::string(PLN_Section);
-    f.Table = GRID_PLN;
-    f.Row = static_cast<int>(i) + 1;
-    const std::vector<int> lines = entryLines(fileLines(f.File), PLN_Section);
-    f.Line = lines.size() == pairs.size() ? lines[i] : 0;
-    return planRowFault(std::move(f), pairs[i].second);
-  }
-  return {};
 }
 
 TSectionFault Find_Plan_Cell_Fault(const GridModel& plan, const std::string& file, const TVORz_IniFile* ini) {
@@ -515,7 +600,7 @@ TSectionFault Too_Many_Rows_Fault(const TVORz_IniFile& ini, std::string_view sec
   f.File = ini.fileName().string();
   f.Section = std::string(section);
   f.Table = tableOfSection(section);
-  const std::string table = f.Table >= 0 ? std::string(kTableNames[static_cast<std::size_t>(f.Table)]) : f.Section;
+  const std::string table = f.Table >= 0 ? Table_Name(f.Table) : f.Section;
   f.Reason = "строк " + std::to_string(lines) + ", таблица вмещает не более " + std::to_string(limit) + ": таблица «" +
              table + "» не прочитана.";
   finish(f);

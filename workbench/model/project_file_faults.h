@@ -27,6 +27,9 @@ inline constexpr int OPEN_ERR_DAMAGED = -5;
 inline constexpr int SURFS_SavedFields = 13;
 inline constexpr int DIMS_SavedFields = 11;
 inline constexpr int DIMS_T_SavedFields = 19;
+/// The values of a stage-plan row: its surface, the surface, grade and
+/// allowance of each of 13 stages, the finished part's grade and surface.
+inline constexpr int PLN_RowValues = 42;
 
 /// Where and why a project file is refused.
 struct TSectionFault {
@@ -76,7 +79,8 @@ int Saved_Field_Count(std::string_view section);
 
 /// The first row of a table section ("surfsPARAM", "dimsPARAM",
 /// "dimsPARAM.T", "TABLPLN") that its reader would split otherwise than it
-/// was written: a comma that separates nothing in a row written with ", "
+/// was written: a stage-plan row of another count of values than
+/// PLN_RowValues (not an empty one), a comma that separates nothing in a row written with ", "
 /// (Inner_Comma_At), a comma in a surface number (the key, which no comma
 /// ends), more fields than the save writes where a number is split at a
 /// comma or the surplus holds a value, a NUL byte. Commented rows count (the
@@ -90,12 +94,6 @@ TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view sect
 /// fault names the old file, its line and the table row and column the row
 /// would have become. Empty when every row converts as written.
 TSectionFault Find_Old_Section_Fault(const TVORz_IniFile& ini, std::string_view section, int (*fieldOf)(int));
-
-/// The first stage-plan row with a comma. Its cells are separated by
-/// blanks, so a comma moves nothing there and the table reads it into its
-/// cell (where the cell's check marks it); the kernel cannot take it, so the
-/// calculation refuses it with its row. Empty when none.
-TSectionFault Find_Plan_Comma_Fault(const TVORz_IniFile& ini);
 
 /// The first stage-plan cell the plan cannot take: in a row the plan takes
 /// (Is_PLN_Row_Taken), row by row and column by column, the first cell whose

@@ -1,6 +1,7 @@
 #include "workbench/runs/calculation_run.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_texts.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
@@ -684,8 +685,6 @@ std::string percentsKept(const std::string& text) {
   return out;
 }
 
-constexpr const char* kTableNames[] = {"Поверхности", "Чертеж", "Технология", "Этапы"};
-
 /// The run result of a failed preparation (GET_EXEC_ERRMSG(-169), which
 /// also sets the last message: compared with, it is spelled out).
 constexpr std::string_view kPreparationFailed = "err_LOAD_AND_PPREPARE_KERNOD_MODEL";
@@ -706,14 +705,7 @@ FirstMarkedCell firstMarkedCell(int table) {
 std::string describeMarkedCell(int table, const FirstMarkedCell& cell) {
   if (table < 0 || table > 3 || cell.row == 0) return {};
   const vz::model::GridModel* g = vz::model::GetGridViaInd(table);
-  std::string text = "\nТаблица «" + std::string(kTableNames[table]) + "», строка " + std::to_string(cell.row) +
-                     ", столбец " + std::to_string(cell.col);
-  if (g && cell.col < g->colCount() && g->rowCount() > 0) {
-    std::string header = vz::model::trimBlanks(g->cell(cell.col, 0));
-    for (char& ch : header)
-      if (ch == '\n' || ch == '\r') ch = ' ';
-    if (!header.empty()) text += " («" + header + "»)";
-  }
+  const std::string text = "\n" + vz::model::describeTableCell(table, cell.col, cell.row, g);
   std::string value = modelState().CheckGRIDsCellsText.get(table, cell.col, cell.row);
   if (g && cell.row < g->rowCount() && cell.col < g->colCount()) value = vz::model::trimBlanks(g->cell(cell.col, cell.row));
   return text + ": «" + value + "»";

@@ -3,6 +3,7 @@
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/int_index.h"
+#include "workbench/model/kernel_fields.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/service_files.h"
@@ -57,6 +58,26 @@ class LineBuilder {
     note(s.size(), width, col, trimBlanks(s), checked);
     m_line += s;
   }
+  /// A real the kernel reads from a fixed field: in its usual form where
+  /// that reads back as the same 32-bit real, else in the shortest one of
+  /// the field's width that does (kernel_fields.h).
+  void number(double v, int width, int decimals, int col) {
+    if (const auto s = Kernel_Field_Text(v, width, decimals)) {
+      m_line += LeftPad(*s, width);
+      return;
+    }
+    real(static_cast<float>(v), width, decimals, col);
+  }
+  /// A real the kernel reads from the first places of a text field: its
+  /// usual text, or where that is too wide the shortest one that fits.
+  void numberText(float v, int width, int decimals, int col) {
+    std::string s = GetFloatStr(v, decimals);
+    if (charCount(s) > static_cast<std::size_t>(width))
+      if (const auto shorter = Kernel_Field_Text(v, width, decimals)) s = *shorter;
+    text(s, width, col);
+  }
+  /// A nominal: its numbers in the form the kernel reads as typed.
+  void nominal(const std::string& s, int width, int col) { text(Kernel_Nominal_Text(s).value_or(s), width, col); }
   void raw(std::string_view s) { m_line += s; }
   const std::string& line() const { return m_line; }
   int badCol() const { return m_badCol; }
@@ -166,10 +187,10 @@ int Write_KERNOD_TKR_File(const std::string& fileName, const std::vector<std::in
     b.integer(d.KR, 4, 2);
     b.cutText(literal, 4);
     b.integer(dir, 2, 0, false);
-    b.text(d.NOM.str(), 30, 3);
-    b.real(drawingDeviation(d.BO.str()), 7, 4, 4);
-    b.real(drawingDeviation(d.HO.str()), 7, 4, 5);
-    b.real(d.METRIX, 10, 2, 6);
+    b.nominal(d.NOM.str(), 30, 3);
+    b.number(drawingDeviation(d.BO.str()), 7, 4, 4);
+    b.number(drawingDeviation(d.HO.str()), 7, 4, 5);
+    b.number(d.METRIX, 10, 2, 6);
     b.text(d.TAG.str(), 10, 7);
     b.text(d.DWGNAME.str(), 50, 8);
     // The kernel reads the line up to the drawing file; what follows may grow.
@@ -220,12 +241,14 @@ int Write_KERNOD_TTR_File(const std::string& fileName) {
     b.integer(d.NR, 4, 4);
     b.integer(d.KR, 4, 5);
     b.raw("-1");
-    b.text(nom, 11, 6);
-    b.real(bo, 7, 4, 7);
-    b.real(ho, 7, 4, 8);
+    b.nominal(nom, 11, 6);
+    b.number(bo, 7, 4, 7);
+    b.number(ho, 7, 4, 8);
     b.text(grade, 4, 9);
+    // A row without an allowance field keeps the not-set text, as it always went.
+    if (isSetText(zmin)) zmin = Kernel_Allowance_Text(zmin).value_or(zmin);
     b.text(zmin, 11, 10);
-    b.text(GetFloatStr(d.METRIX, 2), 10, 11);
+    b.numberText(d.METRIX, 10, 2, 11);
     b.text(d.TAG.str(), 10, 12);
     b.text(d.DWGNAME.str(), 50, 13);
     if (b.badCol() != 0) {

@@ -65,11 +65,7 @@ std::string reversedNominal(const std::string& nom) {
 }
 #pragma GCC diagnostic pop
 
-constexpr const char* kTableNames[] = {"Поверхности", "Чертеж", "Технология", "Этапы"};
-
-std::string tableName(int table) {
-  return "«" + std::string(table >= 0 && table < 4 ? kTableNames[table] : "?") + "»";
-}
+std::string tableName(int table) { return "«" + Table_Name(table) + "»"; }
 
 // The first cell a check refused in a table, row by row; row 0 when none.
 struct RefusedCell {
@@ -94,13 +90,15 @@ RefusedCell firstBadSurfType() {
 
 // The first number of the surfaces table no calculation can take: a cell
 // the one rule of number cells refused, or a coordinate (X1..Y2, which the
-// board draws the part from) that failed its column's check; row 0 when none.
+// board draws the part from) that is no number; row 0 when none. A
+// coordinate beyond its column's range is only marked: a part drawn far from
+// the origin calculates as the same part at the origin.
 RefusedCell firstBadSurfNumber() {
   constexpr int firstCoord = 6, lastCoord = 9;
   for (int r = 1; r <= GRID_MaxRows; ++r)
     for (int c = 1; c <= GRID_MaxCols; ++c) {
       const int code = checkCode(GRID_SURF, c, r);
-      const bool coordinate = c >= firstCoord && c <= lastCoord && (code == CHECK_BAD_VALUE || code == CHECK_BAD_RANGE);
+      const bool coordinate = c >= firstCoord && c <= lastCoord && code == CHECK_BAD_VALUE;
       if (code == CHECK_NUMBER_TEXT || coordinate) return {r, c, CheckGRIDsCellReason(GRID_SURF, c, r)};
     }
   return {};
@@ -257,7 +255,9 @@ int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, 
         (vz::model::nth(runsState().GTTR_RowMarks, row) & ROWMARK_NOM_FREE) != 0)
       nom += "*";
     const NominalTable nominals = table == GRID_TKR ? NominalTable::Drawing : NominalTable::Technology;
-    if (!isNominalTakenByPreparation(nom, nominals, gradeSystem)) mark(CHECK_BAD_NOMINAL, nomCol, row, d.NOM.str());
+    // A nominal its column's check refused keeps that reason (the number no field holds).
+    if (checkCode(table, nomCol, row) == 0 && !isNominalTakenByPreparation(nom, nominals, gradeSystem))
+      mark(CHECK_BAD_NOMINAL, nomCol, row, d.NOM.str());
   }
   return marked;
 }

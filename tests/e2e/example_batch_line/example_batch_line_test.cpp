@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace vz::board {
 namespace {
@@ -87,6 +89,91 @@ INSTANTIATE_TEST_SUITE_P(Examples, BatchLine,
                          ::testing::Values("ETA", "ETC", "ETF", "ETPR1", "ET3", "ETP", "ETK", "ETCONE", "ETADDSURF",
                                            "ET3D"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+/// Every file a run left in `dir` but the project, the run's own folders
+/// and its standard error, by its path under `dir`, with its bytes; the
+/// kernel's line of its calculation time («Время расчета», code page 866)
+/// left out, the one line that differs from run to run.
+std::map<std::string, std::string> runOutputs(const fs::path& dir) {
+  static const std::string kTimeLine = "\x82\xe0\xa5\xac\xef \xe0\xa0\xe1\xe7\xa5\xe2\xa0";
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    const std::string rel = fs::relative(e.path(), dir).string();
+    if (rel == "P.VORz" || rel == "stderr" || rel.rfind("cfg/", 0) == 0 || rel.rfind("run/", 0) == 0) continue;
+    std::istringstream in(readText(e.path()));
+    std::string kept;
+    for (std::string l; std::getline(in, l);)
+      if (l.find(kTimeLine) == std::string::npos) kept += l + "\n";
+    out[rel] = kept;
+  }
+  return out;
+}
+
+// A sound part drawn away from the origin (the example shaft with 11000
+// added to every X of its surfaces, beyond the surfaces table's range, which
+// marks those cells) calculates, draws and documents as the shaft at the
+// origin: the kernel takes the part from its dimensions, so every output of
+// the README's batch line is the same file, byte for byte.
+TEST_F(ExampleRun, APartDrawnFarFromTheOriginGivesTheExamplesOutputs) {
+  const std::string line = "--exec-kernod-silence=3 --make-ktm-silence --write-ktm-png-silence";
+  start("ETA");
+  const std::string example = readText(project);
+  ASSERT_EQ(run(line), 0) << err;
+  const std::map<std::string, std::string> near = runOutputs(dir);
+  ASSERT_FALSE(near.empty());
+  // The same folder again, the surfaces' X (value fields 5 and 7) shifted.
+  std::istringstream in(example);
+  std::string shifted, section;
+  int rows = 0;
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l[0] == '[') section = l;
+    const std::size_t eq = l.find('=');
+    if (section == "[surfsPARAM]" && !l.empty() && l[0] != ';' && eq != std::string::npos) {
+      std::vector<std::string> f;
+      std::string cur;
+      for (const char ch : l.substr(eq + 1)) {
+        if (ch == ',') {
+          f.push_back(cur);
+          cur.clear();
+        } else {
+          cur += ch;
+        }
+      }
+      f.push_back(cur);
+      for (const std::size_t x : {4u, 6u}) {
+        std::string moved(" ");
+        moved.append(std::to_string(std::stoi(f[x]) + 11000)).append(" ");
+        f[x] = moved;
+      }
+      l.resize(eq + 1);
+      for (std::size_t i = 0; i < f.size(); ++i) {
+        if (i > 0) l.push_back(',');
+        l.append(f[i]);
+      }
+      ++rows;
+    }
+    shifted += l + "\n";
+  }
+  ASSERT_EQ(rows, 6);
+  ASSERT_NE(shifted.find("5=6 , 0 , 0 , Ra6.3, 11120 , 10   , 11120 , 0    ,"), std::string::npos) << shifted;
+  fs::remove_all(dir);
+  start("ETA");
+  { std::ofstream(project, std::ios::binary | std::ios::trunc) << shifted; }
+  ASSERT_EQ(run(line), 0) << err;
+  EXPECT_EQ(err, "");
+  const std::map<std::string, std::string> far = runOutputs(dir);
+  EXPECT_EQ(readText(project), shifted) << "the project is only read";
+  for (const auto& [name, bytes] : near) {
+    const auto it = far.find(name);
+    if (it == far.end()) {
+      ADD_FAILURE() << name << " is not written for the part far from the origin";
+      continue;
+    }
+    EXPECT_TRUE(it->second == bytes) << name << " differs";
+  }
+  EXPECT_EQ(far.size(), near.size());
+}
 
 const TvnvxEntSurf* findSurf(const TvnvxEntityOperFrame& f, std::int32_t id, std::int32_t kind) {
   for (const auto& e : f.Entities)

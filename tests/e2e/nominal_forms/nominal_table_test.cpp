@@ -15,9 +15,11 @@
 #include "kernel/input/decoders.h"
 #include "kernel/input/surface_kinds.h"
 #include "workbench/model/cell_checks_nominal.h"
+#include "workbench/model/kernel_fields.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,7 @@ namespace ki = vz::kernel::input;
 namespace kf = vz::kernel::frame;
 using vz::model::IsNominalReadByKernel;
 using vz::model::isNominalTakenByPreparation;
+using vz::model::Kernel_Nominal_Text;
 using vz::model::KernelGradeSystem;
 using vz::model::nominalRefusalReason;
 using vz::model::NominalTable;
@@ -157,8 +160,46 @@ TEST(NominalForms, TheCheckAndTheKernelReadersAgreeCaseForCase) {
                                                            : kernelTechnologyReads(bytes, j.system);
       EXPECT_EQ(kernel, j.expected) << j.name << ": the kernel's decoders";
       EXPECT_EQ(IsNominalReadByKernel(c.cell, j.table, j.system), j.expected) << j.name << ": the workbench's check";
+      // A text the preparation writes otherwise is judged in the next test.
+      if (Kernel_Nominal_Text(c.cell) != std::optional<std::string>(c.cell)) continue;
       EXPECT_EQ(isNominalTakenByPreparation(c.cell, j.table, j.system), j.expected) << j.name << ": the preparation";
     }
+  }
+}
+
+// The texts of the table whose number the kernel would read cut short from
+// its 10 places, or not at all: the preparation writes them in the shortest
+// form the kernel reads as the number typed, or refuses them when no form
+// of 10 places is; the kernel's decoders then read what it writes. Worked by
+// hand: 1e2 is 100; 1234567890 is no form of 10 places with its point (the
+// field reads those ten digits as 123456.789).
+TEST(NominalForms, ATextTheKernelWouldReadCutShortIsWrittenAsTypedOrRefused) {
+  // clang-format off
+  const struct {
+    const char* cell;
+    const char* written;  ///< null: refused
+    bool drawing, technology;
+  } cases[] = {
+      {"1e2",                "100",   true, true },
+      {"1234567890..20000",  nullptr, false, false},
+      {"20000..1234567890",  nullptr, false, false},
+      {"0000000119.8..120",  "119.8..120", true, false},
+      {"D0000000030h7",      "D30h7", true, true },
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.cell + "\"");
+    const std::optional<std::string> written = Kernel_Nominal_Text(c.cell);
+    if (!c.written) {
+      EXPECT_FALSE(written) << *written;
+    } else {
+      ASSERT_TRUE(written);
+      EXPECT_EQ(*written, c.written);
+      EXPECT_EQ(kernelDrawingReads(*written, kIso), c.drawing) << "the kernel's drawing reader";
+      EXPECT_EQ(kernelTechnologyReads(*written, kIso), c.technology) << "the kernel's technology reader";
+    }
+    EXPECT_EQ(isNominalTakenByPreparation(c.cell, NominalTable::Drawing, kIso), c.drawing);
+    EXPECT_EQ(isNominalTakenByPreparation(c.cell, NominalTable::Technology, kIso), c.technology);
   }
 }
 
@@ -265,6 +306,38 @@ TEST(NominalForms, ARefusedRunoutMarkAfterADigitIsNamedInTheReason) {
     }
   // The technology reads no runout rows: its refusal says no runout.
   EXPECT_EQ(nominalRefusalReason("D30B3", NominalTable::Technology), "Номинал размера не является числом");
+}
+
+// A nominal whose fit is of one grade system only: its refusal names the fit
+// as typed, from its first fit letter, and the system it belongs to. Which
+// system reads it is the kernel's readers' answer; the fit is written by hand.
+TEST(NominalForms, AFitOfTheOtherSystemIsNamedInTheRefusal) {
+  const struct {
+    const char* cell;
+    const char* cp866;
+    NominalTable table;
+    const char* fit;
+    int system;
+  } cases[] = {
+      {"D30h7", nullptr, NominalTable::Technology, "h7", kIso},
+      {"40js12", nullptr, NominalTable::Drawing, "js12", kIso},
+      {"-20.5H7 ", nullptr, NominalTable::Technology, "H7", kIso},
+      {"20В3а", "20\x82" "3\xA0", NominalTable::Technology, "В3а", kClasses},
+      {"D10.5В3", "D10.5\x82" "3", NominalTable::Drawing, "В3", kClasses},
+      {"20А5", "20\x80" "5", NominalTable::Technology, "А5", kClasses},
+      {"20A5", nullptr, NominalTable::Drawing, "A5", kClasses},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    const std::string bytes = c.cp866 ? c.cp866 : c.cell;
+    const bool drawing = c.table == NominalTable::Drawing;
+    for (const int system : {kIso, kClasses})
+      EXPECT_EQ(drawing ? kernelDrawingReads(bytes, system) : kernelTechnologyReads(bytes, system), system == c.system);
+    const std::string why = nominalRefusalReason(c.cell, c.table);
+    const std::string named = std::string("посадка «") + c.fit + "» в номинале «" + c.cell + "» - посадка системы " +
+                              (c.system == kIso ? "ISO" : "классов точности");
+    EXPECT_NE(why.find(named), std::string::npos) << why;
+  }
 }
 
 // The kind marks: the workbench keeps one list of them, and every byte is a

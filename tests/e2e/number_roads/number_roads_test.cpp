@@ -942,6 +942,114 @@ TEST(OptionsSection, AFileEndingInsideItsOptionsIsToldAndAConvertedOneIsNot) {
   vz::model::ClearProjectModified();
 }
 
+// Rows a reader would split otherwise than they were written, each through
+// the window's open and the batch line, and an old project's row through the
+// batch's conversion too: refused naming the cell of the number split, the
+// files only read. Worked by hand on the example shaft: in «1,5,120,0,-0,2»
+// only the lower deviation's comma joins into a row its columns read (1,5 no
+// surface number, 120,0 leaving a lower deviation 2 above the upper -0); in
+// «1,5,120,5,0,-0.2» the nominal's; the old shaft's row a becomes drawing
+// row 1 once its kind and kind text are dropped; the plan's row 1 holds 42
+// values, its stage-2 allowance (column 5) written «0 .50» makes 43.
+TEST(RowRoads, ARowSplitOtherwiseThanWrittenIsRefusedAtItsNumberOnEveryRoad) {
+  struct Case {
+    const char* what;
+    const char* section;
+    const char* key;
+    const char* from;  ///< the piece of the row's value replaced; nullptr: the whole value
+    const char* to;
+    const char* oldRow;  ///< the old shaft's row "a" written so; nullptr: no conversion
+    const char* table;
+    int row, col;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"a long bare-comma row", "dimsPARAM", "00000000100010005", nullptr, "1,5,120,0,-0,2,,,,,,", nullptr, "Чертеж", 1,
+       5, "«-0,2»"},
+      {"a bare-comma row one field too many", "dimsPARAM", "00000000100010005", nullptr, "1,5,120,5,0,-0.2,,,,,,",
+       "a=1,5,LIN,x,120,5,0,-0.2,,,,,,", "Чертеж", 1, 3, "«120,5»"},
+      {"a plan number split by a blank", "TABLPLN", "0001", "         12       0.50 ", "         12       0 .50 ",
+       nullptr, "Этапы", 1, 5, "«0 .50»"},
+  };
+  vz::shell::testing::ProgramFolder program("vz_number_roads_rows_");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = linesOf(shippedExample());
+    const int at = rowLine(lines, c.section, c.key);
+    ASSERT_GE(at, 0);
+    std::string& line = lines[static_cast<std::size_t>(at)];
+    const std::size_t eq = line.find('=');
+    if (!c.from) {
+      line = line.substr(0, eq + 1) + c.to;
+    } else {
+      const std::size_t piece = line.find(c.from, eq);
+      ASSERT_NE(piece, std::string::npos) << line;
+      line.replace(piece, std::string(c.from).size(), c.to);
+    }
+    const std::string edited = joinLines(lines);
+    auto expectNamed = [&](const std::string& road, const std::string& said) {
+      const std::optional<Named> named = cellNamed(said);
+      ASSERT_TRUE(named) << road << " names no cell: " << said;
+      EXPECT_EQ(named->table, c.table) << road << ": " << said;
+      EXPECT_EQ(named->row, c.row) << road << ": " << said;
+      EXPECT_EQ(named->col, c.col) << road << ": " << said;
+      EXPECT_NE(said.find(c.named), std::string::npos) << road << ": " << said;
+    };
+    // The window's open: one box, the project not taken.
+    {
+      const fs::path dir = program.dir() / ("w" + std::to_string(++n));
+      fs::create_directories(dir);
+      const fs::path p = dir / "row.VORz";
+      spit(p, edited);
+      vz::model::ClearProjectModified();
+      vz::shell::ui::Tfrm_vorMain window;
+      EveryBox boxes;
+      int opened;
+      {
+        vz::os::ScopedDialogPresenter scoped(boxes);
+        opened = window.Open_VORz_Project(p.string());
+      }
+      EXPECT_LT(opened, 0) << boxes.all();
+      EXPECT_EQ(boxes.texts.size(), 1u) << boxes.all();
+      expectNamed("the window's open", boxes.all());
+      EXPECT_EQ(slurp(p), edited);
+    }
+    // The batch line: the preparation refuses.
+    {
+      const fs::path dir = program.dir() / ("b" + std::to_string(++n));
+      fs::create_directories(dir);
+      const fs::path p = dir / "row.VORz";
+      spit(p, edited);
+      const BatchRun r = runBatch(p, 1);
+      EXPECT_EQ(r.status, 20) << r.err;
+      EXPECT_TRUE(r.report.empty());
+      expectNamed("the batch line", r.err);
+      EXPECT_EQ(slurp(p), edited);
+    }
+    // The batch's conversion of the old shaft with the row so written.
+    if (c.oldRow) {
+      const fs::path dir = program.dir() / ("c" + std::to_string(++n));
+      fs::create_directories(dir);
+      std::string old = slurp(fs::path(VZ_TEST_DATA_DIR) / "shaft_old.VORk");
+      const std::string row = "a= 1, 5, LIN, x, 120, 0, -0.2";
+      const std::size_t piece = old.find(row);
+      ASSERT_NE(piece, std::string::npos);
+      old.replace(piece, row.size(), c.oldRow);
+      spit(dir / "shaft.VORk", old);
+      const std::string cmd = "cd " + quoted(dir.string()) + " && XDG_CONFIG_HOME=" + quoted((dir / "cfg").string()) +
+                              " " + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") +
+                              " --covert-vork=" + quoted((dir / "shaft.VORk").string()) + " >/dev/null 2>" +
+                              quoted((dir / "err.txt").string());
+      const int st = std::system(cmd.c_str());
+      EXPECT_NE(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 0);
+      EXPECT_FALSE(fs::exists(dir / "shaft.VORz")) << "no project is written";
+      expectNamed("the conversion", slurp(dir / "err.txt"));
+    }
+  }
+  vz::model::ClearProjectModified();
+}
+
 std::string caseName(const ::testing::TestParamInfo<NumberCase>& info) {
   static const char* places[] = {"Nominal",     "Diameter", "Upper", "Tag",    "Coordinate",
                                  "TechNominal", "Zkpr",     "Pogr",  "Lgauss", "Optfl"};

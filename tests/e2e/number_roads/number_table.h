@@ -122,6 +122,8 @@ struct NumberCase {
 //   refused as well;
 // - a blank between two digits or between a digit and a point, «nan»,
 //   «inf» and numbers beyond the kernel's fields (9e99, 1e308) are refused;
+// - a nominal's number wider than the kernel's 10 places is read as written
+//   («0000000119.8» is 119.8, «D0000000030h7» and «D3.00000e+01h7» D30h7);
 // - an option's decimal comma is read as the point or refused, the user
 //   being told either way; a value out of the options window's range is
 //   told with the range.
@@ -151,12 +153,21 @@ inline const NumberCase kNumberCases[] = {
     {"59,8", Place::Nominal, "59.800 0 -0.200", nullptr, "десятичн"},
     {"a,b", Place::Nominal, nullptr, nullptr},
     {"4=0", Place::Nominal, nullptr, nullptr},
+    // Wider than the 10 places the kernel reads a nominal's number from: the
+    // number written, or refused when no form of it fits (12345678901 is the
+    // 32-bit real 12345678848, 11 digits).
+    {"0000000119.8", Place::Nominal, "119.800 0 -0.200", "119.800 0 -0.200"},
+    {"00000000120", Place::Nominal, "120.000 0 -0.200", "120.000 0 -0.200"},
+    {"0000000000120", Place::Nominal, "120.000 0 -0.200", "120.000 0 -0.200"},
+    {"12345678901", Place::Nominal, nullptr, nullptr, "10 знаков"},
     // The drawing's diameter, ISO.
     {"D30h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
     {"D30h6", Place::Diameter, "D 30.000 0 -0.013", "D 30.000 0 -0.013"},
     {"D30H7", Place::Diameter, "D 30.000 +0.021 0", "D 30.000 +0.021 0"},
     {"R15", Place::Diameter, "R 15.000 0 -0.021", "R 15.000 0 -0.021"},
     {"D3 0h7", Place::Diameter, nullptr, nullptr, nullptr, false, OptionRule::None, true},
+    {"D0000000030h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
+    {"D3.00000e+01h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
     // The drawing's diameter in the class system.
     {"D30В3", Place::Diameter, "D 30.000 0 -0.052", "D 30.000 0 -0.052", nullptr, true},
     {"D30h7", Place::Diameter, nullptr, nullptr, "h7", true},
@@ -183,6 +194,8 @@ inline const NumberCase kNumberCases[] = {
     {"L*", Place::TechNominal, "L7 120.000", "L7 120.000"},
     {"120,0", Place::TechNominal, "L7 120.000", nullptr, "десятичн"},
     {"12 0", Place::TechNominal, nullptr, nullptr, nullptr, false, OptionRule::None, true},
+    {"00000000120", Place::TechNominal, "L7 120.000", "L7 120.000"},
+    {"12345678901", Place::TechNominal, nullptr, nullptr, "10 знаков"},
     // Option values (the report's echo of the calculation's parameters).
     {"1.2", Place::Zkpr, nullptr, "1.2000", nullptr, false, OptionRule::Read},
     {"1,3", Place::Zkpr, nullptr, "1.3000", nullptr, false, OptionRule::ReadOrRefuse},

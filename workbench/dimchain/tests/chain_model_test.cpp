@@ -111,6 +111,9 @@ TEST_F(ChainTest, LoaderErrors) {
       {"lower deviation inf", surfs + "[dimsPARAM]\n1= 1, 2, 5, 0.1, -inf, ,\n", -65566,
        "Нижнее отклонение размера в строке 1 таблицы чертежа расчет не примет: «-inf» - не число: "
        "бесконечность и «нечисло» (nan, inf) в расчет не входят. Впишите число."},
+      // «1,2,3» holds no decimal comma by the numbers' one rule: the row reads
+      // on, and the project fails only for its missing closing link.
+      {"two commas in the nominal", surfs + "[dimsPARAM]\n1= 1, 2, 1,2,3, 0.1, , , , , , ,\n", -65551, ""},
       {"decimal comma", surfs + "[dimsPARAM]\n1= 1, 2, 25,5, 0.1, , , , , , ,\n", -65563, ""},
   };
   for (const auto& c : cases) {

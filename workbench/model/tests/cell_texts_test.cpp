@@ -55,9 +55,11 @@ const EntryCase kEntries[] = {
     {"line break inside a stage-plan cell", GRID_PLN, 2, "1\n2", "OLD", true},
     {"a tag as typed", GRID_TKR, 7, " Тег 1; [x] ", " Тег 1; [x] ", false},
     {"a nominal as typed", GRID_TKR, 3, "D30h7", "D30h7", false},
-    // A comma is the point only as the one decimal separator of a number.
-    {"a leading comma", GRID_TKR, 3, ",5", ".5", false},
-    {"a signed leading comma", GRID_TTR, 6, "-,5", "-.5", false},
+    // A comma is the point only as the one decimal separator of a number;
+    // a number it begins gets its zero, as an option's does.
+    {"a leading comma", GRID_TKR, 3, ",5", "0.5", false},
+    {"a signed leading comma", GRID_TTR, 6, "-,5", "-0.5", false},
+    {"a leading comma of the upper limit", GRID_TKR, 3, "119,8..,5", "119.8..0.5", false},
     {"limits each with a decimal comma", GRID_TKR, 3, "119,8..120,2", "119.8..120.2", false},
     {"a double comma that would be the limits form", GRID_TKR, 3, "12,,15", "OLD", true},
     {"a double comma before one digit", GRID_TKR, 3, "12,,5", "OLD", true},

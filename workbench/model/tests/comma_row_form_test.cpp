@@ -132,6 +132,10 @@ const RowCase kRows[] = {
     {"a tag with a comma", GRID_TKR, " 1    , 3    , 120  , 0    , -0.2 ,      , a,b  ,      ,      ,      , ", 7,
      "a,b", "содержит запятую", 0, ""},
     {"a nominal of two commas", GRID_TKR, " 1, 3, 12,,15, 0, 0", 3, "12,,15", "содержит запятые", 0, ""},
+    {"a CAD identifier with a comma, no number", GRID_TKR,
+     " 1    , 3    , 120  , 0    , -0.2 ,      ,      ,      ,      ,      , 12,3 ", 11, "12,3",
+     "содержит запятую - в файле проекта запятая разделяет ячейки строки, и текст с запятой прочитался бы как "
+     "несколько ячеек; используйте другой знак", 0, ""},
     {"a surface number with a comma", GRID_SURF, "2,5=7 , 0 , 0 , Ra1.6, 0    , 15   , 120  , 15   ,      , ", 1, "2,5",
      "номер поверхности", 0, ""},
     // Runs of commas before a blank leave empty values, as always.
@@ -139,6 +143,13 @@ const RowCase kRows[] = {
     // Bare commas: nothing tells a separator there, read as always.
     {"a bare-comma row with a decimal comma", GRID_TKR, "00000000100010003=1,3,119,8,0,-0.2", 0, "", "", 3, "119"},
     {"a bare-comma row with a comma in its tag", GRID_TKR, "00000000100010003=1,3,120,0,-0.2,,a,b", 0, "", "", 8, "b"},
+    // Bare commas, one field more than the save writes: the number split is
+    // the one whose join leaves a row its columns read (joining «1,3» gives
+    // no surface number, joining «120,0» a lower deviation 2 above the upper -0).
+    {"a long bare-comma row with a split lower deviation", GRID_TKR, "00000000100010003=1,3,120,0,-0,2,,,,,,", 5, "-0,2",
+     "вероятно, число «-0,2» записано с десятичной запятой", 0, ""},
+    {"a long bare-comma row with a split nominal", GRID_TKR, "00000000100010003=1,3,119,8,0,-0.2,,,,,,", 3, "119,8",
+     "вероятно, число «119,8» записано с десятичной запятой", 0, ""},
 };
 
 std::string withRow(const RowCase& c) {
@@ -255,6 +266,9 @@ TEST_F(CommaRows, AnOldProjectsRowIsConvertedAsWrittenOrRefusedWithItsPlace) {
       // Old technology field 7 is dropped; field 8 (the nominal) comes in column 6.
       {"an old technology nominal with a decimal comma", "0.2, -0.2, 12, 0.5", "0.2, -0.2, 12, 0,5", "dimsPARAM.T",
        "Технология", 1, 10, "0,5"},
+      // One field more than the save writes once the conversion drops the old kind and its text.
+      {"an old bare-comma row with a split nominal", "b= 2, 3, LIN, x, 40h7, , , ", "b=2,3,LIN,x,120,5,0,-0.2,,,,,,",
+       "dimsPARAM", "Чертеж", 2, 3, "120,5"},
       {"an old surface coordinate with a decimal comma", "2=\xC2\xC0\xCB, 0, 1, Ra1.6, 0, 40, 80, 40",
        "2=\xC2\xC0\xCB, 0, 1, Ra1.6, 0, 40, 79,5, 40", "surfsPARAM", "Поверхности", 2, 8, "79,5"},
   };

@@ -4,8 +4,11 @@
 // preparation's readers run on every field) and the warning after an open.
 // The verdicts are worked by hand: the kernel reads a number with its blanks
 // dropped ("30 5" is 305), holds a real of 32 bits (at most 3.4E38), and
-// takes the dimension metric in a field of 10 places with 2 decimals
-// (9999999.99 and -999999.99 are the widest that fit).
+// takes the dimension metric from a field of 10 places, a deviation and an
+// allowance from 7, a nominal from its first 10: a number stands when some
+// form of it fits ("10000000." in 10 places, "-12.5" in 7, "119.8" for
+// "0000000119.8"), and only one whose every form is wider is refused
+// ("-123456789." is 11 places; 12345678901 is the real 12345678848, 11 digits).
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/cell_checks_nominal.h"
@@ -85,14 +88,29 @@ const RuleCase kRule[] = {
     {GRID_TKR, 4, "-1E39",         Fault::TooLarge},
     {GRID_SURF, 6, "3.4e38",       Fault::None},  // the range check's (-2), not this rule's
     {GRID_SURF, 6, "12.5",         Fault::None},
-    // the metric's field of the kernel: 10 places, 2 decimals
+    // the metric's field of the kernel: 10 places
     {GRID_TKR, 6, "9999999.99",    Fault::None},
-    {GRID_TKR, 6, "10000000",      Fault::TooWide},
+    {GRID_TKR, 6, "10000000",      Fault::None},
     {GRID_TKR, 6, "-999999.99",    Fault::None},
-    {GRID_TKR, 6, "-1000000",      Fault::TooWide},
-    {GRID_TTR, 11, "12345678",     Fault::TooWide},
-    {GRID_TTR, 11, "1234567",      Fault::None},
+    {GRID_TKR, 6, "-12345678",     Fault::None},
+    {GRID_TKR, 6, "-123456789",    Fault::TooWide},
+    {GRID_TTR, 11, "12345678",     Fault::None},
+    {GRID_TTR, 11, "12345678901",  Fault::TooWide},
     {GRID_TKR, 6, "9e99",          Fault::TooLarge},
+    // a deviation's field: 7 places; an allowance's first value: 7
+    {GRID_TKR, 4, "-12.5",         Fault::None},
+    {GRID_TTR, 8, "-61",           Fault::None},
+    {GRID_TKR, 5, "-12.34567",     Fault::TooWide},
+    {GRID_TTR, 10, "000000.5",     Fault::None},
+    {GRID_TTR, 10, "1234567",      Fault::TooWide},
+    // a nominal: its number from the first 10 places, written shortest
+    {GRID_TKR, 3, "0000000119.8",  Fault::None},
+    {GRID_TKR, 3, "D0000000030h7", Fault::None},
+    {GRID_TKR, 3, "1.200000E+02",  Fault::None},
+    {GRID_TTR, 6, "00000000120",   Fault::None},
+    {GRID_TKR, 3, "12345678901",   Fault::TooWide},
+    {GRID_TTR, 6, "1234567890",    Fault::TooWide},
+    {GRID_TKR, 3, "D12345678901h7", Fault::TooWide},
     // no number cell: a text may hold what it likes
     {GRID_TKR, 7, "4 0",           Fault::None},
     {GRID_TKR, 7, "nan",           Fault::None},
@@ -109,7 +127,7 @@ const char* faultWords(Fault f) {
     case Fault::TooLarge:
       return "больше, чем вмещает вещественное поле ядра";
     case Fault::TooWide:
-      return "не помещается в поле ядра: не более 10 знаков с 2 знаками после точки (от -999999.99 до 9999999.99)";
+      return "не помещается в поле ядра: расчет читает его из ";
     case Fault::None:
       break;
   }

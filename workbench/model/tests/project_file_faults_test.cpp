@@ -104,7 +104,8 @@ TEST_F(ProjectFileFaults, AHandEditedDecimalCommaIsRefusedAtItsRow) {
       EXPECT_EQ(trimBlanks(m_grids[GRID_PLN].cell(e.col, e.row)), e.number);
       auto ini = Open_VORz_IniFile_For_Read(file);
       ASSERT_TRUE(ini);
-      planFault = Find_Plan_Comma_Fault(*ini);
+      // The road the calculation on the stages takes: the plan's cells as the open loaded them.
+      planFault = Find_Plan_Cell_Fault(m_grids[GRID_PLN], file, ini.get());
       Close_VORz_IniFile(ini);
       Record_Section_Fault(planFault);
     }
@@ -139,6 +140,56 @@ TEST_F(ProjectFileFaults, AHandEditedDecimalCommaIsRefusedAtItsRow) {
     }
     EXPECT_EQ(Last_Section_Fault().Row, e.row);
     Close_VORz_IniFile(ini);
+  }
+}
+
+// A stage-plan row of another count of values than the plan holds would be
+// read shifted: the open refuses it naming its row (and the column of a
+// number a blank split in two); an empty row and the example's rows stand.
+// The example's plan row 1 holds 42 values; its stage-2 allowance is column 5.
+TEST_F(ProjectFileFaults, AStagePlanRowOfAnotherCountOfValuesIsRefusedAtItsRow) {
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    int col;
+    const char* said;
+  };
+  const char* row1 = "0001=:          1          1         14 0.00          1         12       0.50     -10000";
+  const Case cases[] = {
+      {"a number split by a blank", row1, "0001=:          1          1         14 0.00          1         12       0 .50     -10000",
+       5, "43 значений вместо 42 - вероятно, пробел внутри числа «0 .50»"},
+      {"a value dropped", row1, "0001=:          1          1         14 0.00          1         12     -10000", 0,
+       "41 значений вместо 42"},
+      {"an empty row", row1, "0001=:", -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = example("VORTENA.ETA");
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(text.find(c.from, at + 1), std::string::npos);
+    const std::size_t end = text.find('\n', at);
+    // The whole line is replaced for the empty row, its head only otherwise.
+    text.replace(at, c.col < 0 ? end - at : std::string_view(c.from).size(), c.to);
+    const std::string file = path("plan.VORz");
+    put(file, text);
+    Clear_Section_Fault();
+    const int opened = Read_ALL_Grids_and_Options_From_VORz_File(file);
+    if (c.col < 0) {
+      EXPECT_EQ(opened, VORZ_OK) << Last_Section_Fault().Message;
+      continue;
+    }
+    EXPECT_EQ(opened, OPEN_ERR_PLN);
+    const TSectionFault& f = Last_Section_Fault();
+    EXPECT_EQ(f.Table, GRID_PLN);
+    EXPECT_EQ(f.Row, 1);
+    EXPECT_EQ(f.Col, c.col);
+    EXPECT_EQ(f.Line, lineOf(text, c.to));
+    EXPECT_NE(f.Message.find("раздел [TABLPLN], строка " + std::to_string(f.Line) + " (строка 1 таблицы «Этапы»"),
+              std::string::npos)
+        << f.Message;
+    EXPECT_NE(f.Message.find(c.said), std::string::npos) << f.Message;
   }
 }
 

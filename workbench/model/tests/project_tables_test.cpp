@@ -5,6 +5,7 @@
 #include "workbench/model/model_readers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
+#include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/save_failure.h"
 #include "workbench/model/tests/project_test_dir.h"
@@ -392,10 +393,13 @@ TEST_F(ProjectTablesTest, TechnologyAndStagePlanLines) {
 
 TEST_F(ProjectTablesTest, StagePlanLineWithoutColonIsReportedAndRead) {
   const std::string f = path("p.VORz");
-  put(f, "[TABLPLN]\n0001= 5 5 12 0.00\n[OPTIONS]\nLGAUSS=5\n");
+  // A whole row of the plan's 42 values, its first stage only.
+  std::string rest;
+  for (int n = 5; n <= 42; ++n) rest += " -10000";
+  put(f, "[TABLPLN]\n0001= 5 5 12 0.00" + rest + "\n[OPTIONS]\nLGAUSS=5\n");
   vz::os::LogCapture log;
-  ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK);
-  EXPECT_TRUE(log.contains("{ERR} ERROR PLNLINE! 5 5 12 0.00"));
+  ASSERT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(f), VORZ_OK) << Last_Section_Fault().Message;
+  EXPECT_TRUE(log.contains("{ERR} ERROR PLNLINE! 5 5 12 0.00" + rest));
   EXPECT_EQ(grid(GRID_PLN).cell(1, 1), "5");
   EXPECT_EQ(grid(GRID_PLN).cell(2, 1), "12");
   EXPECT_EQ(grid(GRID_SURF).rowCount(), 4);  // an empty section: header and three empty rows

@@ -133,7 +133,14 @@ const SectionCase kSections[] = {
     {"dimsPARAM.T", GRID_TTR,
      [](int n) { return "k" + std::to_string(n) + "=005, " + std::to_string(n) + ", 1, , 1, 5, " + std::to_string(n); },
      1, [](int n) { return "005." + std::to_string(n); }, OPEN_ERR_TTR},
-    {"TABLPLN", GRID_PLN, [](int n) { return "k" + std::to_string(n) + "=: " + std::to_string(n) + " 3 12 0.5"; }, 1,
+    // A whole plan row: the plan's 42 values, the first stage's four given.
+    {"TABLPLN", GRID_PLN,
+     [](int n) {
+       std::string row = "k" + std::to_string(n) + "=: " + std::to_string(n) + " 3 12 0.5";
+       for (int v = 5; v <= 42; ++v) row += " -10000";
+       return row;
+     },
+     1,
      [](int n) { return std::to_string(n); }, OPEN_ERR_PLN},
 };
 #pragma GCC diagnostic pop

@@ -4,6 +4,8 @@
 #include "workbench/model/ui/options_window.h"
 
 #include "workbench/model/options_dialog.h"
+#include "workbench/model/options_table.h"
+#include "workbench/os/dialog_service.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,10 +66,12 @@ QCheckBox* Tfrm_all_Options::checkBox(const char* name, const QString& caption) 
 
 namespace {
 
-/// The range of a spin edit; every spin edit of the window has one.
+/// The range of a spin edit, from the one table of ranges the load holds
+/// the options to; every spin edit of the window has one.
 const TOptionRange& rangeOf(const char* name) {
-  for (const TOptionRange& r : OPTIONS_RANGES)
-    if (r.Key == name) return r;
+  for (const std::string_view section : {OPT_SECTION_OPTIONS, OPT_SECTION_NOVARIL})
+    if (const TOptionRange* r = Option_Range(section, name)) return *r;
+  vz::os::softAssert(false, std::string("the options window's spin edit has no range: ") + name);
   static const TOptionRange none{"", "", 0, 0, 1, 0};
   return none;
 }

@@ -527,15 +527,15 @@ TEST_F(Preparation, ANumberNoCalculationTakesIsRefusedAtItsCell) {
       {"a last coordinate that is no number", "1=1 , 0 , 0 , Ra6.3, 0    , 0    , 0    , 15   ,",
        "1=1 , 0 , 0 , Ra6.3, 0    , 0    , 0    , x15  ,", PREP_SURF_NUMBER, GRID_SURF, 1, 9,
        "Неверное значение в ячейке"},
-      {"a coordinate outside its range", "4=7 , 1 , 0 , Ra3.2, 40   , 10   , 120  ,",
-       "4=7 , 1 , 0 , Ra3.2, 40   , 10   , 20000,", PREP_SURF_NUMBER, GRID_SURF, 4, 8,
-       "Неверный диапазон значения в ячейке"},
       {"a drawing metric no real holds", "00000000200010003= 1    , 3    , 40   , 0.1  , -0.1 ,      ,",
        "00000000200010003= 1    , 3    , 40   , 0.1  , -0.1 , 9e99 ,", PREP_TKR_CELLS, GRID_TKR, 2, 6,
        "число «9e99» больше"},
       {"a drawing metric wider than the kernel's field", "00000000200010003= 1    , 3    , 40   , 0.1  , -0.1 ,      ,",
-       "00000000200010003= 1    , 3    , 40   , 0.1  , -0.1 , 12345678,", PREP_TKR_CELLS, GRID_TKR, 2, 6,
-       "число «12345678» не помещается в поле ядра"},
+       "00000000200010003= 1    , 3    , 40   , 0.1  , -0.1 , -123456789,", PREP_TKR_CELLS, GRID_TKR, 2, 6,
+       "число «-123456789» не помещается в поле ядра: расчет читает его из 10 знаков"},
+      {"a drawing nominal no 10 places hold", "00000000100010005= 1    , 5    , 120  ,",
+       "00000000100010005= 1    , 5    , 12345678901,", PREP_TKR_CELLS, GRID_TKR, 1, 3,
+       "число «12345678901» не помещается в поле ядра: расчет читает его из 10 знаков"},
       {"a blank inside a technology nominal", "00000000100010005=0, ,      ,      , 1    , 5    , 124  ,",
        "00000000100010005=0, ,      ,      , 1    , 5    , 12 4 ,", PREP_DIM_CHECK, GRID_TTR, 1, 6,
        "пробел внутри числа «12 4»"},
@@ -560,11 +560,68 @@ TEST_F(Preparation, ANumberNoCalculationTakesIsRefusedAtItsCell) {
     EXPECT_EQ(why.Reason.find(place + c.reason), 0u) << why.Reason;
     EXPECT_FALSE(fs::exists(modelState().KERNEL_WORK_FILES[kwfTKR])) << "no kernel input is written";
   }
+  // A coordinate beyond its column's range is the column's mark, no refusal:
+  // the part far from the origin calculates.
+  const std::string far =
+      editedProject(dir, "4=7 , 1 , 0 , Ra3.2, 40   , 10   , 120  ,", "4=7 , 1 , 0 , Ra3.2, 40   , 10   , 20000,");
+  ASSERT_FALSE(far.empty());
+  EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(far, false), PREP_OK) << lastPreparationFailure().Reason;
+  EXPECT_EQ(checkCode(GRID_SURF, 8, 4), CHECK_BAD_RANGE);
   // The limits form with blanks reads as it always has.
   const std::string limits =
       editedProject(dir, "00000000100010005= 1    , 5    , 120  ,", "00000000100010005= 1    , 5    , 119.8 .. 120,");
   ASSERT_FALSE(limits.empty());
   EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(limits, false), PREP_OK) << lastPreparationFailure().Reason;
+}
+
+// A number wider than the kernel's field for it goes to the kernel in the
+// shortest form that reads back as the same 32-bit real, what stands around
+// it kept; the project keeps the text as typed. Lines and places are read off
+// the fixture by hand: the drawing table starts with the roots 1 and 6, so
+// its row 1 (1-5) is line 3 and its row 3 (6-2) line 5; the technology's
+// row 1 (1-5, «124») is line 1, its row 4 (allowance 0.5) line 4.
+TEST_F(Preparation, ANumberWiderThanItsKernelFieldGoesInItsShortestForm) {
+  struct Case {
+    const char* name;
+    const char* from;
+    const char* to;
+    int file;   ///< kwfTKR or kwfTTR
+    int line;   ///< from 1
+    int place;  ///< the field's first place, from 1
+    const char* field;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a drawing nominal", "00000000100010005= 1    , 5    , 120  ,", "00000000100010005= 1    , 5    , 0000000119.8,",
+       kwfTKR, 3, 15, "119.8                         "},
+      {"a nominal in exponent form", "00000000100010005= 1    , 5    , 120  ,",
+       "00000000100010005= 1    , 5    , 1.200000E+02,", kwfTKR, 3, 15, "120                           "},
+      {"a diameter with its fit", "D30h7,", "D0000000030h7,", kwfTKR, 5, 15, "D30h7                         "},
+      {"a lower deviation", "00000000100010005= 1    , 5    , 120  , 0    , -0.2 ,",
+       "00000000100010005= 1    , 5    , 120  , 0    , -12.5,", kwfTKR, 3, 52, "  -12.5"},
+      {"a drawing metric", "00000000100010005= 1    , 5    , 120  , 0    , -0.2 ,      ,",
+       "00000000100010005= 1    , 5    , 120  , 0    , -0.2 , 12345678,", kwfTKR, 3, 59, " 12345678."},
+      {"a technology nominal", "00000000100010005=0, ,      ,      , 1    , 5    , 124  ,",
+       "00000000100010005=0, ,      ,      , 1    , 5    , 00000000124,", kwfTTR, 1, 35, "124        "},
+      {"an allowance", "00005000400050001=005, 1, 5    ,      , 5    , 1    , 122.5, 0    , -0.4 , 12   , 0.5  ,",
+       "00005000400050001=005, 1, 5    ,      , 5    , 1    , 122.5, 0    , -0.4 , 12   , 000000.5,", kwfTTR, 4, 64,
+       "0.5        "},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string p = editedProject(dir, c.from, c.to);
+    ASSERT_FALSE(p.empty());
+    const std::string before = readBytes(p);
+    ASSERT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(p, false), PREP_OK) << lastPreparationFailure().Reason;
+    std::istringstream table(readBytes(modelState().KERNEL_WORK_FILES[static_cast<std::size_t>(c.file)]));
+    std::string line;
+    for (int n = 0; n < c.line; ++n) ASSERT_TRUE(std::getline(table, line));
+    const std::string field(c.field);
+    ASSERT_GE(line.size(), static_cast<std::size_t>(c.place - 1) + field.size()) << line;
+    EXPECT_EQ(line.substr(static_cast<std::size_t>(c.place - 1), field.size()), field) << line;
+    EXPECT_EQ(readBytes(p), before) << "the project keeps the text as typed";
+  }
 }
 
 // A fit of the grade system the project's options do not select: the
