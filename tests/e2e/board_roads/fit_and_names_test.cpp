@@ -13,6 +13,7 @@
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
+#include "workbench/board/surf_entity.h"
 #include "workbench/board/ui/ktm_window.h"
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/contour_sequences.h"
@@ -25,6 +26,7 @@
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttr_operations.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/runs/calculation_run.h"
 #include "workbench/shell/ui/board_commands.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/record_editor_windows.h"
@@ -189,8 +191,9 @@ TEST(BoardFitAndNames, TheDimensionEditorOnADiameterWithAFit) {
       const QString table = c.kr == 2 ? "30h7" : "20h9";
       shownAsTheTable = editor.edDimNom->text() == table && editor.rgDimType->checkedId() == 1;
       EXPECT_EQ(editor.edDimNom->text().toStdString(), table.toStdString()) << "the nominal with its fit";
-      if (c.kr == 2 && c.taken && !c.lower)
+      if (c.kr == 2 && c.taken && !c.lower) {
         EXPECT_TRUE(editor.grab().save(QString::fromStdString((keep / "dim_editor_fit_shown.png").string())));
+      }
       editor.edDimNom->setText(QString::fromUtf8(c.nominal));
       if (c.lower) editor.edDimHO->setText(QString::fromUtf8(c.lower));
       for (QPushButton* b : editor.findChildren<QPushButton*>())
@@ -205,7 +208,9 @@ TEST(BoardFitAndNames, TheDimensionEditorOnADiameterWithAFit) {
     board::KtmActions().Dialogs.DimEdit = nullptr;
     EXPECT_TRUE(shownAsTheTable);
     EXPECT_EQ(stayedOpen, !c.taken);
-    if (*c.box) EXPECT_TRUE(boxes.said(c.box)) << ::testing::PrintToString(boxes.texts);
+    if (*c.box) {
+      EXPECT_TRUE(boxes.said(c.box)) << ::testing::PrintToString(boxes.texts);
+    }
     if (c.taken) {
       const std::string caption = std::string("Ø") + trimmed(c.row[0]).substr(1);
       EXPECT_EQ(dim->IDEdit ? dim->IDEdit->Caption() : std::string(), caption) << "the board's name of the dimension";
@@ -285,7 +290,9 @@ TEST_F(CyrillicCadFileName, TheSketchesCalculationNamesEveryRowAndTheBoardShowsT
     if (empty) continue;
     ++rows;
     EXPECT_FALSE(trimmed(g->cell(0, r)).empty()) << "row " << r << " named";
-    if (trimmed(g->cell(1, r)) == "020.1") EXPECT_EQ(trimmed(g->cell(13, r)), "вал.dwg");
+    if (trimmed(g->cell(1, r)) == "020.1") {
+      EXPECT_EQ(trimmed(g->cell(13, r)), "вал.dwg");
+    }
   }
   EXPECT_EQ(rows, 14);
   vz::board::ui::Tfrm_KTM& board = vz::shell::ui::Board_Window();

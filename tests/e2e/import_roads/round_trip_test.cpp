@@ -79,14 +79,15 @@ std::vector<std::string> fields(const std::string& line) {
   return f;
 }
 
-/// The technology line of an operation and step in the saved project.
-std::vector<std::string> technologyRow(const std::string& project, const std::string& op, const std::string& step) {
+/// The technology line of an operation between two surfaces in the saved project.
+std::vector<std::string> technologyRow(const std::string& project, const std::string& op, const std::string& nr,
+                                       const std::string& kr) {
   bool in = false;
   for (const auto& l : linesOf(project)) {
     if (!l.empty() && l[0] == '[') in = l == "[dimsPARAM.T]";
     if (!in || l.empty() || l[0] == ';' || l[0] == '[') continue;
     const auto f = fields(l);
-    if (f.size() > 11 && f[1] == op && f[2] == step) return f;
+    if (f.size() > 11 && f[1] == op && f[5] == nr && f[6] == kr) return f;
   }
   return {};
 }
@@ -112,7 +113,8 @@ std::vector<std::string> technologyRecords(const std::string& dimText) {
 /// A cell the user gave that every round must leave as it was.
 struct Kept {
   const char* op;
-  const char* step;
+  const char* nr;
+  const char* kr;
   std::size_t field;  ///< 10 the grade, 11 the allowance
   const char* value;
 };
@@ -134,22 +136,24 @@ const Project kProjects[] = {
     {"020.1 D30 0 -0.008 IT7",
      ".ETA",
      {{kRow020, "020, 1, 6    ,      , 6    , 2    , D30  , 0    , -0.008, 7    ,"}},
-     {{"020", "1", 10, "7"}},
+     {{"020", "6", "2", 10, "7"}},
      ""},
     // The blank's nominal left to the kernel: 010.3 reaches no allowance.
     {"005.1 * APROXNOM=1",
      ".ETA",
      {{kRow005, "005, 1, 5    ,      , 5    , 1    , *    ,"}, {"APROXNOM=0", "APROXNOM=1"}},
-     {{"010", "3", 11, "0.5"}},
+     {{"010", "1", "3", 11, "0.5"}},
      "Расчетный припуск меньше заданного"},
     // 015.4 asks more allowance than the process leaves.
     {"015.4 Zmin 1.0",
      ".ETA",
      {{kRow015, "015, 4, 1    ,      , 1    , 5    , 120  , 0    , -0.2 , 11   , 1.0  ,"}},
-     {{"015", "4", 11, "1.0"}},
-     "015: 1 - 5 (0.60 < 1.0)"},
-    // As shipped: the found grades "+8" and "+10" are no grades 8 and 10.
-    {"ETA", ".ETA", {}, {{"010", "1", 10, "12"}, {"015", "3", 10, "11"}}, ""},
+     {{"015", "1", "5", 11, "1.0"}},
+     "15: 1 - 5 (0.60 < 1.0)"},
+    // As shipped: the found grades "+10" of 015.4 and "+8" of 015.1 are no
+    // grades 10 and 8; the blank's
+    // 44 ±0.5 is exactly grade 15, which it takes for the user's 14.
+    {"ETA", ".ETA", {}, {{"015", "1", "5", 10, "11"}, {"015", "6", "2", 10, "9"}, {"0", "1", "3", 10, "15"}}, ""},
     {"ET3", ".ET3", {}, {}, ""},
     {"ETP", ".ETP", {}, {}, ""},
 };
@@ -189,8 +193,8 @@ class ImportRoundTrip : public ::testing::Test {
 }  // namespace
 
 TEST_F(ImportRoundTrip, ThreeRoundsGiveRoundOnesResultsAndKeepWhatTheUserAsked) {
-  for (const Project& p : kProjects) {
-    SCOPED_TRACE(p.name);
+  // One project's failure stops its rounds, not the other projects'.
+  auto rounds = [this](const Project& p) {
     ASSERT_NO_FATAL_FAILURE(open(p));
     const auto& files = vz::model::modelState().KERNEL_WORK_FILES;
     std::vector<std::string> firstRecords, firstWarnings;
@@ -215,17 +219,23 @@ TEST_F(ImportRoundTrip, ThreeRoundsGiveRoundOnesResultsAndKeepWhatTheUserAsked) 
         firstRecords = records;
         firstWarnings = warned;
         ASSERT_FALSE(records.empty());
-        if (*p.told) EXPECT_NE(boxes.all().find(p.told), std::string::npos) << boxes.all();
+        if (*p.told) {
+          EXPECT_NE(boxes.all().find(p.told), std::string::npos) << boxes.all();
+        }
       } else {
         EXPECT_EQ(records, firstRecords) << "the kernel's results of round 1 come back";
         EXPECT_EQ(warned, firstWarnings) << "and so do its warnings";
       }
       for (const Kept& k : p.kept) {
-        const auto row = technologyRow(saved, k.op, k.step);
-        ASSERT_FALSE(row.empty()) << k.op << "." << k.step;
-        EXPECT_EQ(row[k.field], k.value) << k.op << "." << k.step << ", field " << k.field;
+        const auto row = technologyRow(saved, k.op, k.nr, k.kr);
+        ASSERT_FALSE(row.empty()) << k.op << ": " << k.nr << " - " << k.kr;
+        EXPECT_EQ(row[k.field], k.value) << k.op << ": " << k.nr << " - " << k.kr << ", field " << k.field;
       }
     }
+  };
+  for (const Project& p : kProjects) {
+    SCOPED_TRACE(p.name);
+    rounds(p);
     m_window.reset();
   }
 }

@@ -569,15 +569,19 @@ TEST_F(ExpCadDims, SignedGradesAndAllowancesBelowTheRequiredOneLeaveTheUsersCell
                          zmin + "\" )");
   };
   writeText(dim, rec(10, 1, 3, "0.00") + rec(15, 1, 5, "0.60") + rec(15, 1, 3, "0.12") + rec(20, 6, 2, "0.05"));
-  // «W398 Размер L5 (     3 -      1, оп.     10): припуск Z10.3 меньше заданного:» and its value line;
-  // W398 of operation 15 names the surfaces the other way round, W400 of
-  // operation 20 a surface of the heat-treatment layer (202 is 2).
+  // The first lines of the warnings, as the kernel writes them: «W398 Размер
+  // L7 (5 - 1, оп. 15): припуск Z(   5/  15) меньше заданного:», then the
+  // line of the values. W398 of operation 15 names the surfaces the other
+  // way round, W400 of operation 20 a surface of the heat-treatment layer
+  // (202 is 2); numbers in fields of their own width are read as well.
   const std::string razmer = "\x90\xa0\xa7\xac\xa5\xe0", op = "\xae\xaf.";
+  const std::string pripusk = "\xaf\xe0\xa8\xaf\xe3\xe1\xaa",
+                    menshe = "\xac\xa5\xad\xec\xe8\xa5";  // «припуск», «меньше»
   writeText(modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.ERR",
-            " W398 " + razmer + " L5   (     3 -      1, " + op + "     10): Z10.3\n  Zmin=     0.000\n" + " W398 " +
-                razmer + " L12  (     5 -      1, " + op + "     15): Z15.5\n" + " W400 " + razmer +
-                " D2   (     6 -    202, " + op + "     20): Z20.2\n" + " W398 " + razmer + " L9   (     1 -      3, " +
-                op + "     25): Z25.3\n");
+            "W398 " + razmer + " L5 (3 - 1, " + op + " 10): " + pripusk + " Z(   3/  10) " + menshe + ":\n" +
+                "  Zmin=0.000, Zmin+wZ=0.400, Z=0.500.\n" + "W398 " + razmer + " L7 (5 - 1, " + op + " 15): " +
+                pripusk + " Z(   5/  15) " + menshe + ":\n" + " W400 " + razmer + " D2   (     6 -    202, " + op +
+                "     20): Z20.2\n" + "W398 " + razmer + " L9 (1 - 3, " + op + " 25): Z25.3\n");
   dialogs.texts.clear();
   EXPECT_EQ(Load_Kernel_Results_Into_GTTR(dim), 4);
   EXPECT_EQ(ttr.cell(10, 1), "0.5") << "010.3 named by W398: the user's allowance stays";
