@@ -131,15 +131,17 @@ struct EditorCase {
   const char* lower;    ///< typed into «Нижнее отклонение»; nullptr: left as shown
   const char* box;      ///< part of the box «Установить» shows; empty: none
   bool taken;
-  const char* row[3];  ///< nominal, upper and lower deviation of the drawing row after the save
+  const char* caption;  ///< the board's name of the dimension after «Установить»
+  const char* row[3];   ///< nominal, upper and lower deviation of the drawing row after the save
 };
 
 const EditorCase kEditorCases[] = {
-    {"the_table_form", 2, "D30h7", nullptr, "", true, {"D30h7", "0", "-0.021"}},
-    {"another_fit", 2, "30h6", nullptr, "", true, {"D30h6", "", ""}},
-    {"another_size", 4, "20,5", nullptr, "", true, {"D20.5h9", "", ""}},
-    {"another_kind", 2, "R30", nullptr, "буква «R» задает вид размера «Радиальный»", false, {}},
-    {"a_fits_deviation", 2, "30h7", "-0.03", "отклонения задает посадка", true, {"D30h7", "0", "-0.03"}},
+    {"the_table_form", 2, "D30h7", nullptr, "", true, "Ø30h7", {"D30h7", "0", "-0.021"}},
+    {"another_fit", 2, "30h6", nullptr, "", true, "Ø30h6", {"D30h6", "", ""}},
+    // A number without a fit keeps the row's fit; the old size's deviations go.
+    {"another_size", 4, "20,5", nullptr, "", true, "Ø20.5", {"D20.5h9", "", ""}},
+    {"another_kind", 2, "R30", nullptr, "буква «R» задает вид размера «Радиальный»", false, "", {}},
+    {"a_fits_deviation", 2, "30h7", "-0.03", "отклонения задает посадка", true, "Ø30h7", {"D30h7", "0", "-0.03"}},
 };
 
 }  // namespace
@@ -176,7 +178,7 @@ TEST(BoardFitAndNames, TheDimensionEditorOnADiameterWithAFit) {
     ASSERT_NE(window->KTM_CurrentFrame, nullptr);
     board::TvnvxEntDim* dim = nullptr;
     for (board::TvnvxEntity* e : window->KTM_CurrentFrame->GetEntitiesOfClass(&board::TvnvxEntDim::ClassInfo))
-      if (auto* d = static_cast<board::TvnvxEntDim*>(e); d->Surf1->SurfID == 6 && d->Surf2->SurfID == c.kr) dim = d;
+      if (auto* d = static_cast<board::TvnvxEntDim*>(e); d->Surf2->SurfID == c.kr) dim = d;
     ASSERT_NE(dim, nullptr);
 
     Boxes boxes;
@@ -212,8 +214,7 @@ TEST(BoardFitAndNames, TheDimensionEditorOnADiameterWithAFit) {
       EXPECT_TRUE(boxes.said(c.box)) << ::testing::PrintToString(boxes.texts);
     }
     if (c.taken) {
-      const std::string caption = std::string("Ø") + trimmed(c.row[0]).substr(1);
-      EXPECT_EQ(dim->IDEdit ? dim->IDEdit->Caption() : std::string(), caption) << "the board's name of the dimension";
+      EXPECT_EQ(dim->IDEdit ? dim->IDEdit->Caption() : std::string(), c.caption) << "the board's name of the dimension";
       ASSERT_TRUE(window->actSaveCurrentOperExecute());
       const fs::path saved = keep / ("fit_" + std::string(c.name) + ".VORz");
       ASSERT_GE(model::Write_ALL_Grids_and_Options_To_VORz_File(saved.string()), 0);

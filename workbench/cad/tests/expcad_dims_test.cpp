@@ -122,6 +122,10 @@ TEST_F(ExpCadDims, DrawingLinesGiveTheirCellTexts) {
       {"(\"NOM\" . \"12\" )(\"DTYPE\" . 7 )(\"ZNAK\" . 0 )", 3, "b12"},
       {"(\"NOM\" . \"12\" )(\"DTYPE\" . 4 )", 3, "-D12"},
       {"(\"NOM\" . \"12\" )(\"DTYPE\" . 4 )(\"ZNAK\" . 1 )", 3, "D12"},
+      // The board writes the nominal as typed: a letter it has stays the only one.
+      {"(\"NOM\" . \"D30h7\" )(\"DTYPE\" . 4 )(\"ZNAK\" . 1 )", 3, "D30h7"},
+      {"(\"NOM\" . \"30h7\" )(\"DTYPE\" . 4 )(\"ZNAK\" . 1 )", 3, "D30h7"},
+      {"(\"NOM\" . \"R15\" )(\"DTYPE\" . 5 )(\"ZNAK\" . 1 )", 3, "R15"},
       {"(\"KR\" . 3 )(\"DTYPE\" . 205 )", 2, "208"},
       {"(\"KR\" . 3 )(\"DTYPE\" . 150 )", 2, "3"},
       {"(\"BO\" . -11111.0 )(\"DTYPE\" . 3 )", 4, ""},
