@@ -292,10 +292,10 @@ int Load_ALL_Dims_and_Biens_From_DIM_File(const std::string& fileName, bool noTe
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return DIM_LOAD_READ_ERROR;
   std::string line;
-  const bool kernelFile = Is_Kernel_Record_File(fileName);
   while (std::getline(in, line)) {
     if (trimBlanks(line).empty()) break;
-    line = Dim_Record_Line_Text(kernelFile, line);
+    // The board reads the kernel's record file and its own swap files alike.
+    line = Kernel_Record_Line_Text(line);
     if (modelState().DIM_File_Set.count >= Tarr_ALL_DimensionAndBienSet::CAPACITY) {
       os::logError("В файле размеров больше 1600 записей: " + fileName);
       return DIM_LOAD_CAPACITY_ERROR;

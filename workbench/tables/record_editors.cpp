@@ -264,10 +264,11 @@ std::string DimEdit_Nominal_Refusal(const TDimEditState& form) {
   const TCellEntry entry = Entry_Cell_Text(table, col, form.edDimNom, form.edDimNom);
   if (!entry.Refusal.empty()) return "«Номинальное значение»: " + entry.Refusal;
   // The kind is the type choice's: a letter of another kind in the nominal
-  // would say two kinds of one dimension.
+  // would say two kinds of one dimension. A linear choice takes the letter's
+  // kind («=120» symmetric, «D30h7» a diameter), as the table's cell does.
   const int typed = DimEdit_Nominal_Kind(entry.Text);
   const int chosen = typeCodeOfIndex(DIM_EDIT_TYPES, form.rgDimTypeIndex);
-  if (typed >= 0 && typed != chosen)
+  if (typed >= 0 && typed != chosen && chosen != vz::model::DIM_LINEAR)
     return "«Номинальное значение»: Текст «" + trimmed(entry.Text) + "» не принят: буква «" +
            nominalKind(entry.Text).letter + "» задает вид размера «" + typeCaption(typed) +
            "», а в «Тип размера» выбран «" + typeCaption(chosen) +

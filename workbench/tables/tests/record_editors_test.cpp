@@ -140,9 +140,10 @@ TEST(DimensionEditor, TheNominalTakesTheCellsRuleAndRefusesWithTheCellsSentence)
       {"D30h7", "30h7", "", 1},
       {"30h6", "30h6", "", 1},
       {"R15", "15", "", 2},
-      // A letter of another kind than the one chosen says two kinds.
-      {"D30h7", "D30h7",
-       "Текст «D30h7» не принят: буква «D» задает вид размера «Диаметральный», а в «Тип размера» выбран «Линейный»"},
+      // A linear choice takes the letter's kind, as the table's cell does;
+      // a letter of another kind than a kind chosen says two kinds.
+      {"D30h7", "D30h7", ""},
+      {"=120", "=120", ""},
       {"R15", "R15",
        "Текст «R15» не принят: буква «R» задает вид размера «Радиальный», а в «Тип размера» выбран «Диаметральный»", 1},
       {"12,,15", "12,,15", "Текст «12,,15» не принят: в файле проекта запятая разделяет ячейки строки"},
