@@ -76,6 +76,7 @@ seed read_zip_entry_fuzz "$src"/EXT/*.odt "$src"/workbench/runs/templates/*.odt
 seed rtf_file_open_accept_fuzz "$src"/fuzz/seeds/office/*.rtf
 seed load_rez_file_to_rich_memo_fuzz "${reports[@]}"
 seed read_vortena_err_file_fuzz "$e2e"/*/expected/*.ERR
+seed read_allowance_warnings_fuzz "$e2e"/*/expected/*.ERR
 seed load_dimschain_from_project_file_fuzz "${projects[@]}"
 seed load_repository_from_project_fuzz "${projects[@]}"
 seed load_notes_picture_text_fuzz "${projects[@]}"
@@ -91,7 +92,7 @@ harnesses=(project_ini_fuzz project_open_fuzz vork_convert_fuzz kernel_options_f
   load_all_dims_and_biens_from_dim_file_fuzz read_ttr_dims_from_expcad_file_fuzz read_ttr_columns_from_expcad_file_fuzz
   load_kompas_or_external_caddef_fuzz get_file_name_from_link_fuzz default_desktop_file_for_mime_fuzz
   draw_dot_file_fuzz draw_for_converter_fuzz parse_stream_fuzz read_dot_conv_command_fuzz read_zip_entry_fuzz
-  rtf_file_open_accept_fuzz load_rez_file_to_rich_memo_fuzz read_vortena_err_file_fuzz
+  rtf_file_open_accept_fuzz load_rez_file_to_rich_memo_fuzz read_vortena_err_file_fuzz read_allowance_warnings_fuzz
   load_dimschain_from_project_file_fuzz load_repository_from_project_fuzz load_notes_picture_text_fuzz
   open_settings_inifile_fuzz read_assembly_section_fuzz load_oper_dims_from_dim_file_fuzz convert_gv_file_to_utf8_fuzz)
 [ $# -gt 0 ] && harnesses=("$@")

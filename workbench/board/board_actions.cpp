@@ -7,9 +7,10 @@
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/table_rows.h"
 #include "workbench/cad/expcad_dims.h"
+#include "workbench/model/cell_checks.h"
+#include "workbench/model/dim_names.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/model_state.h"
-#include "workbench/model/dim_names.h"
 #include "workbench/model/number_text.h"
 #include "workbench/os/dialog_service.h"
 
@@ -61,6 +62,43 @@ std::unique_ptr<TvnvxEntDim> makeAskedDimension(const TvnvxSurfs_and_DimsOperFra
   return d;
 }
 
+// The drawing table row the board's drawing dimension was built from, 0 for
+// none: the n-th dimension row of the table (commented rows aside) for the
+// record's number n, when its end surface is the record's.
+int drawingRowOfDimension(const TvnvxEntDim& d, const model::GridModel& g) {
+  constexpr int kDrawingKrCol = 2;
+  cad::ExpCADRecord rec;
+  if (d.SourceRow <= 0 || d.BuiltRecord.empty() ||
+      !cad::readExpCADRecord(model::trimBlanks(d.BuiltRecord), rec).empty())
+    return 0;
+  if (model::parseInt32(model::trimBlanks(rec.value("NOP"))).value_or(model::NOT_SET_INT) != DRAWING_OPER_NUM) return 0;
+  const std::int32_t type = cad::expCADint(rec, "DTYPE", 0);
+  const std::int32_t kr = cad::expCADint(rec, "KR", model::NOT_SET_INT) + (type >= 200 ? type : 0);
+  int n = 0;
+  for (int r = g.fixedRows(); r < g.rowCount(); ++r) {
+    bool empty = true;
+    for (int c = 1; c < g.colCount() && empty; ++c) empty = g.cell(c, r).empty();
+    if (empty || model::IsGridRowCommented(g, r) || ++n != d.SourceRow) continue;
+    return model::parseInt32(model::trimBlanks(g.cell(kDrawingKrCol, r))) == kr ? r : 0;
+  }
+  return 0;
+}
+
+// A drawing dimension's nominal as the drawing table holds it, with its fit
+// ("30h7" of "D30h7": the kind is the type choice): the kernel's record
+// carries the number alone, and an editor showing it would take the fit
+// away from the row. A nominal changed on the board since is the user's.
+void showDrawingNominal(const TvnvxEntDim& d, tables::TDimEditState& form) {
+  const model::GridModel* g = model::modelState().TABLE_GRIDS[model::GRID_TKR];
+  const int r = g ? drawingRowOfDimension(d, *g) : 0;
+  cad::ExpCADRecord built;
+  if (r <= 0 || !cad::readExpCADRecord(model::trimBlanks(d.BuiltRecord), built).empty()) return;
+  constexpr int kNomCol = 3;
+  if (model::TrimTailingZerros(model::trimBlanks(built.value("NOM")), ".") != model::trimBlanks(d.Nom)) return;
+  const std::string table = model::trimBlanks(g->cell(kNomCol, r));
+  if (!table.empty()) form.edDimNom = tables::DimEdit_Shown_Nominal(table);
+}
+
 // The values of an operation's dimension that the user gives in the
 // technology table (its grade, its minimal allowance) as the table has them:
 // the board was built from the kernel's records, which carry the computed
@@ -69,7 +107,11 @@ std::unique_ptr<TvnvxEntDim> makeAskedDimension(const TvnvxSurfs_and_DimsOperFra
 // the user has changed on the board since is his and stays.
 void showTableValues(const TvnvxEntDim& d, tables::TDimEditState& form) {
   const auto* frame = dynamic_cast<const TvnvxSurfs_and_DimsOperFrame*>(d.OwnerFrame);
-  if (!frame || frame->IsDrawingFrame()) return;
+  if (!frame) return;
+  if (frame->IsDrawingFrame()) {
+    showDrawingNominal(d, form);
+    return;
+  }
   const model::ModelState& st = model::modelState();
   const model::GridModel* g = st.TTR_Grid_TTR ? st.TTR_Grid_TTR : st.TABLE_GRIDS[model::GRID_TTR];
   const int r = g ? TechnologyRowOfDimension(d, *g) : 0;
@@ -305,7 +347,8 @@ void TKtmActions::ac_EntityEditExecute() {
       } else {
         s->FromCTRline(edited);
         // An unedited field changes nothing; an edit waits for the frame's save.
-        if (model::trimBlanks(form.edRaRz) != model::trimBlanks(roughness)) s->RoughnessEdit = model::trimBlanks(form.edRaRz);
+        if (model::trimBlanks(form.edRaRz) != model::trimBlanks(roughness))
+          s->RoughnessEdit = model::trimBlanks(form.edRaRz);
       }
     }
   } else if (c == &TvnvxEntDim::ClassInfo || c == &TvnvxEntDimTMAR::ClassInfo) {

@@ -12,6 +12,7 @@
 #include "workbench/board/table_rows.h"
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/expcad_dims.h"
+#include "workbench/model/record_file_lines.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_names.h"
@@ -245,7 +246,7 @@ std::vector<WrittenDim> writtenDims(const TvnvxSurfs_and_DimsOperFramesKTM* boar
 std::vector<TvnvxEntDim*> dimsOfLines(const std::string& file, bool drawing, std::int32_t nop,
                                       std::vector<WrittenDim> written) {
   std::vector<TvnvxEntDim*> dims;
-  for (const std::string& raw : model::Get_StringList_From_File(file)) {
+  for (const std::string& raw : model::Get_DimRecordLines_From_File(file)) {
     const std::string line = model::trimBlanks(raw);
     cad::ExpCADRecord rec;
     if (line.empty() || !cad::readExpCADRecord(line, rec).empty()) continue;
@@ -464,12 +465,15 @@ std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std
         const std::string table = g.cell(kTkrNomCol, r);
         p.CellText = nominalKeepingFit(table, p.CellText);
         // The deviations the table wrote beside a fit belong to the old
-        // number (h7 at 30 is 0/-0.021, at 31 0/-0.025); the kernel takes a
-        // fit's deviations from the fit, so the cells are left empty rather
-        // than show values of another size.
-        const NominalParts now = nominalParts(p.CellText);
-        fitDeviationsStale = !now.fit.empty() && std::abs(model::GetFloatFromStr(nominalParts(table).number, 0.0) -
-                                                          model::GetFloatFromStr(now.number, 0.0)) > 1e-9;
+        // number and the old fit (h7 at 30 is 0/-0.021, at 31 0/-0.025, h6
+        // at 30 0/-0.013); the kernel takes a fit's deviations from the fit,
+        // so the cells are left empty rather than show another size's or
+        // another fit's values.
+        const NominalParts now = nominalParts(p.CellText), was = nominalParts(table);
+        fitDeviationsStale =
+            !now.fit.empty() &&
+            (std::abs(model::GetFloatFromStr(was.number, 0.0) - model::GetFloatFromStr(now.number, 0.0)) > 1e-9 ||
+             now.fit != was.fit);
       } else if (positionColumn(drawing, p.ColIndex)) {
         p.CellText = positionText(p.CellText);
       }
@@ -688,7 +692,7 @@ void clearDeviationsWithoutBase(model::TGridValues& rows) {
 // reader takes them.
 std::vector<std::int32_t> recordSteps(const std::string& file, std::int32_t nop) {
   std::vector<std::int32_t> steps;
-  for (const std::string& line : model::Get_StringList_From_File(file)) {
+  for (const std::string& line : model::Get_DimRecordLines_From_File(file)) {
     cad::ExpCADRecord rec;
     if (model::trimBlanks(line).empty() || !cad::readExpCADRecord(line, rec).empty()) continue;
     if (model::parseInt32(model::trimBlanks(rec.value("NOP"))).value_or(model::NOT_SET_INT) != nop) continue;

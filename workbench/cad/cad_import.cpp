@@ -1,6 +1,8 @@
 #include "workbench/cad/cad_import.h"
 
 #include "workbench/cad/expcad_dims.h"
+#include "workbench/cad/record_nominals.h"
+#include "workbench/model/record_file_lines.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/int_index.h"
@@ -33,7 +35,7 @@ std::string dimValue(const std::string& line, std::string_view key, std::int32_t
   if (v.find("-11111") != std::string::npos) return "";
   if (key == "KR" && dtype >= 200) return std::to_string(GetIntFromStr(v, 0) + dtype);
   if (key == "NOM") {
-    if (dtype == 4) v = "D" + v;
+    if (dtype == 4) v = Nominal_With_Kind_Letter(v, "D");
     if (dtype == 7) v = "b" + v;
     if (znak != 1 && v.find('-') == std::string::npos) v = "-" + v;
   }
@@ -112,7 +114,7 @@ void Load_TKR_Dims_From_3D_DIM_File(TGridValues& rows, const std::string& fileNa
   rows.clear();
   std::error_code ec;
   if (!fs::exists(fileName, ec)) return;
-  for (const auto& line : Get_StringList_From_File(fileName)) {
+  for (const auto& line : Get_DimRecordLines_From_File(fileName)) {
     if (trimBlanks(line).empty()) continue;
     const std::int32_t nop = expCADint(line, "NOP", NOT_SET_INT);
     if (nop == NOT_SET_INT)

@@ -1,5 +1,7 @@
 #include "workbench/cad/expcad_dims.h"
 
+#include "workbench/cad/allowance_warnings.h"
+#include "workbench/cad/record_nominals.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_names.h"
@@ -8,6 +10,7 @@
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/part_records.h"
+#include "workbench/model/record_file_lines.h"
 #include "workbench/model/ttp_file.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
@@ -53,8 +56,7 @@ bool surfaceNumberFits(const ExpCADRecord& rec, std::string_view key, std::strin
 /// dimension between one surface and itself. (GetDimTypePrefix gives the
 /// whole text back when there is no letter, so it cannot tell.)
 std::string ttrNominal(const ExpCADRecord& line, std::int32_t dtype) {
-  const std::string nom = line.value("NOM");
-  return DeleteDimTypePrefix(nom) == nom ? Get_DimNomPrefix_Via_DimType(dtype) + nom : nom;
+  return Nominal_With_Kind_Letter(line.value("NOM"), Get_DimNomPrefix_Via_DimType(dtype));
 }
 
 TRowValues ttrRow(const ExpCADRecord& line, std::int32_t nop, const std::vector<int>& columns, bool shiftKR) {
@@ -86,8 +88,10 @@ std::string tkrValue(const ExpCADRecord& line, int column, std::int32_t dtype, s
   if (key == "KR" && dtype >= 200) return std::to_string(GetIntFromStr(v, 0) + dtype);
   if (key == "NOM") {
     if (dtype == 7) return "b" + v;
-    const std::string prefix = Get_DimNomPrefix_Via_DimType(dtype);
-    if (dtype >= 4 && dtype <= 6) v = prefix + v;
+    // The board writes a nominal as the user typed it, which may carry its
+    // letter ("D30h7"): the letter of the type goes in front only when it
+    // has none.
+    if (dtype >= 4 && dtype <= 6) v = Nominal_With_Kind_Letter(v, Get_DimNomPrefix_Via_DimType(dtype));
     if (znak != 1) v = "-" + v;
   }
   return v;
@@ -101,13 +105,43 @@ bool writeLines(const std::string& fileName, const std::vector<std::string>& lin
 }
 
 /// A value of a computed column as the table writes it: a not-set marker is
-/// no value, and a number carries no plus sign (a grade "+15" is grade 15,
-/// which the table's check of the column takes).
+/// no value, and a number carries no plus sign ("+0.021" is 0.021).
 std::string computedCell(std::string v) {
   v = trimBlanks(v);
   if (v.find("-11111") != std::string::npos) return "";
   if (!v.empty() && v.front() == '+') v.erase(0, 1);
   return v;
+}
+
+/// The grade the kernel found from a computed tolerance, as the grade column
+/// takes it; empty when there is none to write. The kernel marks a tolerance
+/// wider than the found grade's with "+" and a tighter one with "-" ("+8",
+/// "-5"): such a mark says the tolerance is no grade at all, the grade
+/// column reads no sign, and the row keeps the grade the user gave (so does
+/// the mark "?-" of a dimension whose lower limit falls below zero).
+std::string computedGrade(const std::string& value) {
+  const std::string v = trimBlanks(value);
+  if (v.empty() || v.find("-11111") != std::string::npos || v.find_first_of("+-?") != std::string::npos) return "";
+  return v;
+}
+
+/// One box for the allowances the import left out: those below zero, which
+/// the kernel takes as no minimal allowance, and those below the one the
+/// row requires, which the kernel warned of.
+void tellAllowancesKept(const std::string& negatives, const std::string& belowRequired) {
+  if (belowRequired.empty()) {
+    if (!negatives.empty()) TellNegativeAllowancesLeftOut(negatives);
+    return;
+  }
+  std::string text = "{ERR} ";
+  if (!negatives.empty())
+    text += "Расчетный припуск меньше нуля: " + negatives +
+            ". Отрицательный минимальный припуск ядро не принимает, поэтому он не записан в столбец «Zmin» таблицы "
+            "«Технология»; в строке остался прежний припуск. ";
+  text += "Расчетный припуск меньше заданного (предупреждения расчета W398, W399, W400): " + belowRequired +
+          ". Он не записан в столбец «Zmin» таблицы «Технология» как требуемый: в строке остался заданный припуск. "
+          "Проверьте допуски и припуски этих размеров.";
+  vz::os::ShowMessage_and_LOG(text);
 }
 
 /// The operation of each data row of the technology table as the scan of
@@ -249,7 +283,7 @@ void Read_TTR_Dims_From_expCAD_File(TGridValues& rows, const std::string& fileNa
   rows.clear();
   if (!os::pathExists(fileName)) return;
   const bool consume = Is_expCAD_Exchange_File(fileName);
-  const std::vector<std::string> lines = Get_StringList_From_File(fileName);
+  const std::vector<std::string> lines = Get_DimRecordLines_From_File(fileName);
   std::vector<std::string> kept;
   bool full = false;
   for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -297,20 +331,23 @@ void Read_TKR_Dims_From_expCAD_File(TGridValues& rows, const std::string& fileNa
   rows.clear();
   if (!os::pathExists(fileName)) return;
   std::vector<std::string> others;
+  // The lines not taken go beside the file as the file holds them.
   const std::vector<std::string> lines = Get_StringList_From_File(fileName);
+  const bool kernelFile = Is_Kernel_Record_File(fileName);
   bool full = false;
   for (std::size_t n = 0; n < lines.size(); ++n) {
-    const std::string& line = lines[n];
-    if (isBlankLine(line)) continue;
+    const std::string& raw = lines[n];
+    if (isBlankLine(raw)) continue;
+    const std::string line = Dim_Record_Line_Text(kernelFile, raw);
     ExpCADRecord rec;
     std::int32_t nop = 0;
     if (!takeExpCADRecord(line, n + 1, fileName, "BAD expCAD NOP val: NOP = ", rec, nop)) {
-      others.push_back(line);  // not read: kept beside the file with the lines not taken
+      others.push_back(raw);  // not read: kept beside the file with the lines not taken
       continue;
     }
     const std::int32_t dtype = expCADint(rec, "DTYPE", NOT_SET_INT);
     if (nop != DRAWING_OPER) {
-      others.push_back(line);
+      others.push_back(raw);
       continue;
     }
     if (dtype == 77) continue;
@@ -351,7 +388,7 @@ std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
     vz::os::ShowMessage_and_LOG("NO IMPORT TTR DATA!!!");
     return -1;
   }
-  const std::vector<std::string> lines = Get_StringList_From_File(dimFile);
+  const std::vector<std::string> lines = Get_DimRecordLines_From_File(dimFile);
   GridModel& g = *grid;
   const std::vector<std::int32_t> ops = rowOperations(g);
   std::vector<bool> taken(ops.size(), false);
@@ -365,7 +402,11 @@ std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
     return -1;
   };
   std::int32_t changed = 0, unmatched = 0;
-  std::string negatives;
+  std::string negatives, belowRequired;
+  // The kernel's error file of the same run names the dimensions whose
+  // allowance came out below the one required.
+  const std::vector<TAllowanceWarning> warned =
+      Read_Allowance_Warnings((fs::path(dimFile).parent_path() / "VORTENA.ERR").string());
   for (std::size_t n = 0; n < lines.size(); ++n) {
     ExpCADRecord rec;
     std::int32_t nop = 0;
@@ -385,13 +426,26 @@ std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
       continue;
     }
     taken[static_cast<std::size_t>(row)] = true;
+    const bool belowRequiredHere =
+        Allowance_Warning_Names(warned, nop, expCADint(rec, "NR", 0), expCADint(rec, "KR", 0));
     for (int c : TTR_Computed_Column_List()) {
-      std::string v = c == 6 ? ttrNominal(rec, dtype) : rec.value(Get_FLD_Name_Via_TTR_Index_NORARZ(c));
-      v = computedCell(v);
+      std::string v = c == 6   ? computedCell(ttrNominal(rec, dtype))
+                      : c == 9 ? computedGrade(rec.value("IT"))
+                               : computedCell(rec.value(Get_FLD_Name_Via_TTR_Index_NORARZ(c)));
       // A computed allowance below zero would make the next calculation
       // refuse the row: the user's own allowance stays, and the user is told.
       if (c == 10 && IsNegativeAllowanceText(v)) {
         negatives += (negatives.empty() ? "" : ", ") + expCADoperText(nop) + ": " + nr + " - " + kr + " (" + v + ")";
+        continue;
+      }
+      // An allowance the kernel found below the required one is what this
+      // process leaves, not what the user asks: written as the required
+      // allowance it would ask less of the next calculation (an allowance of
+      // 0 on a surface machined again stops it) and silence the warning.
+      if (c == 10 && belowRequiredHere) {
+        const std::string kept = trimBlanks(g.cell(10, row));
+        belowRequired += (belowRequired.empty() ? "" : ", ") + expCADoperText(nop) + ": " + nr + " - " + kr + " (" +
+                         (v.empty() ? std::string("?") : v) + (kept.empty() ? std::string() : " < " + kept) + ")";
         continue;
       }
       // A deviation of 0 is written as no text: the table holds it as "0".
@@ -410,7 +464,7 @@ std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
   if (unmatched > 0)
     vz::os::ShowMessage_and_LOG("{ERR} Результаты расчета: " + std::to_string(unmatched) +
                                 " размер(ов) без строки в таблице \"Технология\" не загружены (см. журнал)");
-  if (!negatives.empty()) TellNegativeAllowancesLeftOut(negatives);
+  tellAllowancesKept(negatives, belowRequired);
   SetProjectModified();
   return changed;
 }

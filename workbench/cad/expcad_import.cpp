@@ -2,6 +2,7 @@
 
 #include "workbench/cad/cad_state.h"
 #include "workbench/cad/expcad_dims.h"
+#include "workbench/model/record_file_lines.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
@@ -40,7 +41,7 @@ TCheckGroupItems paramGroups() {
 std::vector<std::string> operationsOf(const std::string& file) {
   std::vector<std::string> list;
   auto listed = [&](const std::string& s) { return std::find(list.begin(), list.end(), s) != list.end(); };
-  for (const auto& line : Get_StringList_From_File(file)) {
+  for (const auto& line : Get_DimRecordLines_From_File(file)) {
     if (trimBlanks(line).empty()) continue;
     const std::int32_t nop = expCADint(line, "NOP", NOT_SET_INT, "BAD expCAD NOP val: NOP = ");
     if (nop == NOT_SET_INT || nop == DRAWING_OPER) continue;

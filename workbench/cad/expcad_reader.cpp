@@ -1,6 +1,7 @@
 #include "workbench/cad/expcad_reader.h"
 
 #include "workbench/cad/expcad_dims.h"
+#include "workbench/model/record_file_lines.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/os/dialog_service.h"
@@ -16,7 +17,7 @@ void Read_TTR_Columns_From_expCAD_File(TGridValues& rows, const std::string& fil
   rows.clear();
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return;
-  const std::vector<std::string> lines = Get_StringList_From_File(fileName);
+  const std::vector<std::string> lines = Get_DimRecordLines_From_File(fileName);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     ExpCADRecord rec;
     std::int32_t nop = 0;

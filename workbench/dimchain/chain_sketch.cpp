@@ -3,6 +3,7 @@
 #include "workbench/dimchain/dimchain_state.h"
 #include "workbench/dimchain/int_index.h"
 #include "workbench/model/contour_files.h"
+#include "workbench/model/record_file_lines.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/service_files.h"
@@ -218,9 +219,11 @@ void Load_Oper_Dims_From_DIM_File(const std::string& file, std::int32_t oper, T_
   std::ifstream in;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec) || !model::Reset_ServiceFile(in, file)) return;
+  const bool kernelFile = model::Is_Kernel_Record_File(file);
   std::string line;
   while (std::getline(in, line)) {
     if (model::trimBlanks(line).empty()) break;
+    line = model::Dim_Record_Line_Text(kernelFile, line);
     if (intField(line, "NOP", DC_NOT_SET_INT) != oper) continue;
     T_DimensionItemSet d;
     d.NOP = oper;

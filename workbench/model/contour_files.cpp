@@ -2,6 +2,7 @@
 
 #include "workbench/model/dim_names.h"
 #include "workbench/model/dim_records.h"
+#include "workbench/model/record_file_lines.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/service_files.h"
 #include "workbench/os/dialog_service.h"
@@ -268,7 +269,7 @@ std::vector<std::string> Get_OperIDs_From_CTR_File(const std::string& file, int*
 std::vector<std::string> Get_OperIDs_From_DIM_File(const std::string& file) {
   std::vector<std::string> ids;
   std::string previous = "@";
-  for (const auto& line : Get_StringList_From_File(file)) {
+  for (const auto& line : Get_DimRecordLines_From_File(file)) {
     const std::string nop = fld(line, "NOP");
     if (nop == previous) continue;
     ids.push_back(nop);
@@ -296,9 +297,10 @@ void Load_DETAIL_TKR_Dims_From_DIM_File(const std::string& file, std::int32_t& c
   std::ifstream in;
   if (!Reset_ServiceFile(in, file)) return;
   count = 0;
+  const bool kernelFile = Is_Kernel_Record_File(file);
   std::string line;
   while (std::getline(in, line)) {
-    line = trimBlanks(line);
+    line = trimBlanks(Dim_Record_Line_Text(kernelFile, line));
     if (line.empty()) break;
     TDimensionAndBienItemSet r = detailDimOf(line);
     if (r.NOP != DRAWING_OPER || Is_BIEN_DimType(r.DTYPE) || r.DNAME.str().find('*') != std::string::npos) continue;

@@ -1,4 +1,5 @@
 #include "workbench/model/dim_records.h"
+#include "workbench/model/record_file_lines.h"
 
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_names.h"
@@ -8,7 +9,6 @@
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/log.h"
-#include "workbench/os/utf8_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -294,10 +294,8 @@ int Load_ALL_Dims_and_Biens_From_DIM_File(const std::string& fileName, bool noTe
   std::string line;
   while (std::getline(in, line)) {
     if (trimBlanks(line).empty()) break;
-    // The kernel writes its record file in code page 866 (a CAD file name,
-    // a dimension name in Cyrillic); the workbench's own record files are
-    // UTF-8. A line that is no UTF-8 is the kernel's.
-    if (os::firstInvalidUtf8(line)) line = os::cp866ToUtf8(line);
+    // The board reads the kernel's record file and its own swap files alike.
+    line = Kernel_Record_Line_Text(line);
     if (modelState().DIM_File_Set.count >= Tarr_ALL_DimensionAndBienSet::CAPACITY) {
       os::logError("В файле размеров больше 1600 записей: " + fileName);
       return DIM_LOAD_CAPACITY_ERROR;

@@ -10,6 +10,7 @@
 #include "workbench/os/dialog_service.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 namespace vz::tables {
@@ -113,14 +114,56 @@ std::pair<int, int> nominalCell(const TDimEditState& form) {
   return form.drawingMode ? std::pair{GRID_TKR, drawingNominalCol} : std::pair{GRID_TTR, technologyNominalCol};
 }
 
+/// A nominal split at its kind letter: the sign before it, the letter (the
+/// diameter mark "Ø" too) and the rest; no letter leaves `letter` empty.
+struct TNominalKind {
+  std::string sign, letter, rest;
+};
+
+TNominalKind nominalKind(const std::string& nominal) {
+  TNominalKind k;
+  std::string t = trimmed(nominal);
+  if (!t.empty() && t.front() == '-') {
+    k.sign.push_back('-');
+    t = trimmed(t.substr(1));
+  }
+  constexpr std::string_view diam = "Ø";
+  if (t.rfind(diam, 0) == 0) {
+    k.letter.push_back('D');
+    t.erase(0, diam.size());
+  } else if (!t.empty() && std::string_view("LDRT=CPldrtcp").find(t.front()) != std::string_view::npos) {
+    k.letter.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(t.front()))));
+    t.erase(0, 1);
+  }
+  k.rest = t;
+  return k;
+}
+
+std::string withoutKindLetter(const std::string& nominal) {
+  const TNominalKind k = nominalKind(nominal);
+  return k.letter.empty() ? nominal : k.sign + k.rest;
+}
+
 /// The nominal edit takes any text (kind letters, fits, limits), so no key
 /// filter: it takes the rule of the table's nominal cell it goes to, the
 /// decimal comma of a number read as the point ("12,5"), every other comma
-/// left as typed for the cell to refuse ("12,,15" is no limits form).
+/// left as typed for the cell to refuse ("12,,15" is no limits form). A kind
+/// letter of the type chosen is the type choice's (which the save puts in
+/// front), so it leaves the nominal: kept, the table would get it twice.
 std::string nominalAsTheCellTakesIt(const TDimEditState& form, const std::string& text) {
   const auto [table, col] = nominalCell(form);
   const TCellEntry entry = Entry_Cell_Text(table, col, text, text);
-  return entry.Refusal.empty() ? entry.Text : text;
+  const std::string taken = entry.Refusal.empty() ? entry.Text : text;
+  const int kind = DimEdit_Nominal_Kind(taken);
+  return kind >= 0 && kind == typeCodeOfIndex(DIM_EDIT_TYPES, form.rgDimTypeIndex) ? withoutKindLetter(taken) : taken;
+}
+
+/// The type item's caption, for the messages.
+std::string typeCaption(int code) {
+  static constexpr const char* captions[] = {"Линейный",     "Диаметральный", "Радиальный",
+                                             "Симметричный", "Цементация",    "Покрытие"};
+  const int i = typeIndexOfCode(DIM_EDIT_TYPES, code);
+  return i >= 0 ? captions[i] : std::string("?");
 }
 
 void setSurfDir(TSurfEditState& form, int dir) {
@@ -168,6 +211,8 @@ void Set_DimEdit_Controls_From_DimRecord(TDimEditState& form, const TDimensionAn
   form.colorNR = rec.NR > 0 ? DIM_EDIT_VALID_COLOR : DIM_EDIT_INVALID_COLOR;
   form.colorKR = rec.KR > 0 ? DIM_EDIT_VALID_COLOR : DIM_EDIT_INVALID_COLOR;
   for (const auto& f : kDimTextFields) form.*f.control = (rec.*f.field).str();
+  form.filledBO = form.edDimBO;
+  form.filledHO = form.edDimHO;
 }
 
 void Get_DimRecord_From_DimEdit_Controls(const TDimEditState& form, TDimensionAndBienItemSet& rec) {
@@ -207,17 +252,35 @@ void rgDimTypeClick(TDimEditState& form) {
   form.edDimID = prefix + Clear_L_DIAM_D_RAD_SIMM_SIMM_T_XTO_COAT_Char(form.edDimID);
 }
 
+std::string DimEdit_Shown_Nominal(const std::string& tableNominal) { return withoutKindLetter(trimmed(tableNominal)); }
+
+int DimEdit_Nominal_Kind(const std::string& nominal) {
+  const TNominalKind k = nominalKind(nominal);
+  return k.letter.empty() ? -1 : Get_DimType_Via_Nom(k.letter);
+}
+
 std::string DimEdit_Nominal_Refusal(const TDimEditState& form) {
   const auto [table, col] = nominalCell(form);
   const TCellEntry entry = Entry_Cell_Text(table, col, form.edDimNom, form.edDimNom);
   if (!entry.Refusal.empty()) return "«Номинальное значение»: " + entry.Refusal;
+  // The kind is the type choice's: a letter of another kind in the nominal
+  // would say two kinds of one dimension. A linear choice takes the letter's
+  // kind («=120» symmetric, «D30h7» a diameter), as the table's cell does.
+  const int typed = DimEdit_Nominal_Kind(entry.Text);
+  const int chosen = typeCodeOfIndex(DIM_EDIT_TYPES, form.rgDimTypeIndex);
+  if (typed >= 0 && typed != chosen && chosen != vz::model::DIM_LINEAR)
+    return "«Номинальное значение»: Текст «" + trimmed(entry.Text) + "» не принят: буква «" +
+           nominalKind(entry.Text).letter + "» задает вид размера «" + typeCaption(typed) +
+           "», а в «Тип размера» выбран «" + typeCaption(chosen) +
+           "». Выберите тип размера или уберите букву из номинала.";
   // What the cell takes but the calculation would read as another number
   // («4=0») is refused here in the preparation's words, before the board
   // writes it into the table.
   const std::string nominal = vz::model::trimBlanks(entry.Text);
   const auto kind = form.drawingMode ? vz::model::NominalTable::Drawing : vz::model::NominalTable::Technology;
   const int system = vz::model::KernelGradeSystem(
-      vz::model::Get_Option_Record(vz::model::OPT_SECTION_OPTIONS, "ISO_OCT", vz::model::modelState().vnvxOPTIONS).Value);
+      vz::model::Get_Option_Record(vz::model::OPT_SECTION_OPTIONS, "ISO_OCT", vz::model::modelState().vnvxOPTIONS)
+          .Value);
   if (nominal.empty() || vz::model::isNominalTakenByPreparation(nominal, kind, system)) return {};
   return "«Номинальное значение»: Текст «" + nominal + "» не принят: " + vz::model::nominalRefusalReason(nominal, kind);
 }
@@ -232,6 +295,17 @@ bool bbSetParamsClick(const TDimEditState& form) {
     vz::os::ShowWarningMsg(refusal);
     return false;
   }
+  // A drawing dimension with a fit takes its deviations from the fit: the
+  // calculation puts the deviations typed aside. The user is told, and what
+  // he typed is kept for the table.
+  std::string value, fit;
+  const bool deviationsChanged =
+      trimmed(form.edDimBO) != trimmed(form.filledBO) || trimmed(form.edDimHO) != trimmed(form.filledHO);
+  if (form.drawingMode && deviationsChanged && Split_TKR_Nom_And_Fit(trimmed(form.edDimNom), value, fit) &&
+      !trimmed(fit).empty() && !Is_BIEN_Nom(form.edDimNom))
+    vz::os::ShowWarningMsg("«Верхнее отклонение», «Нижнее отклонение»: у номинала с посадкой «" + trimmed(fit) +
+                           "» отклонения задает посадка. Введенные отклонения будут записаны в таблицу «Чертеж», но "
+                           "расчет возьмет отклонения посадки; чтобы задать свои, уберите посадку из номинала.");
   return true;
 }
 

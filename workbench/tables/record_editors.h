@@ -53,6 +53,9 @@ struct TDimEditState {
   /// The grade and the minimal allowance shown are the kernel's computed
   /// ones (the table gives none): the editor says so in their captions.
   bool computedIT = false, computedZmin = false;
+  /// The deviations the editor was filled with: a change of them on a
+  /// nominal whose fit decides its deviations is told at "Установить".
+  std::string filledBO, filledHO;
 };
 
 void Set_DimEdit_Controls_From_DimRecord(TDimEditState& form, const model::TDimensionAndBienItemSet& rec);
@@ -72,8 +75,16 @@ void rgDimTypeClick(TDimEditState& form);
 /// (the drawing's or the technology's nominal), in the cell's own sentence
 /// after the edit's caption; empty when it may.
 std::string DimEdit_Nominal_Refusal(const TDimEditState& form);
+/// The nominal the table holds shown in the editor: without its kind letter,
+/// which the type choice shows ("D30h7" is shown as "30h7").
+std::string DimEdit_Shown_Nominal(const std::string& tableNominal);
+/// The type code of the kind letter a nominal begins with (after a sign):
+/// "D30h7" gives 4, "R5" 5; -1 for a nominal without one.
+int DimEdit_Nominal_Kind(const std::string& nominal);
 /// "Установить": false (the dialog stays open, after the message) while no
-/// type is chosen or the nominal is one its table cell refuses.
+/// type is chosen or the nominal is one its table cell refuses (a kind
+/// letter of another type than the one chosen among it). A deviation
+/// changed on a drawing nominal with a fit is told, and taken.
 bool bbSetParamsClick(const TDimEditState& form);
 
 /// The real-number key filter of the editors: "," "б" "ю" become ".", keys

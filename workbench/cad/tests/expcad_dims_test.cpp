@@ -2,7 +2,9 @@
 
 #include "workbench/cad/cad_state.h"
 #include "workbench/cad/expcad_import.h"
+#include "workbench/cad/expcad_reader.h"
 #include "workbench/cad/tests/cad_test_env.h"
+#include "workbench/model/dim_records.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/model_state.h"
 
@@ -120,6 +122,10 @@ TEST_F(ExpCadDims, DrawingLinesGiveTheirCellTexts) {
       {"(\"NOM\" . \"12\" )(\"DTYPE\" . 7 )(\"ZNAK\" . 0 )", 3, "b12"},
       {"(\"NOM\" . \"12\" )(\"DTYPE\" . 4 )", 3, "-D12"},
       {"(\"NOM\" . \"12\" )(\"DTYPE\" . 4 )(\"ZNAK\" . 1 )", 3, "D12"},
+      // The board writes the nominal as typed: a letter it has stays the only one.
+      {"(\"NOM\" . \"D30h7\" )(\"DTYPE\" . 4 )(\"ZNAK\" . 1 )", 3, "D30h7"},
+      {"(\"NOM\" . \"30h7\" )(\"DTYPE\" . 4 )(\"ZNAK\" . 1 )", 3, "D30h7"},
+      {"(\"NOM\" . \"R15\" )(\"DTYPE\" . 5 )(\"ZNAK\" . 1 )", 3, "R15"},
       {"(\"KR\" . 3 )(\"DTYPE\" . 205 )", 2, "208"},
       {"(\"KR\" . 3 )(\"DTYPE\" . 150 )", 2, "3"},
       {"(\"BO\" . -11111.0 )(\"DTYPE\" . 3 )", 4, ""},
@@ -278,6 +284,9 @@ TEST_F(ExpCadDims, RecordsThatCannotBeReadWholeAreLeftOutByLine) {
     const char* name;
     std::string record;  // line 2 of the file, between two good records
     const char* message;
+    /// Bytes the kernel's own file holds in its code page: read there as
+    /// 866, refused only in a file of the workbench's or the CAD side's.
+    bool kernelCodePage = false;
   };
   const std::string nul(40, '\0');
   const Case cases[] = {
@@ -289,7 +298,7 @@ TEST_F(ExpCadDims, RecordsThatCannotBeReadWholeAreLeftOutByLine) {
       {"a line of NUL bytes", nul, "запись не начинается с"},
       {"surface number beyond its ranges", "((\"NOP\" . 10 )(\"KR\" . 99999 ))", "KR = 99999 вне диапазона"},
       {"surface number no integer", "((\"NOP\" . 10 )(\"NR\" . 2.5 ))", "NR не целое число: 2.5"},
-      {"bytes not UTF-8", "((\"NOP\" . 10 )(\"NOM\" . \"\xCF\xF0\xE8\" ))", "байты не в кодировке UTF-8"},
+      {"bytes not UTF-8", "((\"NOP\" . 10 )(\"NOM\" . \"\xCF\xF0\xE8\" ))", "байты не в кодировке UTF-8", true},
   };
   const std::string first = line(10, "(\"DTYPE\" . 3 )(\"DNAME\" . \"T01\" )");
   const std::string last = line(10, "(\"DTYPE\" . 3 )(\"DNAME\" . \"T03\" )");
@@ -298,12 +307,18 @@ TEST_F(ExpCadDims, RecordsThatCannotBeReadWholeAreLeftOutByLine) {
     writeText(dim, first + c.record + "\n" + last);
     TGridValues rows;
     vz::os::LogCapture log;
-    Load_All_Opers_Dims_From_expCAD_To_GridValues(rows, dim, {12}, true);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(cell(rows[0], 12), "T01");
-    EXPECT_EQ(cell(rows[1], 12), "T03");
-    EXPECT_TRUE(log.contains(std::string(c.message))) << c.message;
-    EXPECT_TRUE(log.contains("строка 2 файла " + dim));
+    Load_All_Opers_Dims_From_expCAD_To_GridValues(rows, dim, {12, 6}, true);
+    if (c.kernelCodePage) {
+      ASSERT_EQ(rows.size(), 3u);
+      EXPECT_EQ(cell(rows[1], 6), "╧Ёш") << "CF F0 E8 in code page 866";
+      EXPECT_FALSE(log.contains(std::string(c.message)));
+    } else {
+      ASSERT_EQ(rows.size(), 2u);
+      EXPECT_EQ(cell(rows[0], 12), "T01");
+      EXPECT_EQ(cell(rows[1], 12), "T03");
+      EXPECT_TRUE(log.contains(std::string(c.message))) << c.message;
+      EXPECT_TRUE(log.contains("строка 2 файла " + dim));
+    }
     // The same record in the drawing read.
     std::string drawing = c.record;
     const auto at = drawing.find("\"NOP\" . 10 ");
@@ -313,6 +328,7 @@ TEST_F(ExpCadDims, RecordsThatCannotBeReadWholeAreLeftOutByLine) {
     Read_TKR_Dims_From_expCAD_File(rows, exchange, {3}, false);
     ASSERT_EQ(rows.size(), 2u) << "the good record and the closing empty row";
     EXPECT_TRUE(log2.contains("строка 2 файла " + exchange));
+    EXPECT_TRUE(log2.contains(std::string(c.message))) << c.message;
   }
   // Values keep their text: a bracket inside a quoted text and a nominal
   // longer than any scan limit.
@@ -404,7 +420,9 @@ TEST_F(ExpCadDims, TheResultsOfARunGoIntoTheRowsOfTheirOperationAndSurfacesOnly)
   after[2][6] = "122.500", after[2][7] = "0", after[2][8] = "-0.400", after[2][10] = "1.00";
   // The kernel computed no allowance for 010 (its not-set marker): the
   // user's own 1.0 stays.
-  after[4][6] = "D31.200", after[4][8] = "-0.250", after[4][9] = "8";
+  // Its grade "+8" marks a tolerance wider than grade 8's: no grade, the
+  // row's own 12 stays.
+  after[4][6] = "D31.200", after[4][8] = "-0.250";
   EXPECT_EQ(ttr.rowCount(), 6) << "no row added";
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 19; ++c) EXPECT_EQ(ttr.cell(c, r + 1), after[r][c]) << "row " << r + 1 << ", column " << c;
@@ -443,16 +461,15 @@ TEST_F(ExpCadDims, AComputedZeroDeviationReplacesTheOldValueAndAnEmptyGradeStays
   };
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 19; ++c) ttr.setCell(c, r + 1, before[r][c]);
-  writeText(dim,
-            line(5,
-                 "(\"DTYPE\" . 3 )(\"NR\" . 5 )(\"KR\" . 1 )(\"NOM\" . \"122.600\" )(\"BO\" . \"\" )"
-                 "(\"HO\" . \"\" )(\"IT\" . \"\" )(\"ZMIN\" . \"0.50\" )(\"IDTTRRAW\" . 1 )") +
-                line(5,
-                     "(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 3 )(\"NOM\" . \"40.100\" )(\"BO\" . \"0.000\" )"
-                     "(\"HO\" . \"\" )(\"IT\" . \"-11111\" )(\"ZMIN\" . \"0.40\" )(\"IDTTRRAW\" . 2 )") +
-                line(10,
-                     "(\"DTYPE\" . 4 )(\"NR\" . 6 )(\"KR\" . 2 )(\"NOM\" . \"31.000\" )(\"BO\" . \"\" )"
-                     "(\"HO\" . \"-0.100\" )(\"ZMIN\" . \"1.00\" )(\"IDTTRRAW\" . 3 )"));
+  writeText(dim, line(5,
+                      "(\"DTYPE\" . 3 )(\"NR\" . 5 )(\"KR\" . 1 )(\"NOM\" . \"122.600\" )(\"BO\" . \"\" )"
+                      "(\"HO\" . \"\" )(\"IT\" . \"\" )(\"ZMIN\" . \"0.50\" )(\"IDTTRRAW\" . 1 )") +
+                     line(5,
+                          "(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 3 )(\"NOM\" . \"40.100\" )(\"BO\" . \"0.000\" )"
+                          "(\"HO\" . \"\" )(\"IT\" . \"-11111\" )(\"ZMIN\" . \"0.40\" )(\"IDTTRRAW\" . 2 )") +
+                     line(10,
+                          "(\"DTYPE\" . 4 )(\"NR\" . 6 )(\"KR\" . 2 )(\"NOM\" . \"31.000\" )(\"BO\" . \"\" )"
+                          "(\"HO\" . \"-0.100\" )(\"ZMIN\" . \"1.00\" )(\"IDTTRRAW\" . 3 )"));
   EXPECT_EQ(Load_Kernel_Results_Into_GTTR(dim), 3);
   auto after = before;
   after[0][6] = "122.600", after[0][7] = "0", after[0][8] = "0", after[0][10] = "0.50";
@@ -510,5 +527,119 @@ TEST_F(ExpCadDims, TheSignMarkOfADrawingDimensionGivesTheMinusOfItsNominal) {
         EXPECT_EQ(tkr.cell(3, r), c.nominal);
       }
     EXPECT_EQ(found, 1) << c.name;
+  }
+}
+
+// The grade the kernel found goes into «Квалитет» only as a grade: a mark
+// of a tolerance wider ("+") or tighter ("-") than the found grade's, or of
+// a lower limit below zero ("?-"), leaves the user's grade in the row. The
+// allowance of a dimension the kernel's error file names in W398, W399 or
+// W400 leaves the user's «Zmin»; the box names those rows. The error file
+// is spelled in the kernel's code page byte by byte.
+TEST_F(ExpCadDims, SignedGradesAndAllowancesBelowTheRequiredOneLeaveTheUsersCells) {
+  const struct {
+    const char* it;     ///< the kernel's "IT"
+    const char* grade;  ///< «Квалитет» after the import (the row had 7)
+  } grades[] = {{"+8", "7"}, {"-5", "7"}, {"?-", "7"}, {"15", "15"}, {"6", "6"}, {"", "7"}};
+  for (const auto& c : grades) {
+    GridModel ttr("GTTR", 19, 2);
+    modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
+    const std::vector<std::string> row = {"", "020.1", "6", "", "6", "2", "D30", "0", "-0.008", "7", "0.1"};
+    for (int col = 0; col < static_cast<int>(row.size()); ++col)
+      ttr.setCell(col, 1, row[static_cast<std::size_t>(col)]);
+    writeText(dim, line(20, std::string("(\"DTYPE\" . 4 )(\"NR\" . 6 )(\"KR\" . 2 )(\"NOM\" . \"30.000\" )"
+                                        "(\"BO\" . \"\" )(\"HO\" . \"-0.008\" )(\"IT\" . \"") +
+                                c.it + "\" )(\"ZMIN\" . \"0.10\" )(\"IDTTRRAW\" . 1 )"));
+    EXPECT_EQ(Load_Kernel_Results_Into_GTTR(dim), 1) << c.it;
+    EXPECT_EQ(ttr.cell(9, 1), c.grade) << c.it;
+    EXPECT_EQ(ttr.cell(8, 1), "-0.008") << c.it;
+    modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
+  }
+
+  GridModel ttr("GTTR", 19, 5);
+  modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
+  const std::vector<std::vector<std::string>> before = {
+      {"", "010.3", "1", "", "1", "3", "40.5", "0", "-0.25", "12", "0.5"},
+      {"", "015.4", "1", "", "1", "5", "120", "0", "-0.2", "11", "1.0"},
+      {"", "015.3", "1", "", "1", "3", "40", "0.1", "-0.1", "11", ""},
+      {"", "020.1", "6", "", "6", "2", "D30", "0", "-0.021", "7", "0.1"},
+  };
+  for (int r = 0; r < 4; ++r)
+    for (int col = 0; col < 11; ++col) ttr.setCell(col, r + 1, before[r][col]);
+  auto rec = [](int nop, int nr, int kr, const char* zmin) {
+    return line(nop, "(\"DTYPE\" . 3 )(\"NR\" . " + std::to_string(nr) + " )(\"KR\" . " + std::to_string(kr) +
+                         " )(\"NOM\" . \"40.000\" )(\"BO\" . \"\" )(\"HO\" . \"-0.100\" )(\"IT\" . \"11\" )"
+                         "(\"ZMIN\" . \"" +
+                         zmin + "\" )");
+  };
+  writeText(dim, rec(10, 1, 3, "0.00") + rec(15, 1, 5, "0.60") + rec(15, 1, 3, "0.12") + rec(20, 6, 2, "0.05"));
+  // The first lines of the warnings, as the kernel writes them: «W398 Размер
+  // L7 (5 - 1, оп. 15): припуск Z(   5/  15) меньше заданного:», then the
+  // line of the values. W398 of operation 15 names the surfaces the other
+  // way round, W400 of operation 20 a surface of the heat-treatment layer
+  // (202 is 2); numbers in fields of their own width are read as well.
+  const std::string razmer = "\x90\xa0\xa7\xac\xa5\xe0", op = "\xae\xaf.";
+  const std::string pripusk = "\xaf\xe0\xa8\xaf\xe3\xe1\xaa",
+                    menshe = "\xac\xa5\xad\xec\xe8\xa5";  // «припуск», «меньше»
+  writeText(modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.ERR",
+            "W398 " + razmer + " L5 (3 - 1, " + op + " 10): " + pripusk + " Z(   3/  10) " + menshe + ":\n" +
+                "  Zmin=0.000, Zmin+wZ=0.400, Z=0.500.\n" + "W398 " + razmer + " L7 (5 - 1, " + op + " 15): " +
+                pripusk + " Z(   5/  15) " + menshe + ":\n" + " W400 " + razmer + " D2   (     6 -    202, " + op +
+                "     20): Z20.2\n" + "W398 " + razmer + " L9 (1 - 3, " + op + " 25): Z25.3\n");
+  dialogs.texts.clear();
+  EXPECT_EQ(Load_Kernel_Results_Into_GTTR(dim), 4);
+  EXPECT_EQ(ttr.cell(10, 1), "0.5") << "010.3 named by W398: the user's allowance stays";
+  EXPECT_EQ(ttr.cell(10, 2), "1.0") << "015.4 named by W398";
+  EXPECT_EQ(ttr.cell(10, 3), "0.12") << "015.3 named by no warning: the computed allowance";
+  EXPECT_EQ(ttr.cell(10, 4), "0.1") << "020.1 named by W400";
+  EXPECT_EQ(ttr.cell(6, 1), "40.000") << "the other computed cells are taken";
+  EXPECT_TRUE(dialogs.saw("Расчетный припуск меньше заданного"));
+  EXPECT_TRUE(dialogs.saw("10: 1 - 3 (0.00 < 0.5), 15: 1 - 5 (0.60 < 1.0), 20: 6 - 2 (0.05 < 0.1)"))
+      << ::testing::PrintToString(dialogs.texts);
+  EXPECT_FALSE(dialogs.saw("меньше нуля"));
+  modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
+}
+
+// A Cyrillic CAD file name in the kernel's records, in its code page:
+// «раб.dwg» is E0 A0 A1 (whose bytes are UTF-8 as well, U+0821) and
+// «вал.dwg» A2 A0 AB (no UTF-8), spelled here byte by byte. Every reader of
+// the kernel's record file takes the record with its name, without a box;
+// a record file of the workbench's own (UTF-8) keeps its text.
+TEST_F(ExpCadDims, EveryReaderTakesTheKernelsRecordsInItsCodePage) {
+  const struct {
+    const char* bytes;  ///< DWGNAME as the file holds it
+    const char* name;   ///< as the tables show it
+  } names[] = {{"\xe0\xa0\xa1.dwg", "раб.dwg"}, {"\xa2\xa0\xab.dwg", "вал.dwg"}};
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.name);
+    const std::string dwg = std::string("(\"DWGNAME\" . \"") + n.bytes + "\" )";
+    writeText(dim, line(-1000, "(\"DTYPE\" . 4 )(\"NR\" . 6 )(\"KR\" . 2 )(\"NOM\" . \"30.00\" )" + dwg) +
+                       line(20,
+                            "(\"DTYPE\" . 4 )(\"DNAME\" . \"D1.2\" )(\"NR\" . 6 )(\"KR\" . 2 )"
+                            "(\"NOM\" . \"30.000\" )(\"IDTTRRAW\" . 1 )" +
+                                dwg));
+    dialogs.texts.clear();
+    TGridValues rows;
+    Read_TKR_Dims_From_expCAD_File(rows, dim, TKR_Column_List(), false);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(cell(rows[0], 8), n.name);
+    Read_TTR_Columns_From_expCAD_File(rows, dim, {13, 12});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(cell(rows[0], 13), n.name);
+    EXPECT_EQ(cell(rows[0], 12), "D1.2");
+    Load_All_Opers_Dims_From_expCAD_To_GridValues(rows, dim, TTR_Column_List(), true);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(cell(rows[0], 13), n.name);
+    ASSERT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(dim, false), 2);
+    EXPECT_EQ(modelState().DIM_File_Set.at(1).DWGNAME.str(), n.name);
+    EXPECT_EQ(modelState().DIM_File_Set.at(2).DWGNAME.str(), n.name);
+    EXPECT_TRUE(dialogs.texts.empty()) << ::testing::PrintToString(dialogs.texts);
+
+    // The board's own record file is UTF-8: read as it stands.
+    const std::string own = modelState().CURRENT_VORz_Files.WorkDir + "SwapOperFrame.DIM";
+    writeText(own,
+              line(20, std::string("(\"DTYPE\" . 3 )(\"NR\" . 1 )(\"KR\" . 3 )(\"DWGNAME\" . \"") + n.name + "\" )"));
+    ASSERT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(own, false), 1);
+    EXPECT_EQ(modelState().DIM_File_Set.at(1).DWGNAME.str(), n.name);
   }
 }

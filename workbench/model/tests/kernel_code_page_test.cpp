@@ -40,13 +40,20 @@ TEST(KernelCodePage, CyrillicOfTheKernelsRecordFileAndOfTheWorkbenchsReadAlike) 
   const std::string te866 =
       "\x92"
       "12";
+  // «раб.dwg» in 866 is E0 A0 A1, which is UTF-8 as well (one character
+  // U+0821); «№» is E2 84 96 in UTF-8.
+  const std::string rabUtf8 = "\xD1\x80\xD0\xB0\xD0\xB1.dwg", rab866 = "\xE0\xA0\xA1.dwg";
+  const std::string numberSign = "\xE2\x84\x96" "5.dwg";
   struct Case {
     const char* what;
     std::string dname, dwgname;
+    std::string wantDname, wantDwgname;
   };
   const Case cases[] = {
-      {"the kernel's file, code page 866", te866, val866},
-      {"the workbench's file, UTF-8", teUtf8, valUtf8},
+      {"the kernel's file, code page 866", te866, val866, teUtf8, valUtf8},
+      {"the workbench's file, UTF-8", teUtf8, valUtf8, teUtf8, valUtf8},
+      {"the kernel's file, a name whose bytes are UTF-8 too", "A12", rab866, "A12", rabUtf8},
+      {"the workbench's file, a sign of three bytes", teUtf8, numberSign, teUtf8, numberSign},
   };
   const auto file = std::filesystem::temp_directory_path() / ("vz_kernel_cp_" + std::to_string(::getpid()) + ".DIM");
   for (const Case& c : cases) {
@@ -56,8 +63,8 @@ TEST(KernelCodePage, CyrillicOfTheKernelsRecordFileAndOfTheWorkbenchsReadAlike) 
                                           << kernelLine("L2", "plain.dwg", 2) << "\n";
     ASSERT_EQ(Load_ALL_Dims_and_Biens_From_DIM_File(file.string(), false), 2);
     const auto& first = modelState().DIM_File_Set.at(1);
-    EXPECT_EQ(first.DWGNAME.str(), valUtf8);
-    EXPECT_EQ(first.DNAME.str(), teUtf8);
+    EXPECT_EQ(first.DWGNAME.str(), c.wantDwgname);
+    EXPECT_EQ(first.DNAME.str(), c.wantDname);
     EXPECT_EQ(first.NOM.str(), "120.000");
     EXPECT_EQ(first.HO.str(), "-0.200");
     const auto& second = modelState().DIM_File_Set.at(2);

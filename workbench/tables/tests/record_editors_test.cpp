@@ -86,11 +86,12 @@ TEST(DimensionEditor, DrawingNameFromTypeAndNominal) {
   form.edDimNom = "25";
   Get_DimRecord_From_DimEdit_Controls(form, back);
   EXPECT_EQ(back.DNAME.str(), "D25");
-  // The nominal's decimal comma is the point it means.
+  // The nominal's decimal comma is the point it means; the letter of the
+  // diameter chosen is the type choice's (the save writes it in front).
   form.edDimNom = "D30,5h7";
   Get_DimRecord_From_DimEdit_Controls(form, back);
-  EXPECT_EQ(back.NOM.str(), "D30.5h7");
-  EXPECT_EQ(Get_DimEdit_Controls_To_Strings(form).sNom, "D30.5h7");
+  EXPECT_EQ(back.NOM.str(), "30.5h7");
+  EXPECT_EQ(Get_DimEdit_Controls_To_Strings(form).sNom, "30.5h7");
 
   d.DTYPE = 77;  // a runout has no item: accepting keeps the dialog open
   Set_DimEdit_Controls_From_DimRecord(form, d);
@@ -127,13 +128,24 @@ TEST(DimensionEditor, TheNominalTakesTheCellsRuleAndRefusesWithTheCellsSentence)
     const char* typed;
     const char* taken;    ///< the record's nominal
     const char* refusal;  ///< part of the box's text; empty: accepted
+    int type = 0;         ///< the item chosen in «Тип размера»: 0 linear, 1 diameter, 2 radius
   };
   const Case cases[] = {
       {"12,5", "12.5", ""},
-      {"D30,5h7", "D30.5h7", ""},
+      // The kind letter of the type chosen is the type choice's: it leaves
+      // the nominal, which the save writes with the type's letter in front.
+      {"D30,5h7", "30.5h7", "", 1},
       {"119,8..120,2", "119.8..120.2", ""},
       {"119.8 .. 120", "119.8 .. 120", ""},
+      {"D30h7", "30h7", "", 1},
+      {"30h6", "30h6", "", 1},
+      {"R15", "15", "", 2},
+      // A linear choice takes the letter's kind, as the table's cell does;
+      // a letter of another kind than a kind chosen says two kinds.
       {"D30h7", "D30h7", ""},
+      {"=120", "=120", ""},
+      {"R15", "R15",
+       "Текст «R15» не принят: буква «R» задает вид размера «Радиальный», а в «Тип размера» выбран «Диаметральный»", 1},
       {"12,,15", "12,,15", "Текст «12,,15» не принят: в файле проекта запятая разделяет ячейки строки"},
       {"12,,5", "12,,5", "Текст «12,,5» не принят"},
       {"1,2,3", "1,2,3", "Текст «1,2,3» не принят"},
@@ -146,7 +158,7 @@ TEST(DimensionEditor, TheNominalTakesTheCellsRuleAndRefusesWithTheCellsSentence)
       SCOPED_TRACE(std::string(c.typed) + (drawing ? " (drawing)" : " (technology)"));
       TDimEditState form;
       form.drawingMode = drawing;
-      form.rgDimTypeIndex = 0;
+      form.rgDimTypeIndex = c.type;
       form.edDimNom = c.typed;
       TDimensionAndBienItemSet back;
       Get_DimRecord_From_DimEdit_Controls(form, back);
@@ -175,5 +187,56 @@ TEST(DimensionEditor, TheNominalTakesTheCellsRuleAndRefusesWithTheCellsSentence)
       EXPECT_EQ(rec.notices[0].find("«Номинальное значение»: "), 0u) << rec.notices[0];
       EXPECT_NE(rec.notices[0].find(c.refusal), std::string::npos) << rec.notices[0];
     }
+  }
+}
+
+// The drawing's nominal as the table holds it is shown without its kind
+// letter, the type choice's; a deviation typed on a drawing nominal with a
+// fit is taken and told (the calculation takes the fit's), on one without
+// a fit, or in the technology, it is taken silently.
+TEST(DimensionEditor, TheShownNominalKeepsItsFitAndAFitsDeviationsAreTold) {
+  const struct {
+    const char* table;
+    const char* shown;
+  } shown[] = {{"D30h7", "30h7"}, {"-D12", "-12"}, {"40", "40"}, {"R5", "5"}, {"T2", "2"}, {"  D20h9 ", "20h9"}};
+  for (const auto& c : shown) EXPECT_EQ(DimEdit_Shown_Nominal(c.table), c.shown) << c.table;
+
+  NoticeRecorder rec;
+  vz::os::ScopedDialogPresenter scope(rec);
+  const struct {
+    bool drawing;
+    const char* nominal;
+    const char* ho;  ///< the lower deviation as typed (filled with -0.021)
+    bool told;
+  } cases[] = {
+      {true, "30h7", "-0.03", true},   {true, "30h7", "-0.021", false}, {true, "30", "-0.03", false},
+      {false, "30h7", "-0.03", false}, {true, "30js7", "-0.03", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.nominal) + " " + c.ho + (c.drawing ? " drawing" : " technology"));
+    TDimensionAndBienItemSet d;
+    Init_DimensionAndBienItemSet(d);
+    d.NOP = c.drawing ? DRAWING_OPER : 20;
+    d.DTYPE = DIM_DIAMETER;
+    d.NR = 6;
+    d.KR = 2;
+    d.NOM = "30";
+    d.BO = "0";
+    d.HO = "-0.021";
+    TDimEditState form;
+    Set_DimEdit_Controls_From_DimRecord(form, d);
+    form.edDimNom = c.nominal;
+    form.edDimHO = c.ho;
+    rec.notices.clear();
+    EXPECT_TRUE(bbSetParamsClick(form)) << "taken either way";
+    if (!c.told) {
+      EXPECT_TRUE(rec.notices.empty()) << rec.notices.front();
+      continue;
+    }
+    ASSERT_EQ(rec.notices.size(), 1u);
+    EXPECT_NE(rec.notices[0].find("отклонения задает посадка"), std::string::npos) << rec.notices[0];
+    TDimensionAndBienItemSet back;
+    Get_DimRecord_From_DimEdit_Controls(form, back);
+    EXPECT_EQ(back.HO.str(), c.ho) << "what was typed goes to the table";
   }
 }

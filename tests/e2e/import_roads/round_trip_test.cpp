@@ -1,0 +1,241 @@
+// The computed technology taken back into the table three times over, through
+// the main window with the built kernel behind it: calculate, answer «Да» to
+// the import, save, calculate again. Every round calculates; the kernel's
+// result records and its warnings of round 1 come back in rounds 2 and 3;
+// where the kernel marked a found grade with a sign, or warned that the
+// allowance fell below the one required, the user's grade and allowance stay
+// in the row. The projects are the shipped examples and variants of the
+// example shaft with one cell changed as a user would.
+
+#include "workbench/cad/cad_exchange.h"
+#include "workbench/model/model_state.h"
+#include "workbench/model/project_files.h"
+#include "workbench/runs/calculation_run.h"
+#include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/tests/main_window_fixtures.h"
+#include "workbench/shell/ui/tests/program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+namespace {
+
+/// Every box kept; every question answered «Да».
+struct Boxes : vz::os::BatchDialogPresenter {
+  std::vector<std::string> texts;
+  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons, int) override {
+    texts.emplace_back(text);
+    return vz::os::mrYes;
+  }
+  int askQuestion(std::string_view, std::string_view text, vz::os::TMsgDlgButtons) override {
+    texts.emplace_back(text);
+    return vz::os::mrYes;
+  }
+  void showNotice(std::string_view, std::string_view text) override { texts.emplace_back(text); }
+  std::string all() const {
+    std::string s;
+    for (const auto& t : texts) s += t + "\n";
+    return s;
+  }
+};
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream s(text);
+  for (std::string l; std::getline(s, l);) lines.push_back(l);
+  return lines;
+}
+
+std::string trimmed(const std::string& s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+/// The fields of a technology line of the saved project, the key first (so
+/// 1 the operation, 2 the step, 10 the grade, 11 the allowance).
+std::vector<std::string> fields(const std::string& line) {
+  std::vector<std::string> f;
+  const auto eq = line.find('=');
+  f.push_back(line.substr(0, eq));
+  std::stringstream v(eq == std::string::npos ? "" : line.substr(eq + 1));
+  for (std::string x; std::getline(v, x, ',');) f.push_back(trimmed(x));
+  return f;
+}
+
+/// The technology line of an operation between two surfaces in the saved project.
+std::vector<std::string> technologyRow(const std::string& project, const std::string& op, const std::string& nr,
+                                       const std::string& kr) {
+  bool in = false;
+  for (const auto& l : linesOf(project)) {
+    if (!l.empty() && l[0] == '[') in = l == "[dimsPARAM.T]";
+    if (!in || l.empty() || l[0] == ';' || l[0] == '[') continue;
+    const auto f = fields(l);
+    if (f.size() > 11 && f[1] == op && f[5] == nr && f[6] == kr) return f;
+  }
+  return {};
+}
+
+/// The warnings of the kernel's error file: the text lines of its W messages.
+std::vector<std::string> warnings(const std::string& errText) {
+  std::vector<std::string> w;
+  for (const auto& l : linesOf(errText))
+    if (l.size() > 5 && l.find_first_not_of(' ') != std::string::npos && l[l.find_first_not_of(' ')] == 'W')
+      w.push_back(l);
+  return w;
+}
+
+/// The kernel's records of the technological dimensions (the drawing's aside).
+std::vector<std::string> technologyRecords(const std::string& dimText) {
+  static const std::regex drawing(R"re(\("NOP" \.\s*-1000\s*\))re");
+  std::vector<std::string> r;
+  for (const auto& l : linesOf(dimText))
+    if (l.find("\"NOP\"") != std::string::npos && !std::regex_search(l, drawing)) r.push_back(l);
+  return r;
+}
+
+/// A cell the user gave that every round must leave as it was.
+struct Kept {
+  const char* op;
+  const char* nr;
+  const char* kr;
+  std::size_t field;  ///< 10 the grade, 11 the allowance
+  const char* value;
+};
+
+struct Project {
+  const char* name;
+  const char* ext;  ///< the shipped example
+  std::vector<std::pair<std::string, std::string>> edits;
+  std::vector<Kept> kept;
+  const char* told;  ///< part of the import's box in round 1; empty: none asked for
+};
+
+const std::string kRow020 = "020, 1, 6    ,      , 6    , 2    , D30  , 0    , -0.021, 7    ,";
+const std::string kRow005 = "005, 1, 5    ,      , 5    , 1    , 122.5,";
+const std::string kRow015 = "015, 4, 1    ,      , 1    , 5    , 120  , 0    , -0.2 , 11   , 0.3  ,";
+
+const Project kProjects[] = {
+    // The found grade of 020.1 is tighter than 7 ("-5"): the user's 7 stays.
+    {"020.1 D30 0 -0.008 IT7",
+     ".ETA",
+     {{kRow020, "020, 1, 6    ,      , 6    , 2    , D30  , 0    , -0.008, 7    ,"}},
+     {{"020", "6", "2", 10, "7"}},
+     ""},
+    // The blank's nominal left to the kernel: 010.3 reaches no allowance.
+    {"005.1 * APROXNOM=1",
+     ".ETA",
+     {{kRow005, "005, 1, 5    ,      , 5    , 1    , *    ,"}, {"APROXNOM=0", "APROXNOM=1"}},
+     {{"010", "1", "3", 11, "0.5"}},
+     "Расчетный припуск меньше заданного"},
+    // 015.4 asks more allowance than the process leaves.
+    {"015.4 Zmin 1.0",
+     ".ETA",
+     {{kRow015, "015, 4, 1    ,      , 1    , 5    , 120  , 0    , -0.2 , 11   , 1.0  ,"}},
+     {{"015", "1", "5", 11, "1.0"}},
+     "15: 1 - 5 (0.60 < 1.0)"},
+    // As shipped: the found grades "+10" of 015.4 and "+8" of 015.1 are no
+    // grades 10 and 8; the blank's
+    // 44 ±0.5 is exactly grade 15, which it takes for the user's 14.
+    {"ETA", ".ETA", {}, {{"015", "1", "5", 10, "11"}, {"015", "6", "2", 10, "9"}, {"0", "1", "3", 10, "15"}}, ""},
+    {"ET3", ".ET3", {}, {}, ""},
+    {"ETP", ".ETP", {}, {}, ""},
+};
+
+class ImportRoundTrip : public ::testing::Test {
+ protected:
+  ImportRoundTrip() : m_program("vz_import_round_trip_") {}
+  void SetUp() override { vz::cad::Install_CAD_Exchange_Routines(); }
+  void TearDown() override {
+    vz::runs::calculationServices().replaceTTRFromDIM = nullptr;
+    vz::runs::calculationServices().importTTRResults = nullptr;
+    m_window.reset();
+    vz::dialogs::Free_Dialogs_Container();
+    vz::model::ClearProjectModified();
+  }
+  /// The project with its edits and the import switched on, open in a fresh window.
+  void open(const Project& p) {
+    m_project = m_program.dir() / (std::string("p") + p.ext + ".VORz");
+    std::string text = readBytes(fs::path(VZ_BIN_DIR) / "EXT" / (std::string("VORTENA") + p.ext));
+    auto edits = p.edits;
+    edits.emplace_back("IMPORTTTR=0", "IMPORTTTR=1");
+    for (const auto& [from, to] : edits) {
+      const auto at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    }
+    std::ofstream(m_project, std::ios::binary) << text;
+    vz::model::ClearProjectModified();
+    m_window = std::make_unique<vz::shell::ui::Tfrm_vorMain>();
+    ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
+  }
+  vz::shell::testing::ProgramFolder m_program;
+  fs::path m_project;
+  std::unique_ptr<vz::shell::ui::Tfrm_vorMain> m_window;
+};
+
+}  // namespace
+
+TEST_F(ImportRoundTrip, ThreeRoundsGiveRoundOnesResultsAndKeepWhatTheUserAsked) {
+  // One project's failure stops its rounds, not the other projects'.
+  auto rounds = [this](const Project& p) {
+    ASSERT_NO_FATAL_FAILURE(open(p));
+    const auto& files = vz::model::modelState().KERNEL_WORK_FILES;
+    std::vector<std::string> firstRecords, firstWarnings;
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      Boxes boxes;
+      int status = -1;
+      {
+        vz::os::ScopedDialogPresenter scoped(boxes);
+        status = m_window->acKernod_Execute(1);
+        ASSERT_TRUE(m_window->acFileSaveExecute());
+      }
+      ASSERT_EQ(status, 0) << "every round calculates:\n" << boxes.all();
+      const std::string saved = readBytes(m_project);
+      std::ofstream(vz::shell::testing::artefactsDir() /
+                        ("round_trip_" + std::string(p.name).substr(0, 5) + "_" + std::to_string(round) + ".VORz"),
+                    std::ios::binary)
+          << saved;
+      const auto records = technologyRecords(readBytes(files[vz::model::kwfDIM]));
+      const auto warned = warnings(readBytes(files[vz::model::kwfERR]));
+      if (round == 1) {
+        firstRecords = records;
+        firstWarnings = warned;
+        ASSERT_FALSE(records.empty());
+        if (*p.told) {
+          EXPECT_NE(boxes.all().find(p.told), std::string::npos) << boxes.all();
+        }
+      } else {
+        EXPECT_EQ(records, firstRecords) << "the kernel's results of round 1 come back";
+        EXPECT_EQ(warned, firstWarnings) << "and so do its warnings";
+      }
+      for (const Kept& k : p.kept) {
+        const auto row = technologyRow(saved, k.op, k.nr, k.kr);
+        ASSERT_FALSE(row.empty()) << k.op << ": " << k.nr << " - " << k.kr;
+        EXPECT_EQ(row[k.field], k.value) << k.op << ": " << k.nr << " - " << k.kr << ", field " << k.field;
+      }
+    }
+  };
+  for (const Project& p : kProjects) {
+    SCOPED_TRACE(p.name);
+    rounds(p);
+    m_window.reset();
+  }
+}
