@@ -297,6 +297,8 @@ std::string get_ERR_MSG_str(std::string_view ERR_MSG) {
   // The CAD side reads three lines: a bare LF (the sentences of the
   // workbench break their lines so) must not start a fourth any more than a
   // CR does.
+  // A break that ends the text separates nothing: it goes.
+  while (!ERR_MSG.empty() && (ERR_MSG.back() == '\n' || ERR_MSG.back() == '\r')) ERR_MSG.remove_suffix(1);
   std::string t;
   for (size_t i = 0; i < ERR_MSG.size(); ++i) {
     if (ERR_MSG[i] == '\r' && i + 1 < ERR_MSG.size() && ERR_MSG[i + 1] == '\n') {
