@@ -7,6 +7,7 @@
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/halt.h"
 #include "kernel/frame/int_indexed.h"
+#include "kernel/frame/message_codes.h"
 #include "kernel/frame/options.h"
 #include "kernel/frame/run_startup.h"
 #include "kernel/frame/run_tables.h"
@@ -575,6 +576,40 @@ void SetERROUTFile(std::string_view dir, std::string_view name) {
 
 std::string ERROUTFilePath() { return state().textDir + state().textName; }
 
+namespace {
+
+// What keeps the entry of `code` from being shown as written: no code line,
+// no end line within the lines an entry may have, a slot the message could
+// not fill. Empty when the entry is whole.
+std::string entryFault(const std::string& path, const std::shared_ptr<const std::string>& bytes,
+                       const std::string& code) {
+  CatalogueLines source(path, bytes);
+  std::string line;
+  std::string last;
+  if (source.next(line) != 0 || source.seek(pad(code, 4), line, last) != 0)
+    return "нет сообщения " + code + ": файл обрезан или поврежден";
+  for (int k = 0; k <= kMaxEntryTextLines + 1; ++k) {
+    if (k > 0) {
+      if (source.next(line) != 0) return "сообщение " + code + " без конца (строки \"@\"): файл обрезан или поврежден";
+      if (line[0] == '@') return {};
+    }
+    for (std::size_t open = line.find('['); open != std::string::npos; open = line.find('[', open + 1)) {
+      const std::size_t close = line.find(']', open);
+      const std::string d = close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+      const char first = d.empty() ? ' ' : d[0];
+      std::string out;
+      const bool fills = first == '*' || (first == 'I' && editValue(d, FmtValue::I(1), out)) ||
+                         ((first == 'D' || first == 'E' || first == 'F') && editValue(d, FmtValue::R(1.0f), out)) ||
+                         (first == 'A' && editValue(d, FmtValue::A("x"), out));
+      if (!fills) return "в сообщении " + code + " испорчено поле подстановки: файл поврежден";
+      open = close;
+    }
+  }
+  return "сообщение " + code + " без конца (строки \"@\"): файл обрезан или поврежден";
+}
+
+}  // namespace
+
 bool checkMessageTextFile(std::string* why) {
   const std::string path = ERROUTFilePath();
   struct stat info {};
@@ -584,11 +619,20 @@ bool checkMessageTextFile(std::string* why) {
     if (why) *why = utf8To866("файл не найден");
     return false;
   }
-  CatalogueLines source(path, std::move(bytes));
+  CatalogueLines source(path, bytes);
   std::string header;
   if (!source.opened() || source.next(header) != 0) {
     if (why) *why = utf8To866("файл не читается или пуст");
     return false;
+  }
+  // Every code the kernel issues must find a whole entry: a file cut short
+  // or overwritten would otherwise show its stray lines as message texts.
+  for (const std::string_view code : kKernelMessageCodes) {
+    const std::string fault = entryFault(path, bytes, std::string(code));
+    if (!fault.empty()) {
+      if (why) *why = utf8To866(fault);
+      return false;
+    }
   }
   return true;
 }

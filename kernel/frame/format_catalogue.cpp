@@ -1,5 +1,6 @@
 #include "kernel/frame/format_catalogue.h"
 
+#include "kernel/frame/format_keys.h"
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/int_indexed.h"
 #include "kernel/frame/text_lib.h"
@@ -136,6 +137,15 @@ std::string fallbackText(std::int32_t group, std::int32_t number) {
 }  // namespace
 
 bool hasFOUT(std::int32_t group, std::int32_t number) { return findEntry(group, number) != nullptr; }
+
+std::string missingFOUTFormats() {
+  for (const auto& [group, number] : kShippedFormatKeys) {
+    const std::string key = std::to_string(group) + "," + std::to_string(number);
+    if (!hasFOUT(group, number)) return utf8To866("нет формата " + key + ": файл обрезан или поврежден");
+    if (!EditFormat::parse(FOUT(group, number)).ok()) return utf8To866("формат " + key + " испорчен: файл поврежден");
+  }
+  return {};
+}
 
 std::string FOUT(std::int32_t group, std::int32_t number) {
   const FormatEntry* e = findEntry(group, number);

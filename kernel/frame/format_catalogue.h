@@ -34,6 +34,10 @@ constexpr const char* kFormatCatalogueName = "ZUROZAD13.FMT";
 /// cannot be opened or read; 1..6 the number of errors found (see
 /// FOUTErrorText).
 std::int16_t LoadFOUTFormats(std::string_view path);
+/// Why the catalogue loaded is not the whole shipped one: the first key of
+/// kShippedFormatKeys it lacks, or the first whose text is no format (code
+/// page 866). Empty when every key is there and reads.
+std::string missingFOUTFormats();
 /// The loader's messages, each ended by '\r' (at most 255 bytes).
 const std::string& FOUTErrorText();
 /// Empties the catalogue (start-up and test fixtures).

@@ -127,6 +127,17 @@ void openRunOutputs(std::string_view reportArg) {
   connectSinks();
 }
 
+void stopOnShippedFileFault(std::string_view path, std::string_view why866) {
+  std::string line = utf8To866(" kernodLIN: файл программы ") + std::string(path) + utf8To866(" поврежден");
+  if (!why866.empty()) line += " (" + std::string(why866) + ")";
+  line += utf8To866(
+      ". Это файл поставки программы, а не проекта: восстановите папку EXT программы (установите ее заново). "
+      "Расчет не выполнен.");
+  consoleLine(line);
+  if (!reportIsStandardOutput()) printS(line);
+  HALT(kStopStatus);
+}
+
 void InitDataDir(std::string_view dir, const StartupHooks& hooks) {
   const std::string d = AddSlashToDir(dir);
   std::string catalogue = d + kFormatCatalogueName;
@@ -139,8 +150,9 @@ void InitDataDir(std::string_view dir, const StartupHooks& hooks) {
     if (!reportIsStandardOutput()) printS(line);
     // A run without its formats has done nothing: that is a failure, not the
     // normal end the workbench would take for a finished calculation.
-    HALT(kStopStatus);
+    stopOnShippedFileFault(catalogue, reason);
   }
+  if (std::string why = missingFOUTFormats(); !why.empty()) stopOnShippedFileFault(catalogue, why);
   SetERROUTFile(dir, kMessageTextFileName);
   std::string why;
   if (!checkMessageTextFile(&why)) {
@@ -148,7 +160,7 @@ void InitDataDir(std::string_view dir, const StartupHooks& hooks) {
                              (why.empty() ? std::string() : " (" + why + ")");
     consoleLine(line);
     if (!reportIsStandardOutput()) printS(line);
-    HALT(kStopStatus);
+    stopOnShippedFileFault(ERROUTFilePath(), why);
   }
   if (hooks.setReferenceDir) hooks.setReferenceDir(std::string(trimRight(dir)));
 }

@@ -59,6 +59,12 @@ bool runStartup(const StartupHooks& hooks = {});
 /// a clear line) and the reference-table directory.
 void InitDataDir(std::string_view dir, const StartupHooks& hooks = {});
 
+/// Ends the run on a damaged or missing data file of the program (the
+/// catalogue, the message texts, a reference table): the line names the file
+/// and `why866` (code page 866, may be empty), and says that it is the
+/// program's file, not the project's, on standard output and in the report.
+[[noreturn]] void stopOnShippedFileFault(std::string_view path, std::string_view why866);
+
 // --- the run's outputs ---------------------------------------------------
 /// True while the report is standard output (no report argument).
 bool reportIsStandardOutput();

@@ -132,6 +132,19 @@ double numericValue(const unsigned char* rec, const FieldLayout& f) {
   return static_cast<double>(v);
 }
 
+// What a numeric field may hold: digits, blanks, one sign and one point.
+bool numericBytes(const unsigned char* rec, const FieldLayout& f) {
+  int points = 0;
+  int signs = 0;
+  for (int i = 0; i < f.length; ++i) {
+    const unsigned char ch = rec[f.offset + i];
+    if (ch == '.') ++points;
+    else if (ch == '-' || ch == '+') ++signs;
+    else if (ch != ' ' && (ch < '0' || ch > '9')) return false;
+  }
+  return points <= 1 && signs <= 1;
+}
+
 double textValue(const unsigned char* rec, const FieldLayout& f) {
   char eight[8];
   std::memset(eight, ' ', sizeof eight);
@@ -171,6 +184,16 @@ bool ReadDBFTable(std::string_view table, DbfSlot& slot) {
     fail(kDbfBadFile, damaged);
     return false;
   }
+  // A dBase III table (with or without memo) whose size is that of its
+  // header and records, the end mark allowed: a file cut or overwritten
+  // past its header is told here, not read as fewer rows.
+  const auto fileSize = std::filesystem::file_size(path, ec);
+  const std::uint64_t expected =
+      static_cast<std::uint64_t>(headerLength) + static_cast<std::uint64_t>(recordCount) * recordLength;
+  if ((header[0] & 0x07) != 0x03 || ec || (fileSize != expected && fileSize != expected + 1)) {
+    fail(kDbfBadFile, damaged);
+    return false;
+  }
   if (fieldCount > kDbfMaxFields || recordLength > kDbfMaxRecordLength ||
       static_cast<std::int64_t>(recordCount) * fieldCount > kDbfMaxValues) {
     fail(kDbfBadFile, "DBF:" + path + " Таблица больше допустимых размеров");
@@ -192,7 +215,8 @@ bool ReadDBFTable(std::string_view table, DbfSlot& slot) {
     f.offset = d[12];
     f.length = d[16];
     f.decimals = d[17];
-    if (f.offset + f.length > recordLength) {
+    if (f.offset < 1 || f.length < 1 || f.offset + f.length > recordLength ||
+        std::string_view("CNFDL").find(f.type) == std::string_view::npos) {
       fail(kDbfBadFile, "DBF:" + path + " Неверное описание поля");
       return false;
     }
@@ -200,7 +224,7 @@ bool ReadDBFTable(std::string_view table, DbfSlot& slot) {
     fresh.types.push_back(f.type);
   }
   unsigned char terminator = 0;
-  if (!readBytes(&terminator, 1)) {
+  if (!readBytes(&terminator, 1) || terminator != 0x0D) {
     fail(kDbfBadFile, damaged);
     return false;
   }
@@ -212,8 +236,17 @@ bool ReadDBFTable(std::string_view table, DbfSlot& slot) {
       fail(kDbfBadFile, damaged);
       return false;
     }
-    for (const FieldLayout& f : layout)
+    if (record[0] != ' ' && record[0] != '*') {
+      fail(kDbfBadFile, damaged);
+      return false;
+    }
+    for (const FieldLayout& f : layout) {
+      if (f.type == 'N' && !numericBytes(record.data(), f)) {
+        fail(kDbfBadFile, "DBF:" + path + " Запись " + std::to_string(r + 1) + ": в числовом поле не число");
+        return false;
+      }
       fresh.values.push_back(f.type == 'N' ? numericValue(record.data(), f) : textValue(record.data(), f));
+    }
   }
   slot = std::move(fresh);
   return true;
@@ -321,6 +354,20 @@ int CachedDbfFieldCount(std::string_view table) {
   return 0;
 }
 
+DbfSlot* LoadDBFTable(std::string_view table) {
+  const std::string_view tableName = table.substr(0, std::min(table.size(), kDbfTableNameWidth));
+  for (DbfSlot& s : DBF_CACHE)
+    if (!s.name.empty() && trimRight(s.name) == trimRight(tableName)) return &s;
+  DBF_SLOT_COUNTER = (DBF_SLOT_COUNTER >= 1 && DBF_SLOT_COUNTER < kDbfSlotCount) ? DBF_SLOT_COUNTER + 1 : 1;
+  DbfSlot& target = DBF_CACHE(DBF_SLOT_COUNTER);
+  const std::string padded = frame::fitWidth(table, kDbfTableNameWidth);
+  if (!ReadDBFTable(padded, target)) return nullptr;
+  target.name = padded;
+  return &target;
+}
+
+std::string DBFTablePath(std::string_view table) { return tableFilePath(table); }
+
 void QueryDBF(std::string_view table, int first, int count, frame::Span<float> results, int keyCount,
               frame::Span<const DbfKey> keys) {
   // The name as the table keeps it (20 characters) without its blanks: the
@@ -346,22 +393,8 @@ void QueryDBF(std::string_view table, int first, int count, frame::Span<float> r
     p.value = key.value;
   }
 
-  DbfSlot* slot = nullptr;
-  for (DbfSlot& s : DBF_CACHE) {
-    if (!s.name.empty() && trimRight(s.name) == trimRight(tableName)) {
-      slot = &s;
-      break;
-    }
-  }
-  if (slot == nullptr) {
-    DBF_SLOT_COUNTER = (DBF_SLOT_COUNTER >= 1 && DBF_SLOT_COUNTER < kDbfSlotCount) ? DBF_SLOT_COUNTER + 1 : 1;
-    DbfSlot& target = DBF_CACHE(DBF_SLOT_COUNTER);
-    const std::string padded = frame::fitWidth(table, kDbfTableNameWidth);
-    if (!ReadDBFTable(padded, target)) return;
-    target.name = padded;
-    slot = &target;
-  }
-
+  const DbfSlot* slot = LoadDBFTable(table);
+  if (slot == nullptr) return;
   if (!FindKeyFields(*slot, prepared)) return;
   ScanDBFRecords(tableName, *slot, first, count, results, prepared);
 }

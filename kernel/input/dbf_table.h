@@ -68,6 +68,7 @@ struct DbfSlot {
   int fieldCount = 0;
   std::int32_t recordCount = 0;
   frame::Vector<double> values;  ///< record-major: field f of record r is [(r-1)*fieldCount + f-1]
+  bool shapeChecked = false;     ///< the look-ups found it holds what they take from it
 };
 extern frame::Array<DbfSlot, kDbfSlotCount> DBF_CACHE;
 extern int DBF_SLOT_COUNTER;  ///< slot of the last table read, 0 at start of run
@@ -86,6 +87,12 @@ void SetDBFdir(std::string_view dir);
 /// The number of fields of the table as the cache holds it; 0 when it is
 /// not read yet.
 int CachedDbfFieldCount(std::string_view table);
+
+/// The table as the cache holds it, read into the next slot when it is not
+/// there; none (DBF_STATUS and DBF_ERRTEXT set) when it cannot be read.
+DbfSlot* LoadDBFTable(std::string_view table);
+/// The path of the table's file (DBF_DIR and the name).
+std::string DBFTablePath(std::string_view table);
 
 /// The query: fields first..first+count-1 of the first record of `table`
 /// whose first `keyCount` keys all hold go into results[0..count-1]. On

@@ -6,9 +6,11 @@
 #include "kernel/frame/free_format.h"
 #include "kernel/frame/int_indexed.h"
 #include "kernel/frame/options.h"
+#include "kernel/frame/run_startup.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/dbf_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -57,6 +59,81 @@ const char* toleranceTable(int system, int holeFlag) {
 
 int gradeField(int system, int grade) { return system == frame::kGradeSystemIso ? grade + 4 : grade + 2; }
 
+// What a look-up takes from a shipped table: its key fields first (VIDPOV,
+// text, before the sizes of the normal series), at least `fields` numeric
+// fields, a row for every size from 0 on without gaps and tolerances that
+// grow with the grade (the tolerance tables), known kinds (the series).
+struct TableShape {
+  const char* table;
+  int fields;
+  bool series;  ///< the normal series: rows per kind, offsets within one step
+};
+constexpr std::array<TableShape, 4> kTableShapes{{{kIsoToleranceTable, 21, false},
+                                                  {kClassHoleToleranceTable, 13, false},
+                                                  {kClassShaftToleranceTable, 13, false},
+                                                  {kNormalSeriesTable, 13, true}}};
+
+std::string fieldName(const DbfSlot& slot, int f) {
+  std::string n = slot.fields[f - 1];
+  n.erase(std::find(n.begin(), n.end(), '\0'), n.end());
+  return n;
+}
+
+// Why the table is not the one the look-ups were written for; empty when it is.
+std::string tableShapeFault(const TableShape& shape, const DbfSlot& t) {
+  if (t.fieldCount < shape.fields)
+    return "в таблице " + std::to_string(t.fieldCount) + " полей, нужно " + std::to_string(shape.fields);
+  if (t.recordCount < 1) return "в таблице нет ни одной записи";
+  const int key = shape.series ? 2 : 1;  // the field of NOMMIN
+  if (shape.series && (fieldName(t, 1) != "VIDPOV" || t.types[0] == 'N')) return "первое поле не VIDPOV (вид ряда)";
+  if (fieldName(t, key) != "NOMMIN" || fieldName(t, key + 1) != "NOMMAX")
+    return "поля " + std::to_string(key) + " и " + std::to_string(key + 1) + " не NOMMIN и NOMMAX";
+  for (int f = key; f <= shape.fields; ++f)
+    if (t.types[f - 1] != 'N') return "поле " + fieldName(t, f) + " не числовое";
+  auto value = [&](int r, int f) { return t.values[static_cast<std::size_t>(r) * t.fieldCount + f - 1]; };
+  for (int r = 0; r < t.recordCount; ++r) {
+    const std::string row = "запись " + std::to_string(r + 1) + ": ";
+    if (value(r, key) >= value(r, key + 1)) return row + "NOMMIN не меньше NOMMAX";
+    if (shape.series) {
+      const std::string kind(frame::trimRight(DbfKeyText(value(r, 1))));
+      if (kind != "SHAFT" && kind != "HOLE" && kind != "END") return row + "вид ряда не SHAFT, HOLE или END";
+      continue;
+    }
+    const double start = r == 0 ? 0.0 : value(r - 1, key + 1);
+    if (std::fabs(value(r, key) - start) > 1e-6) return row + "размеры не продолжают предыдущую запись";
+    for (int f = key + 2; f <= shape.fields; ++f) {
+      if (value(r, f) <= 0.0) return row + "допуск поля " + fieldName(t, f) + " не больше 0";
+      if (f > key + 2 && value(r, f) < value(r, f - 1))
+        return row + "допуск поля " + fieldName(t, f) + " меньше допуска более точного квалитета";
+    }
+  }
+  return {};
+}
+
+// The table read and found whole, or the run ends with the file named as
+// the program's own: a damaged table must not read as a nominal or a grade
+// of the user's that has no tolerance.
+void requireShippedTable(const char* table) {
+  DbfSlot* slot = LoadDBFTable(table);
+  if (slot && slot->shapeChecked) return;
+  const TableShape* shape = nullptr;
+  for (const TableShape& s : kTableShapes)
+    if (std::string_view(s.table) == table) shape = &s;
+  std::string why;
+  if (!slot) {
+    why = std::string(frame::trimRight(GetDBFErrorText()));
+    const std::string prefix = "DBF:" + DBFTablePath(table) + " ";
+    if (why.rfind(prefix, 0) == 0) why.erase(0, prefix.size());
+  } else if (shape) {
+    why = frame::utf8To866(tableShapeFault(*shape, *slot));
+  }
+  if (why.empty()) {
+    if (slot) slot->shapeChecked = true;
+    return;
+  }
+  frame::stopOnShippedFileFault(DBFTablePath(table), why);
+}
+
 // Common body of FINDDOP and FINDDOP_NOERR; `prefix` opens the WDBF text.
 void findTolerance(int& status, int system, int grade, float nominal, int holeFlag, float& result,
                    std::string_view prefix, int nearZeroStatus) {
@@ -65,6 +142,7 @@ void findTolerance(int& status, int system, int grade, float nominal, int holeFl
   const double key = ToleranceTableKey(nominal);
   float value[1] = {0.0f};
   const auto keys = sizeKeys(key);
+  requireShippedTable(toleranceTable(system, holeFlag));
   QueryDBF(toleranceTable(system, holeFlag), gradeField(system, grade), 1, value, 2, keys);
   status = DBF_STATUS;
   if (status == 0) {
@@ -104,6 +182,7 @@ void FindIT_by_DOP(int& status, int system, float nominal, float upper, float lo
   }
   const char* table = iso ? kIsoToleranceTable : (upper == 0.0f ? kClassShaftToleranceTable : kClassHoleToleranceTable);
   const auto keys = sizeKeys(ToleranceTableKey(nominal));
+  requireShippedTable(table);
   // The grades are fields side by side in the size's record: once the first
   // is found, the others come from that record in one search, unless the
   // table is too narrow for them all (then grade by grade, each failure
@@ -151,6 +230,7 @@ void FindNormNom(float nominal, std::string_view kind, float& NomLE, float& NomN
   std::array<float, 10> v{};
   const std::array<DbfKey, 3> keys{DbfKey{"VIDPOV", ".EQ.", DbfTextKey(kind)}, DbfKey{"NOMMIN", ".LT.", key},
                                    DbfKey{"NOMMAX", ".GE.", key}};
+  requireShippedTable(kNormalSeriesTable);
   QueryDBF(kNormalSeriesTable, 4, 10, v, 3, keys);
   if (DBF_STATUS != 0) {
     ERROUT("E431", {ErrR(1, R), ErrC(2, frame::trimRight(kind)), ErrC(3, frame::trimRight(GetDBFErrorText()))});

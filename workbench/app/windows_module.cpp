@@ -27,9 +27,85 @@ bool isGuiFreeOption(std::string_view name) {
   return false;
 }
 
+#if defined(__x86_64__)
+constexpr Elf64_Half kThisMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr Elf64_Half kThisMachine = EM_AARCH64;
+#else
+constexpr Elf64_Half kThisMachine = EM_NONE;  // not checked
+#endif
+
+/// The loaded segment whose addresses hold [vaddr, vaddr + size); none when
+/// no segment does.
+const Elf64_Phdr* segmentHolding(const std::vector<Elf64_Phdr>& ph, std::uint64_t vaddr, std::uint64_t size) {
+  for (const Elf64_Phdr& p : ph)
+    if (p.p_type == PT_LOAD && vaddr >= p.p_vaddr && size <= p.p_memsz && vaddr - p.p_vaddr <= p.p_memsz - size)
+      return &p;
+  return nullptr;
+}
+
+/// Why the program-header table cannot be that of a library the loader
+/// maps whole: the loader trusts it and, on a damaged one, maps too little
+/// and reads its own tables from addresses that hold nothing (a crash, not
+/// an error it reports). Empty when it is plausible.
+std::string programHeaderFault(const std::vector<Elf64_Phdr>& ph) {
+  const Elf64_Phdr* previous = nullptr;
+  const Elf64_Phdr* dynamic = nullptr;
+  for (const Elf64_Phdr& p : ph) {
+    if (p.p_type == PT_DYNAMIC) dynamic = &p;
+    if (p.p_type != PT_LOAD) continue;
+    if (p.p_filesz > p.p_memsz) return "сегмент библиотеки длиннее в файле, чем в памяти";
+    if (p.p_align > 1 && ((p.p_align & (p.p_align - 1)) != 0 || p.p_offset % p.p_align != p.p_vaddr % p.p_align))
+      return "сегмент библиотеки не выровнен";
+    if (!previous && p.p_offset != 0) return "первый загружаемый сегмент не начинается с заголовка библиотеки";
+    if (previous && p.p_vaddr < previous->p_vaddr + previous->p_memsz)
+      return "загружаемые сегменты библиотеки идут не по порядку адресов или перекрываются";
+    previous = &p;
+  }
+  if (!previous) return "в таблице сегментов нет ни одного загружаемого сегмента";
+  if (!dynamic) return "в таблице сегментов нет сегмента связей с другими библиотеками";
+  const Elf64_Phdr* holder = segmentHolding(ph, dynamic->p_vaddr, dynamic->p_memsz);
+  if (dynamic->p_filesz == 0 || dynamic->p_filesz % sizeof(Elf64_Dyn) != 0 || !holder ||
+      dynamic->p_offset - holder->p_offset != dynamic->p_vaddr - holder->p_vaddr)
+    return "сегмент связей с другими библиотеками лежит вне загружаемых сегментов";
+  return {};
+}
+
+/// Why the dynamic section cannot be read by the loader: the tables it
+/// names (strings, symbols, hash) lie outside the loaded segments, or it has
+/// no end. Empty when it is plausible.
+std::string dynamicSectionFault(std::ifstream& in, const std::vector<Elf64_Phdr>& ph) {
+  const Elf64_Phdr* dynamic = nullptr;
+  for (const Elf64_Phdr& p : ph)
+    if (p.p_type == PT_DYNAMIC) dynamic = &p;
+  std::vector<Elf64_Dyn> dyn(dynamic->p_filesz / sizeof(Elf64_Dyn));
+  in.clear();
+  in.seekg(static_cast<std::streamoff>(dynamic->p_offset));
+  if (!in.read(reinterpret_cast<char*>(dyn.data()), static_cast<std::streamsize>(dyn.size() * sizeof(Elf64_Dyn))))
+    return "сегмент связей с другими библиотеками не прочитан";
+  std::uint64_t strtab = 0, strsz = 0, symtab = 0, hash = 0;
+  bool ended = false;
+  for (const Elf64_Dyn& d : dyn) {
+    if (d.d_tag == DT_NULL) {
+      ended = true;
+      break;
+    }
+    if (d.d_tag == DT_STRTAB) strtab = d.d_un.d_ptr;
+    if (d.d_tag == DT_STRSZ) strsz = d.d_un.d_val;
+    if (d.d_tag == DT_SYMTAB) symtab = d.d_un.d_ptr;
+    if (d.d_tag == DT_GNU_HASH || d.d_tag == DT_HASH) hash = d.d_un.d_ptr;
+  }
+  if (!ended) return "таблица связей с другими библиотеками без конца";
+  if (strtab == 0 || strsz == 0 || symtab == 0 || hash == 0 || !segmentHolding(ph, strtab, strsz) ||
+      !segmentHolding(ph, symtab, sizeof(Elf64_Sym)) || !segmentHolding(ph, hash, 16))
+    return "таблицы имен библиотеки лежат вне загружаемых сегментов";
+  return {};
+}
+
 /// The least size the file must have for its header's tables and its
 /// loaded segments to lie in it; 0 when the header itself is not that of a
-/// 64-bit shared library of this machine (why says what is wrong).
+/// 64-bit shared library of this machine, or its program-header table is
+/// implausible (why says what is wrong).
 std::uint64_t neededSize(std::ifstream& in, std::uint64_t size, std::string& why) {
   Elf64_Ehdr eh{};
   if (size < sizeof eh || !in.read(reinterpret_cast<char*>(&eh), sizeof eh)) {
@@ -46,6 +122,12 @@ std::uint64_t neededSize(std::ifstream& in, std::uint64_t size, std::string& why
     why = "файл не является 64-битной разделяемой библиотекой";
     return 0;
   }
+  if (eh.e_ident[EI_DATA] != ELFDATA2LSB || eh.e_ident[EI_VERSION] != EV_CURRENT || eh.e_version != EV_CURRENT ||
+      eh.e_ehsize != sizeof(Elf64_Ehdr) || (kThisMachine != EM_NONE && eh.e_machine != kThisMachine) ||
+      eh.e_phoff < sizeof(Elf64_Ehdr) || eh.e_phnum == 0 || eh.e_phnum >= PN_XNUM) {
+    why = "заголовок библиотеки испорчен";
+    return 0;
+  }
   std::uint64_t need = std::uint64_t{eh.e_phoff} + std::uint64_t{eh.e_phnum} * sizeof(Elf64_Phdr);
   if (eh.e_shnum != 0) need = std::max(need, std::uint64_t{eh.e_shoff} + std::uint64_t{eh.e_shnum} * eh.e_shentsize);
   if (std::uint64_t{eh.e_phoff} + std::uint64_t{eh.e_phnum} * sizeof(Elf64_Phdr) > size) return need;
@@ -57,9 +139,20 @@ std::uint64_t neededSize(std::ifstream& in, std::uint64_t size, std::string& why
     why = "таблица сегментов библиотеки не прочитана";
     return 0;
   }
-  for (const Elf64_Phdr& p : ph)
-    if (p.p_type == PT_LOAD) need = std::max(need, std::uint64_t{p.p_offset} + p.p_filesz);
-  return need;
+  for (const Elf64_Phdr& p : ph) {
+    if (p.p_type == PT_LOAD || p.p_type == PT_DYNAMIC) {
+      // Sizes beyond any file: a damaged table, not a cut file.
+      if (p.p_offset > (std::uint64_t{1} << 40) || p.p_filesz > (std::uint64_t{1} << 40)) {
+        why = "таблица сегментов библиотеки испорчена";
+        return 0;
+      }
+      need = std::max(need, std::uint64_t{p.p_offset} + p.p_filesz);
+    }
+  }
+  if (need > size) return need;
+  why = programHeaderFault(ph);
+  if (why.empty()) why = dynamicSectionFault(in, ph);
+  return why.empty() ? need : 0;
 }
 
 /// Why the module file cannot be a whole library, from its bytes alone

@@ -15,21 +15,41 @@ namespace vz::dialogs {
 
 namespace {
 
-/// The length of the longest run of whole letters at the front of `word`
-/// that fits `maxWidth`; at least one letter.
-qsizetype fittingPrefix(const QFontMetrics& metrics, const QString& word, int maxWidth) {
+/// The pieces of a word wider than `maxWidth`, each the longest run of
+/// whole letters that fits (at least one letter), the last one left over in
+/// `rest`. The letters' boundaries are found once and the run is grown by
+/// each letter's width, then measured whole: a word of a hundred thousand
+/// letters takes one pass, not one search of the whole rest per line.
+void breakWord(const QFontMetrics& metrics, const QString& word, int maxWidth, QStringList& out, QString& rest) {
   std::vector<qsizetype> ends;
   QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, word);
   for (qsizetype at = letters.toNextBoundary(); at > 0; at = letters.toNextBoundary()) ends.push_back(at);
-  if (ends.empty()) return word.size();
-  // The widths of the prefixes grow with their length: the last that fits.
-  std::size_t lo = 0, hi = ends.size();
-  while (hi - lo > 1) {
-    const std::size_t mid = (lo + hi) / 2;
-    if (metrics.horizontalAdvance(word.left(ends[mid - 1])) <= maxWidth) lo = mid;
-    else hi = mid;
+  if (ends.empty() || ends.back() != word.size()) ends.push_back(word.size());
+  qsizetype start = 0;
+  std::size_t i = 0;
+  while (i < ends.size()) {
+    // Grow by letters while their widths sum to no more than the line.
+    std::size_t j = i;
+    int sum = 0;
+    qsizetype from = start;
+    while (j < ends.size()) {
+      const int w = metrics.horizontalAdvance(word.mid(from, ends[j] - from));
+      if (j > i && sum + w > maxWidth) break;
+      sum += w;
+      from = ends[j];
+      ++j;
+    }
+    // The run measured whole (kerning) gives back what does not fit.
+    while (j > i + 1 && metrics.horizontalAdvance(word.mid(start, ends[j - 1] - start)) > maxWidth) --j;
+    if (j == ends.size() && metrics.horizontalAdvance(word.mid(start)) <= maxWidth) {
+      rest = word.mid(start);
+      return;
+    }
+    out << word.mid(start, ends[j - 1] - start);
+    start = ends[j - 1];
+    i = j;
   }
-  return ends[std::max<std::size_t>(lo, 1) - 1];
+  rest.clear();
 }
 
 void wrapLine(const QFontMetrics& metrics, const QString& line, int maxWidth, QStringList& out) {
@@ -38,23 +58,30 @@ void wrapLine(const QFontMetrics& metrics, const QString& line, int maxWidth, QS
     return;
   }
   const QStringList words = line.split(QLatin1Char(' '));
+  const int blank = metrics.horizontalAdvance(QLatin1Char(' '));
+  // Widths are summed word by word and a line measured whole only near its
+  // limit: measuring every longer candidate made a long line quadratic.
+  constexpr int kSure = 8;
   QString current;
+  int currentWidth = 0;
   bool first = true;
   for (QString word : words) {
     // The blanks a line begins with are kept (empty words before the first).
+    const int wordWidth = metrics.horizontalAdvance(word);
+    const int estimate = first ? wordWidth : currentWidth + blank + wordWidth;
     const QString candidate = first ? word : current + QLatin1Char(' ') + word;
     first = false;
-    if (metrics.horizontalAdvance(candidate) <= maxWidth) {
+    const bool fits = estimate <= maxWidth - kSure ||
+                      (estimate <= maxWidth + kSure && metrics.horizontalAdvance(candidate) <= maxWidth);
+    if (fits) {
       current = candidate;
+      currentWidth = estimate;
       continue;
     }
     if (!current.trimmed().isEmpty()) out << current;
-    while (metrics.horizontalAdvance(word) > maxWidth) {
-      const qsizetype cut = fittingPrefix(metrics, word, maxWidth);
-      out << word.left(cut);
-      word = word.mid(cut);
-    }
+    if (wordWidth > maxWidth) breakWord(metrics, word, maxWidth, out, word);
     current = word;
+    currentWidth = metrics.horizontalAdvance(word);
   }
   if (!current.isEmpty() || out.isEmpty()) out << current;
 }

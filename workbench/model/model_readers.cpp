@@ -1,6 +1,7 @@
 #include "workbench/model/model_readers.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_texts.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
@@ -34,8 +35,9 @@ void storeText(ModelString<N>& target, const std::string& text, int table, int c
   target = text;
   if (target.str().size() == text.size()) return;
   SetCheckGRIDsCellErrCode(CHECK_CUT_TEXT, col, row, table);
-  vz::os::logWarning("Текст ячейки длиннее " + std::to_string(N) + " знаков сокращён: таблица " +
-                     std::to_string(table) + ", колонка " + std::to_string(col) + ", строка " + std::to_string(row));
+  // The cell as the user finds it, not by the tables' inner numbers.
+  vz::os::logWarning("Текст ячейки длиннее " + std::to_string(N) +
+                     " знаков сокращён: " + describeTableCell(table, col, row, GetGridViaInd(table)));
 }
 
 using DimRec = TDimensionAndBienItemSet;

@@ -1,19 +1,19 @@
 #include "workbench/model/options_table.h"
 
-#include "workbench/os/ini_file.h"
-
 #include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_dialog.h"
 #include "workbench/model/project_files.h"
+#include "workbench/model/quoted_text.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -375,7 +375,8 @@ namespace {
 /// be told about it (nothing when it is taken as written or is empty).
 std::string settledValue(const TvnvxOPTION& o, const std::string& written, TOptionLoadNote& note) {
   const std::string def = o.DefValue.str();
-  const std::string where = "[" + o.Section.str() + "] " + o.Key.str() + "=" + written;
+  // A value of a hundred thousand digits is named by its start and length.
+  const std::string where = "[" + o.Section.str() + "] " + o.Key.str() + "=" + shortenedText(written);
   note = {};
   if (written.empty()) return def;
   std::string v = written;
@@ -405,7 +406,7 @@ std::string settledValue(const TvnvxOPTION& o, const std::string& written, TOpti
     const std::optional<double> x = parseReal(v);
     if (x && (*x < r->Min || *x > r->Max)) {
       const std::string taken = Option_Bound_Text(*x < r->Min ? r->Min : r->Max);
-      said = (said.empty() ? where : said + "; " + v) + " вне диапазона " + Option_Range_Text(*r) +
+      said = (said.empty() ? where : said + "; " + shortenedText(v)) + " вне диапазона " + Option_Range_Text(*r) +
              " окна «Параметры»: принято " + taken + " (ближайшая граница)";
       v = taken;
     }

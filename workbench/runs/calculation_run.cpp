@@ -295,12 +295,17 @@ namespace detail {
 std::string get_CAD_FILE_str(std::string_view CAD_fname) { return "CAD-FILE=" + vz::os::utf8ToCp1251(CAD_fname); }
 std::string get_CAD_ID_str(std::string_view CAD_ID) { return "CAD-ID=" + vz::os::utf8ToCp1251(CAD_ID); }
 std::string get_ERR_MSG_str(std::string_view ERR_MSG) {
+  // The CAD side reads three lines: a bare LF (the sentences of the
+  // workbench break their lines so) must not start a fourth any more than a
+  // CR does.
+  // A break that ends the text separates nothing: it goes.
+  while (!ERR_MSG.empty() && (ERR_MSG.back() == '\n' || ERR_MSG.back() == '\r')) ERR_MSG.remove_suffix(1);
   std::string t;
   for (size_t i = 0; i < ERR_MSG.size(); ++i) {
     if (ERR_MSG[i] == '\r' && i + 1 < ERR_MSG.size() && ERR_MSG[i + 1] == '\n') {
       t += ' ';
       ++i;
-    } else if (ERR_MSG[i] == '\r') {
+    } else if (ERR_MSG[i] == '\r' || ERR_MSG[i] == '\n') {
       t += ' ';
     } else {
       t += ERR_MSG[i];
@@ -310,15 +315,28 @@ std::string get_ERR_MSG_str(std::string_view ERR_MSG) {
 }
 }  // namespace detail
 
-bool Write_CAD_Err_File(const std::string& fileName) {
+bool Write_CAD_Err_Record(const std::string& fileName, std::string_view cadFile, std::string_view cadId,
+                          std::string_view message) {
+  // Names too go on their one line each.
+  auto oneLine = [](std::string_view s) {
+    std::string t(s);
+    for (char& c : t)
+      if (c == '\r' || c == '\n') c = ' ';
+    return t;
+  };
   std::ofstream f;
   if (!vz::model::Rewrite_ServiceFile(f, fileName)) return false;
-  f << detail::get_CAD_FILE_str(modelState().LAST_Kernod_Error.CADFile) << '\n'
-    << detail::get_CAD_ID_str(modelState().LAST_Kernod_Error.CADId) << '\n'
-    << detail::get_ERR_MSG_str(modelState().LAST_Kernod_Error.MsgCopy) << '\n';
+  f << detail::get_CAD_FILE_str(oneLine(cadFile)) << '\n'
+    << detail::get_CAD_ID_str(oneLine(cadId)) << '\n'
+    << detail::get_ERR_MSG_str(message) << '\n';
   // A file that did not get its lines would tell the CAD side nothing: it
   // goes, and the box names it with the reason.
   return vz::model::Close_ServiceFile(f, fileName);
+}
+
+bool Write_CAD_Err_File(const std::string& fileName) {
+  const auto& e = modelState().LAST_Kernod_Error;
+  return Write_CAD_Err_Record(fileName, e.CADFile, e.CADId, e.MsgCopy);
 }
 
 bool postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(const std::string& errText) {
@@ -395,7 +413,8 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
     // file of the chain equations: neither holds anything of this run.
     std::error_code ec;
     const std::string& errFile = modelState().CURRENT_VORz_Files.KernelErrFile;
-    if (!errFile.empty() && fs::is_regular_file(errFile, ec) && fs::file_size(errFile, ec) == 0) fs::remove(errFile, ec);
+    if (!errFile.empty() && fs::is_regular_file(errFile, ec) && fs::file_size(errFile, ec) == 0)
+      fs::remove(errFile, ec);
     fs::remove(fs::path(args[0]) / "$TMR.TMP", ec);
   }
   if (stopped) {
@@ -438,15 +457,22 @@ std::vector<std::string> kernelOutputLines() {
   return lines;
 }
 
-std::string kernelEndNotice(int status) {
+std::string kernelEndNotice(int status, bool damagedProgramFiles) {
   if (isKilledStatus(status)) {
     const int sig = status - 128;
-    const char* name = sig == 9 ? " (SIGKILL)" : sig == 15 ? " (SIGTERM)" : sig == 11 ? " (SIGSEGV)" : sig == 6 ? " (SIGABRT)" : "";
+    const char* name = sig == 9    ? " (SIGKILL)"
+                       : sig == 15 ? " (SIGTERM)"
+                       : sig == 11 ? " (SIGSEGV)"
+                       : sig == 6  ? " (SIGABRT)"
+                                   : "";
     return "ядро расчета прервано сигналом " + std::to_string(sig) + name + ": расчет не закончен";
   }
   std::string said;
   for (const std::string& line : kernelOutputLines()) {
-    if (line.find("не записан:") == std::string::npos) continue;
+    // A file the kernel could not write, or a data file of the program it
+    // found damaged: the kernel's own line says which and why.
+    const bool damaged = damagedProgramFiles && line.rfind("kernodLIN: файл программы ", 0) == 0;
+    if (line.find("не записан:") == std::string::npos && !damaged) continue;
     if (!said.empty()) said += "; ";
     said += line.rfind("kernodLIN: ", 0) == 0 ? line.substr(11) : line;
   }
@@ -459,7 +485,9 @@ std::string reportCutReason(int status, const std::string& report) {
   if (!ok || lines.empty()) return {};  // missing or empty: said as such
   // A killed kernel wrote its report up to where it was stopped; one that
   // could not write has said which file (the report, or one after it).
-  return kernelEndNotice(status);
+  // A kernel stopped by a damaged data file ended where it stops: its
+  // report is not cut.
+  return kernelEndNotice(status, false);
 }
 
 std::string GET_EXEC_ERRMSG(std::int32_t exec_err, std::string_view ErrMsg) {
@@ -707,7 +735,8 @@ std::string describeMarkedCell(int table, const FirstMarkedCell& cell) {
   const vz::model::GridModel* g = vz::model::GetGridViaInd(table);
   const std::string text = "\n" + vz::model::describeTableCell(table, cell.col, cell.row, g);
   std::string value = modelState().CheckGRIDsCellsText.get(table, cell.col, cell.row);
-  if (g && cell.row < g->rowCount() && cell.col < g->colCount()) value = vz::model::trimBlanks(g->cell(cell.col, cell.row));
+  if (g && cell.row < g->rowCount() && cell.col < g->colCount())
+    value = vz::model::trimBlanks(g->cell(cell.col, cell.row));
   return text + ": «" + value + "»";
 }
 
@@ -783,7 +812,8 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
   // error file nor its report is this run's to speak of.
   if (err == kPreparationFailed && modelState().LAST_CheckGRIDs_ErrTable == NOT_FOUND) {
     std::string why = lastPreparationFailure().Reason;
-    if (why.empty()) why = "Подготовка исходных данных ядра не выполнена: " + modelState().CURRENT_VORz_Files.ProjectFile;
+    if (why.empty())
+      why = "Подготовка исходных данных ядра не выполнена: " + modelState().CURRENT_VORz_Files.ProjectFile;
     const std::string text = "Расчет не выполнен: " + why;
     vz::os::logLine("{ERR}  " + err);
     reportUnaddressed(rmRezults, text, text, "NUL", "NUL", 0, 0, false);
@@ -844,9 +874,11 @@ std::int32_t Kernod_Execute(std::int32_t mode, TRezultMemo& rmRezults) {
       }
       reportUnaddressed(rmRezults, text, "{ERR} " + msg, "NUL", "NUL", 0, 0, !saidAbove);
     } else {
-      // C: the kernel named a cell; mark it so the table shows it.
+      // C: the kernel named a cell; mark it so the table shows it, and tell
+      // the CAD side which dimension it is, as for every failure.
       SetCheckGRIDsCellErrCode(13, modelState().LAST_Kernod_Error.Col, modelState().LAST_Kernod_Error.Row,
                                modelState().LAST_Kernod_Error.Table);
+      postProc_VORTENA_Err_and_make_Kompas_Non_Address_Error_File(modelState().LAST_Kernod_Error.MsgCopy);
       if (GridModel* g = GetGridViaInd(modelState().LAST_Kernod_Error.Table)) {
         modelState().CURRENT_Grid = g;
         const int row = modelState().LAST_Kernod_Error.Row, col = modelState().LAST_Kernod_Error.Col;

@@ -74,10 +74,16 @@ int kernelItemToColumn(int table, int item);
 namespace detail {
 std::string get_CAD_FILE_str(std::string_view CAD_fname);
 std::string get_CAD_ID_str(std::string_view CAD_ID);
-/// "ERR-MSG=" + the text with CR LF pairs, then lone CRs, turned into blanks.
+/// "ERR-MSG=" + the text on one line: every line break (CR LF, CR, LF)
+/// turned into one blank.
 std::string get_ERR_MSG_str(std::string_view ERR_MSG);
 }  // namespace detail
 
+/// Writes the CAD error file: its three lines for one dimension (CAD file,
+/// CAD identifier, message), whatever the message holds; false when it
+/// cannot be written (the service-file routine has reported it).
+bool Write_CAD_Err_Record(const std::string& fileName, std::string_view cadFile, std::string_view cadId,
+                          std::string_view message);
 /// Writes the CAD error file from LAST_Kernod_Error; false when it cannot
 /// be created (the service-file routine has reported it).
 bool Write_CAD_Err_File(const std::string& fileName);
@@ -102,8 +108,10 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode);
 std::vector<std::string> kernelOutputLines();
 /// What the exit status and the kernel's lines say about a run that did not
 /// end well: the signal that killed it, or the files it could not write
-/// with their reasons ("… не записан: нет места на диске."); empty otherwise.
-std::string kernelEndNotice(int status);
+/// with their reasons ("… не записан: нет места на диске."), and with
+/// `damagedProgramFiles` the program's data file it found damaged; empty
+/// otherwise.
+std::string kernelEndNotice(int status, bool damagedProgramFiles = true);
 /// After a run: empty when it left a report of its own; otherwise what the
 /// user sees instead (the previous report kept, or none at all).
 std::string kernelReportNotice();

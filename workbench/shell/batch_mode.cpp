@@ -7,6 +7,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
+#include "workbench/model/template_file.h"
 #include "workbench/model/vork_convert.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/model/work_folder_lock.h"
@@ -692,6 +693,13 @@ bool TMain_Application::Create_And_Load_VORz(std::string fileName, bool mayRepla
   if (fileName.empty()) fileName = vz::model::GetVORz_TempFileName();
   logLine("_CREATE_AND_LOAD_VORZ_: " + fileName);
   const std::string& tmpl = modelState().CURRENT_VORz_Files.TemplateFile;
+  // A damaged template makes nothing: the user would get a file that does
+  // not open, blamed on them.
+  if (const std::string fault = vz::model::Template_File_Fault(tmpl); !fault.empty()) {
+    m_copyError = vz::model::Template_Refusal(tmpl, fault, fileName);
+    vz::os::logError(m_copyError);
+    return false;
+  }
   if (fileName.empty() || !copyFile(tmpl, fileName, mayReplace)) {
     m_copyError = "COPY TEMPLATE TO FILE ERROR: " + tmpl + " -> " + fileName;
     logLine(m_copyError);
@@ -853,8 +861,10 @@ bool TMain_Application::Make_KTM_Silence_Mode() {
 bool TMain_Application::Write_CAD_Error_File() {
   using namespace vz::model;
   const std::string& file = modelState().CURRENT_VORz_Files.CADErrFile;
-  std::ofstream f;
-  if (!Rewrite_ServiceFile(f, file)) return false;
+  // The CAD side reads one record of three lines: the first faulty cell, in
+  // the order of the tables, rows and columns, is the one it marks; the
+  // others are in the log.
+  std::string cadFile = "NUL", cadId = "NUL", msg;
   int records = 0;
   for (const int table : {GRID_TKR, GRID_TTR}) {
     const TDimensionAndBienItemsSetArr& model =
@@ -869,13 +879,16 @@ bool TMain_Application::Write_CAD_Error_File() {
         const TDimensionAndBienItemSet* found = recordOfRow(model, row);
         if (!found) continue;
         const TDimensionAndBienItemSet& rec = *found;
-        const std::string msg = detail::Make_DIM_str(rec) + " " + std::to_string(code) + ": ???" +
-                                cutChars(modelState().CheckGRIDsCellsText.get(table, col, row), 20) + "??? <" +
-                                CheckGRIDsCellReason(table, col, row) + ">";
-        f << vz::runs::detail::get_CAD_FILE_str(rec.DWGNAME.str()) << '\n'
-          << vz::runs::detail::get_CAD_ID_str(rec.CAD_ID.str()) << '\n'
-          << vz::runs::detail::get_ERR_MSG_str(msg) << '\n';
-        ++records;
+        const std::string text = detail::Make_DIM_str(rec) + " " + std::to_string(code) + ": ???" +
+                                 cutChars(modelState().CheckGRIDsCellsText.get(table, col, row), 20) + "??? <" +
+                                 CheckGRIDsCellReason(table, col, row) + ">";
+        if (records++ == 0) {
+          cadFile = rec.DWGNAME.str();
+          cadId = rec.CAD_ID.str();
+          msg = text;
+        } else {
+          logLine("CAD ERROR FILE: не вошла в файл ячейка с ошибкой: " + text);
+        }
       }
     }
   }
@@ -883,14 +896,11 @@ bool TMain_Application::Write_CAD_Error_File() {
   // the surfaces table, a file not written) is told as the window tells it:
   // a record addressed to no drawing, with the reason.
   if (records == 0) {
-    std::string why = vz::runs::lastPreparationFailure().Reason;
-    if (why.empty()) why = "подготовка исходных данных ядра не выполнена: " + modelState().CURRENT_VORz_Files.ProjectFile;
-    f << vz::runs::detail::get_CAD_FILE_str("NUL") << '\n'
-      << vz::runs::detail::get_CAD_ID_str("NUL") << '\n'
-      << vz::runs::detail::get_ERR_MSG_str(why) << '\n';
+    msg = vz::runs::lastPreparationFailure().Reason;
+    if (msg.empty())
+      msg = "подготовка исходных данных ядра не выполнена: " + modelState().CURRENT_VORz_Files.ProjectFile;
   }
-  // A file cut short would name fewer faulty cells than there are: it goes.
-  if (!Close_ServiceFile(f, file)) return false;
+  if (!vz::runs::Write_CAD_Err_Record(file, cadFile, cadId, msg)) return false;
   logLine("CAD ERROR FILE: " + file);
   return true;
 }

@@ -1,11 +1,14 @@
 #include "kernel/frame/format_catalogue.h"
 
+#include "kernel/frame/format_keys.h"
 #include "kernel/frame/text_lib.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,38 @@ TEST_F(FormatCatalogueTest, ShippedCatalogueLoads) {
     const EditFormat f = EditFormat::parse(FOUT(g, n));
     EXPECT_TRUE(f.ok()) << g << "," << n << ": " << cp866ToUtf8(f.error());
   }
+}
+
+// The start-up's list of the shipped keys is the catalogue's keys, no more
+// and no fewer: a format added to the file and not to the list would go
+// unchecked, one listed and not shipped would stop every run.
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST_F(FormatCatalogueTest, ShippedKeysAreTheCataloguesKeys) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(LoadFOUTFormats(std::string(VZ_SOURCE_DIR) + "/EXT/ZUROZAD13.FMT"), 0) << FOUTErrorText();
+  std::set<std::pair<std::int32_t, std::int32_t>> shipped, listed;
+  for (const auto& k : FOUTKeys()) shipped.insert(k);
+  for (const auto& [g, n] : kShippedFormatKeys) listed.insert({g, n});
+  EXPECT_EQ(shipped, listed);
+  EXPECT_EQ(missingFOUTFormats(), "");
+  // A catalogue without its last format, and one whose format is no format.
+  const std::string whole = readText(std::string(VZ_SOURCE_DIR) + "/EXT/ZUROZAD13.FMT");
+  const fs::path cut = fs::temp_directory_path() / "vz_fmt_cut.FMT";
+  std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.rfind("\nF")) << "\n";
+  ASSERT_EQ(LoadFOUTFormats(cut.string()), 0);
+  const auto [lastGroup, lastNumber] = kShippedFormatKeys.back();
+  EXPECT_EQ(cp866ToUtf8(missingFOUTFormats()), "нет формата " + std::to_string(lastGroup) + "," +
+                                                   std::to_string(lastNumber) + ": файл обрезан или поврежден");
+  std::ofstream(cut, std::ios::binary | std::ios::trunc) << "@LEVEL1\nF0008#\n(1x,'open\n";
+  ASSERT_EQ(LoadFOUTFormats(cut.string()), 0);
+  EXPECT_EQ(cp866ToUtf8(missingFOUTFormats()), "формат 1,8 испорчен: файл поврежден");
+  fs::remove(cut);
 }
 
 }  // namespace

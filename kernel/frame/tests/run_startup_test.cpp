@@ -28,8 +28,9 @@ class StartupTest : public ::testing::Test {
     root = test_support::makeScratchDir("startup");
     fs::create_directories(root / "bin" / "EXT");
     fs::create_directories(root / "work");
-    std::ofstream(root / "bin" / "EXT" / "ZUROZAD13.FMT") << "@LEVEL 7\nF0049#\n(1x,'start')\n";
-    std::ofstream(root / "bin" / "EXT" / "ERRORS13.CNT") << " : header\nE999 internal\n@\n";
+    // The program's own data files, as shipped: the start-up checks them whole.
+    for (const char* name : {"ZUROZAD13.FMT", "ERRORS13.CNT"})
+      fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / name, root / "bin" / "EXT" / name);
     std::ofstream(root / "work" / "VORTENA.OPT") << "[OPTIONS]\nPRINWARN=1\n[NOVARIL-TM]\nNOVARIL-TM_cmd=0\n";
     program = (root / "bin" / "kernodLIN.exe").string();
     clearOptions();
@@ -204,6 +205,13 @@ TEST_F(StartupTest, ArgumentsOf259BytesAreTakenAndOf260Refused) {
   }
 }
 
+// The line that names a damaged data file as the program's, as spelled by hand.
+std::string programFileLine(const fs::path& file, const std::string& why) {
+  return utf8To866(" kernodLIN: файл программы " + file.string() + " поврежден (" + why +
+                   "). Это файл поставки программы, а не проекта: восстановите папку EXT программы (установите ее "
+                   "заново). Расчет не выполнен.");
+}
+
 // A message-text file the run cannot use stops it at once, and the line
 // says which file and why, on standard output and in the report.
 TEST_F(StartupTest, UnusableMessageFileStopsWithItsReason) {
@@ -223,7 +231,7 @@ TEST_F(StartupTest, UnusableMessageFileStopsWithItsReason) {
     EXPECT_EQ(status, kStopStatus) << c.name;
     const std::string line = utf8To866(" Сбой при загрузке файла описания ошибок: ") + cnt.string() +
                              utf8To866(std::string(" (") + c.reason + ")");
-    EXPECT_EQ(out, line + "\n") << c.name;
+    EXPECT_EQ(out, line + "\n" + programFileLine(cnt, c.reason) + "\n") << c.name;
     flushRunOutputs();
     const std::string rep = readAll(root / "work" / "rep.txt");
     EXPECT_NE(rep.find(line + "\n"), std::string::npos) << c.name << "\n" << rep;
@@ -278,4 +286,69 @@ TEST(Halt, WritesTheStopLineAndThrowsTheStatus) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0], " " + utf8To866("  Ошибка. Расчет прекращен.  "));
   setPrintSinks({});
+}
+
+// The shipped data files cut short, overwritten or filled with random bytes:
+// the start-up stops before the options are read, and names the file as the
+// program's own with what is wrong with it (the first entry or format it
+// lacks), on standard output and in the report. The entry the cut loses was
+// found by reading the cut file by hand.
+TEST_F(StartupTest, DamagedShippedDataStopsNamingTheProgramsFile) {
+  const fs::path ext = root / "bin" / "EXT";
+  const std::string cnt = readAll(ext / "ERRORS13.CNT");
+  const std::string fmt = readAll(ext / "ZUROZAD13.FMT");
+  std::string random(3000, ' ');
+  std::uint32_t x = 2463534242u;
+  for (char& c : random) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = static_cast<char>(x & 0xFF);
+  }
+  std::string openSlot = cnt;  // K010's first slot without its "]"
+  const std::string slot = utf8To866("квалитет [A],");
+  openSlot.replace(openSlot.find(slot), slot.size(), utf8To866("квалитет [A,"));
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;
+    std::string why;  ///< the reason in the line, UTF-8; empty: only its start is checked
+  };
+  const Case cases[] = {
+      {"messages cut at 5,000 bytes", "ERRORS13.CNT", cnt.substr(0, 5000),
+       "сообщение K115 без конца (строки \"@\"): файл обрезан или поврежден"},
+      {"messages of random bytes", "ERRORS13.CNT", random, "нет сообщения E001: файл обрезан или поврежден"},
+      {"a slot without its \"]\"", "ERRORS13.CNT", openSlot,
+       "в сообщении K010 испорчено поле подстановки: файл поврежден"},
+      {"catalogue cut to half", "ZUROZAD13.FMT", fmt.substr(0, fmt.size() / 2), ""},
+      {"catalogue of random bytes", "ZUROZAD13.FMT", random, "нет формата 1,8: файл обрезан или поврежден"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetRunStartup();
+    fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / "ERRORS13.CNT", ext / "ERRORS13.CNT",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / "ZUROZAD13.FMT", ext / "ZUROZAD13.FMT",
+                  fs::copy_options::overwrite_existing);
+    std::ofstream(ext / c.file, std::ios::binary | std::ios::trunc) << c.bytes;
+    testing::internal::CaptureStdout();
+    const int status = start({(root / "work").string(), "rep.txt"});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, kStopStatus);
+    const std::string start866 = utf8To866(" kernodLIN: файл программы " + (ext / c.file).string() + " поврежден (");
+    const std::size_t at = out.find(start866);
+    ASSERT_NE(at, std::string::npos) << out;
+    if (!c.why.empty()) EXPECT_NE(out.find(programFileLine(ext / c.file, c.why)), std::string::npos) << out;
+    flushRunOutputs();
+    const std::string rep = readAll(root / "work" / "rep.txt");
+    EXPECT_NE(rep.find(start866), std::string::npos) << rep;
+    EXPECT_NE(rep.find(utf8To866("Ошибка. Расчет прекращен.")), std::string::npos);
+  }
+  // Whole again, the run starts.
+  fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / "ERRORS13.CNT", ext / "ERRORS13.CNT",
+                fs::copy_options::overwrite_existing);
+  fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / "ZUROZAD13.FMT", ext / "ZUROZAD13.FMT",
+                fs::copy_options::overwrite_existing);
+  resetRunStartup();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(start({(root / "work").string(), "rep.txt"}), 0);
+  testing::internal::GetCapturedStdout();
 }

@@ -61,6 +61,9 @@ class GraphsTest : public ::testing::Test {
     input::clearInputTables();
     clearGraphsTables();
     frame::Opt.ERROROFF = 1;  // errors other than E codes do not stop: a routine goes on after them
+    // The shipped reference tables stay in reach: a look-up without them
+    // stops the run, as a kernel without its data files does.
+    input::SetDBFdir(std::string(VZ_BIN_DIR) + "/EXT");
   }
   /// T edges (start vertex, end vertex) with their weights; IT vertices.
   static void edges(const std::vector<std::pair<int, int>>& e, const std::vector<int>& w = {}, int IT = 0) {

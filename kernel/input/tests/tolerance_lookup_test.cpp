@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace vz::kernel::input {
 namespace {
 
@@ -99,14 +104,107 @@ TEST_F(ShippedTables, FinddopFailures) {
   EXPECT_EQ(DBF_STATUS, kDbfBadFirstField);
   FINDDOP(DBF_STATUS, 2, 12, 30.0f, 0, result);  // class "02" has no column
   EXPECT_EQ(DBF_STATUS, kDbfBadFirstField);
+}
 
-  SetDBFdir(m_dir.string());  // a directory without the tables
-  clearDbfTables();
-  SetDBFdir(m_dir.string());
-  int status = 5;
-  FINDDOP(status, 1, 7, 30.0f, 0, result);
-  EXPECT_EQ(status, kDbfNotFound);
-  EXPECT_EQ(result, 0.0f);
+// The line that names a shipped table as the program's damaged file, spelled by hand.
+std::string programFileLine(const std::string& path, const std::string& why) {
+  return frame::utf8To866(" kernodLIN: файл программы " + path + " поврежден (" + why +
+                          "). Это файл поставки программы, а не проекта: восстановите папку EXT программы "
+                          "(установите ее заново). Расчет не выполнен.\n");
+}
+
+// A shipped reference table missing, cut, overwritten or holding other
+// values than its look-ups need stops the run at the first look-up that
+// reads it, naming the file as the program's: never a nominal or a grade of
+// the user's without a tolerance.
+TEST_F(ShippedTables, DamagedTableStopsNamingTheProgramsFile) {
+  const std::filesystem::path shipped = std::filesystem::path(VZ_BIN_DIR) / "EXT";
+  auto bytesOf = [&](const char* name) {
+    std::ifstream in(shipped / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string iso = bytesOf(kIsoToleranceTable);
+  const std::string series = bytesOf(kNormalSeriesTable);
+  // Record 3 of the ISO table (fields of 7 and 9 bytes after the deletion
+  // mark): its NOMMAX, 10, becomes 5, below its NOMMIN 6.
+  const std::size_t header = 32 + 32 * 21 + 1, record = 1 + 7 + 7 + 19 * 9;
+  std::string emptyInterval = iso;
+  emptyInterval.replace(header + 2 * record + 1 + 7, 7, "    5.0");
+  std::string gap = iso;  // record 2 starts at 4, record 1 ends at 3
+  gap.replace(header + record + 1, 7, "    4.0");
+  std::string shrinking = iso;  // record 1's IT1 (field 5) above its IT2
+  shrinking.replace(header + 1 + 7 + 7 + 2 * 9, 9, "   0.0090");
+  std::string letters = iso;
+  letters.replace(header + 1 + 7 + 7, 9, "   0.0x03");
+  std::string random(3000, '\0');
+  std::uint32_t x = 88172645u;
+  for (char& c : random) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = static_cast<char>(x & 0xFF);
+  }
+  random[0] = 3;  // a dBase III mark, so that the sizes are what is wrong
+  enum Lookup { Tolerance, Grade, Series };
+  struct Case {
+    const char* what;
+    const char* table;
+    std::string bytes;  ///< none: the file is removed
+    Lookup lookup;
+    std::string why;
+  };
+  const std::string cut = "Ошибка чтения файла: файл повреждён или усечён";
+  const Case cases[] = {
+      {"cut to half", kIsoToleranceTable, iso.substr(0, iso.size() / 2), Tolerance, cut},
+      {"cut to 10 bytes", kIsoToleranceTable, iso.substr(0, 10), Tolerance, cut},
+      {"missing", kIsoToleranceTable, "", Tolerance, "Не найден файл"},
+      {"overwritten by the class table", kIsoToleranceTable, bytesOf(kClassHoleToleranceTable), Grade,
+       "в таблице 13 полей, нужно 21"},
+      {"random bytes", kIsoToleranceTable, random, Tolerance, cut},
+      {"a record of letters", kIsoToleranceTable, letters, Tolerance, "Запись 1: в числовом поле не число"},
+      {"an empty interval", kIsoToleranceTable, emptyInterval, Grade, "запись 3: NOMMIN не меньше NOMMAX"},
+      {"a gap between intervals", kIsoToleranceTable, gap, Tolerance,
+       "запись 2: размеры не продолжают предыдущую запись"},
+      {"a finer grade with the larger tolerance", kIsoToleranceTable, shrinking, Tolerance,
+       "запись 1: допуск поля IT2 меньше допуска более точного квалитета"},
+      {"class table missing", kClassShaftToleranceTable, "", Grade, "Не найден файл"},
+      {"series overwritten by the ISO table", kNormalSeriesTable, iso, Series, "первое поле не VIDPOV (вид ряда)"},
+      {"series cut to half", kNormalSeriesTable, series.substr(0, series.size() / 2), Series, cut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearDbfTables();
+    for (const char* t : {kIsoToleranceTable, kClassHoleToleranceTable, kClassShaftToleranceTable, kNormalSeriesTable})
+      std::filesystem::copy_file(shipped / t, m_dir / t, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(m_dir / c.table);
+    if (!c.bytes.empty()) writeTable(c.table, c.bytes);
+    SetDBFdir(m_dir.string());
+    frame::Opt.ISO_OCT = c.table == std::string(kClassShaftToleranceTable) ? 2 : 1;
+    ::testing::internal::CaptureStdout();
+    int status = 0, grade = 0;
+    float result = 0, le = 0, nea = 0, ge = 0;
+    bool stopped = false;
+    try {
+      if (c.lookup == Tolerance) FINDDOP_NOERR(status, 1, 7, 30.0f, 0, result);
+      else if (c.lookup == Grade) FindIT_by_DOP(status, frame::Opt.ISO_OCT, 25.0f, 0.0f, -0.02f, grade);
+      else FindNormNom(25.3f, "SHAFT   ", le, nea, ge);
+    } catch (const KernelStop&) {
+      stopped = true;
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(stopped);
+    EXPECT_NE(out.find(programFileLine((m_dir / c.table).string(), c.why)), std::string::npos)
+        << frame::cp866ToUtf8(out);
+  }
+  frame::Opt.ISO_OCT = 1;
+}
+
+// The shipped tables pass the same checks.
+TEST_F(ShippedTables, ShippedTablesPassTheirChecks) {
+  int status = 0, grade = 0;
+  float result = 0, le = 0, nea = 0, ge = 0;
+  EXPECT_NO_THROW(FINDDOP_NOERR(status, 1, 7, 30.0f, 0, result));
+  EXPECT_NO_THROW(FINDDOP_NOERR(status, 2, 3, 30.0f, 1, result));
+  EXPECT_NO_THROW(FindIT_by_DOP(status, 2, 25.0f, 0.0f, -0.02f, grade));
+  EXPECT_NO_THROW(FindNormNom(25.3f, "SHAFT   ", le, nea, ge));
 }
 
 TEST_F(ShippedTables, GradeOfATolerance) {

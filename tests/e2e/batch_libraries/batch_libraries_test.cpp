@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +131,14 @@ TEST_F(BatchLibraries, AMissingOrDamagedWindowsModuleIsNamedAndNoBuildIsBlamed) 
   // 16-bit field at byte 60 of the 64-bit header.
   std::string noSections = whole.substr(0, 5000);
   noSections[60] = noSections[61] = '\0';
+  // Program headers 1 to 3 (counted from 0, each 56 bytes from e_phoff, the
+  // 64-bit field at byte 32) zeroed: the loader would map too little and
+  // read its tables from nothing.
+  std::string zeroedHeaders = whole;
+  std::uint64_t phoff = 0;
+  for (int i = 7; i >= 0; --i) phoff = phoff * 256 + static_cast<unsigned char>(whole[32 + i]);
+  std::fill(zeroedHeaders.begin() + static_cast<std::ptrdiff_t>(phoff + 56),
+            zeroedHeaders.begin() + static_cast<std::ptrdiff_t>(phoff + 4 * 56), '\0');
   struct Damage {
     const char* what;
     std::string bytes;  ///< the file's new content; none: the file is removed
@@ -141,6 +151,7 @@ TEST_F(BatchLibraries, AMissingOrDamagedWindowsModuleIsNamedAndNoBuildIsBlamed) 
       {"a text file", "not a library\n", false, "повреждена или не является библиотекой VORTENA-Z"},
       {"the header alone", whole.substr(0, 64), false, "повреждена или не является библиотекой VORTENA-Z"},
       {"cut, no section table", noSections, false, "повреждена или не является библиотекой VORTENA-Z"},
+      {"program headers 1 to 3 zeroed", zeroedHeaders, false, "повреждена или не является библиотекой VORTENA-Z"},
   };
   struct Line {
     const char* args;
@@ -168,6 +179,39 @@ TEST_F(BatchLibraries, AMissingOrDamagedWindowsModuleIsNamedAndNoBuildIsBlamed) 
       EXPECT_EQ(r.trace.find("в этой сборке"), std::string::npos) << r.trace;
     }
   }
+}
+
+// Sixteen random bytes written over the library's ELF header and program
+// headers, eight times from fixed seeds: whatever they change, the run ends
+// with a status, and a refusal names the file and what is wrong; never a
+// crash inside the system's loader.
+TEST_F(BatchLibraries, RandomChangesInTheLibrarysHeadersAreRefusedOrHarmless) {
+  const fs::path module = dir / "bin" / "EXT" / "libvortena-z-windows.so";
+  const std::string whole = readText(module);
+  const std::size_t headers = 64 + 56 * static_cast<unsigned char>(whole[56]);  // e_phnum at byte 56
+  std::uint32_t x = 2463534242u;
+  auto next = [&] {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    return x;
+  };
+  int refused = 0;
+  for (int change = 0; change < 8; ++change) {
+    std::string bytes = whole;
+    const std::size_t at = next() % (headers - 16);
+    for (std::size_t i = 0; i < 16; ++i) bytes[at + i] = static_cast<char>(next() & 0xFF);
+    SCOPED_TRACE("16 bytes at " + std::to_string(at));
+    fs::remove(module);
+    std::ofstream(module, std::ios::binary) << bytes;
+    const Run r = run("--load-prepare-tkr-ttr=P.VORz --make-ktm-silence", false);
+    EXPECT_GE(r.status, 0) << r.trace;
+    if (r.trace.find("повреждена или не является библиотекой VORTENA-Z") != std::string::npos) {
+      ++refused;
+      const std::string first = r.trace.substr(0, r.trace.find('\n'));
+      EXPECT_NE(first.find(module.string()), std::string::npos) << r.trace;
+      EXPECT_EQ(r.status, 50) << r.trace;
+    }
+  }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace

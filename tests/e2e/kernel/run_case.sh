@@ -117,12 +117,16 @@ case "$case_name" in
     ;;
   malformed_message_file)
     work_from work_warnings
+    # The program's own message file, its entries broken: refused at the
+    # start, named as the program's file, before any message could show
+    # its stray lines.
     cp "$here/fixtures/ext_malformed/ERRORS13.CNT" "$tmp/bin/EXT/ERRORS13.CNT"
     run_kernel "$tmp/work" rep.txt
     expect_status 243
-    expect_text "$tmp/work/rep.txt" "WERR : header of a damaged file"
-    expect_text "$tmp/work/rep.txt" "E101 : header of a damaged file"
+    expect_text "$tmp/stdout" " kernodLIN: файл программы $tmp/bin/EXT/ERRORS13.CNT поврежден (нет сообщения E001: файл обрезан или поврежден). Это файл поставки программы, а не проекта" 866
+    expect_text "$tmp/work/rep.txt" "файл программы $tmp/bin/EXT/ERRORS13.CNT поврежден"
     expect_text "$tmp/work/rep.txt" "  Ошибка. Расчет прекращен.  "
+    expect_no_file "$tmp/work/VORTENA.ERR"
     ;;
   *)
     fail "unknown case"

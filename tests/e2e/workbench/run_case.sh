@@ -126,7 +126,9 @@ case "$case_name" in
     expect_line "$log" "ERROR CODE = 40"
     expect_line "$log" "{ERR}_EXEC_KERNOD_SILENCE_MODE_ ERROR: err_EXEC_KERNOD code: 243"
     expect_line "$log" "{ERR}Ошибка ядра K123: K123 Неверный номинал размера поверхности 6 - 2 [таблица чертежных размеров, строка 1, колонка 3]"
-    expect_line "$tmp/p/VORz.tmp/VORTENA.err_CAD" "ERR-MSG=K123 Неверный номинал размера" 1251
+    # The kernel's message of two lines is one line of the record.
+    expect_line "$tmp/p/VORz.tmp/VORTENA.err_CAD" "ERR-MSG=K123 Неверный номинал размера поверхности 6 - 2" 1251
+    [ "$(wc -l < "$tmp/p/VORz.tmp/VORTENA.err_CAD")" -eq 3 ] || fail "the CAD error file is not three lines"
     ;;
   real_kernel)
     make_workbench_bin real
@@ -201,8 +203,8 @@ case "$case_name" in
     expect_status 10
     # The start project gets a folder of its own in the temporary folder;
     # a copy that failed leaves neither the file nor that folder behind.
-    LC_ALL=C grep -qE "COPY TEMPLATE TO FILE ERROR: $tmp/bin/EXT/VORTENA_VORz-u\.INI -> $tmp/tmp/wZ-[A-Za-z0-9]{6}/wZ00000\.VORz\$" "$log" ||
-      fail "the log names no failed copy into a private start folder"
+    # The template is named as the program's file, missing.
+    expect_text "$log" "{ERR}Шаблон нового проекта - файл программы $tmp/bin/EXT/VORTENA_VORz-u.INI - поврежден (файл не найден); проект $tmp/tmp/wZ-"
     [ -z "$(ls -A "$tmp/tmp")" ] || fail "left in the temporary folder: $(ls -A "$tmp/tmp")"
     ;;
   no_parameters)

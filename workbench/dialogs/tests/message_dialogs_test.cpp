@@ -416,3 +416,33 @@ TEST_F(MessageDialogs, ALongTextKeepsTheDesktopsBoxOnTheScreen) {
     }
   }
 }
+
+// A line of 120,000 characters (words, and one word without a blank) is
+// shown within seconds, every letter kept and every line within the label:
+// the wrap measures each word once, not every longer line it tries.
+TEST_F(MessageDialogs, AHugeLineIsShownQuickly) {
+  std::string words;
+  while (words.size() < 120000) words += "слово" + std::to_string(words.size() % 1000) + " ";
+  const std::string digits(120000, '7');
+  int n = 0;
+  for (const std::string& text : {words, digits}) {
+    QString shown;
+    int labelWidth = 0;
+    const QString shot = artefact("huge_line_box_" + std::to_string(++n) + ".png");
+    whenDialogShown([&](TLazMessageDialog& dlg) {
+      shown = dlg.MsgLabel->text();
+      labelWidth = dlg.MsgLabel->width();
+      dlg.grab().save(shot);
+      QTest::mouseClick(dlg.MsgButtons[0], Qt::LeftButton);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    MessageDlg_and_LOG(text, TMsgDlgType::mtError, mbClose, 0);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(letters(shown), letters(QString::fromStdString(text)));
+    const QFontMetrics fm(QApplication::font());
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    EXPECT_GT(lines.size(), 100);
+    for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), labelWidth);
+  }
+}

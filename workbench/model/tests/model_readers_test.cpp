@@ -4,6 +4,7 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/tests/project_test_dir.h"
+#include "workbench/os/log.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,12 @@ TEST_F(ModelReadersTest, DrawingDimensions) {
       "f= 4, 5, 20, , , , , , , , " +
       std::string(60, 'c') + "\n");
   std::int32_t errors = -1;
+  vz::os::LogCapture log;
   const auto d = Read_DimsPARAM_To_TDimensionItemsSetArr(*ini, errors);
   ASSERT_EQ(d.size(), 3u);
+  // Said with the table's name and the column's number as the user counts them.
+  EXPECT_TRUE(log.contains("Текст ячейки длиннее 50 знаков сокращён: Таблица «Чертеж», строка 6, столбец 11"))
+      << ::testing::PrintToString(log.lines());
   EXPECT_EQ(d[0].NR, 1);
   EXPECT_EQ(d[0].KR, 6);
   EXPECT_EQ(d[0].NOM, "80");

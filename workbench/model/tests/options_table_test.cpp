@@ -11,11 +11,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <sys/mount.h>
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -242,8 +242,7 @@ TEST_F(OptionsTableTest, OptionsFileOnAFullDiskSaysTheDiskIsFull) {
   {
     std::ofstream filler(disk + "/filler", std::ios::binary);
     const std::string block(4096, 'x');
-    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
-    }
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
   }
   std::ofstream(disk + "/filler", std::ios::binary | std::ios::app) << 'x';  // the last partial page
   const auto before = namesIn(disk);
@@ -587,6 +586,28 @@ TEST_F(OptionsTableTest, EachOptionLineIsReadAsWrittenOrToldWhatWasTaken) {
     EXPECT_NE(slurp(opt).find("\n" + key + "=" + c.taken + "\n"), std::string::npos);
     std::filesystem::remove(opt);
   }
+}
+
+// A number of 100,001 digits is named by its start and its length, in the
+// warning and the log alike; the option takes its default.
+TEST_F(OptionsTableTest, AHugeNumberIsNamedByItsStartAndLength) {
+  Init_Options_At_Program_Start();
+  const std::string f = path("p.VORz");
+  put(f, "[OPTIONS]\nLGAUSS=1" + std::string(100000, '0') + "\n[NOVARIL-TM]\n[GRID_GSURF]\ncw0=40\n");
+  vz::os::LogCapture log;
+  TvnvxOPTIONS& t = modelState().vnvxOPTIONS;
+  EXPECT_EQ(Load_Options_From_Ini(*TVORz_IniFile::CreateForRead(f), t), 1);
+  EXPECT_EQ(value(t, "OPTIONS", "LGAUSS"), "5");
+  const std::string said = "[OPTIONS] LGAUSS=1" + std::string(39, '0') +
+                           "… (всего знаков: 100001) не целое число: принято значение по умолчанию 5";
+  const TOptionsLoadReport& r = Last_Options_Load_Report();
+  ASSERT_EQ(r.Values.size(), 1u);
+  EXPECT_EQ(r.Values[0].Text, said);
+  const std::string many(1000, '0');
+  EXPECT_NE(Options_Load_Warning(r).find(said), std::string::npos);
+  EXPECT_EQ(Options_Load_Warning(r).find(many), std::string::npos);
+  EXPECT_TRUE(log.contains(said));
+  for (const std::string& l : log.lines()) EXPECT_EQ(l.find(many), std::string::npos) << l.substr(0, 200);
 }
 
 /// The keys of the options table in one section, in table order (the end entry is in neither).

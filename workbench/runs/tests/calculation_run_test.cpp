@@ -246,6 +246,7 @@ TEST_F(CalculationRunTest, ErrorFileWithoutMachineRecordOrMissing) {
   EXPECT_EQ(modelState().LAST_Kernod_Error.Col, 1);
 }
 
+// Three lines whatever the message holds: CR LF, CR and a bare LF each become one blank.
 TEST_F(CalculationRunTest, CadErrorFileHasThreeLinesInCodePage1251UnderOneName) {
   Clear_LAST_Kernod_Error();
   modelState().LAST_Kernod_Error.CADFile = "деталь.dwg";
@@ -255,7 +256,7 @@ TEST_F(CalculationRunTest, CadErrorFileHasThreeLinesInCodePage1251UnderOneName) 
   // The name the work-directory clean-up removes as well.
   EXPECT_EQ(modelState().CURRENT_VORz_Files.CADErrFile, modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.err_CAD");
   EXPECT_EQ(readFile(modelState().CURRENT_VORz_Files.CADErrFile),
-            vz::os::utf8ToCp1251("CAD-FILE=деталь.dwg\nCAD-ID=NUL\nERR-MSG=строка 1 строка 2 конец\nLF\n"));
+            vz::os::utf8ToCp1251("CAD-FILE=деталь.dwg\nCAD-ID=NUL\nERR-MSG=строка 1 строка 2 конец LF\n"));
   vz::model::Clear_VORz_TMP_WorkFiles();
   EXPECT_FALSE(fs::exists(modelState().CURRENT_VORz_Files.CADErrFile));
 }
@@ -621,8 +622,10 @@ TEST_F(CalculationRunTest, ARunWithoutAReportOfItsOwnKeepsThePreviousAndSaysSo) 
 TEST_F(CalculationRunTest, AKernelEndingWellWithoutAReportIsToldSo) {
   runOnPreparedFolder();
   const std::string report = kernelArguments(0)[1];
-  const std::string told = "Ядро расчета завершилось без ошибки, но не оставило отчета.\nНовый расчет не оставил "
-                           "отчета: " + report + "\nКод ошибки: 65535";
+  const std::string told =
+      "Ядро расчета завершилось без ошибки, но не оставило отчета.\nНовый расчет не оставил "
+      "отчета: " +
+      report + "\nКод ошибки: 65535";
   const struct {
     const char* name;
     const char* script;

@@ -58,7 +58,8 @@ class BatchModeTest : public ::testing::Test {
     vz::model::Reset_VORz_Files_State();
     vz::model::clearAllCellChecks();
     vz::model::Init_VORz_Program_Folders((m_dir / "bin").string());
-    std::ofstream(modelState().CURRENT_VORz_Files.TemplateFile) << "[OPTIONS]\nISO_OCT=0\n";
+    // The shipped template: a template that is no project's is refused.
+    fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / "VORTENA_VORz-u.INI", modelState().CURRENT_VORz_Files.TemplateFile);
     // The project and the old project the steps are given: a step refuses
     // a name that is no readable file before it calls its routine.
     std::ofstream(m_dir / "P.VORz") << "[OPTIONS]\nISO_OCT=0\n";
@@ -243,7 +244,7 @@ TEST_F(BatchModeTest, AnExistingProjectEndsProcessingInDialogMode) {
 TEST_F(BatchModeTest, AMissingProjectIsMadeFromTheTemplateAsTemporaryStartProject) {
   EXPECT_EQ(run({p("new")}), 0);
   EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, p("new.VORz"));
-  EXPECT_EQ(readFile(p("new.VORz")), "[OPTIONS]\nISO_OCT=0\n");
+  EXPECT_EQ(readFile(p("new.VORz")), readFile(modelState().CURRENT_VORz_Files.TemplateFile));
   EXPECT_EQ(vz::model::Remembered_Temp_VORz_File(), p("new.VORz"));
 }
 
@@ -259,7 +260,7 @@ TEST_F(BatchModeTest, CreateVorzNeverOverwritesAProject) {
   EXPECT_EQ(run({"--create-vorz=" + p("fresh.VORz"), "--make-ktm-silence"}, &code), 0);
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(m_calls.empty());
-  EXPECT_EQ(readFile(p("fresh.VORz")), "[OPTIONS]\nISO_OCT=0\n");
+  EXPECT_EQ(readFile(p("fresh.VORz")), readFile(modelState().CURRENT_VORz_Files.TemplateFile));
   // Beside a batch step the new project would open a window no script closes.
   EXPECT_EQ(run({"--create-vorz=" + p("other.VORz"), "--load-prepare-tkr-ttr=" + p("P.VORz")}, &code), -1);
   EXPECT_EQ(code, BATCH_COMMAND_LINE);
@@ -272,7 +273,8 @@ TEST_F(BatchModeTest, AMissingTemplateFailsTheStartProject) {
   int code = 0;
   EXPECT_EQ(run({}, &code), -1);
   EXPECT_EQ(code, BATCH_CREATE_VORZ);
-  EXPECT_TRUE(log.contains("COPY TEMPLATE TO FILE ERROR: " + modelState().CURRENT_VORz_Files.TemplateFile + " -> "));
+  EXPECT_TRUE(log.contains("Шаблон нового проекта - файл программы " + modelState().CURRENT_VORz_Files.TemplateFile +
+                           " - поврежден (файл не найден); проект "));
 }
 
 TEST_F(BatchModeTest, StepsOfLaterBuildsFailWithTheirOwnCodes) {
@@ -294,7 +296,9 @@ TEST_F(BatchModeTest, StepsOfLaterBuildsFailWithTheirOwnCodes) {
   }
 }
 
-TEST_F(BatchModeTest, CadErrorFileHasThreeLinesPerBadCellInCodePage1251) {
+// The CAD side reads one record of three lines: the first bad cell (by
+// table, row, column) is in it, the others in the log.
+TEST_F(BatchModeTest, CadErrorFileIsOneRecordOfTheFirstBadCellInCodePage1251) {
   using namespace vz::model;
   Set_VORz_ProjectFileNames(p("P.VORz"));
   TDimensionAndBienItemSet rec;
@@ -312,14 +316,14 @@ TEST_F(BatchModeTest, CadErrorFileHasThreeLinesPerBadCellInCodePage1251) {
   // A marked row beyond the model names no record and is left out.
   SetCheckGRIDsCellErrCode(14, 1, 9, GRID_TKR);
   TMain_Application app({});
+  vz::os::LogCapture log;
   app.Write_CAD_Error_File();
   const std::string text = vz::os::cp1251ToUtf8(readFile(modelState().CURRENT_VORz_Files.CADErrFile));
   EXPECT_EQ(text, "CAD-FILE=вал.dwg\nCAD-ID=h2\nERR-MSG=Чертеж: 1 - 3(40) 11: ???" +
                       modelState().CheckGRIDsCellsText.get(GRID_TKR, 1, 2) + "??? <" +
-                      vz::model::detail::GET_GRID_PREPROC_ERR(11) +
-                      ">\n"
-                      "CAD-FILE=вал.dwg\nCAD-ID=h2\nERR-MSG=Чертеж: 1 - 3(40) -1: ???0.1x??? <" +
-                      vz::model::detail::GET_GRID_PREPROC_ERR(-1) + ">\n");
+                      vz::model::detail::GET_GRID_PREPROC_ERR(11) + ">\n");
+  EXPECT_TRUE(log.contains("не вошла в файл ячейка с ошибкой: Чертеж: 1 - 3(40) -1: ???0.1x??? <" +
+                           vz::model::detail::GET_GRID_PREPROC_ERR(-1) + ">"));
 }
 
 namespace {

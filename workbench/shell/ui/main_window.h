@@ -219,6 +219,9 @@ class Tfrm_vorMain : public QMainWindow {
   bool confirmOpenedElsewhere(const std::string& file);
   /// A new untitled project from the template, opened as the window's project.
   void openStartProject();
+  /// A copy of the template as `file`; false (said in a box) when the
+  /// template is damaged or the copy fails.
+  bool copyTemplateTo(const std::string& file);
   /// Open_VORz_Project; `askAboutEdits` false when the command asked already.
   int openProject(const std::string& file, bool askAboutEdits);
   /// The write of the current project into its file, without the questions.

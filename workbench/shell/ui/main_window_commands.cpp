@@ -16,6 +16,7 @@
 #include "workbench/model/save_failure.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/settings_file.h"
+#include "workbench/model/template_file.h"
 #include "workbench/model/ui/model_ui_state.h"
 #include "workbench/model/ui/options_window.h"
 #include "workbench/model/vork_convert.h"
@@ -116,15 +117,28 @@ bool Tfrm_vorMain::confirmOpenedElsewhere(const std::string& file) {
   return false;
 }
 
+bool Tfrm_vorMain::copyTemplateTo(const std::string& file) {
+  const std::string& tmpl = modelState().CURRENT_VORz_Files.TemplateFile;
+  // A damaged template is the program's fault, said before anything is made
+  // of it: the copy would not open and would be taken for the user's file.
+  if (const std::string fault = vz::model::Template_File_Fault(tmpl); !fault.empty()) {
+    discardPrivateCopy(file);
+    vz::os::ShowErrorMsg(vz::model::Template_Refusal(tmpl, fault, file));
+    return false;
+  }
+  if (file.empty() || !copyOver(tmpl, file)) {
+    discardPrivateCopy(file);
+    vz::os::ShowErrCodeMsg_and_LOG("{ERR}Create New File ERROR: " + file, true);
+    return false;
+  }
+  return true;
+}
+
 void Tfrm_vorMain::openStartProject() {
   // The window always has a project it may save into: the untitled one of a
   // start without parameters.
   const std::string start = GetVORz_PrivateTempFileName();
-  if (start.empty() || !copyOver(modelState().CURRENT_VORz_Files.TemplateFile, start)) {
-    discardPrivateCopy(start);
-    vz::os::ShowErrCodeMsg_and_LOG("{ERR}Create New File ERROR: " + start, true);
-    return;
-  }
+  if (!copyTemplateTo(start)) return;
   if (openProject(start, false) >= 0) Remember_Temp_VORz_File(start);
   else discardPrivateCopy(start);
 }
@@ -189,11 +203,7 @@ void Tfrm_vorMain::acCreateExecute() {
   if (!mayReplaceProject()) return;
   // A folder of its own: its work files and report are no other window's.
   const std::string file = GetVORz_PrivateTempFileName();
-  if (file.empty() || !copyOver(modelState().CURRENT_VORz_Files.TemplateFile, file)) {
-    discardPrivateCopy(file);
-    vz::os::ShowErrCodeMsg_and_LOG("{ERR}Create New File ERROR: " + file, true);
-    return;
-  }
+  if (!copyTemplateTo(file)) return;
   if (openProject(file, false) >= 0) Remember_Temp_VORz_File(file);
   else discardPrivateCopy(file);
 }

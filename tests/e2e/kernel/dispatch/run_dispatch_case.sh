@@ -1,9 +1,8 @@
 #!/bin/bash
 # One end-to-end case of the kernel's command dispatch: runs kernodLIN.exe
-# from a fresh program directory (a copy of the built one, with the format
-# catalogue of these cases) on a copy of a fixture work directory with a
-# complete options file as the workbench writes it and a small drawing table
-# of two directions.
+# from a fresh program directory (a copy of the built one) on a copy of a
+# fixture work directory with a complete options file as the workbench
+# writes it and a small drawing table of two directions.
 #
 # The golden files hold the head of the report: the version banner, the
 # command title and the echo of the options, up to the end of the notes
@@ -18,7 +17,6 @@ e2e_start vz_dispatch_e2e
 normalise_rules=(-e 's/[0-9]{2}\.[0-9]{2}\.[0-9]{4}/DD.MM.YYYY/g' -e 's/[0-9]{2}:[0-9]{2}(:[0-9]{2})?/hh:mm/g')
 
 make_bin "$exe" kernodLIN.exe
-cp "$here/fixtures/ZUROZAD13.FMT" "$tmp/bin/EXT/ZUROZAD13.FMT"
 
 # The run ended normally or through a stopping message (the steps of the
 # later libraries that this build does not hold yet stop it), never otherwise.
