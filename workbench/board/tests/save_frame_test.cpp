@@ -1088,7 +1088,7 @@ TEST_F(SaveFrame, ADimensionMadeWithThePaletteIsWrittenWithWhatTheBoardKnows) {
        "снова."},
       // Its start set to its end surface in the editor: a row no calculation takes.
       {"a length from its end surface to itself", "Оп. 0015", 0, 0, 3, 5,
-       [](tables::TDimEditState& f) { f.edSurfNR = "5"; }, 14,
+       [](tables::TDimEditState& f) { f.edSurfNR.assign(1, '5'); }, 14,
        {"", "015.5", "", "", "5", "5", "L*", "", "", "14", "0.2", "", "", "", "", "", "", "", ""},
        "Размеры, созданные на плато, записаны в таблицу «Технология», но расчет остановится на этих строках:\n"
        "строка 14 (015.5, поверхности 5–5): начальная и конечная поверхности совпадают (5).\n"
