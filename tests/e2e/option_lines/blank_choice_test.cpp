@@ -2,11 +2,14 @@
 // main window on the example shaft, the project saved by the window, then
 // the README's batch line with the stage synthesis: the kernel's report and
 // its stage plan say that the kernel did what the chosen item says. The
-// shaft's technology table holds its blank (operation 0): surfaces 2 and 4
-// by diameters of grade 15, surfaces 1, 3 and 5 by lengths of grade 14; its
-// free tolerance of the blank (FREEDOP_ZAG) is grade 14. So a plan whose
-// blank comes from the technology starts surfaces 2 and 4 at grade 15, and
-// a plan whose blank is made from the drawing starts every surface at 14.
+// shaft's technology table holds its blank (operation 0), whose grades are
+// those of its tolerances by the ISO tables: 1-5 124 ±0.5 (1.0 over
+// 120..180 mm: IT14 is 1.00) gives surface 5 and the base 1 grade 14; 6-2
+// D34 +0.4/-0.7 (1.1 over 30..50: IT15 1.00, IT16 1.60) surface 2 grade 16;
+// 6-4 D24 +0.4/-0.7 (1.1 over 18..30: IT15 0.84, IT16 1.30) surface 4 grade
+// 16; 1-3 44 ±0.5 (1.0 over 30..50: IT14 0.62, IT15 1.00) surface 3 grade
+// 15. A blank made from the drawing takes the shaft's free tolerance of the
+// blank (FREEDOP_ZAG), grade 14, for every surface.
 
 #include "tests/e2e/batch_line.h"
 #include "workbench/model/model_state.h"
@@ -97,7 +100,7 @@ TEST_F(BlankChoice, TheItemChosenInTheWindowIsWhatTheStageSynthesisDoes) {
        "  Да",
        "",
        false,
-       {{1, 14}, {2, 15}, {3, 14}, {4, 15}, {5, 14}}},
+       {{1, 14}, {2, 16}, {3, 15}, {4, 16}, {5, 14}}},
       {"empty_list",
        "Задать состав ЗАГОТОВКИ списком поверхностей",
        "",
@@ -143,8 +146,8 @@ TEST_F(BlankChoice, TheItemChosenInTheWindowIsWhatTheStageSynthesisDoes) {
     std::string yesNo = "Заготовка из технологической таблицы:";
     yesNo += c.yesNo;
     EXPECT_NE(m_report.find(yesNo), std::string::npos) << m_report;
-    if (*c.listLine) EXPECT_NE(m_report.find(c.listLine), std::string::npos) << m_report;
-    else EXPECT_EQ(m_report.find("Поверхности заготовки:"), std::string::npos) << m_report;
+    const std::size_t listed = m_report.find(*c.listLine ? c.listLine : "Поверхности заготовки:");
+    EXPECT_EQ(listed != std::string::npos, *c.listLine != 0) << m_report;
     EXPECT_EQ(m_report.find(wp12) != std::string::npos, c.told) << m_report;
     ASSERT_FALSE(m_plan.empty()) << m_out;
     const std::map<int, int> grades = blankGrades();

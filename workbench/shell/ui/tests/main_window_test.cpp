@@ -554,7 +554,9 @@ TEST_F(MainWindow, TheSurfaceTypeIsPickedFromItsListAndATypeNoCalculationTakesIs
       typeIntoList(QString::fromUtf8(t.typed), key);
       EXPECT_EQ(surfs.cell(2, row), t.typed);
       EXPECT_EQ(checkCode(GRID_SURF, 2, row), t.isType ? 0 : CHECK_BAD_SURF_TYPE);
-      if (!t.isType) EXPECT_EQ(surfs.paintCell(2, row).Brush, clYellow);
+      if (!t.isType) {
+        EXPECT_EQ(surfs.paintCell(2, row).Brush, clYellow);
+      }
     }
   qInstallMessageHandler(before);
   EXPECT_TRUE(qtWarnings.isEmpty()) << qtWarnings.join("\n").toStdString();
