@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTableView>
@@ -67,28 +66,6 @@ void GridCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& optio
 namespace {
 /// The pick-list editor's own name: tests and the key handling find it by it.
 constexpr const char* kPickListName = "GridPickListEditor";
-
-/// Return and Enter in the pick list's field end the edit with the text as
-/// typed, as Tab does. The combo box's own Return would first look the text
-/// up among its items (without case, through its completer: «вал» would
-/// become «ВАЛ» without a word) and hand it over as a pick, and the view would
-/// then be given the closed editor's data a second time.
-class PickListReturn : public QObject {
- public:
-  PickListReturn(QComboBox* box, GridCellPainter* painter) : QObject(box), m_box(box), m_painter(painter) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return QObject::eventFilter(watched, event);
-    emit m_painter->commitData(m_box);
-    emit m_painter->closeEditor(m_box, QAbstractItemDelegate::SubmitModelCache);
-    return true;
-  }
-
- private:
-  QComboBox* m_box;
-  GridCellPainter* m_painter;
-};
 }  // namespace
 
 QWidget* GridCellPainter::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -101,11 +78,13 @@ QWidget* GridCellPainter::createEditor(QWidget* parent, const QStyleOptionViewIt
   box->setObjectName(QString::fromLatin1(kPickListName));
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
-  // A typed text is taken exactly as typed: no completion that would change
-  // its case or finish it, the list is there to pick from.
+  // A typed text is taken exactly as typed, whichever key ends the edit: the
+  // box's own completer would match it without case, and its Return would
+  // then hand the item over as a pick («вал» became «ВАЛ» without a word, and
+  // the view was given the closed editor's data once more). The list is there
+  // to pick from.
   box->setCompleter(nullptr);
   for (const std::string& item : items) box->addItem(QString::fromStdString(item));
-  box->lineEdit()->installEventFilter(new PickListReturn(box, const_cast<GridCellPainter*>(this)));
   // A pick ends the edit as Enter would: the cell gets the item at once.
   QObject::connect(box, &QComboBox::activated, box, [this, box](int) {
     auto* self = const_cast<GridCellPainter*>(this);
