@@ -224,7 +224,7 @@ TEST_F(Preparation, ASurfaceTypeNoCalculationTakesIsRefusedAtItsCell) {
     bool refused;
   };
   // The older codes 9 and 12 are the types their literals name (ЛВ, ПР).
-  const Case cases[] = {{"0", true},   {"5", true},  {"3", true},  {"9", false},
+  const Case cases[] = {{"0", true},   {"5", true},  {"3", true}, {"9", false},
                         {"12", false}, {"6", false}, {"40", false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.type);
@@ -395,8 +395,7 @@ TEST_F(Preparation, ProjectDataPassedOverIsSaidInTheLog) {
         edited([&](std::string& t) { replace(t, "00000000100010005= 1    ,", "00000000100010005= x    ,"); });
     vz::os::LogCapture log;
     EXPECT_EQ(LOAD_AND_PPREPARE_KERNOD_MODEL(file, false), PREP_TKR_CELLS);
-    EXPECT_TRUE(log.contains("{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + file +
-                             " (таблица «Чертеж», строка 1, столбец 1: "));
+    EXPECT_TRUE(log.contains("{ERR}OPEN DIM ERROR TKR TDimensionItemsSetArr: " + file + " (таблица «Чертеж», строка 1, столбец 1: "));
     fs::remove(file);
   }
   clearAllCellChecks();
@@ -412,7 +411,8 @@ namespace {
 /// Keeps the text of every box shown.
 struct BoxTexts : vz::os::BatchDialogPresenter {
   std::vector<std::string> texts;
-  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons, int) override {
+  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons,
+                 int) override {
     texts.emplace_back(text);
     return vz::os::mrOK;
   }
@@ -427,18 +427,16 @@ struct BoxTexts : vz::os::BatchDialogPresenter {
 std::string bushingProject(const std::vector<std::string>& drawingRows) {
   const std::string example = readBytes(fs::path(VZ_SOURCE_DIR) / "EXT" / "VORTENA.ETA");
   std::string text = example.substr(0, example.find("[surfsPARAM]"));
-  text +=
-      "[surfsPARAM]\n"
-      "1=1 , 0 , 0 , Ra6.3, 0    , 0    , 0    , 20   ,      ,      ,      ,      , \n"
-      "2=7 , 1 , 0 , Ra3.2, 0    , 20   , 35   , 20   ,      ,      ,      ,      , \n"
-      "3=6 , 0 , 0 , Ra3.2, 35   , 20   , 35   , 15   ,      ,      ,      ,      , \n"
-      "4=7 , 1 , 0 , Ra3.2, 35   , 15   , 60   , 15   ,      ,      ,      ,      , \n"
-      "5=6 , 0 , 0 , Ra6.3, 60   , 15   , 60   , 0    ,      ,      ,      ,      , \n"
-      "6=4 , 1 , 0 ,      , 0    , 0    , 60   , 0    ,      ,      ,      ,      , \n\n"
-      "[dimsPARAM]\n";
+  text += "[surfsPARAM]\n"
+          "1=1 , 0 , 0 , Ra6.3, 0    , 0    , 0    , 20   ,      ,      ,      ,      , \n"
+          "2=7 , 1 , 0 , Ra3.2, 0    , 20   , 35   , 20   ,      ,      ,      ,      , \n"
+          "3=6 , 0 , 0 , Ra3.2, 35   , 20   , 35   , 15   ,      ,      ,      ,      , \n"
+          "4=7 , 1 , 0 , Ra3.2, 35   , 15   , 60   , 15   ,      ,      ,      ,      , \n"
+          "5=6 , 0 , 0 , Ra6.3, 60   , 15   , 60   , 0    ,      ,      ,      ,      , \n"
+          "6=4 , 1 , 0 ,      , 0    , 0    , 60   , 0    ,      ,      ,      ,      , \n\n"
+          "[dimsPARAM]\n";
   int n = 1;
-  for (const auto& r : drawingRows)
-    text += std::to_string(n++) + "=" + r + ",      ,      ,      ,      ,      ,      \n";
+  for (const auto& r : drawingRows) text += std::to_string(n++) + "=" + r + ",      ,      ,      ,      ,      ,      \n";
   text += "\n";
   text += example.substr(example.find("[dimsPARAM.T]"));
   return text;
@@ -454,13 +452,11 @@ TEST_F(Preparation, ADrawingDimensionWrittenAgainstThePartIsNamedBeforeTheKernel
     std::string warning;  ///< the box's text; empty: no such box
   };
   const Case cases[] = {
-      {"from the second face to the first",
-       {"1, 5, 60, 0, -0.2", "5, 3, 25, 0.1, -0.1", "6, 2, D40, 0, -0.1"},
+      {"from the second face to the first", {"1, 5, 60, 0, -0.2", "5, 3, 25, 0.1, -0.1", "6, 2, D40, 0, -0.1"},
        sign + "5 - 3 Номинал=25"},
       {"the same dimension the right way", {"1, 5, 60, 0, -0.2", "3, 5, 25, 0.1, -0.1", "6, 2, D40, 0, -0.1"}, ""},
       {"reversed with its minus", {"1, 5, 60, 0, -0.2", "5, 3, -25, 0.1, -0.1", "6, 2, D40, 0, -0.1"}, ""},
-      {"the overall length reversed",
-       {"5, 1, 60, 0, -0.2", "3, 5, 25, 0.1, -0.1", "6, 2, D40, 0, -0.1"},
+      {"the overall length reversed", {"5, 1, 60, 0, -0.2", "3, 5, 25, 0.1, -0.1", "6, 2, D40, 0, -0.1"},
        sign + "5 - 1 Номинал=60"},
   };
   for (const Case& c : cases) {
