@@ -172,7 +172,7 @@ int CheckGRIDsCell(std::string& text, int table, int col, int row) {
 int CheckSurfTypeCell(const std::string& text, int row) {
   constexpr int typeCol = 2;
   const std::string t = trimmed(text);
-  if (isKnownSurfType(surfTypeOfCellText(t))) return CHECK_OK;
+  if (isKnownSurfType(Surf_Type_Of_Code(surfTypeOfCellText(t)))) return CHECK_OK;
   if (!isInArrays(typeCol, row)) return CHECK_BAD_SURF_TYPE;
   codeRef(GRID_SURF, typeCol, row) = static_cast<std::int8_t>(CHECK_BAD_SURF_TYPE);
   modelState().CheckGRIDsCellsText.set(GRID_SURF, typeCol, row, cutToChars(t, kFailedTextChars));

@@ -174,7 +174,7 @@ TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
           rec.sID = intOr(field, -100);
           break;
         case 2:
-          rec.sType = intOr(field, -1);
+          rec.sType = Surf_Type_Of_Code(intOr(field, -1));
           if (!isKnownSurfType(rec.sType)) SetCheckGRIDsCellErrCode(CHECK_BAD_SURF_TYPE, 2, line, GRID_SURF);
           break;
         case 3: {

@@ -88,6 +88,7 @@ std::string frm_PREPROC_LOAD_to_frmOPTION(const std::string& val, const std::str
   // The kernel takes every tolerance system other than 2 as ISO (the table's
   // default "0" included), so the window shows ISO for them as well.
   if (CmpName == "ISO_OCT") return GetIntFromStr(val, 1) == 2 ? "1" : "0";
+  if (CmpName == "PLAN_USETTRZAG") return std::to_string(Zag_Item_Of_Stored(val));
   if (isCp866Text(CmpName)) return vz::os::cp866ToUtf8(val);
   return val;
 }
@@ -96,6 +97,7 @@ std::string frm_PREPROC_UNLOAD_form_frmOPTION(const std::string& val, const std:
   if (isContourSeq(CmpName)) return detail::SEQ_UNLOAD(val, CmpName.back());
   if (CmpName == "NOMDIR") return std::to_string(GetIntFromStr(val, 0) - 1);
   if (CmpName == "ISO_OCT") return val == "0" ? "1" : "2";
+  if (CmpName == "PLAN_USETTRZAG") return Zag_Stored_Of_Item(GetIntFromStr(val, ZAG_ITEM_FROM_TECHNOLOGY));
   if (isCp866Text(CmpName)) return vz::os::utf8ToCp866(val);
   return val;
 }
@@ -115,9 +117,19 @@ TRunoutEnabling Runout_Enabling(bool prinbien, bool detMode, bool zagMode) {
   return e;
 }
 
+bool Plan_Blank_From_Technology(std::string_view stored) { return GetIntFromStr(stored, 1) != 0; }
+
+int Zag_Item_Of_Stored(std::string_view stored) {
+  return Plan_Blank_From_Technology(stored) ? ZAG_ITEM_FROM_TECHNOLOGY : ZAG_ITEM_SURFACE_LIST;
+}
+
+std::string Zag_Stored_Of_Item(int item) {
+  return std::string(item == ZAG_ITEM_FROM_TECHNOLOGY ? ZAG_STORED_FROM_TECHNOLOGY : ZAG_STORED_SURFACE_LIST);
+}
+
 TZagEnabling Zag_Enabling(int planUseTtrZagIndex) {
   TZagEnabling e;
-  e.Memo = planUseTtrZagIndex != 0;
+  e.Memo = planUseTtrZagIndex != ZAG_ITEM_FROM_TECHNOLOGY;
   e.MakeButton = !e.Memo;
   return e;
 }

@@ -2,8 +2,9 @@
 // What the options window adds to the binding of the options table: the two
 // conversion hooks the binding applies on its way into and out of the
 // window's controls (contour sequences split over their check box, copies and
-// angle edits; the direction and tolerance-system radio groups; texts kept in
-// code page 866), the enabling rules of the window's controls and the key
+// angle edits; the direction, tolerance-system and blank radio groups, each
+// showing what the kernel does with the stored value; texts kept in code
+// page 866), the enabling rules of the window's controls and the key
 // filter of the surface-list memos. All of it works on the binding's
 // control wrappers, so it is tested without a display.
 
@@ -51,8 +52,30 @@ struct TRunoutEnabling {
 };
 TRunoutEnabling Runout_Enabling(bool prinbien, bool detMode, bool zagMode);
 
-/// The blank's surface list is typed only with the second item of
-/// PLAN_USETTRZAG; the button that makes it from the drawing only without.
+// ---- the blank of the stage plan (PLAN_USETTRZAG) ----------------------------------
+
+/// The items of the window's "Заготовка" radio group, in its order.
+inline constexpr int ZAG_ITEM_FROM_TECHNOLOGY = 0;  ///< "Использовать ЗАГОТОВКУ из таблицы "Технология""
+inline constexpr int ZAG_ITEM_SURFACE_LIST = 1;  ///< "Задать состав ЗАГОТОВКИ списком поверхностей"
+/// What the stored values mean to the kernel's stage synthesis and its
+/// calculation on the stages: 0 makes the blank from the part drawing (the
+/// surfaces of zagSURFACES, or every surface of the part when the list is
+/// empty); every other value takes the blank from the technology table.
+inline constexpr std::string_view ZAG_STORED_FROM_TECHNOLOGY = "1";
+inline constexpr std::string_view ZAG_STORED_SURFACE_LIST = "0";
+
+/// Whether the kernel takes the blank from the technology table for the
+/// stored value: every value but 0 (a text that is no integer too, which the
+/// kernel reads as its default, 1). The one reading of the option on the
+/// workbench's side: the window shows and stores by it.
+bool Plan_Blank_From_Technology(std::string_view stored);
+/// The item of the "Заготовка" radio group that says what the kernel does with the stored value.
+int Zag_Item_Of_Stored(std::string_view stored);
+/// The value the kernel reads as the chosen item.
+std::string Zag_Stored_Of_Item(int item);
+
+/// The blank's surface list is typed only with the surface-list item; the
+/// button that makes the blank from the drawing only with the technology item.
 struct TZagEnabling {
   bool Memo = false;
   bool MakeButton = false;

@@ -442,26 +442,38 @@ int lastFilledLine(const std::filesystem::path& file) {
 }
 
 /// A file whose last section is an option section and that lacks options
-/// of the table ends inside its options: the options missing took their
-/// defaults, and the user is told which. A file the program saved holds
-/// every option, and other sections follow them in a project (column
-/// widths) and in a converted old project (the frame), so neither is told.
-void noteCutOptions(const vz::os::IniFile& Ini, const TvnvxOPTIONS& Table, TOptionsLoadReport& report) {
+/// of the table: the options missing took their defaults, and the user is
+/// told which. The file is said to be cut only when it ends inside its
+/// options: its last section lacks its own last option (the program writes
+/// every section in table order, so a cut loses the tail). A whole file that lacks an option (typed by hand) is told
+/// only that the option is missing. A file the program saved holds every
+/// option, and other sections follow them in a project (column widths) and
+/// in a converted old project (the frame), so neither is told.
+void noteMissingOptions(const vz::os::IniFile& Ini, const TvnvxOPTIONS& Table, TOptionsLoadReport& report) {
   const std::vector<std::string> sections = Ini.readSections();
   if (sections.empty()) return;
   const std::string last = upperLatin(sections.back());
   if (last != OPT_SECTION_OPTIONS && last != OPT_SECTION_NOVARIL) return;
   std::string named;
+  bool lastSectionTailMissing = false;
   for (std::string_view section : {OPT_SECTION_OPTIONS, OPT_SECTION_NOVARIL}) {
     std::string keys;
+    bool tailMissing = false;
     for (const TvnvxOPTION& o : Table) {
-      if (o.Section != section || Ini.valueExists(section, o.Key.str())) continue;
+      if (o.Section != section) continue;
+      tailMissing = !Ini.valueExists(section, o.Key.str());
+      if (!tailMissing) continue;
       report.Defaulted.push_back(std::string(section) + "/" + o.Key.str());
       keys += (keys.empty() ? "" : ", ") + o.Key.str();
     }
+    if (section == last) lastSectionTailMissing = tailMissing;
     if (!keys.empty()) named += (named.empty() ? "[" : "; [") + std::string(section) + "] " + keys;
   }
   if (named.empty()) return;
+  if (!lastSectionTailMissing) {
+    report.CutText = "в файле нет параметров " + named + ": приняты их значения по умолчанию";
+    return;
+  }
   report.CutSection = sections.back();
   report.CutLine = lastFilledLine(Ini.fileName());
   report.CutText = "файл кончается строкой " + std::to_string(report.CutLine) + " в разделе [" + report.CutSection +
@@ -481,7 +493,7 @@ std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Tab
   report.File = Ini.fileName().string();
   const std::int32_t a = loadSection(Ini, OPT_SECTION_OPTIONS, Table, &report.Values);
   const std::int32_t b = loadSection(Ini, OPT_SECTION_NOVARIL, Table, &report.Values);
-  if (a + b > 0) noteCutOptions(Ini, Table, report);
+  if (a + b > 0) noteMissingOptions(Ini, Table, report);
   for (const TOptionLoadNote& n : report.Values) vz::os::logWarning(" Файл проекта " + report.File + ": " + n.Text);
   if (!report.CutText.empty()) vz::os::logWarning(" Файл проекта " + report.File + ": " + report.CutText);
   const std::string color = valueOfKey(Table, "KTMENTITYCOLOR");

@@ -208,8 +208,8 @@ std::int32_t Load_Options_Section_From_Ini(const vz::os::IniFile& Ini, std::stri
 /// Resets, loads "OPTIONS" then "NOVARIL-TM", applies the board options;
 /// returns the sum of the two line counts (below 1: a file without options).
 /// What it took otherwise than the file writes it, and the options that took
-/// their defaults because the file ends inside its option sections, are
-/// logged as warnings and kept in Last_Options_Load_Report.
+/// their defaults because a file that ends in its option sections lacks
+/// them, are logged as warnings and kept in Last_Options_Load_Report.
 std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Table);
 
 // ---- what a load tells ------------------------------------------------------------------
@@ -233,9 +233,12 @@ struct TOptionLoadNote {
 struct TOptionsLoadReport {
   std::string File;
   std::vector<TOptionLoadNote> Values;
-  /// The file ends inside an option section ("OPTIONS" or "NOVARIL-TM", as
-  /// the file names it) and options are missing: then the last line that
-  /// holds anything, the options that took their defaults ("section/key") and the sentence.
+  /// The file's last section is an option section and options of the table
+  /// are missing from it: the options that took their defaults
+  /// ("section/key") and the sentence. When the file ends inside that section
+  /// (its own last option missing), also the section
+  /// as the file names it and the last line that holds anything; a whole
+  /// file's sentence says only that the options are missing.
   std::string CutSection;
   int CutLine = 0;
   std::vector<std::string> Defaulted;

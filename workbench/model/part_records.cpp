@@ -85,6 +85,12 @@ bool isKnownSurfType(std::int32_t code) {
   return false;
 }
 
+std::int32_t Surf_Type_Of_Code(std::int32_t code) {
+  for (const auto& s : kSurfLiteralAliases)
+    if (s.code == code) return Get_SURF_Type_Via_Literal(s.literal);
+  return code;
+}
+
 int Get_SURF_Type_Via_Literal(std::string_view text) {
   for (const auto& s : kSurfLiterals)
     if (s.literal == text) return s.code;

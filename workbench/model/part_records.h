@@ -183,6 +183,13 @@ int Get_SURF_Type_Via_Literal(std::string_view text);
 /// The type codes a surface may hold: 1, 2, 4, 6, 7, 40 and 199. Every
 /// reader and check of a surface's type asks this one rule.
 bool isKnownSurfType(std::int32_t code);
+/// The type a code stored in a project (or typed into a type cell) stands
+/// for: an older code that still names one of the literals (9 to 14) is the
+/// type of that literal (9 "ЛВ" is 1, 12 "ПР" is 6), as the table shows it
+/// and the kernel's drawing table names it; any other code as it stands.
+/// The open, the calculation's reader and the cell check all take a code
+/// through this rule, so a file holding 9 calculates alike on every road.
+std::int32_t Surf_Type_Of_Code(std::int32_t code);
 /// The type code a type cell of the surfaces table is saved as: a number as
 /// it stands, else the code of its literal (compared exactly), else 0.
 std::int32_t surfTypeOfCellText(std::string_view trimmedText);

@@ -240,7 +240,7 @@ bool Load_SurfsPARAM_To_Grid(GridModel& grid, const TVORz_IniFile& ini) {
         if (code == -1) {
           grid.setCell(2, i, "");
         } else {
-          if (!isKnownSurfType(code)) SetCheckGRIDsCellErrCode(CHECK_BAD_SURF_TYPE, 2, i, GRID_SURF);
+          if (!isKnownSurfType(Surf_Type_Of_Code(code))) SetCheckGRIDsCellErrCode(CHECK_BAD_SURF_TYPE, 2, i, GRID_SURF);
           grid.setCell(2, i, GetSURFliteralType(code));
         }
       } else if (j == 3 && !text.empty()) {
@@ -665,7 +665,7 @@ void Set_MainForm_Caption() {
   if (modelState().MainForm_SetCaption) modelState().MainForm_SetCaption(MainForm_Caption_Text());
 }
 
-int Open_VORz_File_and_Set_MainCaption(const std::string& FileName) {
+int Open_VORz_File_and_Set_MainCaption(const std::string& FileName, std::string* numbersWarning) {
   const int result = Read_ALL_Grids_and_Options_From_VORz_File(FileName);
   if (result < 0) {
     // A refusal with a reason says it under the usual line (the box
@@ -676,8 +676,12 @@ int Open_VORz_File_and_Set_MainCaption(const std::string& FileName) {
     vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + FileName + why, true);
     return result;
   }
-  // Numbers the calculation would not take are told at once, with their cells.
-  if (const std::string numbers = Number_Cell_Faults_Warning(); !numbers.empty()) vz::os::ShowWarningMsg(numbers);
+  // Numbers the calculation would not take are told with their cells: by a
+  // caller that takes the warning once its window shows the project, else at once.
+  if (std::string numbers = Number_Cell_Faults_Warning(); !numbers.empty()) {
+    if (numbersWarning) *numbersWarning = std::move(numbers);
+    else vz::os::ShowWarningMsg(numbers);
+  }
   // A save of this project killed half way left its temporary copy beside
   // it; the copies of ended processes go (a running save keeps its own).
   vz::os::removeStaleSaveCopies(FileName);

@@ -126,7 +126,10 @@ int Read_Grids_and_Options_From_VORz_File(const std::string& FileName, GridModel
 /// failed file's tables under the old project's name.
 int Read_ALL_Grids_and_Options_From_VORz_File(const std::string& FileName);
 /// Opens and sets the caption; a failure is shown as "{ERR}OPEN VORz ERROR: " + name.
-int Open_VORz_File_and_Set_MainCaption(const std::string& FileName);
+/// The warning that names the cells holding numbers no calculation takes is
+/// shown at once, or put into `numbersWarning` when it is given, for a
+/// window to show once it shows the project.
+int Open_VORz_File_and_Set_MainCaption(const std::string& FileName, std::string* numbersWarning = nullptr);
 
 /// The main window's caption for the open project.
 std::string MainForm_Caption_Text();

@@ -74,7 +74,12 @@ TEST_F(OptionLinesWindow, EachEditedOptionIsToldInOneBoxAndSavedAsTaken) {
       vz::os::ScopedDialogPresenter scoped(boxes);
       ASSERT_TRUE(m_window->acFileSaveExecute());
     }
-    EXPECT_NE(slurpFile(p).find("\n" + std::string(e.key) + "=" + e.taken + "\n"), std::string::npos);
+    std::string line = "\n";
+    line += e.key;
+    line += '=';
+    line += e.taken;
+    line += '\n';
+    EXPECT_NE(slurpFile(p).find(line), std::string::npos);
     Boxes again;
     ASSERT_GE(open(p, again), 0);
     EXPECT_TRUE(again.texts.empty()) << ::testing::PrintToString(again.texts);

@@ -41,6 +41,7 @@ struct OptionsWindow : ::testing::Test {
     }
     add("NOMDIR", "TRadioGroup");
     add("ISO_OCT", "TRadioGroup");
+    add("PLAN_USETTRZAG", "TRadioGroup");
     add("WORKSHOP", "TLabeledEdit");
     Set_Options_GUI_Form(&form);
     INIT_PREPROC_LOAD_and_UNLOAD_frm_all_Options();
@@ -51,18 +52,14 @@ struct OptionsWindow : ::testing::Test {
     form.Components.push_back(owned.back().get());
   }
   FakeControl& c(const std::string& name) { return *static_cast<FakeControl*>(Find_Options_Component(name)); }
-  void set(const char* key, const std::string& value) {
-    modelState()
-        .vnvxOPTIONS[static_cast<std::size_t>(
-            Get_Option_Index(key[0] == 'C' ? OPT_SECTION_NOVARIL : OPT_SECTION_OPTIONS, key, modelState().vnvxOPTIONS))]
-        .Value = value;
+  /// The option of that key, in whichever section holds it.
+  std::string& value(const char* key) {
+    std::int32_t i = Get_Option_Index(OPT_SECTION_OPTIONS, key, modelState().vnvxOPTIONS);
+    if (i < 0) i = Get_Option_Index(OPT_SECTION_NOVARIL, key, modelState().vnvxOPTIONS);
+    return modelState().vnvxOPTIONS[static_cast<std::size_t>(i)].Value;
   }
-  std::string get(const char* key) {
-    return modelState()
-        .vnvxOPTIONS[static_cast<std::size_t>(
-            Get_Option_Index(key[0] == 'C' ? OPT_SECTION_NOVARIL : OPT_SECTION_OPTIONS, key, modelState().vnvxOPTIONS))]
-        .Value;
-  }
+  void set(const char* key, const std::string& v) { value(key) = v; }
+  std::string get(const char* key) { return value(key); }
   void roundTrip() {
     Load_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, form, modelState().vnvxOPTIONS);
     Load_Project_Options_To_GUI_Form(OPT_SECTION_NOVARIL, form, modelState().vnvxOPTIONS);
@@ -174,6 +171,37 @@ TEST_F(OptionsWindow, ToleranceSystemShowsWhatTheKernelReads) {
   }
   EXPECT_EQ(frm_PREPROC_UNLOAD_form_frmOPTION("0", "ISO_OCT"), "1");
   EXPECT_EQ(frm_PREPROC_UNLOAD_form_frmOPTION("1", "ISO_OCT"), "2");
+}
+
+TEST_F(OptionsWindow, BlankChoiceShowsWhatTheKernelDoesWithTheStoredValue) {
+  // The kernel's stage synthesis makes the blank from the part drawing only
+  // for 0 (an empty value reads as 0 in its integer field); every other
+  // value, and a text that is no integer (its default, 1), takes the blank
+  // from the technology table. Items: 0 the technology, 1 the surface list.
+  struct Case {
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {{"1", "0"}, {"0", "1"}, {"2", "0"}, {"-1", "0"}, {"", "1"}, {"x", "0"}, {" 0", "1"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.stored);
+    EXPECT_EQ(frm_PREPROC_LOAD_to_frmOPTION(k.stored, "PLAN_USETTRZAG"), k.shown);
+    set("PLAN_USETTRZAG", k.stored);
+    roundTrip();
+    EXPECT_EQ(c("PLAN_USETTRZAG").text, k.shown);
+    unload();
+    EXPECT_EQ(get("PLAN_USETTRZAG"), k.stored) << "untouched, the stored value stays";
+    // Each item chosen stores the value the kernel reads as that item; the
+    // item shown at the load, chosen again, gives back the stored value.
+    c("PLAN_USETTRZAG").text = "0";
+    unload();
+    EXPECT_EQ(get("PLAN_USETTRZAG"), std::string(k.shown) == "0" ? k.stored : "1");
+    c("PLAN_USETTRZAG").text = "1";
+    unload();
+    EXPECT_EQ(get("PLAN_USETTRZAG"), std::string(k.shown) == "1" ? k.stored : "0");
+  }
+  EXPECT_EQ(frm_PREPROC_UNLOAD_form_frmOPTION("0", "PLAN_USETTRZAG"), "1");
+  EXPECT_EQ(frm_PREPROC_UNLOAD_form_frmOPTION("1", "PLAN_USETTRZAG"), "0");
 }
 
 TEST(OptionsWindowRules, SurfaceListKeyFilterAndEnabling) {

@@ -663,6 +663,41 @@ TEST_F(OptionsTableTest, AFileThatEndsInsideItsOptionsNamesTheOptionsThatTookThe
   EXPECT_EQ(Last_Options_Load_Report().CutText,
             "файл кончается строкой 84 в разделе [NOVARIL-TM] - вероятно, он обрезан; значения по умолчанию приняли "
             "параметры [NOVARIL-TM] KTMDRAWTMARDIAMDIMSMODE, TOPOLOGY_CONTROL");
+  // Whole files that lack options typed by hand: told that they are missing,
+  // not that the file is cut. The last option of the last section is there.
+  {
+    std::string lgauss = whole;
+    lgauss.erase(lgauss.find("LGAUSS="), lgauss.find('\n', lgauss.find("LGAUSS=")) - lgauss.find("LGAUSS=") + 1);
+    std::string noDraw = whole;
+    std::string noDrawTail;
+    for (const std::string& k : novaril)
+      if (k != "PLAN_DRAW" && k != "ETPNUM") noDrawTail += k + "=" + GetOptionDefValue("NOVARIL-TM", k, t) + "\n";
+    const struct {
+      std::string text;
+      const char* said;
+    } missing[] = {
+        {lgauss + cut.substr(whole.size()) + "KTMDRAWTMARDIAMDIMSMODE=0\nTOPOLOGY_CONTROL=0\n",
+         "в файле нет параметров [OPTIONS] LGAUSS: приняты их значения по умолчанию"},
+        {noDraw + noDrawTail,
+         "в файле нет параметров [NOVARIL-TM] ETPNUM, PLAN_DRAW: приняты их значения по умолчанию"},
+        // The last section without its last option is cut, and every missing one is named.
+        {lgauss + cut.substr(whole.size()),
+         "файл кончается строкой 83 в разделе [NOVARIL-TM] - вероятно, он обрезан; значения по умолчанию приняли "
+         "параметры [OPTIONS] LGAUSS; [NOVARIL-TM] KTMDRAWTMARDIAMDIMSMODE, TOPOLOGY_CONTROL"},
+    };
+    for (const auto& m : missing) {
+      SCOPED_TRACE(m.said);
+      put(f, m.text);
+      vz::os::LogCapture log;
+      Load_Options_From_Ini(*TVORz_IniFile::CreateForRead(f), t);
+      const TOptionsLoadReport& r = Last_Options_Load_Report();
+      EXPECT_EQ(r.CutText, m.said);
+      EXPECT_EQ(r.CutText.find("обрезан") == std::string::npos, r.CutSection.empty());
+      EXPECT_TRUE(log.contains("{WARN} Файл проекта " + f + ": " + m.said));
+      EXPECT_EQ(value(t, "OPTIONS", "LGAUSS"), "5");
+    }
+  }
+
   // The whole file, with and without a section after it, and a converted old
   // project's few options followed by its frame: nothing to tell.
   for (const std::string& text :

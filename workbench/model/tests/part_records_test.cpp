@@ -89,6 +89,15 @@ TEST(PartRecords, SurfaceTypes) {
   EXPECT_EQ(Get_SURF_Type_Via_Literal("лв"), 0);
   EXPECT_EQ(Get_SURF_Type_Via_Literal("ПОВ"), 199);
   EXPECT_EQ(Get_SURF_Type_Via_Literal(" ПР"), 0);
+  // A stored code is the type its literal shows: the older codes 9 to 14 are
+  // 1 ЛВ, 2 ОТВ, 4 ОСЬ, 6 ПР and 7 ВАЛ; the seven types and codes of no type
+  // stand as they are.
+  const std::pair<int, int> codes[] = {{9, 1},   {10, 2},    {11, 4}, {12, 6}, {13, 7},  {14, 7}, {1, 1},  {6, 6},
+                                       {40, 40}, {199, 199}, {3, 3},  {8, 8},  {15, 15}, {0, 0},  {-1, -1}};
+  for (const auto& [code, type] : codes) {
+    EXPECT_EQ(Surf_Type_Of_Code(code), type) << code;
+    EXPECT_EQ(isKnownSurfType(Surf_Type_Of_Code(code)), GetSURFliteralType(code) != "???") << code;
+  }
 }
 
 TEST(PartRecords, SurfaceNumbers) {

@@ -591,9 +591,12 @@ TEST_F(ProjectTablesTest, ASurfaceTypeNoCalculationTakesIsMarkedTypedOpenedAndRe
     const char* typed;
     int code;
   };
+  // The older codes 9 to 14 are the types their literals name (9 ЛВ, 12 ПР,
+  // 14 ВАЛ), as the table shows them and the kernel reads them.
   const Case cases[] = {
-      {"ЛВ", 0},  {"ПР", 0},  {"ВАЛ", 0}, {"ОТВ", 0}, {"ОСЬ", 0}, {"ПОВ", 0}, {"СТЫК", 0}, {"7", 0},  {"40", 0},
-      {"199", 0}, {"вал", 2}, {"Вал", 2}, {"ЛЕВ", 2}, {"0", 2},   {"5", 2},   {"9", 2},    {"14", 2}, {"", 2},
+      {"ЛВ", 0}, {"ПР", 0}, {"ВАЛ", 0}, {"ОТВ", 0}, {"ОСЬ", 0}, {"ПОВ", 0}, {"СТЫК", 0},
+      {"7", 0},  {"40", 0}, {"199", 0}, {"вал", 2}, {"Вал", 2}, {"ЛЕВ", 2}, {"0", 2},
+      {"5", 2},  {"9", 0},  {"14", 0},  {"", 2},    {"12", 0},  {"3", 2},   {"15", 2},
   };
   const int n = static_cast<int>(std::size(cases));
   Set_Project_CodePage("UTF8");

@@ -223,7 +223,9 @@ TEST_F(Preparation, ASurfaceTypeNoCalculationTakesIsRefusedAtItsCell) {
     const char* type;
     bool refused;
   };
-  const Case cases[] = {{"0", true}, {"5", true}, {"9", true}, {"6", false}, {"40", false}};
+  // The older codes 9 and 12 are the types their literals name (ЛВ, ПР).
+  const Case cases[] = {{"0", true},   {"5", true},  {"3", true}, {"9", false},
+                        {"12", false}, {"6", false}, {"40", false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.type);
     std::string text = sound;

@@ -78,6 +78,12 @@ QWidget* GridCellPainter::createEditor(QWidget* parent, const QStyleOptionViewIt
   box->setObjectName(QString::fromLatin1(kPickListName));
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
+  // A typed text is taken exactly as typed, whichever key ends the edit: the
+  // box's own completer would match it without case, and its Return would
+  // then hand the item over as a pick («вал» became «ВАЛ» without a word, and
+  // the view was given the closed editor's data once more). The list is there
+  // to pick from.
+  box->setCompleter(nullptr);
   for (const std::string& item : items) box->addItem(QString::fromStdString(item));
   // A pick ends the edit as Enter would: the cell gets the item at once.
   QObject::connect(box, &QComboBox::activated, box, [this, box](int) {

@@ -165,9 +165,10 @@ int Tfrm_vorMain::openProject(const std::string& given, bool askAboutEdits) {
   if (askAboutEdits && !namedOnly && !mayReplaceProject()) return OPEN_DECLINED;
   Restore_Program_FormatSettings();
   rmRezults->showLines({});
-  const int r = Open_VORz_File_and_Set_MainCaption(file);
-  // What the options of the file gave otherwise than written, said once the
-  // window shows the project it belongs to.
+  // The numbers no calculation takes and what the options of the file gave
+  // otherwise than written, said once the window shows the project they belong to.
+  std::string numbersWarning;
+  const int r = Open_VORz_File_and_Set_MainCaption(file, &numbersWarning);
   const std::string optionsWarning = r >= 0 ? Options_Load_Warning(Last_Options_Load_Report()) : std::string();
   if (r >= 0) {
     Remember_Opened_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile);
@@ -195,6 +196,7 @@ int Tfrm_vorMain::openProject(const std::string& given, bool askAboutEdits) {
     Remember_Opened_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile);
   }
   acCompareRezults->setEnabled(false);
+  if (!numbersWarning.empty()) vz::os::ShowWarningMsg(numbersWarning);
   if (!optionsWarning.empty()) vz::os::ShowWarningMsg(optionsWarning);
   return r;
 }

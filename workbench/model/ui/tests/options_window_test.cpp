@@ -302,6 +302,53 @@ TEST_F(OptionsWindow, AShippedExampleLookedAtKeepsItsOptions) {
   expectStoredValuesAsBefore(before);
 }
 
+TEST_F(OptionsWindow, TheBlankChoiceShowsAndStoresWhatTheKernelDoes) {
+  // The shaft stores 0: the kernel makes the blank from the part drawing
+  // (the surface list); the plate stores 1: the blank of the technology table.
+  const QString fromTechnology = "Использовать ЗАГОТОВКУ из таблицы \"Технология\"";
+  const QString surfaceList = "Задать состав ЗАГОТОВКИ списком поверхностей";
+  struct Case {
+    const char* file;
+    const char* stored;
+    QString shown;
+    bool list;  // the list typed, the button to make the blank from the drawing not
+  };
+  const Case cases[] = {{"VORTENA.ETA", "0", surfaceList, true}, {"VORTENA.ETP", "1", fromTechnology, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file);
+    auto ini = Open_VORz_IniFile_For_Read(std::string(VZ_SOURCE_DIR) + "/EXT/" + k.file);
+    ASSERT_TRUE(ini);
+    ASSERT_GT(Load_Options_From_Ini(*ini, modelState().vnvxOPTIONS), 0);
+    Close_VORz_IniFile(ini);
+    ASSERT_EQ(value(OPT_SECTION_NOVARIL, "PLAN_USETTRZAG"), k.stored);
+    load();
+    window->show();
+    TRadioGroupBox* zag = radio("PLAN_USETTRZAG");
+    ASSERT_NE(zag, nullptr);
+    ASSERT_NE(zag->group()->checkedButton(), nullptr);
+    EXPECT_EQ(zag->group()->checkedButton()->text(), k.shown);
+    EXPECT_EQ(window->zagSURFACES->isEnabled(), k.list);
+    EXPECT_EQ(window->btn_MAKE_ZAG_FROM_TKR->isEnabled(), !k.list);
+    window->pcOPTONS_and_NOVARIL_TM->setCurrentIndex(1);
+    // The column that holds the choice, its list and its button, whole.
+    EXPECT_TRUE(zag->parentWidget()->grab().save(artefact((std::string("options_blank_") + k.file + ".png").c_str())));
+    // Each item chosen, as the user clicks it, stores what the kernel reads as that item.
+    const std::pair<QString, const char*> choices[] = {{fromTechnology, "1"}, {surfaceList, "0"}};
+    for (const auto& [caption, stored] : choices) {
+      QAbstractButton* item = nullptr;
+      for (QAbstractButton* b : zag->group()->buttons())
+        if (b->text() == caption) item = b;
+      ASSERT_NE(item, nullptr) << caption.toStdString();
+      QTest::mouseClick(item, Qt::LeftButton);
+      EXPECT_EQ(window->zagSURFACES->isEnabled(), caption == surfaceList);
+      EXPECT_EQ(window->btn_MAKE_ZAG_FROM_TKR->isEnabled(), caption == fromTechnology);
+      window->unloadToTable();
+      EXPECT_EQ(value(OPT_SECTION_NOVARIL, "PLAN_USETTRZAG"), stored) << caption.toStdString();
+    }
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+  }
+}
+
 TEST_F(OptionsWindow, CalcModeButtonRunsTheInstalledHandlerAndPagesGrab) {
   int calls = 0;
   window->btn_CalcModeSelectBitBtn->click();

@@ -518,9 +518,9 @@ TEST_F(MainWindow, TheSurfaceTypeIsPickedFromItsListAndATypeNoCalculationTakesIs
   QTest::keyClick(view->indexWidget(number), Qt::Key_Escape);
   QCoreApplication::processEvents();
 
-  // Typed into the list's field: a type's letters in small ones are taken
-  // as the type; a text that is no type is marked at once.
-  const auto typeIntoList = [&](const QString& text) {
+  // Typed into the list's field: the text is taken exactly as typed, whichever
+  // key ends the edit, and a text that is no type's literal is marked at once.
+  const auto typeIntoList = [&](const QString& text, Qt::Key key) {
     view->setCurrentIndex(type);
     view->edit(type);
     box = qobject_cast<QComboBox*>(view->indexWidget(type));
@@ -533,16 +533,34 @@ TEST_F(MainWindow, TheSurfaceTypeIsPickedFromItsListAndATypeNoCalculationTakesIs
       QApplication::sendEvent(box->lineEdit(), &press);
       QApplication::sendEvent(box->lineEdit(), &release);
     }
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(box->lineEdit(), key);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->indexWidget(type) == nullptr; }, 5000));
+    // Tab goes on to the next cell's editor: closed untouched.
+    if (QWidget* next = view->indexWidget(view->currentIndex())) QTest::keyClick(next, Qt::Key_Escape);
+    QCoreApplication::processEvents();
   };
-  typeIntoList(QStringLiteral("вал"));
-  EXPECT_EQ(surfs.cell(2, row), "ВАЛ");
-  EXPECT_EQ(checkCode(GRID_SURF, 2, row), 0);
-  typeIntoList(QStringLiteral("ЛЕВ"));
-  EXPECT_EQ(surfs.cell(2, row), "ЛЕВ");
-  EXPECT_EQ(checkCode(GRID_SURF, 2, row), CHECK_BAD_SURF_TYPE);
-  EXPECT_EQ(surfs.paintCell(2, row).Brush, clYellow);
+  static QStringList qtWarnings;
+  qtWarnings.clear();
+  const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    if (m.contains("commitData")) qtWarnings << m;
+  });
+  const struct {
+    const char* typed;
+    bool isType;
+  } typed[] = {{"вал", false}, {"пр", false}, {"Лв", false}, {"ЛЕВ", false}, {" ОТВ", true}, {"ВАЛ", true}};
+  for (const auto& t : typed)
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Enter}) {
+      SCOPED_TRACE(std::string(t.typed) + (key == Qt::Key_Tab ? " Tab" : key == Qt::Key_Return ? " Return" : " Enter"));
+      typeIntoList(QString::fromUtf8(t.typed), key);
+      EXPECT_EQ(surfs.cell(2, row), t.typed);
+      EXPECT_EQ(checkCode(GRID_SURF, 2, row), t.isType ? 0 : CHECK_BAD_SURF_TYPE);
+      if (!t.isType) {
+        EXPECT_EQ(surfs.paintCell(2, row).Brush, clYellow);
+      }
+    }
+  qInstallMessageHandler(before);
+  EXPECT_TRUE(qtWarnings.isEmpty()) << qtWarnings.join("\n").toStdString();
+  typeIntoList(QStringLiteral("ЛЕВ"), Qt::Key_Return);
   // A text put into the cell otherwise (a paste, an older editor) is checked alike.
   surfs.editCell(2, row, "вал");
   EXPECT_EQ(checkCode(GRID_SURF, 2, row), CHECK_BAD_SURF_TYPE);
@@ -581,4 +599,38 @@ TEST_F(MainWindow, TheSurfaceTypeIsPickedFromItsListAndATypeNoCalculationTakesIs
   ASSERT_GE(m_window->Open_VORz_Project(m_project.string()), 0);
   EXPECT_EQ(checkCode(GRID_SURF, 2, row), CHECK_BAD_SURF_TYPE);
   EXPECT_EQ(surfs.cell(2, row), "???");
+}
+
+// The warnings of an open come once the window shows the opened project: its
+// name in the caption, its tables in the pages. A project with a coordinate
+// that is no number and an option written with a decimal comma gives both.
+TEST_F(MainWindow, TheOpensWarningsComeOnceTheWindowShowsTheProject) {
+  const fs::path p =
+      m_program.copyExampleProjectWith("3=6 , 0 , 0 , Ra3.2, 40   ,", "3=6 , 0 , 0 , Ra3.2, nan  ,", "told.VORz");
+  ASSERT_FALSE(p.empty());
+  {
+    std::string text = readFile(p);
+    const std::size_t at = text.find("ZKPR=1.0\n");
+    ASSERT_NE(at, std::string::npos);
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << text.replace(at, 9, "ZKPR=1,2\n");
+  }
+  m_window->pcMain->setCurrentIndex(GRID_SURF);
+  struct SeenAtTheBox : vz::os::BatchDialogPresenter {
+    Tfrm_vorMain* window = nullptr;
+    std::vector<std::pair<std::string, std::string>> boxes;  // the text and the caption shown with it
+    int showDialog(std::string_view c, std::string_view text, vz::os::TMsgDlgType k, vz::os::TMsgDlgButtons b,
+                   int s) override {
+      boxes.emplace_back(std::string(text), window->windowTitle().toStdString());
+      return vz::os::BatchDialogPresenter::showDialog(c, text, k, b, s);
+    }
+  } seen;
+  seen.window = m_window.get();
+  {
+    vz::os::ScopedDialogPresenter scope{seen};
+    ASSERT_GE(m_window->Open_VORz_Project(p.string()), 0);
+  }
+  ASSERT_EQ(seen.boxes.size(), 2u);
+  EXPECT_NE(seen.boxes[0].first.find("числа, которые расчет не примет"), std::string::npos) << seen.boxes[0].first;
+  EXPECT_NE(seen.boxes[1].first.find("ZKPR=1,2"), std::string::npos) << seen.boxes[1].first;
+  for (const auto& [text, caption] : seen.boxes) EXPECT_NE(caption.find("told.VORz"), std::string::npos) << text;
 }
