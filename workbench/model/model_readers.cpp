@@ -144,7 +144,7 @@ int Dim_Surface_Code(std::int32_t surfID) {
   if (surfID == 0) return CHECK_SURFACE_ZERO;
   if (surfID < 0 || Get_Surf_Dir(surfID) >= 0) return CHECK_OK;
   return Is_XTO_or_COAT_DimType(surfID) && Get_Surf_Dir(Get_XTO_COAT_BaseDimType(surfID)) >= 0 ? CHECK_OK
-                                                                                             : CHECK_NO_SURFACE;
+                                                                                               : CHECK_NO_SURFACE;
 }
 
 TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {

@@ -702,12 +702,11 @@ TSectionFault Find_CodePage_Fault(const TVORz_IniFile& ini) {
   const TProjectCodePage looks = guessedCodePage(beyondAscii, page);
   if (looks == page) return {};
   f.Line = first;
-  const std::string said = named.empty() ? "файл не называет свою кодировку ([" + std::string(COMMONDATA_Section) +
-                                               "] " + std::string(CODEPAGE_Key) + "), и он прочитался бы в кодировке " +
-                                               codePageName(page)
-                                         : "файл называет кодировку " + codePageName(page) + " ([" +
-                                               std::string(COMMONDATA_Section) + "] " + std::string(CODEPAGE_Key) +
-                                               "=" + named + ")";
+  const std::string said =
+      named.empty() ? "файл не называет свою кодировку ([" + std::string(COMMONDATA_Section) + "] " +
+                          std::string(CODEPAGE_Key) + "), и он прочитался бы в кодировке " + codePageName(page)
+                    : "файл называет кодировку " + codePageName(page) + " ([" + std::string(COMMONDATA_Section) + "] " +
+                          std::string(CODEPAGE_Key) + "=" + named + ")";
   f.Reason = said + ", а его текст записан в кодировке " + codePageName(looks) + " (строка «" +
              lineShownAs(lines[static_cast<std::size_t>(first - 1)], looks) +
              "»): типы поверхностей и тексты таблиц прочитались бы другими буквами. Сохраните файл в кодировке " +
@@ -734,10 +733,10 @@ std::vector<TSectionFault> Find_Old_Surface_Type_Faults(const TVORz_IniFile& ini
     f.Row = static_cast<int>(i) + 1;
     f.Col = 2;
     f.Line = lines.size() == pairs.size() ? lines[i] : 0;
-    f.Reason = (literal.empty() ? std::string("тип поверхности не задан")
-                                : "тип поверхности «" + literal + "» не известен") +
-               " (типы старого проекта: ЛВ, ОТВ, ОСЬ, ПР, ВАЛ, СТЫК, ПОВ): в новом проекте у поверхности тип 0, "
-               "задайте его в таблице «Поверхности».";
+    f.Reason =
+        (literal.empty() ? std::string("тип поверхности не задан") : "тип поверхности «" + literal + "» не известен") +
+        " (типы старого проекта: ЛВ, ОТВ, ОСЬ, ПР, ВАЛ, СТЫК, ПОВ): в новом проекте у поверхности тип 0, "
+        "задайте его в таблице «Поверхности».";
     finish(f, fieldName(GRID_SURF, 1));
     faults.push_back(std::move(f));
   }

@@ -21,8 +21,7 @@ namespace vz::model {
 /// so), and a symbolic link there never; the old file must be an old project
 /// (Find_Old_Project_Fault), whole (Find_File_Damage) and in the code page it
 /// names (Find_CodePage_Fault). Each refusal is kept in Last_Section_Fault.
-bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string& NewFileName,
-                               bool mayReplace = false);
+bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string& NewFileName, bool mayReplace = false);
 
 /// What the last conversion told without refusing (a surface whose type
 /// literal names no type, with its row), one sentence each; each is also in

@@ -4,6 +4,7 @@
 #include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"

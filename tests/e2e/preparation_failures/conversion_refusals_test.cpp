@@ -78,8 +78,8 @@ int convertOnBatchLine(const fs::path& old, std::string& err) {
   const fs::path dir = old.parent_path();
   const fs::path errFile = dir / "stderr.txt";
   const std::string cmd = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + (dir / "cfg").string() + "' '" +
-                          std::string(VZ_BIN_DIR) + "/vortena-z' --covert-vork='" + old.string() +
-                          "' >/dev/null 2>'" + errFile.string() + "'";
+                          std::string(VZ_BIN_DIR) + "/vortena-z' --covert-vork='" + old.string() + "' >/dev/null 2>'" +
+                          errFile.string() + "'";
   const int st = std::system(cmd.c_str());
   err = slurp(errFile);
   fs::remove(errFile);
@@ -175,8 +175,8 @@ TEST_F(ConversionRefusals, TheWindowAsksAndNoLeavesTheProjectAndYesStillRefusesW
       vz::os::ScopedDialogPresenter scoped(yes);
       m_window->acConvertVORkExecute(old.string());
       ASSERT_EQ(yes.texts.size(), 2u) << ::testing::PrintToString(yes.texts);
-      EXPECT_NE(yes.texts[1].find("Conversation VORk ERROR: " + old.string() + "\nФайл проекта «" + old.string() +
-                                  "»" + c.reason),
+      EXPECT_NE(yes.texts[1].find("Conversation VORk ERROR: " + old.string() + "\nФайл проекта «" + old.string() + "»" +
+                                  c.reason),
                 std::string::npos)
           << yes.texts[1];
     }
@@ -205,14 +205,14 @@ TEST_F(ConversionRefusals, TheWindowsOwnBoxesAreGrabbed) {
   const fs::path project = old.parent_path() / "p.VORz";
   vz::dialogs::Create_Dialogs_Container();
   vz::dialogs::installQtDialogPresenter();
-  const vz::testing::GrabbedBoxes asked =
-      vz::testing::grabBoxesDuring(*m_window, "conversion_question", [&] { m_window->acConvertVORkExecute(old.string()); });
+  const vz::testing::GrabbedBoxes asked = vz::testing::grabBoxesDuring(
+      *m_window, "conversion_question", [&] { m_window->acConvertVORkExecute(old.string()); });
   EXPECT_EQ(asked.shown, 1);
   EXPECT_NE(asked.label.find("уже существует"), std::string::npos) << asked.label;
   EXPECT_EQ(slurp(project), exampleText());
   fs::remove(project);
-  const vz::testing::GrabbedBoxes refused =
-      vz::testing::grabBoxesDuring(*m_window, "conversion_refusal", [&] { m_window->acConvertVORkExecute(old.string()); });
+  const vz::testing::GrabbedBoxes refused = vz::testing::grabBoxesDuring(
+      *m_window, "conversion_refusal", [&] { m_window->acConvertVORkExecute(old.string()); });
   EXPECT_EQ(refused.shown, 1);
   EXPECT_NE(refused.label.find("нет ни одного раздела старого проекта"), std::string::npos) << refused.label;
   EXPECT_FALSE(fs::exists(project));

@@ -240,16 +240,17 @@ TEST_F(OpenRefusals, WhatTheReaderPassesOverIsToldAlikeAtTheOpenAndOnTheBatchLin
       nl = std::min(box.find('\n', start), box.size());
       const std::string sentence = box.substr(start, nl - start);
       EXPECT_NE(err.find("предупреждение шага --load-prepare-tkr-ttr: " + sentence), std::string::npos)
-          << "the batch line says otherwise:\n" << err << "\nbox: " << sentence;
+          << "the batch line says otherwise:\n"
+          << err << "\nbox: " << sentence;
     }
     EXPECT_EQ(slurp(project), d.text) << "the file is only read";
 
     const fs::path again = write(d, "grab_passed" + std::to_string(n));
     vz::dialogs::Create_Dialogs_Container();
     vz::dialogs::installQtDialogPresenter();
-    const vz::testing::GrabbedBoxes grabbed = vz::testing::grabBoxesDuring(
-        *m_window, "open_passed_over_" + std::to_string(n),
-        [&] { EXPECT_GE(m_window->Open_VORz_Project(again.string()), 0); });
+    const vz::testing::GrabbedBoxes grabbed =
+        vz::testing::grabBoxesDuring(*m_window, "open_passed_over_" + std::to_string(n),
+                                     [&] { EXPECT_GE(m_window->Open_VORz_Project(again.string()), 0); });
     EXPECT_EQ(grabbed.shown, 1);
     EXPECT_NE(grabbed.label.find(d.piece), std::string::npos) << grabbed.label;
     vz::dialogs::uninstallQtDialogPresenter();

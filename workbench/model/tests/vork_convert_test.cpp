@@ -65,7 +65,6 @@ TEST_F(VorkConvertTest, MissingOldFileOrUnwritableNewFile) {
   EXPECT_EQ(slurp(out), "[KEEP]\nA=1\n");
 }
 
-
 std::string randomBytes(std::size_t n) {
   std::string out;
   std::uint32_t x = 2463534242u;  // xorshift, fixed: the same bytes in every run
@@ -124,7 +123,8 @@ TEST_F(VorkConvertTest, AProjectBesideIsReplacedOnlyWhenAskedAndALinkNever) {
   EXPECT_FALSE(Convert_VORk_To_VORz_File(old, out));
   EXPECT_EQ(Last_Section_Fault().Message, "Файл проекта «" + out +
                                               "»: файл уже существует, и преобразование его не заменяет - старый "
-                                              "проект «" + old +
+                                              "проект «" +
+                                              old +
                                               "» не преобразован; перенесите или переименуйте этот файл и "
                                               "повторите преобразование.");
   EXPECT_EQ(slurp(out), project);

@@ -211,8 +211,9 @@ void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
   // A project beside the old one is replaced only when the user says so; a
   // link there is refused by the conversion itself, with its reason.
   const bool replace = Path_Is_There(newFile) && !Path_Is_Link(newFile);
-  if (replace && vz::os::AskYesNoMsg("Проект " + newFile + " уже существует.\nЗаменить его проектом, преобразованным из " +
-                                     oldFile + "?\n«Нет» оставит его как есть.") != vz::os::mrYes) {
+  if (replace &&
+      vz::os::AskYesNoMsg("Проект " + newFile + " уже существует.\nЗаменить его проектом, преобразованным из " +
+                          oldFile + "?\n«Нет» оставит его как есть.") != vz::os::mrYes) {
     vz::os::logLine("CONVERT VORk: существующий проект не заменен: " + newFile);
     return;
   }
