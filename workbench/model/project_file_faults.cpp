@@ -783,7 +783,12 @@ std::vector<std::string> Project_File_Warnings(const std::string& file) {
   const bool options = has(OPT_SECTION_OPTIONS), novaril = has(OPT_SECTION_NOVARIL);
   // Without both the file is refused (No_Options_Fault); one of them missing
   // leaves its options at their defaults, which changes what is calculated.
-  if (options != novaril) {
+  // A file that ends in the one option section is cut short there, which
+  // the options' own report tells with every option it lost.
+  const bool endsInIt = !first.empty() && std::max_element(first.begin(), first.end(), [](const auto& a, const auto& b) {
+                                            return a.second < b.second;
+                                          })->first == upperLatin(options ? OPT_SECTION_OPTIONS : OPT_SECTION_NOVARIL);
+  if (options != novaril && !endsInIt) {
     const std::string_view missing = options ? OPT_SECTION_NOVARIL : OPT_SECTION_OPTIONS;
     TSectionFault f;
     f.File = file;
