@@ -142,6 +142,13 @@ std::int32_t Get_Surf_Type(std::int32_t surfID) {
 #pragma GCC diagnostic push
 // GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
 #pragma GCC diagnostic ignored "-Wrestrict"
+int Dim_Surface_Code(std::int32_t surfID) {
+  if (surfID == 0) return CHECK_SURFACE_ZERO;
+  if (surfID < 0 || Get_Surf_Dir(surfID) >= 0) return CHECK_OK;
+  return Is_XTO_or_COAT_DimType(surfID) && Get_Surf_Dir(Get_XTO_COAT_BaseDimType(surfID)) >= 0 ? CHECK_OK
+                                                                                               : CHECK_NO_SURFACE;
+}
+
 TCTRlinesArr Read_SurfsPARAM_To_TCTRlinesArr(const TVORz_IniFile& Ini) {
   TCTRlinesArr result;
   modelState().MainDETALUnicSurfList.clear();
@@ -296,6 +303,11 @@ TDimensionAndBienItemsSetArr Read_DimsPARAM_T_To_TDimensionItemsSetArr(const TVO
                                   rec.KR = 0;
                                 } else {
                                   rec.KR = intOr(field, -200);
+                                  // A typed 0 only here tells itself from the empty field.
+                                  if (rec.KR == 0) {
+                                    SetCheckGRIDsCellErrCode(CHECK_SURFACE_ZERO, col, row, GRID_TTR);
+                                    modelState().CheckGRIDsCellsText.set(GRID_TTR, col, row, field);
+                                  }
                                   std::int32_t d1 = Get_Surf_Dir(rec.NR);
                                   std::int32_t d2 = Get_Surf_Dir(rec.KR);
                                   // A layer surface lies in the direction of its base surface.

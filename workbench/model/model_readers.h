@@ -35,6 +35,14 @@ std::int32_t Find_MainDETALUnicSurf_Index(std::int32_t surfID);
 std::int32_t Get_Surf_Dir(std::int32_t surfID);
 std::int32_t Get_Surf_Type(std::int32_t surfID);
 
+/// The one rule for a surface cell of a dimension (drawing columns 1 and 2,
+/// technology columns 4 and 5): 0 names no surface of any part
+/// (CHECK_SURFACE_ZERO), a positive number the surfaces table lacks names
+/// none either (CHECK_NO_SURFACE; a layer surface lies on its base surface).
+/// 0 for a surface that is there and for a negative number (the fall-back
+/// of a text the column's check has refused already).
+int Dim_Surface_Code(std::int32_t surfID);
+
 /// Code recorded for a field that is longer than the model keeps (the text is cut).
 inline constexpr std::int8_t CHECK_CUT_TEXT = -1;
 

@@ -8,9 +8,12 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
+#include "workbench/model/part_records.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/os/codepage.h"
 #include "workbench/os/log.h"
+#include "workbench/os/utf8_check.h"
 
 #include <algorithm>
 #include <array>
@@ -578,6 +581,23 @@ TSectionFault Find_File_Damage(const std::string& fileName) {
       finish(f);
       return f;
     }
+    // A line end of CR alone is no line end for the reader: what follows
+    // it would be read as the same line.
+    if (lines[i].find('\r') != std::string::npos) {
+      if (lines.size() == 1) {
+        f.Line = 0;
+        f.Reason =
+            "строки файла разделены одним знаком CR (возврат каретки) без LF, и файл прочитался бы одной "
+            "строкой, без разделов и таблиц. Сохраните файл с концами строк LF или CR LF.";
+      } else {
+        f.Reason =
+            "строка содержит знак CR (возврат каретки) без LF, и ее часть после него прочиталась бы как та же "
+            "строка: файл поврежден или записан с разными концами строк. Сохраните файл с концами строк LF или "
+            "CR LF.";
+      }
+      finish(f);
+      return f;
+    }
     if (t.empty() || t.front() != '[') continue;
     if (t.back() == ']') {
       section = trimLine(std::string_view(t).substr(1, t.size() - 2));
@@ -677,6 +697,195 @@ TSectionFault No_Options_Fault(const TVORz_IniFile& ini) {
   return f;
 }
 #pragma GCC diagnostic pop
+
+// ---- the file as a whole: an old project, its code page, its sections ------------------------
+
+namespace {
+
+std::string fileBytes(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool inRange(unsigned char c, unsigned char lo, unsigned char hi) { return c >= lo && c <= hi; }
+
+/// Letters that only code page 866 has among its bytes (А-Я, а-п), and
+/// those that only 1251 has (А-Я, т-я, ё): which of the two a text was
+/// written in, told by the letters it holds.
+bool only866Letter(unsigned char c) { return inRange(c, 0x80, 0xAF) && c != 0xA8; }
+bool only1251Letter(unsigned char c) { return inRange(c, 0xC0, 0xDF) || inRange(c, 0xF2, 0xFF) || c == 0xB8; }
+
+/// The code page a text holding bytes beyond ASCII looks written in; the
+/// named one of the two single-byte pages when its letters tell neither.
+TProjectCodePage guessedCodePage(std::string_view text, TProjectCodePage named) {
+  if (!vz::os::firstInvalidUtf8(text)) return TProjectCodePage::UTF8_;
+  std::size_t in866 = 0, in1251 = 0;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    in866 += only866Letter(c);
+    in1251 += only1251Letter(c);
+  }
+  if (in866 > in1251) return TProjectCodePage::_866_;
+  if (in1251 > in866) return TProjectCodePage::_1251_;
+  return named == TProjectCodePage::UTF8_ ? TProjectCodePage::_1251_ : named;
+}
+
+std::string codePageName(TProjectCodePage cp) {
+  return cp == TProjectCodePage::UTF8_ ? std::string("UTF-8") : Get_Project_Ini_CodePage(cp);
+}
+
+/// A line of the file shown as the code page it looks written in, cut to a
+/// readable length.
+std::string lineShownAs(std::string_view line, TProjectCodePage cp) {
+  std::string text = cp == TProjectCodePage::_866_    ? vz::os::cp866ToUtf8(line)
+                     : cp == TProjectCodePage::_1251_ ? vz::os::cp1251ToUtf8(line)
+                                                      : std::string(line);
+  text = trimLine(text);
+  constexpr std::size_t kShown = 40;
+  std::size_t chars = 0, cut = 0;
+  for (; cut < text.size(); ++cut)
+    if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && ++chars > kShown) break;
+  return cut < text.size() ? text.substr(0, cut) + "…" : text;
+}
+
+}  // namespace
+
+TSectionFault Find_Old_Project_Fault(const TVORz_IniFile& ini) {
+  static constexpr std::string_view kOldSections[] = {SURFS_Section,       DIMS_Section,        DIMS_T_Section,
+                                                      OPT_SECTION_OPTIONS, OPT_SECTION_NOVARIL, "SURFS"};
+  for (const std::string_view s : kOldSections)
+    if (ini.sectionExists(s)) return {};
+  TSectionFault f;
+  f.File = ini.fileName().string();
+  const std::string names = "[surfsPARAM], [dimsPARAM], [dimsPARAM.T], [OPTIONS], [NOVARIL-TM], [SURFS]";
+  const std::string bytes = fileBytes(f.File);
+  if (trimLine(bytes).empty())
+    f.Reason = "файл пуст (" + std::to_string(bytes.size()) + " байт): в нем нет ни одного раздела старого проекта (" +
+               names + "), преобразовывать нечего.";
+  else
+    f.Reason = "в файле нет ни одного раздела старого проекта (" + names +
+               "): это не старый проект VORTENA (файл поврежден или это другой файл), преобразовывать нечего.";
+  finish(f);
+  return f;
+}
+
+TSectionFault Find_CodePage_Fault(const TVORz_IniFile& ini) {
+  TSectionFault f;
+  f.File = ini.fileName().string();
+  const std::vector<std::string> lines = fileLines(f.File);
+  std::string beyondAscii;
+  int first = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (std::any_of(lines[i].begin(), lines[i].end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      if (first == 0) first = static_cast<int>(i) + 1;
+      beyondAscii += lines[i] + '\n';
+    }
+  if (beyondAscii.empty()) return {};
+  const std::string named = trimLine(ini.readString(COMMONDATA_Section, CODEPAGE_Key, ""));
+  const TProjectCodePage page =
+      named.empty() ? modelState().CURRENT_Project_CodePage : Get_Project_CodePage_From_Text(named);
+  const TProjectCodePage looks = guessedCodePage(beyondAscii, page);
+  if (looks == page) return {};
+  f.Line = first;
+  const std::string said =
+      named.empty() ? "файл не называет свою кодировку ([" + std::string(COMMONDATA_Section) + "] " +
+                          std::string(CODEPAGE_Key) + "), и он прочитался бы в кодировке " + codePageName(page)
+                    : "файл называет кодировку " + codePageName(page) + " ([" + std::string(COMMONDATA_Section) + "] " +
+                          std::string(CODEPAGE_Key) + "=" + named + ")";
+  f.Reason = said + ", а его текст записан в кодировке " + codePageName(looks) + " (строка «" +
+             lineShownAs(lines[static_cast<std::size_t>(first - 1)], looks) +
+             "»): типы поверхностей и тексты таблиц прочитались бы другими буквами. Сохраните файл в кодировке " +
+             codePageName(page) + " или укажите в нем " + std::string(CODEPAGE_Key) + "=" +
+             (looks == TProjectCodePage::UTF8_ ? std::string("UTF8") : Get_Project_Ini_CodePage(looks)) + ".";
+  finish(f);
+  return f;
+}
+
+std::vector<TSectionFault> Find_Old_Surface_Type_Faults(const TVORz_IniFile& ini) {
+  std::vector<TSectionFault> faults;
+  const auto pairs = ini.readSectionPairs(SURFS_Section);
+  std::vector<int> lines;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const std::string value = Expand_QUOTA_QUOTA(pairs[i].second);
+    if (IsEmptyIniRowValues(value, 2)) continue;
+    const std::string literal = trimLine(CP_read_From_Ini(fieldAt(Split_Comma_Fields(value), 1)));
+    if (Get_SURF_Type_Via_Literal(literal) != 0) continue;
+    if (lines.empty()) lines = entryLines(fileLines(ini.fileName().string()), SURFS_Section);
+    TSectionFault f;
+    f.File = ini.fileName().string();
+    f.Section = std::string(SURFS_Section);
+    f.Table = GRID_SURF;
+    f.Row = static_cast<int>(i) + 1;
+    f.Col = 2;
+    f.Line = lines.size() == pairs.size() ? lines[i] : 0;
+    f.Reason =
+        (literal.empty() ? std::string("тип поверхности не задан") : "тип поверхности «" + literal + "» не известен") +
+        " (типы старого проекта: ЛВ, ОТВ, ОСЬ, ПР, ВАЛ, СТЫК, ПОВ): в новом проекте у поверхности тип 0, "
+        "задайте его в таблице «Поверхности».";
+    finish(f, fieldName(GRID_SURF, 1));
+    faults.push_back(std::move(f));
+  }
+  return faults;
+}
+
+TSectionFault Existing_Project_Fault(const std::string& oldFile, const std::string& newFile, bool isLink) {
+  TSectionFault f;
+  f.File = newFile;
+  f.Reason = (isLink ? std::string("путь уже существует как символическая ссылка, и новый проект ее не заменяет")
+                     : std::string("файл уже существует, и преобразование его не заменяет")) +
+             " - старый проект «" + oldFile +
+             "» не преобразован; перенесите или переименуйте этот файл и повторите преобразование.";
+  finish(f);
+  return f;
+}
+
+std::vector<std::string> Project_File_Warnings(const std::string& file) {
+  std::vector<std::string> out;
+  const std::vector<std::string> lines = fileLines(file);
+  std::vector<std::pair<std::string, int>> first;  // upper-case name, line
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string t = trimLine(lines[i]);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']') continue;
+    const std::string name = trimLine(std::string_view(t).substr(1, t.size() - 2));
+    const std::string upper = upperLatin(name);
+    const auto at = std::find_if(first.begin(), first.end(), [&](const auto& p) { return p.first == upper; });
+    if (at == first.end()) {
+      first.emplace_back(upper, static_cast<int>(i) + 1);
+      continue;
+    }
+    // The reason names the section and both lines: the place says no more.
+    TSectionFault f;
+    f.File = file;
+    f.Reason = "раздел [" + name + "] повторяется в строке " + std::to_string(i + 1) + " (первый раз в строке " +
+               std::to_string(at->second) + "): читается только первый, повтор пропущен.";
+    finish(f);
+    out.push_back(f.Message);
+  }
+  auto has = [&](std::string_view section) {
+    const std::string upper = upperLatin(section);
+    return std::any_of(first.begin(), first.end(), [&](const auto& p) { return p.first == upper; });
+  };
+  const bool options = has(OPT_SECTION_OPTIONS), novaril = has(OPT_SECTION_NOVARIL);
+  // Without both the file is refused (No_Options_Fault); one of them missing
+  // leaves its options at their defaults, which changes what is calculated.
+  // A file that ends in the one option section is cut short there, which
+  // the options' own report tells with every option it lost.
+  const bool endsInIt = !first.empty() && std::max_element(first.begin(), first.end(), [](const auto& a, const auto& b) {
+                                            return a.second < b.second;
+                                          })->first == upperLatin(options ? OPT_SECTION_OPTIONS : OPT_SECTION_NOVARIL);
+  if (options != novaril && !endsInIt) {
+    const std::string_view missing = options ? OPT_SECTION_NOVARIL : OPT_SECTION_OPTIONS;
+    TSectionFault f;
+    f.File = file;
+    f.Reason = "нет раздела [" + std::string(missing) + "]: параметры расчета этого раздела взяты по умолчанию" +
+               (missing == OPT_SECTION_NOVARIL ? std::string(" (среди них CONTOUR_MAKE=0: контуры детали не строятся)")
+                                               : std::string()) +
+               ".";
+    finish(f);
+    out.push_back(f.Message);
+  }
+  return out;
+}
 
 namespace {
 TSectionFault& lastFault() {

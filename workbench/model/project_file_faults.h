@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vz::model {
 
@@ -122,6 +123,33 @@ TSectionFault No_Surfaces_Fault(const TVORz_IniFile& ini);
 /// Why no option line was read: neither option section is in the file, or
 /// both are empty; where the file ends when it looks cut short.
 TSectionFault No_Options_Fault(const TVORz_IniFile& ini);
+
+/// A file given as an old project (".VORk") that is none: empty, or without
+/// any of an old project's sections. Empty when it holds one of them.
+TSectionFault Find_Old_Project_Fault(const TVORz_IniFile& ini);
+
+/// A text that is not in the code page the file names ([COMMONDATA]
+/// CODEPAGE, or the current one when it names none): valid UTF-8 in a file
+/// of 1251 or 866, letters of 866 in a file of 1251, and so on. Its values
+/// would be read as other letters (a surface type "ЛВ" as "Р›Р’"). Empty
+/// when the text fits, or holds no letter beyond ASCII.
+TSectionFault Find_CodePage_Fault(const TVORz_IniFile& ini);
+
+/// The rows of the surfaces section of an old project whose type literal
+/// names no surface type (Get_SURF_Type_Via_Literal gives 0): converted with
+/// type 0, each told with its row. Rows empty from field 2 on are none.
+std::vector<TSectionFault> Find_Old_Surface_Type_Faults(const TVORz_IniFile& ini);
+
+/// A project file at `newFile` that the conversion of `oldFile` would
+/// replace: the sentence that names it. `isLink` for a path that is a
+/// symbolic link, which no new project replaces.
+TSectionFault Existing_Project_Fault(const std::string& oldFile, const std::string& newFile, bool isLink);
+
+/// What the open and the preparation read past: a section that comes twice
+/// (only the first is read), an option section missing while the other one
+/// is there (its options are the defaults). One sentence each, naming the
+/// file, its section and its lines; both roads tell the same sentences.
+std::vector<std::string> Project_File_Warnings(const std::string& fileName);
 
 /// The fault the last refusal was made for; emptied by Clear_Section_Fault
 /// at the start of every open and preparation.

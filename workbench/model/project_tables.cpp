@@ -676,6 +676,14 @@ int Open_VORz_File_and_Set_MainCaption(const std::string& FileName, std::string*
     vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + FileName + why, true);
     return result;
   }
+  // What the reader passed over in the file (a section twice, an option
+  // section missing) is told as the batch's preparation tells it.
+  std::string passedOver;
+  for (const std::string& w : Project_File_Warnings(FileName)) passedOver += (passedOver.empty() ? "" : "\n") + w;
+  if (!passedOver.empty()) {
+    vz::os::logLine("{WARN} " + passedOver);
+    vz::os::ShowWarningMsg(passedOver);
+  }
   // Numbers the calculation would not take are told with their cells: by a
   // caller that takes the warning once its window shows the project, else at once.
   if (std::string numbers = Number_Cell_Faults_Warning(); !numbers.empty()) {

@@ -97,6 +97,25 @@ TSectionFault oldRowFault(const TVORz_IniFile& oldIni) {
   return f;
 }
 
+/// Why the old file as a whole cannot be converted: it is no old project,
+/// it is damaged, or its text is not in the code page it names. Each would
+/// give a new project of empty tables or of wrong letters.
+TSectionFault oldFileFault(const TVORz_IniFile& oldIni) {
+  const TSectionFault damage = Find_File_Damage(oldIni.fileName().string());
+  if (TSectionFault none = Find_Old_Project_Fault(oldIni); !none.empty()) {
+    // Lines ending in CR alone hide every section: that is the reason then
+    // (the damage of the file as a whole names no line).
+    return !damage.empty() && damage.Line == 0 ? damage : none;
+  }
+  if (!damage.empty()) return damage;
+  return Find_CodePage_Fault(oldIni);
+}
+
+std::vector<std::string>& convertWarnings() {
+  static std::vector<std::string> warnings;
+  return warnings;
+}
+
 }  // namespace
 
 #pragma GCC diagnostic push
@@ -188,19 +207,47 @@ bool Convert_VORk_Options_and_Frame(const TVORz_IniFile& oldIni, TVORz_IniFile& 
          put(newIni, FRAME_Section, "surfsROOT", oldIni.readString("SURFS", "surfsROOT"), used);
 }
 
-bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string& NewFileName) {
+bool Path_Is_There(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+}
+
+bool Path_Is_Link(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && std::filesystem::is_symlink(std::filesystem::symlink_status(name, ec));
+}
+
+const std::vector<std::string>& Last_VORk_Convert_Warnings() { return convertWarnings(); }
+
+bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string& NewFileName, bool mayReplace) {
   Clear_Section_Fault();  // no earlier refusal's reason stands for this one
+  convertWarnings().clear();
   std::error_code ec;
   if (OldFileName.empty() || !std::filesystem::is_regular_file(OldFileName, ec)) return false;
+  // A project there is the user's work: it is replaced only when the user
+  // said so, and a link there never (the new file would take its place).
+  if (const bool link = Path_Is_Link(NewFileName); link || (!mayReplace && Path_Is_There(NewFileName))) {
+    Record_Section_Fault(Existing_Project_Fault(OldFileName, NewFileName, link));
+    return false;
+  }
   // Reading sets the project code page from the old file; the new one records it.
   auto oldIni = TVORz_IniFile::CreateForRead(OldFileName);
   if (!oldIni->loadError().empty()) return false;
   // Refused before the new file is touched; the fault is kept for the
   // window's box and the batch's line.
+  if (const TSectionFault fault = oldFileFault(*oldIni); !fault.empty()) {
+    Record_Section_Fault(fault);
+    Close_VORz_IniFile(oldIni);
+    return false;
+  }
   if (const TSectionFault fault = oldRowFault(*oldIni); !fault.empty()) {
     Record_Section_Fault(fault);
     Close_VORz_IniFile(oldIni);
     return false;
+  }
+  for (const TSectionFault& f : Find_Old_Surface_Type_Faults(*oldIni)) {
+    vz::os::logLine("{WARN} " + f.Message);
+    convertWarnings().push_back(f.Message);
   }
   TProjectFileWrite write;
   if (!write.Begin(NewFileName)) return false;
@@ -210,6 +257,11 @@ bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string
   Close_VORz_IniFile(oldIni);
   if (!ok) {
     vz::os::logError("Convert_VORk_To_VORz_File: " + OldFileName + " -> " + NewFileName);
+    return false;
+  }
+  // A file put there while the conversion ran is not replaced either.
+  if (!mayReplace && Path_Is_There(NewFileName)) {
+    Record_Section_Fault(Existing_Project_Fault(OldFileName, NewFileName, Path_Is_Link(NewFileName)));
     return false;
   }
   if (write.Commit()) return true;

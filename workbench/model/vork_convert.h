@@ -9,6 +9,7 @@
 #include "workbench/model/vorz_ini_file.h"
 
 #include <string>
+#include <vector>
 
 namespace vz::model {
 
@@ -16,7 +17,21 @@ namespace vz::model {
 /// reason is shown), a row of it would be split otherwise than it was
 /// written (a decimal comma in a row of ", "; Last_Section_Fault says where)
 /// or a section could not be converted; the new file is then left as it was.
-bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string& NewFileName);
+/// A file at NewFileName is replaced only with `mayReplace` (the user said
+/// so), and a symbolic link there never; the old file must be an old project
+/// (Find_Old_Project_Fault), whole (Find_File_Damage) and in the code page it
+/// names (Find_CodePage_Fault). Each refusal is kept in Last_Section_Fault.
+bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string& NewFileName, bool mayReplace = false);
+
+/// What the last conversion told without refusing (a surface whose type
+/// literal names no type, with its row), one sentence each; each is also in
+/// the log as a "{WARN}" line.
+const std::vector<std::string>& Last_VORk_Convert_Warnings();
+
+/// A path that is there, as a file, a link (even a broken one or a loop) or anything else.
+bool Path_Is_There(const std::string& name);
+/// A path that is a symbolic link.
+bool Path_Is_Link(const std::string& name);
 
 // The steps, each on open files; false when a write failed.
 bool Convert_VORk_Surfs(const TVORz_IniFile& oldIni, TVORz_IniFile& newIni);

@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <map>
 
 namespace vz::runs {
 
@@ -102,28 +101,6 @@ RefusedCell firstBadSurfNumber() {
       if (code == CHECK_NUMBER_TEXT || coordinate) return {r, c, CheckGRIDsCellReason(GRID_SURF, c, r)};
     }
   return {};
-}
-
-// What the project file holds that its reader passes over without a word: a
-// section that comes twice (only the first is read), said in the log. True
-// when the options section is missing: its defaults stand in, which is said
-// once the file's other options have been taken.
-bool reportProjectSections(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  std::map<std::string, std::size_t> first;
-  std::size_t n = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++n;
-    const std::string t = trimBlanks(line);
-    if (t.size() < 2 || t.front() != '[' || t.back() != ']') continue;
-    const std::string name = t.substr(1, t.size() - 2);
-    const auto [at, fresh] = first.emplace(upperLatin(name), n);
-    if (!fresh)
-      os::logLine("{ERR} Файл проекта " + fileName + ": раздел [" + name + "] повторяется в строке " +
-                  std::to_string(n) + " (первый раз в строке " + std::to_string(at->second) +
-                  "): читается только первый, повтор пропущен");
-  }
-  return first.find(upperLatin(std::string(OPT_SECTION_OPTIONS))) == first.end();
 }
 
 // The lines of a project file as its bytes stand, for the reasons of a
@@ -230,11 +207,6 @@ int projectGradeSystem(const TVORz_IniFile& ini) {
 /// table lacks. Each is marked at its row; the number of cells marked.
 int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, int nrCol, int krCol, int nomCol,
                            int gradeSystem) {
-  auto known = [](std::int32_t surf) {
-    // A layer surface lies on its base surface.
-    return Get_Surf_Dir(surf) >= 0 ||
-           (Is_XTO_or_COAT_DimType(surf) && Get_Surf_Dir(Get_XTO_COAT_BaseDimType(surf)) >= 0);
-  };
   int marked = 0;
   auto mark = [&](int code, int col, int row, const std::string& text) {
     SetCheckGRIDsCellErrCode(static_cast<std::int8_t>(code), col, row, table);
@@ -245,10 +217,12 @@ int markUnreadableDimCells(const TDimensionAndBienItemsSetArr& dims, int table, 
   for (const auto& d : dims) {
     const int row = d.IDTTRRAW;
     // A surface number that is no integer is the column check's already.
-    if (table == GRID_TKR && Is_Drawing_Row_From_Surface_Zero(d.NR, d.KR))
-      mark(CHECK_SURFACE_ZERO, nrCol, row, std::to_string(d.NR));
-    else if (d.NR > 0 && !known(d.NR)) mark(CHECK_NO_SURFACE, nrCol, row, std::to_string(d.NR));
-    if (d.KR > 0 && !known(d.KR)) mark(CHECK_NO_SURFACE, krCol, row, std::to_string(d.KR));
+    // Both columns of both tables go by the one rule; the technology's
+    // reader tells a typed 0 of its second surface from an empty cell, and
+    // marks it itself.
+    if (const int code = Dim_Surface_Code(d.NR); code != CHECK_OK) mark(code, nrCol, row, std::to_string(d.NR));
+    if (const int code = Dim_Surface_Code(d.KR); code != CHECK_OK && (table == GRID_TKR || d.KR != 0))
+      mark(code, krCol, row, std::to_string(d.KR));
     std::string nom = d.NOM.str();
     // A row whose nominal a calculation mode leaves to the kernel goes with a "*".
     if (table == GRID_TTR && row >= 1 && row <= GTTR_RowMarksCount &&
@@ -540,7 +514,9 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
   if (!ini)
     return fail(ini, "{ERR}OPEN VORz-FILE ERROR: " + fileName, PREP_NO_PROJECT,
                 "файл проекта не открывается для чтения: " + fileName);
-  const bool noOptionsSection = reportProjectSections(fileName);
+  // What the reader passes over (a section twice, an option section
+  // missing) is told as the window's open tells it, and the run goes on.
+  for (const std::string& warning : Project_File_Warnings(fileName)) os::logLine("{WARN} " + warning);
 
   runsState().SURFS_Model = Read_SurfsPARAM_To_TCTRlinesArr(*ini);
   if (runsState().SURFS_Model.empty())
@@ -594,10 +570,6 @@ std::int32_t LOAD_AND_PPREPARE_KERNOD_MODEL(const std::string& fileName, bool Dr
                     "]; файл кончается строкой " + std::to_string(rawLines(fileName).size()) +
                     "): файл, видимо, обрезан. Расчет не выполняется; восстановите файл из копии.");
   }
-  // Only a project whose options were read at all runs on the defaults.
-  if (noOptionsSection)
-    os::logLine("{ERR} Файл проекта " + fileName + ": нет раздела [" + std::string(OPT_SECTION_OPTIONS) +
-                "]: параметры расчета этого раздела взяты по умолчанию");
   settleNumericOptions(fileName);
 
   // The plan goes to the kernel in every mode, but only the calculation on

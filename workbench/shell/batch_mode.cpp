@@ -4,6 +4,7 @@
 #include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/service_files.h"
@@ -257,7 +258,8 @@ struct HelpLine {
 };
 constexpr HelpLine kHelpLines[] = {
     {"ПРОЕКТ", "открыть проект в оконном режиме (расширение заменяется на .VORz); остальные параметры не выполняются"},
-    {"--covert-vork=ФАЙЛ.VORk", "со значением: преобразовать старый проект в ФАЙЛ.VORz рядом с ним (код 30)"},
+    {"--covert-vork=ФАЙЛ.VORk",
+     "со значением: преобразовать старый проект в ФАЙЛ.VORz рядом с ним; существующий файл не заменяется (код 30)"},
     {"--create-vorz=ФАЙЛ.VORz",
      "со значением: создать проект из шаблона и открыть его в оконном режиме; существующий файл не заменяется (код "
      "10)"},
@@ -365,7 +367,7 @@ std::vector<std::string> TMain_Application::projectParameters() const {
 
 bool TMain_Application::namesExistingProject() const {
   for (const std::string& p : projectParameters())
-    if (fileExists(changeExt(p, ".VORz"))) return true;
+    if (vz::model::Path_Is_There(changeExt(p, ".VORz"))) return true;
   return false;
 }
 
@@ -458,7 +460,7 @@ std::string TMain_Application::batchLineRefusal(bool strays) const {
     // A parameter that is no option and no option's value.
     std::string why = "параметр «" + p + "» не относится ни к одному параметру пакетного режима";
     if (p.size() >= 2 && p[0] == '-') return unknownOptionText(p);
-    if (!p.empty() && fileExists(changeExt(p, ".VORz")))
+    if (!p.empty() && vz::model::Path_Is_There(changeExt(p, ".VORz")))
       why += "; проект открывается в окне, только когда в командной строке нет пакетных параметров";
     else why += "; значение параметра пишется после «=»: --параметр=значение";
     return why + " (справка: -h)";
@@ -927,7 +929,9 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   for (const std::string& p : projectParameters()) {
     logLine("NONE OPTIONS: " + p);
     const std::string name = changeExt(p, ".VORz");
-    if (fileExists(name)) {
+    // A link there is the user's, even one that leads nowhere: the window
+    // opens it (and says why it cannot), no template is copied over it.
+    if (vz::model::Path_Is_There(name)) {
       vz::model::Set_VORz_ProjectFileNames(name);
       logLine("FILE EXISTS. DialogMode: " + name);
       return 0;
@@ -954,6 +958,14 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
       failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, {}, refusal, refusal);
       return -1;
     }
+    // The new project never replaces one there, as "create-vorz" never does.
+    if (const std::string newFile = changeExt(value, ".VORz"); !value.empty() && vz::model::Path_Is_There(newFile)) {
+      const std::string line = "_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ FILE EXISTS, NOT OVERWRITTEN: " + newFile;
+      vz::os::logError(line);
+      failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, {}, line,
+               vz::model::Existing_Project_Fault(value, newFile, vz::model::Path_Is_Link(newFile)).Message);
+      return -1;
+    }
     if (Batch_Convert_VORk_To_VORz(value)) {
       logLine("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ GOOD!!! FILE IS READY: " + projectFile);
       noteWarnings(OPT_COVERT_VORK, step.lines());
@@ -978,7 +990,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
     const std::string value = GetOptionValue(OPT_CREATE_VORZ);
     logLine("_CREATE_VORZ_PROJECT_: " + value);
     // An existing project is the user's work: a new one never replaces it.
-    if (fileExists(value)) {
+    if (vz::model::Path_Is_There(value)) {
       vz::os::logError("_CREATE_VORZ_PROJECT_ FILE EXISTS, NOT OVERWRITTEN: " + value);
       logLine("_CREATE_VORZ_PROJECT_ FILE ERROR: " + value);
       failStep(BATCH_CREATE_VORZ, OPT_CREATE_VORZ, {}, "_CREATE_VORZ_PROJECT_ FILE EXISTS, NOT OVERWRITTEN: " + value);
@@ -1138,7 +1150,7 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
   // The project the dialog mode opens.
   if (BatchExitCode != 0) return BatchExitCode;
   if (result == 0) {
-    if (fileExists(projectFile)) {
+    if (vz::model::Path_Is_There(projectFile)) {
       vz::model::Set_VORz_ProjectFileNames(projectFile);
     } else {
       const std::string name = projectFile.empty() ? vz::model::GetVORz_PrivateTempFileName() : projectFile;

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,8 @@ std::vector<Damaged> damagedProjects() {
   std::string nulls = edited("3=6 , 0 , 0 , Ra3.2", std::string("3=6 , 0 , 0 , Ra\0\0\0", 19));
   std::string cut = exampleText();
   cut = cut.substr(0, cut.find("[OPTIONS]"));
+  std::string crOnly = exampleText();
+  std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
   return {
       // 4 rows of the example + 10,000.
       {"a drawing of 10,000 more rows", withRows("dimsPARAM", 10000, " 1    , 3    , 40   "),
@@ -100,6 +103,8 @@ std::vector<Damaged> damagedProjects() {
       {"a surfaces header without its bracket", edited("[surfsPARAM]", "[surfsPARAM"),
        "строка 5: заголовок раздела «[surfsPARAM» записан без закрывающей «]»"},
       {"a file cut before its options", cut, "в файле нет разделов параметров расчета [OPTIONS] и [NOVARIL-TM]"},
+      // Neither cut nor without its surfaces: its lines end in CR alone.
+      {"line ends of CR alone", crOnly, "строки файла разделены одним знаком CR (возврат каретки) без LF"},
       // The drawing's second row, its nominal typed with a decimal comma.
       {"a decimal comma in the drawing",
        edited("00000000200010003= 1    , 3    , 40   ,", "00000000200010003= 1    , 3    , 40,5 ,"), "«40,5»"},
@@ -197,6 +202,60 @@ TEST_F(OpenRefusals, TheWindowsBoxSaysUnderItsKeyLineWhatTheBatchLineSays) {
     EXPECT_EQ(slurp(project), d.text) << "the damaged file is only read";
   }
   EXPECT_EQ(slurp(m_example), exampleText());
+}
+
+// What the reader passes over, told alike at the window's open and on the
+// batch line: every section twice (the example and its copy, so the copy's
+// first line is the example's line count + 1), and a file without
+// [NOVARIL-TM]. The window opens it with one warning box; each of its
+// sentences is a warning of the batch line's preparation. Each box is grabbed.
+TEST_F(OpenRefusals, WhatTheReaderPassesOverIsToldAlikeAtTheOpenAndOnTheBatchLine) {
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  const std::string example = exampleText();
+  const auto lines = std::count(example.begin(), example.end(), '\n');
+  std::string noNovaril = example;
+  noNovaril.replace(noNovaril.find("[NOVARIL-TM]"), 12, "[NOVARIL-OLD]");
+  const Damaged cases[] = {
+      {"every section twice", example + example,
+       "раздел [COMMONDATA] повторяется в строке " + std::to_string(lines + 1) +
+           " (первый раз в строке 1): читается только первый, повтор пропущен."},
+      {"no [NOVARIL-TM]", noNovaril, "нет раздела [NOVARIL-TM]: параметры расчета этого раздела взяты по умолчанию"},
+  };
+  int n = 0;
+  for (const Damaged& d : cases) {
+    SCOPED_TRACE(d.what);
+    const fs::path project = write(d, "passed" + std::to_string(++n));
+    vz::testing::Boxes boxes;
+    {
+      vz::os::ScopedDialogPresenter scoped(boxes);
+      EXPECT_GE(m_window->Open_VORz_Project(project.string()), 0);
+    }
+    ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+    const std::string& box = boxes.texts[0];
+    EXPECT_EQ(box.rfind("Файл проекта «" + project.string() + "»: " + d.piece, 0), 0u) << box;
+    std::string err;
+    runBatch(project, err);
+    std::size_t start = 0;
+    for (std::size_t nl = 0; start < box.size(); start = nl + 1) {
+      nl = std::min(box.find('\n', start), box.size());
+      const std::string sentence = box.substr(start, nl - start);
+      EXPECT_NE(err.find("предупреждение шага --load-prepare-tkr-ttr: " + sentence), std::string::npos)
+          << "the batch line says otherwise:\n"
+          << err << "\nbox: " << sentence;
+    }
+    EXPECT_EQ(slurp(project), d.text) << "the file is only read";
+
+    const fs::path again = write(d, "grab_passed" + std::to_string(n));
+    vz::dialogs::Create_Dialogs_Container();
+    vz::dialogs::installQtDialogPresenter();
+    const vz::testing::GrabbedBoxes grabbed =
+        vz::testing::grabBoxesDuring(*m_window, "open_passed_over_" + std::to_string(n),
+                                     [&] { EXPECT_GE(m_window->Open_VORz_Project(again.string()), 0); });
+    EXPECT_EQ(grabbed.shown, 1);
+    EXPECT_NE(grabbed.label.find(d.piece), std::string::npos) << grabbed.label;
+    vz::dialogs::uninstallQtDialogPresenter();
+    vz::dialogs::Free_Dialogs_Container();
+  }
 }
 
 // The program's own box of the open, for every file of the table: one box,

@@ -89,6 +89,13 @@ std::vector<Failing> failingProjects() {
       // at another row. Row 2 is the row typed, its column 1 the 0.
       {"a drawing row from surface 0", edited(kDrawingRow2, "00000000200000003= 0    , 3    , 40   ,"),
        "Поверхность 0 не задана в таблице поверхностей", "Таблица «Чертеж», строка 2, столбец 1", GRID_TKR, 2, 1},
+      // Surface 0 in the other surface column of either table: the same reason, at its cell.
+      {"a drawing row whose end surface is 0", edited(kDrawingRow2, "00000000200010000= 1    , 0    , 40   ,"),
+       "Поверхность 0 не задана в таблице поверхностей", "Таблица «Чертеж», строка 2, столбец 2", GRID_TKR, 2, 2},
+      {"a technology row from surface 0", edited(kTechnologyRow9, "010, 3, 1    ,      , 0    , 3    , 40.5 ,"),
+       "Поверхность 0 не задана в таблице поверхностей", "Таблица «Технология», строка 9, столбец 4", GRID_TTR, 9, 4},
+      {"a technology row to surface 0", edited(kTechnologyRow9, "010, 3, 1    ,      , 1    , 0    , 40.5 ,"),
+       "Поверхность 0 не задана в таблице поверхностей", "Таблица «Технология», строка 9, столбец 5", GRID_TTR, 9, 5},
       {"a drawing surface the surfaces table lacks", edited(kDrawingRow2, "00000000200010003= 1    , 9    , 40   ,"),
        "Поверхность не задана в таблице поверхностей", "Таблица «Чертеж», строка 2, столбец 2", GRID_TKR, 2, 2},
       {"a drawing dimension in two directions", edited(kDrawingRow2, "00000000200010003= 1    , 2    , 40   ,"),

@@ -954,6 +954,7 @@ TEST(FailedOpen, ANameThatIsNoFileIsRefusedWithItsReasonAndLeavesNothing) {
   const fs::path p = f.root / "p";
   fs::create_directories(p / "folder.VORz");
   ASSERT_EQ(::mkfifo((p / "fifo.VORz").c_str(), 0600), 0);
+  fs::create_symlink("loop.VORz", p / "loop.VORz");
   const fs::path project = f.example("P.VORz");
   struct Case {
     fs::path name;
@@ -964,6 +965,7 @@ TEST(FailedOpen, ANameThatIsNoFileIsRefusedWithItsReasonAndLeavesNothing) {
       {p / "folder.VORz", "— это папка, а не файл проекта"},
       {p / "fifo.VORz", "— это именованный канал (FIFO), а не файл проекта"},
       {"/dev/null", "«/dev/null» — это устройство, а не файл проекта"},
+      {p / "loop.VORz", "недоступен: символические ссылки образуют петлю"},
   };
   const std::vector<std::string> before = entries(p);
 
@@ -998,8 +1000,9 @@ TEST(FailedOpen, ANameThatIsNoFileIsRefusedWithItsReasonAndLeavesNothing) {
   ASSERT_EQ(entries(p), expected);
 
   // The command line: the window says why and opens its untitled project;
-  // the FIFO is never opened (the start would block), nothing is made beside it.
-  for (const Case& c : {cases[1], cases[2]}) {
+  // the FIFO is never opened (the start would block), nothing is made beside
+  // it, and no template takes the place of the link.
+  for (const Case& c : {cases[1], cases[2], cases[4]}) {
     SCOPED_TRACE(c.name.string());
     std::vector<std::string> shown;
     std::string opened;
@@ -1026,6 +1029,7 @@ TEST(FailedOpen, ANameThatIsNoFileIsRefusedWithItsReasonAndLeavesNothing) {
     EXPECT_NE(shown[0].find(c.reason), std::string::npos) << shown[0];
     EXPECT_EQ(opened.rfind((f.root / "tmp").string(), 0), 0u) << opened;
     EXPECT_EQ(entries(p), expected);
+    EXPECT_TRUE(fs::is_symlink(p / "loop.VORz"));
   }
 }
 

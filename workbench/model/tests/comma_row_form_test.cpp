@@ -281,7 +281,8 @@ TEST_F(CommaRows, AnOldProjectsRowIsConvertedAsWrittenOrRefusedWithItsPlace) {
     const std::string old = path("edited.VORk"), out = path("edited.VORz");
     put(old, text);
     put(out, "[KEEP]\nA=1\n");
-    EXPECT_FALSE(Convert_VORk_To_VORz_File(old, out));
+    // Even where the user lets it replace the file there, the row is refused first.
+    EXPECT_FALSE(Convert_VORk_To_VORz_File(old, out, true));
     EXPECT_EQ(slurp(out), "[KEEP]\nA=1\n");
     const TSectionFault& f = Last_Section_Fault();
     const int line = lineOf(text, c.to);

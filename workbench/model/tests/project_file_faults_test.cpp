@@ -282,9 +282,17 @@ TEST_F(ProjectFileFaults, ADamagedProjectIsToldWithItsLine) {
   nul.replace(second, nul.find('\n', second) - second, std::string(nul.find('\n', second) - second, '\0'));
   std::string unclosed = text;
   unclosed.replace(unclosed.find("[surfsPARAM]"), 12, "[surfsPARAM");
+  std::string crOnly = text;
+  std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+  std::string innerCr = text;
+  innerCr.insert(second + 2, "\r");  // after "2="
   const Damage damages[] = {
       {"NUL bytes in a surface line", nul, secondLine, "нулевые байты", SURFS_Section},
       {"a head without its bracket", unclosed, lineOf(text, "[surfsPARAM]"), "без закрывающей «]»", ""},
+      // The file as a whole: one line to the reader.
+      {"line ends of CR alone", crOnly, 0, "строки файла разделены одним знаком CR (возврат каретки) без LF", ""},
+      {"a CR inside a surface line", innerCr, secondLine, "строка содержит знак CR (возврат каретки) без LF",
+       SURFS_Section},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);

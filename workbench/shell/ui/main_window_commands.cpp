@@ -220,7 +220,16 @@ void Tfrm_vorMain::acFileOpenExecute() {
 void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
   if (!mayReplaceProject()) return;
   const std::string newFile = fs::path(oldFile).replace_extension(".VORz").string();
-  if (!Convert_VORk_To_VORz_File(oldFile, newFile)) {
+  // A project beside the old one is replaced only when the user says so; a
+  // link there is refused by the conversion itself, with its reason.
+  const bool replace = Path_Is_There(newFile) && !Path_Is_Link(newFile);
+  if (replace &&
+      vz::os::AskYesNoMsg("Проект " + newFile + " уже существует.\nЗаменить его проектом, преобразованным из " +
+                          oldFile + "?\n«Нет» оставит его как есть.") != vz::os::mrYes) {
+    vz::os::logLine("CONVERT VORk: существующий проект не заменен: " + newFile);
+    return;
+  }
+  if (!Convert_VORk_To_VORz_File(oldFile, newFile, replace)) {
     // A row the conversion refused says where, under the usual line, as the open does.
     std::string why;
     if (const TSectionFault& fault = Last_Section_Fault(); !fault.empty())
@@ -243,6 +252,10 @@ void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
   }
   Set_MainForm_Caption();
   if (!optionsWarning.empty()) vz::os::ShowWarningMsg(optionsWarning);
+  // What the conversion took as it could (a surface type it does not know), with its rows.
+  std::string told;
+  for (const std::string& w : Last_VORk_Convert_Warnings()) told += (told.empty() ? "" : "\n") + w;
+  if (!told.empty()) vz::os::ShowWarningMsg(told);
 }
 
 void Tfrm_vorMain::acFileOpenTypicalSituationsExecute() {

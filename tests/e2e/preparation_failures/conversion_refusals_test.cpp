@@ -1,0 +1,221 @@
+// The conversion of an old project, on the batch line and in the main
+// window: a project beside the old file is never replaced unasked (the batch
+// refuses with code 30, the window asks and «Нет» leaves it), and a file
+// that is no old project, or not in the code page it names, is refused with
+// its reason and makes no file. The reasons are written here by hand from
+// the files made: the old project's fixture put into UTF-8 under a 1251
+// head has its first letter beyond ASCII in line 7. A good old project beside
+// nothing converts to the fixture's converted project, byte for byte.
+
+#include "tests/e2e/failure_boxes/box_texts.h"
+#include "tests/e2e/preparation_failures/box_grabs.h"
+#include "workbench/dialogs/message_dialogs.h"
+#include "workbench/dialogs/qt_presenter.h"
+#include "workbench/model/model_state.h"
+#include "workbench/os/codepage.h"
+#include "workbench/shell/ui/main_window.h"
+#include "workbench/shell/ui/tests/program_folder.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace vz::model;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const fs::path kFixtures = fs::path(VZ_SOURCE_DIR) / "workbench/model/tests/data";
+
+std::string exampleText() { return slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"); }
+
+std::string randomBytes(std::size_t n) {
+  std::string out;
+  std::uint32_t x = 88172645u;  // xorshift, fixed: the same bytes in every run
+  for (std::size_t i = 0; i < n; ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    out += static_cast<char>(x & 0xFF);
+  }
+  return out;
+}
+
+struct OldFile {
+  const char* what;
+  std::string text;
+  std::string reason;  ///< what the refusal says after "Файл проекта «old»"
+};
+
+std::vector<OldFile> oldFiles() {
+  return {
+      {"random bytes", randomBytes(3000), ": в файле нет ни одного раздела старого проекта"},
+      {"an empty file", "", ": файл пуст (0 байт)"},
+      {"UTF-8 under a head of 1251",
+       "[COMMONDATA]\nCODEPAGE=1251\n" + vz::os::cp1251ToUtf8(slurp(kFixtures / "project_old.VORk")),
+       ", строка 7: файл называет кодировку 1251 ([COMMONDATA] CODEPAGE=1251), а его текст записан в кодировке UTF-8"},
+  };
+}
+
+/// The conversion on the batch line; the exit status, standard error in `err`.
+int convertOnBatchLine(const fs::path& old, std::string& err) {
+  const fs::path dir = old.parent_path();
+  const fs::path errFile = dir / "stderr.txt";
+  const std::string cmd = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + (dir / "cfg").string() + "' '" +
+                          std::string(VZ_BIN_DIR) + "/vortena-z' --covert-vork='" + old.string() + "' >/dev/null 2>'" +
+                          errFile.string() + "'";
+  const int st = std::system(cmd.c_str());
+  err = slurp(errFile);
+  fs::remove(errFile);
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+/// The boxes kept, and a question answered with `answer`.
+struct Answering : vz::testing::Boxes {
+  explicit Answering(int a) : answer(a) {}
+  int answer;
+  int showDialog(std::string_view c, std::string_view text, vz::os::TMsgDlgType k, vz::os::TMsgDlgButtons b,
+                 int s) override {
+    const int given = Boxes::showDialog(c, text, k, b, s);
+    return (b & vz::os::mbYes) != 0 ? answer : given;
+  }
+};
+
+class ConversionRefusals : public ::testing::Test {
+ protected:
+  ConversionRefusals() : m_program("vz_conversion_refusals_") {}
+  void TearDown() override {
+    m_window.reset();
+    vz::dialogs::uninstallQtDialogPresenter();
+    vz::dialogs::Free_Dialogs_Container();
+  }
+  /// "p.VORk" with the text in a folder of its own, a good project "p.VORz" beside it when asked.
+  fs::path put(const std::string& folder, const std::string& text, bool projectBeside) {
+    const fs::path dir = m_program.dir() / folder;
+    fs::create_directories(dir);
+    std::ofstream(dir / "p.VORk", std::ios::binary) << text;
+    if (projectBeside) std::ofstream(dir / "p.VORz", std::ios::binary) << exampleText();
+    return dir / "p.VORk";
+  }
+  void openExample() {
+    m_example = m_program.copyExampleProject();
+    m_window = std::make_unique<vz::shell::ui::Tfrm_vorMain>();
+    ASSERT_GE(m_window->Open_VORz_Project(m_example.string()), 0);
+    m_window->resize(1200, 700);
+    m_window->show();
+    QCoreApplication::processEvents();
+  }
+  vz::shell::testing::ProgramFolder m_program;
+  fs::path m_example;
+  std::unique_ptr<vz::shell::ui::Tfrm_vorMain> m_window;
+};
+
+TEST_F(ConversionRefusals, TheBatchLineNeverReplacesAProjectAndRefusesWhatIsNoOldProject) {
+  int n = 0;
+  for (const OldFile& c : oldFiles()) {
+    SCOPED_TRACE(c.what);
+    const fs::path old = put("batch" + std::to_string(++n), c.text, true);
+    const fs::path project = old.parent_path() / "p.VORz";
+    std::string err;
+    EXPECT_EQ(convertOnBatchLine(old, err), 30) << err;
+    EXPECT_NE(err.find("Файл проекта «" + project.string() +
+                       "»: файл уже существует, и преобразование его не заменяет - старый проект «" + old.string() +
+                       "» не преобразован"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(slurp(project), exampleText()) << "the project beside is as it was";
+    // Beside nothing: the file's own reason, and no file made.
+    fs::remove(project);
+    EXPECT_EQ(convertOnBatchLine(old, err), 30) << err;
+    EXPECT_NE(err.find("Файл проекта «" + old.string() + "»" + c.reason), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(project));
+    EXPECT_EQ(slurp(old), c.text);
+  }
+  const fs::path good = put("batch_good", slurp(kFixtures / "project_old.VORk"), false);
+  std::string err;
+  EXPECT_EQ(convertOnBatchLine(good, err), 0) << err;
+  EXPECT_EQ(slurp(good.parent_path() / "p.VORz"), slurp(kFixtures / "project_old_converted.VORz"));
+}
+
+TEST_F(ConversionRefusals, TheWindowAsksAndNoLeavesTheProjectAndYesStillRefusesWhatIsNoOldProject) {
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  const std::string caption = m_window->windowTitle().toStdString();
+  int n = 0;
+  for (const OldFile& c : oldFiles()) {
+    SCOPED_TRACE(c.what);
+    const fs::path old = put("window" + std::to_string(++n), c.text, true);
+    const fs::path project = old.parent_path() / "p.VORz";
+    {
+      Answering no(vz::os::mrNo);
+      vz::os::ScopedDialogPresenter scoped(no);
+      m_window->acConvertVORkExecute(old.string());
+      ASSERT_EQ(no.texts.size(), 1u) << ::testing::PrintToString(no.texts);
+      EXPECT_EQ(no.texts[0].rfind("Проект " + project.string() + " уже существует.", 0), 0u) << no.texts[0];
+    }
+    EXPECT_EQ(slurp(project), exampleText()) << "«Нет» leaves the project as it was";
+    EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
+    {
+      Answering yes(vz::os::mrYes);
+      vz::os::ScopedDialogPresenter scoped(yes);
+      m_window->acConvertVORkExecute(old.string());
+      ASSERT_EQ(yes.texts.size(), 2u) << ::testing::PrintToString(yes.texts);
+      EXPECT_NE(yes.texts[1].find("Conversation VORk ERROR: " + old.string() + "\nФайл проекта «" + old.string() + "»" +
+                                  c.reason),
+                std::string::npos)
+          << yes.texts[1];
+    }
+    EXPECT_EQ(slurp(project), exampleText()) << "a refused conversion writes nothing";
+    EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
+  }
+  // A good old project beside nothing: no question, the fixture's project, opened.
+  const fs::path good = put("window_good", slurp(kFixtures / "project_old.VORk"), false);
+  vz::testing::Boxes none;
+  {
+    vz::os::ScopedDialogPresenter scoped(none);
+    m_window->acConvertVORkExecute(good.string());
+  }
+  EXPECT_TRUE(none.texts.empty()) << ::testing::PrintToString(none.texts);
+  const fs::path made = good.parent_path() / "p.VORz";
+  EXPECT_EQ(slurp(made), slurp(kFixtures / "project_old_converted.VORz"));
+  EXPECT_NE(m_window->windowTitle().toStdString().find(made.string()), std::string::npos);
+}
+
+// The program's own question, grabbed with the window behind it; closing it
+// is no «Да», and the project stays. Then the refusal of the random file,
+// grabbed too, once the project beside is out of the way.
+TEST_F(ConversionRefusals, TheWindowsOwnBoxesAreGrabbed) {
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  const fs::path old = put("grab", oldFiles()[0].text, true);
+  const fs::path project = old.parent_path() / "p.VORz";
+  vz::dialogs::Create_Dialogs_Container();
+  vz::dialogs::installQtDialogPresenter();
+  const vz::testing::GrabbedBoxes asked = vz::testing::grabBoxesDuring(
+      *m_window, "conversion_question", [&] { m_window->acConvertVORkExecute(old.string()); });
+  EXPECT_EQ(asked.shown, 1);
+  EXPECT_NE(asked.label.find("уже существует"), std::string::npos) << asked.label;
+  EXPECT_EQ(slurp(project), exampleText());
+  fs::remove(project);
+  const vz::testing::GrabbedBoxes refused = vz::testing::grabBoxesDuring(
+      *m_window, "conversion_refusal", [&] { m_window->acConvertVORkExecute(old.string()); });
+  EXPECT_EQ(refused.shown, 1);
+  EXPECT_NE(refused.label.find("нет ни одного раздела старого проекта"), std::string::npos) << refused.label;
+  EXPECT_FALSE(fs::exists(project));
+}
+
+}  // namespace
