@@ -5,6 +5,7 @@
 // rows read 12.5; calculated, the report prints the drawing size 12.500.
 // A comma typed into a tag is refused at the cell with a sentence saying why.
 
+#include "tests/e2e/batch_line.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/model/model_state.h"
 #include "workbench/os/dialog_service.h"
@@ -33,10 +34,7 @@ using namespace vz::model;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using vz::testing::slurpFile;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> r;
@@ -86,7 +84,7 @@ TEST_F(DecimalCommaWindow, TwelveCommaFiveTypedIsTwelvePointFiveSavedReopenedAnd
   m_window->resize(1200, 760);
   // The example as this window saves it: the file the typed one is compared with.
   ASSERT_TRUE(m_window->acFileSaveExecute());
-  const std::string original = slurp(m_project);
+  const std::string original = slurpFile(m_project);
   // «Чертеж» row 2 is the size 1-3 (40 ±0.1); «Технология» row 12 the
   // operation 015.3 that makes it.
   typeInto(GRID_TKR, 3, 2, "12,5");
@@ -102,7 +100,7 @@ TEST_F(DecimalCommaWindow, TwelveCommaFiveTypedIsTwelvePointFiveSavedReopenedAnd
   // The saved file against the example: those two lines change, in their
   // nominal field only ("40   " becomes "12.5 "), each line written in one
   // pass as the tables give it.
-  const std::vector<std::string> was = lines(original), now = lines(slurp(m_project));
+  const std::vector<std::string> was = lines(original), now = lines(slurpFile(m_project));
   std::vector<std::string> changed;
   for (std::size_t i = 0; i < std::min(was.size(), now.size()); ++i)
     if (was[i] != now[i]) changed.push_back(was[i] + "\n" + now[i]);
@@ -121,7 +119,7 @@ TEST_F(DecimalCommaWindow, TwelveCommaFiveTypedIsTwelvePointFiveSavedReopenedAnd
   EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TKR]->cell(4, 2), "0.1");
   EXPECT_EQ(modelState().TABLE_GRIDS[GRID_TTR]->cell(6, 12), "12.5");
   m_window->acKernod_Execute(1);
-  const std::string report = slurp(modelState().CURRENT_VORz_Files.ReportFile);
+  const std::string report = slurpFile(modelState().CURRENT_VORz_Files.ReportFile);
   EXPECT_TRUE(std::regex_search(report, std::regex(R"( 1 +- +3 +[^ ]+ +12\.500 +\+0\.100 +-0\.100)")))
       << report.substr(0, 3000);
   m_window->grab().save(QString::fromStdString((vz::shell::testing::artefactsDir() / "comma_report.png").string()));

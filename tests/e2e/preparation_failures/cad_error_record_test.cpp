@@ -5,6 +5,7 @@
 // main window's calculation and through the batch line; the message line is
 // the sentence the user is shown with its line breaks turned into blanks.
 
+#include "tests/e2e/batch_line.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/model/model_state.h"
@@ -30,10 +31,7 @@ using namespace vz::model;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using vz::testing::slurpFile;
 
 std::string oneLine(std::string s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -46,7 +44,7 @@ std::string oneLine(std::string s) {
 /// The file's lines if it is one record of three lines, each ended by a
 /// line feed, with their keys; empty otherwise (the test says why).
 std::vector<std::string> record(const fs::path& file) {
-  const std::string text = vz::os::cp1251ToUtf8(slurp(file));
+  const std::string text = vz::os::cp1251ToUtf8(slurpFile(file));
   EXPECT_FALSE(text.empty()) << file;
   EXPECT_EQ(text.find('\r'), std::string::npos) << text;
   std::vector<std::string> lines;
@@ -65,7 +63,7 @@ std::vector<std::string> record(const fs::path& file) {
 }
 
 std::string exampleWith(const std::string& from, const std::string& to) {
-  std::string text = slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA");
+  std::string text = slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA");
   const auto at = text.find(from);
   if (at == std::string::npos) return {};
   return text.replace(at, from.size(), to);
@@ -82,7 +80,7 @@ std::vector<Case> cases() {
   return {
       {"start surface 0", exampleWith(row, "00000000200010003= 0    , 3    , 40   ,"), false},
       {"end surface 0", exampleWith(row, "00000000200010003= 1    , 0    , 40   ,"), false},
-      {"a kernel message of two lines", slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"), true},
+      {"a kernel message of two lines", slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"), true},
   };
 }
 
@@ -159,7 +157,7 @@ TEST_F(CadErrorRecord, TheBatchLinesFileIsOneRecord) {
     const int st = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(st));
     EXPECT_NE(WEXITSTATUS(st), 0);
-    const std::string err = slurp(dir / "stderr.txt");
+    const std::string err = slurpFile(dir / "stderr.txt");
     const std::vector<std::string> lines = record(dir / "VORz.tmp" / "VORTENA.err_CAD");
     ASSERT_EQ(lines.size(), 3u) << err;
     // The record's reason (between "<" and ">" for a cell of the tables) is

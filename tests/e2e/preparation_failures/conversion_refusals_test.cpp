@@ -7,8 +7,10 @@
 // head has its first letter beyond ASCII in line 7. A good old project beside
 // nothing converts to the fixture's converted project, byte for byte.
 
+#include "tests/e2e/batch_line.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
 #include "tests/e2e/preparation_failures/box_grabs.h"
+#include "tests/e2e/preparation_failures/shown_window.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/model/model_state.h"
@@ -36,14 +38,11 @@ using namespace vz::model;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using vz::testing::slurpFile;
 
 const fs::path kFixtures = fs::path(VZ_SOURCE_DIR) / "workbench/model/tests/data";
 
-std::string exampleText() { return slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"); }
+std::string exampleText() { return slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"); }
 
 std::string randomBytes(std::size_t n) {
   std::string out;
@@ -68,7 +67,7 @@ std::vector<OldFile> oldFiles() {
       {"random bytes", randomBytes(3000), ": в файле нет ни одного раздела старого проекта"},
       {"an empty file", "", ": файл пуст (0 байт)"},
       {"UTF-8 under a head of 1251",
-       "[COMMONDATA]\nCODEPAGE=1251\n" + vz::os::cp1251ToUtf8(slurp(kFixtures / "project_old.VORk")),
+       "[COMMONDATA]\nCODEPAGE=1251\n" + vz::os::cp1251ToUtf8(slurpFile(kFixtures / "project_old.VORk")),
        ", строка 7: файл называет кодировку 1251 ([COMMONDATA] CODEPAGE=1251), а его текст записан в кодировке UTF-8"},
   };
 }
@@ -81,7 +80,7 @@ int convertOnBatchLine(const fs::path& old, std::string& err) {
                           std::string(VZ_BIN_DIR) + "/vortena-z' --covert-vork='" + old.string() + "' >/dev/null 2>'" +
                           errFile.string() + "'";
   const int st = std::system(cmd.c_str());
-  err = slurp(errFile);
+  err = slurpFile(errFile);
   fs::remove(errFile);
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
@@ -115,11 +114,7 @@ class ConversionRefusals : public ::testing::Test {
   }
   void openExample() {
     m_example = m_program.copyExampleProject();
-    m_window = std::make_unique<vz::shell::ui::Tfrm_vorMain>();
-    ASSERT_GE(m_window->Open_VORz_Project(m_example.string()), 0);
-    m_window->resize(1200, 700);
-    m_window->show();
-    QCoreApplication::processEvents();
+    vz::testing::openShownWindow(m_window, m_example);
   }
   vz::shell::testing::ProgramFolder m_program;
   fs::path m_example;
@@ -139,18 +134,18 @@ TEST_F(ConversionRefusals, TheBatchLineNeverReplacesAProjectAndRefusesWhatIsNoOl
                        "» не преобразован"),
               std::string::npos)
         << err;
-    EXPECT_EQ(slurp(project), exampleText()) << "the project beside is as it was";
+    EXPECT_EQ(slurpFile(project), exampleText()) << "the project beside is as it was";
     // Beside nothing: the file's own reason, and no file made.
     fs::remove(project);
     EXPECT_EQ(convertOnBatchLine(old, err), 30) << err;
     EXPECT_NE(err.find("Файл проекта «" + old.string() + "»" + c.reason), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(project));
-    EXPECT_EQ(slurp(old), c.text);
+    EXPECT_EQ(slurpFile(old), c.text);
   }
-  const fs::path good = put("batch_good", slurp(kFixtures / "project_old.VORk"), false);
+  const fs::path good = put("batch_good", slurpFile(kFixtures / "project_old.VORk"), false);
   std::string err;
   EXPECT_EQ(convertOnBatchLine(good, err), 0) << err;
-  EXPECT_EQ(slurp(good.parent_path() / "p.VORz"), slurp(kFixtures / "project_old_converted.VORz"));
+  EXPECT_EQ(slurpFile(good.parent_path() / "p.VORz"), slurpFile(kFixtures / "project_old_converted.VORz"));
 }
 
 TEST_F(ConversionRefusals, TheWindowAsksAndNoLeavesTheProjectAndYesStillRefusesWhatIsNoOldProject) {
@@ -168,7 +163,7 @@ TEST_F(ConversionRefusals, TheWindowAsksAndNoLeavesTheProjectAndYesStillRefusesW
       ASSERT_EQ(no.texts.size(), 1u) << ::testing::PrintToString(no.texts);
       EXPECT_EQ(no.texts[0].rfind("Проект " + project.string() + " уже существует.", 0), 0u) << no.texts[0];
     }
-    EXPECT_EQ(slurp(project), exampleText()) << "«Нет» leaves the project as it was";
+    EXPECT_EQ(slurpFile(project), exampleText()) << "«Нет» leaves the project as it was";
     EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
     {
       Answering yes(vz::os::mrYes);
@@ -180,11 +175,11 @@ TEST_F(ConversionRefusals, TheWindowAsksAndNoLeavesTheProjectAndYesStillRefusesW
                 std::string::npos)
           << yes.texts[1];
     }
-    EXPECT_EQ(slurp(project), exampleText()) << "a refused conversion writes nothing";
+    EXPECT_EQ(slurpFile(project), exampleText()) << "a refused conversion writes nothing";
     EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
   }
   // A good old project beside nothing: no question, the fixture's project, opened.
-  const fs::path good = put("window_good", slurp(kFixtures / "project_old.VORk"), false);
+  const fs::path good = put("window_good", slurpFile(kFixtures / "project_old.VORk"), false);
   vz::testing::Boxes none;
   {
     vz::os::ScopedDialogPresenter scoped(none);
@@ -192,7 +187,7 @@ TEST_F(ConversionRefusals, TheWindowAsksAndNoLeavesTheProjectAndYesStillRefusesW
   }
   EXPECT_TRUE(none.texts.empty()) << ::testing::PrintToString(none.texts);
   const fs::path made = good.parent_path() / "p.VORz";
-  EXPECT_EQ(slurp(made), slurp(kFixtures / "project_old_converted.VORz"));
+  EXPECT_EQ(slurpFile(made), slurpFile(kFixtures / "project_old_converted.VORz"));
   EXPECT_NE(m_window->windowTitle().toStdString().find(made.string()), std::string::npos);
 }
 
@@ -209,7 +204,7 @@ TEST_F(ConversionRefusals, TheWindowsOwnBoxesAreGrabbed) {
       *m_window, "conversion_question", [&] { m_window->acConvertVORkExecute(old.string()); });
   EXPECT_EQ(asked.shown, 1);
   EXPECT_NE(asked.label.find("уже существует"), std::string::npos) << asked.label;
-  EXPECT_EQ(slurp(project), exampleText());
+  EXPECT_EQ(slurpFile(project), exampleText());
   fs::remove(project);
   const vz::testing::GrabbedBoxes refused = vz::testing::grabBoxesDuring(
       *m_window, "conversion_refusal", [&] { m_window->acConvertVORkExecute(old.string()); });

@@ -10,8 +10,10 @@
 // Also here: the CAD error file of a kernel refused before its start holds
 // the sentence of the batch line, not the code.
 
+#include "tests/e2e/batch_line.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
 #include "tests/e2e/preparation_failures/box_grabs.h"
+#include "tests/e2e/preparation_failures/shown_window.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/model/model_state.h"
@@ -41,12 +43,9 @@ using namespace vz::model;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using vz::testing::slurpFile;
 
-std::string exampleText() { return slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"); }
+std::string exampleText() { return slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"); }
 
 /// The example with `rows` generated lines put right after the head of `section`.
 std::string withRows(const std::string& section, int rows, const std::string& value) {
@@ -124,7 +123,7 @@ int runBatch(const fs::path& project, std::string& err) {
       " >/dev/null 2>'" +
       errFile.string() + "'";
   const int st = std::system(cmd.c_str());
-  err = slurp(errFile);
+  err = slurpFile(errFile);
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
@@ -146,11 +145,7 @@ class OpenRefusals : public ::testing::Test {
   /// The window with the example open, as the user had it before.
   void openExample() {
     m_example = m_program.copyExampleProject();
-    m_window = std::make_unique<vz::shell::ui::Tfrm_vorMain>();
-    ASSERT_GE(m_window->Open_VORz_Project(m_example.string()), 0);
-    m_window->resize(1200, 700);
-    m_window->show();
-    QCoreApplication::processEvents();
+    vz::testing::openShownWindow(m_window, m_example);
   }
   std::string drawingNominal() const { return trimBlanks(modelState().TABLE_GRIDS[GRID_TKR]->cell(3, 1)); }
 
@@ -197,11 +192,11 @@ TEST_F(OpenRefusals, TheWindowsBoxSaysUnderItsKeyLineWhatTheBatchLineSays) {
     EXPECT_NE(err.find(sentence), std::string::npos) << "the batch line says otherwise:\n" << err << "\nbox: " << box;
     EXPECT_EQ(err.find("подробности в журнале"), std::string::npos) << err;
     // The CAD side reads the same sentence in the batch's CAD error file.
-    const std::string cad = vz::os::cp1251ToUtf8(slurp(project.parent_path() / "VORz.tmp" / "VORTENA.err_CAD"));
+    const std::string cad = vz::os::cp1251ToUtf8(slurpFile(project.parent_path() / "VORz.tmp" / "VORTENA.err_CAD"));
     EXPECT_NE(cad.find("ERR-MSG=" + sentence + "\n"), std::string::npos) << cad;
-    EXPECT_EQ(slurp(project), d.text) << "the damaged file is only read";
+    EXPECT_EQ(slurpFile(project), d.text) << "the damaged file is only read";
   }
-  EXPECT_EQ(slurp(m_example), exampleText());
+  EXPECT_EQ(slurpFile(m_example), exampleText());
 }
 
 // What the reader passes over, told alike at the window's open and on the
@@ -243,7 +238,7 @@ TEST_F(OpenRefusals, WhatTheReaderPassesOverIsToldAlikeAtTheOpenAndOnTheBatchLin
           << "the batch line says otherwise:\n"
           << err << "\nbox: " << sentence;
     }
-    EXPECT_EQ(slurp(project), d.text) << "the file is only read";
+    EXPECT_EQ(slurpFile(project), d.text) << "the file is only read";
 
     const fs::path again = write(d, "grab_passed" + std::to_string(n));
     vz::dialogs::Create_Dialogs_Container();
@@ -272,9 +267,9 @@ TEST_F(OpenRefusals, TheWindowsOwnBoxIsGrabbed) {
     const fs::path project = write(d, "grab" + std::to_string(shot));
     vz::dialogs::Create_Dialogs_Container();
     vz::dialogs::installQtDialogPresenter();
-    const vz::testing::GrabbedBoxes boxes = vz::testing::grabBoxesDuring(*m_window, "open_refusal_" + std::to_string(shot), [&] {
-      EXPECT_LT(m_window->Open_VORz_Project(project.string()), 0);
-    });
+    const vz::testing::GrabbedBoxes boxes =
+        vz::testing::grabBoxesDuring(*m_window, "open_refusal_" + std::to_string(shot),
+                                     [&] { EXPECT_LT(m_window->Open_VORz_Project(project.string()), 0); });
     EXPECT_EQ(boxes.shown, 1);
     const std::string& label = boxes.label;
     EXPECT_NE(label.find("OPEN VORz ERROR: " + project.string()), std::string::npos) << label;
@@ -282,7 +277,7 @@ TEST_F(OpenRefusals, TheWindowsOwnBoxIsGrabbed) {
     EXPECT_NE(label.find(d.piece), std::string::npos) << label;
     EXPECT_EQ(drawingNominal(), "120");
     EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
-    EXPECT_EQ(slurp(project), d.text) << "the damaged file is only read";
+    EXPECT_EQ(slurpFile(project), d.text) << "the damaged file is only read";
     vz::dialogs::uninstallQtDialogPresenter();
     vz::dialogs::Free_Dialogs_Container();
     ++shot;
@@ -307,7 +302,7 @@ TEST_F(OpenRefusals, TheCadErrorFileOfAKernelRefusedBeforeItsStartHoldsTheSenten
   std::string err;
   EXPECT_EQ(runBatch(project, err), 40) << err;
   EXPECT_NE(err.find("259 байт"), std::string::npos) << err;
-  const std::string cad = vz::os::cp1251ToUtf8(slurp(dir / "VORz.tmp" / "VORTENA.err_CAD"));
+  const std::string cad = vz::os::cp1251ToUtf8(slurpFile(dir / "VORz.tmp" / "VORTENA.err_CAD"));
   const auto at = cad.find("ERR-MSG=");
   ASSERT_NE(at, std::string::npos) << cad;
   std::string record = cad.substr(at + 8);
@@ -315,7 +310,7 @@ TEST_F(OpenRefusals, TheCadErrorFileOfAKernelRefusedBeforeItsStartHoldsTheSenten
   EXPECT_EQ(record.find("err_EXEC_KERNOD code"), std::string::npos) << record;
   EXPECT_NE(record.find("259 байт"), std::string::npos) << record;
   EXPECT_NE(err.find(record), std::string::npos) << "stderr: " << err << "\nrecord: " << record;
-  EXPECT_EQ(slurp(project), exampleText());
+  EXPECT_EQ(slurpFile(project), exampleText());
 }
 
 // The same in the window, and for a kernel that ran and failed without
@@ -325,7 +320,7 @@ TEST_F(OpenRefusals, TheCadErrorFileOfAKernelRefusedBeforeItsStartHoldsTheSenten
 TEST_F(OpenRefusals, TheWindowsCadErrorRecordOfAFailedRunHoldsItsSentence) {
   ASSERT_NO_FATAL_FAILURE(openExample());
   auto record = [] {
-    const std::string cad = vz::os::cp1251ToUtf8(slurp(modelState().CURRENT_VORz_Files.CADErrFile));
+    const std::string cad = vz::os::cp1251ToUtf8(slurpFile(modelState().CURRENT_VORz_Files.CADErrFile));
     const auto at = cad.find("ERR-MSG=");
     if (at == std::string::npos) return std::string();
     std::string r = cad.substr(at + 8);
@@ -372,5 +367,5 @@ TEST_F(OpenRefusals, TheWindowsCadErrorRecordOfAFailedRunHoldsItsSentence) {
   for (char& c : boxOnOneLine)
     if (c == '\n') c = ' ';
   EXPECT_NE(boxOnOneLine.find(refused), std::string::npos) << boxes.texts[0] << "\nrecord: " << refused;
-  EXPECT_EQ(slurp(project), exampleText());
+  EXPECT_EQ(slurpFile(project), exampleText());
 }

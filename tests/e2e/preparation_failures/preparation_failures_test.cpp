@@ -9,6 +9,7 @@
 // No kernel runs on any of them, so nothing may speak of its report, and no
 // internal code may stand in for the reason.
 
+#include "tests/e2e/batch_line.h"
 #include "tests/e2e/disk_room.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
 #include "tests/e2e/preparation_failures/box_grabs.h"
@@ -47,12 +48,9 @@ using namespace vz::model;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using vz::testing::slurpFile;
 
-std::string exampleText() { return slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"); }
+std::string exampleText() { return slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"); }
 
 /// The example with the first `from` made `to`.
 std::string edited(const std::string& from, const std::string& to) {
@@ -83,7 +81,7 @@ std::vector<Failing> failingProjects() {
   return {
       // The window calculates a work copy of its tables, whose empty rows are
       // written commented out: the reason is the project's, not the copy's.
-      {"an empty project", slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA_VORz-u.INI"),
+      {"an empty project", slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA_VORz-u.INI"),
        "раздел [surfsPARAM]: раздел пуст: в таблице «Поверхности» нет ни одной поверхности.", ""},
       // The save keeps such a row commented out; the kernel would then stop
       // at another row. Row 2 is the row typed, its column 1 the 0.
@@ -142,7 +140,7 @@ int runBatch(const fs::path& project, std::string& err) {
                           std::string(VZ_BIN_DIR) + "/vortena-z' --load-prepare-tkr-ttr='" + project.string() +
                           "' --exec-kernod-silence=1 >/dev/null 2>'" + errFile.string() + "'";
   const int st = std::system(cmd.c_str());
-  err = slurp(errFile);
+  err = slurpFile(errFile);
   fs::remove(errFile);
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
@@ -171,7 +169,7 @@ void expectNamesProject(const Failing& c, const std::string& said, const fs::pat
 }
 
 /// The CAD error file's message lines (code page 1251) in UTF-8.
-std::string cadErrors(const fs::path& file) { return vz::os::cp1251ToUtf8(slurp(file)); }
+std::string cadErrors(const fs::path& file) { return vz::os::cp1251ToUtf8(slurpFile(file)); }
 
 class PreparationFailures : public ::testing::Test {
  protected:
@@ -215,7 +213,7 @@ TEST_F(PreparationFailures, TheWindowsOneBoxNamesWhatFailedAndWhere) {
     EXPECT_NE(box.find(c.cell), std::string::npos) << box;
     expectNoStandIns(box);
     expectNamesProject(c, box, project);
-    EXPECT_EQ(slurp(project), c.text) << "the project file is only read";
+    EXPECT_EQ(slurpFile(project), c.text) << "the project file is only read";
     if (c.table >= 0) {
       EXPECT_NE(checkCode(c.table, c.col, c.row), 0) << "the cell is marked";
       EXPECT_EQ(m_window->pcMain->currentIndex(), c.table) << "its table is in front";
@@ -244,14 +242,14 @@ TEST_F(PreparationFailures, TheWindowsOwnBoxIsGrabbed) {
     QCoreApplication::processEvents();
     vz::dialogs::Create_Dialogs_Container();
     vz::dialogs::installQtDialogPresenter();
-    const vz::testing::GrabbedBoxes boxes = vz::testing::grabBoxesDuring(*m_window, "preparation_failure_" + std::to_string(n),
-                                               [&] { EXPECT_NE(m_window->acKernod_Execute(1), 0); });
+    const vz::testing::GrabbedBoxes boxes = vz::testing::grabBoxesDuring(
+        *m_window, "preparation_failure_" + std::to_string(n), [&] { EXPECT_NE(m_window->acKernod_Execute(1), 0); });
     EXPECT_EQ(boxes.shown, 1);
     const std::string& label = boxes.label;
     EXPECT_NE(label.find(c.reason), std::string::npos) << label;
     EXPECT_NE(label.find(c.cell), std::string::npos) << label;
     expectNoStandIns(label);
-    EXPECT_EQ(slurp(project), c.text) << "the project file is only read";
+    EXPECT_EQ(slurpFile(project), c.text) << "the project file is only read";
     // After the box: the marked cell's table in front, the cell current.
     m_window->grab().save(QString::fromStdString(
         (vz::shell::testing::artefactsDir() / ("preparation_failure_" + std::to_string(n) + "_after.png")).string()));
@@ -277,7 +275,7 @@ TEST_F(PreparationFailures, TheBatchLineAndItsCadErrorFileNameWhatFailedAndWhere
     }
     expectNoStandIns(err);
     expectNamesProject(c, err, project);
-    EXPECT_EQ(slurp(project), c.text) << "the project file is only read";
+    EXPECT_EQ(slurpFile(project), c.text) << "the project file is only read";
     const std::string cad = cadErrors(project.parent_path() / "VORz.tmp" / "VORTENA.err_CAD");
     EXPECT_NE(cad.find(c.reason), std::string::npos) << "the CAD error file: " << cad;
   }
@@ -297,7 +295,7 @@ TEST_F(PreparationFailures, TheCadErrorFileOnAFullDiskHoldsTheReasonOrIsGoneAndS
     ~Unmount() { ::umount(d.c_str()); }
   } unmount{disk};
   const fs::path project = disk / "empty.VORz";
-  std::ofstream(project, std::ios::binary) << slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA_VORz-u.INI");
+  std::ofstream(project, std::ios::binary) << slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA_VORz-u.INI");
   const fs::path cadFile = disk / "VORz.tmp" / "VORTENA.err_CAD";
   int reached = 0;
   for (const long free : {0L, 4096L, 8192L, 12288L}) {

@@ -7,8 +7,10 @@
 // its failure status, a project made from the bad template is not left
 // behind. The window's boxes are grabbed for a look.
 
+#include "tests/e2e/batch_line.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
 #include "tests/e2e/preparation_failures/box_grabs.h"
+#include "tests/e2e/preparation_failures/shown_window.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/model/model_state.h"
@@ -35,10 +37,7 @@ using namespace vz::model;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using vz::testing::slurpFile;
 
 std::string randomBytes(std::size_t n, std::uint32_t seed) {
   std::string s(n, '\0');
@@ -65,13 +64,13 @@ struct Damage {
 
 std::vector<Damage> kernelDataDamages() {
   const fs::path ext = fs::path(VZ_BIN_DIR) / "EXT";
-  const std::string iso = slurp(ext / "CTDOP0.DBF");
-  const std::string messages = slurp(ext / "ERRORS13.CNT");
+  const std::string iso = slurpFile(ext / "CTDOP0.DBF");
+  const std::string messages = slurpFile(ext / "ERRORS13.CNT");
   return {
       {"reference table cut to half", "CTDOP0.DBF", false, iso.substr(0, iso.size() / 2)},
       {"reference table cut to 10 bytes", "CTDOP0.DBF", false, iso.substr(0, 10)},
       {"reference table missing", "CTDOP0.DBF", true, {}},
-      {"reference table overwritten by another", "CTDOP0.DBF", false, slurp(ext / "CKLTOS.DBF")},
+      {"reference table overwritten by another", "CTDOP0.DBF", false, slurpFile(ext / "CKLTOS.DBF")},
       {"message texts cut at 5,000 bytes", "ERRORS13.CNT", false, messages.substr(0, 5000)},
       {"message texts of random bytes", "ERRORS13.CNT", false, randomBytes(messages.size(), 2463534242u)},
   };
@@ -108,7 +107,7 @@ class ShippedData : public ::testing::Test {
                             (m_bin / "vortena-z").string() + "' " + args + " </dev/null >/dev/null 2>'" +
                             (dir / "stderr.txt").string() + "'";
     const int st = std::system(cmd.c_str());
-    err = slurp(dir / "stderr.txt");
+    err = slurpFile(dir / "stderr.txt");
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1000;
   }
   fs::path projectIn(const std::string& name) {
@@ -120,11 +119,8 @@ class ShippedData : public ::testing::Test {
   /// The window with the example open; its kernel and data are the copied ones.
   void openExample() {
     m_example = m_program.copyExampleProject();
-    m_window = std::make_unique<vz::shell::ui::Tfrm_vorMain>();
-    ASSERT_GE(m_window->Open_VORz_Project(m_example.string()), 0);
-    m_window->resize(1200, 700);
-    m_window->show();
-    QCoreApplication::processEvents();
+    vz::testing::openShownWindow(m_window, m_example);
+    if (HasFatalFailure()) return;
     modelState().CURRENT_VORz_Files.ProgramDir = m_bin.string() + "/";
     modelState().CURRENT_VORz_Files.EXTDir = (m_bin / "EXT").string() + "/";
     modelState().CURRENT_VORz_Files.TemplateFile = (m_bin / "EXT" / "VORTENA_VORz-u.INI").string();
@@ -147,7 +143,7 @@ TEST_F(ShippedData, TheBatchLineNamesADamagedKernelDataFileAsTheProgramsOwn) {
     SCOPED_TRACE(d.what);
     damage(d);
     const fs::path project = projectIn("batch" + std::to_string(++n));
-    const std::string before = slurp(project);
+    const std::string before = slurpFile(project);
     std::string err;
     EXPECT_EQ(runBatch(project.parent_path(), "--load-prepare-tkr-ttr=P.VORz --exec-kernod-silence=1", err), 40) << err;
     const std::string named = "файл программы " + (m_bin / "EXT" / d.file).string() + " поврежден";
@@ -155,10 +151,10 @@ TEST_F(ShippedData, TheBatchLineNamesADamagedKernelDataFileAsTheProgramsOwn) {
     EXPECT_NE(err.find("а не проекта"), std::string::npos) << err;
     EXPECT_EQ(err.find("K010"), std::string::npos) << err;
     EXPECT_EQ(err.find("таблица чертежных размеров"), std::string::npos) << err;
-    const std::string cad = vz::os::cp1251ToUtf8(slurp(project.parent_path() / "VORz.tmp" / "VORTENA.err_CAD"));
+    const std::string cad = vz::os::cp1251ToUtf8(slurpFile(project.parent_path() / "VORz.tmp" / "VORTENA.err_CAD"));
     EXPECT_NE(cad.find("ERR-MSG="), std::string::npos) << cad;
     EXPECT_NE(cad.find(named), std::string::npos) << cad;
-    EXPECT_EQ(slurp(project), before);
+    EXPECT_EQ(slurpFile(project), before);
     restore(d.file);
   }
   // Whole again, the same line calculates.
@@ -184,7 +180,7 @@ TEST_F(ShippedData, ABadTemplateMakesNoProject) {
   for (const auto& e : fs::directory_iterator(dir))
     EXPECT_EQ(e.path().filename().string().find("new.VORz"), std::string::npos) << e.path();
   // Cut to its first sections, the reason names the first missing one.
-  const std::string whole = slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA_VORz-u.INI");
+  const std::string whole = slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA_VORz-u.INI");
   damage({"cut template", "VORTENA_VORz-u.INI", false, whole.substr(0, whole.find("[OPTIONS]"))});
   EXPECT_EQ(runBatch(dir, "--create-vorz=new.VORz", err), 10) << err;
   EXPECT_NE(err.find(named + "нет раздела [OPTIONS]); проект new.VORz не создан"), std::string::npos) << err;
@@ -237,5 +233,5 @@ TEST_F(ShippedData, TheWindowNamesADamagedDataFileAsTheProgramsOwn) {
       << boxes.label;
   EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, project);
   EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
-  EXPECT_EQ(slurp(m_example), slurp(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"));
+  EXPECT_EQ(slurpFile(m_example), slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"));
 }
