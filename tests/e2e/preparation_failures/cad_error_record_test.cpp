@@ -7,6 +7,7 @@
 
 #include "tests/e2e/batch_line.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
+#include "tests/e2e/preparation_failures/example_text.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/model/model_state.h"
 #include "workbench/os/codepage.h"
@@ -31,6 +32,7 @@ using namespace vz::model;
 
 namespace {
 
+using vz::testing::exampleText;
 using vz::testing::slurpFile;
 
 std::string oneLine(std::string s) {
@@ -63,7 +65,7 @@ std::vector<std::string> record(const fs::path& file) {
 }
 
 std::string exampleWith(const std::string& from, const std::string& to) {
-  std::string text = slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA");
+  std::string text = exampleText();
   const auto at = text.find(from);
   if (at == std::string::npos) return {};
   return text.replace(at, from.size(), to);
@@ -80,7 +82,7 @@ std::vector<Case> cases() {
   return {
       {"start surface 0", exampleWith(row, "00000000200010003= 0    , 3    , 40   ,"), false},
       {"end surface 0", exampleWith(row, "00000000200010003= 1    , 0    , 40   ,"), false},
-      {"a kernel message of two lines", slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"), true},
+      {"a kernel message of two lines", exampleText(), true},
   };
 }
 

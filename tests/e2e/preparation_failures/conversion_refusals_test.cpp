@@ -10,6 +10,7 @@
 #include "tests/e2e/batch_line.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
 #include "tests/e2e/preparation_failures/box_grabs.h"
+#include "tests/e2e/preparation_failures/example_text.h"
 #include "tests/e2e/preparation_failures/shown_window.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
@@ -42,7 +43,7 @@ using vz::testing::slurpFile;
 
 const fs::path kFixtures = fs::path(VZ_SOURCE_DIR) / "workbench/model/tests/data";
 
-std::string exampleText() { return slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"); }
+using vz::testing::exampleText;
 
 std::string randomBytes(std::size_t n) {
   std::string out;

@@ -13,6 +13,7 @@
 #include "tests/e2e/batch_line.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
 #include "tests/e2e/preparation_failures/box_grabs.h"
+#include "tests/e2e/preparation_failures/example_text.h"
 #include "tests/e2e/preparation_failures/shown_window.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
@@ -45,7 +46,7 @@ namespace {
 
 using vz::testing::slurpFile;
 
-std::string exampleText() { return slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"); }
+using vz::testing::exampleText;
 
 /// The example with `rows` generated lines put right after the head of `section`.
 std::string withRows(const std::string& section, int rows, const std::string& value) {

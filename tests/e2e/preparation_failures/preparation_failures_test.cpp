@@ -13,6 +13,7 @@
 #include "tests/e2e/disk_room.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
 #include "tests/e2e/preparation_failures/box_grabs.h"
+#include "tests/e2e/preparation_failures/example_text.h"
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/model/cell_checks.h"
@@ -50,7 +51,7 @@ namespace {
 
 using vz::testing::slurpFile;
 
-std::string exampleText() { return slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"); }
+using vz::testing::exampleText;
 
 /// The example with the first `from` made `to`.
 std::string edited(const std::string& from, const std::string& to) {
