@@ -10,6 +10,7 @@
 // project written from them is calculated again by the real programs: it
 // ends with the exit status the project before the road ends with.
 
+#include "board_open.h"
 #include "workbench/board/board_actions.h"
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/board_state.h"
@@ -31,14 +32,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -59,12 +60,12 @@ int calculate(const fs::path& folder, const fs::path& project) {
   fs::create_directories(folder / "cfg");
   const fs::path p = folder / "P.VORz";
   if (project != p) fs::copy_file(project, p, fs::copy_options::overwrite_existing);
-  const std::string cmd = "cd " + quoted(folder.string()) + " && HOME=" + quoted((folder / "cfg").string()) +
-                          " XDG_CONFIG_HOME=" + quoted((folder / "cfg").string()) +
-                          " TMPDIR=" + quoted((folder / "cfg").string()) + " QT_QPA_PLATFORM=offscreen " +
-                          quoted(std::string(VZ_BIN_DIR) + "/vortena-z") + " --load-prepare-tkr-ttr=" +
-                          quoted(p.string()) + " --exec-kernod-silence=" + std::to_string(kCalculation) +
-                          " </dev/null >" + quoted((folder / "out.txt").string()) + " 2>&1";
+  const std::string cmd =
+      "cd " + quoted(folder.string()) + " && HOME=" + quoted((folder / "cfg").string()) +
+      " XDG_CONFIG_HOME=" + quoted((folder / "cfg").string()) + " TMPDIR=" + quoted((folder / "cfg").string()) +
+      " QT_QPA_PLATFORM=offscreen " + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") +
+      " --load-prepare-tkr-ttr=" + quoted(p.string()) + " --exec-kernod-silence=" + std::to_string(kCalculation) +
+      " </dev/null >" + quoted((folder / "out.txt").string()) + " 2>&1";
   const int st = std::system(cmd.c_str());
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
@@ -203,9 +204,7 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
   ASSERT_TRUE(fs::exists(dir / "original" / "VORz.tmp" / "VORTENA.CTR")) << "status " << status;
   ASSERT_TRUE(fs::exists(dir / "original" / "VORz.tmp" / "VORTENA.DIM"));
   // The kernel's files kept apart: opening a project clears its work folder.
-  fs::create_directories(dir / "board");
-  for (const char* ext : {".CTR", ".DIM", ".OPT"})
-    fs::copy_file(dir / "original" / "VORz.tmp" / ("VORTENA" + std::string(ext)), dir / "board" / ("VORTENA" + std::string(ext)));
+  vz::board_roads_e2e::takeBoardFiles(dir / "original" / "VORz.tmp", dir);
 
   {
     SCOPED_TRACE("every frame saved without an edit");
@@ -311,7 +310,8 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
       // The operation as its other rows write it, with a step.
       std::string opText;
       for (std::size_t r = 0; r < before[kTtr].size() && opText.empty(); ++r)
-        if (rowOps[r] == op && !before[kTtr][r][1].empty()) opText = before[kTtr][r][1].substr(0, before[kTtr][r][1].find('.'));
+        if (rowOps[r] == op && !before[kTtr][r][1].empty())
+          opText = before[kTtr][r][1].substr(0, before[kTtr][r][1].find('.'));
       EXPECT_EQ(made_row[1].substr(0, opText.size() + 1), opText + ".") << made_row[1];
       for (const std::string& cell : made_row) EXPECT_EQ(cell.find("-11111"), std::string::npos) << cell;
       Rows afterOthers = after[kTtr];
@@ -336,108 +336,111 @@ TEST_P(BoardRoads, EveryRoadKeepsTheProjectWhole) {
   // dimension from a surface to itself, and the kernel refuses it so.
   int madeRoads = 0;
   for (const bool diameter : {false, true})
-  for (const int road : {0, 1, 2}) {
-    const bool withoutAllowance = road == 1, sameSurface = road == 2;
-    if (sameSurface && diameter) continue;  // a diameter's own surface pair is the kernel's form
-    SCOPED_TRACE(diameter ? "a diameter" : "a length");
-    SCOPED_TRACE(withoutAllowance ? "made again with the palette, its allowance taken away"
-                 : sameSurface    ? "made again with the palette, its start set to its end surface"
-                                  : "a dimension taken off the board and made again with the palette, unedited");
-    const int op = operations.front();
-    open(original);
-    select(frameIndex(op));
-    TvnvxSurfs_and_DimsOperFrame* f = window.KTM_CurrentFrame;
-    const auto before = tables();
-    const std::vector<int> rowOps = operationsOf(before[kTtr]);
-    // The operation's first row of a length (or of a diameter) between two
-    // surfaces the frame shows, and its dimension on the board.
-    int row = -1;
-    TvnvxEntDim* old = nullptr;
-    for (std::size_t r = 0; r < before[kTtr].size() && !old; ++r) {
-      const auto& cells = before[kTtr][r];
-      if (rowOps[r] != op || cells[0] == "*" || cells[4] == cells[5] || cells[6].empty()) continue;
-      if (diameter ? cells[6][0] != 'D' : !std::isdigit(static_cast<unsigned char>(cells[6][0]))) continue;
-      for (TvnvxEntity* e : f->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
-        if (TechnologyRowOfDimension(*static_cast<TvnvxEntDim*>(e), grids[model::GRID_TTR]) == static_cast<int>(r) + 1)
-          old = static_cast<TvnvxEntDim*>(e), row = static_cast<int>(r);
+    for (const int road : {0, 1, 2}) {
+      const bool withoutAllowance = road == 1, sameSurface = road == 2;
+      if (sameSurface && diameter) continue;  // a diameter's own surface pair is the kernel's form
+      SCOPED_TRACE(diameter ? "a diameter" : "a length");
+      SCOPED_TRACE(withoutAllowance ? "made again with the palette, its allowance taken away"
+                   : sameSurface    ? "made again with the palette, its start set to its end surface"
+                                    : "a dimension taken off the board and made again with the palette, unedited");
+      const int op = operations.front();
+      open(original);
+      select(frameIndex(op));
+      TvnvxSurfs_and_DimsOperFrame* f = window.KTM_CurrentFrame;
+      const auto before = tables();
+      const std::vector<int> rowOps = operationsOf(before[kTtr]);
+      // The operation's first row of a length (or of a diameter) between two
+      // surfaces the frame shows, and its dimension on the board.
+      int row = -1;
+      TvnvxEntDim* old = nullptr;
+      for (std::size_t r = 0; r < before[kTtr].size() && !old; ++r) {
+        const auto& cells = before[kTtr][r];
+        if (rowOps[r] != op || cells[0] == "*" || cells[4] == cells[5] || cells[6].empty()) continue;
+        if (diameter ? cells[6][0] != 'D' : !std::isdigit(static_cast<unsigned char>(cells[6][0]))) continue;
+        for (TvnvxEntity* e : f->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
+          if (TechnologyRowOfDimension(*static_cast<TvnvxEntDim*>(e), grids[model::GRID_TTR]) ==
+              static_cast<int>(r) + 1)
+            old = static_cast<TvnvxEntDim*>(e), row = static_cast<int>(r);
+      }
+      if (!old) continue;
+      const auto& was = before[kTtr][static_cast<std::size_t>(row)];
+      TvnvxEntSurf* s1 = f->FindSurfByID(std::atoi(was[4].c_str()));
+      TvnvxEntSurf* s2 = f->FindSurfByID(std::atoi(was[5].c_str()));
+      if (!s1 || !s2) continue;
+      ++madeRoads;
+      // The axis as the surfaces table gives it: type 4, shown as "ОСЬ".
+      bool fromAxis = false;
+      for (const auto& surf : before[0])
+        if ((surf[1] == was[4] || surf[1] == was[5]) && (surf[2] == "4" || surf[2] == "ОСЬ")) fromAxis = true;
+      f->RemoveEntity(old);
+      TvnvxEntDim* made = f->AddDimension(s1, s2);
+      ASSERT_NE(made, nullptr);
+      if (withoutAllowance || sameSurface) {
+        KtmActions().Dialogs.DimEdit = [sameSurface](tables::TDimEditState& form) {
+          if (sameSurface) form.edSurfNR = form.edSurfKR;
+          else form.edZmin.clear();
+          return true;
+        };
+        KtmActions().KTM_PopupEntity = made;
+        KtmActions().ac_EntityEditExecute();
+        KtmActions().Dialogs.DimEdit = nullptr;
+      }
+      presenter.shown.clear();
+      window.actSaveCurrentOperExecute();
+      const auto after = tables();
+      const std::vector<int> afterOps = operationsOf(after[kTtr]);
+      // The new row: the one of the operation that the table did not have.
+      Rows expectedOthers = before[kTtr];
+      expectedOthers.erase(expectedOthers.begin() + row);
+      const std::string start = sameSurface ? was[5] : was[4];
+      int at = -1;
+      for (std::size_t r = 0; r < after[kTtr].size() && at < 0; ++r)
+        if (afterOps[r] == op && after[kTtr][r][4] == start && after[kTtr][r][5] == was[5]) at = static_cast<int>(r);
+      ASSERT_GE(at, 0);
+      std::vector<std::string> madeRow = after[kTtr][static_cast<std::size_t>(at)];
+      // The operation as its other rows write it, with a step.
+      const std::string step = madeRow[1];
+      std::string opText;
+      for (std::size_t r = 0; r < before[kTtr].size() && opText.empty(); ++r)
+        if (rowOps[r] == op && !before[kTtr][r][1].empty())
+          opText = before[kTtr][r][1].substr(0, before[kTtr][r][1].find('.'));
+      EXPECT_EQ(step.substr(0, opText.size() + 1), opText + ".") << step;
+      std::vector<std::string> expected(19);
+      expected[1] = step;
+      expected[4] = start;
+      expected[5] = was[5];
+      expected[6] = fromAxis ? "D*" : "L*";
+      expected[9] = "14";
+      expected[10] = withoutAllowance ? "" : "0.2";
+      EXPECT_EQ(madeRow, expected);
+      Rows afterOthers = after[kTtr];
+      afterOthers.erase(afterOthers.begin() + at);
+      EXPECT_EQ(afterOthers, expectedOthers);
+      EXPECT_EQ(after[0], before[0]);
+      EXPECT_EQ(after[1], before[1]);
+      const bool named = presenter.saw(MSG_MADE_ROWS_LACK) && presenter.saw("строка " + std::to_string(at + 1) + " ");
+      if (road == 0) {
+        EXPECT_FALSE(named);
+      }
+      if (sameSurface) {
+        EXPECT_TRUE(named);
+        EXPECT_TRUE(presenter.saw("поверхности " + was[5] + "–" + was[5] +
+                                  "): начальная и конечная поверхности совпадают (" + was[5] + ")"));
+      }
+      lastOutput.clear();
+      const std::string name =
+          std::string(diameter ? "diameter_" : "length_") + (withoutAllowance ? "made_without_allowance"
+                                                             : sameSurface    ? "made_to_itself"
+                                                                              : "made_unedited");
+      const int st = calculateLeftToKernel(name, at + 1);
+      const std::string out = lastOutput.empty() ? output(name) : lastOutput;
+      if (named) {
+        EXPECT_NE(out.find(sameSurface ? "T659" : "T145"), std::string::npos)
+            << "the save named the row, the kernel took it: " << out;
+      } else {
+        EXPECT_EQ(st, status) << out;
+      }
     }
-    if (!old) continue;
-    const auto& was = before[kTtr][static_cast<std::size_t>(row)];
-    TvnvxEntSurf* s1 = f->FindSurfByID(std::atoi(was[4].c_str()));
-    TvnvxEntSurf* s2 = f->FindSurfByID(std::atoi(was[5].c_str()));
-    if (!s1 || !s2) continue;
-    ++madeRoads;
-    // The axis as the surfaces table gives it: type 4, shown as "ОСЬ".
-    bool fromAxis = false;
-    for (const auto& surf : before[0])
-      if ((surf[1] == was[4] || surf[1] == was[5]) && (surf[2] == "4" || surf[2] == "ОСЬ")) fromAxis = true;
-    f->RemoveEntity(old);
-    TvnvxEntDim* made = f->AddDimension(s1, s2);
-    ASSERT_NE(made, nullptr);
-    if (withoutAllowance || sameSurface) {
-      KtmActions().Dialogs.DimEdit = [sameSurface](tables::TDimEditState& form) {
-        if (sameSurface) form.edSurfNR = form.edSurfKR;
-        else form.edZmin.clear();
-        return true;
-      };
-      KtmActions().KTM_PopupEntity = made;
-      KtmActions().ac_EntityEditExecute();
-      KtmActions().Dialogs.DimEdit = nullptr;
-    }
-    presenter.shown.clear();
-    window.actSaveCurrentOperExecute();
-    const auto after = tables();
-    const std::vector<int> afterOps = operationsOf(after[kTtr]);
-    // The new row: the one of the operation that the table did not have.
-    Rows expectedOthers = before[kTtr];
-    expectedOthers.erase(expectedOthers.begin() + row);
-    const std::string start = sameSurface ? was[5] : was[4];
-    int at = -1;
-    for (std::size_t r = 0; r < after[kTtr].size() && at < 0; ++r)
-      if (afterOps[r] == op && after[kTtr][r][4] == start && after[kTtr][r][5] == was[5]) at = static_cast<int>(r);
-    ASSERT_GE(at, 0);
-    std::vector<std::string> madeRow = after[kTtr][static_cast<std::size_t>(at)];
-    // The operation as its other rows write it, with a step.
-    const std::string step = madeRow[1];
-    std::string opText;
-    for (std::size_t r = 0; r < before[kTtr].size() && opText.empty(); ++r)
-      if (rowOps[r] == op && !before[kTtr][r][1].empty()) opText = before[kTtr][r][1].substr(0, before[kTtr][r][1].find('.'));
-    EXPECT_EQ(step.substr(0, opText.size() + 1), opText + ".") << step;
-    std::vector<std::string> expected(19);
-    expected[1] = step;
-    expected[4] = start;
-    expected[5] = was[5];
-    expected[6] = fromAxis ? "D*" : "L*";
-    expected[9] = "14";
-    expected[10] = withoutAllowance ? "" : "0.2";
-    EXPECT_EQ(madeRow, expected);
-    Rows afterOthers = after[kTtr];
-    afterOthers.erase(afterOthers.begin() + at);
-    EXPECT_EQ(afterOthers, expectedOthers);
-    EXPECT_EQ(after[0], before[0]);
-    EXPECT_EQ(after[1], before[1]);
-    const bool named = presenter.saw(MSG_MADE_ROWS_LACK) && presenter.saw("строка " + std::to_string(at + 1) + " ");
-    if (road == 0) {
-      EXPECT_FALSE(named);
-    }
-    if (sameSurface) {
-      EXPECT_TRUE(named);
-      EXPECT_TRUE(presenter.saw("поверхности " + was[5] + "–" + was[5] +
-                                "): начальная и конечная поверхности совпадают (" + was[5] + ")"));
-    }
-    lastOutput.clear();
-    const std::string name =
-        std::string(diameter ? "diameter_" : "length_") +
-        (withoutAllowance ? "made_without_allowance" : sameSurface ? "made_to_itself" : "made_unedited");
-    const int st = calculateLeftToKernel(name, at + 1);
-    const std::string out = lastOutput.empty() ? output(name) : lastOutput;
-    if (named) {
-      EXPECT_NE(out.find(sameSurface ? "T659" : "T145"), std::string::npos)
-          << "the save named the row, the kernel took it: " << out;
-    } else {
-      EXPECT_EQ(st, status) << out;
-    }
-  }
   EXPECT_GT(madeRoads, 0) << "no dimension of the first operation was made again";
 
   {

@@ -6,13 +6,14 @@
 // line by line, with the one opened. The pictures and the written projects
 // are kept in the build's test-artefacts/board_roads to be looked at.
 
+#include "board_open.h"
 #include "workbench/board/board_actions.h"
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/board_state.h"
 #include "workbench/board/dim_entity.h"
+#include "workbench/board/entity_dialogs.h"
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/ui/ktm_window.h"
-#include "workbench/board/entity_dialogs.h"
 #include "workbench/dialogs/dialogs_state.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
@@ -29,8 +30,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QLineEdit>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -77,31 +78,20 @@ TEST(BoardWindowLook, TheBoardAndTheEditorOverTheExampleShaft) {
   fs::create_directories(dir / "cfg");
   const fs::path project = dir / "P.VORz";
   fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / "VORTENA.ETA", project);
-  const std::string cmd = "cd " + quoted(dir.string()) + " && HOME=" + quoted((dir / "cfg").string()) +
-                          " XDG_CONFIG_HOME=" + quoted((dir / "cfg").string()) + " TMPDIR=" +
-                          quoted((dir / "cfg").string()) + " QT_QPA_PLATFORM=offscreen " +
-                          quoted(std::string(VZ_BIN_DIR) + "/vortena-z") + " --load-prepare-tkr-ttr=" +
-                          quoted(project.string()) + " --exec-kernod-silence=3 </dev/null >/dev/null 2>&1";
+  const std::string cmd =
+      "cd " + quoted(dir.string()) + " && HOME=" + quoted((dir / "cfg").string()) +
+      " XDG_CONFIG_HOME=" + quoted((dir / "cfg").string()) + " TMPDIR=" + quoted((dir / "cfg").string()) +
+      " QT_QPA_PLATFORM=offscreen " + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") +
+      " --load-prepare-tkr-ttr=" + quoted(project.string()) + " --exec-kernod-silence=3 </dev/null >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  fs::create_directories(dir / "board");
-  for (const char* ext : {".CTR", ".DIM", ".OPT"})
-    fs::copy_file(dir / "VORz.tmp" / ("VORTENA" + std::string(ext)), dir / "board" / ("VORTENA" + std::string(ext)));
+  vz::board_roads_e2e::takeBoardFiles(dir / "VORz.tmp", dir);
   const fs::path keep = fs::path(VZ_BIN_DIR).parent_path() / "test-artefacts" / "board_roads";
   fs::create_directories(keep);
 
   using namespace vz;
-  model::resetModelState();
-  model::Init_Options_At_Program_Start();
   model::GridModel grids[model::GRID_COUNT];
-  for (int i = 0; i < model::GRID_COUNT; ++i) {
-    model::setupTableGrid(grids[i], i);
-    model::modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &grids[i];
-  }
-  ASSERT_EQ(model::Read_ALL_Grids_and_Options_From_VORz_File(project.string()), model::VORZ_OK);
-  auto window = std::make_unique<board::ui::Tfrm_KTM>();
-  board::boardState().frm_KTM = window.get();
-  ASSERT_TRUE(board::Create_KTM_via_ProjectFiles(window.get(), (dir / "board" / "VORTENA").string(), false, false));
-  board::SetSwapFileStem((dir / "swap" / "VORTENA").string());
+  std::unique_ptr<board::ui::Tfrm_KTM> window;
+  ASSERT_NO_FATAL_FAILURE(board_roads_e2e::openBoard(dir, project, grids, window));
   window->resize(1366, 794);
   window->show();
   const auto& items = window->OperItems();

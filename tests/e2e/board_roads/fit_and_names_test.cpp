@@ -9,6 +9,8 @@
 //   the dimension with its name.
 // Pictures and projects are kept in the build's test-artefacts/board_roads.
 
+#include "board_open.h"
+#include "tests/e2e/failure_boxes/box_texts.h"
 #include "workbench/board/board_actions.h"
 #include "workbench/board/board_procedures.h"
 #include "workbench/board/board_state.h"
@@ -69,14 +71,7 @@ std::string trimmed(const std::string& s) {
 }
 
 /// Every box kept, every question answered with its default.
-struct Boxes : vz::os::BatchDialogPresenter {
-  std::vector<std::string> texts;
-  int showDialog(std::string_view c, std::string_view text, vz::os::TMsgDlgType k, vz::os::TMsgDlgButtons b,
-                 int s) override {
-    texts.emplace_back(text);
-    return BatchDialogPresenter::showDialog(c, text, k, b, s);
-  }
-  void showNotice(std::string_view, std::string_view text) override { texts.emplace_back(text); }
+struct Boxes : vz::testing::Boxes {
   int askQuestion(std::string_view, std::string_view text, vz::os::TMsgDlgButtons) override {
     texts.emplace_back(text);
     return vz::os::mrYes;
@@ -155,25 +150,14 @@ TEST(BoardFitAndNames, TheDimensionEditorOnADiameterWithAFit) {
   const fs::path project = dir / "P.VORz";
   fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / "VORTENA.ETA", project);
   ASSERT_EQ(batch(dir, project, 3), 0) << "«Расчет и генерация эскизов» by the batch line";
-  fs::create_directories(dir / "board");
-  for (const char* ext : {".CTR", ".DIM", ".OPT"})
-    fs::copy_file(dir / "VORz.tmp" / ("VORTENA" + std::string(ext)), dir / "board" / ("VORTENA" + std::string(ext)));
+  vz::board_roads_e2e::takeBoardFiles(dir / "VORz.tmp", dir);
   const fs::path keep = keepDir();
 
   for (const EditorCase& c : kEditorCases) {
     SCOPED_TRACE(c.name);
-    model::resetModelState();
-    model::Init_Options_At_Program_Start();
     model::GridModel grids[model::GRID_COUNT];
-    for (int i = 0; i < model::GRID_COUNT; ++i) {
-      model::setupTableGrid(grids[i], i);
-      model::modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &grids[i];
-    }
-    ASSERT_EQ(model::Read_ALL_Grids_and_Options_From_VORz_File(project.string()), model::VORZ_OK);
-    auto window = std::make_unique<board::ui::Tfrm_KTM>();
-    board::boardState().frm_KTM = window.get();
-    ASSERT_TRUE(board::Create_KTM_via_ProjectFiles(window.get(), (dir / "board" / "VORTENA").string(), false, false));
-    board::SetSwapFileStem((dir / "swap" / "VORTENA").string());
+    std::unique_ptr<board::ui::Tfrm_KTM> window;
+    ASSERT_NO_FATAL_FAILURE(board_roads_e2e::openBoard(dir, project, grids, window));
     window->SetOperIndex(0);
     ASSERT_NE(window->KTM_CurrentFrame, nullptr);
     board::TvnvxEntDim* dim = nullptr;

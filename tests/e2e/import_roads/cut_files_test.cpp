@@ -3,6 +3,7 @@
 // cut inside a line (the kernel wrapped by a script that cuts its file after
 // it), and the temporary copy a save killed half way left beside a project.
 
+#include "import_texts.h"
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/model/model_state.h"
 #include "workbench/runs/calculation_run.h"
@@ -26,31 +27,16 @@
 namespace fs = std::filesystem;
 namespace {
 
+using vz::import_roads_e2e::readBytes;
+
 /// Answers "Да" to every question and keeps every text shown.
-struct Recording : vz::os::BatchDialogPresenter {
-  std::vector<std::string> texts;
-  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons,
-                 int) override {
-    texts.emplace_back(text);
-    return vz::os::mrYes;
-  }
-  int askQuestion(std::string_view, std::string_view text, vz::os::TMsgDlgButtons) override {
-    texts.emplace_back(text);
-    return vz::os::mrYes;
-  }
+struct Recording : vz::import_roads_e2e::YesToAll {
   bool saw(std::string_view fragment) const {
     for (const auto& t : texts)
       if (t.find(fragment) != std::string::npos) return true;
     return false;
   }
 };
-
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 /// The lines of a project file's section (its header and comments left out).
 std::vector<std::string> section(const std::string& text, const std::string& name) {
@@ -125,10 +111,16 @@ TEST_F(CutFiles, ATechnologyByStagesCutInsideALineLeavesTheTableAndSaysWhere) {
   {
     std::ofstream s(wrapped / std::string(vz::runs::KERNEL_EXE_NAME));
     s << "#!/bin/sh\n"
-         "\"" << VZ_BIN_DIR << "/kernodLIN.exe\" \"$@\"\n"
+         "\""
+      << VZ_BIN_DIR
+      << "/kernodLIN.exe\" \"$@\"\n"
          "rc=$?\n"
-         "if [ -f \"" << (wrapped / "empty").string() << "\" ]; then : > \"$1/VORTENA.TTP\"; exit $rc; fi\n"
-         "python3 - \"$1/VORTENA.TTP\" \"" << cut.string() << "\" <<'EOF'\n"
+         "if [ -f \""
+      << (wrapped / "empty").string()
+      << "\" ]; then : > \"$1/VORTENA.TTP\"; exit $rc; fi\n"
+         "python3 - \"$1/VORTENA.TTP\" \""
+      << cut.string()
+      << "\" <<'EOF'\n"
          "import sys\n"
          "data = open(sys.argv[1], 'rb').read()\n"
          "lines = data.split(b'\\n')\n"

@@ -3,6 +3,7 @@
 // expectation is the project as the same window saves it when the question
 // is answered "Нет": against it only the computed cells may differ.
 
+#include "import_texts.h"
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/model/model_state.h"
 #include "workbench/runs/calculation_run.h"
@@ -25,6 +26,10 @@
 namespace fs = std::filesystem;
 namespace {
 
+using vz::import_roads_e2e::linesOf;
+using vz::import_roads_e2e::readBytes;
+using vz::import_roads_e2e::trimmed;
+
 /// Answers the question after a calculation as set, every other question "Да".
 struct Answering : vz::os::BatchDialogPresenter {
   int answer = vz::os::mrYes;
@@ -34,28 +39,14 @@ struct Answering : vz::os::BatchDialogPresenter {
                ? answer
                : vz::os::mrYes;
   }
-  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons,
-                 int) override {
+  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons, int) override {
     return reply(text);
   }
   int askQuestion(std::string_view, std::string_view text, vz::os::TMsgDlgButtons) override { return reply(text); }
 };
 
-const char* const kExamples[] = {".ETA", ".ETC", ".ETF", ".ETPR1", ".ET3", ".ETP", ".ETK", ".ETCONE", ".ETADDSURF", ".ET3D"};
-
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream s(text);
-  for (std::string l; std::getline(s, l);) lines.push_back(l);
-  return lines;
-}
+const char* const kExamples[] = {".ETA", ".ETC", ".ETF",    ".ETPR1",     ".ET3",
+                                 ".ETP", ".ETK", ".ETCONE", ".ETADDSURF", ".ET3D"};
 
 /// The lines of a project file's section (its header left out).
 std::vector<std::string> section(const std::string& text, const std::string& name) {
@@ -96,12 +87,6 @@ std::vector<std::string> fields(const std::string& line) {
     p = c + 1;
   }
   return f;
-}
-
-std::string trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 /// The fields of a technology line that a calculation computes (counted
@@ -158,8 +143,7 @@ TEST_F(ImportRoads, ComputedTechnologyChangesOnlyTheComputedCellsAndCalculatesAg
     // Left beside the pictures of the window tests for a diff by eye.
     std::ofstream(vz::shell::testing::artefactsDir() / ("import_kept" + std::string(ext) + ".VORz"), std::ios::binary)
         << kept;
-    std::ofstream(vz::shell::testing::artefactsDir() / ("import_taken" + std::string(ext) + ".VORz"),
-                  std::ios::binary)
+    std::ofstream(vz::shell::testing::artefactsDir() / ("import_taken" + std::string(ext) + ".VORz"), std::ios::binary)
         << taken;
     // Every line outside the technology table stays as it was.
     EXPECT_EQ(outside(taken, "dimsPARAM.T"), outside(kept, "dimsPARAM.T"));
@@ -229,8 +213,7 @@ TEST_F(ImportRoads, StagePlanAndTechnologyByStagesAreSavedInTheTablesOwnForms) {
       EXPECT_EQ(m_window->acKernod_Execute(1), before) << "the project with the plan taken";
     }
     const std::string afterStages = calculateAndSave(5, vz::os::mrYes, stages);
-    std::ofstream(vz::shell::testing::artefactsDir() / ("import_stages" + std::string(ext) + ".VORz"),
-                  std::ios::binary)
+    std::ofstream(vz::shell::testing::artefactsDir() / ("import_stages" + std::string(ext) + ".VORz"), std::ios::binary)
         << afterStages;
     if (plan == 0) {
       ++planned;
@@ -238,7 +221,8 @@ TEST_F(ImportRoads, StagePlanAndTechnologyByStagesAreSavedInTheTablesOwnForms) {
     }
     for (const auto& l : section(afterPlan, "TABLPLN")) {
       SCOPED_TRACE(l);
-      EXPECT_TRUE(std::regex_match(l, std::regex(R"([0-9]{4}=[:*]( +-?([0-9]+(\.[0-9]+)?|\.[0-9]+))+ *)"))) << "a plan line";
+      EXPECT_TRUE(std::regex_match(l, std::regex(R"([0-9]{4}=[:*]( +-?([0-9]+(\.[0-9]+)?|\.[0-9]+))+ *)")))
+          << "a plan line";
     }
     if (stages != 0) {
       m_window.reset();
@@ -247,7 +231,7 @@ TEST_F(ImportRoads, StagePlanAndTechnologyByStagesAreSavedInTheTablesOwnForms) {
     ++built;
     const auto t = section(afterStages, "dimsPARAM.T");
     EXPECT_FALSE(t.empty());
-      for (const auto& l : t) {
+    for (const auto& l : t) {
       SCOPED_TRACE(l);
       const auto f = fields(l);
       ASSERT_GE(f.size(), 12u);

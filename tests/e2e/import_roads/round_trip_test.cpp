@@ -7,6 +7,7 @@
 // in the row. The projects are the shipped examples and variants of the
 // example shaft with one cell changed as a user would.
 
+#include "import_texts.h"
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
@@ -29,17 +30,12 @@
 namespace fs = std::filesystem;
 namespace {
 
+using vz::import_roads_e2e::linesOf;
+using vz::import_roads_e2e::readBytes;
+using vz::import_roads_e2e::trimmed;
+
 /// Every box kept; every question answered «Да».
-struct Boxes : vz::os::BatchDialogPresenter {
-  std::vector<std::string> texts;
-  int showDialog(std::string_view, std::string_view text, vz::os::TMsgDlgType, vz::os::TMsgDlgButtons, int) override {
-    texts.emplace_back(text);
-    return vz::os::mrYes;
-  }
-  int askQuestion(std::string_view, std::string_view text, vz::os::TMsgDlgButtons) override {
-    texts.emplace_back(text);
-    return vz::os::mrYes;
-  }
+struct Boxes : vz::import_roads_e2e::YesToAll {
   void showNotice(std::string_view, std::string_view text) override { texts.emplace_back(text); }
   std::string all() const {
     std::string s;
@@ -47,26 +43,6 @@ struct Boxes : vz::os::BatchDialogPresenter {
     return s;
   }
 };
-
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream s(text);
-  for (std::string l; std::getline(s, l);) lines.push_back(l);
-  return lines;
-}
-
-std::string trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 /// The fields of a technology line of the saved project, the key first (so
 /// 1 the operation, 2 the step, 10 the grade, 11 the allowance).

@@ -21,6 +21,8 @@
 // difference 2 - 4; 015K.1 the runout 2 - 4 and the radius difference
 // 2 - 4; 015K.2 the runout 2 - 5 and the length 1 - 5.
 
+#include "card_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,34 +39,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-int shell(const std::string& cmd) {
-  const int st = std::system(cmd.c_str());
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using vz::card_e2e::quoted;
+using vz::card_e2e::readFile;
+using vz::card_e2e::shell;
 
 class CardGraphs : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    base = fs::temp_directory_path() / ("vz_card_graphs_" + std::to_string(::getpid()));
-    fs::remove_all(base);
-    fs::create_directories(base / "home");
-    fs::create_directories(base / "tmp");
-    fs::copy_file(fs::path(VZ_TEST_DATA_DIR) / "shaft_card_graphs.VORz", base / "P.VORz");
-    const std::string env = "HOME=" + quoted((base / "home").string()) +
-                            " XDG_CONFIG_HOME=" + quoted((base / "cfg").string()) +
-                            " TMPDIR=" + quoted((base / "tmp").string()) + " ";
-    status = shell("cd " + quoted(base.string()) + " && " + env + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") +
-                   " --load-prepare-tkr-ttr=" + quoted((base / "P.VORz").string()) + " --exec-kernod-silence=1 >" +
-                   quoted((base / "wb.out").string()) + " 2>&1 </dev/null");
+    base = vz::card_e2e::freshFolder("vz_card_graphs_", "shaft_card_graphs.VORz");
+    status = vz::card_e2e::prepareAndRun(base);
   }
   static void TearDownTestSuite() {
     if (!::testing::Test::HasFailure()) fs::remove_all(base);

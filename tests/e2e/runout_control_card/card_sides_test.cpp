@@ -26,6 +26,8 @@
 //   15.1K 1 - 5: 120 +0.2 / 0     15.2K 1 - 3: 40 0 / -0.1
 //   15.3K 3 - 5: 80.3 0 / -0.3    15.4K 5 - 3: 80 +0.3 / 0
 
+#include "card_run.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -44,34 +46,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-int shell(const std::string& cmd) {
-  const int st = std::system(cmd.c_str());
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using vz::card_e2e::quoted;
+using vz::card_e2e::readFile;
+using vz::card_e2e::shell;
 
 class CardSides : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    base = fs::temp_directory_path() / ("vz_card_sides_" + std::to_string(::getpid()));
-    fs::remove_all(base);
-    fs::create_directories(base / "home");
-    fs::create_directories(base / "tmp");
-    fs::copy_file(fs::path(VZ_TEST_DATA_DIR) / "shaft_card_sides.VORz", base / "P.VORz");
-    const std::string env = "HOME=" + quoted((base / "home").string()) +
-                            " XDG_CONFIG_HOME=" + quoted((base / "cfg").string()) +
-                            " TMPDIR=" + quoted((base / "tmp").string()) + " ";
-    status = shell("cd " + quoted(base.string()) + " && " + env + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") +
-                   " --load-prepare-tkr-ttr=" + quoted((base / "P.VORz").string()) + " --exec-kernod-silence=1 >" +
-                   quoted((base / "wb.out").string()) + " 2>&1 </dev/null");
+    base = vz::card_e2e::freshFolder("vz_card_sides_", "shaft_card_sides.VORz");
+    status = vz::card_e2e::prepareAndRun(base);
     const fs::path utf8 = base / "report.utf8";
     if (shell("iconv -f CP866 -t UTF-8 " + quoted((base / "$VORTENA.REZ").string()) + " > " + quoted(utf8.string())) ==
         0)

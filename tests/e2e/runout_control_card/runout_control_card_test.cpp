@@ -19,6 +19,8 @@
 // radius difference) with the runout 2 - 4 0.05; line 2 the dimension
 // 1 - 5 (120) with the runout 2 - 5 0.04.
 
+#include "card_run.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -40,19 +42,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-int shell(const std::string& cmd) {
-  const int st = std::system(cmd.c_str());
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using vz::card_e2e::quoted;
+using vz::card_e2e::readFile;
+using vz::card_e2e::shell;
 
 /// The kernel's report converted from code page 866.
 std::string utf8Of(const fs::path& p) {
@@ -137,28 +129,20 @@ double probabilistic(const std::vector<double>& d) {
 //   rounds 3, 4: b8 (B(2-4), factor 1.556) and b9 (B(2-3)), limited to a
 //     factor 1: TR = 0.025, the series value itself.
 // Check: B(2-4) = B(2-5) = probabilistic(0.025, 0.025) = 0.0382 <= 0.04.
-const std::map<int, double> kRunoutTolerance = {{1, 0.2},    {2, 0.08},   {3, 0.08},   {4, 0.08},
-                                                {5, 0.08},   {6, 0.08},   {7, 0.025},  {8, 0.025},
-                                                {9, 0.025},  {10, 0.025}, {11, 0.025}};
+const std::map<int, double> kRunoutTolerance = {{1, 0.2},   {2, 0.08},  {3, 0.08},  {4, 0.08},   {5, 0.08},  {6, 0.08},
+                                                {7, 0.025}, {8, 0.025}, {9, 0.025}, {10, 0.025}, {11, 0.025}};
 
 class RunoutControlCard : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    base = fs::temp_directory_path() / ("vz_runout_card_" + std::to_string(::getpid()));
-    fs::remove_all(base);
-    fs::create_directories(base / "home");
-    fs::create_directories(base / "tmp");
-    fs::copy_file(fs::path(VZ_TEST_DATA_DIR) / "shaft_card.VORz", base / "P.VORz");
-    const std::string env = "HOME=" + quoted((base / "home").string()) + " XDG_CONFIG_HOME=" +
-                            quoted((base / "cfg").string()) + " TMPDIR=" + quoted((base / "tmp").string()) + " ";
-    prepareStatus = shell("cd " + quoted(base.string()) + " && " + env + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") +
-                          " --load-prepare-tkr-ttr=" + quoted((base / "P.VORz").string()) +
-                          " --exec-kernod-silence=1 >" + quoted((base / "wb.out").string()) + " 2>&1 </dev/null");
+    base = vz::card_e2e::freshFolder("vz_runout_card_", "shaft_card.VORz");
+    const std::string env = vz::card_e2e::folderEnv(base);
+    prepareStatus = vz::card_e2e::prepareAndRun(base);
     const fs::path work = base / "VORz.tmp";
     putOptions(work / "VORTENA.OPT", {"PRINBIEN=1", "PRINEQV=1", "PRINDAN=1", "EXPORTTABLES=1"});
-    kernelStatus = shell("cd " + quoted(base.string()) + " && " + env +
-                         quoted(std::string(VZ_BIN_DIR) + "/kernodLIN.exe") + " " + quoted(work.string()) +
-                         " REZ.TXT >" + quoted((base / "kernel.out").string()) + " 2>&1 </dev/null");
+    kernelStatus =
+        shell("cd " + quoted(base.string()) + " && " + env + quoted(std::string(VZ_BIN_DIR) + "/kernodLIN.exe") + " " +
+              quoted(work.string()) + " REZ.TXT >" + quoted((base / "kernel.out").string()) + " 2>&1 </dev/null");
     report = utf8Of(work / "REZ.TXT");
     lines = linesOf(report);
   }
@@ -236,10 +220,9 @@ TEST_F(RunoutControlCard, RunoutsOfTheTechnologicalDimensions) {
     std::string mark;
   };
   const std::map<int, Row> want = {
-      {1, {0, 2, 5, 0.2, "з"}},   {2, {5, 5, 1, 0.08, "#"}},   {3, {5, 1, 5, 0.08, "#"}},
-      {4, {10, 1, 2, 0.08, "#"}}, {5, {10, 1, 4, 0.08, "^"}},  {6, {10, 1, 3, 0.08, "^"}},
-      {7, {15, 1, 2, 0.08, "#"}}, {8, {15, 1, 4, 0.08, "^"}},  {9, {15, 1, 3, 0.08, "^"}},
-      {10, {15, 1, 5, 0.08, "^"}}, {11, {20, 1, 2, 0.08, "#"}},
+      {1, {0, 2, 5, 0.2, "з"}},   {2, {5, 5, 1, 0.08, "#"}},   {3, {5, 1, 5, 0.08, "#"}},   {4, {10, 1, 2, 0.08, "#"}},
+      {5, {10, 1, 4, 0.08, "^"}}, {6, {10, 1, 3, 0.08, "^"}},  {7, {15, 1, 2, 0.08, "#"}},  {8, {15, 1, 4, 0.08, "^"}},
+      {9, {15, 1, 3, 0.08, "^"}}, {10, {15, 1, 5, 0.08, "^"}}, {11, {20, 1, 2, 0.08, "#"}},
   };
   std::map<int, Row> got;
   std::smatch g;
@@ -267,8 +250,8 @@ TEST_F(RunoutControlCard, RunoutsOfTheTechnologicalDimensions) {
 // the surface's state before and after its operation.
 TEST_F(RunoutControlCard, ChainEquationsOfTheRunoutPass) {
   const std::map<std::string, std::set<int>> want = {
-      {"B(2-4)", {8, 11}},  {"B(2-5)", {10, 11}},   {"B(2-1)", {11}},     {"B(2-3)", {9, 11}},
-      {"wZ(2/20)", {7, 11}}, {"wZ(4/15)", {5, 8}},   {"wZ(5/15)", {3, 10}}, {"wZ(3/15)", {6, 9}},
+      {"B(2-4)", {8, 11}},   {"B(2-5)", {10, 11}},    {"B(2-1)", {11}},      {"B(2-3)", {9, 11}},
+      {"wZ(2/20)", {7, 11}}, {"wZ(4/15)", {5, 8}},    {"wZ(5/15)", {3, 10}}, {"wZ(3/15)", {6, 9}},
       {"wZ(2/15)", {4, 7}},  {"wZ(2/10)", {1, 2, 4}}, {"wZ(5/5)", {2, 3}},
   };
   const std::vector<std::string> eq = section("[Удаленные из уравнений]", "Допуски замыкающих звеньев");
@@ -276,8 +259,7 @@ TEST_F(RunoutControlCard, ChainEquationsOfTheRunoutPass) {
   std::map<std::string, std::set<int>> got;
   std::smatch g;
   for (const std::string& l : eq)
-    if (std::regex_match(l, g, row))
-      got[g[1].str() + "(" + g[2].str() + g[3].str() + g[4].str() + ")"] = members(g[5]);
+    if (std::regex_match(l, g, row)) got[g[1].str() + "(" + g[2].str() + g[3].str() + g[4].str() + ")"] = members(g[5]);
   EXPECT_EQ(got, want) << report;
 }
 
@@ -285,11 +267,12 @@ TEST_F(RunoutControlCard, ChainEquationsOfTheRunoutPass) {
 // runout share of each allowance: the probabilistic sum of its chain's
 // member tolerances, printed to two decimals with the chain's members.
 TEST_F(RunoutControlCard, RunoutTolerancesAndTheAllowancesShares) {
-  const std::vector<std::string> table = section("Допуски биений технологических размеров:", "Предварительный расчет биений закончен");
+  const std::vector<std::string> table =
+      section("Допуски биений технологических размеров:", "Предварительный расчет биений закончен");
   const std::regex row(R"(^\s+(\d+)\s+(\d+)\s+(\d+)\s+b(\d+)\s+([0-9.]+)(?:\s+\+([0-9.]+):<([^>]*)>)?\s*$)");
   // The allowance chain of each row's machined surface (see the equations).
-  const std::map<int, std::vector<int>> shareChain = {
-      {3, {2, 3}}, {4, {1, 2, 4}}, {7, {4, 7}}, {8, {5, 8}}, {9, {6, 9}}, {10, {3, 10}}, {11, {7, 11}}};
+  const std::map<int, std::vector<int>> shareChain = {{3, {2, 3}}, {4, {1, 2, 4}}, {7, {4, 7}},  {8, {5, 8}},
+                                                      {9, {6, 9}}, {10, {3, 10}},  {11, {7, 11}}};
   std::map<int, double> tol;
   std::smatch g;
   for (const std::string& l : table) {
@@ -341,7 +324,8 @@ TEST_F(RunoutControlCard, RunoutTableFile) {
 // two members, no W600, no W603.
 TEST_F(RunoutControlCard, ControlCardRunouts) {
   const std::vector<std::string> w600 = linesWith("W600 Контрольный размер");
-  const std::vector<std::string> runoutPass = section("Предварительный расчет биений", "Предварительный расчет биений закончен");
+  const std::vector<std::string> runoutPass =
+      section("Предварительный расчет биений", "Предварительный расчет биений закончен");
   std::vector<std::string> passW600;
   for (const std::string& l : runoutPass)
     if (l.find("W600") != std::string::npos) passW600.push_back(l);
@@ -353,7 +337,8 @@ TEST_F(RunoutControlCard, ControlCardRunouts) {
 
   const std::vector<std::string> w603 = linesWith("W603");
   ASSERT_EQ(w603.size(), 1u) << report;
-  const std::regex values(R"(W603 Контрольное биение\s+2 -\s+5 \(оп.\s+15\): заданное\s+([0-9.]+) меньше расчетного\s+([0-9.]+)\.)");
+  const std::regex values(
+      R"(W603 Контрольное биение\s+2 -\s+5 \(оп.\s+15\): заданное\s+([0-9.]+) меньше расчетного\s+([0-9.]+)\.)");
   ASSERT_TRUE(std::regex_search(w603[0], g, values)) << w603[0];
   EXPECT_NEAR(std::stod(g[1]), 0.04, 1e-4);
   EXPECT_NEAR(std::stod(g[2]), 0.05, 1e-4);
@@ -376,7 +361,7 @@ TEST_F(RunoutControlCard, ControlCardDimensions) {
   for (const std::string& l : lines)
     if (std::regex_match(l, g, row))
       got[g[1].str() + " " + g[2].str() + "-" + g[3].str()] = {std::stod(g[4]), g[5].matched ? std::stod(g[5]) : 0.0,
-                                                             std::stod(g[6])};
+                                                               std::stod(g[6])};
   ASSERT_EQ(got.size(), 2u) << report;
   const double w = 0.026 + std::sqrt(0.025 * 0.025 + 0.025 * 0.025) / 2;
   ASSERT_TRUE(got.count("15.1 2-4")) << report;
@@ -405,8 +390,8 @@ TEST_F(RunoutControlCard, ControlCardDimensions) {
 // there and carry the mark of a row without a runout.
 TEST_F(RunoutControlCard, RunoutOfEachTechnologyRowInTheResultRecords) {
   const std::map<int, std::pair<int, double>> want = {
-      {1, {2, 0.2}},    {2, {5, 0.08}},   {3, {1, 0.08}},   {4, {1, 0.08}},      {5, {1, 0.08}},
-      {6, {1, 0.08}},   {7, {1, 0.025}},  {8, {1, 0.025}},  {9, {1, 0.025}},     {10, {1, 0.025}},
+      {1, {2, 0.2}},       {2, {5, 0.08}},      {3, {1, 0.08}},   {4, {1, 0.08}},  {5, {1, 0.08}},
+      {6, {1, 0.08}},      {7, {1, 0.025}},     {8, {1, 0.025}},  {9, {1, 0.025}}, {10, {1, 0.025}},
       {11, {-11111, 0.0}}, {12, {-11111, 0.0}}, {13, {1, 0.025}},
   };
   const std::regex record(

@@ -16,6 +16,7 @@
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/tests/board_test_util.h"
 #include "workbench/board/tests/board_window_test_util.h"
+#include "workbench/board/tests/example_project.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
@@ -35,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using Rows = std::vector<std::vector<std::string>>;
 
-const fs::path kData = fs::path(VZ_TEST_DATA_DIR) / "save_frame";
+const fs::path kData = testing::exampleData();
 
 std::string readAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -52,23 +53,7 @@ Rows rowsOf(const model::GridModel& g) {
 
 class RecordStep : public testing::BoardTest {
  protected:
-  RecordStep() {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("vz_record_step_" + std::to_string(rd()));
-    fs::create_directories(dir / "board");
-    model::resetModelState();
-    model::Reset_VORz_Files_State();
-    model::Reset_Options_State();
-    model::Init_Options_At_Program_Start();
-    for (int i = 0; i < model::GRID_COUNT; ++i) {
-      model::setupTableGrid(grids[i], i);
-      model::modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &grids[i];
-    }
-    project = (dir / "example.VORz").string();
-    fs::copy_file(kData / "example.VORz", project);
-    for (const char* ext : {".CTR", ".OPT"})
-      fs::copy_file(kData / ("example" + std::string(ext)), dir / "board" / ("VORTENA" + std::string(ext)));
-  }
+  RecordStep() { dir = testing::makeExampleProject("vz_record_step_", grids, project, {".CTR", ".OPT"}); }
   ~RecordStep() override {
     testing::freeBoardAndTables(window);
     std::error_code ec;

@@ -15,6 +15,7 @@
 #include "workbench/board/table_rows.h"
 #include "workbench/board/tests/board_test_util.h"
 #include "workbench/board/tests/board_window_test_util.h"
+#include "workbench/board/tests/example_project.h"
 #include "workbench/cad/contour_sequences.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/markers.h"
@@ -33,9 +34,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <regex>
@@ -49,7 +50,7 @@ namespace {
 namespace fs = std::filesystem;
 using Rows = std::vector<std::vector<std::string>>;
 
-const fs::path kData = fs::path(VZ_TEST_DATA_DIR) / "save_frame";
+const fs::path kData = testing::exampleData();
 
 using testing::TestWindow;
 
@@ -176,23 +177,7 @@ void expectRowsHold(const Rows& rows, const std::vector<Record>& records, Column
 
 class SaveFrame : public testing::BoardTest {
  protected:
-  SaveFrame() {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("vz_save_frame_" + std::to_string(rd()));
-    fs::create_directories(dir / "board");
-    model::resetModelState();
-    model::Reset_VORz_Files_State();
-    model::Reset_Options_State();
-    model::Init_Options_At_Program_Start();
-    for (int i = 0; i < model::GRID_COUNT; ++i) {
-      model::setupTableGrid(grids[i], i);
-      model::modelState().TABLE_GRIDS[static_cast<std::size_t>(i)] = &grids[i];
-    }
-    project = (dir / "example.VORz").string();
-    fs::copy_file(kData / "example.VORz", project);
-    for (const char* ext : {".CTR", ".DIM", ".OPT"})
-      fs::copy_file(kData / ("example" + std::string(ext)), dir / "board" / ("VORTENA" + std::string(ext)));
-  }
+  SaveFrame() { dir = testing::makeExampleProject("vz_save_frame_", grids, project, {".CTR", ".DIM", ".OPT"}); }
   ~SaveFrame() override {
     testing::freeBoardAndTables(window);
     std::error_code ec;
@@ -779,7 +764,7 @@ TEST_F(SaveFrame, CommentedRowsKeepTheirPlaceAmongTheOperationsRows) {
 TEST_F(SaveFrame, ADimensionMadeOnTheBoardIsALiveRowOfItsOperation) {
   struct Case {
     const char* how;
-    std::string name;  // typed in group dimensioning; empty for the palette
+    std::string name;                   // typed in group dimensioning; empty for the palette
     std::vector<std::string> expected;  // columns 0..10
   };
   const std::vector<Case> cases = {
@@ -859,7 +844,7 @@ TEST_F(SaveFrame, ADimensionMadeOnTheBoardIsALiveRowOfItsOperation) {
 TEST_F(SaveFrame, ADrawingNominalKeepsItsFitUnlessTheDeviationsChange) {
   struct Case {
     const char* what;
-    const char *nom, *bo, *ho;  // nullptr: as the board has it
+    const char *nom, *bo, *ho;          // nullptr: as the board has it
     std::vector<std::string> expected;  // columns 3..5 of the row
     std::set<int> changed;
   };
@@ -905,7 +890,7 @@ TEST_F(SaveFrame, RenamingAnOperationRenamesEveryRowKeepingStepsAndPadding) {
   struct Case {
     const char* alias;
     int oldNop;
-    const char* text;   // typed
+    const char* text;    // typed
     const char* digits;  // as the table writes the new number
   };
   const std::vector<Case> cases = {{"Оп. 0015", 15, "16", "016"}, {"Оп. 0005", 5, " 7 ", "007"}};
@@ -958,8 +943,8 @@ TEST_F(SaveFrame, TheDimensionEditorShowsTheTablesGradeAndAllowance) {
   struct Case {
     const char* alias;
     int nr, kr;
-    const char* step;   // the row in the table
-    bool clearGrade;    // the table's grade cell emptied first
+    const char* step;  // the row in the table
+    bool clearGrade;   // the table's grade cell emptied first
     const char *it, *zmin;
     bool computedIT;
   };
@@ -1015,7 +1000,8 @@ TEST_F(SaveFrame, EveryDimensionFieldTheUserChangesComesBackThroughTheProject) {
       {"lower deviation", [](auto& f) { f.edDimHO = "-0.07"; }, {{8, "-0.07"}}},
       {"grade", [](auto& f) { f.edIT = "10"; }, {{9, "10"}}},
       {"minimal allowance", [](auto& f) { f.edZmin = "0.25"; }, {{10, "0.25"}}},
-      {"all values", [](auto& f) { f.edDimNom = "39.5", f.edDimBO = "0", f.edDimHO = "-0.2", f.edIT = "13", f.edZmin = "0.4"; },
+      {"all values",
+       [](auto& f) { f.edDimNom = "39.5", f.edDimBO = "0", f.edDimHO = "-0.2", f.edIT = "13", f.edZmin = "0.4"; },
        {{6, "39.5"}, {7, "0"}, {8, "-0.2"}, {9, "13"}, {10, "0.4"}}},
   };
   for (const Case& c : cases) {
@@ -1025,7 +1011,8 @@ TEST_F(SaveFrame, EveryDimensionFieldTheUserChangesComesBackThroughTheProject) {
     const int row = rowOfStep(table(model::GRID_TTR), "015.3");
     ASSERT_GT(row, 0);
     Rows expected = rowsOf(table(model::GRID_TTR));
-    for (const auto& [col, text] : c.cells) expected[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col)] = text;
+    for (const auto& [col, text] : c.cells)
+      expected[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col)] = text;
     select("Оп. 0015");
     TvnvxEntDim* dim = nullptr;
     for (TvnvxEntity* e : window.KTM_CurrentFrame->GetEntitiesOfClass(&TvnvxEntDim::ClassInfo))
@@ -1067,19 +1054,48 @@ TEST_F(SaveFrame, ADimensionMadeWithThePaletteIsWrittenWithWhatTheBoardKnows) {
     const char* message;                // the whole warning; nullptr: none
   };
   const std::vector<Case> cases = {
-      {"a diameter from the axis", "Оп. 0010", 4, 2, 6, 4, nullptr, 9,
-       {"", "010.4", "", "", "6", "4", "D*", "", "", "14", "0.2", "", "", "", "", "", "", "", ""}, nullptr},
-      {"a length", "Оп. 0015", 0, 0, 3, 5, nullptr, 14,
-       {"", "015.5", "", "", "3", "5", "L*", "", "", "14", "0.2", "", "", "", "", "", "", "", ""}, nullptr},
-      {"the allowance taken away", "Оп. 0010", 4, 2, 6, 4, [](tables::TDimEditState& f) { f.edZmin.clear(); }, 9,
+      {"a diameter from the axis",
+       "Оп. 0010",
+       4,
+       2,
+       6,
+       4,
+       nullptr,
+       9,
+       {"", "010.4", "", "", "6", "4", "D*", "", "", "14", "0.2", "", "", "", "", "", "", "", ""},
+       nullptr},
+      {"a length",
+       "Оп. 0015",
+       0,
+       0,
+       3,
+       5,
+       nullptr,
+       14,
+       {"", "015.5", "", "", "3", "5", "L*", "", "", "14", "0.2", "", "", "", "", "", "", "", ""},
+       nullptr},
+      {"the allowance taken away",
+       "Оп. 0010",
+       4,
+       2,
+       6,
+       4,
+       [](tables::TDimEditState& f) { f.edZmin.clear(); },
+       9,
        {"", "010.4", "", "", "6", "4", "D*", "", "", "14", "", "", "", "", "", "", "", "", ""},
        "Размеры, созданные на плато, записаны в таблицу «Технология», но расчет остановится на этих строках:\n"
        "строка 9 (010.4, поверхности 6–4): не задан минимальный припуск Zmin, а поверхность 4 обрабатывается "
        "повторно.\n"
        "Исправьте эти строки в таблице или размеры на плато (параметры размера, удаление размера) и сохраните "
        "снова."},
-      {"grade and allowance taken away", "Оп. 0015", 0, 0, 3, 5,
-       [](tables::TDimEditState& f) { f.edZmin.clear(), f.edIT.clear(); }, 14,
+      {"grade and allowance taken away",
+       "Оп. 0015",
+       0,
+       0,
+       3,
+       5,
+       [](tables::TDimEditState& f) { f.edZmin.clear(), f.edIT.clear(); },
+       14,
        {"", "015.5", "", "", "3", "5", "L*", "", "", "", "", "", "", "", "", "", "", "", ""},
        "Размеры, созданные на плато, записаны в таблицу «Технология», но расчет остановится на этих строках:\n"
        "строка 14 (015.5, поверхности 3–5): не задан ни квалитет, ни оба отклонения; не задан минимальный припуск "
@@ -1087,17 +1103,30 @@ TEST_F(SaveFrame, ADimensionMadeWithThePaletteIsWrittenWithWhatTheBoardKnows) {
        "Исправьте эти строки в таблице или размеры на плато (параметры размера, удаление размера) и сохраните "
        "снова."},
       // Its start set to its end surface in the editor: a row no calculation takes.
-      {"a length from its end surface to itself", "Оп. 0015", 0, 0, 3, 5,
-       [](tables::TDimEditState& f) { f.edSurfNR.assign(1, '5'); }, 14,
+      {"a length from its end surface to itself",
+       "Оп. 0015",
+       0,
+       0,
+       3,
+       5,
+       [](tables::TDimEditState& f) { f.edSurfNR.assign(1, '5'); },
+       14,
        {"", "015.5", "", "", "5", "5", "L*", "", "", "14", "0.2", "", "", "", "", "", "", "", ""},
        "Размеры, созданные на плато, записаны в таблицу «Технология», но расчет остановится на этих строках:\n"
        "строка 14 (015.5, поверхности 5–5): начальная и конечная поверхности совпадают (5).\n"
        "Исправьте эти строки в таблице или размеры на плато (параметры размера, удаление размера) и сохраните "
        "снова."},
       // Both deviations given: the tolerance is there, the grade is not needed.
-      {"deviations instead of the grade", "Оп. 0015", 0, 0, 3, 5,
-       [](tables::TDimEditState& f) { f.edIT.clear(), f.edDimBO = "0", f.edDimHO = "-0.3"; }, 14,
-       {"", "015.5", "", "", "3", "5", "L*", "0", "-0.3", "", "0.2", "", "", "", "", "", "", "", ""}, nullptr},
+      {"deviations instead of the grade",
+       "Оп. 0015",
+       0,
+       0,
+       3,
+       5,
+       [](tables::TDimEditState& f) { f.edIT.clear(), f.edDimBO = "0", f.edDimHO = "-0.3"; },
+       14,
+       {"", "015.5", "", "", "3", "5", "L*", "0", "-0.3", "", "0.2", "", "", "", "", "", "", "", ""},
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1248,20 +1277,56 @@ TEST_F(SaveFrame, SeveralFieldsOfOneRowChangedAtOnceKeepEveryOtherCell) {
     std::map<int, std::string> cells;  // column -> text afterwards (a new row: every column)
   };
   const std::vector<Case> cases = {
-      {"a drawing nominal and both deviations", "Чертеж", model::GRID_TKR, 1, 3,
-       [](auto& f) { f.edDimNom = "40.5", f.edDimBO = "0.2", f.edDimHO = "-0.05"; }, 2,
+      {"a drawing nominal and both deviations",
+       "Чертеж",
+       model::GRID_TKR,
+       1,
+       3,
+       [](auto& f) { f.edDimNom = "40.5", f.edDimBO = "0.2", f.edDimHO = "-0.05"; },
+       2,
        {{3, "40.5"}, {4, "0.2"}, {5, "-0.05"}}},
-      {"a technology row's nominal, deviations, grade and allowance", "Оп. 0010", model::GRID_TTR, 1, 3,
+      {"a technology row's nominal, deviations, grade and allowance",
+       "Оп. 0010",
+       model::GRID_TTR,
+       1,
+       3,
        [](auto& f) { f.edDimNom = "40.7", f.edDimBO = "0.05", f.edDimHO = "-0.2", f.edIT = "11", f.edZmin = "0.6"; },
-       9, {{6, "40.7"}, {7, "0.05"}, {8, "-0.2"}, {9, "11"}, {10, "0.6"}}},
-      {"a technology row's deviations and allowance, its base kept", "Оп. 0005", model::GRID_TTR, 1, 5,
-       [](auto& f) { f.edDimBO = "0.1", f.edDimHO = "-0.3", f.edZmin = "0.7"; }, 6,
+       9,
+       {{6, "40.7"}, {7, "0.05"}, {8, "-0.2"}, {9, "11"}, {10, "0.6"}}},
+      {"a technology row's deviations and allowance, its base kept",
+       "Оп. 0005",
+       model::GRID_TTR,
+       1,
+       5,
+       [](auto& f) { f.edDimBO = "0.1", f.edDimHO = "-0.3", f.edZmin = "0.7"; },
+       6,
        {{7, "0.1"}, {8, "-0.3"}, {10, "0.7"}}},
-      {"a new row with every value at once", "Оп. 0015", model::GRID_TTR, 1, 0,
+      {"a new row with every value at once",
+       "Оп. 0015",
+       model::GRID_TTR,
+       1,
+       0,
        [](auto& f) { f.edDimNom = "39.8", f.edDimBO = "0.05", f.edDimHO = "-0.05", f.edIT = "10", f.edZmin = "0.25"; },
        14,
-       {{0, ""}, {1, "015.5"}, {2, ""}, {3, ""}, {4, "1"}, {5, "3"}, {6, "39.8"}, {7, "0.05"}, {8, "-0.05"},
-        {9, "10"}, {10, "0.25"}, {11, ""}, {12, ""}, {13, ""}, {14, ""}, {15, ""}, {16, ""}, {17, ""}, {18, ""}}},
+       {{0, ""},
+        {1, "015.5"},
+        {2, ""},
+        {3, ""},
+        {4, "1"},
+        {5, "3"},
+        {6, "39.8"},
+        {7, "0.05"},
+        {8, "-0.05"},
+        {9, "10"},
+        {10, "0.25"},
+        {11, ""},
+        {12, ""},
+        {13, ""},
+        {14, ""},
+        {15, ""},
+        {16, ""},
+        {17, ""},
+        {18, ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
