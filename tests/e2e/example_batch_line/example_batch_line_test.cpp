@@ -92,10 +92,12 @@ INSTANTIATE_TEST_SUITE_P(Examples, BatchLine,
 
 /// Every file a run left in `dir` but the project, the run's own folders
 /// and its standard error, by its path under `dir`, with its bytes; the
-/// kernel's line of its calculation time («Время расчета», code page 866)
-/// left out, the one line that differs from run to run.
+/// kernel's lines of the clock left out, in its code page 866: its
+/// calculation time («Время расчета») and the minute it ended («Расчет
+/// закончен 17.12.2026 в 21:41»), which two runs a second apart may straddle.
 std::map<std::string, std::string> runOutputs(const fs::path& dir) {
   static const std::string kTimeLine = "\x82\xe0\xa5\xac\xef \xe0\xa0\xe1\xe7\xa5\xe2\xa0";
+  static const std::string kEndLine = "\x90\xa0\xe1\xe7\xa5\xe2 \xa7\xa0\xaa\xae\xad\xe7\xa5\xad";
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
     if (!e.is_regular_file()) continue;
@@ -104,7 +106,7 @@ std::map<std::string, std::string> runOutputs(const fs::path& dir) {
     std::istringstream in(readText(e.path()));
     std::string kept;
     for (std::string l; std::getline(in, l);)
-      if (l.find(kTimeLine) == std::string::npos) kept += l + "\n";
+      if (l.find(kTimeLine) == std::string::npos && l.find(kEndLine) == std::string::npos) kept += l + "\n";
     out[rel] = kept;
   }
   return out;
