@@ -359,11 +359,10 @@ DbfSlot* LoadDBFTable(std::string_view table) {
   for (DbfSlot& s : DBF_CACHE)
     if (!s.name.empty() && trimRight(s.name) == trimRight(tableName)) return &s;
   DBF_SLOT_COUNTER = (DBF_SLOT_COUNTER >= 1 && DBF_SLOT_COUNTER < kDbfSlotCount) ? DBF_SLOT_COUNTER + 1 : 1;
-  DbfSlot& target = DBF_CACHE(DBF_SLOT_COUNTER);
-  const std::string padded = frame::fitWidth(table, kDbfTableNameWidth);
-  if (!ReadDBFTable(padded, target)) return nullptr;
-  target.name = padded;
-  return &target;
+  const int slot = DBF_SLOT_COUNTER;
+  if (!ReadDBFTable(frame::fitWidth(table, kDbfTableNameWidth), DBF_CACHE(slot))) return nullptr;
+  DBF_CACHE(slot).name = frame::fitWidth(table, kDbfTableNameWidth);
+  return &DBF_CACHE(slot);
 }
 
 std::string DBFTablePath(std::string_view table) { return tableFilePath(table); }

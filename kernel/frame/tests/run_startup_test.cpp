@@ -284,7 +284,9 @@ TEST(Halt, WritesTheStopLineAndThrowsTheStatus) {
     EXPECT_EQ(s.status, -13);
   }
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0], " " + utf8To866("  Ошибка. Расчет прекращен.  "));
+  std::string stopLine(" ");
+  stopLine += utf8To866("  Ошибка. Расчет прекращен.  ");
+  EXPECT_EQ(log[0], stopLine);
   setPrintSinks({});
 }
 
@@ -336,7 +338,9 @@ TEST_F(StartupTest, DamagedShippedDataStopsNamingTheProgramsFile) {
     const std::string start866 = utf8To866(" kernodLIN: файл программы " + (ext / c.file).string() + " поврежден (");
     const std::size_t at = out.find(start866);
     ASSERT_NE(at, std::string::npos) << out;
-    if (!c.why.empty()) EXPECT_NE(out.find(programFileLine(ext / c.file, c.why)), std::string::npos) << out;
+    if (!c.why.empty()) {
+      EXPECT_NE(out.find(programFileLine(ext / c.file, c.why)), std::string::npos) << out;
+    }
     flushRunOutputs();
     const std::string rep = readAll(root / "work" / "rep.txt");
     EXPECT_NE(rep.find(start866), std::string::npos) << rep;
