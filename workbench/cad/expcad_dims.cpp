@@ -1,7 +1,7 @@
 #include "workbench/cad/expcad_dims.h"
 
-#include "workbench/cad/allowance_warnings.h"
 #include "workbench/cad/record_nominals.h"
+#include "workbench/model/allowance_warnings.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_names.h"
@@ -123,25 +123,6 @@ std::string computedGrade(const std::string& value) {
   const std::string v = trimBlanks(value);
   if (v.empty() || v.find("-11111") != std::string::npos || v.find_first_of("+-?") != std::string::npos) return "";
   return v;
-}
-
-/// One box for the allowances the import left out: those below zero, which
-/// the kernel takes as no minimal allowance, and those below the one the
-/// row requires, which the kernel warned of.
-void tellAllowancesKept(const std::string& negatives, const std::string& belowRequired) {
-  if (belowRequired.empty()) {
-    if (!negatives.empty()) TellNegativeAllowancesLeftOut(negatives);
-    return;
-  }
-  std::string text = "{ERR} ";
-  if (!negatives.empty())
-    text += "Расчетный припуск меньше нуля: " + negatives +
-            ". Отрицательный минимальный припуск ядро не принимает, поэтому он не записан в столбец «Zmin» таблицы "
-            "«Технология»; в строке остался прежний припуск. ";
-  text += "Расчетный припуск меньше заданного (предупреждения расчета W398, W399, W400): " + belowRequired +
-          ". Он не записан в столбец «Zmin» таблицы «Технология» как требуемый: в строке остался заданный припуск. "
-          "Проверьте допуски и припуски этих размеров.";
-  vz::os::ShowMessage_and_LOG(text);
 }
 
 /// The operation of each data row of the technology table as the scan of
@@ -426,8 +407,10 @@ std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
       continue;
     }
     taken[static_cast<std::size_t>(row)] = true;
+    // The warning names the dimension by the number the kernel gave it in
+    // the run, which its record carries in its name.
     const bool belowRequiredHere =
-        Allowance_Warning_Names(warned, nop, expCADint(rec, "NR", 0), expCADint(rec, "KR", 0));
+        Allowance_Warning_Names(warned, rec.value("DNAME"), nop, expCADint(rec, "NR", 0), expCADint(rec, "KR", 0));
     for (int c : TTR_Computed_Column_List()) {
       std::string v = c == 6   ? computedCell(ttrNominal(rec, dtype))
                       : c == 9 ? computedGrade(rec.value("IT"))
@@ -464,7 +447,7 @@ std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
   if (unmatched > 0)
     vz::os::ShowMessage_and_LOG("{ERR} Результаты расчета: " + std::to_string(unmatched) +
                                 " размер(ов) без строки в таблице \"Технология\" не загружены (см. журнал)");
-  tellAllowancesKept(negatives, belowRequired);
+  Tell_Allowances_Kept(negatives, belowRequired);
   SetProjectModified();
   return changed;
 }

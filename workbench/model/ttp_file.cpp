@@ -1,5 +1,6 @@
 #include "workbench/model/ttp_file.h"
 
+#include "workbench/model/allowance_warnings.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/int_index.h"
@@ -126,8 +127,11 @@ std::string unsigned_(std::string v) {
 /// blanks, deviations without a plus sign (0 where the kernel wrote none),
 /// and the grade as its number ("h14" is grade 14). A computed allowance
 /// below zero gives way to the allowance of the row's stage in the plan
-/// (empty when no stage is found) and is named in `negatives`.
-void settleTechnologyForms(GridModel& g, std::string& negatives) {
+/// (empty when no stage is found) and is named in `negatives`; so does one
+/// the kernel warned of (`warned`) as below the required one, named in
+/// `belowRequired` (kept as computed when no stage is found).
+void settleTechnologyForms(GridModel& g, const std::vector<TAllowanceWarning>& warned, std::string& negatives,
+                           std::string& belowRequired) {
   std::string op;
   int step = 0;
   for (int r = g.fixedRows(); r < g.rowCount(); ++r) {
@@ -202,14 +206,24 @@ void settleTechnologyForms(GridModel& g, std::string& negatives) {
         next[surf] = k + 1;
       }
     }
-    if (!IsNegativeAllowanceText(g.cell(10, r))) continue;
+    // The kernel's warning names the dimension by the name of its line,
+    // the operation by its number and the surfaces as the line has them.
+    const bool negative = IsNegativeAllowanceText(g.cell(10, r));
+    const bool belowRequiredHere =
+        !negative && Allowance_Warning_Names(warned, g.cell(12, r), Get_Signed_NOP_From_OperStr(op),
+                                             parseInt32(trimBlanks(g.cell(4, r))).value_or(NOT_SET_INT),
+                                             parseInt32(surf).value_or(NOT_SET_INT));
+    if (!negative && !belowRequiredHere) continue;
     // Written as the kernel writes an allowance of the plan ("(F6.2)"); a
     // stage without one has 0, as the kernel gives it.
     const double z = planned.empty() ? 0.0 : GetFloatFromStr(planned, -1.0);
     planned = found && z >= 0.0 && z < 1e6 ? formatFixed(z, 2) : std::string();
-    negatives += (negatives.empty() ? "" : ", ") + op + ": " + trimBlanks(g.cell(4, r)) + " - " + surf + " (" +
-                 trimBlanks(g.cell(10, r)) + (planned.empty() ? std::string(")") : " -> " + planned + ")");
-    g.setCell(10, r, planned);
+    std::string& list = negative ? negatives : belowRequired;
+    list += (list.empty() ? "" : ", ") + op + ": " + trimBlanks(g.cell(4, r)) + " - " + surf + " (" +
+            trimBlanks(g.cell(10, r)) + (planned.empty() ? std::string(")") : " -> " + planned + ")");
+    // The computed allowance of a warned row is no required one: written as
+    // such it would silence the warning in the next calculation.
+    if (negative || !planned.empty()) g.setCell(10, r, planned);
   }
 }
 
@@ -254,10 +268,12 @@ std::int32_t Load_TTP_File_To_GTTR(const std::string& fileName) {
     const std::string line = os::cp866ToUtf8(raw);
     const std::size_t from = !line.empty() && line[0] == '*' ? 1 : 0;
     if (!ended && charCount(line, from) < kTtpLineChars)
-      return fail(-1, i, "строка обрезана: " + std::to_string(charCount(line, from)) + " знаков из " +
-                             std::to_string(kTtpLineChars) + ", нет конца строки");
+      return fail(-1, i,
+                  "строка обрезана: " + std::to_string(charCount(line, from)) + " знаков из " +
+                      std::to_string(kTtpLineChars) + ", нет конца строки");
     const int code = takeLine(read, i, line);
-    if (code != 0) return fail(code, i, hasControlCharacter(line) ? "управляющий символ в строке" : "поле не в своем формате");
+    if (code != 0)
+      return fail(code, i, hasControlCharacter(line) ? "управляющий символ в строке" : "поле не в своем формате");
     if (line.find_first_not_of(' ', from) != std::string::npos) anyLine = true;
   }
   if (!anyLine) return fail(-1, 0, "в файле нет ни одной строки");
@@ -280,9 +296,12 @@ std::int32_t Load_Kernod_TTP_File_To_GTTR() {
   const std::int32_t r = Load_TTP_File_To_GTTR(file);
   // A file not read whole changed nothing: the table stays the user's.
   if (r < 0) return TTP_LOAD_BAD_FILE;
-  std::string negatives;
+  std::string negatives, belowRequired;
   if (GridModel* g = GetGridViaInd(GRID_TTR)) {
-    settleTechnologyForms(*g, negatives);
+    // The kernel's error file of the same run names the dimensions whose
+    // allowance came out below the one required.
+    settleTechnologyForms(*g, Read_Allowance_Warnings(modelState().KERNEL_WORK_FILES[kwfERR]), negatives,
+                          belowRequired);
     // No empty row is left behind the last line read: it would be saved as
     // a row of its own.
     int last = g->rowCount() - 1;
@@ -293,7 +312,7 @@ std::int32_t Load_Kernod_TTP_File_To_GTTR() {
   // step that undo can take back.
   if (GridModel* g = GetGridViaInd(GRID_TTR)) ReValidateCurrentGridCell(*g);
   SetProjectModified();
-  if (!negatives.empty()) TellNegativeAllowancesLeftOut(negatives, true);
+  Tell_Allowances_Kept(negatives, belowRequired, true);
   return 0;
 }
 
@@ -302,17 +321,6 @@ bool IsNegativeAllowanceText(const std::string& text) {
   if (v.empty() || v.front() != '-') return false;
   const double d = GetFloatFromStr(v, 0.0);
   return d < 0.0 && d > NOT_SET_REAL / 2;  // the not-set marker is no allowance at all
-}
-
-void TellNegativeAllowancesLeftOut(const std::string& list, bool planTaken) {
-  os::ShowMessage_and_LOG(
-      "{ERR} Расчетный припуск меньше нуля: " + list +
-      ". Отрицательный минимальный припуск ядро не принимает, поэтому он не записан в столбец «Zmin» таблицы "
-      "«Технология»" +
-      (planTaken ? std::string("; вместо него записан припуск этапа из плана обработки (после «->»), а где этап "
-                               "не найден, ячейка оставлена пустой")
-                 : std::string("; в строке остался прежний припуск")) +
-      ". Проверьте допуски и припуски этих размеров.");
 }
 
 #pragma GCC diagnostic push

@@ -35,10 +35,4 @@ std::string Get_TTP_ERROR_STR(std::int32_t errcode_PLN);
 /// allowance column, which is the user's input.
 bool IsNegativeAllowanceText(const std::string& text);
 
-/// The user's word on the allowances a load left out: the dimensions, their
-/// computed values, why their cells were not written and what they hold
-/// instead (`planTaken`: the plan's allowance of the stage, else the row's
-/// own allowance).
-void TellNegativeAllowancesLeftOut(const std::string& list, bool planTaken = false);
-
 }  // namespace vz::model

@@ -556,45 +556,55 @@ TEST_F(ExpCadDims, SignedGradesAndAllowancesBelowTheRequiredOneLeaveTheUsersCell
     modelState().TABLE_GRIDS[GRID_TTR] = nullptr;
   }
 
-  GridModel ttr("GTTR", 19, 5);
+  GridModel ttr("GTTR", 19, 6);
   modelState().TABLE_GRIDS[GRID_TTR] = &ttr;
   const std::vector<std::vector<std::string>> before = {
       {"", "010.3", "1", "", "1", "3", "40.5", "0", "-0.25", "12", "0.5"},
       {"", "015.4", "1", "", "1", "5", "120", "0", "-0.2", "11", "1.0"},
       {"", "015.3", "1", "", "1", "3", "40", "0.1", "-0.1", "11", ""},
       {"", "020.1", "6", "", "6", "2", "D30", "0", "-0.021", "7", "0.1"},
+      {"", "015.5", "1", "", "1", "3", "40", "0.1", "-0.1", "11", "0.4"},
   };
-  for (int r = 0; r < 4; ++r)
+  for (int r = 0; r < 5; ++r)
     for (int col = 0; col < 11; ++col) ttr.setCell(col, r + 1, before[r][col]);
-  auto rec = [](int nop, int nr, int kr, const char* zmin) {
-    return line(nop, "(\"DTYPE\" . 3 )(\"NR\" . " + std::to_string(nr) + " )(\"KR\" . " + std::to_string(kr) +
+  // The kernel names each record with the dimension's number in the run
+  // after the direction's digit ("L1.5" is L5); "*" marks a repeated row.
+  auto rec = [](int nop, const char* name, int nr, int kr, const char* zmin) {
+    return line(nop, std::string("(\"DTYPE\" . 3 )(\"DNAME\" . \"") + name + "\" )(\"NR\" . " + std::to_string(nr) +
+                         " )(\"KR\" . " + std::to_string(kr) +
                          " )(\"NOM\" . \"40.000\" )(\"BO\" . \"\" )(\"HO\" . \"-0.100\" )(\"IT\" . \"11\" )"
                          "(\"ZMIN\" . \"" +
                          zmin + "\" )");
   };
-  writeText(dim, rec(10, 1, 3, "0.00") + rec(15, 1, 5, "0.60") + rec(15, 1, 3, "0.12") + rec(20, 6, 2, "0.05"));
+  writeText(dim, rec(10, "L1.5", 1, 3, "0.00") + rec(15, "L1.7", 1, 5, "0.60") + rec(15, "L1.6", 1, 3, "0.12") +
+                     rec(20, "*D1.2", 6, 2, "0.05") + rec(15, "L1.8", 1, 3, "0.20"));
   // The first lines of the warnings, as the kernel writes them: «W398 Размер
-  // L7 (5 - 1, оп. 15): припуск Z(   5/  15) меньше заданного:», then the
-  // line of the values. W398 of operation 15 names the surfaces the other
-  // way round, W400 of operation 20 a surface of the heat-treatment layer
-  // (202 is 2); numbers in fields of their own width are read as well.
+  // L5 (1 - 3, оп. 10): припуск Z(   3/  10) меньше заданного:», then the
+  // line of the values. A warning belongs to the dimension it names, its
+  // surfaces in its order: L7 with 5 - 1 is no warning of L7 from 1 to 5,
+  // L6 of operation 10 none of L6 of operation 15, and of the two rows of
+  // operation 15 from 1 to 3 only L8 is named. W400 of D2 names a surface of
+  // the heat-treatment layer (202), which the record gives as 2; numbers in
+  // fields of their own width are read as well.
   const std::string razmer = "\x90\xa0\xa7\xac\xa5\xe0", op = "\xae\xaf.";
   const std::string pripusk = "\xaf\xe0\xa8\xaf\xe3\xe1\xaa",
                     menshe = "\xac\xa5\xad\xec\xe8\xa5";  // «припуск», «меньше»
   writeText(modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.ERR",
-            "W398 " + razmer + " L5 (3 - 1, " + op + " 10): " + pripusk + " Z(   3/  10) " + menshe + ":\n" +
+            "W398 " + razmer + " L5 (1 - 3, " + op + " 10): " + pripusk + " Z(   3/  10) " + menshe + ":\n" +
                 "  Zmin=0.000, Zmin+wZ=0.400, Z=0.500.\n" + "W398 " + razmer + " L7 (5 - 1, " + op + " 15): " +
-                pripusk + " Z(   5/  15) " + menshe + ":\n" + " W400 " + razmer + " D2   (     6 -    202, " + op +
-                "     20): Z20.2\n" + "W398 " + razmer + " L9 (1 - 3, " + op + " 25): Z25.3\n");
+                pripusk + " Z(   5/  15) " + menshe + ":\n" + "W398 " + razmer + " L6   (1 - 3, " + op + " 10): Z\n" +
+                " W400 " + razmer + " D2   (     6 -    202, " + op + "     20): Z20.2\n" + "W398 " + razmer +
+                " L8 (1 - 3, " + op + " 15): Z15.5\n" + "W398 " + razmer + " L9 (1 - 3, " + op + " 25): Z25.3\n");
   dialogs.texts.clear();
-  EXPECT_EQ(Load_Kernel_Results_Into_GTTR(dim), 4);
-  EXPECT_EQ(ttr.cell(10, 1), "0.5") << "010.3 named by W398: the user's allowance stays";
-  EXPECT_EQ(ttr.cell(10, 2), "1.0") << "015.4 named by W398";
-  EXPECT_EQ(ttr.cell(10, 3), "0.12") << "015.3 named by no warning: the computed allowance";
-  EXPECT_EQ(ttr.cell(10, 4), "0.1") << "020.1 named by W400";
+  EXPECT_EQ(Load_Kernel_Results_Into_GTTR(dim), 5);
+  EXPECT_EQ(ttr.cell(10, 1), "0.5") << "010.3 named by W398 as L5: the user's allowance stays";
+  EXPECT_EQ(ttr.cell(10, 2), "0.60") << "015.4 (L7 from 1 to 5) named by no warning: the computed allowance";
+  EXPECT_EQ(ttr.cell(10, 3), "0.12") << "015.3 (L6 of operation 15) named by no warning";
+  EXPECT_EQ(ttr.cell(10, 4), "0.1") << "020.1 named by W400 as D2";
+  EXPECT_EQ(ttr.cell(10, 5), "0.4") << "015.5 named by W398 as L8";
   EXPECT_EQ(ttr.cell(6, 1), "40.000") << "the other computed cells are taken";
   EXPECT_TRUE(dialogs.saw("Расчетный припуск меньше заданного"));
-  EXPECT_TRUE(dialogs.saw("10: 1 - 3 (0.00 < 0.5), 15: 1 - 5 (0.60 < 1.0), 20: 6 - 2 (0.05 < 0.1)"))
+  EXPECT_TRUE(dialogs.saw("10: 1 - 3 (0.00 < 0.5), 20: 6 - 2 (0.05 < 0.1), 15: 1 - 3 (0.20 < 0.4)."))
       << ::testing::PrintToString(dialogs.texts);
   EXPECT_FALSE(dialogs.saw("меньше нуля"));
   modelState().TABLE_GRIDS[GRID_TTR] = nullptr;

@@ -112,7 +112,7 @@ TEST_F(KernelImports, TechnologyByStagesIntoTheTable) {
   ASSERT_EQ(ttr.rowCount(), 4) << "three rows, no empty one saved behind them";
   // The operation in the table's own form: padded, with its step.
   const std::vector<std::string> first = {"Т01", "010.1", "1",     "",           "1", "2", "40.5", "0.1", "-0.1", "12",
-                                          "0.2", "15.5", "Т0301", "деталь.dwg", "",  "",  "",     "",    ""};
+                                          "0.2", "15.5",  "Т0301", "деталь.dwg", "",  "",  "",     "",    ""};
   EXPECT_EQ(ttr.rowCells(1), first);
   EXPECT_EQ(ttr.cell(0, 2), "*") << "the tag does not replace the comment mark";
   EXPECT_EQ(ttr.cell(3, 2), "0.05");
@@ -225,9 +225,65 @@ TEST_F(KernelImports, AnAllowanceBelowZeroTakesTheAllowanceOfItsStage) {
     EXPECT_EQ(ttr.cell(1, r), expected[r - 1].first);
     EXPECT_EQ(ttr.cell(10, r), expected[r - 1].second);
   }
-  EXPECT_TRUE(log.contains("Расчетный припуск меньше нуля: 005.1: 5 - 1 (-0.03 -> 1.50), 005.2: 1 - 5 (-0.20 -> 0.00), "
-                           "060.1: 5 - 1 (-0.10 -> 0.70), 065.1: 5 - 1 (-0.05)."));
+  EXPECT_TRUE(
+      log.contains("Расчетный припуск меньше нуля: 005.1: 5 - 1 (-0.03 -> 1.50), 005.2: 1 - 5 (-0.20 -> 0.00), "
+                   "060.1: 5 - 1 (-0.10 -> 0.70), 065.1: 5 - 1 (-0.05)."));
   EXPECT_TRUE(log.contains("записан припуск этапа из плана обработки"));
+}
+
+// A computed allowance the kernel warned of as below the required one
+// (W398, W399, W400 in its error file of the same run) is no required
+// allowance either: the row the warning names (by its name in the run, its
+// operation and its surfaces in the kernel's order) takes the allowance of
+// its stage in the plan, and the box names it as the import of results does.
+TEST_F(KernelImports, AnAllowanceTheKernelWarnedOfTakesTheAllowanceOfItsStage) {
+  // Surface 5: blank 14, stage 2 grade 11 (1.5), stage 4 grade 10 (0.7).
+  pln.setRowCount(2);
+  const std::vector<std::string> plan = {"5", "14", "0", "11", "1.5", "", "", "10", ".7"};
+  for (std::size_t c = 0; c < plan.size(); ++c) pln.setCell(static_cast<int>(c) + 1, 1, plan[c]);
+  const auto line = [](const std::vector<std::string>& f) {
+    static const int widths[] = {10, 4, 10, 4, 4, 2, 11, 7, 7, 4, 11, 10, 10, 50};
+    std::string l;
+    for (std::size_t i = 0; i < 14; ++i) {
+      const std::size_t w = static_cast<std::size_t>(widths[i]);
+      const std::string v = i < f.size() ? f[i] : "";
+      l += std::string(w - std::min(w, v.size()), ' ') + v;
+    }
+    return l + "\n";
+  };
+  // operation, base, -, start, end, -, nominal, deviations, grade, computed allowance, -, name
+  writeText(modelState().KERNEL_WORK_FILES[kwfTTP],
+            line({"0", "", "", "1", "5", "1", "124", "0.5", "-0.5", "14", "", "", "L1.1"}) +
+                line({"5", "1", "", "1", "5", "1", "123.53", "", "-0.25", "11", "0.28", "", "L1.2"}) +
+                line({"5", "5", "", "5", "1", "1", "3.5", "", "-0.25", "11", "0.40", "", "L1.3"}) +
+                line({"10", "1", "", "1", "5", "1", "121.0", "", "-0.1", "10", "0.20", "", "L1.4"}) +
+                line({"10", "1", "", "1", "5", "1", "121.0", "", "-0.1", "10", "0.30", "", "L1.5"}) +
+                line({"15", "1", "", "2", "202", "1", "0.3", "", "", "12", "0.05", "", "*C1.6"}));
+  // L2 as named; L3 with its surfaces the other way round; L4 and not L5,
+  // both of operation 10 from 1 to 5; L5 of operation 15; C6 of a layer
+  // with its offset. In the kernel's code page: «Размер», «оп.».
+  const std::string razmer = "\x90\xa0\xa7\xac\xa5\xe0", op = "\xae\xaf.";
+  modelState().KERNEL_WORK_FILES[kwfERR] = (dir / "VORTENA.ERR").string();
+  writeText(modelState().KERNEL_WORK_FILES[kwfERR],
+            "W398 " + razmer + " L2   (     1 -      5, " + op + "      5): Z\n  Zmin=0.280, Z=1.500.\n" + "W398 " +
+                razmer + " L3   (     1 -      5, " + op + "      5): Z\n" + "W398 " + razmer +
+                " L4   (     1 -      5, " + op + "     10): Z\n" + "W398 " + razmer + " L5   (     1 -      5, " + op +
+                "     15): Z\n" + "W398 " + razmer + " C6   (     2 -    202, " + op + "     15): Z\n");
+  vz::os::LogCapture log;
+  ASSERT_EQ(Load_Kernod_TTP_File_To_GTTR(), 0);
+  ASSERT_EQ(ttr.rowCount(), 7);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"0", ""}, {"005.1", "1.50"}, {"005.2", "0.40"}, {"010.1", "0.70"}, {"010.2", "0.30"}, {"015.1", "0.05"}};
+  for (int r = 1; r <= 6; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(ttr.cell(1, r), expected[r - 1].first);
+    EXPECT_EQ(ttr.cell(10, r), expected[r - 1].second);
+  }
+  EXPECT_TRUE(
+      log.contains("Расчетный припуск меньше заданного (предупреждения расчета W398, W399, W400): 005.1: 1 - 5 "
+                   "(0.28 -> 1.50), 010.1: 1 - 5 (0.20 -> 0.70), 015.1: 2 - 202 (0.05). Он не записан"));
+  EXPECT_TRUE(log.contains("записан заданный припуск этапа из плана обработки"));
+  EXPECT_FALSE(log.contains("меньше нуля"));
 }
 
 // The kernel ends every line of its technology by stages; a file cut by the
@@ -264,8 +320,9 @@ TEST_F(KernelImports, ATechnologyFileNotWholeLeavesTheTableAsItWas) {
        "в файле нет ни одной строки"},
       {"the whole file", whole, 0, ""},
   };
-  const std::vector<std::vector<std::string>> users = {{"", "005.1", "", "", "1", "2", "40", "0.1", "-0.1", "12", "0.3"},
-                                                       {"", "010.1", "", "", "2", "4", "D20", "0", "-0.2", "11", "0.4"}};
+  const std::vector<std::vector<std::string>> users = {
+      {"", "005.1", "", "", "1", "2", "40", "0.1", "-0.1", "12", "0.3"},
+      {"", "010.1", "", "", "2", "4", "D20", "0", "-0.2", "11", "0.4"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ttr.setRowCount(1 + static_cast<int>(users.size()));
@@ -282,10 +339,10 @@ TEST_F(KernelImports, ATechnologyFileNotWholeLeavesTheTableAsItWas) {
       continue;
     }
     EXPECT_EQ(code, TTP_LOAD_BAD_FILE);
-    EXPECT_EQ(Get_TTP_ERROR_STR(code), "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" +
-                                           file + "\n" +
-                                           (c.line > 0 ? "строка " + std::to_string(c.line) + ": " : std::string()) +
-                                           c.why + ".\nТаблица «Технология» оставлена без изменений.");
+    EXPECT_EQ(Get_TTP_ERROR_STR(code),
+              "Файл описания технологии на основе этапов обработки имеет неверную структуру:\n" + file + "\n" +
+                  (c.line > 0 ? "строка " + std::to_string(c.line) + ": " : std::string()) + c.why +
+                  ".\nТаблица «Технология» оставлена без изменений.");
     ASSERT_EQ(ttr.rowCount(), 3) << "no row added, none lost";
     for (int r = 0; r < static_cast<int>(users.size()); ++r)
       for (int col = 0; col < ttr.colCount(); ++col)
@@ -347,11 +404,37 @@ TEST_F(KernelImports, APlanOfSeveralStagesASurfaceComesBackStageByStage) {
   // 2k + 1, the allowance in the table's pattern "#.##" (no leading zero).
   const std::vector<std::pair<int, std::map<int, std::string>>> expected = {
       {1,
-       {{1, "7"}, {2, "14"}, {3, "0"}, {4, "12"}, {5, "1.2"}, {6, "10"}, {7, ".2"}, {8, "10"}, {9, ".5"},
-        {10, "10"}, {11, ".35"}, {12, "9"}, {13, ".35"}, {14, ""}, {15, ""}, {27, ""}, {28, "9"}, {29, "7"}}},
+       {{1, "7"},
+        {2, "14"},
+        {3, "0"},
+        {4, "12"},
+        {5, "1.2"},
+        {6, "10"},
+        {7, ".2"},
+        {8, "10"},
+        {9, ".5"},
+        {10, "10"},
+        {11, ".35"},
+        {12, "9"},
+        {13, ".35"},
+        {14, ""},
+        {15, ""},
+        {27, ""},
+        {28, "9"},
+        {29, "7"}}},
       {2,
-       {{1, "3"}, {2, "14"}, {3, "0"}, {4, "11"}, {5, ".8"}, {6, ""}, {7, ""}, {8, "11"}, {9, ".8"}, {10, ""},
-        {28, "11"}, {29, "30"}}},
+       {{1, "3"},
+        {2, "14"},
+        {3, "0"},
+        {4, "11"},
+        {5, ".8"},
+        {6, ""},
+        {7, ""},
+        {8, "11"},
+        {9, ".8"},
+        {10, ""},
+        {28, "11"},
+        {29, "30"}}},
   };
   for (const auto& [row, cells] : expected)
     for (const auto& [col, want] : cells) EXPECT_EQ(pln.cell(col, row), want) << "row " << row << ", column " << col;
@@ -401,6 +484,7 @@ TEST_F(KernelImports, TheRowsOfASurfaceTakeTheAllowancesOfItsStagesInTurn) {
     EXPECT_EQ(ttr.cell(1, r), expected[r - 1].first);
     EXPECT_EQ(ttr.cell(10, r), expected[r - 1].second);
   }
-  EXPECT_TRUE(log.contains("Расчетный припуск меньше нуля: 005.1: 1 - 7 (-0.04 -> 1.20), 005.2: 1 - 3 (-0.01 -> 0.80), "
-                           "010.1: 1 - 7 (-0.06 -> 0.50), 010.2: 1 - 3 (-0.02 -> 0.60), 015.1: 1 - 7 (-0.07 -> 0.35)."));
+  EXPECT_TRUE(
+      log.contains("Расчетный припуск меньше нуля: 005.1: 1 - 7 (-0.04 -> 1.20), 005.2: 1 - 3 (-0.01 -> 0.80), "
+                   "010.1: 1 - 7 (-0.06 -> 0.50), 010.2: 1 - 3 (-0.02 -> 0.60), 015.1: 1 - 7 (-0.07 -> 0.35)."));
 }
