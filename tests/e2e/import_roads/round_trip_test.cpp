@@ -173,9 +173,6 @@ const Project kProjects[] = {
      {{kRow015, "015, 4, 1    ,      , 1    , 5    , 120  , 0    , -0.2 , 11   , 1.0  ,"}},
      {{"015", "1", "5", 11, "1.0"}},
      "15: 1 - 5 (0.60 < 1.0)"},
-    // As shipped: the found grades "+10" of 015.4 and "+8" of 015.1 are no
-    // grades 10 and 8; the blank's
-    // 44 ±0.5 is exactly grade 15, which it takes for the user's 14.
     // 005.2 asks more than the process leaves; the kernel warns of L4 only,
     // from 1 to 5, and 005.1 from 5 to 1 takes its computed 1.00 (as the
     // import of the example as shipped writes it).
@@ -204,6 +201,9 @@ const Project kProjects[] = {
      {{"015", "1", "3", 11, "0.15", "3"}, {"015", "1", "3", 11, "0.3", "5"}},
      "15: 1 - 3 (-0.00 < 0.3)",
      "15: 1 - 3 (0.15"},
+    // As shipped: the found grades "+10" of 015.4 and "+8" of 015.1 are no
+    // grades 10 and 8; the blank's
+    // 44 ±0.5 is exactly grade 15, which it takes for the user's 14.
     {"ETA", ".ETA", {}, {{"015", "1", "5", 10, "11"}, {"015", "6", "2", 10, "9"}, {"0", "1", "3", 10, "15"}}, ""},
     {"ET3", ".ET3", {}, {}, ""},
     {"ETP", ".ETP", {}, {}, ""},
