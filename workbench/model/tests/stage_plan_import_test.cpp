@@ -42,6 +42,19 @@ struct KernelImports : ::testing::Test {
   }
 };
 
+/// A line of the technology by stages as the kernel writes it: the fourteen
+/// fields right-aligned in their widths, those not given blank.
+std::string ttpLine(const std::vector<std::string>& f) {
+  static const int widths[] = {10, 4, 10, 4, 4, 2, 11, 7, 7, 4, 11, 10, 10, 50};
+  std::string l;
+  for (std::size_t i = 0; i < 14; ++i) {
+    const std::size_t w = static_cast<std::size_t>(widths[i]);
+    const std::string v = i < f.size() ? f[i] : "";
+    l += std::string(w - std::min(w, v.size()), ' ') + v;
+  }
+  return l + "\n";
+}
+
 }  // namespace
 
 TEST_F(KernelImports, PlanFileSizesAndBlankLines) {
@@ -241,16 +254,7 @@ TEST_F(KernelImports, AnAllowanceTheKernelWarnedOfTakesTheAllowanceOfItsStage) {
   pln.setRowCount(2);
   const std::vector<std::string> plan = {"5", "14", "0", "11", "1.5", "", "", "10", ".7"};
   for (std::size_t c = 0; c < plan.size(); ++c) pln.setCell(static_cast<int>(c) + 1, 1, plan[c]);
-  const auto line = [](const std::vector<std::string>& f) {
-    static const int widths[] = {10, 4, 10, 4, 4, 2, 11, 7, 7, 4, 11, 10, 10, 50};
-    std::string l;
-    for (std::size_t i = 0; i < 14; ++i) {
-      const std::size_t w = static_cast<std::size_t>(widths[i]);
-      const std::string v = i < f.size() ? f[i] : "";
-      l += std::string(w - std::min(w, v.size()), ' ') + v;
-    }
-    return l + "\n";
-  };
+  const auto line = ttpLine;
   // operation, base, -, start, end, -, nominal, deviations, grade, computed allowance, -, name
   writeText(modelState().KERNEL_WORK_FILES[kwfTTP],
             line({"0", "", "", "1", "5", "1", "124", "0.5", "-0.5", "14", "", "", "L1.1"}) +
@@ -456,16 +460,7 @@ TEST_F(KernelImports, TheRowsOfASurfaceTakeTheAllowancesOfItsStagesInTurn) {
   const std::vector<Stage> s3 = {{3, 14, 0.0}, {3, 11, 0.8}, kNoStage, {3, 11, 0.6}};
   writeText(modelState().KERNEL_WORK_FILES[kwfPLN], planLine(7, s7, 9, 7) + "\n" + planLine(3, s3, 11, 3) + "\n");
   ASSERT_EQ(Load_Kernod_PLN_File_To_GPLN(), 0);
-  const auto line = [](const std::vector<std::string>& f) {
-    static const int widths[] = {10, 4, 10, 4, 4, 2, 11, 7, 7, 4, 11, 10, 10, 50};
-    std::string l;
-    for (std::size_t i = 0; i < 14; ++i) {
-      const std::size_t w = static_cast<std::size_t>(widths[i]);
-      const std::string v = i < f.size() ? f[i] : "";
-      l += std::string(w - std::min(w, v.size()), ' ') + v;
-    }
-    return l + "\n";
-  };
+  const auto line = ttpLine;
   // operation, base, surface, grade, computed allowance
   writeText(modelState().KERNEL_WORK_FILES[kwfTTP],
             line({"5", "1", "", "1", "7", "1", "40.5", "", "-0.3", "12", "-0.04"}) +
