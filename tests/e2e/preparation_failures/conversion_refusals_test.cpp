@@ -300,41 +300,46 @@ TEST_F(ConversionRefusals, AProjectOfTheNewFormatIsRefusedOnBothRoads) {
 // with each repeat told.
 TEST_F(ConversionRefusals, ACutOldProjectIsToldOnBothRoads) {
   const std::string shaft = slurpFile(kShaftOld);
-  const std::string cut =
-      "»: в файле нет разделов параметров расчета [OPTIONS] и [NOVARIL-TM]: файл кончается строкой 21 "
-      "раздела [dimsPARAM.T] - вероятно, он обрезан.";
-  const std::string twice =
-      "»: раздел [dimsPARAM] повторяется в строке 55 (первый раз в строке 12): читается только "
-      "первый, повтор пропущен.";
+  auto cut = [](int line) {
+    return "»: в файле нет разделов параметров расчета [OPTIONS] и [NOVARIL-TM]: файл кончается строкой " +
+           std::to_string(line) + " раздела [dimsPARAM.T] - вероятно, он обрезан.";
+  };
+  auto twice = [](int line, int first) {
+    return "»: раздел [dimsPARAM] повторяется в строке " + std::to_string(line) + " (первый раз в строке " +
+           std::to_string(first) + "): читается только первый, повтор пропущен.";
+  };
   const fs::path cutOld = put("cut_batch", shaft.substr(0, 500), false);
   std::string err;
   EXPECT_EQ(convertOnBatchLine(cutOld, err), 30) << err;
-  EXPECT_NE(err.find("Файл проекта «" + cutOld.string() + cut), std::string::npos) << err;
+  EXPECT_NE(err.find("Файл проекта «" + cutOld.string() + cut(21)), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(cutOld.parent_path() / "p.VORz"));
   const fs::path twiceOld = put("twice_batch", shaft + "\n" + shaft, false);
   EXPECT_EQ(convertOnBatchLine(twiceOld, err), 0) << err;
-  EXPECT_NE(err.find("предупреждение шага --covert-vork: Файл проекта «" + twiceOld.string() + twice),
+  EXPECT_NE(err.find("предупреждение шага --covert-vork: Файл проекта «" + twiceOld.string() + twice(55, 12)),
             std::string::npos)
       << err;
 
+  // The window reads a file that names no code page in that of the project
+  // open (the example's UTF-8): the old file names its own, two lines more.
   ASSERT_NO_FATAL_FAILURE(openExample());
-  const fs::path cutWindow = put("cut_window", shaft.substr(0, 500), false);
+  const std::string head = "[COMMONDATA]\nCODEPAGE=1251\n";
+  const fs::path cutWindow = put("cut_window", head + shaft.substr(0, 500), false);
   vz::testing::Boxes boxes;
   {
     vz::os::ScopedDialogPresenter scoped(boxes);
     m_window->acConvertVORkExecute(cutWindow.string());
   }
   ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
-  EXPECT_NE(boxes.texts[0].find("Файл проекта «" + cutWindow.string() + cut), std::string::npos) << boxes.texts[0];
+  EXPECT_NE(boxes.texts[0].find("Файл проекта «" + cutWindow.string() + cut(23)), std::string::npos) << boxes.texts[0];
   EXPECT_FALSE(fs::exists(cutWindow.parent_path() / "p.VORz"));
-  const fs::path twiceWindow = put("twice_window", shaft + "\n" + shaft, false);
+  const fs::path twiceWindow = put("twice_window", head + shaft + "\n" + shaft, false);
   boxes.texts.clear();
   {
     vz::os::ScopedDialogPresenter scoped(boxes);
     m_window->acConvertVORkExecute(twiceWindow.string());
   }
   ASSERT_FALSE(boxes.texts.empty());
-  EXPECT_NE(boxes.texts.back().find("Файл проекта «" + twiceWindow.string() + twice), std::string::npos)
+  EXPECT_NE(boxes.texts.back().find("Файл проекта «" + twiceWindow.string() + twice(57, 14)), std::string::npos)
       << boxes.texts.back();
   EXPECT_EQ(slurpFile(twiceWindow.parent_path() / "p.VORz"), slurpFile(twiceOld.parent_path() / "p.VORz"));
 }
@@ -383,7 +388,7 @@ TEST_F(ConversionRefusals, TheNewRefusalsAreGrabbed) {
       *m_window, "conversion_new_format", [&] { m_window->acConvertVORkExecute((dir / "p.VORz").string()); });
   EXPECT_EQ(format.shown, 1);
   EXPECT_NE(format.label.find("уже проект нового формата"), std::string::npos) << format.label;
-  const fs::path cut = put("grab_cut", slurpFile(kShaftOld).substr(0, 500), false);
+  const fs::path cut = put("grab_cut", "[COMMONDATA]\nCODEPAGE=1251\n" + slurpFile(kShaftOld).substr(0, 500), false);
   const vz::testing::GrabbedBoxes told =
       vz::testing::grabBoxesDuring(*m_window, "conversion_cut", [&] { m_window->acConvertVORkExecute(cut.string()); });
   EXPECT_EQ(told.shown, 1);
