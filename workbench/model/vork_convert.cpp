@@ -224,18 +224,14 @@ const std::vector<std::string>& Last_VORk_Convert_Warnings() { return convertWar
 
 namespace {
 
-/// The project code page of the project open before, back in place unless
-/// the conversion wrote its project (reading the old file made its own current).
+/// The project code page of the project open, back in place after a look at
+/// the old file (reading it makes its own code page current).
 class CodePageKept {
  public:
-  ~CodePageKept() {
-    if (!m_done) modelState().CURRENT_Project_CodePage = m_page;
-  }
-  void done() { m_done = true; }
+  ~CodePageKept() { modelState().CURRENT_Project_CodePage = m_page; }
 
  private:
   TProjectCodePage m_page = modelState().CURRENT_Project_CodePage;
-  bool m_done = false;
 };
 
 /// What the file given as the old project is, told before anything else:
@@ -322,7 +318,6 @@ bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string
   std::error_code ec;
   if (OldFileName.empty() || !std::filesystem::is_regular_file(OldFileName, ec)) return false;
   // Reading sets the project code page from the old file; the new one records it.
-  CodePageKept kept;
   auto oldIni = TVORz_IniFile::CreateForRead(OldFileName);
   if (!oldIni->loadError().empty()) return false;
   // Each refusal is made before the new file is touched and kept for the
@@ -378,10 +373,7 @@ bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string
   if (write.Commit()) {
     // Without the user's word the new file is linked in place, which fails
     // should a file have been put there while the conversion ran.
-    if (part.putInPlace(mayReplace)) {
-      kept.done();
-      return true;
-    }
+    if (part.putInPlace(mayReplace)) return true;
     if (!mayReplace && Path_Is_There(NewFileName)) {
       Record_Section_Fault(Existing_Project_Fault(OldFileName, NewFileName, Path_Is_Link(NewFileName)));
       return false;

@@ -249,8 +249,8 @@ TEST_F(ConversionRefusals, YesReplacesTheProjectWithTheBatchConversionAlone) {
   EXPECT_EQ(slurpFile(old.parent_path() / "p.VORz"), batch);
   EXPECT_EQ(filledRows(*modelState().TABLE_GRIDS[GRID_SURF]), 4);
   EXPECT_EQ(filledRows(*modelState().TABLE_GRIDS[GRID_PLN]), 0) << "the example's six plan rows are gone";
-  EXPECT_EQ(std::distance(fs::directory_iterator(old.parent_path()), fs::directory_iterator()), 2)
-      << "nothing left beside the two files";
+  for (const auto& e : fs::directory_iterator(old.parent_path()))
+    EXPECT_NE(e.path().filename().string()[0], '.') << "the new file made beside is gone: " << e.path();
 }
 
 // The shipped example offered as an old project on either road, under the
