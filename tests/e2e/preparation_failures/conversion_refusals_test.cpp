@@ -259,12 +259,18 @@ TEST_F(ConversionRefusals, YesReplacesTheProjectWithTheBatchConversionAlone) {
 TEST_F(ConversionRefusals, AProjectOfTheNewFormatIsRefusedOnBothRoads) {
   const std::string said = "это уже проект нового формата ([COMMONDATA] называет стиль столбцов нового формата";
   const std::string needless = "преобразовывать его не нужно";
-  for (const bool ownName : {false, true}) {
-    SCOPED_TRACE(ownName ? "p.VORz itself" : "copied to p.VORk");
-    const fs::path dir = m_program.dir() / (ownName ? "batch_own" : "batch_copy");
+  // The example in a folder of its own, as p.VORz itself or copied to p.VORk.
+  auto offered = [&](const std::string& road, bool ownName) {
+    const fs::path dir = m_program.dir() / (road + (ownName ? "_own" : "_copy"));
     fs::create_directories(dir);
     const fs::path given = dir / (ownName ? "p.VORz" : "p.VORk");
     std::ofstream(given, std::ios::binary) << exampleText();
+    return given;
+  };
+  for (const bool ownName : {false, true}) {
+    SCOPED_TRACE(ownName ? "p.VORz itself" : "copied to p.VORk");
+    const fs::path given = offered("batch", ownName);
+    const fs::path dir = given.parent_path();
     std::string err;
     EXPECT_EQ(convertOnBatchLine(given, err), 30) << err;
     EXPECT_NE(err.find("Файл проекта «" + given.string() + "»: " + said), std::string::npos) << err;
@@ -275,10 +281,8 @@ TEST_F(ConversionRefusals, AProjectOfTheNewFormatIsRefusedOnBothRoads) {
   ASSERT_NO_FATAL_FAILURE(openExample());
   for (const bool ownName : {false, true}) {
     SCOPED_TRACE(ownName ? "window, p.VORz itself" : "window, copied to p.VORk");
-    const fs::path dir = m_program.dir() / (ownName ? "window_own" : "window_copy");
-    fs::create_directories(dir);
-    const fs::path given = dir / (ownName ? "p.VORz" : "p.VORk");
-    std::ofstream(given, std::ios::binary) << exampleText();
+    const fs::path given = offered("window", ownName);
+    const fs::path dir = given.parent_path();
     Answering yes(vz::os::mrYes);
     {
       vz::os::ScopedDialogPresenter scoped(yes);
