@@ -5,6 +5,7 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_dialog.h"
+#include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/quoted_text.h"
 #include "workbench/os/codepage.h"
@@ -486,14 +487,31 @@ std::int32_t Load_Options_Section_From_Ini(const vz::os::IniFile& Ini, std::stri
   return loadSection(Ini, Section, Table, nullptr);
 }
 
-std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Table) {
+namespace {
+
+/// The options of the file into the table, and what the reading has to tell.
+std::int32_t readOptions(const vz::os::IniFile& Ini, TvnvxOPTIONS& Table, TOptionsLoadReport& report) {
   Reset_Options_To_Defaults(Table);
-  TOptionsLoadReport& report = lastLoadReport();
   report = {};
   report.File = Ini.fileName().string();
   const std::int32_t a = loadSection(Ini, OPT_SECTION_OPTIONS, Table, &report.Values);
   const std::int32_t b = loadSection(Ini, OPT_SECTION_NOVARIL, Table, &report.Values);
   if (a + b > 0) noteMissingOptions(Ini, Table, report);
+  return a + b;
+}
+
+}  // namespace
+
+TOptionsLoadReport Options_Read_Report(const vz::os::IniFile& Ini, std::int32_t& lines) {
+  TvnvxOPTIONS table = modelState().vnvxOPTIONS;
+  TOptionsLoadReport report;
+  lines = readOptions(Ini, table, report);
+  return report;
+}
+
+std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Table) {
+  TOptionsLoadReport& report = lastLoadReport();
+  const std::int32_t lines = readOptions(Ini, Table, report);
   for (const TOptionLoadNote& n : report.Values) vz::os::logWarning(" Файл проекта " + report.File + ": " + n.Text);
   if (!report.CutText.empty()) vz::os::logWarning(" Файл проекта " + report.File + ": " + report.CutText);
   const std::string color = valueOfKey(Table, "KTMENTITYCOLOR");
@@ -504,7 +522,7 @@ std::int32_t Load_Options_From_Ini(const vz::os::IniFile& Ini, TvnvxOPTIONS& Tab
   else modelState().Board_SizeSet = size;
   modelState().KTM_DrawDetailLines = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWDETAILLINES"));
   modelState().KTM_DiamDimsMode = Option_Is_Not_Zero(valueOfKey(Table, "KTMDRAWTMARDIAMDIMSMODE"));
-  return a + b;
+  return lines;
 }
 
 const TOptionsLoadReport& Last_Options_Load_Report() { return lastLoadReport(); }

@@ -17,9 +17,14 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace vz::model {
 
@@ -870,9 +875,10 @@ std::vector<std::string> Project_File_Warnings(const std::string& file) {
   // leaves its options at their defaults, which changes what is calculated.
   // A file that ends in the one option section is cut short there, which
   // the options' own report tells with every option it lost.
-  const bool endsInIt = !first.empty() && std::max_element(first.begin(), first.end(), [](const auto& a, const auto& b) {
-                                            return a.second < b.second;
-                                          })->first == upperLatin(options ? OPT_SECTION_OPTIONS : OPT_SECTION_NOVARIL);
+  const bool endsInIt =
+      !first.empty() && std::max_element(first.begin(), first.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                        })->first == upperLatin(options ? OPT_SECTION_OPTIONS : OPT_SECTION_NOVARIL);
   if (options != novaril && !endsInIt) {
     const std::string_view missing = options ? OPT_SECTION_NOVARIL : OPT_SECTION_OPTIONS;
     TSectionFault f;
@@ -885,6 +891,114 @@ std::vector<std::string> Project_File_Warnings(const std::string& file) {
     out.push_back(f.Message);
   }
   return out;
+}
+
+TSectionFault Find_New_Project_Fault(const TVORz_IniFile& ini) {
+  std::vector<std::string> marks;
+  const std::vector<std::string> lines = fileLines(ini.fileName().string());
+  auto lineOf = [&](std::string_view section, std::size_t entry) {
+    const std::vector<int> at = entryLines(lines, section);
+    return entry < at.size() ? " в строке " + std::to_string(at[entry]) : std::string();
+  };
+  if (const std::string style = trimLine(ini.readString(COMMONDATA_Section, COLUMNSSTYLE_Key));
+      style == CURRENT_ColumnsStyle)
+    marks.push_back("[" + std::string(COMMONDATA_Section) + "] называет стиль столбцов нового формата (" +
+                    std::string(COLUMNSSTYLE_Key) + "=" + style + ")");
+  // Each mark below holds only when every row agrees: one old row among
+  // them makes the file no project of the new format.
+  {
+    std::size_t codes = 0, literals = 0, first = 0;
+    std::string shown;
+    const auto pairs = ini.readSectionPairs(SURFS_Section);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const std::string value = Expand_QUOTA_QUOTA(pairs[i].second);
+      if (IsEmptyIniRowValues(value, 2)) continue;
+      const std::string type = trimLine(fieldAt(Split_Comma_Fields(value), 1));
+      if (parseInt32(type)) {
+        if (codes++ == 0) {
+          first = i;
+          shown = type;
+        }
+      } else if (Get_SURF_Type_Via_Literal(CP_read_From_Ini(type)) != 0) {
+        ++literals;
+      }
+    }
+    if (codes > 0 && literals == 0)
+      marks.push_back("типы поверхностей записаны кодами, а не буквами (раздел [" + std::string(SURFS_Section) + "]" +
+                      lineOf(SURFS_Section, first) + ": тип «" + shown + "»)");
+  }
+  {
+    // The old drawing row holds the kind of the dimension (letters) third,
+    // the present one its nominal.
+    std::size_t nominals = 0, kinds = 0, first = 0;
+    std::string shown;
+    const auto pairs = ini.readSectionPairs(DIMS_Section);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const std::string value = Expand_QUOTA_QUOTA(pairs[i].second);
+      if (IsEmptyIniRowValues(value, 2)) continue;
+      const std::string third = trimLine(fieldAt(Split_Comma_Fields(value), 3));
+      if (parseReal(third)) {
+        if (nominals++ == 0) {
+          first = i;
+          shown = third;
+        }
+      } else if (!third.empty() && std::none_of(third.begin(), third.end(), isDigit)) {
+        ++kinds;
+      }
+    }
+    if (nominals > 0 && kinds == 0)
+      marks.push_back("строки размеров записаны в новом порядке полей (раздел [" + std::string(DIMS_Section) + "]" +
+                      lineOf(DIMS_Section, first) + ": третье поле - номинал «" + shown + "», а не вид размера)");
+  }
+  if (marks.empty()) return {};
+  TSectionFault f;
+  f.File = ini.fileName().string();
+  std::string why;
+  for (const std::string& m : marks) why += (why.empty() ? "" : "; ") + m;
+  f.Reason = "это уже проект нового формата (" + why +
+             "), и преобразовывать его не нужно: откройте его как проект (Файл - Открыть, Ctrl+O).";
+  finish(f);
+  return f;
+}
+
+TSectionFault Same_File_Fault(const std::string& oldFile, const std::string& newFile) {
+  std::error_code ec;
+  const bool same = fs::path(oldFile).lexically_normal() == fs::path(newFile).lexically_normal() ||
+                    fs::equivalent(oldFile, newFile, ec);
+  if (!same) return {};
+  TSectionFault f;
+  f.File = oldFile;
+  f.Reason = "старый проект и новый - один и тот же файл («" + newFile +
+             "»): преобразование записало бы новый проект на место старого, и старый пропал бы. Старый проект "
+             "преобразуется из файла с расширением .VORk.";
+  finish(f);
+  return f;
+}
+
+namespace {
+fs::path folderOf(const std::string& FileName) {
+  fs::path dir = fs::path(FileName).parent_path();
+  return dir.empty() ? fs::path(".") : dir;
+}
+}  // namespace
+
+bool Project_Folder_Is_Writable(const std::string& FileName) {
+  const fs::path dir = folderOf(FileName);
+  struct stat st {};
+  // The mode bits decide for root too, who would otherwise pass access().
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+         ::access(dir.c_str(), W_OK) == 0;
+}
+
+std::string Project_Folder_Not_Writable_Text(const std::string& FileName) {
+  if (Project_Folder_Is_Writable(FileName)) return {};
+  const fs::path dir = folderOf(FileName);
+  std::error_code ec;
+  const std::string name = fs::path(FileName).filename().string();
+  if (!fs::is_directory(dir, ec)) return "папки «" + dir.string() + "» нет: файл «" + name + "» в ней не записать.";
+  return "в папку «" + dir.string() + "» запись запрещена (нет права на запись в эту папку): файл «" + name +
+         "» записывается через новый файл рядом с ним, и его не записать. Выберите папку, доступную для записи, "
+         "или дайте право на запись в эту.";
 }
 
 namespace {

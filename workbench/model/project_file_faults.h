@@ -11,9 +11,11 @@
 // standard error, the CAD error file).
 
 #include "workbench/model/grid_model.h"
+#include "workbench/model/options_table.h"
 #include "workbench/model/vorz_ini_file.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,6 +146,32 @@ std::vector<TSectionFault> Find_Old_Surface_Type_Faults(const TVORz_IniFile& ini
 /// replace: the sentence that names it. `isLink` for a path that is a
 /// symbolic link, which no new project replaces.
 TSectionFault Existing_Project_Fault(const std::string& oldFile, const std::string& newFile, bool isLink);
+
+/// A file given as an old project that is already a project of the present
+/// format, told by its content whatever its name: its [COMMONDATA] names the
+/// present column style, or its surface types are stored as codes, or its
+/// drawing rows hold the nominal third (the present field order). Converted,
+/// its types would become 0 and its nominals its deviations. Empty otherwise.
+TSectionFault Find_New_Project_Fault(const TVORz_IniFile& ini);
+
+/// The old and the new file of a conversion that are one file (one name, or
+/// two names of it): the new project would be written over the old one.
+/// Empty when they are two files.
+TSectionFault Same_File_Fault(const std::string& oldFile, const std::string& newFile);
+
+/// The folder of a project file, which is written through a new file beside
+/// it and a rename: writable when it has a write permission bit (root, who
+/// passes every access test, needs one too) and this process may write there.
+bool Project_Folder_Is_Writable(const std::string& FileName);
+/// The sentence that names that folder when it cannot be written (the file
+/// itself may well be writable); empty when it can. The one wording of the
+/// save and of the conversion of an old project.
+std::string Project_Folder_Not_Writable_Text(const std::string& FileName);
+
+/// What the side of the options' reader tells of a file, with nothing
+/// loaded, logged or applied, and its count of option lines in `lines`
+/// (below 1: the open refuses the file). Defined with the options' reader.
+TOptionsLoadReport Options_Read_Report(const vz::os::IniFile& Ini, std::int32_t& lines);
 
 /// What the open and the preparation read past: a section that comes twice
 /// (only the first is read), an option section missing while the other one

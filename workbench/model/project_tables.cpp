@@ -96,11 +96,6 @@ int checkLoadedCell(const std::string& text, int table, int col, int row) {
   return CheckGRIDsCell(copy, table, col, row);
 }
 
-bool hasWriteBits(const fs::path& p) {
-  struct stat st {};
-  return ::stat(p.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
-
 std::string trimmedCell(const GridModel& grid, int col, int row) { return trimBlanks(grid.cell(col, row)); }
 
 void writeLine(TVORz_IniFile& ini, std::string_view section, const std::string& key, const std::string& value) {
@@ -703,11 +698,8 @@ int Open_VORz_File_and_Set_MainCaption(const std::string& FileName, std::string*
 // ---- save -----------------------------------------------------------------------------------------
 
 bool isProjectSaveAllowed(const std::string& FileName) {
-  if (!isProjectFileWriteAble(FileName)) return false;
-  fs::path dir = fs::path(FileName).parent_path();
-  if (dir.empty()) dir = ".";
   // The file is replaced through a new file beside it: its folder must be writable too.
-  return hasWriteBits(dir) && ::access(dir.c_str(), W_OK) == 0;
+  return isProjectFileWriteAble(FileName) && Project_Folder_Is_Writable(FileName);
 }
 
 std::string& lastSaveFailure() {
@@ -778,7 +770,11 @@ bool TProjectFileWrite::Begin(const std::string& FileName) {
   m_target = FileName;
   lastSaveFailure().clear();
   if (!isProjectSaveAllowed(FileName)) {
-    showWriteFailure(FileName, Not_Writable_Message(FileName));
+    std::string why = Not_Writable_Message(FileName);
+    if (const std::string folder = Project_Folder_Not_Writable_Text(FileName);
+        !folder.empty() && !why.starts_with(DiskFullMsg))
+      why += "\n" + folder;
+    showWriteFailure(FileName, why);
     return false;
   }
   // The file is read into memory and every section is rewritten there; only
@@ -872,9 +868,12 @@ int saveChecked(const std::string& FileName, bool all, const ProjectCompanionsWr
   lastSaveFailure().clear();
   if (!isProjectSaveAllowed(FileName)) {
     const std::string why = Not_Writable_Message(FileName);
-    showWriteFailure(FileName, why.starts_with(DiskFullMsg) || isWorkCopy(FileName)
-                                   ? why
-                                   : "Write_ALL_Grids_and_Options_To_VORz_File - ReadOnly: " + FileName);
+    std::string shown = why.starts_with(DiskFullMsg) || isWorkCopy(FileName)
+                            ? why
+                            : "Write_ALL_Grids_and_Options_To_VORz_File - ReadOnly: " + FileName;
+    // The file may be writable and its folder not: the save writes beside the file.
+    if (const std::string folder = Project_Folder_Not_Writable_Text(FileName); !folder.empty()) shown += "\n" + folder;
+    showWriteFailure(FileName, shown);
     return SAVE_ERR_READONLY;
   }
   for (int t = 0; t < (all ? GRID_COUNT : 2); ++t)

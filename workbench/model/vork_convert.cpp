@@ -1,17 +1,20 @@
 #include "workbench/model/vork_convert.h"
 
-#include "workbench/os/ini_file.h"
-
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/os/dialog_service.h"
+#include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <unordered_set>
 #include <vector>
 
@@ -219,38 +222,146 @@ bool Path_Is_Link(const std::string& name) {
 
 const std::vector<std::string>& Last_VORk_Convert_Warnings() { return convertWarnings(); }
 
+namespace {
+
+/// The project code page of the project open, back in place after a look at
+/// the old file (reading it makes its own code page current).
+class CodePageKept {
+ public:
+  ~CodePageKept() { modelState().CURRENT_Project_CodePage = m_page; }
+
+ private:
+  TProjectCodePage m_page = modelState().CURRENT_Project_CodePage;
+};
+
+/// What the file given as the old project is, told before anything else:
+/// a project of the present format, or the new file itself.
+TSectionFault fileKindFault(const TVORz_IniFile& oldIni, const std::string& NewFileName) {
+  if (TSectionFault f = Find_New_Project_Fault(oldIni); !f.empty()) return f;
+  return Same_File_Fault(oldIni.fileName().string(), NewFileName);
+}
+
+/// The folder of the new project that this process cannot write: named,
+/// for the old file is no cause.
+TSectionFault folderFault(const std::string& OldFileName, const std::string& NewFileName) {
+  TSectionFault f;
+  f.File = NewFileName;
+  f.Reason = Project_Folder_Not_Writable_Text(NewFileName);
+  if (!f.Reason.empty())
+    f.Message = "Старый проект «" + OldFileName + "» не преобразован (он не изменен): новый проект «" + NewFileName +
+                "» не записан - " + f.Reason;
+  return f;
+}
+
+/// A file whose last line has no line end: a program writes one after
+/// every line, so the file was cut in the middle of it.
+bool endsInsideLine(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() <= 0) return false;
+  in.seekg(-1, std::ios::end);
+  char last = 0;
+  in.get(last);
+  return last != '\n' && last != '\r';
+}
+
+/// The new project while it is written: a file of its own beside the one it
+/// becomes (so nothing of a file there is read into it), gone unless put in place.
+class NewFileBeside {
+ public:
+  explicit NewFileBeside(const std::string& target) : m_target(target) {
+    const std::filesystem::path t(target);
+    m_name = (t.parent_path() / ("." + t.filename().string() + "." + std::to_string(::getpid()) + ".new")).string();
+    std::error_code ec;
+    std::filesystem::remove(m_name, ec);
+  }
+  ~NewFileBeside() {
+    std::error_code ec;
+    std::filesystem::remove(m_name, ec);
+  }
+  NewFileBeside(const NewFileBeside&) = delete;
+  NewFileBeside& operator=(const NewFileBeside&) = delete;
+  const std::string& name() const { return m_name; }
+  /// A rename with leave to replace; else a link, which never replaces.
+  bool putInPlace(bool mayReplace) const {
+    if (!mayReplace) {
+      if (::link(m_name.c_str(), m_target.c_str()) == 0) return true;
+      // A file system without hard links: the check made before must do.
+      if (errno == EEXIST || Path_Is_There(m_target)) return false;
+    }
+    return ::rename(m_name.c_str(), m_target.c_str()) == 0;
+  }
+
+ private:
+  std::string m_target;
+  std::string m_name;
+};
+
+void tell(const std::string& warning) {
+  vz::os::logLine("{WARN} " + warning);
+  convertWarnings().push_back(warning);
+}
+
+}  // namespace
+
+TSectionFault VORk_Convert_File_Refusal(const std::string& OldFileName, const std::string& NewFileName) {
+  std::error_code ec;
+  if (OldFileName.empty() || !std::filesystem::is_regular_file(OldFileName, ec)) return {};
+  const CodePageKept kept;
+  const auto oldIni = TVORz_IniFile::CreateForRead(OldFileName);
+  if (!oldIni->loadError().empty()) return {};
+  return fileKindFault(*oldIni, NewFileName);
+}
+
 bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string& NewFileName, bool mayReplace) {
   Clear_Section_Fault();  // no earlier refusal's reason stands for this one
   convertWarnings().clear();
   std::error_code ec;
   if (OldFileName.empty() || !std::filesystem::is_regular_file(OldFileName, ec)) return false;
-  // A project there is the user's work: it is replaced only when the user
-  // said so, and a link there never (the new file would take its place).
-  if (const bool link = Path_Is_Link(NewFileName); link || (!mayReplace && Path_Is_There(NewFileName))) {
-    Record_Section_Fault(Existing_Project_Fault(OldFileName, NewFileName, link));
-    return false;
-  }
   // Reading sets the project code page from the old file; the new one records it.
   auto oldIni = TVORz_IniFile::CreateForRead(OldFileName);
   if (!oldIni->loadError().empty()) return false;
-  // Refused before the new file is touched; the fault is kept for the
-  // window's box and the batch's line.
-  if (const TSectionFault fault = oldFileFault(*oldIni); !fault.empty()) {
+  // Each refusal is made before the new file is touched and kept for the
+  // window's box and the batch's line. A project of the present format, or
+  // the new file itself, is told for what it is, whatever lies beside it.
+  auto refuse = [&](const TSectionFault& fault) {
     Record_Section_Fault(fault);
     Close_VORz_IniFile(oldIni);
     return false;
-  }
-  if (const TSectionFault fault = oldRowFault(*oldIni); !fault.empty()) {
-    Record_Section_Fault(fault);
+  };
+  if (const TSectionFault fault = fileKindFault(*oldIni, NewFileName); !fault.empty()) return refuse(fault);
+  // A project there is the user's work: it is replaced only when the user
+  // said so, and a link there never (the new file would take its place).
+  if (const bool link = Path_Is_Link(NewFileName); link || (!mayReplace && Path_Is_There(NewFileName)))
+    return refuse(Existing_Project_Fault(OldFileName, NewFileName, link));
+  if (const TSectionFault fault = oldFileFault(*oldIni); !fault.empty()) return refuse(fault);
+  if (const TSectionFault fault = oldRowFault(*oldIni); !fault.empty()) return refuse(fault);
+  // The options as the open reads them: a file without a line of them is
+  // refused (its project would not open), one that ends inside them is told.
+  std::int32_t optionLines = 0;
+  const TOptionsLoadReport options = Options_Read_Report(*oldIni, optionLines);
+  if (optionLines < 1) return refuse(No_Options_Fault(*oldIni));
+  if (const TSectionFault fault = folderFault(OldFileName, NewFileName); !fault.empty()) return refuse(fault);
+  for (const TSectionFault& f : Find_Old_Surface_Type_Faults(*oldIni)) tell(f.Message);
+  // What the open tells of the same file: a section twice (only the first
+  // is converted), an option section missing, the options cut short.
+  for (const std::string& w : Project_File_Warnings(OldFileName)) tell(w);
+  // The options' own report says cut when the last section lacks the
+  // table's last option, which a whole old project of a few options lacks
+  // too: an old file is cut only when it also ends inside a line.
+  if (options.CutLine > 0 && endsInsideLine(OldFileName))
+    tell("Файл проекта «" + OldFileName + "»: " + options.CutText + ".");
+  // A file there that may not be written (or a disk without room) is told
+  // by its own name, as a save tells it.
+  if (!isProjectSaveAllowed(NewFileName)) {
+    vz::os::ShowMessage_and_LOG(Not_Writable_Message(NewFileName));
     Close_VORz_IniFile(oldIni);
     return false;
   }
-  for (const TSectionFault& f : Find_Old_Surface_Type_Faults(*oldIni)) {
-    vz::os::logLine("{WARN} " + f.Message);
-    convertWarnings().push_back(f.Message);
-  }
+  // The new project is the conversion alone, nothing of a file there kept:
+  // it is made as a new file beside, which one rename puts in its place.
+  const NewFileBeside part(NewFileName);
   TProjectFileWrite write;
-  if (!write.Begin(NewFileName)) return false;
+  if (!write.Begin(part.name())) return false;
   TVORz_IniFile& newIni = *write.Ini();
   const bool ok = Convert_VORk_Surfs(*oldIni, newIni) && Convert_VORk_Dims(*oldIni, newIni) &&
                   Convert_VORk_Dims_T(*oldIni, newIni) && Convert_VORk_Options_and_Frame(*oldIni, newIni);
@@ -259,12 +370,15 @@ bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string
     vz::os::logError("Convert_VORk_To_VORz_File: " + OldFileName + " -> " + NewFileName);
     return false;
   }
-  // A file put there while the conversion ran is not replaced either.
-  if (!mayReplace && Path_Is_There(NewFileName)) {
-    Record_Section_Fault(Existing_Project_Fault(OldFileName, NewFileName, Path_Is_Link(NewFileName)));
-    return false;
+  if (write.Commit()) {
+    // Without the user's word the new file is linked in place, which fails
+    // should a file have been put there while the conversion ran.
+    if (part.putInPlace(mayReplace)) return true;
+    if (!mayReplace && Path_Is_There(NewFileName)) {
+      Record_Section_Fault(Existing_Project_Fault(OldFileName, NewFileName, Path_Is_Link(NewFileName)));
+      return false;
+    }
   }
-  if (write.Commit()) return true;
   // The old file is fine and stays as it was: say what kept the new one out.
   const std::string why = Not_Writable_Message(NewFileName).starts_with(DiskFullMsg)
                               ? vz::os::fileNotWrittenText(NewFileName, ENOSPC)

@@ -6,6 +6,7 @@
 // Keys and values are carried over in the old file's code page, which the
 // new file records as its own.
 
+#include "workbench/model/project_file_faults.h"
 #include "workbench/model/vorz_ini_file.h"
 
 #include <string>
@@ -20,8 +21,22 @@ namespace vz::model {
 /// A file at NewFileName is replaced only with `mayReplace` (the user said
 /// so), and a symbolic link there never; the old file must be an old project
 /// (Find_Old_Project_Fault), whole (Find_File_Damage) and in the code page it
-/// names (Find_CodePage_Fault). Each refusal is kept in Last_Section_Fault.
+/// names (Find_CodePage_Fault), hold options as the open reads them
+/// (No_Options_Fault), and be no project of the present format nor the new
+/// file itself (VORk_Convert_File_Refusal); the folder of the new file must
+/// be writable (Project_Folder_Not_Writable_Text). Each refusal is kept in
+/// Last_Section_Fault. The new project is the conversion alone, written
+/// through a new file and a rename: a project replaced keeps nothing of its
+/// own, and a failure leaves it whole. What the open would tell of the old
+/// file (a section twice, an option section missing, options cut short) is
+/// told with the conversion's warnings.
 bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string& NewFileName, bool mayReplace = false);
+
+/// The refusal the conversion makes first, whatever lies at NewFileName, for
+/// what the old file is: a project of the present format
+/// (Find_New_Project_Fault), or the new file itself (Same_File_Fault).
+/// Asked before a question about the file there; empty when neither.
+TSectionFault VORk_Convert_File_Refusal(const std::string& OldFileName, const std::string& NewFileName);
 
 /// What the last conversion told without refusing (a surface whose type
 /// literal names no type, with its row), one sentence each; each is also in

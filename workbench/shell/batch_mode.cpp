@@ -958,6 +958,15 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
       failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, {}, refusal, refusal);
       return -1;
     }
+    // A project of the present format, or the project itself, is told for
+    // what it is before the file beside it is looked at.
+    if (const vz::model::TSectionFault kind = vz::model::VORk_Convert_File_Refusal(value, changeExt(value, ".VORz"));
+        !value.empty() && !kind.empty()) {
+      vz::model::Record_Section_Fault(kind);
+      logLine("_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ ERROR!!! FILE IS BAD: " + value);
+      failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, {}, kind.Message, kind.Message);
+      return -1;
+    }
     // The new project never replaces one there, as "create-vorz" never does.
     if (const std::string newFile = changeExt(value, ".VORz"); !value.empty() && vz::model::Path_Is_There(newFile)) {
       const std::string line = "_OPEN_OLD_VORk_TO_COVERTATION_TO_VORz_ FILE EXISTS, NOT OVERWRITTEN: " + newFile;

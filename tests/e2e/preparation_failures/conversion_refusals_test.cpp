@@ -214,4 +214,196 @@ TEST_F(ConversionRefusals, TheWindowsOwnBoxesAreGrabbed) {
   EXPECT_FALSE(fs::exists(project));
 }
 
+const fs::path kOldWorkbench = fs::path(VZ_SOURCE_DIR) / "tests/e2e/workbench/fixtures/old.VORk";
+const fs::path kShaftOld = fs::path(VZ_SOURCE_DIR) / "tests/e2e/number_roads/fixtures/shaft_old.VORk";
+
+/// The rows of the table that hold anything in a column past the row number.
+int filledRows(const GridModel& g) {
+  int n = 0;
+  for (int r = 1; r < g.rowCount(); ++r)
+    for (int c = 1; c < g.colCount(); ++c)
+      if (g.cell(c, r).find_first_not_of(' ') != std::string::npos) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
+// «Да» replaces the project with the conversion alone: byte for byte what
+// the batch line writes of the same old file with nothing beside it, and the
+// stage plan of the project replaced is gone from the tables too.
+TEST_F(ConversionRefusals, YesReplacesTheProjectWithTheBatchConversionAlone) {
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  const fs::path alone = put("alone", slurpFile(kOldWorkbench), false);
+  std::string err;
+  ASSERT_EQ(convertOnBatchLine(alone, err), 0) << err;
+  const std::string batch = slurpFile(alone.parent_path() / "p.VORz");
+  const fs::path old = put("yes", slurpFile(kOldWorkbench), true);
+  {
+    Answering yes(vz::os::mrYes);
+    vz::os::ScopedDialogPresenter scoped(yes);
+    m_window->acConvertVORkExecute(old.string());
+    ASSERT_EQ(yes.texts.size(), 1u) << ::testing::PrintToString(yes.texts);
+    EXPECT_NE(yes.texts[0].find("уже существует"), std::string::npos);
+  }
+  EXPECT_EQ(slurpFile(old.parent_path() / "p.VORz"), batch);
+  EXPECT_EQ(filledRows(*modelState().TABLE_GRIDS[GRID_SURF]), 4);
+  EXPECT_EQ(filledRows(*modelState().TABLE_GRIDS[GRID_PLN]), 0) << "the example's six plan rows are gone";
+  for (const auto& e : fs::directory_iterator(old.parent_path()))
+    EXPECT_NE(e.path().filename().string()[0], '.') << "the new file made beside is gone: " << e.path();
+}
+
+// The shipped example offered as an old project on either road, under the
+// old name or its own: refused as a project of the new format, untouched,
+// and the window asks nothing.
+TEST_F(ConversionRefusals, AProjectOfTheNewFormatIsRefusedOnBothRoads) {
+  const std::string said = "это уже проект нового формата ([COMMONDATA] называет стиль столбцов нового формата";
+  const std::string needless = "преобразовывать его не нужно";
+  // The example in a folder of its own, as p.VORz itself or copied to p.VORk.
+  auto offered = [&](const std::string& road, bool ownName) {
+    const fs::path dir = m_program.dir() / (road + (ownName ? "_own" : "_copy"));
+    fs::create_directories(dir);
+    const fs::path given = dir / (ownName ? "p.VORz" : "p.VORk");
+    std::ofstream(given, std::ios::binary) << exampleText();
+    return given;
+  };
+  for (const bool ownName : {false, true}) {
+    SCOPED_TRACE(ownName ? "p.VORz itself" : "copied to p.VORk");
+    const fs::path given = offered("batch", ownName);
+    const fs::path dir = given.parent_path();
+    std::string err;
+    EXPECT_EQ(convertOnBatchLine(given, err), 30) << err;
+    EXPECT_NE(err.find("Файл проекта «" + given.string() + "»: " + said), std::string::npos) << err;
+    EXPECT_NE(err.find(needless), std::string::npos) << err;
+    EXPECT_EQ(slurpFile(given), exampleText());
+    EXPECT_EQ(fs::exists(dir / "p.VORz"), ownName);
+  }
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  for (const bool ownName : {false, true}) {
+    SCOPED_TRACE(ownName ? "window, p.VORz itself" : "window, copied to p.VORk");
+    const fs::path given = offered("window", ownName);
+    const fs::path dir = given.parent_path();
+    Answering yes(vz::os::mrYes);
+    {
+      vz::os::ScopedDialogPresenter scoped(yes);
+      m_window->acConvertVORkExecute(given.string());
+    }
+    ASSERT_EQ(yes.texts.size(), 1u) << ::testing::PrintToString(yes.texts);
+    EXPECT_NE(yes.texts[0].find("Conversation VORk ERROR: " + given.string() + "\nФайл проекта «" + given.string() +
+                                "»: " + said),
+              std::string::npos)
+        << yes.texts[0];
+    EXPECT_EQ(slurpFile(given), exampleText());
+    EXPECT_EQ(fs::exists(dir / "p.VORz"), ownName);
+    EXPECT_NE(m_window->windowTitle().toStdString().find(m_example.string()), std::string::npos);
+  }
+}
+
+// A cut old project is told as the open tells it, on both roads: cut before
+// its options, refused with where it ends; every section twice, converted
+// with each repeat told.
+TEST_F(ConversionRefusals, ACutOldProjectIsToldOnBothRoads) {
+  const std::string shaft = slurpFile(kShaftOld);
+  auto cut = [](int line) {
+    return "»: в файле нет разделов параметров расчета [OPTIONS] и [NOVARIL-TM]: файл кончается строкой " +
+           std::to_string(line) + " раздела [dimsPARAM.T] - вероятно, он обрезан.";
+  };
+  auto twice = [](int line, int first) {
+    return "»: раздел [dimsPARAM] повторяется в строке " + std::to_string(line) + " (первый раз в строке " +
+           std::to_string(first) + "): читается только первый, повтор пропущен.";
+  };
+  const fs::path cutOld = put("cut_batch", shaft.substr(0, 500), false);
+  std::string err;
+  EXPECT_EQ(convertOnBatchLine(cutOld, err), 30) << err;
+  EXPECT_NE(err.find("Файл проекта «" + cutOld.string() + cut(21)), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(cutOld.parent_path() / "p.VORz"));
+  const fs::path twiceOld = put("twice_batch", shaft + "\n" + shaft, false);
+  EXPECT_EQ(convertOnBatchLine(twiceOld, err), 0) << err;
+  EXPECT_NE(err.find("предупреждение шага --covert-vork: Файл проекта «" + twiceOld.string() + twice(55, 12)),
+            std::string::npos)
+      << err;
+
+  // The window reads a file that names no code page in that of the project
+  // open (the example's UTF-8): the old file names its own, two lines more.
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  const std::string head = "[COMMONDATA]\nCODEPAGE=1251\n";
+  const fs::path cutWindow = put("cut_window", head + shaft.substr(0, 500), false);
+  vz::testing::Boxes boxes;
+  {
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    m_window->acConvertVORkExecute(cutWindow.string());
+  }
+  ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+  EXPECT_NE(boxes.texts[0].find("Файл проекта «" + cutWindow.string() + cut(23)), std::string::npos) << boxes.texts[0];
+  EXPECT_FALSE(fs::exists(cutWindow.parent_path() / "p.VORz"));
+  const fs::path twiceWindow = put("twice_window", head + shaft + "\n" + shaft, false);
+  boxes.texts.clear();
+  {
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    m_window->acConvertVORkExecute(twiceWindow.string());
+  }
+  ASSERT_FALSE(boxes.texts.empty());
+  EXPECT_NE(boxes.texts.back().find("Файл проекта «" + twiceWindow.string() + twice(57, 14)), std::string::npos)
+      << boxes.texts.back();
+  EXPECT_EQ(slurpFile(twiceWindow.parent_path() / "p.VORz"), slurpFile(twiceOld.parent_path() / "p.VORz"));
+}
+
+// A folder that cannot be written is named on both roads, the log keeping
+// its line. A folder without a write bit is read-only for root too; the
+// same for an ordinary user in a folder of root's was tried by hand.
+TEST_F(ConversionRefusals, AFolderThatCannotBeWrittenIsNamedOnBothRoads) {
+  const std::string named = "» запись запрещена (нет права на запись в эту папку)";
+  const fs::path old = put("ro_batch", slurpFile(kOldWorkbench), false);
+  const fs::path dir = old.parent_path();
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  std::string err;
+  const int st = convertOnBatchLine(old, err);
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ(st, 30) << err;
+  EXPECT_NE(err.find("Старый проект «" + old.string() + "» не преобразован (он не изменен): новый проект «" +
+                     (dir / "p.VORz").string() + "» не записан - в папку «" + dir.string() + named),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("RewriteIni - ReadOnly"), std::string::npos) << err;
+
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  const fs::path oldWindow = put("ro_window", slurpFile(kOldWorkbench), false);
+  fs::permissions(oldWindow.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+  vz::testing::Boxes boxes;
+  {
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    m_window->acConvertVORkExecute(oldWindow.string());
+  }
+  fs::permissions(oldWindow.parent_path(), fs::perms::owner_all);
+  ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+  EXPECT_NE(boxes.texts[0].find("в папку «" + oldWindow.parent_path().string() + named), std::string::npos)
+      << boxes.texts[0];
+}
+
+// The new boxes, grabbed with the window behind them.
+TEST_F(ConversionRefusals, TheNewRefusalsAreGrabbed) {
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  vz::dialogs::Create_Dialogs_Container();
+  vz::dialogs::installQtDialogPresenter();
+  const fs::path dir = m_program.dir() / "grab_new";
+  fs::create_directories(dir);
+  std::ofstream(dir / "p.VORz", std::ios::binary) << exampleText();
+  const vz::testing::GrabbedBoxes format = vz::testing::grabBoxesDuring(
+      *m_window, "conversion_new_format", [&] { m_window->acConvertVORkExecute((dir / "p.VORz").string()); });
+  EXPECT_EQ(format.shown, 1);
+  EXPECT_NE(format.label.find("уже проект нового формата"), std::string::npos) << format.label;
+  const fs::path cut = put("grab_cut", "[COMMONDATA]\nCODEPAGE=1251\n" + slurpFile(kShaftOld).substr(0, 500), false);
+  const vz::testing::GrabbedBoxes told =
+      vz::testing::grabBoxesDuring(*m_window, "conversion_cut", [&] { m_window->acConvertVORkExecute(cut.string()); });
+  EXPECT_EQ(told.shown, 1);
+  EXPECT_NE(told.label.find("вероятно, он обрезан"), std::string::npos) << told.label;
+  const fs::path ro = put("grab_ro", slurpFile(kOldWorkbench), false);
+  fs::permissions(ro.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+  const vz::testing::GrabbedBoxes folder = vz::testing::grabBoxesDuring(
+      *m_window, "conversion_folder", [&] { m_window->acConvertVORkExecute(ro.string()); });
+  fs::permissions(ro.parent_path(), fs::perms::owner_all);
+  EXPECT_EQ(folder.shown, 1);
+  EXPECT_NE(folder.label.find("запись запрещена"), std::string::npos) << folder.label;
+}
+
 }  // namespace

@@ -452,11 +452,17 @@ TEST_F(ProjectTablesTest, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile) {
   EXPECT_LT(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
   EXPECT_LT(Write_SURF_and_TKR_Grids_To_VORz_File(f), 0);
   EXPECT_TRUE(log.contains("Write_ALL_Grids_and_Options_To_VORz_File - ReadOnly: " + f));
+  // The file is writable: the folder is named, for the save writes beside the file.
+  const std::string folder = "в папку «" + m_root.string() + "» запись запрещена (нет права на запись в эту папку)";
+  EXPECT_TRUE(log.contains("Write_ALL_Grids_and_Options_To_VORz_File - ReadOnly: " + f + "\n" + folder));
   fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add);
   EXPECT_EQ(slurp(f), before);
-  // A read-only file in a writable folder is refused the same way.
+  // A read-only file in a writable folder is refused the same way, its folder not blamed.
   fs::permissions(f, fs::perms::owner_read);
+  vz::os::LogCapture fileLog;
   EXPECT_LT(Write_ALL_Grids_and_Options_To_VORz_File(f), 0);
+  EXPECT_TRUE(fileLog.contains("Write_ALL_Grids_and_Options_To_VORz_File - ReadOnly: " + f));
+  EXPECT_FALSE(fileLog.contains("в папку"));
   EXPECT_EQ(slurp(f), before);
 }
 

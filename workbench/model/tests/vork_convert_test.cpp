@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -158,6 +160,188 @@ TEST_F(VorkConvertTest, AnUnknownTypeLiteralIsToldWithItsRow) {
   EXPECT_EQ(Last_VORk_Convert_Warnings()[0].rfind(told, 0), 0u) << Last_VORk_Convert_Warnings()[0];
   EXPECT_TRUE(log.contains("{WARN} " + told));
   EXPECT_NE(slurp(out).find("2=0, 0, 1, Ra1.6"), std::string::npos) << slurp(out);
+}
+
+std::string sourceFile(const std::string& relative) {
+  std::ifstream in(fs::path(VZ_SOURCE_DIR) / relative, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// With the user's word the project there is replaced by the conversion
+// alone: byte for byte what the conversion writes with nothing beside it,
+// none of the sections the project had (its stage plan, its column widths).
+TEST_F(VorkConvertTest, AProjectReplacedIsTheConversionAloneByteForByte) {
+  for (const char* old : {"tests/e2e/workbench/fixtures/old.VORk", "tests/e2e/number_roads/fixtures/shaft_old.VORk"}) {
+    SCOPED_TRACE(old);
+    modelState().CURRENT_Project_CodePage = TProjectCodePage::_1251_;  // the program's own, for a file naming none
+    put(path("alone/p.VORk"), sourceFile(old));
+    ASSERT_TRUE(Convert_VORk_To_VORz_File(path("alone/p.VORk"), path("alone/p.VORz")));
+    const std::string alone = slurp(path("alone/p.VORz"));
+    modelState().CURRENT_Project_CodePage = TProjectCodePage::_1251_;
+    put(path("beside/p.VORk"), sourceFile(old));
+    put(path("beside/p.VORz"), sourceFile("EXT/VORTENA.ETA"));
+    ASSERT_TRUE(Convert_VORk_To_VORz_File(path("beside/p.VORk"), path("beside/p.VORz"), true));
+    EXPECT_EQ(slurp(path("beside/p.VORz")), alone);
+    EXPECT_EQ(slurp(path("beside/p.VORz")).find("[TABLPLN]"), std::string::npos);
+    EXPECT_EQ(namesIn(path("beside")), (std::set<std::string>{"p.VORk", "p.VORz"})) << "no copy left beside";
+    fs::remove_all(path("alone"));
+    fs::remove_all(path("beside"));
+  }
+}
+
+// A project of the present format is no old project, whatever its name, and
+// the old and the new file are never one file: refused, and left as they
+// were. Each mark alone is enough; an old project with none converts.
+TEST_F(VorkConvertTest, AProjectOfThePresentFormatOrTheNewFileItselfIsRefused) {
+  const std::string eta = sourceFile("EXT/VORTENA.ETA");
+  const std::string old = path("p.VORk"), out = path("p.VORz");
+  const std::string newFormat = ": это уже проект нового формата (";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string mark;
+  };
+  // The shipped example without its column style, and its drawing rows alone.
+  std::string unstyled = eta;
+  unstyled.replace(unstyled.find("COLUMNSSTYLE=VORTENA-Z-u\n"), 25, "");
+  const std::string drawing = "[dimsPARAM]\n1= 1, 5, 120, 0, -0.2\n[OPTIONS]\nLGAUSS=5\n";
+  const Case cases[] = {
+      {"the shipped example", eta, "[COMMONDATA] называет стиль столбцов нового формата (COLUMNSSTYLE=VORTENA-Z-u)"},
+      {"without its column style", unstyled,
+       "типы поверхностей записаны кодами, а не буквами (раздел [surfsPARAM] в строке 8: тип «1»)"},
+      {"drawing rows alone", drawing,
+       "строки размеров записаны в новом порядке полей (раздел [dimsPARAM] в строке 2: третье поле - номинал «120»"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(old, c.text);
+    EXPECT_FALSE(Convert_VORk_To_VORz_File(old, out));
+    EXPECT_EQ(Last_Section_Fault().Message.rfind("Файл проекта «" + old + "»" + newFormat, 0), 0u)
+        << Last_Section_Fault().Message;
+    EXPECT_NE(Last_Section_Fault().Message.find(c.mark), std::string::npos) << Last_Section_Fault().Message;
+    EXPECT_NE(Last_Section_Fault().Message.find("преобразовывать его не нужно"), std::string::npos);
+    EXPECT_EQ(VORk_Convert_File_Refusal(old, out).Message, Last_Section_Fault().Message);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(slurp(old), c.text);
+  }
+  // The example given as its own old file, the user having said «Да».
+  put(out, eta);
+  EXPECT_FALSE(Convert_VORk_To_VORz_File(out, out, true));
+  EXPECT_NE(Last_Section_Fault().Message.find(newFormat), std::string::npos) << Last_Section_Fault().Message;
+  EXPECT_EQ(slurp(out), eta);
+  // An old project named as the new file, or linked to it, is one file with it.
+  put(out, oldProject());
+  fs::remove(old);
+  fs::create_symlink("p.VORz", old);
+  for (const std::string& given : {out, old}) {
+    SCOPED_TRACE(given);
+    EXPECT_FALSE(Convert_VORk_To_VORz_File(given, out, true));
+    EXPECT_EQ(Last_Section_Fault().Message, "Файл проекта «" + given +
+                                                "»: старый проект и новый - один и тот же файл («" + out +
+                                                "»): преобразование записало бы новый проект на место старого, и "
+                                                "старый пропал бы. Старый проект преобразуется из файла с "
+                                                "расширением .VORk.");
+    EXPECT_EQ(slurp(out), oldProject());
+  }
+  // The project's old fixtures carry none of the marks.
+  for (const char* fixture : {"tests/e2e/workbench/fixtures/old.VORk", "tests/e2e/number_roads/fixtures/shaft_old.VORk",
+                              "workbench/model/tests/data/project_old.VORk"}) {
+    SCOPED_TRACE(fixture);
+    fs::remove(old);
+    fs::remove(out);
+    put(old, sourceFile(fixture));
+    modelState().CURRENT_Project_CodePage = TProjectCodePage::_1251_;
+    EXPECT_TRUE(Convert_VORk_To_VORz_File(old, out)) << Last_Section_Fault().Message;
+  }
+}
+
+// The conversion tells what the open tells of the same file: a file cut
+// before its options is refused (its project would not open), a section
+// twice and an option section missing are told and converted. The line
+// numbers are those of the cut files, counted by hand.
+TEST_F(VorkConvertTest, ACutOldProjectIsToldAsTheOpenTellsIt) {
+  const std::string shaft = sourceFile("tests/e2e/number_roads/fixtures/shaft_old.VORk");
+  const std::string old = path("s.VORk"), out = path("s.VORz");
+  struct Cut {
+    std::size_t at;
+    int line;
+    const char* section;
+  };
+  for (const Cut& c : {Cut{200, 9, "surfsPARAM"}, Cut{500, 21, "dimsPARAM.T"}, Cut{800, 28, "dimsPARAM.T"},
+                       Cut{1000, 32, "dimsPARAM.T"}}) {
+    SCOPED_TRACE(c.at);
+    put(old, shaft.substr(0, c.at));
+    EXPECT_FALSE(Convert_VORk_To_VORz_File(old, out));
+    EXPECT_EQ(Last_Section_Fault().Message,
+              "Файл проекта «" + old +
+                  "»: в файле нет разделов параметров расчета [OPTIONS] и [NOVARIL-TM]: файл кончается строкой " +
+                  std::to_string(c.line) + " раздела [" + c.section +
+                  "] - вероятно, он обрезан. Расчет без параметров проекта не выполняется.");
+    EXPECT_FALSE(fs::exists(out));
+  }
+  // Cut inside its last option section: converted, the cut told as the
+  // options' reader tells it. The whole file, of a few options, is told nothing.
+  put(old, shaft.substr(0, 1100));
+  ASSERT_TRUE(Convert_VORk_To_VORz_File(old, out)) << Last_Section_Fault().Message;
+  ASSERT_EQ(Last_VORk_Convert_Warnings().size(), 1u) << ::testing::PrintToString(Last_VORk_Convert_Warnings());
+  EXPECT_EQ(Last_VORk_Convert_Warnings()[0].rfind("Файл проекта «" + old +
+                                                      "»: файл кончается строкой 42 в разделе [NOVARIL-TM] - "
+                                                      "вероятно, он обрезан; значения по умолчанию приняли параметры",
+                                                  0),
+            0u)
+      << Last_VORk_Convert_Warnings()[0];
+  fs::remove(out);
+  put(old, shaft);
+  ASSERT_TRUE(Convert_VORk_To_VORz_File(old, out));
+  EXPECT_TRUE(Last_VORk_Convert_Warnings().empty()) << ::testing::PrintToString(Last_VORk_Convert_Warnings());
+  fs::remove(out);
+  // Every section twice: each told, the first one converted.
+  std::string twice = shaft + "\n" + shaft;
+  put(old, twice);
+  ASSERT_TRUE(Convert_VORk_To_VORz_File(old, out)) << Last_Section_Fault().Message;
+  const auto& told = Last_VORk_Convert_Warnings();
+  EXPECT_NE(std::find(told.begin(), told.end(),
+                      "Файл проекта «" + old +
+                          "»: раздел [surfsPARAM] повторяется в строке 47 (первый раз в строке 4): читается только "
+                          "первый, повтор пропущен."),
+            told.end())
+      << ::testing::PrintToString(told);
+  EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                          [](const std::string& t) { return t.find("повторяется") != std::string::npos; }),
+            6);
+  // The first of each section is what converts: the whole file's project.
+  put(path("w/s.VORk"), shaft);
+  ASSERT_TRUE(Convert_VORk_To_VORz_File(path("w/s.VORk"), path("w/s.VORz")));
+  EXPECT_EQ(slurp(out), slurp(path("w/s.VORz")));
+  fs::remove(out);
+  // One option section missing: told, its options the defaults.
+  std::string noNovaril = sourceFile("tests/e2e/workbench/fixtures/old.VORk");
+  noNovaril.erase(noNovaril.find("[NOVARIL-TM]"), std::string("[NOVARIL-TM]\nCONTOUR_MAKE=1\n").size());
+  put(old, noNovaril);
+  ASSERT_TRUE(Convert_VORk_To_VORz_File(old, out)) << Last_Section_Fault().Message;
+  ASSERT_FALSE(Last_VORk_Convert_Warnings().empty());
+  EXPECT_NE(Last_VORk_Convert_Warnings().back().find("нет раздела [NOVARIL-TM]"), std::string::npos)
+      << Last_VORk_Convert_Warnings().back();
+}
+
+// A folder this process cannot write is named; the old file is no cause and
+// stays as it was. A folder without a write bit is read-only for root too.
+TEST_F(VorkConvertTest, AFolderThatCannotBeWrittenIsNamed) {
+  const std::string old = path("ro/p.VORk"), out = path("ro/p.VORz");
+  put(old, oldProject());
+  fs::permissions(path("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+  vz::os::LogCapture log;
+  EXPECT_FALSE(Convert_VORk_To_VORz_File(old, out));
+  fs::permissions(path("ro"), fs::perms::owner_all);
+  EXPECT_EQ(Last_Section_Fault().Message,
+            "Старый проект «" + old + "» не преобразован (он не изменен): новый проект «" + out +
+                "» не записан - в папку «" + path("ro") +
+                "» запись запрещена (нет права на запись в эту папку): файл «p.VORz» записывается через новый файл "
+                "рядом с ним, и его не записать. Выберите папку, доступную для записи, или дайте право на запись в "
+                "эту.");
+  EXPECT_TRUE(log.contains("{ERR} " + Last_Section_Fault().Message));
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(slurp(old), oldProject());
 }
 
 }  // namespace

@@ -220,6 +220,21 @@ void Tfrm_vorMain::acFileOpenExecute() {
 void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
   if (!mayReplaceProject()) return;
   const std::string newFile = fs::path(oldFile).replace_extension(".VORz").string();
+  // A refusal says why under the usual line, as the open does (the box
+  // formats its text: a "%" of the reason stays one).
+  auto refused = [&](const TSectionFault& fault) {
+    std::string why;
+    if (!fault.empty())
+      for (char c : "\n" + fault.Message) why += c == '%' ? std::string("%%") : std::string(1, c);
+    vz::os::ShowErrCodeMsg_and_LOG("{ERR}Conversation VORk ERROR: " + oldFile + why, true);
+  };
+  // A project of the present format, or the project itself, is no old
+  // project: refused before any question about replacing the file there.
+  if (const TSectionFault fault = VORk_Convert_File_Refusal(oldFile, newFile); !fault.empty()) {
+    Record_Section_Fault(fault);
+    refused(fault);
+    return;
+  }
   // A project beside the old one is replaced only when the user says so; a
   // link there is refused by the conversion itself, with its reason.
   const bool replace = Path_Is_There(newFile) && !Path_Is_Link(newFile);
@@ -230,11 +245,7 @@ void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
     return;
   }
   if (!Convert_VORk_To_VORz_File(oldFile, newFile, replace)) {
-    // A row the conversion refused says where, under the usual line, as the open does.
-    std::string why;
-    if (const TSectionFault& fault = Last_Section_Fault(); !fault.empty())
-      for (char c : "\n" + fault.Message) why += c == '%' ? std::string("%%") : std::string(1, c);
-    vz::os::ShowErrCodeMsg_and_LOG("{ERR}Conversation VORk ERROR: " + oldFile + why, true);
+    refused(Last_Section_Fault());
     return;
   }
   Set_VORz_ProjectFileNames(newFile);
