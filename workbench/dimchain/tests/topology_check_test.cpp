@@ -135,10 +135,10 @@ TEST_F(TopologyTest, CrossingSegmentsOnlyWithTheContourCheckAlone) {
 // The shipped example's stepped outline (its surfaces table): face 1 at
 // x = 0, cylinder 2 at y = 15 up to x = 40, shoulder 3 at x = 40 down to
 // y = 10, cylinder 4 at y = 10 up to x = 120, face 5 at x = 120 and axis 6.
-// The lines y = 10 of cylinder 4 and y = 15 of cylinder 2 separate the ends
-// of face 1 (y 0 and 15, taken in by 0.9 to 0.9 and 14.1) and of shoulder 3
-// only in part, and the line x = 0 of face 1 leaves both ends of cylinder 4
-// on one side: an ordinary outline, no crossing and no message.
+// The line y = 10 of cylinder 4 separates the ends of face 1 (y 0.9 and
+// 14.1 once taken in by 0.9), but the line x = 0 of face 1 leaves both ends
+// of cylinder 4 on one side, and the corners meet only at shared ends: an
+// ordinary outline, no crossing and no message.
 TEST_F(TopologyTest, TheExampleOutlinePassesTheCrossingCheck) {
   RecordingPresenter presenter;
   vz::os::ScopedDialogPresenter scope(presenter);
@@ -176,8 +176,8 @@ TEST_F(TopologyTest, CrossingsFoundWithTheSegmentsShortenedAtTheirEnds) {
       // Poking only 0.05 below, the second taken in by 0.1 starts at y 0.05,
       // above the first: a touch at an end, not a crossing.
       {"poking through by less than 0.1", {{0, 0, 10, 0}, {5, -0.05f, 5, 5}}, none},
-      // The second runs down to 0.5 above the first and stops: no contact,
-      // both ends being taken in.
+      // The second runs down to 0.5 above the first and stops there: no
+      // contact, whichever of the two is tested.
       {"stopping 0.5 short of another", {{0, 0, 10, 0}, {5, 5, 5, 0.5f}}, none},
       // Two segments in the same line that overlap are not a crossing.
       {"collinear overlap", {{0, 0, 10, 0}, {5, 0, 15, 0}}, none},
