@@ -178,23 +178,6 @@ bool LinesAreParallel_xy(double x1, double y1, double x2, double y2, double x3, 
   return std::fabs((x2 - x1) * (y4 - y3) - (y2 - y1) * (x4 - x3)) <= 0.001;
 }
 
-bool SegmentsIntersect(TPointF p1, TPointF p2, TPointF p3, TPointF p4) {
-  // The points taken alternately from the two segments, closed into a ring:
-  // the segments cross when every turn of the ring goes the same way.
-  const TPointF R[6] = {p1, p3, p2, p4, p1, p3};
-  int positive = 0, negative = 0;
-  bool between = false;
-  for (int i = 1; i <= 4; ++i) {
-    const TPointF &a = R[i - 1], &o = R[i], &b = R[i + 1];
-    const float t = (b.y - o.y) * (a.x - o.x) - (b.x - o.x) * (a.y - o.y);
-    if (t > 0) ++positive;
-    if (t < 0) ++negative;
-    if ((a.x - o.x) * (o.x - b.x) >= 0 && (a.y - o.y) * (o.y - b.y) >= 0) between = true;
-  }
-  if (positive + negative == 0) return between;
-  return positive == 0 || negative == 0;
-}
-
 bool GetCommonEndPointF(TPointF a1, TPointF a2, TPointF b1, TPointF b2, TPointF& c, TPointF& fa, TPointF& fb) {
   constexpr float eps = 0.1f;
   struct Rule {

@@ -9,6 +9,7 @@
 
 #include "workbench/board/board_markers.h"
 #include "workbench/model/part_records.h"
+#include "workbench/model/segment_crossing.h"
 
 #include <array>
 #include <cstdint>
@@ -110,7 +111,8 @@ TPointF GetLinesIntersectionPointF(TPointF p1, TPointF p2, TPointF p3, TPointF p
 bool LinesIntersectAt(TPointF p1, TPointF p2, TPointF p3, TPointF p4, TPointF& q);
 bool LinesAreParallel(TPointF p1, TPointF p2, TPointF p3, TPointF p4);
 bool LinesAreParallel_xy(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
-bool SegmentsIntersect(TPointF p1, TPointF p2, TPointF p3, TPointF p4);
+// The one judge of crossing segments, shared with the topology check.
+using model::SegmentsIntersect;
 bool GetCommonEndPointF(TPointF a1, TPointF a2, TPointF b1, TPointF b2, TPointF& c, TPointF& fa, TPointF& fb);
 
 // ---- offsets and traces ------------------------------------------------------------

@@ -4,6 +4,7 @@
 // flag says degrees).
 
 #include "workbench/model/part_records.h"
+#include "workbench/model/segment_crossing.h"
 
 namespace vz::dimchain {
 
@@ -15,7 +16,7 @@ float GetLineAngle(TPointF p1, TPointF p2);
 TPointF GetPolarPointF(bool degrees, TPointF base, float angle, float distance);
 /// |(x2 - x1)(y4 - y3) - (y2 - y1)(x4 - x3)| is at most 0.001.
 bool LinesAreParallel_xy(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
-/// The segments p1-p2 and p3-p4 cross or touch.
-bool SegmentsIntersect(TPointF p1, TPointF p2, TPointF p3, TPointF p4);
+/// The segments p1-p2 and p3-p4 cross or touch: the board's own test.
+using model::SegmentsIntersect;
 
 }  // namespace vz::dimchain

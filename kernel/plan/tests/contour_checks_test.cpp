@@ -131,5 +131,46 @@ TEST_F(ContourCheckTest, ASurfaceNotYetMachinedTakesTheCellOfItsNeighbour) {
   EXPECT_FLOAT_EQ(arrPLAN(etM1).Zmin(rowOf(13)), 0.1f * etM1);
 }
 
+// 12 is missing in M1 between 11 and 13, which lie in the same direction,
+// and 14 follows 13: the break at 13 has both a neighbour before it (11, two
+// places back) and 13 itself to lend 12's row a cell. The one before is
+// tried first; 13 lends only when 11 has no cell of its own in M1, and with
+// neither 12's row stays empty in M1. Worked by hand: 11's M1 cell grade 9,
+// allowance 0.25; 13's grade 11, allowance 0.4; nothing is moved and, the
+// break being settled, no WP13.
+TEST_F(ContourCheckTest, AMissingSurfaceTakesTheCellOfTheNeighbourBeforeItFirst) {
+  struct Case {
+    const char* what;
+    std::vector<int> stages11, stages13;
+    int sID, IT;  // of 12's M1 cell afterwards
+    float Zmin;
+  };
+  const Case cases[] = {
+      {"both neighbours machined in M1: the one before", {etZAG, etM1}, {etM1}, 11, 9, 0.25f},
+      {"the one before only on the blank: the one after", {etZAG}, {etM1}, 13, 11, 0.4f},
+      {"neither machined in M1: none", {etZAG}, {etZAG}, EMPTY_CELL, EMPTY_CELL, kEmptyAllowance},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layOut({1, 2, 1, 2}, {{11, c.stages11}, {12, {etM2}}, {13, c.stages13}, {14, {etZAG}}});
+    if (arrPLAN(etM1).sID(rowOf(11)) != EMPTY_CELL) setCell(etM1, rowOf(11), 11, 9, 0.25f);
+    if (arrPLAN(etM1).sID(rowOf(13)) != EMPTY_CELL) setCell(etM1, rowOf(13), 13, 11, 0.4f);
+    setCell(etM2, rowOf(12), 12, 8, 0.15f);
+    log.clear();
+    CheckPLANviaContour(false);
+    const int r = rowOf(12);
+    EXPECT_EQ(arrPLAN(etM1).sID(r), c.sID);
+    EXPECT_EQ(arrPLAN(etM1).IT(r), c.IT);
+    EXPECT_FLOAT_EQ(arrPLAN(etM1).Zmin(r), c.Zmin);
+    // 12 keeps its own machining in M2; the lenders keep theirs.
+    EXPECT_EQ(arrPLAN(etM2).sID(r), 12);
+    EXPECT_EQ(arrPLAN(etM2).IT(r), 8);
+    EXPECT_FLOAT_EQ(arrPLAN(etM2).Zmin(r), 0.15f);
+    EXPECT_EQ(stagesOf(11), c.stages11);
+    EXPECT_EQ(stagesOf(13), c.stages13);
+    EXPECT_EQ(countOf("WP13"), 0) << report();
+  }
+}
+
 }  // namespace
 }  // namespace vz::kernel::plan::testing

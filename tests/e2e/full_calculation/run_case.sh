@@ -12,7 +12,14 @@
 #               calculation: with the solved middles kept (APROXNOM=0) every
 #               allowance sits at its Zmin and every nominal is the
 #               hand-worked one of fixtures/free_nominals.chart; rounded to
-#               the normal series (APROXNOM=1) no allowance falls below it.
+#               the normal series (APROXNOM=1) no allowance falls below it;
+#   coating     the example with end face 5 coated in operation 025 (drawing
+#               row 5 -> 405, 0.02 +0.01/0; technology row 5 -> 405 of grade
+#               12): the kernel puts the coating first (405 -> 5) and takes
+#               the rows read before it that end at the face to 405; the
+#               report rows and the lines of VORTENA.TTP keep 405, the
+#               result records in VORTENA.DIM name the face itself, 5 (the
+#               coating's own at both ends).
 #   run_case.sh <case> <path of vortena-z> <path of kernodLIN.exe> <this folder> <source root>
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
@@ -97,6 +104,53 @@ case "$case_name" in
     $chart_check "$here/fixtures/free_nominals.chart" "$tmp/normal/VORTENA.RTR" min ||
       fail "chart check with nominals of the normal series"
     cmp -s "$tmp/exact/VORTENA.RTR" "$tmp/normal/VORTENA.RTR" && fail "the normal series changed no nominal"
+    ;;
+  coating)
+    # The two rows put at the ends of their sections of the example.
+    python3 - "$root/EXT/VORTENA.ETA" "$tmp/p/P.VORz" <<'PY' || fail "the example's sections not found"
+import sys
+text = open(sys.argv[1], encoding="utf-8").read()
+rows = {"[dimsPARAM]": "00000000500050405= 5    , 405  , 0.02 , 0.01 , 0    ,      ,      ,      ,      ,      ,      ",
+        "[dimsPARAM.T]": "00025001400050405=025, 1, 5    ,      , 5    , 405  , 0.02 , 0.01 , 0    , 12   ,      ,"
+                         "      ,      ,      ,      ,      ,      ,      ,      "}
+lines = text.split("\n")
+for section, row in rows.items():
+    at = lines.index(section) + 1
+    while at < len(lines) and lines[at].strip() and not lines[at].startswith("["):
+        at += 1
+    lines.insert(at, row)
+open(sys.argv[2], "w", encoding="utf-8").write("\n".join(lines))
+PY
+    prepare_and_run
+    report="$tmp/p/\$VORTENA.REZ"
+    # Worked from the rows: the coating pair stands coating first; the rows
+    # read before it that end at the coated face (5.1 5 -> 1, 5.2 and 15.4
+    # 1 -> 5) are taken to its coating 405, and so the report and
+    # VORTENA.TTP show them.
+    layer_rows=("25.1 405 5" "5.1 405 1" "5.2 1 405" "15.4 1 405")
+    report_rows "$report" >"$tmp/rows"
+    for want in "${layer_rows[@]}"; do
+      grep -q "^$want " "$tmp/rows" || fail "no report row $want: $(tr '\n' ';' <"$tmp/rows")"
+    done
+    # The record of operation 25: NOP, then both ends as the face 5; each
+    # number one blank, six columns, one blank.
+    LC_ALL=C grep '("MOD" . PRINTREZ' "$work/VORTENA.DIM" | LC_ALL=C grep -F ' (("NOP" .      25 )' >"$tmp/coat"
+    [ "$(wc -l <"$tmp/coat")" -eq 1 ] || fail "$(wc -l <"$tmp/coat") result records of operation 25"
+    LC_ALL=C grep -qF '("NR" .       5 )("KR" .       5 )' "$tmp/coat" ||
+      fail "the record of operation 25 does not name face 5 at both ends: $(cat "$tmp/coat")"
+    # No result record names the coating: the rows taken to it name the
+    # face as well.
+    LC_ALL=C grep '("MOD" . PRINTREZ' "$work/VORTENA.DIM" | LC_ALL=C grep -F -e '("NR" .     405 )' -e '("KR" .     405 )' &&
+      fail "a result record names the coating 405"
+    # Their lines of VORTENA.TTP: the operation in columns 1-10, the start
+    # and end surface in 25-28 and 29-32, as the technology table has them.
+    for want in "${layer_rows[@]}"; do
+      read -r op th tk <<<"$want"
+      LC_ALL=C awk -v want="$op" -v th="$th" -v tk="$tk" '{ op = substr($0, 1, 10); gsub(/ /, "", op) }
+        op == want { n++; if (substr($0, 25, 4) + 0 != th || substr($0, 29, 4) + 0 != tk) bad = 1 }
+        END { exit !(n == 1 && !bad) }' "$work/VORTENA.TTP" ||
+        fail "the line of $op in VORTENA.TTP is not $th -> $tk: $(LC_ALL=C grep "^ *${op//./\\.} " "$work/VORTENA.TTP")"
+    done
     ;;
   *) fail "unknown case" ;;
 esac

@@ -52,36 +52,6 @@ TEST(BoardGeometry, EdgeCasesOfComparisonsIntersectionsAndDirections) {
        false},
       {"parallel by xy", [] { return LinesAreParallel_xy(0, 0, 1, 0, 0, 1, 1, 1.0005); }, true},
       {"not parallel by xy", [] { return LinesAreParallel_xy(0, 0, 1, 0, 0, 1, 1, 1.002); }, false},
-      {"segments cross",
-       [] {
-         return SegmentsIntersect({0, 0}, {2, 2}, {0, 2}, {2, 0});
-       },
-       true},
-      {"collinear apart",
-       [] {
-         return SegmentsIntersect({0, 0}, {1, 0}, {2, 0}, {3, 0});
-       },
-       false},
-      {"collinear overlapping",
-       [] {
-         return SegmentsIntersect({0, 0}, {2, 0}, {1, 0}, {3, 0});
-       },
-       true},
-      {"touch at ends",
-       [] {
-         return SegmentsIntersect({0, 0}, {1, 1}, {1, 1}, {2, 0});
-       },
-       true},
-      {"T touch",
-       [] {
-         return SegmentsIntersect({0, 0}, {2, 0}, {1, 0}, {1, 1});
-       },
-       true},
-      {"apart",
-       [] {
-         return SegmentsIntersect({0, 0}, {1, 0}, {0, 1}, {1, 2});
-       },
-       false},
       {"same direction", [] { return SameLinesDirection(0, 0, 1, 0, 5, 5, 6, 5); }, true},
       {"opposite direction", [] { return SameLinesDirection(0, 0, 1, 0, 1, 0, 0, 0); }, false},
       {"both sides of 0 rad",
@@ -138,37 +108,6 @@ TEST(BoardGeometry, IntersectionsAgreeWithDoublePrecisionAndDegenerateOnesAreUns
   TPointF untouched{7, 7};
   EXPECT_FALSE(LinesIntersectAt({0, 0}, {1, 0}, {0, 1}, {1, 1}, untouched));
   EXPECT_EQ(untouched.x, 7.0f);
-}
-
-TEST(BoardGeometry, SegmentsIntersectAgreesWithAnOrientationTestOnAGrid) {
-  // Brute force over small integer segments against the textbook test in double.
-  auto orient = [](TPointF o, TPointF a, TPointF b) {
-    const double c = (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
-    return c > 0 ? 1 : (c < 0 ? -1 : 0);
-  };
-  auto within = [](TPointF p, TPointF q, TPointF r) {
-    return q.x <= std::max(p.x, r.x) && q.x >= std::min(p.x, r.x) && q.y <= std::max(p.y, r.y) &&
-           q.y >= std::min(p.y, r.y);
-  };
-  auto reference = [&](TPointF p1, TPointF p2, TPointF p3, TPointF p4) {
-    const int o1 = orient(p1, p2, p3), o2 = orient(p1, p2, p4), o3 = orient(p3, p4, p1), o4 = orient(p3, p4, p2);
-    if (o1 != o2 && o3 != o4) return true;
-    return (o1 == 0 && within(p1, p3, p2)) || (o2 == 0 && within(p1, p4, p2)) || (o3 == 0 && within(p3, p1, p4)) ||
-           (o4 == 0 && within(p3, p2, p4));
-  };
-  int checked = 0;
-  for (int a = 0; a < 9; ++a)
-    for (int b = 0; b < 9; ++b)
-      for (int c = 0; c < 9; ++c)
-        for (int d = 0; d < 9; ++d) {
-          const TPointF p1{float(a % 3), float(a / 3)}, p2{float(b % 3), float(b / 3)};
-          const TPointF p3{float(c % 3), float(c / 3)}, p4{float(d % 3), float(d / 3)};
-          if (a == b || c == d) continue;
-          ++checked;
-          EXPECT_EQ(SegmentsIntersect(p1, p2, p3, p4), reference(p1, p2, p3, p4))
-              << a << " " << b << " " << c << " " << d;
-        }
-  EXPECT_GT(checked, 4000);
 }
 
 TEST(BoardGeometry, CommonEndsTracesAndShifts) {

@@ -99,3 +99,43 @@ TEST_F(Sequences, FirstSurfaceNegativeWhenContourEndsAcross) {
   EXPECT_FALSE(Is_Contour_Base_Surf_Type(1, 2));
   EXPECT_TRUE(Is_Contour_Base_Surf_Type(6, 3));
 }
+
+// The lines of the file spelled out by hand: header "maxX maxY operation
+// count", then per line "surface direction contour type attribute owner axis
+// x1 y1 x2 y2". The drawing's main contour 1 (axis 6 along y = 0, face 2,
+// left face 1) and a fifth contour of three lines that begins with its right
+// face 11 (a base surface of a subcontour). Line 14 names contour 6 and line
+// 15 contour 0, which no part has: each is refused with its own message and
+// put into no sequence, and the fifth contour goes on past them.
+TEST_F(Sequences, TheFifthContourIsTheLastAndOthersAreRefused) {
+  const auto dir = scratchDir("seqs5");
+  const std::string f = (dir / "s.CTR").string();
+  writeText(f,
+            "100.00 50.00 -1000 8\n"
+            "6 1 1 4 1 0 0 0 0 50 0\n"
+            "2 1 1 6 1 0 0 50 0 50 10\n"
+            "1 1 1 1 1 0 0 0 10 0 0\n"
+            "11 1 5 6 1 0 0 30 20 30 25\n"
+            "12 1 5 7 1 0 0 30 25 20 25\n"
+            "14 1 6 7 1 0 0 20 25 10 25\n"
+            "15 1 0 7 1 0 0 20 25 10 25\n"
+            "13 1 5 1 1 0 0 20 25 20 20\n");
+  TIntArr ids;
+  vz::os::LogCapture log;
+  vz::cad::detail::Generate_ALL_OPRES_CONTOUR_SEQs(ids, f);
+  EXPECT_EQ(ids, (TIntArr{-1000}));
+  ASSERT_EQ(modelState().CONTOUR_SEQs.size(), 1u);
+  const auto& part = modelState().CONTOUR_SEQs[0];
+  // Contour 1 starts along y = 0 and ends across it (the left face is
+  // vertical): its first surface is negated.
+  EXPECT_EQ(part.Seq[0], (TIntArr{-6, 2, 1}));
+  EXPECT_TRUE(part.Horizontal[0]);
+  for (int c = 2; c <= 4; ++c) EXPECT_TRUE(part.Seq[static_cast<std::size_t>(c - 1)].empty()) << c;
+  // Contour 5 starts and ends with vertical faces (x = 30 and x = 20): parallel, no sign.
+  EXPECT_EQ(part.Seq[4], (TIntArr{11, 12, 13}));
+  EXPECT_FALSE(part.Horizontal[4]);
+  EXPECT_TRUE(log.contains("{ERR} _Generate_ALL_OPRES_CONTOUR_SEQs: номер контура вне 1..5: 6, поверхность 14"));
+  EXPECT_TRUE(log.contains("{ERR} _Generate_ALL_OPRES_CONTOUR_SEQs: номер контура вне 1..5: 0, поверхность 15"));
+  EXPECT_FALSE(log.contains("номер контура вне 1..5: 5")) << "contour 5 is a contour of the part";
+  EXPECT_FALSE(log.contains("Не найдена ОСЬ или НИЗ(ЛВ).")) << "both contours begin with their base surface";
+}

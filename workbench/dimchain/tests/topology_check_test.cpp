@@ -132,6 +132,62 @@ TEST_F(TopologyTest, CrossingSegmentsOnlyWithTheContourCheckAlone) {
   EXPECT_EQ(Find_Contour_Self_Intersection({{0, 0, 10, 0}, {10, 0, 10, 5}}, -1), std::make_pair(-11111, -11111));
 }
 
+// The shipped example's stepped outline (its surfaces table): face 1 at
+// x = 0, cylinder 2 at y = 15 up to x = 40, shoulder 3 at x = 40 down to
+// y = 10, cylinder 4 at y = 10 up to x = 120, face 5 at x = 120 and axis 6.
+// The line y = 10 of cylinder 4 separates the ends of face 1 (y 0.9 and
+// 14.1 once taken in by 0.9), but the line x = 0 of face 1 leaves both ends
+// of cylinder 4 on one side, and the corners meet only at shared ends: an
+// ordinary outline, no crossing and no message.
+TEST_F(TopologyTest, TheExampleOutlinePassesTheCrossingCheck) {
+  RecordingPresenter presenter;
+  vz::os::ScopedDialogPresenter scope(presenter);
+  table({{1, 0, 0}, {2, 0, 15}, {3, 40, 15}, {4, 40, 10}, {5, 120, 10}, {6, 0, 0}});
+  const std::string ctr = put("eta.CTR", part({{6, 1, 1, 0, 0, 120, 0},
+                                               {5, 0, 1, 120, 0, 120, 10},
+                                               {4, 1, 1, 120, 10, 40, 10},
+                                               {3, 0, 1, 40, 10, 40, 15},
+                                               {2, 1, 1, 40, 15, 0, 15},
+                                               {1, 0, 1, 0, 15, 0, 0}}));
+  EXPECT_EQ(Check_Detail_Topology(ctr, true, false), TOPOLOGY_OK);
+  EXPECT_EQ(dimchainState().Topology_Error.text, "");
+  EXPECT_TRUE(presenter.shown.empty());
+}
+
+// Pairs worked by hand with the check's own shortening: the segment tested
+// (i) loses 0.1 at each end, the other one (j) 0.9; the answer is (j, i).
+TEST_F(TopologyTest, CrossingsFoundWithTheSegmentsShortenedAtTheirEnds) {
+  const std::pair<int, int> none{-11111, -11111};
+  struct Case {
+    const char* what;
+    std::vector<TTopologySegment> segs;
+    std::pair<int, int> expected;
+  };
+  const Case cases[] = {
+      // y = 0 separates the ends of the second (y -5, 5); x = 20 leaves both
+      // ends of the first (x 0, 10) on one side.
+      {"one line separates the other's ends", {{0, 0, 10, 0}, {20, -5, 20, 5}}, none},
+      {"the same, listed the other way", {{20, -5, 20, 5}, {0, 0, 10, 0}}, none},
+      // The second pokes 0.5 below the first at x = 5. Tested first, the
+      // first (0.1..9.9 on y = 0) misses the second taken in to y 0.4..4.1;
+      // tested second, the second (y -0.4..4.9) crosses the first taken in
+      // to x 0.9..9.1 at (5, 0): segment 0 is the one crossed.
+      {"crossing 0.5 from an end", {{0, 0, 10, 0}, {5, -0.5f, 5, 5}}, {0, 1}},
+      // Poking only 0.05 below, the second taken in by 0.1 starts at y 0.05,
+      // above the first: a touch at an end, not a crossing.
+      {"poking through by less than 0.1", {{0, 0, 10, 0}, {5, -0.05f, 5, 5}}, none},
+      // The second runs down to 0.5 above the first and stops there: no
+      // contact, whichever of the two is tested.
+      {"stopping 0.5 short of another", {{0, 0, 10, 0}, {5, 5, 5, 0.5f}}, none},
+      // Two segments in the same line that overlap are not a crossing.
+      {"collinear overlap", {{0, 0, 10, 0}, {5, 0, 15, 0}}, none},
+      // A crossing of the third with the first: the pairs are tried in list
+      // order, the first tested segment that crosses gives the answer.
+      {"the first tested that crosses", {{0, 0, 10, 0}, {0, 0, 0, 5}, {3, -2, 3, 4}}, {2, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Find_Contour_Self_Intersection(c.segs, -1), c.expected) << c.what;
+}
+
 TEST_F(TopologyTest, SignsOfTheDrawingDimensions) {
   RecordingPresenter presenter;
   vz::os::ScopedDialogPresenter scope(presenter);
