@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -142,15 +143,6 @@ std::string whereText(const TSectionFault& f, const std::string& column) {
 
 void finish(TSectionFault& f, const std::string& column = {}) { f.Message = whereText(f, column) + f.Reason; }
 
-/// A comma with a digit right before it and right after it, as a decimal
-/// comma stands ("119,8"); the separators the save writes have a blank
-/// after them. npos when there is none.
-std::size_t decimalCommaAt(std::string_view v) {
-  for (std::size_t i = 1; i + 1 < v.size(); ++i)
-    if (v[i] == ',' && isDigit(v[i - 1]) && isDigit(v[i + 1])) return i;
-  return std::string_view::npos;
-}
-
 /// The number around a decimal comma: "-0,3" of "…, -0,3 , …".
 std::string numberAround(std::string_view v, std::size_t comma) {
   std::size_t b = comma, e = comma + 1;
@@ -181,22 +173,6 @@ std::string withPoint(std::string s) {
   return s;
 }
 
-/// Any field after the `saved` ones that holds more than blanks or "*".
-bool surplusHoldsText(std::string_view v, int saved) {
-  int n = 1;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= v.size(); ++i) {
-    if (i < v.size() && v[i] != ',') continue;
-    if (n > saved) {
-      const std::string t = trimLine(v.substr(start, i - start));
-      if (!t.empty() && t != "*") return true;
-    }
-    ++n;
-    start = i + 1;
-  }
-  return false;
-}
-
 /// The separators before `pos` counted: the field (from 1) of a row written
 /// with ", " that holds the character at pos.
 int fieldHolding(std::string_view v, std::size_t pos) {
@@ -215,10 +191,6 @@ std::string fieldTextHolding(std::string_view v, std::size_t pos) {
 }
 
 constexpr const char* kCommaBlankRow = "значения строки разделены запятой с пробелом, а за этой запятой пробела нет";
-
-bool digitsAround(std::string_view t, std::size_t comma) {
-  return comma > 0 && comma + 1 < t.size() && isDigit(t[comma - 1]) && isDigit(t[comma + 1]);
-}
 
 /// A fault of one row found: where (the row's section, table and row), why,
 /// and the name of the column it names. Line and message are added once the
@@ -266,77 +238,174 @@ std::vector<std::string_view> commaPieces(std::string_view v) {
   return out;
 }
 
-/// Whether the row, with the two values around the comma ending value `k`
-/// (from 1) joined into one number, reads by its columns: each number column
-/// its kind of number, and the upper deviation not below the lower one.
-bool readsWithJoin(int table, const std::vector<std::string_view>& pieces, std::size_t k) {
-  std::vector<std::string> f;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i == k) {
-      f.back().push_back('.');
-      f.back().append(trimLine(pieces[i]));
-      continue;
-    }
-    f.push_back(trimLine(pieces[i]));
-  }
-  if (static_cast<int>(f.size()) > Saved_Field_Count(table == GRID_SURF  ? SURFS_Section
-                                                     : table == GRID_TKR ? DIMS_Section
-                                                                         : DIMS_T_Section))
-    return false;
+/// The fields of a table row of `table`'s section.
+int savedFieldsOf(int table) {
+  return table == GRID_SURF ? SURFS_SavedFields : table == GRID_TKR ? DIMS_SavedFields : DIMS_T_SavedFields;
+}
+
+/// The first field of the deviation pair (upper, lower) in a row of the
+/// table's section; 0 for a table without one.
+int upperField(int table) { return table == GRID_TKR ? 4 : table == GRID_TTR ? 8 : 0; }
+
+/// Whether fields (trimmed, in file order) read by the table's columns: no
+/// more of them than the table holds, each number column its kind of
+/// number, and the deviations a pair - both given, the upper not below the
+/// lower, or neither (one of them alone is no tolerance: the kernel takes
+/// the free one).
+bool readsByColumns(int table, const std::vector<std::string>& f) {
+  if (static_cast<int>(f.size()) > savedFieldsOf(table)) return false;
   for (std::size_t n = 1; n <= f.size(); ++n) {
     const int col = columnOfField(table, static_cast<int>(n));
     if (table == GRID_TTR && n <= 2) continue;  // the operation and its step
     std::string text = f[n - 1];
     if (CheckAndFormat_CellValue_via_fmt(text, gridFormats(table), col) == CHECK_BAD_VALUE) return false;
   }
-  // A deviation pair: upper, lower.
-  const int upper = table == GRID_TKR ? 4 : table == GRID_TTR ? 8 : 0;
-  if (upper > 0 && f.size() >= static_cast<std::size_t>(upper + 1)) {
-    const auto hi = parseReal(f[static_cast<std::size_t>(upper - 1)]),
-               lo = parseReal(f[static_cast<std::size_t>(upper)]);
+  if (const auto upper = static_cast<std::size_t>(upperField(table)); upper > 0) {
+    const std::string hiText = upper <= f.size() ? f[upper - 1] : std::string();
+    const std::string loText = upper < f.size() ? f[upper] : std::string();
+    if (hiText.empty() != loText.empty()) return false;
+    const auto hi = parseReal(hiText), lo = parseReal(loText);
     if (hi && lo && *hi < *lo) return false;
   }
   return true;
 }
 
-/// In a row of bare commas with more fields than the save writes, the comma
-/// that split a number: of the commas between two digits, the first whose
-/// join leaves a row that reads by its columns («1,5,120,0,-0,2»: the lower
-/// deviation's; joining «1,5» would give a surface number no integer, joining
-/// «120,0» a lower deviation above the upper one), else the first of them.
-std::size_t splitNumberComma(int table, std::string_view value) {
-  const std::size_t first = decimalCommaAt(value);
-  if (first == std::string_view::npos || table < 0) return first;
+/// The number two neighbouring values make when the comma between them is
+/// taken for a decimal one: «120»«5» 120.5, «»«5» 0.5, «5»«» 5.0.
+std::string joinedNumber(const std::string& left, const std::string& right) {
+  if (left.empty() || left == "-" || left == "+") return left + "0." + right;
+  return left + "." + (right.empty() ? "0" : right);
+}
+
+/// A comma of a row one field too long taken for a decimal one: where it
+/// stands, the field (from 1) of the number it split, and how far the
+/// deviations read with it lie from zero.
+struct SplitNumber {
+  std::size_t comma = std::string_view::npos;
+  int field = 0;
+  double deviations = 0;
+};
+
+/// In a row of one field more than the table holds, the comma that split a
+/// number, by the row's shape: of the commas with a digit on one side and a
+/// digit or an empty value on the other («120,5», «,5»; in a row written
+/// with ", " also a comma glued to a number before a blank value, «5,   »),
+/// those whose join leaves a row that reads by its columns
+/// (readsByColumns): of them the one whose deviations lie nearest zero,
+/// deviations being fractions of a millimetre («1,3,40,1,5,-0.1»: 40 | 1.5,
+/// not 40.1 | 5), and of equal ones the last (the allowance «0,3» right of
+/// a grade 11). The operation and its step are two values, never a split
+/// number. None when no join reads.
+SplitNumber splitNumberComma(int table, std::string_view value) {
+  SplitNumber best;
+  if (table < 0) return best;
   const std::vector<std::string_view> pieces = commaPieces(value);
+  const bool blankRow = Is_Comma_Blank_Row(value);
   std::size_t at = 0;
   for (std::size_t k = 1; k < pieces.size(); ++k) {
     at += pieces[k - 1].size();  // the comma after value k
-    if (digitsAround(value, at) && readsWithJoin(table, pieces, k)) return at;
+    const std::string left = trimLine(pieces[k - 1]), right = trimLine(pieces[k]);
+    const bool digitLeft = at > 0 && isDigit(value[at - 1]);
+    const bool digitRight = at + 1 < value.size() && isDigit(value[at + 1]);
+    const bool emptyLeft = pieces[k - 1].empty();
+    const bool candidate = (digitLeft && digitRight) || (emptyLeft && digitRight) ||
+                           (blankRow && digitLeft && right.empty() && !pieces[k].empty());
+    if (candidate && !(table == GRID_TTR && k == 1)) {
+      std::vector<std::string> f;
+      for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (i == k) f.back() = joinedNumber(left, right);
+        else f.push_back(trimLine(pieces[i]));
+      if (readsByColumns(table, f)) {
+        double deviations = 0;
+        if (const auto upper = static_cast<std::size_t>(upperField(table)); upper > 0)
+          for (std::size_t n = upper; n <= upper + 1 && n <= f.size(); ++n)
+            deviations += std::fabs(parseReal(f[n - 1]).value_or(0));
+        if (best.comma == std::string_view::npos || deviations <= best.deviations)
+          best = {at, static_cast<int>(k), deviations};
+      }
+    }
     ++at;
   }
-  return first;
+  return best;
 }
 
-/// A row of more fields than the save writes, whose surplus would move the
-/// values after a split number or hold a value of its own.
+/// The fields after the table's last one, as a phrase: «пусто» or the texts.
+std::string surplusPhrase(const std::vector<std::string_view>& pieces, int saved) {
+  std::string texts;
+  int held = 0;
+  for (std::size_t i = static_cast<std::size_t>(saved); i < pieces.size(); ++i)
+    if (const std::string t = trimLine(pieces[i]); !t.empty()) {
+      texts += (held++ > 0 ? "», «" : "") + t;
+    }
+  const std::size_t surplus = pieces.size() - static_cast<std::size_t>(saved);
+  if (held == 0) return surplus == 1 ? "лишнее поле пусто" : "лишние поля пусты";
+  return std::string(surplus == 1 ? "лишнее поле содержит «" : "лишние поля содержат «") + texts + "»";
+}
+
+/// A row of more fields than its table holds: the readers split at every
+/// comma, so every value after the surplus comma would be read one column
+/// further right (or the surplus dropped unread) - whether the surplus is
+/// blank or not. Told where the row parts from the table's shape: two
+/// commas in a row written with ", " (the save writes a blank between any
+/// two), a number split at a decimal comma (splitNumberComma), a surplus
+/// after the last column of a row that reads without it, else the count.
 RowFault surplusFault(TSectionFault f, std::string_view value, int fields, int saved) {
-  const std::size_t comma = splitNumberComma(f.Table, value);
-  const std::string counted = std::to_string(fields) + " полей вместо " + std::to_string(saved);
-  if (comma == std::string_view::npos) {
-    f.Reason = "в строке " + counted +
-               " - лишняя запятая (вероятно, десятичная) сдвинула бы значения следующих столбцов; "
-               "десятичный разделитель - точка.";
-    return {f, {}};
+  const std::vector<std::string_view> pieces = commaPieces(value);
+  const std::string counted = "в строке " + std::to_string(fields) + " полей вместо " + std::to_string(saved);
+  // Two commas with nothing between, in a row whose separators have blanks.
+  if (Is_Comma_Blank_Row(value))
+    for (std::size_t k = 1; k + 1 < pieces.size(); ++k) {
+      if (!pieces[k].empty()) continue;
+      const int field = static_cast<int>(k) + 1;  // the value the second comma begins
+      if (field > saved) break;                   // at the row's end: a surplus after the last column
+      f.Col = columnOfField(f.Table, field);
+      const std::string before = trimLine(pieces[k - 1]);
+      f.Reason = counted + " - две запятые подряд" + (before.empty() ? std::string() : " после «" + before + "»") +
+                 " оставили бы этот столбец пустым и сдвинули бы значения следующих столбцов на один вправо (" +
+                 surplusPhrase(pieces, saved) + "); между значениями строки - одна запятая.";
+      return {f, fieldName(f.Table, field)};
+    }
+  if (fields == saved + 1) {
+    if (const SplitNumber split = splitNumberComma(f.Table, value); split.comma != std::string_view::npos) {
+      f.Col = columnOfField(f.Table, split.field);
+      const std::string number = numberAround(value, split.comma);
+      const std::size_t comma = number.find(',');
+      f.Reason = counted + " - вероятно, число «" + number +
+                 "» записано с десятичной запятой, и запятая разделила бы его на два значения; "
+                 "десятичный разделитель - точка (" +
+                 joinedNumber(number.substr(0, comma), number.substr(comma + 1)) + ").";
+      return {f, fieldName(f.Table, split.field)};
+    }
   }
-  const int field =
-      static_cast<int>(std::count(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(comma), ',')) + 1;
-  f.Col = columnOfField(f.Table, field);
-  const std::string number = numberAround(value, comma);
-  f.Reason = "в строке " + counted + " - вероятно, число «" + number +
-             "» записано с десятичной запятой, и запятая разделила бы его на два значения; "
-             "десятичный разделитель - точка (" +
-             withPoint(number) + ").";
-  return {f, fieldName(f.Table, field)};
+  // The row without its surplus reads: the surplus lies after the last column.
+  std::vector<std::string> kept;
+  bool blankSurplus = true;
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    if (i < static_cast<std::size_t>(saved)) kept.push_back(trimLine(pieces[i]));
+    else blankSurplus = blankSurplus && trimLine(pieces[i]).empty();
+  if (readsByColumns(f.Table, kept)) {
+    f.Col = columnOfField(f.Table, saved);
+    f.Reason = counted + " - после последнего столбца " +
+               (fields == saved + 1 ? std::string("лишняя запятая") : std::string("лишние запятые")) + ", " +
+               surplusPhrase(pieces, saved) + (blankSurplus ? "" : ", и значения столбцов, вероятно, сдвинуты") +
+               "; в строке таблицы «" + Table_Name(f.Table) + "» не больше " + std::to_string(saved) +
+               " полей - уберите " + (fields == saved + 1 ? "лишнюю запятую." : "лишние запятые.");
+    return {f, fieldName(f.Table, saved)};
+  }
+  f.Reason = counted + " (" + surplusPhrase(pieces, saved) +
+             ") - лишняя запятая сдвинула бы значения следующих столбцов; в строке таблицы «" + Table_Name(f.Table) +
+             "» не больше " + std::to_string(saved) + " полей, десятичный разделитель - точка.";
+  return {f, {}};
+}
+
+/// A surplus the readers drop unread and the project writes itself: fields
+/// of "*" alone after the table's last one, as the dimension-chain examples
+/// write their surfaces rows («4, , , , , , , , , , , , , *»).
+bool isStarSurplus(std::string_view value, int saved) {
+  const std::vector<std::string_view> pieces = commaPieces(value);
+  for (std::size_t i = static_cast<std::size_t>(saved); i < pieces.size(); ++i)
+    if (trimLine(pieces[i]) != "*") return false;
+  return true;
 }
 
 /// The comma fault of one row, or none: a comma in the surface number first,
@@ -498,13 +567,12 @@ TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view sect
     // nothing. It comes first so that such a row is told one way however many
     // fields its comma made.
     if (RowFault r = rowCommaFault(where, key, value, nullptr); !r.empty()) return r;
-    // More fields than the save writes, in either form: a surplus the
-    // readers drop unread (empty or "*" fields after the last column, as the
-    // dimension-chain examples write them) moves nothing; a number split at
-    // its comma does, and so does a surplus that holds a value.
+    // More fields than the table holds, in either form, the surplus blank or
+    // not: the values after the surplus comma would be read a column off.
+    // Only the "*" fields the dimension-chain examples write after the last
+    // column are dropped unread, as always.
     const int fields = Comma_Field_Count(value);
-    if (fields > saved && (decimalCommaAt(value) != std::string_view::npos || surplusHoldsText(value, saved)))
-      return surplusFault(std::move(where), value, fields, saved);
+    if (fields > saved && !isStarSurplus(value, saved)) return surplusFault(std::move(where), value, fields, saved);
     return RowFault{};
   });
 }
@@ -525,9 +593,7 @@ TSectionFault Find_Old_Section_Fault(const TVORz_IniFile& ini, std::string_view 
       if (fields++ > 0) kept.push_back(',');
       kept.append(piece);
     }
-    if (fields > saved &&
-        (splitNumberComma(where.Table, kept) != std::string_view::npos || surplusHoldsText(kept, saved)))
-      return surplusFault(std::move(where), kept, fields, saved);
+    if (fields > saved && !isStarSurplus(kept, saved)) return surplusFault(std::move(where), kept, fields, saved);
     return RowFault{};
   });
 }
@@ -741,15 +807,14 @@ std::string codePageName(TProjectCodePage cp) {
 
 /// A line of the file shown as the code page it looks written in, cut to a
 /// readable length.
-std::string lineShownAs(std::string_view line, TProjectCodePage cp) {
+std::string lineShownAs(std::string_view line, TProjectCodePage cp, std::size_t maxShown = 40) {
   std::string text = cp == TProjectCodePage::_866_    ? vz::os::cp866ToUtf8(line)
                      : cp == TProjectCodePage::_1251_ ? vz::os::cp1251ToUtf8(line)
                                                       : std::string(line);
   text = trimLine(text);
-  constexpr std::size_t kShown = 40;
   std::size_t chars = 0, cut = 0;
   for (; cut < text.size(); ++cut)
-    if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && ++chars > kShown) break;
+    if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && ++chars > maxShown) break;
   return cut < text.size() ? text.substr(0, cut) + "…" : text;
 }
 
@@ -844,9 +909,57 @@ TSectionFault Existing_Project_Fault(const std::string& oldFile, const std::stri
   return f;
 }
 
+namespace {
+
+/// The lines of the table sections that the reader passes over unread: in
+/// the first section of each table's name, a line that is neither blank, a
+/// comment («;»), a section head nor a key with its value («=» lost, as in
+/// «00015001200010005 015, 4, 1, …»). Its row is missing from the table,
+/// and the next save would drop it for good: each is told with its line and
+/// what it holds. A head without its «]» is the damage of the file as a
+/// whole (Find_File_Damage), which refuses the file.
+std::vector<std::string> unreadTableLines(const std::string& file, const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  std::string section;
+  std::vector<std::string> seen;  // upper-case names of the sections met
+  bool table = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string t = trimLine(lines[i]);
+    if (t.empty() || t.front() == ';') continue;
+    if (t.front() == '[') {
+      if (t.back() == ']') {
+        section = trimLine(std::string_view(t).substr(1, t.size() - 2));
+        const std::string upper = upperLatin(section);
+        // A section that comes again is not read at all (told as a repeat).
+        table = tableOfSection(section) >= 0 && std::find(seen.begin(), seen.end(), upper) == seen.end();
+        seen.push_back(upper);
+        continue;
+      }
+      if (t.find('=') == std::string::npos) continue;
+    }
+    if (!table || t.find('=') != std::string::npos) continue;
+    TSectionFault f;
+    f.File = file;
+    f.Section = section;
+    f.Line = static_cast<int>(i) + 1;
+    const std::string held = lineShownAs(lines[i], guessedCodePage(lines[i], TProjectCodePage::_1251_), 80);
+    f.Reason = "«" + held +
+               "» - ни ключ со значением (в строке нет знака «=»), ни комментарий («;»): строка пропущена, ее нет в "
+               "таблице «" +
+               Table_Name(tableOfSection(section)) +
+               "», и сохранение проекта ее не запишет. Поставьте «=» между ключом строки и ее значениями.";
+    finish(f);
+    out.push_back(f.Message);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<std::string> Project_File_Warnings(const std::string& file) {
   std::vector<std::string> out;
   const std::vector<std::string> lines = fileLines(file);
+  out = unreadTableLines(file, lines);
   std::vector<std::pair<std::string, int>> first;  // upper-case name, line
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string t = trimLine(lines[i]);

@@ -85,8 +85,9 @@ int Saved_Field_Count(std::string_view section);
 /// was written: a stage-plan row of another count of values than
 /// PLN_RowValues (not an empty one), a comma that separates nothing in a row written with ", "
 /// (Inner_Comma_At), a comma in a surface number (the key, which no comma
-/// ends), more fields than the save writes where a number is split at a
-/// comma or the surplus holds a value, a NUL byte. Commented rows count (the
+/// ends), more fields than the table holds, the surplus blank or not (except
+/// fields of "*" alone, which the dimension-chain examples write and the
+/// readers drop unread), a NUL byte. Commented rows count (the
 /// table shows them); comment lines do not. Empty when every row reads as
 /// written.
 TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view section);
@@ -173,10 +174,12 @@ std::string Project_Folder_Not_Writable_Text(const std::string& FileName);
 /// (below 1: the open refuses the file). Defined with the options' reader.
 TOptionsLoadReport Options_Read_Report(const vz::os::IniFile& Ini, std::int32_t& lines);
 
-/// What the open and the preparation read past: a section that comes twice
-/// (only the first is read), an option section missing while the other one
-/// is there (its options are the defaults). One sentence each, naming the
-/// file, its section and its lines; both roads tell the same sentences.
+/// What the open and the preparation read past: a line of a table section
+/// that is neither a key with its value, a comment nor blank (its row is
+/// not in the table), a section that comes twice (only the first is read),
+/// an option section missing while the other one is there (its options are
+/// the defaults). One sentence each, naming the file, its section and its
+/// lines; both roads tell the same sentences.
 std::vector<std::string> Project_File_Warnings(const std::string& fileName);
 
 /// The fault the last refusal was made for; emptied by Clear_Section_Fault

@@ -40,7 +40,7 @@ int Load_GSURF_To_DETAIL_SURF_GRID_Model() {
   m.MinY = 65535;
   m.MaxX = -65535;
   m.MaxY = -65535;
-  bool overflow = false;
+  bool overflow = false, bounded = false;
   if (grid != nullptr) {
     for (int row = 1; row < grid->rowCount(); ++row) {
       if (IsCommentStr(grid->cell(0, row)) || IsGridRowEmpty(*grid, row)) continue;
@@ -64,6 +64,16 @@ int Load_GSURF_To_DETAIL_SURF_GRID_Model() {
       const bool plain = m.SurfTypes[i] == SURF_PLAIN || GetIntFromStr(trimBlanks(grid->cell(2, row)), 0) == SURF_PLAIN;
       if (plain && !trimBlanks(grid->cell(10, row)).empty()) continue;
       if (samePoint(m.X1[i], m.Y1[i], m.X2[i], m.Y2[i]) && !IsSurfID_3000(id)) bad += " " + grid->cell(1, row);
+      // The bounds start from the first point: a part drawn beyond X or Y
+      // = 65535 (or below -65535) would otherwise keep the start values as
+      // its bounds and be shifted off its own place.
+      if (!bounded) {
+        m.MinX = m.X1[i];
+        m.MinY = m.Y1[i];
+        m.MaxX = m.X2[i];
+        m.MaxY = m.Y2[i];
+        bounded = true;
+      }
       m.MinX = std::min(m.MinX, m.X1[i]);
       m.MinY = std::min(m.MinY, m.Y1[i]);
       m.MaxX = std::max(m.MaxX, m.X2[i]);

@@ -43,8 +43,16 @@ TEST_F(BatchLine, EachHandEditedDecimalCommaIsRefusedWithItsRow) {
     const bool plan = std::string(e.section) == "TABLPLN";
     EXPECT_EQ(calculate(p, plan ? 5 : 3), kPreparationFailed) << m_out;
     EXPECT_NE(m_out.find(whereNamed(e, text)), std::string::npos) << m_out;
-    EXPECT_NE(m_out.find(std::string("«") + e.number + "»"), std::string::npos) << m_out;
+    if (e.number) {
+      EXPECT_NE(m_out.find(std::string("«") + e.number + "»"), std::string::npos) << m_out;
+    }
     EXPECT_NE(m_out.find(e.said), std::string::npos) << m_out;
+    if (e.column) {
+      EXPECT_NE(m_out.find(std::string(" (строка ") + std::to_string(e.row) + " таблицы «" + e.table + "», " +
+                           e.column + "): "),
+                std::string::npos)
+          << m_out;
+    }
     // The kernel never ran: no report stands beside the project.
     EXPECT_FALSE(fs::exists(p.parent_path() / "$VORTENA.REZ"));
   }

@@ -77,8 +77,16 @@ TEST_F(WindowOpen, EachHandEditedProjectIsRefusedInOneBoxNamingItsRow) {
         box.rfind("OPEN VORz ERROR: " + p.string() + "\nФайл проекта «" + p.string() + "», " + whereNamed(e, text), 0),
         0u)
         << box;
-    EXPECT_NE(box.find(std::string("«") + e.number + "»"), std::string::npos) << box;
+    if (e.number) {
+      EXPECT_NE(box.find(std::string("«") + e.number + "»"), std::string::npos) << box;
+    }
     EXPECT_NE(box.find(e.said), std::string::npos) << box;
+    if (e.column) {
+      EXPECT_NE(box.find(std::string(" (строка ") + std::to_string(e.row) + " таблицы «" + e.table + "», " + e.column +
+                         "): "),
+                std::string::npos)
+          << box;
+    }
     // The example stays open in the window, as it was.
     EXPECT_EQ(cell(GRID_TKR, 3, 1), "120");
     EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
@@ -139,12 +147,14 @@ TEST_F(WindowOpen, ADecimalCommaInAConvertedOrAnOldProjectIsRefusedInOneBox) {
   EXPECT_EQ(cell(GRID_TKR, 3, 1), "120");
 }
 
-// The program's own boxes for a short row with a decimal comma and a tag
-// with a comma, grabbed with the window behind them for a look.
+// The program's own boxes for a short row with a decimal comma, a tag with
+// a comma and the rows one field too long, grabbed with the window behind
+// them for a look.
 TEST_F(WindowOpen, TheRefusalBoxesAreGrabbed) {
   int shot = 0;
   for (const HandEdit& e : kHandEdits) {
-    if (std::string(e.what).find("dropped") == std::string::npos && std::string(e.what) != "a tag with a comma")
+    if (std::string(e.what).find("dropped") == std::string::npos && std::string(e.what) != "a tag with a comma" &&
+        e.column == nullptr)
       continue;
     SCOPED_TRACE(e.what);
     const fs::path p = m_dir / ("grab" + std::to_string(shot) + ".VORz");
@@ -174,7 +184,7 @@ TEST_F(WindowOpen, TheRefusalBoxesAreGrabbed) {
     vz::dialogs::Free_Dialogs_Container();
     ++shot;
   }
-  EXPECT_EQ(shot, 3);
+  EXPECT_EQ(shot, 9);
 }
 
 TEST_F(WindowOpen, CommasTypedInTheWindowAreSavedWithThePointAndOpenAgain) {

@@ -17,14 +17,15 @@ namespace vz::testing {
 
 struct HandEdit {
   const char* what;
-  const char* example;  ///< the shipped example it starts from
-  const char* from;     ///< a piece of its text, found once
-  const char* to;       ///< what the piece becomes
-  const char* section;  ///< the section named
-  const char* table;    ///< the table named
-  int row;              ///< the table row named
-  const char* number;   ///< the number named, as written
+  const char* example;            ///< the shipped example it starts from
+  const char* from;               ///< a piece of its text, found once
+  const char* to;                 ///< what the piece becomes
+  const char* section;            ///< the section named
+  const char* table;              ///< the table named
+  int row;                        ///< the table row named
+  const char* number;             ///< the number named, as written; nullptr for a fault of no number
   const char* said = "десятичн";  ///< a piece of the reason
+  const char* column = nullptr;  ///< the column named («столбец 3 «номинал»»), where the test pins it
 };
 
 inline const HandEdit kHandEdits[] = {
@@ -54,6 +55,35 @@ inline const HandEdit kHandEdits[] = {
     {"a tag with a comma", "VORTENA.ETA", "00000000100010005= 1    , 5    , 120  , 0    , -0.2 ,      ,      ,",
      "00000000100010005= 1    , 5    , 120  , 0    , -0.2 ,      , a,b  ,", "dimsPARAM", "Чертеж", 1, "a,b",
      "содержит запятую"},
+    // A row one field longer than its table, the surplus blank: a doubled
+    // comma, a number ended by a comma, a number of a bare-comma row split
+    // at its decimal comma, a comma too many at the row's end. The column
+    // named is the one the fault is in, counted by hand: the drawing's
+    // nominal is column 3, its upper deviation 4; the technology's Zmin 10
+    // (015.4 is its row 13).
+    {"a doubled comma in a saved drawing row", "VORTENA.ETA", "00000000100010005= 1    , 5    , 120  , 0    ,",
+     "00000000100010005= 1    , 5    , 120  ,, 0    ,", "dimsPARAM", "Чертеж", 1, "120", "две запятые подряд",
+     "столбец 4 «верхнее отклонение»"},
+    {"an upper deviation ended by a comma", "VORTENA.ETA", "00000000200010003= 1    , 3    , 40   , 0.1  ,",
+     "00000000200010003= 1    , 3    , 40   , 5,   ,", "dimsPARAM", "Чертеж", 2, "5,", "десятичн",
+     "столбец 4 «верхнее отклонение»"},
+    {"a bare row's nominal «,5»", "VORTENA.ETA",
+     "00000000100010005= 1    , 5    , 120  , 0    , -0.2 ,      ,      ,      ,      ,      ,      ",
+     "00000000100010005=1,5,,5,0,-0.2,,,,,,", "dimsPARAM", "Чертеж", 1, ",5", "десятичн", "столбец 3 «номинал»"},
+    {"a bare row's upper deviation «1,5»", "VORTENA.ETA",
+     "00000000200010003= 1    , 3    , 40   , 0.1  , -0.1 ,      ,      ,      ,      ,      ,      ",
+     "00000000200010003=1,3,40,1,5,-0.1,,,,,,", "dimsPARAM", "Чертеж", 2, "1,5", "десятичн",
+     "столбец 4 «верхнее отклонение»"},
+    {"a bare row's technology Zmin «0,3»", "VORTENA.ETA",
+     "00015001200010005=015, 4, 1    ,      , 1    , 5    , 120  , 0    , -0.2 , 11   , 0.3  ,      ,      ,      ,    "
+     "  "
+     ",      ,      ,      ,      ",
+     "00015001200010005=015,4,1,,1,5,120,0,-0.2,11,0,3,,,,,,,,", "dimsPARAM.T", "Технология", 13, "0,3", "десятичн",
+     "столбец 10 «припуск Zmin»"},
+    {"one trailing comma too many", "VORTENA.ETA",
+     "00000000100010005= 1    , 5    , 120  , 0    , -0.2 ,      ,      ,      ,      ,      ,      ",
+     "00000000100010005=1,5,120,0,-0.2,,,,,,,", "dimsPARAM", "Чертеж", 1, nullptr, "лишняя запятая, лишнее поле пусто",
+     "столбец 11 «идентификатор CAD»"},
 };
 
 /// The old project of the workbench's tests, as the conversion gets it.

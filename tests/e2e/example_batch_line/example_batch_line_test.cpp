@@ -112,22 +112,12 @@ std::map<std::string, std::string> runOutputs(const fs::path& dir) {
   return out;
 }
 
-// A sound part drawn away from the origin (the example shaft with 11000
-// added to every X of its surfaces, beyond the surfaces table's range, which
-// marks those cells) calculates, draws and documents as the shaft at the
-// origin: the kernel takes the part from its dimensions, so every output of
-// the README's batch line is the same file, byte for byte.
-TEST_F(ExampleRun, APartDrawnFarFromTheOriginGivesTheExamplesOutputs) {
-  const std::string line = "--exec-kernod-silence=3 --make-ktm-silence --write-ktm-png-silence";
-  start("ETA");
-  const std::string example = readText(project);
-  ASSERT_EQ(run(line), 0) << err;
-  const std::map<std::string, std::string> near = runOutputs(dir);
-  ASSERT_FALSE(near.empty());
-  // The same folder again, the surfaces' X (value fields 5 and 7) shifted.
+/// The example with `dx` added to every X of its surfaces (value fields 5
+/// and 7), written as the file writes it; `rows` counts the rows moved.
+std::string shiftedInX(const std::string& example, int dx, int& rows) {
   std::istringstream in(example);
   std::string shifted, section;
-  int rows = 0;
+  rows = 0;
   for (std::string l; std::getline(in, l);) {
     if (!l.empty() && l[0] == '[') section = l;
     const std::size_t eq = l.find('=');
@@ -145,7 +135,7 @@ TEST_F(ExampleRun, APartDrawnFarFromTheOriginGivesTheExamplesOutputs) {
       f.push_back(cur);
       for (const std::size_t x : {4u, 6u}) {
         std::string moved(" ");
-        moved.append(std::to_string(std::stoi(f[x]) + 11000)).append(" ");
+        moved.append(std::to_string(std::stoi(f[x]) + dx)).append(" ");
         f[x] = moved;
       }
       l.resize(eq + 1);
@@ -157,24 +147,54 @@ TEST_F(ExampleRun, APartDrawnFarFromTheOriginGivesTheExamplesOutputs) {
     }
     shifted += l + "\n";
   }
-  ASSERT_EQ(rows, 6);
-  ASSERT_NE(shifted.find("5=6 , 0 , 0 , Ra6.3, 11120 , 10   , 11120 , 0    ,"), std::string::npos) << shifted;
-  fs::remove_all(dir);
+  return shifted;
+}
+
+// A sound part drawn away from the origin (the example shaft with its X
+// moved, beyond the surfaces table's range, which marks those cells)
+// calculates, draws and documents as the shaft at the origin: the kernel
+// takes the part from its dimensions, so every output of the README's batch
+// line is the same file, byte for byte. Far beyond X = 65535 too (a million
+// in X): the part's bounds are taken from its own points, not from a start
+// value that a part so far out never passes, which left its sketches
+// without an outline and its contour file a million off.
+TEST_F(ExampleRun, APartDrawnFarFromTheOriginGivesTheExamplesOutputs) {
+  const std::string line = "--exec-kernod-silence=3 --make-ktm-silence --write-ktm-png-silence";
   start("ETA");
-  { std::ofstream(project, std::ios::binary | std::ios::trunc) << shifted; }
+  const std::string example = readText(project);
   ASSERT_EQ(run(line), 0) << err;
-  EXPECT_EQ(err, "");
-  const std::map<std::string, std::string> far = runOutputs(dir);
-  EXPECT_EQ(readText(project), shifted) << "the project is only read";
-  for (const auto& [name, bytes] : near) {
-    const auto it = far.find(name);
-    if (it == far.end()) {
-      ADD_FAILURE() << name << " is not written for the part far from the origin";
-      continue;
+  const std::map<std::string, std::string> near = runOutputs(dir);
+  ASSERT_FALSE(near.empty());
+  ASSERT_TRUE(near.count("VORz.tmp/VORTENA.CTR.xy")) << "the contour file the far part is compared by";
+  struct Case {
+    int dx;
+    const char* movedRow;  // row 5 as the file holds it, moved
+  };
+  for (const Case& c : {Case{11000, "5=6 , 0 , 0 , Ra6.3, 11120 , 10   , 11120 , 0    ,"},
+                        Case{-20000, "5=6 , 0 , 0 , Ra6.3, -19880 , 10   , -19880 , 0    ,"},
+                        Case{1000000, "5=6 , 0 , 0 , Ra6.3, 1000120 , 10   , 1000120 , 0    ,"}}) {
+    SCOPED_TRACE("X moved by " + std::to_string(c.dx));
+    int rows = 0;
+    const std::string shifted = shiftedInX(example, c.dx, rows);
+    ASSERT_EQ(rows, 6);
+    ASSERT_NE(shifted.find(c.movedRow), std::string::npos) << shifted;
+    fs::remove_all(dir);
+    start("ETA");
+    { std::ofstream(project, std::ios::binary | std::ios::trunc) << shifted; }
+    ASSERT_EQ(run(line), 0) << err;
+    EXPECT_EQ(err, "");
+    const std::map<std::string, std::string> far = runOutputs(dir);
+    EXPECT_EQ(readText(project), shifted) << "the project is only read";
+    for (const auto& [name, bytes] : near) {
+      const auto it = far.find(name);
+      if (it == far.end()) {
+        ADD_FAILURE() << name << " is not written for the part far from the origin";
+        continue;
+      }
+      EXPECT_TRUE(it->second == bytes) << name << " differs";
     }
-    EXPECT_TRUE(it->second == bytes) << name << " differs";
+    EXPECT_EQ(far.size(), near.size());
   }
-  EXPECT_EQ(far.size(), near.size());
 }
 
 const TvnvxEntSurf* findSurf(const TvnvxEntityOperFrame& f, std::int32_t id, std::int32_t kind) {

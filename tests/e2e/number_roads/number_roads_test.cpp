@@ -968,6 +968,15 @@ TEST(RowRoads, ARowSplitOtherwiseThanWrittenIsRefusedAtItsNumberOnEveryRoad) {
        5, "«-0,2»"},
       {"a bare-comma row one field too many", "dimsPARAM", "00000000100010005", nullptr, "1,5,120,5,0,-0.2,,,,,,",
        "a=1,5,LIN,x,120,5,0,-0.2,,,,,,", "Чертеж", 1, 3, "«120,5»"},
+      // Bare commas, one field too many, counted by hand: of «1,3,40,1,5,-0.1»
+      // both 40,1 and 1,5 join into a row its columns read, 1,5 with the
+      // deviations 1.5 | -0.1 nearer zero than 5 | -0.1; «1,5,120,0,-0.2,,,,,,,»
+      // splits no number (120,0 would leave the upper deviation alone) and
+      // has one comma too many after its last column (11).
+      {"a bare-comma row's upper deviation written «1,5»", "dimsPARAM", "00000000200010003", nullptr,
+       "1,3,40,1,5,-0.1,,,,,,", nullptr, "Чертеж", 2, 4, "«1,5»"},
+      {"a bare-comma row one trailing comma too many", "dimsPARAM", "00000000100010005", nullptr,
+       "1,5,120,0,-0.2,,,,,,,", "a=1,5,LIN,x,120,0,-0.2,,,,,,,", "Чертеж", 1, 11, "лишняя запятая"},
       {"a plan number split by a blank", "TABLPLN", "0001", "         12       0.50 ", "         12       0 .50 ",
        nullptr, "Этапы", 1, 5, "«0 .50»"},
   };

@@ -213,9 +213,21 @@ TEST_F(OpenRefusals, WhatTheReaderPassesOverIsToldAlikeAtTheOpenAndOnTheBatchLin
   noNovaril.replace(noNovaril.find("[NOVARIL-TM]"), 12, "[NOVARIL-OLD]");
   const Damaged cases[] = {
       {"every section twice", example + example,
-       "раздел [COMMONDATA] повторяется в строке " + std::to_string(lines + 1) +
+       ": раздел [COMMONDATA] повторяется в строке " + std::to_string(lines + 1) +
            " (первый раз в строке 1): читается только первый, повтор пропущен."},
-      {"no [NOVARIL-TM]", noNovaril, "нет раздела [NOVARIL-TM]: параметры расчета этого раздела взяты по умолчанию"},
+      {"no [NOVARIL-TM]", noNovaril, ": нет раздела [NOVARIL-TM]: параметры расчета этого раздела взяты по умолчанию"},
+      // A table line with its «=» lost: technology 015.4 (line 38) and
+      // drawing row 2 (line 20), told with their lines and what they hold
+      // (cut after 80 characters); the open reads the rest.
+      {"the technology line of 015.4 without its «=»", edited("00015001200010005=015, 4,", "00015001200010005 015, 4,"),
+       ", раздел [dimsPARAM.T], строка 38: «00015001200010005 015, 4, 1    ,      , 1    , 5    , 120  , 0    , -0.2 , "
+       "11   …» - ни ключ со значением (в строке нет знака «=»), ни комментарий («;»): строка пропущена, ее нет в "
+       "таблице «Технология», и сохранение проекта ее не запишет."},
+      {"drawing row 2 without its «=»", edited("00000000200010003= 1    , 3", "00000000200010003 1    , 3"),
+       ", раздел [dimsPARAM], строка 20: «00000000200010003 1    , 3    , 40   , 0.1  , -0.1 ,      ,      ,      ,    "
+       "  "
+       ",…» - ни ключ со значением (в строке нет знака «=»), ни комментарий («;»): строка пропущена, ее нет в "
+       "таблице «Чертеж»"},
   };
   int n = 0;
   for (const Damaged& d : cases) {
@@ -228,7 +240,7 @@ TEST_F(OpenRefusals, WhatTheReaderPassesOverIsToldAlikeAtTheOpenAndOnTheBatchLin
     }
     ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
     const std::string& box = boxes.texts[0];
-    EXPECT_EQ(box.rfind("Файл проекта «" + project.string() + "»: " + d.piece, 0), 0u) << box;
+    EXPECT_EQ(box.rfind("Файл проекта «" + project.string() + "»" + d.piece, 0), 0u) << box;
     std::string err;
     runBatch(project, err);
     std::size_t start = 0;

@@ -150,6 +150,40 @@ const RowCase kRows[] = {
      "вероятно, число «-0,2» записано с десятичной запятой", 0, ""},
     {"a long bare-comma row with a split nominal", GRID_TKR, "00000000100010003=1,3,119,8,0,-0.2,,,,,,", 3, "119,8",
      "вероятно, число «119,8» записано с десятичной запятой", 0, ""},
+    // One field more than the table holds, the surplus blank, told where the
+    // row parts from the table's shape. Two commas with nothing between in a
+    // row of ", " (the save writes blanks between any two): the empty value
+    // takes the upper deviation's place.
+    {"a doubled comma in a saved row", GRID_TKR,
+     " 1    , 3    , 120  ,, 0    , -0.2 ,      ,      ,      ,      ,      , ", 4, "120", "две запятые подряд", 0, ""},
+    {"a doubled comma in a technology row", GRID_TTR,
+     "00000000100010003=0, , , , 1, 3, 123,, 0.5, -0.5, 14, , , , , , , , , ", 7, "123", "две запятые подряд", 0, ""},
+    // A number ended by its comma, before a blank value: read as 5.0 with
+    // the lower deviation; as the rows stand, 5 with no lower deviation.
+    {"a number ended by a comma in a saved row", GRID_TKR,
+     " 1    , 3    , 120  , 5,   , -0.2 ,      ,      ,      ,      ,      , ", 4, "5,", "(5.0)", 0, ""},
+    // Bare commas: of the commas whose join leaves a row its columns read,
+    // the one whose deviations lie nearest zero, then the last. «,5»: 5,0
+    // would leave the nominal empty and the deviations 5.0 | -0.2; «1,5»:
+    // joining 40,1 gives the deviations 5 | -0.1; «0,3»: joining 11,0 gives a
+    // grade that is no integer.
+    {"a bare row's nominal written «,5»", GRID_TKR, "00000000100010003=1,3,,5,0,-0.2,,,,,,", 3, ",5", "(0.5)", 0, ""},
+    {"a bare row's upper deviation written «1,5»", GRID_TKR, "00000000100010003=1,3,40,1,5,-0.1,,,,,,", 4, "1,5",
+     "(1.5)", 0, ""},
+    {"a bare row's Zmin written «0,3»", GRID_TTR, "00000000100010003=005,1,1,,1,3,120,0,-0.2,11,0,3,,,,,,,,", 10, "0,3",
+     "(0.3)", 0, ""},
+    // No number split: the row without its surplus reads, the surplus is
+    // after the last column.
+    {"a bare row one trailing comma too many", GRID_TKR, "00000000100010003=1,3,120,0,-0.2,,,,,,,", 11,
+     "идентификатор CAD", "после последнего столбца лишняя запятая, лишнее поле пусто", 0, ""},
+    {"a saved row one trailing comma too many", GRID_TKR,
+     " 1    , 3    , 120  , 0    , -0.2 ,      ,      ,      ,      ,      ,      ,", 11, "идентификатор CAD",
+     "лишнее поле пусто", 0, ""},
+    {"a surplus that holds a value", GRID_TKR, "00000000100010003=1,3,120,0,-0.2,,,,,,,x", 11, "идентификатор CAD",
+     "лишнее поле содержит «x»", 0, ""},
+    // Fields of "*" alone after the last column, as the dimension-chain
+    // examples write them: dropped unread, as always.
+    {"a surplus of «*»", GRID_TKR, "00000000100010003=1,3,120,0,-0.2,,,,,,,*", 0, "", "", 5, "-0.2"},
 };
 
 std::string withRow(const RowCase& c) {

@@ -264,6 +264,73 @@ TEST_F(ProjectFileFaults, NoShippedSavedOrConvertedProjectIsRefused) {
   }
 }
 
+// A line of a table section that is neither a key with its value, a
+// comment nor blank (its «=» lost) is passed over by the reader: its row is
+// missing from the table, and a save would drop it for good. The open tells
+// it, with its line and what it holds, and reads the rest. Lines counted by
+// hand in the text below; a line of another section, a repeated section's
+// line (the repeat is told) and a head without its «]» (the file's damage)
+// are not told here.
+TEST_F(ProjectFileFaults, ATableLineWithoutItsEqualsSignIsToldWithItsLine) {
+  const std::string file = path("lost.VORz");
+  const std::string text =
+      "[COMMONDATA]\n"                                                                   // 1
+      "CODEPAGE UTF8\n"                                                                  // 2: not a table section
+      "[surfsPARAM]\n"                                                                   // 3
+      "; a comment\n"                                                                    // 4
+      "1=1 , 0 , 0 , Ra6.3, 0    , 0    , 0    , 15   ,      ,      ,      ,      , \n"  // 5
+      "\n"                                                                               // 6
+      "2 7 , 0 , 0 , Ra1.6, 0    , 15   , 120  , 15   ,      ,      ,      ,      , \n"  // 7: «=» lost
+      "3=6 , 0 , 0 , Ra6.3, 120  , 15   , 120  , 0    ,      ,      ,      ,      , \n"  // 8
+      "[dimsPARAM]\n"                                                                    // 9
+      "   00000000100010003 1, 3, 120, 0, -0.2\n"                                        // 10: «=» lost, indented
+      "[dimsPARAM.T]\n"                                                                  // 11
+      "*00000000100010003 0, , , , 1, 3, 123, 0.5, -0.5, 14\n"                           // 12: commented, «=» lost
+      "[TABLPLN]\n"                                                                      // 13
+      "0001:          1          1         14 0.00\n"                                    // 14: «=» lost
+      "[surfsPARAM]\n"                                                                   // 15: a repeat
+      "4 7 , 0\n"                                                                        // 16: not read at all
+      "[OPTIONS]\n"                                                                      // 17
+      "LGAUSS=5\n";                                                                      // 18
+  put(file, text);
+  const std::string head = "Файл проекта «" + file + "», раздел [";
+  const std::vector<std::string> told = Project_File_Warnings(file);
+  const std::vector<std::string> lost = {
+      head +
+          "surfsPARAM], строка 7: «2 7 , 0 , 0 , Ra1.6, 0    , 15   , 120  , 15   ,      ,      ,      ,      ,» - ни "
+          "ключ со значением (в строке нет знака «=»), ни комментарий («;»): строка пропущена, ее нет в таблице "
+          "«Поверхности», и сохранение проекта ее не запишет. Поставьте «=» между ключом строки и ее значениями.",
+      head + "dimsPARAM], строка 10: «00000000100010003 1, 3, 120, 0, -0.2» - ни ключ со значением",
+      head + "dimsPARAM.T], строка 12: «*00000000100010003 0, , , , 1, 3, 123, 0.5, -0.5, 14» - ни ключ",
+      head + "TABLPLN], строка 14: «0001:          1          1         14 0.00» - ни ключ",
+  };
+  ASSERT_EQ(told.size(), lost.size() + 1) << ::testing::PrintToString(told);
+  for (std::size_t i = 0; i < lost.size(); ++i) EXPECT_EQ(told[i].rfind(lost[i], 0), 0u) << told[i];
+  EXPECT_NE(told[3].find("ее нет в таблице «Этапы»"), std::string::npos) << told[3];
+  EXPECT_NE(told[4].find("раздел [surfsPARAM] повторяется в строке 15 (первый раз в строке 3)"), std::string::npos);
+
+  // The open reads the rest: two surfaces, no drawing row, the technology's
+  // and the plan's rows missing.
+  EXPECT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(file), VORZ_OK) << Last_Section_Fault().Message;
+  EXPECT_EQ(trimBlanks(m_grids[GRID_SURF].cell(1, 1)), "1");
+  EXPECT_EQ(trimBlanks(m_grids[GRID_SURF].cell(1, 2)), "3");
+
+  // A long line is shown cut, a line of 1251 as its letters.
+  const std::string longValue(200, '7');
+  put(file, "[dimsPARAM]\n00000000100010003 " + longValue + "\n[dimsPARAM.T]\n\xD0\xC1 1, 3\n[OPTIONS]\nLGAUSS=5\n");
+  const std::vector<std::string> cut = Project_File_Warnings(file);
+  ASSERT_EQ(cut.size(), 2u) << ::testing::PrintToString(cut);
+  EXPECT_NE(cut[0].find("строка 2: «00000000100010003 " + std::string(80 - 18, '7') + "…» - "), std::string::npos)
+      << cut[0];
+  EXPECT_NE(cut[1].find("строка 4: «РБ 1, 3» - "), std::string::npos) << cut[1];
+
+  // The examples hold no such line.
+  for (const auto& e : fs::directory_iterator(fs::path(VZ_SOURCE_DIR) / "EXT"))
+    if (const std::string name = e.path().filename().string(); name.starts_with("VORTENA.ET")) {
+      EXPECT_TRUE(Project_File_Warnings(e.path().string()).empty()) << name;
+    }
+}
+
 // A damaged project says what is damaged and where, at the open and at the
 // readers the calculation uses, instead of a bare "no surface".
 TEST_F(ProjectFileFaults, ADamagedProjectIsToldWithItsLine) {

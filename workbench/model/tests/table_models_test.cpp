@@ -88,6 +88,32 @@ TEST_F(GridFixture, AddedSurfacesAreNotDegenerateAndLeaveTheExtent) {
   EXPECT_EQ(Load_GSURF_To_DETAIL_SURF_GRID_Model(), 0);
 }
 
+// The bounds are the part's own, wherever it lies: beyond X = 65535 (a
+// million out), below -65535, and in Y as in X. Worked by hand: a shaft of
+// two surfaces from (x0, y0) to (x0 + 120, y0 + 15).
+TEST_F(GridFixture, SurfacesModelBoundsAreThePartsOwnFarFromTheOrigin) {
+  struct Case {
+    float x0, y0;
+  };
+  for (const Case& c : {Case{1000000, 0}, Case{-70000, 0}, Case{0, 200000}, Case{-100000, -90000}, Case{3, 4}}) {
+    SCOPED_TRACE(std::to_string(c.x0) + ", " + std::to_string(c.y0));
+    use(GRID_SURF);
+    auto at = [](float v) { return std::to_string(static_cast<long>(v)); };
+    addRow({"", "1", "ЛВ", "0", "", "", at(c.x0), at(c.y0), at(c.x0), at(c.y0 + 15)});
+    addRow({"", "2", "ВАЛ", "1", "", "", at(c.x0), at(c.y0 + 15), at(c.x0 + 120), at(c.y0 + 15)});
+    ASSERT_EQ(Load_GSURF_To_DETAIL_SURF_GRID_Model(), 2);
+    const auto& m = modelState().DETAIL_SURF_GRID_Model;
+    EXPECT_FLOAT_EQ(m.MinX, c.x0);
+    EXPECT_FLOAT_EQ(m.MinY, c.y0);
+    EXPECT_FLOAT_EQ(m.MaxX, 120.0f);
+    EXPECT_FLOAT_EQ(m.MaxY, 15.0f);
+    EXPECT_FLOAT_EQ(m.X1[0], 0.0f);
+    EXPECT_FLOAT_EQ(m.Y1[0], 0.0f);
+    EXPECT_FLOAT_EQ(m.X2[1], 120.0f);
+    EXPECT_FLOAT_EQ(m.Y2[1], 15.0f);
+  }
+}
+
 TEST_F(GridFixture, EmptySurfacesTable) {
   use(GRID_SURF);
   EXPECT_EQ(Load_GSURF_To_DETAIL_SURF_GRID_Model(), 0);
