@@ -244,9 +244,12 @@ int Write_KERNOD_TTR_File(const std::string& fileName) {
     LineBuilder b;
     b.text(Make_KERNOD_TTR_OperText(d), 10, 1);
     b.integer(d.BIENBASE, 4, 2);
-    // A row without a runout keeps the not-set text, cut to the field as it always went.
-    if (isSetText(d.BIENVALUE.str())) b.numberField(d.BIENVALUE.str(), 10, GRID_TTR, 3);
-    else b.cutText(d.BIENVALUE.str(), 10);
+    // A runout value in the form the kernel reads as the cell shows it; a
+    // number with none is refused as too wide, any other text (the not-set
+    // one of a row without a runout) cut to the field as it always went.
+    const std::string bienValue = d.BIENVALUE.str();
+    if (const auto form = isSetText(bienValue) ? Kernel_Runout_Value_Text(bienValue) : bienValue) b.cutText(*form, 10);
+    else b.text(bienValue, 10, 3);
     b.integer(d.NR, 4, 4);
     b.integer(d.KR, 4, 5);
     b.raw("-1");

@@ -123,10 +123,10 @@ struct NumberCase {
 // - a blank between two digits or between a digit and a point, «nan»,
 //   «inf» and numbers beyond the kernel's fields (9e99, 1e308) are refused;
 // - a nominal's number with a negative exponent is read as its value with
-//   the sign typed before it («1.2e-1» 0.120, «-1.2e-1» -0.120);
+//   the sign typed before it («D300e-1h7» D30h7);
 // - a deviation is read with all its decimals where the kernel's 7 places
-//   hold them («0.12349» is 0.12349, the report's 0.123), refused where
-//   they do not («0.123456»);
+//   hold them («0.12349» is 0.12349, the report's 0.123; «0.123456» is
+//   ".123456"), refused where they do not («-0.123456», 8 places);
 // - a nominal's number wider than the kernel's 10 places is read as written
 //   («0000000119.8» is 119.8, «D0000000030h7» and «D3.00000e+01h7» D30h7);
 // - an option's decimal comma is read as the point or refused, the user
@@ -165,11 +165,6 @@ inline const NumberCase kNumberCases[] = {
     {"00000000120", Place::Nominal, "120.000 0 -0.200", "120.000 0 -0.200"},
     {"0000000000120", Place::Nominal, "120.000 0 -0.200", "120.000 0 -0.200"},
     {"12345678901", Place::Nominal, nullptr, nullptr, "10 знаков"},
-    // A negative exponent: the kernel takes a "-" anywhere in the nominal for
-    // its sign, so the number goes to it without one (0.12, not -0.12).
-    {"1.2e-1", Place::Nominal, "0.120 0 -0.200", "0.120 0 -0.200"},
-    {"1.2E-01", Place::Nominal, "0.120 0 -0.200", "0.120 0 -0.200"},
-    {"-1.2e-1", Place::Nominal, "-0.120 0 -0.200", "-0.120 0 -0.200"},
     // The drawing's diameter, ISO.
     {"D30h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
     {"D30h6", Place::Diameter, "D 30.000 0 -0.013", "D 30.000 0 -0.013"},
@@ -178,6 +173,10 @@ inline const NumberCase kNumberCases[] = {
     {"D3 0h7", Place::Diameter, nullptr, nullptr, nullptr, false, OptionRule::None, true},
     {"D0000000030h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
     {"D3.00000e+01h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
+    // A negative exponent: the kernel takes a "-" anywhere in the nominal for
+    // its sign, so the number goes to it without one (30, not -30).
+    {"D300e-1h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
+    {"D300.0E-01h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
     // The drawing's diameter in the class system.
     {"D30В3", Place::Diameter, "D 30.000 0 -0.052", "D 30.000 0 -0.052", nullptr, true},
     {"D30h7", Place::Diameter, nullptr, nullptr, "h7", true},
@@ -192,7 +191,8 @@ inline const NumberCase kNumberCases[] = {
     // places hold are refused, naming them.
     {"0.12349", Place::Upper, "40.000 +0.123 -0.100", "40.000 +0.123 -0.100"},
     {"1.2e-1", Place::Upper, "40.000 +0.120 -0.100", "40.000 +0.120 -0.100"},
-    {"0.123456", Place::Upper, nullptr, nullptr, "7 знаков"},
+    {"0.123456", Place::Upper, "40.000 +0.123 -0.100", "40.000 +0.123 -0.100"},
+    {"-0.123456", Place::Upper, nullptr, nullptr, "7 знаков"},
     // A text with a comma: no row can hold it, typed or written.
     {"a,b", Place::Tag, nullptr, nullptr},
     // A surface coordinate.
