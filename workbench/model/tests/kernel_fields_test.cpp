@@ -25,6 +25,21 @@ struct TextCase {
   const char* written;  ///< nullptr: no form fits
 };
 
+/// Each case's text as `write` gives it, or none.
+template <std::size_t N, typename Write>
+void expectWritten(const TextCase (&cases)[N], Write write) {
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(std::string("«") + c.typed + "»");
+    const std::optional<std::string> w = write(c.typed);
+    if (!c.written) {
+      EXPECT_FALSE(w) << *w;
+      continue;
+    }
+    ASSERT_TRUE(w);
+    EXPECT_EQ(*w, c.written);
+  }
+}
+
 TEST(KernelFields, ANominalIsWrittenSoThatTheKernelReadsTheNumberTyped) {
   // clang-format off
   const TextCase cases[] = {
@@ -47,16 +62,7 @@ TEST(KernelFields, ANominalIsWrittenSoThatTheKernelReadsTheNumberTyped) {
       {"12345678901", nullptr}, {"D12345678901h7", nullptr}, {"1..12345678901", nullptr},
   };
   // clang-format on
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(std::string("«") + c.typed + "»");
-    const std::optional<std::string> w = Kernel_Nominal_Text(c.typed);
-    if (!c.written) {
-      EXPECT_FALSE(w) << *w;
-      continue;
-    }
-    ASSERT_TRUE(w);
-    EXPECT_EQ(*w, c.written);
-  }
+  expectWritten(cases, Kernel_Nominal_Text);
 }
 
 TEST(KernelFields, ARealOfAFixedFieldIsWrittenInItsUsualFormOrTheShortestThatFits) {
@@ -102,16 +108,7 @@ TEST(KernelFields, AnAllowanceKeepsItsTextUnlessItsFirstValueWouldBeReadCutShort
       {"1234567", nullptr}, {"0.1234567", nullptr},
   };
   // clang-format on
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(std::string("«") + c.typed + "»");
-    const std::optional<std::string> w = Kernel_Allowance_Text(c.typed);
-    if (!c.written) {
-      EXPECT_FALSE(w) << *w;
-      continue;
-    }
-    ASSERT_TRUE(w);
-    EXPECT_EQ(*w, c.written);
-  }
+  expectWritten(cases, Kernel_Allowance_Text);
 }
 
 TEST(KernelFields, TheFieldsAreThoseTheKernelReadsANumberFrom) {
@@ -142,16 +139,7 @@ TEST(KernelFields, ARunoutValueOfTheTechnologyIsWrittenSoThatItsTenPlacesReadIt)
       {"0000000000.05", "0.05"}, {"12345678901", nullptr},
   };
   // clang-format on
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(std::string("«") + c.typed + "»");
-    const std::optional<std::string> w = Kernel_Runout_Value_Text(c.typed);
-    if (!c.written) {
-      EXPECT_FALSE(w) << *w;
-      continue;
-    }
-    ASSERT_TRUE(w);
-    EXPECT_EQ(*w, c.written);
-  }
+  expectWritten(cases, Kernel_Runout_Value_Text);
 }
 
 }  // namespace
