@@ -12,6 +12,11 @@ to the library folder the header lies in. The script fails (exit 1) when
     DEPS, nor the tests' DEPS bring in (directly or through those), or
   * anything includes a program's folder (a folder that makes only programs).
 
+A folder may split some of its sources off into a library of their own
+(add_library(NAME STATIC file.cpp ...) beside its vz_library(... EXCLUDE
+...)): a header whose .cpp is one of them belongs to that library, and
+those sources may include only what that library builds on.
+
 Run from anywhere: python3 scripts/include_graph.py [--quiet]
 """
 import os
@@ -26,6 +31,7 @@ EXE_RE = re.compile(r"add_executable\(\s*([\w.-]+)")
 ADDLIB_RE = re.compile(r"add_library\(\s*(\w+)\s+STATIC([^)]*)\)", re.S)
 LINK_RE = re.compile(r"target_link_libraries\(\s*(\w+)\s+(?:PUBLIC|PRIVATE|INTERFACE)?([^)]*)\)", re.S)
 INC_RE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+SET_RE = re.compile(r"set\(\s*(\w+)([^)]*)\)", re.S)
 
 
 def deps_of(args):
@@ -41,6 +47,7 @@ def main():
     deps = {}        # target -> direct DEPS (vz_ targets)
     test_deps = {}   # target -> DEPS of its tests
     programs = set()
+    split = {}       # source path without ".cpp" -> the library it was split off into
     for top in SCAN:
         for d, _, files in os.walk(os.path.join(ROOT, top)):
             if "CMakeLists.txt" not in files:
@@ -53,8 +60,14 @@ def main():
                 libs[rel] = m.group(1)
                 deps[m.group(1)] = deps_of(m.group(2))
                 found = True
+            variables = {m.group(1): m.group(2).split() for m in SET_RE.finditer(text)}
             for m in ADDLIB_RE.finditer(text):
                 deps.setdefault(m.group(1), [])
+                for word in m.group(2).split():
+                    names = variables.get(word[2:-1], []) if word.startswith("${") else [word]
+                    for f in names:
+                        if f.endswith(".cpp"):
+                            split[os.path.join(rel, f[:-4])] = m.group(1)
             for m in LINK_RE.finditer(text):
                 if m.group(1) in deps:
                     deps[m.group(1)] += [w for w in m.group(2).split() if w.startswith("vz_")]
@@ -66,6 +79,10 @@ def main():
     def folder_of(header):
         d = os.path.dirname(header)
         return d if d in libs or d in programs else None
+
+    def target_of(path):
+        """The library a header or source of a library folder belongs to."""
+        return split.get(os.path.splitext(path)[0], libs.get(os.path.dirname(path)))
 
     def closure(targets):
         seen, todo = set(), list(targets)
@@ -90,19 +107,32 @@ def main():
                     continue
                 path = os.path.join(base, name)
                 text = open(path, encoding="utf-8", errors="replace").read()
+                where = os.path.relpath(path, ROOT)
+                own = target_of(where) if part == "src" else target
                 for inc in INC_RE.findall(text):
                     to = folder_of(inc)
-                    if to is None or to == folder:
+                    if to is None:
                         continue
-                    where = os.path.relpath(path, ROOT)
                     if to in programs:
                         errors.append(f"{where}: includes the program folder {to}")
                         continue
-                    want = libs[to]
+                    want = target_of(inc)
+                    # A header without a source of its own brings no library
+                    # along within its folder, where it may be split apart.
+                    header_only = not os.path.exists(os.path.join(ROOT, os.path.splitext(inc)[0] + ".cpp"))
+                    if to == folder:
+                        # Within a folder only a split-off library is held to what it builds on.
+                        if part == "src" and not header_only and want != own and want not in closure([own]):
+                            missing.setdefault((own, want), where)
+                        continue
                     if part == "src":
                         edges.setdefault(folder, set()).add(to)
-                        if want not in deps.get(target, []):
-                            missing.setdefault((target, want), where)
+                        if header_only and own in split.values():
+                            continue
+                        # A library split off a folder is named by what builds on it, or below it.
+                        named = want in deps.get(own, []) or (want in split.values() and want in closure([own]))
+                        if not named:
+                            missing.setdefault((own, want), where)
                     else:
                         have = closure([target] + test_deps.get(target, []))
                         if want not in have:

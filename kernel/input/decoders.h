@@ -2,15 +2,17 @@
 // Decoding of the free texts the engineer types into the kernel's input
 // tables: operation numbers with a sub-number and a control mark, nominal
 // values with a kind letter and a fit, ranges, grades and fit letters,
-// roughness designations, allowance values; and the short texts the kernel
+// allowance values; and the short texts the kernel
 // prints for operation numbers, fit letters and runout members.
 //
 // Every routine is a pure function of its arguments, the grade-system option
 // ISO_OCT and the grade-name table; none issues a message or stops the run:
 // each returns a flag (1 valid, 0 invalid) or a code, and the table reader
-// that called it reports the cell. Texts are code page 866 bytes.
-
-#include "kernel/frame/roughness_lists.h"
+// that called it reports the cell. Texts are code page 866 bytes. The
+// decoding routines build on the frame's text routines alone, so that the
+// workbench judges what the kernel reads by them; MakeFitLetters and
+// TestDecod, which read the run's options and debug output, are built with
+// the rest of the input library.
 
 #include <string>
 #include <string_view>
@@ -85,12 +87,11 @@ int FitLetterByCode(int letterCode, std::string& text);
 /// 4 characters for the result table: the fit letters of the side, then the grade name.
 std::string MakeFitLetters(int gradeIndex, int side);
 
-// ---- runout members and roughness
+// ---- runout members
 /// "b" followed by the number moved to the left, 4 characters ("b7  ").
+/// (DecodRZRA, the roughness designation, lives with the roughness lists of
+/// the frame, which reads the roughness options with it.)
 std::string MakeBienName(int number);
-/// DecodRZRA, the roughness designation, lives with the roughness lists of
-/// the frame (the frame reads the roughness options with it).
-using frame::DecodRZRA;
 
 // ---- text routines of the decoders
 /// The first occurrence of `what` (trimmed) is overwritten by as many characters of `by`, blank-padded.

@@ -1,5 +1,7 @@
 #include "workbench/model/cell_checks.h"
 
+#include "kernel/frame/grade_names.h"
+#include "kernel/input/decoders.h"
 #include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/cell_texts.h"
 #include "workbench/model/int_index.h"
@@ -280,21 +282,18 @@ std::string CheckGRIDsCellReason(int table, int col, int row) {
 // ---- nominals as the kernel reads them -------------------------------------------------
 //
 // The preparation refuses a nominal the kernel would refuse, and only such a
-// one: the routines below read the text the way the kernel's drawing and
-// technology readers do, on the code-page-866 bytes the kernel gets (one byte
-// a letter; the Cyrillic fit letters "А" 0x80 and "В" 0x82, the class letter
-// "а" 0xA0, the runout mark "Б" 0x81). A test reads one table of texts with
-// both and holds them to agree.
+// one: the kernel's own decoders judge it, called as the kernel's drawing and
+// technology readers call them, on the code-page-866 bytes the kernel gets
+// (one byte a letter; the Cyrillic fit letters "А" 0x80 and "В" 0x82, the
+// class letter "а" 0xA0, the runout mark "Б" 0x81).
 
 namespace {
+
+namespace ki = vz::kernel::input;
 
 constexpr char k866CapA = '\x80';
 constexpr char k866CapBe = '\x81';
 constexpr char k866CapVe = '\x82';
-constexpr char k866SmallA = '\xA0';
-
-constexpr int kIsoSystem = kIsoGradeSystem;
-constexpr int kClassSystem = kClassGradeSystem;
 
 std::string_view rightTrimmed(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -304,8 +303,6 @@ std::string_view leftTrimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   return s;
 }
-bool blank(std::string_view s) { return rightTrimmed(s).empty(); }
-bool holds(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
 
 // Latin a-z to A-Z; code-page-866 letters stay as they are.
 std::string upperLatinBytes(std::string_view s) {
@@ -315,133 +312,31 @@ std::string upperLatinBytes(std::string_view s) {
   return out;
 }
 
-// A real number in a fixed field of the kernel's reader (blanks dropped): an
-// optional sign, digits with at most one point, then an optional exponent
-// ("E", "D" or "Q", or a sign alone, and an integer). An empty field is 0.
-std::optional<float> fieldReal(std::string_view field) {
-  std::string t;
-  for (char c : field)
-    if (c != ' ') t += c;
-  if (t.empty()) return 0.0f;
-  std::size_t i = 0;
-  bool neg = false;
-  if (t[i] == '+' || t[i] == '-') neg = t[i++] == '-';
-  std::string mant;
-  bool point = false, any = false;
-  long fracDigits = 0;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c >= '0' && c <= '9') {
-      mant += c;
-      any = true;
-      if (point) ++fracDigits;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!any) return std::nullopt;
-  long exp = 0;
-  if (i < t.size()) {
-    const char c = static_cast<char>(t[i] & ~0x20);
-    if (c == 'E' || c == 'D' || c == 'Q') ++i;
-    else if (t[i] != '+' && t[i] != '-') return std::nullopt;
-    if (i >= t.size()) return std::nullopt;
-    const char* from = t.data() + i + (t[i] == '+' ? 1 : 0);
-    const auto [p, ec] = std::from_chars(from, t.data() + t.size(), exp);
-    if (ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
-  }
-  // The field's four implied decimals never apply: a point is always there.
-  const std::string txt = mant + "e" + std::to_string(exp - (point ? fracDigits : 4));
-  double v = 0.0;
-  const auto [p, ec] = std::from_chars(txt.data(), txt.data() + txt.size(), v);
-  if (ec != std::errc() && ec != std::errc::result_out_of_range) return std::nullopt;
-  (void)p;
-  return static_cast<float>(neg ? -v : v);
+bool decodesNominal(std::string_view text) {
+  float factor = 0.0f, nominal = 0.0f;
+  return ki::DecodNom(text, factor, nominal) == 1;
 }
 
-// A nominal with an optional kind letter: its value, or nothing when the
-// kernel cannot read it. A "*" anywhere, a blank text and a kind letter alone
-// read as 0.
-std::optional<float> kernelNominal(std::string_view text) {
-  std::string t = upperLatinBytes(rightTrimmed(text.substr(0, std::min<std::size_t>(text.size(), 40))));
-  const float sign = holds(t, "-") ? -1.0f : 1.0f;
-  for (const char letter : KERNEL_KIND_MARKS)
-    if (const std::size_t pos = t.find(letter); pos != std::string::npos) {
-      t.erase(pos, 1);
-      break;
-    }
-  if (holds(t, "*") || blank(t)) return 0.0f;
-  if (!holds(t, ".")) t = std::string(rightTrimmed(t)) + ".";
-  const auto v = fieldReal(std::string_view(t).substr(0, std::min<std::size_t>(t.size(), 10)));
-  if (!v) return std::nullopt;
-  return sign * std::fabs(*v);
+bool decodesNominalFit(int system, std::string_view text) {
+  float factor = 0.0f, nominal = 0.0f;
+  int letter = 0, grade = 0;
+  return ki::DecodNomFit(system, text, factor, nominal, letter, grade) == 1;
 }
 
-// The limits form "a..b" with |a| < |b|.
-bool kernelRange(std::string_view text) {
-  const std::size_t dots = text.find("..");
-  if (dots == std::string_view::npos) return false;
-  const auto a = kernelNominal(text.substr(0, dots));
-  const auto b = kernelNominal(text.substr(dots + 2));
-  return a && b && std::fabs(*a) < std::fabs(*b);
+bool decodesRange(std::string_view text) {
+  float factor = 0.0f, nominal = 0.0f, upper = 0.0f, lower = 0.0f;
+  return ki::DecodRange(text, factor, nominal, upper, lower) == 1;
 }
 
+// The fit letters of each system as the kernel's decoder looks for them.
 struct FitLetterForm {
   std::string_view text;
   int system;
 };
-constexpr FitLetterForm kFitLetterForms[] = {{"h", kIsoSystem},  {"H", kIsoSystem},      {"js", kIsoSystem},
-                                             {"JS", kIsoSystem}, {"\x80", kClassSystem}, {"\x82", kClassSystem}};
+constexpr FitLetterForm kFitLetterForms[] = {{"h", kIsoGradeSystem},      {"H", kIsoGradeSystem},
+                                             {"js", kIsoGradeSystem},     {"JS", kIsoGradeSystem},
+                                             {"\x80", kClassGradeSystem}, {"\x82", kClassGradeSystem}};
 static_assert(kFitLetterForms[4].text[0] == k866CapA && kFitLetterForms[5].text[0] == k866CapVe);
-
-// The first fit letter in table order that the text holds: 1..6 with its
-// position, 0 for a letter of the other system, -1 for none.
-int fitLetter(int system, std::string_view text, std::size_t& position) {
-  const int own = system == kIsoSystem ? kIsoSystem : kClassSystem;
-  for (std::size_t i = 0; i < std::size(kFitLetterForms); ++i)
-    if (const std::size_t pos = text.find(kFitLetterForms[i].text); pos != std::string_view::npos) {
-      position = pos;
-      return kFitLetterForms[i].system == own ? static_cast<int>(i) + 1 : 0;
-    }
-  position = text.size();
-  return -1;
-}
-
-bool knownGradeName(int system, std::string_view grade) {
-  static constexpr std::string_view iso[] = {"01", "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7", "8",
-                                             "9",  "10", "11", "12", "13", "14", "15", "16", "17"};
-  static constexpr std::string_view classes[] = {"1",  "2",  "2\xA0", "3",  "3\xA0", "4",  "5",  "7",  "8", "9",
-                                                 "10", "02", "03",    "04", "05",    "06", "07", "08", "09"};
-  static_assert(classes[2][1] == k866SmallA);
-  const std::string_view wanted = rightTrimmed(grade);
-  if (system == kIsoSystem) return std::find(std::begin(iso), std::end(iso), wanted) != std::end(iso);
-  return std::find(std::begin(classes), std::end(classes), wanted) != std::end(classes);
-}
-
-// A fit letter and/or a grade after the nominal.
-bool kernelFitGrade(int system, std::string_view text) {
-  if (holds(text, "*")) return true;
-  std::size_t position = 0;
-  const int letter = fitLetter(system, text, position);
-  if (letter == 0) return false;
-  std::string_view rest = text;
-  if (letter > 0) rest = text.substr(std::min(position + kFitLetterForms[letter - 1].text.size(), text.size()));
-  std::string_view grade = leftTrimmed(rest);
-  grade = grade.substr(0, std::min<std::size_t>(grade.size(), 15));
-  if (blank(grade)) return true;
-  return knownGradeName(system, grade);
-}
-
-// A nominal with an optional fit letter and grade after it ("50H7").
-bool kernelNominalFit(int system, std::string_view text) {
-  std::size_t position = 0;
-  const int letter = fitLetter(system, text, position);
-  if (letter == 0) return holds(text, "*") && kernelNominal(text).has_value();
-  if (letter == -1) return kernelNominal(text).has_value();
-  return kernelNominal(text.substr(0, position)).has_value() && kernelFitGrade(system, text.substr(position));
-}
 
 // The runout mark among the first 12 characters: the value text without it.
 std::optional<std::string> runoutValueText(std::string_view text) {
@@ -456,10 +351,8 @@ std::optional<std::string> runoutValueText(std::string_view text) {
 
 }  // namespace
 
-std::optional<float> Kernel_Nominal_Reading(std::string_view text866) { return kernelNominal(text866); }
-
 std::size_t Fit_Letter_Position(std::string_view text866, int gradeSystem) {
-  const int own = gradeSystem == kIsoSystem ? kIsoSystem : kClassSystem;
+  const int own = gradeSystem == kIsoGradeSystem ? kIsoGradeSystem : kClassGradeSystem;
   std::size_t at = std::string_view::npos;
   for (const FitLetterForm& form : kFitLetterForms)
     if (form.system == own) at = std::min(at, text866.find(form.text));
@@ -471,7 +364,7 @@ int KernelGradeSystem(std::string_view isoOct) {
   for (char c : isoOct)
     if (c != ' ') digits += c;
   const auto v = parseInt32(digits);
-  return v && *v == kClassSystem ? kClassSystem : kIsoSystem;
+  return v && *v == kClassGradeSystem ? kClassGradeSystem : kIsoGradeSystem;
 }
 
 bool IsNominalReadByKernel(std::string_view text, NominalTable table, int gradeSystem) {
@@ -480,18 +373,15 @@ bool IsNominalReadByKernel(std::string_view text, NominalTable table, int gradeS
   std::string t = os::utf8ToCp866(text);
   if (table == NominalTable::Technology) {
     const std::string_view s = leftTrimmed(rightTrimmed(t));
-    return kernelNominal(s).has_value() || kernelNominalFit(gradeSystem, s);
+    return decodesNominal(s) || decodesNominalFit(gradeSystem, s);
   }
   t = std::string(rightTrimmed(t));
   // A runout row belongs to the runout reader, which reads its value alone.
   // It is judged even for a run that reads no runouts: the kernel would then
   // pass a text such as "abc" (its "b" a runout mark) over without a word.
-  if (const auto value = runoutValueText(t)) return kernelNominal(*value).has_value();
-  for (char& c : t) {
-    if (c == 'A') c = k866CapA;
-    else if (c == 'a') c = k866SmallA;
-  }
-  return kernelRange(t) || kernelNominalFit(gradeSystem, t);
+  if (const auto value = runoutValueText(t)) return decodesNominal(*value);
+  vz::kernel::frame::LatinAToCyrillic(t);
+  return decodesRange(t) || decodesNominalFit(gradeSystem, t);
 }
 
 std::string detail::GET_GRID_PREPROC_ERR(int code) {

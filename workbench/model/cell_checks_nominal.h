@@ -42,12 +42,6 @@ int KernelGradeSystem(std::string_view isoOct);
 /// 866 bytes), by the kernel's letters; npos when it holds none.
 std::size_t Fit_Letter_Position(std::string_view text866, int gradeSystem);
 
-/// The number the kernel's nominal decoder reads from a nominal without a
-/// fit (code page 866 bytes): the first kind letter taken out, the sign of a
-/// "-" anywhere, the magnitude from the first 10 places; nothing when it
-/// cannot read one.
-std::optional<float> Kernel_Nominal_Reading(std::string_view text866);
-
 /// Whether the kernel's reader of `table` takes the nominal of a cell (UTF-8,
 /// as the cell holds it; the kernel gets it in code page 866) or refuses it
 /// ("K201" in the drawing, "T201" in the technology). The drawing reads the

@@ -202,15 +202,14 @@ std::string Number_Cell_Fault(int table, int col, std::string_view text) {
     return quoted + " - не число: бесконечность и «нечисло» (nan, inf) в расчет не входят. Впишите число";
   const TKernelNumberField* field = Kernel_Number_Field(table, col);
   if (!isRealText(t)) {
-    // A nominal's number stands among its kind letter and fit.
-    if (field && field->nominal && !Kernel_Nominal_Text(t)) return tooWideReason(quoted, field->width);
+    // A nominal's number stands among its kind letter and fit, an allowance's beside its second value.
+    if (field && !Kernel_Cell_Text(*field, t)) return tooWideReason(quoted, field->width);
     return {};
   }
   const auto value = parseReal(t);
   if (!value || std::fabs(*value) > kKernelRealMax)
     return "число " + quoted + " больше, чем вмещает вещественное поле ядра (по модулю не более 3.4E38)";
-  if (field && !(field->nominal ? Kernel_Nominal_Text(t) : Kernel_Field_Text(*value, field->width, field->decimals)))
-    return tooWideReason(quoted, field->width);
+  if (field && !Kernel_Cell_Text(*field, t)) return tooWideReason(quoted, field->width);
   return {};
 }
 

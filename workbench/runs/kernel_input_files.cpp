@@ -58,26 +58,33 @@ class LineBuilder {
     note(s.size(), width, col, trimBlanks(s), checked);
     m_line += s;
   }
-  /// A real the kernel reads from a fixed field: in its usual form where
-  /// that reads back as the same 32-bit real, else in the shortest one of
-  /// the field's width that does (kernel_fields.h).
-  void number(double v, int width, int decimals, int col) {
-    if (const auto s = Kernel_Field_Text(v, width, decimals)) {
-      m_line += LeftPad(*s, width);
+  /// A real the kernel reads from the fixed field of a table's column: in
+  /// its usual form where the kernel reads that as the same 32-bit real,
+  /// else in the shortest one of the field's width that it does
+  /// (kernel_fields.h); a value with none is refused as too wide.
+  void number(double v, int table, int col) {
+    const TKernelNumberField& f = *Kernel_Number_Field(table, col);
+    if (const auto s = Kernel_Field_Text(v, f)) {
+      m_line += LeftPad(*s, f.width);
       return;
     }
-    real(static_cast<float>(v), width, decimals, col);
+    real(static_cast<float>(v), f.width, f.decimals, col);
   }
   /// A real the kernel reads from the first places of a text field: its
-  /// usual text, or where that is too wide the shortest one that fits.
-  void numberText(float v, int width, int decimals, int col) {
-    std::string s = GetFloatStr(v, decimals);
-    if (charCount(s) > static_cast<std::size_t>(width))
-      if (const auto shorter = Kernel_Field_Text(v, width, decimals)) s = *shorter;
+  /// usual text where the kernel reads that as the same real, else the
+  /// form of the field's width that it does.
+  void numberText(float v, int width, int table, int col) {
+    const TKernelNumberField& f = *Kernel_Number_Field(table, col);
+    std::string s = GetFloatStr(v, f.decimals);
+    if (charCount(s) > static_cast<std::size_t>(f.width) || Kernel_Field_Reading(f, s) != std::optional<float>(v))
+      if (const auto form = Kernel_Field_Text(v, f)) s = *form;
     text(s, width, col);
   }
-  /// A nominal: its numbers in the form the kernel reads as typed.
-  void nominal(const std::string& s, int width, int col) { text(Kernel_Nominal_Text(s).value_or(s), width, col); }
+  /// A text of a number field (a nominal, an allowance, a runout value):
+  /// its numbers in the form the kernel reads as the cell shows them.
+  void numberField(const std::string& s, int width, int table, int col) {
+    text(Kernel_Cell_Text(*Kernel_Number_Field(table, col), s).value_or(s), width, col);
+  }
   void raw(std::string_view s) { m_line += s; }
   const std::string& line() const { return m_line; }
   int badCol() const { return m_badCol; }
@@ -187,10 +194,10 @@ int Write_KERNOD_TKR_File(const std::string& fileName, const std::vector<std::in
     b.integer(d.KR, 4, 2);
     b.cutText(literal, 4);
     b.integer(dir, 2, 0, false);
-    b.nominal(d.NOM.str(), 30, 3);
-    b.number(drawingDeviation(d.BO.str()), 7, 4, 4);
-    b.number(drawingDeviation(d.HO.str()), 7, 4, 5);
-    b.number(d.METRIX, 10, 2, 6);
+    b.numberField(d.NOM.str(), 30, GRID_TKR, 3);
+    b.number(drawingDeviation(d.BO.str()), GRID_TKR, 4);
+    b.number(drawingDeviation(d.HO.str()), GRID_TKR, 5);
+    b.number(d.METRIX, GRID_TKR, 6);
     b.text(d.TAG.str(), 10, 7);
     b.text(d.DWGNAME.str(), 50, 8);
     // The kernel reads the line up to the drawing file; what follows may grow.
@@ -237,18 +244,23 @@ int Write_KERNOD_TTR_File(const std::string& fileName) {
     LineBuilder b;
     b.text(Make_KERNOD_TTR_OperText(d), 10, 1);
     b.integer(d.BIENBASE, 4, 2);
-    b.cutText(d.BIENVALUE.str(), 10);
+    // A runout value in the form the kernel reads as the cell shows it; a
+    // number with none is refused as too wide, any other text (the not-set
+    // one of a row without a runout) cut to the field as it always went.
+    const std::string bienValue = d.BIENVALUE.str();
+    if (const auto form = isSetText(bienValue) ? Kernel_Runout_Value_Text(bienValue) : bienValue) b.cutText(*form, 10);
+    else b.text(bienValue, 10, 3);
     b.integer(d.NR, 4, 4);
     b.integer(d.KR, 4, 5);
     b.raw("-1");
-    b.nominal(nom, 11, 6);
-    b.number(bo, 7, 4, 7);
-    b.number(ho, 7, 4, 8);
+    b.numberField(nom, 11, GRID_TTR, 6);
+    b.number(bo, GRID_TTR, 7);
+    b.number(ho, GRID_TTR, 8);
     b.text(grade, 4, 9);
     // A row without an allowance field keeps the not-set text, as it always went.
-    if (isSetText(zmin)) zmin = Kernel_Allowance_Text(zmin).value_or(zmin);
-    b.text(zmin, 11, 10);
-    b.numberText(d.METRIX, 10, 2, 11);
+    if (isSetText(zmin)) b.numberField(zmin, 11, GRID_TTR, 10);
+    else b.text(zmin, 11, 10);
+    b.numberText(d.METRIX, 10, GRID_TTR, 11);
     b.text(d.TAG.str(), 10, 12);
     b.text(d.DWGNAME.str(), 50, 13);
     if (b.badCol() != 0) {

@@ -2,6 +2,7 @@
 
 #include "kernel/frame/grade_names.h"
 #include "kernel/frame/options.h"
+#include "kernel/frame/roughness_lists.h"
 #include "kernel/input/dbf_table.h"
 
 #include <gtest/gtest.h>
@@ -61,19 +62,13 @@ TEST(Decoders, Nominals) {
     float factor, nominal;
   };
   const Case cases[] = {
-      {"D50", 1, 2, 50},
-      {"r5", 1, -1, 5},
-      {"-L3", 1, 1, -3},
-      {"*", 1, 1, 0},
+      {"D50", 1, 2, 50},       {"r5", 1, -1, 5},
+      {"-L3", 1, 1, -3},       {"*", 1, 1, 0},
       {"D", 1, 2, 0},  // a diameter to be computed: no nominal yet
-      {"", 1, 1, 0},
-      {"50", 1, 1, 50},
-      {"=12.5", 1, -2, 12.5f},
-      {"t8", 1, -2, 8},
-      {"C0.3", 1, 1, 0.3f},
-      {"12345678.12345", 1, 1, 12345678.0f},  // only the first 10 characters are read
-      {"5x", 0, 1, 0},
-      {"D5Q", 0, 2, 0},
+      {"", 1, 1, 0},           {"50", 1, 1, 50},
+      {"=12.5", 1, -2, 12.5f}, {"t8", 1, -2, 8},
+      {"C0.3", 1, 1, 0.3f},    {"12345678.12345", 1, 1, 12345678.0f},  // only the first 10 characters are read
+      {"5x", 0, 1, 0},         {"D5Q", 0, 2, 0},
   };
   for (const Case& c : cases) {
     float factor = -9, nominal = -9;
@@ -220,8 +215,8 @@ TEST(Decoders, ValuesAndRoughness) {
     EXPECT_FLOAT_EQ(a, c.first) << c.text;
     EXPECT_FLOAT_EQ(b, c.second) << c.text;
   }
-  std::string t = "Ra 1,6";  // the frame's decoder, reached under the input name
-  EXPECT_FLOAT_EQ(DecodRZRA(t), 1.6f);
+  std::string t = "Ra 1,6";  // the frame's decoder of roughness designations
+  EXPECT_FLOAT_EQ(frame::DecodRZRA(t), 1.6f);
 }
 
 TEST(Decoders, TestDecodWritesBothSystems) {

@@ -171,8 +171,12 @@ TEST(NominalForms, TheCheckAndTheKernelReadersAgreeCaseForCase) {
 // its 10 places, or not at all: the preparation writes them in the shortest
 // form the kernel reads as the number typed, or refuses them when no form
 // of 10 places is; the kernel's decoders then read what it writes. Worked by
-// hand: 1e2 is 100; 1234567890 is no form of 10 places with its point (the
-// field reads those ten digits as 123456.789).
+// hand: 1e2 is 100; 1234567890 with its point is 11 places (the field reads
+// its ten digits as 123456.789), but it is the 32-bit real 1234567936, which
+// "1.234568E9" reads as (1234568000 lies halfway between it and the next
+// real, 1234568064, and goes to the even one); 12345678901 is the real
+// 12345678848, which needs 8 digits and no form of 10 places holds. Limits
+// the kernel would not read as limits once written are refused.
 TEST(NominalForms, ATextTheKernelWouldReadCutShortIsWrittenAsTypedOrRefused) {
   // clang-format off
   const struct {
@@ -182,7 +186,8 @@ TEST(NominalForms, ATextTheKernelWouldReadCutShortIsWrittenAsTypedOrRefused) {
   } cases[] = {
       {"1e2",                "100",   true, true },
       {"1234567890..20000",  nullptr, false, false},
-      {"20000..1234567890",  nullptr, false, false},
+      {"20000..1234567890",  "20000..1.234568E9", true, false},
+      {"20000..12345678901", nullptr, false, false},
       {"0000000119.8..120",  "119.8..120", true, false},
       {"D0000000030h7",      "D30h7", true, true },
   };
@@ -322,9 +327,18 @@ TEST(NominalForms, AFitOfTheOtherSystemIsNamedInTheRefusal) {
       {"D30h7", nullptr, NominalTable::Technology, "h7", kIso},
       {"40js12", nullptr, NominalTable::Drawing, "js12", kIso},
       {"-20.5H7 ", nullptr, NominalTable::Technology, "H7", kIso},
-      {"20В3а", "20\x82" "3\xA0", NominalTable::Technology, "В3а", kClasses},
-      {"D10.5В3", "D10.5\x82" "3", NominalTable::Drawing, "В3", kClasses},
-      {"20А5", "20\x80" "5", NominalTable::Technology, "А5", kClasses},
+      {"20В3а",
+       "20\x82"
+       "3\xA0",
+       NominalTable::Technology, "В3а", kClasses},
+      {"D10.5В3",
+       "D10.5\x82"
+       "3",
+       NominalTable::Drawing, "В3", kClasses},
+      {"20А5",
+       "20\x80"
+       "5",
+       NominalTable::Technology, "А5", kClasses},
       {"20A5", nullptr, NominalTable::Drawing, "A5", kClasses},
   };
   for (const auto& c : cases) {

@@ -122,6 +122,11 @@ struct NumberCase {
 //   refused as well;
 // - a blank between two digits or between a digit and a point, «nan»,
 //   «inf» and numbers beyond the kernel's fields (9e99, 1e308) are refused;
+// - a nominal's number with a negative exponent is read as its value with
+//   the sign typed before it («D300e-1h7» D30h7);
+// - a deviation is read with all its decimals where the kernel's 7 places
+//   hold them («0.12349» is 0.12349, the report's 0.123; «0.123456» is
+//   ".123456"), refused where they do not («-0.123456», 8 places);
 // - a nominal's number wider than the kernel's 10 places is read as written
 //   («0000000119.8» is 119.8, «D0000000030h7» and «D3.00000e+01h7» D30h7);
 // - an option's decimal comma is read as the point or refused, the user
@@ -168,6 +173,10 @@ inline const NumberCase kNumberCases[] = {
     {"D3 0h7", Place::Diameter, nullptr, nullptr, nullptr, false, OptionRule::None, true},
     {"D0000000030h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
     {"D3.00000e+01h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
+    // A negative exponent: the kernel takes a "-" anywhere in the nominal for
+    // its sign, so the number goes to it without one (30, not -30).
+    {"D300e-1h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
+    {"D300.0E-01h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
     // The drawing's diameter in the class system.
     {"D30В3", Place::Diameter, "D 30.000 0 -0.052", "D 30.000 0 -0.052", nullptr, true},
     {"D30h7", Place::Diameter, nullptr, nullptr, "h7", true},
@@ -177,6 +186,13 @@ inline const NumberCase kNumberCases[] = {
     {"4 0", Place::Upper, nullptr, nullptr, nullptr, false, OptionRule::None, true},
     {"nan", Place::Upper, nullptr, nullptr},
     {"9e99", Place::Upper, nullptr, nullptr},
+    // More decimals than the field's four reach the kernel unrounded: 0.12349
+    // (the report's 3 decimals: 0.123), not 0.1235 (0.124); more than its 7
+    // places hold are refused, naming them.
+    {"0.12349", Place::Upper, "40.000 +0.123 -0.100", "40.000 +0.123 -0.100"},
+    {"1.2e-1", Place::Upper, "40.000 +0.120 -0.100", "40.000 +0.120 -0.100"},
+    {"0.123456", Place::Upper, "40.000 +0.123 -0.100", "40.000 +0.123 -0.100"},
+    {"-0.123456", Place::Upper, nullptr, nullptr, "7 знаков"},
     // A text with a comma: no row can hold it, typed or written.
     {"a,b", Place::Tag, nullptr, nullptr},
     // A surface coordinate.

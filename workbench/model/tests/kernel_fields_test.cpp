@@ -2,9 +2,11 @@
 // fixed width. Worked by hand: the kernel reads a nominal's number from its
 // first 10 places after the kind letter is taken out, adding a point after
 // the text when it holds none; without a point in those 10 places its reading
-// has 4 implied decimals ("0000000119" is 0.0119). A deviation and an
-// allowance are read from 7 places, a metric from 10. 12345678901 is the
-// 32-bit real 12345678848 (11 digits); 1234567890 the real 1234567936.
+// has 4 implied decimals ("0000000119" is 0.0119); a "-" anywhere in the
+// text makes it negative, the exponent's of "400.0e-1" too. A deviation and
+// an allowance are read from 7 places, a metric from 10 in free form.
+// 12345678901 is the 32-bit real 12345678848 (11 digits), which needs 8
+// digits ("12345679.E3", 11 places); 9999999999 is the real 1e10 ("1.E10").
 
 #include "workbench/model/kernel_fields.h"
 
@@ -23,6 +25,21 @@ struct TextCase {
   const char* written;  ///< nullptr: no form fits
 };
 
+/// Each case's text as `write` gives it, or none.
+template <std::size_t N, typename Write>
+void expectWritten(const TextCase (&cases)[N], Write write) {
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(std::string("«") + c.typed + "»");
+    const std::optional<std::string> w = write(c.typed);
+    if (!c.written) {
+      EXPECT_FALSE(w) << *w;
+      continue;
+    }
+    ASSERT_TRUE(w);
+    EXPECT_EQ(*w, c.written);
+  }
+}
+
 TEST(KernelFields, ANominalIsWrittenSoThatTheKernelReadsTheNumberTyped) {
   // clang-format off
   const TextCase cases[] = {
@@ -36,40 +53,41 @@ TEST(KernelFields, ANominalIsWrittenSoThatTheKernelReadsTheNumberTyped) {
       {"1.20000e+02", "120"}, {"1.200000E+02", "120"}, {"1e3", "1000"},
       {"D0000000030h7", "D30h7"}, {"-0000000120", "-120"}, {"L000000000120", "L120"},
       {"0000000119.8..120", "119.8..120"}, {"119.8..0000000000120", "119.8..120"},
+      // a negative exponent read as the sign: the number without one
+      {"400.0e-1", "40"}, {"1.2e-1", "0.12"}, {"1.2E-01", "0.12"}, {"-1.2e-1", "-1.2e-1"}, {"D4e-1h7", "D0.4h7"},
+      {"1.2e-1..2", "0.12..2"}, {"b1.2e-1", "b0.12"}, {"-4E-1", "-0.4"},
+      // beyond 10 digits: the exponent form that reads as the same real
+      {"9999999999", "1.E10"}, {"1e38", "1.E38"}, {"1.E10", "1.E10"}, {"3.4e38", "3.4e38"},
       // no form of 10 places reads as typed
-      {"12345678901", nullptr}, {"1234567890", nullptr}, {"D12345678901h7", nullptr}, {"1..12345678901", nullptr},
+      {"12345678901", nullptr}, {"D12345678901h7", nullptr}, {"1..12345678901", nullptr},
   };
   // clang-format on
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(std::string("«") + c.typed + "»");
-    const std::optional<std::string> w = Kernel_Nominal_Text(c.typed);
-    if (!c.written) {
-      EXPECT_FALSE(w) << *w;
-      continue;
-    }
-    ASSERT_TRUE(w);
-    EXPECT_EQ(*w, c.written);
-  }
+  expectWritten(cases, Kernel_Nominal_Text);
 }
 
 TEST(KernelFields, ARealOfAFixedFieldIsWrittenInItsUsualFormOrTheShortestThatFits) {
   struct Case {
     double value;
-    int width, decimals;
+    int table, col;
     const char* written;
   };
   // clang-format off
   const Case cases[] = {
-      {0.1, 7, 4, "0.1000"}, {-0.021, 7, 4, "-0.0210"}, {0.0, 7, 4, "0.0000"},
-      {-12.5, 7, 4, "-12.5"}, {-61.0, 7, 4, "-61."}, {12.34567, 7, 4, "12.3457"},
-      {-12.34567, 7, 4, nullptr},
-      {50.0, 10, 2, "50.00"}, {-11111.0, 10, 2, "-11111.00"}, {12345678.0, 10, 2, "12345678."},
-      {-123456789.0, 10, 2, nullptr}, {123456789012.0, 10, 2, nullptr},
+      // a deviation: 7 places, 4 implied decimals
+      {0.1, GRID_TKR, 4, "0.1000"}, {-0.021, GRID_TKR, 5, "-0.0210"}, {0.0, GRID_TTR, 7, "0.0000"},
+      {-12.5, GRID_TKR, 4, "-12.5"}, {-61.0, GRID_TKR, 4, "-61."}, {0.00001, GRID_TTR, 8, "0.00001"},
+      // more decimals than four: never rounded, the form that holds them or none
+      {-0.00004, GRID_TKR, 4, "-.00004"}, {-0.12345, GRID_TKR, 5, "-.12345"}, {-0.123456, GRID_TKR, 5, nullptr},
+      {12.34567, GRID_TTR, 7, nullptr}, {-12.34567, GRID_TTR, 8, nullptr}, {0.000001, GRID_TKR, 4, ".000001"},
+      // a metric: 10 places in free form
+      {50.0, GRID_TKR, 6, "50.00"}, {-11111.0, GRID_TKR, 6, "-11111.00"}, {12345678.0, GRID_TTR, 11, "12345678."},
+      {12.345, GRID_TKR, 6, "12.345"}, {-123456789.0, GRID_TKR, 6, "-123456789"},
+      {123456789012.0, GRID_TKR, 6, "12345679E4"}, {1.2345678901234e-12, GRID_TKR, 6, nullptr},
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.value) + " in " + std::to_string(c.width));
-    const std::optional<std::string> w = Kernel_Field_Text(c.value, c.width, c.decimals);
+    SCOPED_TRACE(std::to_string(c.value) + " in column " + std::to_string(c.col));
+    const std::optional<std::string> w = Kernel_Field_Text(c.value, *Kernel_Number_Field(c.table, c.col));
     if (!c.written) {
       EXPECT_FALSE(w) << *w;
       continue;
@@ -83,39 +101,45 @@ TEST(KernelFields, AnAllowanceKeepsItsTextUnlessItsFirstValueWouldBeReadCutShort
   // clang-format off
   const TextCase cases[] = {
       {"0.5", "0.5"}, {"0.3+0.2", "0.3+0.2"}, {"0.00001", "0.00001"}, {"123456", "123456"}, {"", ""},
-      {"*", "*"}, {"-11111.0", "-11111."},
-      {"000000.5", "0.5"}, {"000000.5+0.1", "0.5+0.1"}, {"0.50000000", "0.5"},
-      {"1234567", nullptr}, {"0.123456", nullptr},
+      {"*", "*"}, {"-11111.0", "-11111."}, {"0.50000000", "0.50000000"},
+      {"000000.5", "0.5"}, {"000000.5+0.1", "0.5+0.1"}, {"0.123456", ".123456"},
+      // an exponent or a sign the allowance decoder does not read so
+      {"3e-1", "0.3"}, {"+5", "5."}, {"5e+1", "50."}, {"0.3+2e-1", "0.3+2e-1"},
+      {"1234567", nullptr}, {"0.1234567", nullptr},
   };
   // clang-format on
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(std::string("«") + c.typed + "»");
-    const std::optional<std::string> w = Kernel_Allowance_Text(c.typed);
-    if (!c.written) {
-      EXPECT_FALSE(w) << *w;
-      continue;
-    }
-    ASSERT_TRUE(w);
-    EXPECT_EQ(*w, c.written);
-  }
+  expectWritten(cases, Kernel_Allowance_Text);
 }
 
 TEST(KernelFields, TheFieldsAreThoseTheKernelReadsANumberFrom) {
   struct Case {
     int table, col, width;
-    bool nominal;
+    TKernelRead read;
   };
-  const Case fields[] = {{GRID_TKR, 3, 10, true},  {GRID_TKR, 4, 7, false},  {GRID_TKR, 5, 7, false},
-                         {GRID_TKR, 6, 10, false}, {GRID_TTR, 6, 10, true},  {GRID_TTR, 7, 7, false},
-                         {GRID_TTR, 8, 7, false},  {GRID_TTR, 10, 7, false}, {GRID_TTR, 11, 10, false}};
+  const Case fields[] = {{GRID_TKR, 3, 10, TKernelRead::Nominal},   {GRID_TKR, 4, 7, TKernelRead::Fixed},
+                         {GRID_TKR, 5, 7, TKernelRead::Fixed},      {GRID_TKR, 6, 10, TKernelRead::Free},
+                         {GRID_TTR, 3, 10, TKernelRead::Runout},    {GRID_TTR, 6, 10, TKernelRead::Nominal},
+                         {GRID_TTR, 7, 7, TKernelRead::Fixed},      {GRID_TTR, 8, 7, TKernelRead::Fixed},
+                         {GRID_TTR, 10, 7, TKernelRead::Allowance}, {GRID_TTR, 11, 10, TKernelRead::Free}};
   for (const Case& c : fields) {
     const TKernelNumberField* f = Kernel_Number_Field(c.table, c.col);
     ASSERT_NE(f, nullptr) << c.table << "/" << c.col;
     EXPECT_EQ(f->width, c.width);
-    EXPECT_EQ(f->nominal, c.nominal);
+    EXPECT_EQ(f->read, c.read);
   }
+  EXPECT_EQ(Kernel_Number_Fields().size(), std::size(fields));
   EXPECT_EQ(Kernel_Number_Field(GRID_TKR, 7), nullptr);   // the tag
   EXPECT_EQ(Kernel_Number_Field(GRID_SURF, 6), nullptr);  // a coordinate goes to no fixed field of the kernel
+}
+
+TEST(KernelFields, ARunoutValueOfTheTechnologyIsWrittenSoThatItsTenPlacesReadIt) {
+  // clang-format off
+  const TextCase cases[] = {
+      {"0.05", "0.05"}, {"*0.05", "*0.05"}, {"1.2e-1", "1.2e-1"}, {"-0.05", "-0.05"},
+      {"0000000000.05", "0.05"}, {"12345678901", nullptr},
+  };
+  // clang-format on
+  expectWritten(cases, Kernel_Runout_Value_Text);
 }
 
 }  // namespace

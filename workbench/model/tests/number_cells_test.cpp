@@ -7,8 +7,11 @@
 // takes the dimension metric from a field of 10 places, a deviation and an
 // allowance from 7, a nominal from its first 10: a number stands when some
 // form of it fits ("10000000." in 10 places, "-12.5" in 7, "119.8" for
-// "0000000119.8"), and only one whose every form is wider is refused
-// ("-123456789." is 11 places; 12345678901 is the real 12345678848, 11 digits).
+// "0000000119.8", "-123456789" in a metric's free read, "1.234568E9" for the
+// real 1234567936), and only one whose every form is wider is refused
+// (12345678901 is the real 12345678848, which needs 8 digits: "12345679.E3"
+// is 11 places, and a metric's "12345679E3" reads as it, 10; 1.2345678e-30
+// needs "12345678E-37").
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/cell_checks_nominal.h"
@@ -93,9 +96,11 @@ const RuleCase kRule[] = {
     {GRID_TKR, 6, "10000000",      Fault::None},
     {GRID_TKR, 6, "-999999.99",    Fault::None},
     {GRID_TKR, 6, "-12345678",     Fault::None},
-    {GRID_TKR, 6, "-123456789",    Fault::TooWide},
+    {GRID_TKR, 6, "-12345678901",  Fault::TooWide},
+    {GRID_TKR, 6, "-123456789",    Fault::None},
     {GRID_TTR, 11, "12345678",     Fault::None},
-    {GRID_TTR, 11, "12345678901",  Fault::TooWide},
+    {GRID_TTR, 11, "1.2345678e-30", Fault::TooWide},
+    {GRID_TTR, 11, "12345678901",  Fault::None},
     {GRID_TKR, 6, "9e99",          Fault::TooLarge},
     // a deviation's field: 7 places; an allowance's first value: 7
     {GRID_TKR, 4, "-12.5",         Fault::None},
@@ -109,7 +114,8 @@ const RuleCase kRule[] = {
     {GRID_TKR, 3, "1.200000E+02",  Fault::None},
     {GRID_TTR, 6, "00000000120",   Fault::None},
     {GRID_TKR, 3, "12345678901",   Fault::TooWide},
-    {GRID_TTR, 6, "1234567890",    Fault::TooWide},
+    {GRID_TTR, 6, "12345678901",   Fault::TooWide},
+    {GRID_TTR, 6, "1234567890",    Fault::None},
     {GRID_TKR, 3, "D12345678901h7", Fault::TooWide},
     // no number cell: a text may hold what it likes
     {GRID_TKR, 7, "4 0",           Fault::None},

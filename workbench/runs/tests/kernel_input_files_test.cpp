@@ -1,5 +1,8 @@
 #include "workbench/runs/kernel_input_files.h"
 
+#include "kernel/frame/edit_format.h"
+#include "kernel/frame/text_lib.h"
+#include "kernel/input/decoders.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/model_state.h"
 #include "workbench/os/log.h"
@@ -180,6 +183,64 @@ TEST_F(KernelFiles, TechnologicalLines) {
   const std::string l3 =
       pad("", 10) + mid + "  12-1" + pad("L20", 11) + " 0.0000-0.1000h12 " + pad("0.0001", 11) + tail;
   EXPECT_EQ(bytes, l1 + l2 + l3);
+}
+
+// The numbers as the writer puts them into the kernel's fields,
+// read back at the fields' columns (the catalogue formats (13,7) and
+// (13,45)) by the kernel's own decoders: each gives the number typed, sign
+// included. Worked by hand: «400.0e-1» is 40 (the kernel would take the
+// exponent's "-" for the sign), «-0.00004» and «-0.12345» keep their five
+// decimals in 7 places without the leading zero, 12.345 is no metric of two
+// decimals, «3e-1» is the allowance 0.3, «0000000000.05» the runout 0.05.
+TEST_F(KernelFiles, EveryNumberReachesTheKernelAsTheCellShowsIt) {
+  namespace ki = vz::kernel::input;
+  namespace kf = vz::kernel::frame;
+  auto drawing = dim(3, 12, "400.0e-1", 1);
+  drawing.HO = "-0.00004";
+  drawing.METRIX = 12.345f;
+  auto second = dim(3, 12, "9999999999", 2);
+  second.HO = "-0.12345";
+  modelState().TKR_Dims_Model = {drawing, second};
+  ASSERT_EQ(Write_KERNOD_TKR_File(file("VORTENA.TKR"), {}), 0);
+  const std::string tkr = readBytes(file("VORTENA.TKR"));
+  // NR, KR (I4 each), kind A4, direction I2, designation A30, 2F7.4, placement A10.
+  auto tkrField = [&](int line, std::size_t at, std::size_t width) { return tkr.substr(line * 145 + at, width); };
+  auto nominal = [](const std::string& field) {
+    float factor = 0.0f, value = 0.0f;
+    int letter = 0, grade = 0;
+    EXPECT_EQ(ki::DecodNomFit(1, kf::trimRight(field), factor, value, letter, grade), 1) << field;
+    return value;
+  };
+  auto fixed = [](const std::string& field, const char* format) {
+    float value = -1.0f;
+    EXPECT_EQ(kf::readFormatted(format, field, {&value}), kf::kReadOk) << field;
+    return value;
+  };
+  EXPECT_EQ(nominal(tkrField(0, 14, 30)), 40.0f);
+  EXPECT_EQ(nominal(tkrField(1, 14, 30)), 1e10f);
+  EXPECT_EQ(fixed(tkrField(0, 51, 7), "(F7.4)"), -0.00004f);
+  EXPECT_EQ(fixed(tkrField(1, 51, 7), "(F7.4)"), -0.12345f);
+  EXPECT_EQ(kf::StrToReal(tkrField(0, 58, 10)), 12.345f);
+
+  auto t = dim(3, 12, "1.2e-1", 1);
+  t.NOP = 15;
+  t.SEQNO = 4;
+  t.unusedText = "15.4";
+  t.BIENBASE = 3;
+  t.BIENVALUE = "0000000000.05";
+  t.ZMIN = "3e-1";
+  t.HO = "-0.12345";
+  modelState().TTR_Dims_Model = {t};
+  ASSERT_EQ(Write_KERNOD_TTR_File(file("VORTENA.TTR")), 0);
+  const std::string ttr = readBytes(file("VORTENA.TTR"));
+  // A10, I4, runout A10, 2I4, I2, nominal A11, 2F7.4, grade A4, allowance A11, metric A10.
+  float factor = 0.0f, value = 0.0f, zMin = 0.0f, zSecond = 0.0f;
+  EXPECT_EQ(ki::DecodNom(kf::trimBoth(ttr.substr(34, 11)), factor, value), 1);
+  EXPECT_EQ(value, 0.12f);
+  EXPECT_EQ(fixed(ttr.substr(52, 7), "(F7.4)"), -0.12345f);
+  EXPECT_EQ(ki::DecodPlusValue(kf::trimBoth(kf::fitWidth(ttr.substr(63, 11), 12)), zMin, zSecond), 1);
+  EXPECT_EQ(zMin, 0.3f);
+  EXPECT_EQ(fixed(ttr.substr(14, 10), "(F10.4)"), 0.05f);
 }
 
 TEST_F(KernelFiles, EmptyModelWritesEmptyTables) {
