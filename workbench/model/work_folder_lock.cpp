@@ -223,12 +223,13 @@ bool otherMarkHeld(const std::string& workDir, const std::string& prefix) {
   return held;
 }
 
-/// Puts this process's mark at `file` (of the project named `projectName`), held from before it can be seen: it
-/// is made and locked under a name no scan takes for a mark, then linked to
-/// its own name, which a link never takes from another file. A file already
-/// there carries this process's id, so it was left by an ended process that
-/// had the same id: it goes the way a scan removes a stale mark, under its
-/// lock. The descriptor of the held mark; -1 with the reason in `err`.
+/// Puts this process's mark at `file` (of the project named `projectName`),
+/// held from before it can be seen: it is made and locked under a name no
+/// scan takes for a mark, then linked to its own name, which a link never
+/// takes from another file. A file already there carries this process's id,
+/// so it was left by an ended process that had the same id: it goes the way
+/// a scan removes a stale mark, under its lock. The descriptor of the held
+/// mark; -1 with the reason in `err`.
 int placeMark(const std::string& dir, const std::string& projectName, const std::string& file, int* err) {
   static unsigned serial = 0;
   int lastErr = EBUSY;

@@ -17,6 +17,7 @@
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/runs/tests/kernel_stand_in.h"
 #include "workbench/shell/ui/main_window.h"
 
 #include <QCoreApplication>
@@ -28,8 +29,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <poll.h>
 #include <string>
@@ -44,15 +43,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeText(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
+using vz::runs::testing::readFile;
+using vz::runs::testing::writeFile;
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
@@ -85,7 +77,8 @@ class KilledRun : public ::testing::TestWithParam<Road> {
     fs::copy_file(VZ_SLOW_STAND_IN_KERNEL, bin() / "kernodLIN.exe");
     fs::copy_file(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA", project());
     // Settings of a program that has started before: no first start's question.
-    writeText(m_root / "cfg" / "vortena-z" / "VORTENA-Z-util.cfg",
+    fs::create_directories(m_root / "cfg" / "vortena-z");
+    writeFile(m_root / "cfg" / "vortena-z" / "VORTENA-Z-util.cfg",
               "[TEST]\nVARNAME=START-СТАРТ\n\n[COMMONDATA]\nCODEPAGE=UTF8\n");
     ASSERT_EQ(::mkfifo(pipe().c_str(), 0600), 0);
   }
@@ -185,7 +178,7 @@ TEST_P(KilledRun, TheNextRunsReportIsItsOwn) {
   ASSERT_GT(first, 0);
   const pid_t kernel = kernelStartedBy(first, pipeFd);
   ::close(pipeFd);
-  ASSERT_GT(kernel, 0) << "the kernel of the first run did not start: " << readText(m_root / "first.err");
+  ASSERT_GT(kernel, 0) << "the kernel of the first run did not start: " << readFile(m_root / "first.err");
   ::kill(first, SIGKILL);
   int st = 0;
   ASSERT_EQ(::waitpid(first, &st, 0), first);
@@ -194,7 +187,7 @@ TEST_P(KilledRun, TheNextRunsReportIsItsOwn) {
   const pid_t next = startBatch(env("second", false), "second");
   ASSERT_GT(next, 0);
   ASSERT_EQ(::waitpid(next, &st, 0), next);
-  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st << ": " << readText(m_root / "second.err");
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st << ": " << readFile(m_root / "second.err");
 
   // The first kernel, an orphan now, has ended by the time its end is seen here.
   int kernelStatus = 0;
@@ -206,8 +199,8 @@ TEST_P(KilledRun, TheNextRunsReportIsItsOwn) {
     EXPECT_TRUE(WIFSIGNALED(kernelStatus) && WTERMSIG(kernelStatus) == SIGKILL)
         << kernelStatus << ": the kernel ends with its workbench";
   }
-  EXPECT_EQ(readText(report()), " VORTENA: stand-in kernel second\n~\n");
-  EXPECT_EQ(readText(m_root / "p" / "VORz.tmp" / "STAND_IN.TXT"), "second\n");
+  EXPECT_EQ(readFile(report()), " VORTENA: stand-in kernel second\n~\n");
+  EXPECT_EQ(readFile(m_root / "p" / "VORz.tmp" / "STAND_IN.TXT"), "second\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, KilledRun,

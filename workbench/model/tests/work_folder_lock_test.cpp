@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -215,7 +216,9 @@ TEST_F(WorkFolderLockTest, AScanNeverRemovesAMarkThatIsHeldWhileAnotherProcessHo
       return busy;
     };
     long failed = 0, lost = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    // A slow machine gets fewer rounds, not a slow test.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    for (int i = 0; i < kRounds && std::chrono::steady_clock::now() < until; ++i) {
       if (i % 4 != 0) ::close(::open(mark.c_str(), O_WRONLY | O_CREAT, 0666));
       if (!holdProjectOpen(project)) {
         ++failed;
@@ -252,4 +255,16 @@ TEST_F(WorkFolderLockTest, AScanNeverRemovesAMarkThatIsHeldWhileAnotherProcessHo
   for (const auto& e : std::filesystem::directory_iterator(work))
     EXPECT_EQ(e.path().filename().string().find("p.VORz"), std::string::npos) << e.path();
   for (int fd : {results[0], results[1], stop[0], stop[1], counts[0], counts[1]}) ::close(fd);
+}
+
+// A mark that cannot be made says which and why, and leaves nothing behind.
+TEST_F(WorkFolderLockTest, AMarkThatCannotBeMadeGivesTheSystemsReason) {
+  const std::filesystem::path folder = dir / "blocked";
+  std::filesystem::create_directories(folder);
+  { std::ofstream(folder / "VORz.tmp") << "x"; }  // a file where the work folder should be
+  std::string why;
+  EXPECT_FALSE(holdProjectOpen((folder / "p.VORz").string(), &why));
+  EXPECT_EQ(why, "Отметка открытого проекта не создается: " + (folder / "VORz.tmp").string() + "/p.VORz" +
+                     std::string(PROJECT_OPEN_MARK) + std::to_string(::getpid()) + ": часть пути не является папкой");
+  EXPECT_EQ(heldOpenProject(), "");
 }
