@@ -31,6 +31,11 @@ bool workFolderLockedByOther(const std::string& workDir);
 void releaseWorkFolderLock();
 /// The folder whose lock this process holds; empty when none.
 std::string heldWorkFolder();
+/// The descriptor through which this process holds the lock of `workDir`;
+/// -1 when it holds none. The kernel keeps it open while it runs, so that
+/// the folder stays locked until the kernel has ended, even when the
+/// workbench that started it has gone before.
+int heldWorkFolderLockDescriptor(const std::string& workDir);
 /// The reason a run gives when the folder stayed busy.
 std::string workFolderBusyMessage(const std::string& workDir, int waitMs);
 
@@ -42,7 +47,10 @@ std::string workFolderBusyMessage(const std::string& workDir, int waitMs);
 // waits for it nor fails on it. It tells a second window that the project
 // is open elsewhere, and keeps that window from cleaning the folder's work
 // files under the first one. A mark whose process has ended holds no lock
-// and is removed when it is found.
+// and is removed when it is found. A mark is never seen unheld while its
+// process lives: it is made and locked as ".<project file name>.opening.<id>.<n>"
+// and only then linked to its own name, so a scan never takes a live mark for
+// one left behind.
 
 inline constexpr std::string_view PROJECT_OPEN_MARK = ".open.";
 

@@ -5,9 +5,14 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -47,9 +52,107 @@ struct Spawned {
   std::string error;
 };
 
-// The one place a child is started: posix_spawn with an argument vector.
+std::string startFailure(const std::string& executable, int err) {
+  return "Не удалось запустить программу \"" + executable + "\": " + std::strerror(err);
+}
+
+/// Where a program named without "/" is looked for, in the order of PATH
+/// (the system's default path when PATH is unset), as the search of
+/// posix_spawnp and execvp goes.
+std::vector<std::string> programCandidates(const std::string& executable) {
+  if (executable.find('/') != std::string::npos) return {executable};
+  std::string path;
+  if (const char* p = std::getenv("PATH")) {
+    path = p;
+  } else {
+    path.resize(::confstr(_CS_PATH, nullptr, 0));
+    ::confstr(_CS_PATH, path.data(), path.size());
+    if (!path.empty() && path.back() == '\0') path.pop_back();
+  }
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t colon = path.find(':', start);
+    const std::string dir = path.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    out.push_back((dir.empty() ? std::string(".") : dir) + "/" + executable);
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  return out;
+}
+
+/// A child tied to this process (ChildTies): a fork, since what the child
+/// must do before the program runs has no posix_spawn action. Between the
+/// fork and the exec the child makes system calls only: another thread of
+/// the workbench may hold a lock of the allocator at the fork.
+Spawned forkChild(const std::vector<char*>& argv, const std::string& executable, int outFd, bool stderrToOut,
+                  const std::string& workDir, bool newGroup, const ChildTies& ties) {
+  Spawned s;
+  const std::vector<std::string> candidates = programCandidates(executable);
+  int report[2] = {-1, -1};  // the exec's failure, told back; closed by a good exec
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    s.error = startFailure(executable, errno);
+    return s;
+  }
+  struct rlimit files {};
+  const int fdLimit =
+      ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 65536 ? static_cast<int>(files.rlim_cur) : 65536;
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int err = 0;
+    if (newGroup) ::setpgid(0, 0);
+    // The request and then the look at the parent: a parent that died
+    // before the request was made sends no signal.
+    if (ties.endWithParent && ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) err = errno;
+    if (ties.endWithParent && ::getppid() != parent) ::_exit(127);
+    if (outFd >= 0) {
+      ::dup2(outFd, STDOUT_FILENO);
+      if (stderrToOut) ::dup2(outFd, STDERR_FILENO);
+    }
+    if (err == 0 && !workDir.empty() && ::chdir(workDir.c_str()) != 0) err = errno;
+    // Only standard input, output and error, and the descriptors asked for.
+    if (::syscall(SYS_close_range, STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) != 0)
+      for (int fd = STDERR_FILENO + 1; fd < fdLimit; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    for (const int fd : ties.keepOpen)
+      if (fd > STDERR_FILENO) ::fcntl(fd, F_SETFD, 0);
+    // As the search of execvp: a folder without the program is passed by, a
+    // program found that may not run is told when no other one runs.
+    bool denied = false;
+    for (std::size_t i = 0; err == 0 && i < candidates.size(); ++i) {
+      ::execve(candidates[i].c_str(), argv.data(), environ);
+      if (errno == EACCES) denied = true;
+      else if (errno != ENOENT && errno != ENOTDIR) err = errno;
+    }
+    if (err == 0) err = denied ? EACCES : ENOENT;
+    (void)!::write(report[1], &err, sizeof err);
+    ::_exit(127);
+  }
+  const int forkErr = errno;
+  ::close(report[1]);
+  if (pid < 0) {
+    ::close(report[0]);
+    s.error = startFailure(executable, forkErr);
+    return s;
+  }
+  int err = 0;
+  ssize_t n = 0;
+  while ((n = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {}
+  ::close(report[0]);
+  if (n == static_cast<ssize_t>(sizeof err)) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    s.error = startFailure(executable, err);
+    return s;
+  }
+  s.pid = pid;
+  return s;
+}
+
+// The one place a child is started: posix_spawn with an argument vector, or
+// a fork when the child is tied to this process.
 Spawned spawnChild(const std::string& executable, const std::vector<std::string>& args, bool pipeOut, bool stderrToOut,
-                   const std::string& workDir, bool newGroup) {
+                   const std::string& workDir, bool newGroup, const ChildTies& ties = {}) {
   Spawned s;
   if (executable.empty()) {
     s.error = "Не задана программа для запуска";
@@ -64,6 +167,13 @@ Spawned spawnChild(const std::string& executable, const std::vector<std::string>
   int fds[2] = {-1, -1};
   if (pipeOut && ::pipe2(fds, O_CLOEXEC) != 0) {
     s.error = std::string("Не удалось создать канал вывода: ") + std::strerror(errno);
+    return s;
+  }
+  if (ties.endWithParent || !ties.keepOpen.empty()) {
+    s = forkChild(argv, executable, pipeOut ? fds[1] : -1, stderrToOut, workDir, newGroup, ties);
+    if (pipeOut) ::close(fds[1]);
+    if (pipeOut && s.pid < 0) ::close(fds[0]);
+    if (s.pid >= 0) s.outFd = pipeOut ? fds[0] : -1;
     return s;
   }
   posix_spawn_file_actions_t actions;
@@ -94,7 +204,7 @@ Spawned spawnChild(const std::string& executable, const std::vector<std::string>
   if (pipeOut) ::close(fds[1]);
   if (rc != 0) {
     if (pipeOut) ::close(fds[0]);
-    s.error = "Не удалось запустить программу \"" + executable + "\": " + std::strerror(rc);
+    s.error = startFailure(executable, rc);
     return s;
   }
   s.pid = pid;
@@ -116,7 +226,7 @@ ProcessResult runProcess(const std::string& executable, const std::vector<std::s
                          const RunOptions& options) {
   ProcessResult r;
   Spawned s = spawnChild(executable, args, options.captureOutput, options.stderrToOutput, options.workDir,
-                         options.newProcessGroup);
+                         options.newProcessGroup, options.ties);
   if (s.pid < 0) {
     r.error = s.error;
     return r;
@@ -217,10 +327,10 @@ void TProcessUTF8::terminate() {
 }
 
 std::unique_ptr<TProcessUTF8> startProcess(const std::string& executable, const std::vector<std::string>& args,
-                                           TProcessOptions options, std::string* error) {
+                                           TProcessOptions options, std::string* error, const ChildTies& ties) {
   const bool pipes = (options & poUsePipes) != 0;
   Spawned s = spawnChild(executable, args, pipes, (options & poStderrToOutPut) != 0, std::string(),
-                         (options & poNewProcessGroup) != 0);
+                         (options & poNewProcessGroup) != 0, ties);
   if (s.pid < 0) {
     if (error) *error = s.error;
     return nullptr;
@@ -234,8 +344,8 @@ std::unique_ptr<TProcessUTF8> startProcess(const std::string& executable, const 
 }
 
 std::unique_ptr<TProcessUTF8> Exec_ProcessUTF8(const std::string& executable, const std::vector<std::string>& params,
-                                               TProcessOptions options) {
-  return startProcess(executable, params, options | poStderrToOutPut);
+                                               TProcessOptions options, const ChildTies& ties) {
+  return startProcess(executable, params, options | poStderrToOutPut, nullptr, ties);
 }
 
 std::unique_ptr<TProcessUTF8> Exec_ProcessUTF8_With_Args(const std::string& executable,

@@ -52,12 +52,30 @@ struct ProcessResult {
   std::string error;      ///< why the start failed, in Russian
 };
 
+/// What binds a child to the workbench that starts it. A program whose files
+/// belong to one run of the workbench (the kernel) must not go on writing
+/// them once that workbench has gone, killed or not.
+struct ChildTies {
+  /// The child is ended (SIGKILL) when the thread that started it ends,
+  /// the end of the whole workbench included; a child whose parent is gone
+  /// before it could ask for that does not run at all. The system ties the
+  /// request to the starting thread, not to the process: a child is started
+  /// this way only from a thread that waits for it or outlives it (the
+  /// calculation starts and waits for the kernel in one thread).
+  bool endWithParent = false;
+  /// Descriptors of this process that stay open in the child (all others
+  /// are closed there): a lock held through one of them is held until the
+  /// child has ended too.
+  std::vector<int> keepOpen;
+};
+
 struct RunOptions {
   bool wait = true;             ///< wait for the end (otherwise the child runs on)
   bool captureOutput = false;   ///< collect standard output into ProcessResult::output (waits for the end)
   bool stderrToOutput = false;  ///< with captureOutput: standard error too
   std::string workDir;          ///< empty: the current directory
   bool newProcessGroup = false;
+  ChildTies ties;
 };
 
 /// Starts `executable` with `args` (argv[1..]) and, when asked, waits.
@@ -92,7 +110,7 @@ class TProcessUTF8 {
 
  private:
   friend std::unique_ptr<TProcessUTF8> startProcess(const std::string&, const std::vector<std::string>&,
-                                                    TProcessOptions, std::string*);
+                                                    TProcessOptions, std::string*, const ChildTies&);
   TProcessUTF8() = default;
   long m_pid = -1;
   int m_outFd = -1;
@@ -104,12 +122,13 @@ class TProcessUTF8 {
 
 /// Starts a program; nullptr when the start fails (`error` says why).
 std::unique_ptr<TProcessUTF8> startProcess(const std::string& executable, const std::vector<std::string>& args,
-                                           TProcessOptions options, std::string* error = nullptr);
+                                           TProcessOptions options, std::string* error = nullptr,
+                                           const ChildTies& ties = {});
 
 /// The program with all parameters, the caller's options plus standard error
 /// into output; returns after the end with poWaitOnExit. nullptr: not started.
 std::unique_ptr<TProcessUTF8> Exec_ProcessUTF8(const std::string& executable, const std::vector<std::string>& params,
-                                               TProcessOptions options);
+                                               TProcessOptions options, const ChildTies& ties = {});
 /// The same with the options unchanged and a show-window mode.
 std::unique_ptr<TProcessUTF8> Exec_ProcessUTF8_With_Args(const std::string& executable,
                                                          const std::vector<std::string>& args, TProcessOptions options,

@@ -384,7 +384,15 @@ std::int32_t SILENCE_EXEC_KERNOD(std::int32_t mode) {
   // its own, so that whatever it started ends with it.
   vz::os::TProcessOptions options = vz::os::poNoConsole | vz::os::poUsePipes;
   if (hasKernelWaiter()) options |= vz::os::poNewProcessGroup;
-  std::unique_ptr<vz::os::TProcessUTF8> p = vz::os::Exec_ProcessUTF8(exe, args, options);
+  // The kernel's files are this run's: a kernel left behind by a killed
+  // workbench would write them over the next run's. It ends with the
+  // workbench (this thread starts it and waits for it), and it holds the
+  // folder's lock with the workbench until it has ended itself.
+  vz::os::ChildTies ties;
+  ties.endWithParent = true;
+  if (!args.empty())
+    if (const int lock = vz::model::heldWorkFolderLockDescriptor(args[0]); lock >= 0) ties.keepOpen.push_back(lock);
+  std::unique_ptr<vz::os::TProcessUTF8> p = vz::os::Exec_ProcessUTF8(exe, args, options, ties);
   if (!p) {
     vz::os::ShowMessage_and_LOG("{ERR} SILENCE_EXEC_KERNOD");
     vz::os::logError("Ядро не запущено: " + exe);

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,4 +168,103 @@ TEST_F(WorkFolderLockTest, AnOpenProjectsMarkIsSeenByOthersAndNeverBlocksARun) {
     EXPECT_EQ(e.path().filename().string().find(".open."), std::string::npos)
         << e.path() << ": the ended process's mark is removed";
   for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+}
+
+// One process holds the project open and gives it up again round after
+// round while two others scan the folder's marks all the time, as other
+// windows do: every mark is held from the moment it can be seen, so no scan
+// takes it for a killed window's and removes it, and no hold fails. In three
+// rounds of four a file of the holder's own mark name stands there first,
+// unheld, as an ended process with the same id leaves it: the scans remove
+// such files while the hold replaces it, and neither takes the other's.
+TEST_F(WorkFolderLockTest, AScanNeverRemovesAMarkThatIsHeldWhileAnotherProcessHoldsInALoop) {
+  const std::string project = (dir / "p.VORz").string();
+  { std::ofstream(project) << "[OPTIONS]\n"; }
+  constexpr int kRounds = 5000;
+  int results[2], stop[2], counts[2];
+  ASSERT_EQ(::pipe(results), 0);
+  ASSERT_EQ(::pipe(stop), 0);
+  ASSERT_EQ(::pipe(counts), 0);
+  // Two scanning windows: the scans meet each other as well as the holds.
+  pid_t scanners[2] = {-1, -1};
+  for (pid_t& scanner : scanners) {
+    scanner = ::fork();
+    ASSERT_GE(scanner, 0);
+    if (scanner != 0) continue;
+    ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+    long scans = 0, seen = 0;
+    char c = 0;
+    while (::read(stop[0], &c, 1) < 0) {
+      seen += projectOpenedByOther(project) ? 1 : 0;
+      seen += workFolderOpenedByOther(work) ? 1 : 0;
+      scans += 2;
+    }
+    const long both[2] = {scans, seen};
+    (void)!::write(counts[1], both, sizeof both);
+    ::_exit(0);
+  }
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const std::string mark = work + "/p.VORz" + std::string(PROJECT_OPEN_MARK) + std::to_string(::getpid());
+    // The file at the mark's name is the held one: a lock of its own on it is refused.
+    const auto held = [&mark] {
+      const int fd = ::open(mark.c_str(), O_RDONLY);
+      if (fd < 0) return false;
+      const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+      ::close(fd);
+      return busy;
+    };
+    long failed = 0, lost = 0;
+    // A slow machine gets fewer rounds, not a slow test.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    for (int i = 0; i < kRounds && std::chrono::steady_clock::now() < until; ++i) {
+      if (i % 4 != 0) ::close(::open(mark.c_str(), O_WRONLY | O_CREAT, 0666));
+      if (!holdProjectOpen(project)) {
+        ++failed;
+        continue;
+      }
+      lost += held() ? 0 : 1;
+      ::sched_yield();
+      lost += held() ? 0 : 1;
+      releaseProjectOpen();
+    }
+    const long both[2] = {failed, lost};
+    (void)!::write(results[1], both, sizeof both);
+    ::_exit(0);
+  }
+  long got[2] = {-1, -1};
+  EXPECT_EQ(::read(results[0], got, sizeof got), static_cast<ssize_t>(sizeof got));
+  int st = 0;
+  ::waitpid(holder, &st, 0);
+  (void)!::write(stop[1], "xx", 2);
+  long scanned[2] = {0, 0};
+  for (pid_t scanner : scanners) {
+    long one[2] = {0, 0};
+    EXPECT_EQ(::read(counts[0], one, sizeof one), static_cast<ssize_t>(sizeof one));
+    scanned[0] += one[0];
+    scanned[1] += one[1];
+    ::waitpid(scanner, &st, 0);
+  }
+  EXPECT_EQ(got[0], 0) << "holds failed";
+  EXPECT_EQ(got[1], 0) << "held marks lost";
+  EXPECT_GT(scanned[0], 1000) << "the scan ran beside the holds";
+  EXPECT_GT(scanned[1], 0) << "the scan saw the holder's mark";
+  // The holder has ended: nothing of it stays, neither a mark nor one in the making.
+  EXPECT_FALSE(projectOpenedByOther(project));
+  for (const auto& e : std::filesystem::directory_iterator(work))
+    EXPECT_EQ(e.path().filename().string().find("p.VORz"), std::string::npos) << e.path();
+  for (int fd : {results[0], results[1], stop[0], stop[1], counts[0], counts[1]}) ::close(fd);
+}
+
+// A mark that cannot be made says which and why, and leaves nothing behind.
+TEST_F(WorkFolderLockTest, AMarkThatCannotBeMadeGivesTheSystemsReason) {
+  const std::filesystem::path folder = dir / "blocked";
+  std::filesystem::create_directories(folder);
+  { std::ofstream(folder / "VORz.tmp") << "x"; }  // a file where the work folder should be
+  std::string why;
+  EXPECT_FALSE(holdProjectOpen((folder / "p.VORz").string(), &why));
+  EXPECT_EQ(why, "Отметка открытого проекта не создается: " + (folder / "VORz.tmp").string() + "/p.VORz" +
+                     std::string(PROJECT_OPEN_MARK) + std::to_string(::getpid()) + ": часть пути не является папкой");
+  EXPECT_EQ(heldOpenProject(), "");
 }
