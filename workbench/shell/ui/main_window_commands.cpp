@@ -145,7 +145,7 @@ void Tfrm_vorMain::openStartProject() {
 
 int Tfrm_vorMain::Open_VORz_Project(const std::string& given) { return openProject(given, true); }
 
-int Tfrm_vorMain::openProject(const std::string& given, bool askAboutEdits) {
+int Tfrm_vorMain::openProject(const std::string& given, bool askAboutEdits, const std::string& shippedFile) {
   const std::string file = absoluteProjectName(given);
   // The start-up names the project of the command line before it is read:
   // until it has opened, those names belong to no project.
@@ -168,7 +168,7 @@ int Tfrm_vorMain::openProject(const std::string& given, bool askAboutEdits) {
   // The numbers no calculation takes and what the options of the file gave
   // otherwise than written, said once the window shows the project they belong to.
   std::string numbersWarning;
-  const int r = Open_VORz_File_and_Set_MainCaption(file, &numbersWarning);
+  const int r = Open_VORz_File_and_Set_MainCaption(file, &numbersWarning, shippedFile);
   const std::string optionsWarning = r >= 0 ? Options_Load_Warning(Last_Options_Load_Report()) : std::string();
   if (r >= 0) {
     Remember_Opened_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile);
@@ -385,7 +385,8 @@ void Tfrm_vorMain::acLoadEtalonsExecute(int tag) {
     vz::os::ShowMessage_and_LOG("ERROR acLoadEtalonsExecute:" + source + " -> " + target);
     return;
   }
-  if (openProject(target, false) < 0) {
+  // A copy that does not open is the shipped example's fault, told so.
+  if (openProject(target, false, source) < 0) {
     discardPrivateCopy(target);
     return;
   }
