@@ -384,6 +384,8 @@ TEST_F(StartupTest, EveryIssuedCodeIsCheckedHoweverTheFileIsRead) {
   const Case cases[] = {
       {"W202's slot without its \"]\"", replaced("у посадки [A] не задан", "у посадки [A не задан"),
        "в сообщении W202 испорчено поле подстановки: файл поврежден"},
+      {"a slot of W202's second line without its \"]\"", replaced("  размеров [I6].", "  размеров [I6."),
+       "в сообщении W202 испорчено поле подстановки: файл поврежден"},
       {"WGRJ of more lines than an entry has", replaced("DIM_DIST=3.\n@\n", "DIM_DIST=3.\n" + eightLines + "@\n"),
        "сообщение WGRJ без конца (строки \"@\"): файл обрезан или поврежден"},
       {"no K163", replaced("\nK163", "\nX163"), "нет сообщения K163: файл обрезан или поврежден"},
