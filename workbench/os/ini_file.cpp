@@ -113,7 +113,8 @@ constexpr long kUnlockedCopySeconds = 2;
 // file system takes no lock.
 int copyHeld(const std::filesystem::path& copy) {
   const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return 1;  // what cannot be looked at stays
+  // Another user's copy that cannot be read is judged by its age alone.
+  if (fd < 0) return errno == EACCES || errno == EPERM ? -1 : 1;
   int held = 0;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) held = errno == EWOULDBLOCK ? 1 : -1;
   ::close(fd);

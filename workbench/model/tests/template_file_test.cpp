@@ -8,6 +8,7 @@
 #include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/tests/project_test_dir.h"
+#include "workbench/model/vork_convert.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,16 @@ TEST_F(TemplateFile, CrsBeforeTheLineFeedEndTheLine) {
     EXPECT_EQ(damage.empty(), c.line == 0) << damage.Message;
     EXPECT_EQ(Read_ALL_Grids_and_Options_From_VORz_File(file) >= 0, c.line == 0);
   }
+}
+
+// The conversion of an old project reads its lines as the open does: every
+// line ended by CR CR LF converts to the same project as LF line ends.
+TEST_F(TemplateFile, AnOldProjectOfCrCrLfLineEndsConvertsAsBefore) {
+  const std::string old = slurp((fs::path(VZ_TEST_DATA_DIR) / "project_old.VORk").string());
+  const std::string twice = path("twice.VORk"), out = path("twice.VORz");
+  put(twice, withLineEnds(old, "\r\r\n"));
+  ASSERT_TRUE(Convert_VORk_To_VORz_File(twice, out)) << Last_Section_Fault().Message;
+  EXPECT_EQ(slurp(out), slurp((fs::path(VZ_TEST_DATA_DIR) / "project_old_converted.VORz").string()));
 }
 
 }  // namespace vz::model
