@@ -674,7 +674,8 @@ int Open_VORz_File_and_Set_MainCaption(const std::string& FileName, std::string*
     std::string why =
         fault.empty() ? "не открывается как проект, код " + std::to_string(result) : Fault_Without_File(fault);
     std::string text;
-    for (char c : "Пример проекта: " + Shipped_File_Fault(shippedFile, why))
+    const bool isTemplate = shippedFile == modelState().CURRENT_VORz_Files.TemplateFile;
+    for (char c : (isTemplate ? "Шаблон нового проекта: " : "Пример проекта: ") + Shipped_File_Fault(shippedFile, why))
       text += c == '%' ? std::string("%%") : std::string(1, c);
     vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + shippedFile + "\n" + text, true);
     return result;

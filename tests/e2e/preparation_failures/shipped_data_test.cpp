@@ -316,6 +316,34 @@ TEST_F(ShippedData, ATemplateIsRefusedOnlyForWhatAProjectNeedsOfIt) {
   }
 }
 
+// A template the check takes and the open refuses (a table of more rows
+// than it holds) is named as the program's file by the window's open, not
+// the private copy the new project was made as.
+TEST_F(ShippedData, ATemplateTheOpenRefusesIsNamedAsTheProgramsOwnFile) {
+  std::string rows;
+  for (int i = 7; i <= 1601; ++i) rows += std::to_string(i) + "=6 , 0 , 0 , Ra3.2, 40, 15, 40, 10\n";
+  const std::string example = slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA");
+  std::string text = example;
+  text.insert(text.find("\n[dimsPARAM]") + 1, rows);
+  damage({"a template of 1601 surfaces", "VORTENA_VORz-u.INI", false, text});
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  const std::string tmpl = (m_bin / "EXT" / "VORTENA_VORz-u.INI").string();
+  const std::string caption = m_window->windowTitle().toStdString();
+  vz::testing::Boxes boxes;
+  {
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    m_window->acCreateExecute();
+  }
+  ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+  EXPECT_EQ(boxes.texts[0].rfind("OPEN VORz ERROR: " + tmpl + "\n", 0), 0u) << boxes.texts[0];
+  EXPECT_NE(boxes.texts[0].find("Шаблон нового проекта: файл программы " + tmpl +
+                                " поврежден (раздел [surfsPARAM]: строк 1601, таблица вмещает не более 1600"),
+            std::string::npos)
+      << boxes.texts[0];
+  EXPECT_EQ(boxes.texts[0].find(".VORz"), std::string::npos) << boxes.texts[0];
+  EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
+}
+
 // A shipped example cut to 3,000 bytes, opened from «Стандартные примеры»:
 // one box names the example as the program's file, damaged, with the
 // open's reason, and not the private copy it was opened from; the window

@@ -139,7 +139,8 @@ void Tfrm_vorMain::openStartProject() {
   // start without parameters.
   const std::string start = GetVORz_PrivateTempFileName();
   if (!copyTemplateTo(start)) return;
-  if (openProject(start, false) >= 0) Remember_Temp_VORz_File(start);
+  // A copy that does not open is the template's fault, told so.
+  if (openProject(start, false, modelState().CURRENT_VORz_Files.TemplateFile) >= 0) Remember_Temp_VORz_File(start);
   else discardPrivateCopy(start);
 }
 
@@ -206,7 +207,7 @@ void Tfrm_vorMain::acCreateExecute() {
   // A folder of its own: its work files and report are no other window's.
   const std::string file = GetVORz_PrivateTempFileName();
   if (!copyTemplateTo(file)) return;
-  if (openProject(file, false) >= 0) Remember_Temp_VORz_File(file);
+  if (openProject(file, false, modelState().CURRENT_VORz_Files.TemplateFile) >= 0) Remember_Temp_VORz_File(file);
   else discardPrivateCopy(file);
 }
 
