@@ -263,13 +263,6 @@ bool levelSuppressed(int level) {
 
 enum class Lookup { Found, Dropped };
 
-// The message-text file split into its lines as the look-up reads them
-// (without the carriage return, cut or filled to the message width), with
-// the first line of every code. Built once for the file's bytes and kept
-// while the file layer serves the same bytes: a message no longer reads the
-// catalogue line by line.
-struct CatalogueIndex;
-
 // The first four bytes of a line as the look-up compares them: a shorter
 // line is filled with blanks.
 std::uint32_t codeKey(std::string_view line) {
@@ -365,6 +358,11 @@ class EntryCheck {
   std::map<std::uint32_t, Fault> m_faults;
 };
 
+// The message-text file split into its lines as the look-up reads them
+// (without the carriage return, cut or filled to the message width), with
+// the first line of every code. Built once for the file's bytes and kept
+// while the file layer serves the same bytes: a message no longer reads the
+// catalogue line by line.
 struct CatalogueIndex {
   std::shared_ptr<const std::string> bytes;  ///< the bytes the index was built from
   std::vector<std::string_view> lines;       ///< into `bytes`; line 0 is the header
