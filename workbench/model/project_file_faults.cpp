@@ -328,8 +328,8 @@ RowFault surplusFault(TSectionFault f, std::string_view value, int fields, int s
       static_cast<int>(std::count(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(comma), ',')) + 1;
   f.Col = columnOfField(f.Table, field);
   const std::string number = numberAround(value, comma);
-  f.Reason = "в строке " + counted + " - вероятно, число " + quotedCellText(number) +
-             " записано с десятичной запятой, и запятая разделила бы его на два значения; "
+  f.Reason = "в строке " + counted + " - вероятно, число «" + number +
+             "» записано с десятичной запятой, и запятая разделила бы его на два значения; "
              "десятичный разделитель - точка (" +
              withPoint(number) + ").";
   return {f, fieldName(f.Table, field)};
