@@ -263,6 +263,101 @@ bool levelSuppressed(int level) {
 
 enum class Lookup { Found, Dropped };
 
+// The first four bytes of a line as the look-up compares them: a shorter
+// line is filled with blanks.
+std::uint32_t codeKey(std::string_view line) {
+  std::uint32_t key = 0;
+  for (std::size_t i = 0; i < 4; ++i) key = (key << 8) | static_cast<unsigned char>(i < line.size() ? line[i] : ' ');
+  return key;
+}
+
+// Whether every substitution field of a message line fills as the message
+// routine fills it; the line as the look-up shows it (cut to its width).
+bool fieldsFill(std::string_view line) {
+  // A file has a few kinds of field ("I6", "F10.3") among its hundreds:
+  // each is tried on the formatter once.
+  static std::map<std::string, bool, std::less<>> tried;
+  for (std::size_t open = line.find('['); open != std::string_view::npos; open = line.find('[', open + 1)) {
+    const std::size_t close = line.find(']', open);
+    const std::string_view d =
+        close == std::string_view::npos ? std::string_view() : line.substr(open + 1, close - open - 1);
+    auto it = tried.find(d);
+    if (it == tried.end()) {
+      const char first = d.empty() ? ' ' : d[0];
+      std::string out;
+      const bool fills = first == '*' || (first == 'I' && editValue(d, FmtValue::I(1), out)) ||
+                         ((first == 'D' || first == 'E' || first == 'F') && editValue(d, FmtValue::R(1.0f), out)) ||
+                         (first == 'A' && editValue(d, FmtValue::A("x"), out));
+      it = tried.emplace(std::string(d), fills).first;
+    }
+    if (!it->second) return false;
+    open = close;
+  }
+  return true;
+}
+
+// The entries of the codes the kernel issues, followed through the lines of
+// the message file as they are read, once and in order: an entry is whole
+// when its code line (the first line after the header whose first four
+// bytes are the code, as the look-up finds it) and its text lines fill
+// their fields and an "@" line ends it within the lines an entry may have.
+class EntryCheck {
+ public:
+  enum class Fault { None, NoEntry, NoEnd, BadField };
+
+  /// Line `index` of the file (0 is the header).
+  void line(std::size_t index, std::string_view raw) {
+    const std::string_view shown = raw.substr(0, std::min(raw.size(), kMessageLineWidth));
+    for (auto it = m_open.begin(); it != m_open.end();) {
+      Fault f = Fault::None;
+      bool done = false;
+      if (!shown.empty() && shown[0] == '@') done = true;
+      else if (!fieldsFill(shown)) f = Fault::BadField, done = true;
+      else if (++it->lines > kMaxEntryTextLines) f = Fault::NoEnd, done = true;
+      if (done) {
+        m_faults[it->key] = f;
+        it = m_open.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (index == 0) return;
+    const std::uint32_t key = codeKey(raw);
+    if (!issued(key) || m_faults.count(key) || isOpen(key)) return;
+    if (!fieldsFill(shown)) m_faults[key] = Fault::BadField;
+    else m_open.push_back({key, 0});
+  }
+  /// The file ended: an entry still open has no end line.
+  void end() {
+    for (const Open& o : m_open) m_faults[o.key] = Fault::NoEnd;
+    m_open.clear();
+  }
+  Fault fault(std::string_view code) const {
+    const auto it = m_faults.find(codeKey(pad(code, 4)));
+    return it == m_faults.end() ? Fault::NoEntry : it->second;
+  }
+
+ private:
+  struct Open {
+    std::uint32_t key;
+    int lines;  ///< text lines after the code line
+  };
+  static bool issued(std::uint32_t key) {
+    static const std::vector<std::uint32_t> keys = [] {
+      std::vector<std::uint32_t> k;
+      for (const std::string_view c : kKernelMessageCodes) k.push_back(codeKey(pad(c, 4)));
+      std::sort(k.begin(), k.end());
+      return k;
+    }();
+    return std::binary_search(keys.begin(), keys.end(), key);
+  }
+  bool isOpen(std::uint32_t key) const {
+    return std::any_of(m_open.begin(), m_open.end(), [&](const Open& o) { return o.key == key; });
+  }
+  std::vector<Open> m_open;
+  std::map<std::uint32_t, Fault> m_faults;
+};
+
 // The message-text file split into its lines as the look-up reads them
 // (without the carriage return, cut or filled to the message width), with
 // the first line of every code. Built once for the file's bytes and kept
@@ -274,6 +369,8 @@ struct CatalogueIndex {
   /// (code key, line) of every line after the header, in the order of the
   /// keys and, for one key, of the lines.
   std::vector<std::pair<std::uint32_t, int>> codeLines;
+  /// The entries of the kernel's codes, checked in the pass that made the index.
+  EntryCheck check;
   /// The first line of the code key; 0 for none.
   int firstLine(std::uint32_t key) const {
     const auto it = std::lower_bound(codeLines.begin(), codeLines.end(), std::pair<std::uint32_t, int>{key, 0});
@@ -281,20 +378,13 @@ struct CatalogueIndex {
   }
 };
 
-// The first four bytes of a line as the look-up compares them: a shorter
-// line is filled with blanks.
-std::uint32_t codeKey(std::string_view line) {
-  std::uint32_t key = 0;
-  for (std::size_t i = 0; i < 4; ++i) key = (key << 8) | static_cast<unsigned char>(i < line.size() ? line[i] : ' ');
-  return key;
-}
-
 const CatalogueIndex& catalogueIndex(const std::shared_ptr<const std::string>& bytes) {
   static CatalogueIndex index;
   if (index.bytes == bytes) return index;
   index.bytes = bytes;
   index.lines.clear();
   index.codeLines.clear();
+  index.check = {};
   const std::string_view text(*bytes);
   for (std::size_t from = 0; from < text.size();) {
     std::size_t end = text.find('\n', from);
@@ -303,9 +393,11 @@ const CatalogueIndex& catalogueIndex(const std::shared_ptr<const std::string>& b
     std::string_view line = text.substr(from, end - from);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!index.lines.empty()) index.codeLines.emplace_back(codeKey(line), static_cast<int>(index.lines.size()));
+    index.check.line(index.lines.size(), line);
     index.lines.push_back(line);
     from = next;
   }
+  index.check.end();
   std::sort(index.codeLines.begin(), index.codeLines.end());
   return index;
 }
@@ -576,40 +668,6 @@ void SetERROUTFile(std::string_view dir, std::string_view name) {
 
 std::string ERROUTFilePath() { return state().textDir + state().textName; }
 
-namespace {
-
-// What keeps the entry of `code` from being shown as written: no code line,
-// no end line within the lines an entry may have, a slot the message could
-// not fill. Empty when the entry is whole.
-std::string entryFault(const std::string& path, const std::shared_ptr<const std::string>& bytes,
-                       const std::string& code) {
-  CatalogueLines source(path, bytes);
-  std::string line;
-  std::string last;
-  if (source.next(line) != 0 || source.seek(pad(code, 4), line, last) != 0)
-    return "нет сообщения " + code + ": файл обрезан или поврежден";
-  for (int k = 0; k <= kMaxEntryTextLines + 1; ++k) {
-    if (k > 0) {
-      if (source.next(line) != 0) return "сообщение " + code + " без конца (строки \"@\"): файл обрезан или поврежден";
-      if (line[0] == '@') return {};
-    }
-    for (std::size_t open = line.find('['); open != std::string::npos; open = line.find('[', open + 1)) {
-      const std::size_t close = line.find(']', open);
-      const std::string d = close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
-      const char first = d.empty() ? ' ' : d[0];
-      std::string out;
-      const bool fills = first == '*' || (first == 'I' && editValue(d, FmtValue::I(1), out)) ||
-                         ((first == 'D' || first == 'E' || first == 'F') && editValue(d, FmtValue::R(1.0f), out)) ||
-                         (first == 'A' && editValue(d, FmtValue::A("x"), out));
-      if (!fills) return "в сообщении " + code + " испорчено поле подстановки: файл поврежден";
-      open = close;
-    }
-  }
-  return "сообщение " + code + " без конца (строки \"@\"): файл обрезан или поврежден";
-}
-
-}  // namespace
-
 bool checkMessageTextFile(std::string* why) {
   const std::string path = ERROUTFilePath();
   struct stat info {};
@@ -627,11 +685,32 @@ bool checkMessageTextFile(std::string* why) {
   }
   // Every code the kernel issues must find a whole entry: a file cut short
   // or overwritten would otherwise show its stray lines as message texts.
+  // The entries are checked as the file is read: in the pass that indexes
+  // its bytes for the messages, else here, line by line.
+  EntryCheck streamed;
+  const EntryCheck* check = &streamed;
+  if (bytes) {
+    check = &catalogueIndex(bytes).check;
+  } else {
+    streamed.line(0, header);
+    std::string line;
+    for (std::size_t i = 1; source.next(line) == 0; ++i) streamed.line(i, line);
+    streamed.end();
+  }
   for (const std::string_view code : kKernelMessageCodes) {
-    const std::string fault = entryFault(path, bytes, std::string(code));
-    if (!fault.empty()) {
-      if (why) *why = utf8To866(fault);
-      return false;
+    const std::string c(code);
+    switch (check->fault(code)) {
+      case EntryCheck::Fault::None:
+        continue;
+      case EntryCheck::Fault::NoEntry:
+        if (why) *why = utf8To866("нет сообщения " + c + ": файл обрезан или поврежден");
+        return false;
+      case EntryCheck::Fault::NoEnd:
+        if (why) *why = utf8To866("сообщение " + c + " без конца (строки \"@\"): файл обрезан или поврежден");
+        return false;
+      case EntryCheck::Fault::BadField:
+        if (why) *why = utf8To866("в сообщении " + c + " испорчено поле подстановки: файл поврежден");
+        return false;
     }
   }
   return true;

@@ -10,6 +10,7 @@
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/part_records.h"
+#include "workbench/model/quoted_text.h"
 #include "workbench/model/record_file_lines.h"
 #include "workbench/model/ttp_file.h"
 #include "workbench/os/dialog_service.h"
@@ -39,11 +40,11 @@ bool surfaceNumberFits(const ExpCADRecord& rec, std::string_view key, std::strin
   if (v.empty()) return true;
   const auto n = parseInt32(v);
   if (!n) {
-    why = std::string(key) + " не целое число: " + v;
+    why = std::string(key) + " не целое число: " + vz::model::shortenedText(v);
     return false;
   }
   if (*n != NOT_SET_INT && (*n < -EXPCAD_MaxSurfaceNumber || *n > EXPCAD_MaxSurfaceNumber)) {
-    why = std::string(key) + " = " + v + " вне диапазона номеров поверхностей (-" +
+    why = std::string(key) + " = " + vz::model::shortenedText(v) + " вне диапазона номеров поверхностей (-" +
           std::to_string(EXPCAD_MaxSurfaceNumber) + " .. " + std::to_string(EXPCAD_MaxSurfaceNumber) + ")";
     return false;
   }
@@ -229,7 +230,7 @@ std::int32_t expCADint(const ExpCADRecord& rec, std::string_view key, std::int32
   const std::string v = rec.value(key);
   if (trimBlanks(v).empty()) return 0;
   if (const auto n = parseInt32(trimBlanks(v))) return *n;
-  if (!badText.empty()) vz::os::ShowMessage_and_LOG(std::string(badText) + v);
+  if (!badText.empty()) vz::os::ShowMessage_and_LOG(std::string(badText) + vz::model::shortenedText(v));
   return bad;
 }
 
@@ -237,7 +238,7 @@ std::int32_t expCADint(const std::string& line, std::string_view key, std::int32
   const std::string v = ClearStartEndQuotes(fld(line, key));
   if (trimBlanks(v).empty()) return 0;
   if (const auto n = parseInt32(trimBlanks(v))) return *n;
-  if (!badText.empty()) vz::os::ShowMessage_and_LOG(std::string(badText) + v);
+  if (!badText.empty()) vz::os::ShowMessage_and_LOG(std::string(badText) + vz::model::shortenedText(v));
   return bad;
 }
 

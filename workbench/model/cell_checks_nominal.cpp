@@ -2,6 +2,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/kernel_fields.h"
+#include "workbench/model/quoted_text.h"
 #include "workbench/os/codepage.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ namespace {
 
 // What a runout mark after a digit makes of a drawing row, and the letter meant.
 std::string runoutMarkReading(std::string_view text, const std::string& mark) {
-  return "в номинале «" + std::string(text) + "» буква «" + mark + "»" + (mark == "Б" ? "" : " (латинская)") +
+  return "в номинале " + quotedCellText(text) + " буква «" + mark + "»" + (mark == "Б" ? "" : " (латинская)") +
          " после цифры — знак биения, и строка будет прочитана как допуск биения, а не как размер. Буква класса "
          "точности — кириллическая «В»; номинал биения начинают со знака: «b0.05», «bD0.1».";
 }
@@ -79,8 +80,8 @@ std::string otherSystemFitReason(std::string_view text, int fitSystem) {
   const std::string fit = fitOfSystem(text, fitSystem);
   if (fit.empty()) return {};
   const bool iso = fitSystem == kIsoGradeSystem;
-  return "Номинал размера не является числом в системе посадок проекта: посадка «" + fit + "» в номинале «" +
-         std::string(text) + "» - посадка системы " + (iso ? "ISO" : "классов точности") +
+  return "Номинал размера не является числом в системе посадок проекта: посадка " + quotedCellText(fit) +
+         " в номинале " + quotedCellText(text) + " - посадка системы " + (iso ? "ISO" : "классов точности") +
          ", а параметры расчета проекта выбирают систему " +
          (iso ? "классов точности (ISO_OCT=2; ее посадки - кириллические А, В)"
               : "ISO (ISO_OCT не 2; ее посадки - h, H, js, JS)") +
@@ -103,7 +104,7 @@ std::string nominalRefusalReason(std::string_view text, NominalTable table) {
     return detail::GET_GRID_PREPROC_ERR(CHECK_BAD_NOMINAL);
   }
   const std::string what = text[at] == '=' ? "Знак «=»" : "Латинская буква «" + std::string(1, text[at]) + "»";
-  return what + " после цифры в номинале «" + std::string(text) + "» читается ядром как буква вида размера (" +
+  return what + " после цифры в номинале " + quotedCellText(text) + " читается ядром как буква вида размера (" +
          kernelKindMarksText() +
          ") и вынимается из числа: размер получил бы другой номинал. Из букв посадок система читает h, H, js, JS "
          "(система ISO) и кириллические А, В (система классов точности); букву вида размера ставят перед числом, "

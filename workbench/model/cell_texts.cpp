@@ -6,6 +6,7 @@
 #include "workbench/model/kernel_fields.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
+#include "workbench/model/quoted_text.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/log.h"
@@ -189,13 +190,13 @@ std::string Number_Cell_Fault(int table, int col, std::string_view text) {
   if (!isNumberCell(table, col)) return {};
   const std::string t = trimBlanks(text);
   if (t.empty() || t.find('*') != std::string::npos) return {};
-  const std::string quoted = "«" + t + "»";
+  const std::string quoted = quotedCellText(t);
   if (blankInsideNumber(t) != std::string_view::npos) {
     std::string read;
     for (const char c : t)
       if (!isBlankChar(c)) read += c;
-    return "пробел внутри числа " + quoted + ": расчет прочел бы его без пробелов, как «" + read +
-           "», и неясно, то ли это число. Число пишется без пробелов, десятичный разделитель - точка (30.5), "
+    return "пробел внутри числа " + quoted + ": расчет прочел бы его без пробелов, как " + quotedCellText(read) +
+           ", и неясно, то ли это число. Число пишется без пробелов, десятичный разделитель - точка (30.5), "
            "пределы - через две точки (119.8..120)";
   }
   if (isNotFiniteWord(t))
@@ -231,7 +232,7 @@ TCellEntry Entry_Cell_Text(int table, int col, std::string_view oldText, std::st
   else reason = Number_Cell_Fault(table, col, e.Text);
   if (reason.empty()) return e;
   e.Text = std::string(oldText);
-  e.Refusal = "Текст «" + std::string(newText) + "» не принят: " + reason + ".";
+  e.Refusal = "Текст " + quotedCellText(newText) + " не принят: " + reason + ".";
   return e;
 }
 
@@ -301,7 +302,7 @@ bool refuseUnfitCell(const GridModel& grid, int table, int col, int row, std::st
   u.Row = row;
   u.Text = trimBlanks(grid.cell(col, row));
   u.Reason = std::move(reason);
-  u.Message = describeTableCell(table, col, row, &grid) + ": «" + u.Text + "» - " + u.Reason + ".";
+  u.Message = describeTableCell(table, col, row, &grid) + ": " + quotedCellText(u.Text) + " - " + u.Reason + ".";
   SetCheckGRIDsCellErrCode(CHECK_UNFIT_TEXT, col, row, table);
   os::logError("Ячейку нельзя записать в файл проекта: " + u.Message);
   return false;

@@ -11,6 +11,7 @@
 #include "workbench/model/part_records.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/model/quoted_text.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/log.h"
 #include "workbench/os/utf8_check.h"
@@ -211,8 +212,8 @@ RowFault innerCommaFault(TSectionFault f, std::string_view value, std::size_t co
   // column that holds a number: a CAD identifier «12,3» is a text with a comma.
   if (isNumberCell(f.Table, f.Col) && !decimalCommaPositions(held).empty()) {
     const std::string number = numberAround(value, comma);
-    f.Reason = std::string(kCommaBlankRow) + " - вероятно, число «" + number +
-               "» записано с десятичной запятой, и запятая разделила бы его на два значения; "
+    f.Reason = std::string(kCommaBlankRow) + " - вероятно, число " + quotedCellText(number) +
+               " записано с десятичной запятой, и запятая разделила бы его на два значения; "
                "десятичный разделитель - точка (" +
                withPoint(number) + ").";
   } else {
@@ -220,8 +221,8 @@ RowFault innerCommaFault(TSectionFault f, std::string_view value, std::size_t co
     const bool one = std::count(text.begin(), text.end(), ',') == 1;
     // What the value's comma means is the cells' sentence, so that the file's
     // row, the typed cell and the board's editors give one reason for it.
-    f.Reason = std::string(kCommaBlankRow) + ", и значение «" + text + "» содержит " + (one ? "запятую" : "запятые") +
-               " - " + Comma_In_Cell_Reason(f.Table, f.Col) + ".";
+    f.Reason = std::string(kCommaBlankRow) + ", и значение " + quotedCellText(text) + " содержит " +
+               (one ? "запятую" : "запятые") + " - " + Comma_In_Cell_Reason(f.Table, f.Col) + ".";
   }
   return {f, fieldName(f.Table, field)};
 }
@@ -416,7 +417,7 @@ RowFault rowCommaFault(TSectionFault where, const std::string& key, const std::s
   if (where.Table == GRID_SURF && key.find(',') != std::string::npos) {
     const std::string number = trimLine(key);
     where.Col = 1;
-    where.Reason = "номер поверхности «" + number + "» содержит запятую" +
+    where.Reason = "номер поверхности " + quotedCellText(number) + " содержит запятую" +
                    (!decimalCommaPositions(number).empty() ? std::string(" (вероятно, десятичную)") : std::string()) +
                    ", и запятая разделила бы строку не там, где она записана; номер поверхности - целое число.";
     return {where, "номер поверхности"};
@@ -463,8 +464,8 @@ int planColumnOfField(int n) {
 }
 
 std::string planCommaReason(const std::string& cell) {
-  return "значение «" + cell +
-         "» записано с запятой, а в плане обработки числа пишутся с точкой: вероятно, это десятичная "
+  return "значение " + quotedCellText(cell) +
+         " записано с запятой, а в плане обработки числа пишутся с точкой: вероятно, это десятичная "
          "запятая (" +
          withPoint(cell) + ").";
 }
@@ -499,8 +500,8 @@ RowFault planRowFault(TSectionFault f, std::string_view value) {
     const bool split = (digit(a.back()) && b.front() == '.') || (a.back() == '.' && digit(b.front()));
     if (!split) continue;
     f.Col = planColumnOfField(static_cast<int>(n));
-    f.Reason = counted + " - вероятно, пробел внутри числа «" + a + " " + b +
-               "» разделил его на два значения и сдвинул бы значения следующих столбцов; число пишется без "
+    f.Reason = counted + " - вероятно, пробел внутри числа " + quotedCellText(a + " " + b) +
+               " разделил его на два значения и сдвинул бы значения следующих столбцов; число пишется без "
                "пробелов (" +
                a + b + ").";
     return {f, {}};
@@ -620,10 +621,10 @@ TSectionFault Find_Plan_Cell_Fault(const GridModel& plan, const std::string& fil
       auto number = [](float v) { return FloatToStrVOR(v, "0.##"); };
       if (cell.find(',') != std::string::npos) f.Reason = planCommaReason(cell);
       else if (code == CHECK_BAD_RANGE)
-        f.Reason = "значение «" + cell + "» лежит вне допустимых значений столбца (от " + number(fmt.MinValue) +
-                   " до " + number(fmt.MaxValue) + ").";
+        f.Reason = "значение " + quotedCellText(cell) + " лежит вне допустимых значений столбца (от " +
+                   number(fmt.MinValue) + " до " + number(fmt.MaxValue) + ").";
       else
-        f.Reason = "значение «" + cell + "» не является " +
+        f.Reason = "значение " + quotedCellText(cell) + " не является " +
                    (fmt.Kind == 'I' ? std::string("целым числом (столбец принимает только целые числа).")
                                     : std::string("числом (столбец принимает только числа с точкой)."));
       std::string header = trimLine(plan.cell(c, 0));
@@ -634,6 +635,14 @@ TSectionFault Find_Plan_Cell_Fault(const GridModel& plan, const std::string& fil
     }
   }
   return {};
+}
+
+std::string Fault_Without_File(const TSectionFault& fault) {
+  const std::string head = "Файл проекта " + quotedFile(fault.File);
+  std::string rest = fault.Message.rfind(head, 0) == 0 ? fault.Message.substr(head.size()) : fault.Message;
+  if (rest.rfind(", ", 0) == 0 || rest.rfind(": ", 0) == 0) rest.erase(0, 2);
+  if (!rest.empty() && rest.back() == '.') rest.pop_back();
+  return rest;
 }
 
 TSectionFault Find_File_Damage(const std::string& fileName) {
@@ -653,8 +662,10 @@ TSectionFault Find_File_Damage(const std::string& fileName) {
       return f;
     }
     // A line end of CR alone is no line end for the reader: what follows
-    // it would be read as the same line.
-    if (lines[i].find('\r') != std::string::npos) {
+    // it would be read as the same line. CRs before the LF (a file passed
+    // twice through a line-end conversion) or before the text end the line
+    // all the same, blanks as the reader takes them.
+    if (t.find('\r') != std::string::npos) {
       if (lines.size() == 1) {
         f.Line = 0;
         f.Reason =
@@ -677,8 +688,8 @@ TSectionFault Find_File_Damage(const std::string& fileName) {
     // A key may begin with "[", a head has no "=".
     if (t.find('=') != std::string::npos) continue;
     f.Section.clear();
-    f.Reason = "заголовок раздела «" + t +
-               "» записан без закрывающей «]», и строки раздела прочитались бы как строки "
+    f.Reason = "заголовок раздела " + quotedCellText(t) +
+               " записан без закрывающей «]», и строки раздела прочитались бы как строки "
                "раздела перед ним: файл поврежден.";
     finish(f);
     return f;
@@ -888,10 +899,10 @@ std::vector<TSectionFault> Find_Old_Surface_Type_Faults(const TVORz_IniFile& ini
     f.Row = static_cast<int>(i) + 1;
     f.Col = 2;
     f.Line = lines.size() == pairs.size() ? lines[i] : 0;
-    f.Reason =
-        (literal.empty() ? std::string("тип поверхности не задан") : "тип поверхности «" + literal + "» не известен") +
-        " (типы старого проекта: ЛВ, ОТВ, ОСЬ, ПР, ВАЛ, СТЫК, ПОВ): в новом проекте у поверхности тип 0, "
-        "задайте его в таблице «Поверхности».";
+    f.Reason = (literal.empty() ? std::string("тип поверхности не задан")
+                                : "тип поверхности " + quotedCellText(literal) + " не известен") +
+               " (типы старого проекта: ЛВ, ОТВ, ОСЬ, ПР, ВАЛ, СТЫК, ПОВ): в новом проекте у поверхности тип 0, "
+               "задайте его в таблице «Поверхности».";
     finish(f, fieldName(GRID_SURF, 1));
     faults.push_back(std::move(f));
   }

@@ -112,6 +112,9 @@ TSectionFault Find_Plan_Cell_Fault(const GridModel& plan, const std::string& fil
 /// bytes, a section head without its closing "]" (its rows would be read
 /// into the section before it). Empty when none.
 TSectionFault Find_File_Damage(const std::string& fileName);
+/// The fault's sentence without its file: where in it (section, line,
+/// table cell) and why, without the closing full stop.
+std::string Fault_Without_File(const TSectionFault& fault);
 
 /// A section of more lines than its table holds (limit rows): refused whole.
 TSectionFault Too_Many_Rows_Fault(const TVORz_IniFile& ini, std::string_view section, std::size_t lines, int limit);

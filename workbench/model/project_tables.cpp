@@ -11,6 +11,7 @@
 #include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/save_failure.h"
+#include "workbench/model/template_file.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
@@ -660,8 +661,20 @@ void Set_MainForm_Caption() {
   if (modelState().MainForm_SetCaption) modelState().MainForm_SetCaption(MainForm_Caption_Text());
 }
 
-int Open_VORz_File_and_Set_MainCaption(const std::string& FileName, std::string* numbersWarning) {
+int Open_VORz_File_and_Set_MainCaption(const std::string& FileName, std::string* numbersWarning,
+                                       const std::string& shippedFile) {
   const int result = Read_ALL_Grids_and_Options_From_VORz_File(FileName);
+  if (result < 0 && !shippedFile.empty()) {
+    const TSectionFault& fault = Last_Section_Fault();
+    std::string why =
+        fault.empty() ? "не открывается как проект, код " + std::to_string(result) : Fault_Without_File(fault);
+    std::string text;
+    const bool isTemplate = shippedFile == modelState().CURRENT_VORz_Files.TemplateFile;
+    for (char c : (isTemplate ? "Шаблон нового проекта: " : "Пример проекта: ") + Shipped_File_Fault(shippedFile, why))
+      text += c == '%' ? std::string("%%") : std::string(1, c);
+    vz::os::ShowErrCodeMsg_and_LOG("{ERR}OPEN VORz ERROR: " + shippedFile + "\n" + text, true);
+    return result;
+  }
   if (result < 0) {
     // A refusal with a reason says it under the usual line (the box
     // formats its text: a "%" of the reason stays one).

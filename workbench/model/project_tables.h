@@ -129,7 +129,11 @@ int Read_ALL_Grids_and_Options_From_VORz_File(const std::string& FileName);
 /// The warning that names the cells holding numbers no calculation takes is
 /// shown at once, or put into `numbersWarning` when it is given, for a
 /// window to show once it shows the project.
-int Open_VORz_File_and_Set_MainCaption(const std::string& FileName, std::string* numbersWarning = nullptr);
+/// `shippedFile`, when given, is the program's file that `FileName` is a
+/// private copy of (a shipped example, the template): a failure names that file as the
+/// program's own, damaged, and not the copy as the user's project.
+int Open_VORz_File_and_Set_MainCaption(const std::string& FileName, std::string* numbersWarning = nullptr,
+                                       const std::string& shippedFile = {});
 
 /// The main window's caption for the open project.
 std::string MainForm_Caption_Text();

@@ -1,11 +1,10 @@
 #include "workbench/model/template_file.h"
 
-#include "workbench/os/utf8_check.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/project_file_faults.h"
+#include "workbench/model/vorz_ini_file.h"
 
-#include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 namespace vz::model {
@@ -14,31 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The shipped template is a few kilobytes; a file far larger is not it.
-constexpr std::uintmax_t kTemplateMaxBytes = 1024 * 1024;
-
-/// The sections every project has, which the template gives a new one.
-constexpr std::array<std::string_view, 11> kTemplateSections = {"COMMONDATA", "surfsPARAM", "dimsPARAM",  "dimsPARAM.T",
-                                                                "TABLPLN",    "OPTIONS",    "NOVARIL-TM", "GRID_GSURF",
-                                                                "GRID_GTKR",  "GRID_GTTR",  "GRID_GPLN"};
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-bool hasSection(std::string_view text, std::string_view name) {
-  for (std::size_t from = 0; from <= text.size();) {
-    const std::size_t end = std::min(text.find('\n', from), text.size());
-    const std::string_view line = trimmed(text.substr(from, end - from));
-    if (line.size() == name.size() + 2 && line.front() == '[' && line.back() == ']' &&
-        line.substr(1, name.size()) == name)
-      return true;
-    from = end + 1;
-  }
-  return false;
-}
+/// The column layouts the open of an older project takes from the template.
+constexpr std::string_view kTemplateLayoutSections[] = {"GRID_GTKR", "GRID_GTTR"};
 
 }  // namespace
 
@@ -46,28 +22,34 @@ std::string Template_File_Fault(const std::string& templateFile) {
   std::error_code ec;
   if (templateFile.empty() || !fs::exists(templateFile, ec)) return "файл не найден";
   if (!fs::is_regular_file(templateFile, ec)) return "это не обычный файл";
-  const std::uintmax_t size = fs::file_size(templateFile, ec);
-  if (ec) return "размер файла не прочитан";
-  if (size > kTemplateMaxBytes) return "в файле " + std::to_string(size) + " байт, шаблон не бывает больше 1 МБ";
-  std::ifstream in(templateFile, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.eof() && in.fail()) return "файл не читается";
-  if (text.empty()) return "файл пуст";
-  if (text.find('\0') != std::string::npos) return "в файле нулевые байты: это не текст";
-  // The template says its code page as a project does; its text is then
-  // read in it, and one that is no UTF-8 would give every new project
-  // garbled defaults.
-  if (text.find("CODEPAGE=UTF8") != std::string::npos && vz::os::firstInvalidUtf8(text))
-    return "текст файла не в кодировке UTF-8, которую он называет";
-  for (const std::string_view section : kTemplateSections)
-    if (!hasSection(text, section)) return "нет раздела [" + std::string(section) + "]";
+  if (fs::file_size(templateFile, ec) == 0 && !ec) return "файл пуст";
+  // The open's own judge of the lines: what it refuses in a project it
+  // refuses in the template, nothing more.
+  if (const TSectionFault damage = Find_File_Damage(templateFile); !damage.empty()) {
+    std::string why = damage.Reason;
+    if (!why.empty() && why.back() == '.') why.pop_back();
+    return damage.Line > 0 ? "строка " + std::to_string(damage.Line) + ": " + why : why;
+  }
+  // Read as the open reads a project: comment lines dropped, the byte-order
+  // mark skipped, sections found whatever their case.
+  const vz::os::IniFile ini(templateFile, TVORz_IniFile::ReadOptions);
+  if (!ini.loadError().empty()) return "файл не читается";
+  if (ini.sectionLineCount(OPT_SECTION_OPTIONS) + ini.sectionLineCount(OPT_SECTION_NOVARIL) < 1)
+    return "нет ни одной строки параметров расчета в разделах [" + std::string(OPT_SECTION_OPTIONS) + "] и [" +
+           std::string(OPT_SECTION_NOVARIL) + "]";
+  for (const std::string_view section : kTemplateLayoutSections)
+    if (!ini.sectionExists(section)) return "нет раздела [" + std::string(section) + "]";
   return {};
+}
+
+std::string Shipped_File_Fault(const std::string& file, const std::string& why) {
+  return "файл программы " + file + " поврежден" + (why.empty() ? std::string() : " (" + why + ")") +
+         ". Это файл поставки программы, а не проекта: восстановите папку EXT программы (установите ее заново).";
 }
 
 std::string Template_Refusal(const std::string& templateFile, const std::string& fault,
                              const std::string& projectFile) {
-  return "Шаблон нового проекта - файл программы " + templateFile + " - поврежден (" + fault + "); проект " +
-         projectFile + " не создан. Восстановите папку EXT программы (установите ее заново).";
+  return "Шаблон нового проекта: " + Shipped_File_Fault(templateFile, fault) + " Проект " + projectFile + " не создан.";
 }
 
 }  // namespace vz::model

@@ -8,6 +8,7 @@
 #include "workbench/model/number_text.h"
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
+#include "workbench/model/quoted_text.h"
 #include "workbench/model/ttr_operations.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/dialog_service.h"
@@ -100,7 +101,7 @@ int takeLine(GridModel& g, int i, std::string line) {
       const double m = std::trunc(GetFloatFromStr(value, NOT_SET_REAL));
       if (!(m >= std::numeric_limits<std::int32_t>::min() && m <= std::numeric_limits<std::int32_t>::max())) {
         os::logLine("{ERR} Load_TTP_File_To_GTTR: строка " + std::to_string(i) +
-                    ": метрика размера вне диапазона целых чисел: " + value);
+                    ": метрика размера вне диапазона целых чисел: " + shortenedText(value));
         return -1;
       }
       g.setCell(f + shift, i, static_cast<std::int32_t>(m) == NOT_SET_INT ? std::string() : value);

@@ -2,6 +2,7 @@
 
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
+#include "workbench/model/template_file.h"
 #include "workbench/office/document_files.h"
 #include "workbench/office/odt_content.h"
 #include "workbench/office/office_state.h"
@@ -10,8 +11,8 @@
 #include "workbench/os/ini_file.h"
 
 #include <cerrno>
-#include <cstdio>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -129,6 +130,14 @@ bool UnZip_ODT_Template_Files(const std::string& templateFile, const std::vector
     // The later steps fall back on their defaults for what is missing.
     if (!data) {
       AddODTMessage(ODT_MSG_ERROR, "Can not unzip ODT template file: " + templateFile);
+      // The template is the program's own file: told so, once, beside the line.
+      if (officeState().ODT_TemplateFault.empty()) {
+        officeState().ODT_TemplateFault =
+            "Шаблон документа ODT: " +
+            vz::model::Shipped_File_Fault(templateFile,
+                                          "в нем не читается часть " + name + ": архив шаблона обрезан или испорчен");
+        AddODTMessage(ODT_MSG_ERROR, officeState().ODT_TemplateFault);
+      }
       continue;
     }
     std::string error;
@@ -172,6 +181,7 @@ std::int32_t Convert_RTF_and_PNGs_To_ODT(const std::string& rtfFile, std::vector
   const std::string programDir = withSlash(vz::model::modelState().CURRENT_VORz_Files.ProgramDir);
   officeState().ODT_Messages.clear();
   officeState().ODT_WriteFailure.clear();
+  officeState().ODT_TemplateFault.clear();
   Channel ch;
 
   if (!exists(rtfFile)) {

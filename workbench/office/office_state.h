@@ -20,6 +20,9 @@ struct OfficeState {
   /// The first file of the current conversion that could not be written,
   /// with the reason ("файл … не записан: нет места на диске"); empty when none.
   std::string ODT_WriteFailure;
+  /// The sentence for the document template the program ships, found
+  /// damaged by the current conversion; empty when it read whole.
+  std::string ODT_TemplateFault;
 
   bool operator==(const OfficeState&) const = default;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,7 +102,24 @@ bool processAlive(long pid) {
 }
 
 // How long a copy of an ended process must lie untouched before it goes.
+// A save holds a lock on its copy while it writes it, so a copy nobody
+// holds is no save in progress: it goes once the moment between the end of
+// its write and its rename is past. Where the file system takes no lock,
+// a minute stands for it.
 constexpr long kStaleCopySeconds = 60;
+constexpr long kUnlockedCopySeconds = 2;
+
+// Whether a copy is held by the save writing it: 1 held, 0 free, -1 the
+// file system takes no lock.
+int copyHeld(const std::filesystem::path& copy) {
+  const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  // Another user's copy that cannot be read is judged by its age alone.
+  if (fd < 0) return errno == EACCES || errno == EPERM ? -1 : 1;
+  int held = 0;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) held = errno == EWOULDBLOCK ? 1 : -1;
+  ::close(fd);
+  return held;
+}
 
 // The process id of a temporary copy's name "." + base + ".<pid>.<n>.tmp";
 // -1 for any other name.
@@ -145,9 +163,13 @@ int removeStaleSaveCopies(const std::filesystem::path& fileIn) {
     if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     // A process id names a process of this computer only: a project in a
     // shared folder may be saved from another one right now, under an id
-    // that is free here. A save writes its copy within moments; one left
-    // untouched for a minute is no save in progress anywhere.
-    if (::time(nullptr) - st.st_mtime < kStaleCopySeconds) continue;
+    // that is free here. That save holds its copy locked while it writes
+    // it; one nobody holds, left untouched past the moment before its
+    // rename, is no save in progress anywhere.
+    const long age = ::time(nullptr) - st.st_mtime;
+    if (age < kUnlockedCopySeconds) continue;
+    const int held = copyHeld(it->path());
+    if (held == 1 || (held < 0 && age < kStaleCopySeconds)) continue;
     if (::unlink(it->path().c_str()) == 0) ++removed;
   }
   return removed;
@@ -189,6 +211,8 @@ bool writeFileAtomically(const std::filesystem::path& fileIn, std::string_view c
     const int err = errno;
     return fail("Не удалось создать временный файл в каталоге «" + dir.string() + "»: " + errnoText(err), err);
   }
+  // Held while it is written: no other save takes it for a stale copy.
+  (void)::flock(fd, LOCK_EX | LOCK_NB);
 
   auto abandon = [&](const std::string& what, int err) {
     ::close(fd);

@@ -9,6 +9,7 @@
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/model/quoted_text.h"
 #include "workbench/model/save_failure.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/table_models.h"
@@ -745,7 +746,7 @@ std::string describeMarkedCell(int table, const FirstMarkedCell& cell) {
   std::string value = modelState().CheckGRIDsCellsText.get(table, cell.col, cell.row);
   if (g && cell.row < g->rowCount() && cell.col < g->colCount())
     value = vz::model::trimBlanks(g->cell(cell.col, cell.row));
-  return text + ": «" + value + "»";
+  return text + ": " + vz::model::quotedCellText(value);
 }
 
 // A, B and D: an error without a kernel address, reported and written for the CAD side.

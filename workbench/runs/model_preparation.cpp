@@ -13,6 +13,7 @@
 #include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/model/quoted_text.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/model/work_folder_lock.h"
@@ -134,8 +135,8 @@ std::string noSurfacesReason(const std::string& fileName) {
     const std::string head = "[" + upperLatin(std::string(SURFS_Section));
     if (header == 0 && upperLatin(t.substr(0, head.size())) == head && !isSectionHeader(t, SURFS_Section) &&
         t.find(']') == std::string::npos)
-      return "файл проекта поврежден: в строке " + std::to_string(i + 1) + " заголовок раздела «" + t +
-             "» не закрыт знаком «]», и таблица «Поверхности» (раздел " + section +
+      return "файл проекта поврежден: в строке " + std::to_string(i + 1) + " заголовок раздела " + quotedCellText(t) +
+             " не закрыт знаком «]», и таблица «Поверхности» (раздел " + section +
              ") не прочитана. Исправьте строку на «" + section + "».";
     if (header == 0) {
       if (isSectionHeader(t, SURFS_Section)) header = i + 1;

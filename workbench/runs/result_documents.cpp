@@ -53,7 +53,9 @@ std::int32_t Make_ODT_Rezult_File_From_RTF_and_PNGs(const std::string& rtfFile, 
   const std::int32_t result =
       office::Convert_RTF_and_PNGs_To_ODT(rtfFile, pictures ? *pictures : none, files.EXTDir + templateName,
                                           files.EXTDir, rows, columns, aspect, files.WorkDir, odtFile);
-  if (result > 0 && !blank(office::officeState().ODT_Messages))
+  // A damaged template of the program is told even when the document was
+  // made from the defaults in its place.
+  if ((result > 0 || !office::officeState().ODT_TemplateFault.empty()) && !blank(office::officeState().ODT_Messages))
     vz::os::ShowMessage_and_LOG(office::officeState().ODT_Messages);
   if (result >= office::ODT_CODE_STOP) vz::os::ShowMessage_and_LOG("not saved");
   return result;

@@ -7,6 +7,7 @@
 #include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/model/quoted_text.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/template_file.h"
 #include "workbench/model/vork_convert.h"
@@ -396,7 +397,8 @@ std::string batchOptionList() {
 }
 
 std::string unknownOptionText(const std::string& p) {
-  return "неизвестный параметр " + p + "; параметры пакетного режима: " + batchOptionList() + " (справка: -h)";
+  return "неизвестный параметр " + vz::model::shortenedText(p) + "; параметры пакетного режима: " + batchOptionList() +
+         " (справка: -h)";
 }
 
 }  // namespace
@@ -423,8 +425,9 @@ std::string TMain_Application::batchLineRefusal(bool strays) const {
       const bool hasValue = p.find('=') != std::string::npos;
       if (isBatchOption(name)) {
         if (!hasValue && takesValue(name) && nextIsValue)
-          return "значение параметра --" + std::string(name) + " отделено пробелом («" + p + " " + m_params[i + 1] +
-                 "»): в форме с двумя минусами значение пишется после «=»: --" + std::string(name) + "=" +
+          return "значение параметра --" + std::string(name) + " отделено пробелом (" +
+                 vz::model::quotedCellText(p + " " + m_params[i + 1]) +
+                 "): в форме с двумя минусами значение пишется после «=»: --" + std::string(name) + "=" +
                  m_params[i + 1];
         continue;
       }
@@ -458,7 +461,8 @@ std::string TMain_Application::batchLineRefusal(bool strays) const {
     }
     if (!strays) continue;
     // A parameter that is no option and no option's value.
-    std::string why = "параметр «" + p + "» не относится ни к одному параметру пакетного режима";
+    std::string why =
+        "параметр " + vz::model::quotedCellText(p) + " не относится ни к одному параметру пакетного режима";
     if (p.size() >= 2 && p[0] == '-') return unknownOptionText(p);
     if (!p.empty() && vz::model::Path_Is_There(changeExt(p, ".VORz")))
       why += "; проект открывается в окне, только когда в командной строке нет пакетных параметров";
@@ -1005,8 +1009,14 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
       failStep(BATCH_CREATE_VORZ, OPT_CREATE_VORZ, {}, "_CREATE_VORZ_PROJECT_ FILE EXISTS, NOT OVERWRITTEN: " + value);
       return -1;
     }
+    // The names of the project come first; its work folder is its own only
+    // once the project is made: a refusal leaves no folder it made behind.
+    std::error_code ec;
+    const fs::path workDir = fs::absolute(value, ec).parent_path() / "VORz.tmp";
+    const bool hadWorkDir = !value.empty() && fs::is_directory(workDir, ec);
     if (!value.empty()) vz::model::Set_VORz_ProjectFileNames(value);
     if (Create_And_Load_VORz(value, false)) return 0;
+    if (!value.empty() && !hadWorkDir) fs::remove(workDir, ec);  // only while empty
     logLine("_CREATE_VORZ_PROJECT_ FILE ERROR: " + value);
     failStep(BATCH_CREATE_VORZ, OPT_CREATE_VORZ, {}, "_CREATE_VORZ_PROJECT_ FILE ERROR: " + value, m_copyError);
     return -1;

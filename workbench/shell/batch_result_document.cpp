@@ -61,8 +61,10 @@ bool TMain_Application::Write_ODT_Rezult_Silence_Mode() {
   std::error_code ec;
   if (result > vz::office::ODT_LAST_GOOD_RESULT || !std::filesystem::exists(files.ODTFile, ec)) {
     const std::string& disk = vz::office::officeState().ODT_WriteFailure;
+    // A damaged template of the program is said as the cause, not left to the English lines.
+    const std::string& shipped = vz::office::officeState().ODT_TemplateFault;
     vz::os::logError("Документ ODT не создан: " + files.ODTFile + (disk.empty() ? std::string() : ": " + disk) +
-                     " (код " + std::to_string(result) + ")");
+                     " (код " + std::to_string(result) + ")" + (shipped.empty() ? std::string() : ". " + shipped));
     return false;
   }
   vz::os::logLine("ODT REZULT FILE: " + files.ODTFile + " code: " + std::to_string(result));

@@ -7,6 +7,7 @@
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/options_table.h"
+#include "workbench/model/quoted_text.h"
 #include "workbench/os/dialog_service.h"
 
 #include <algorithm>
@@ -269,7 +270,7 @@ std::string DimEdit_Nominal_Refusal(const TDimEditState& form) {
   const int typed = DimEdit_Nominal_Kind(entry.Text);
   const int chosen = typeCodeOfIndex(DIM_EDIT_TYPES, form.rgDimTypeIndex);
   if (typed >= 0 && typed != chosen && chosen != vz::model::DIM_LINEAR)
-    return "«Номинальное значение»: Текст «" + trimmed(entry.Text) + "» не принят: буква «" +
+    return "«Номинальное значение»: Текст " + vz::model::quotedCellText(trimmed(entry.Text)) + " не принят: буква «" +
            nominalKind(entry.Text).letter + "» задает вид размера «" + typeCaption(typed) +
            "», а в «Тип размера» выбран «" + typeCaption(chosen) +
            "». Выберите тип размера или уберите букву из номинала.";
@@ -282,7 +283,8 @@ std::string DimEdit_Nominal_Refusal(const TDimEditState& form) {
       vz::model::Get_Option_Record(vz::model::OPT_SECTION_OPTIONS, "ISO_OCT", vz::model::modelState().vnvxOPTIONS)
           .Value);
   if (nominal.empty() || vz::model::isNominalTakenByPreparation(nominal, kind, system)) return {};
-  return "«Номинальное значение»: Текст «" + nominal + "» не принят: " + vz::model::nominalRefusalReason(nominal, kind);
+  return "«Номинальное значение»: Текст " + vz::model::quotedCellText(nominal) +
+         " не принят: " + vz::model::nominalRefusalReason(nominal, kind);
 }
 
 bool bbSetParamsClick(const TDimEditState& form) {
@@ -303,8 +305,9 @@ bool bbSetParamsClick(const TDimEditState& form) {
       trimmed(form.edDimBO) != trimmed(form.filledBO) || trimmed(form.edDimHO) != trimmed(form.filledHO);
   if (form.drawingMode && deviationsChanged && Split_TKR_Nom_And_Fit(trimmed(form.edDimNom), value, fit) &&
       !trimmed(fit).empty() && !Is_BIEN_Nom(form.edDimNom))
-    vz::os::ShowWarningMsg("«Верхнее отклонение», «Нижнее отклонение»: у номинала с посадкой «" + trimmed(fit) +
-                           "» отклонения задает посадка. Введенные отклонения будут записаны в таблицу «Чертеж», но "
+    vz::os::ShowWarningMsg("«Верхнее отклонение», «Нижнее отклонение»: у номинала с посадкой " +
+                           vz::model::quotedCellText(trimmed(fit)) +
+                           " отклонения задает посадка. Введенные отклонения будут записаны в таблицу «Чертеж», но "
                            "расчет возьмет отклонения посадки; чтобы задать свои, уберите посадку из номинала.");
   return true;
 }

@@ -356,3 +356,61 @@ TEST_F(StartupTest, DamagedShippedDataStopsNamingTheProgramsFile) {
   EXPECT_EQ(start({(root / "work").string(), "rep.txt"}), 0);
   testing::internal::GetCapturedStdout();
 }
+
+// The entries of codes issued through the kernel's wrappers are checked as
+// those issued by ERROUT itself, and the file is checked as it is read
+// whether its bytes are kept for the messages or, past the size kept (4 MB
+// of comment lines at its end), read line by line. The damaged entries
+// were found in the file by hand.
+TEST_F(StartupTest, EveryIssuedCodeIsCheckedHoweverTheFileIsRead) {
+  const fs::path ext = root / "bin" / "EXT";
+  const std::string cnt = readAll(fs::path(VZ_SOURCE_DIR) / "EXT" / "ERRORS13.CNT");
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = cnt;
+    const std::size_t at = text.find(utf8To866(from));
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, utf8To866(from).size(), utf8To866(to));
+  };
+  std::string large(4u << 20, ' ');
+  for (std::size_t i = 0; i + 1 < large.size(); i += 64) large[i] = '!', large[i + 63] = '\n';
+  large.back() = '\n';
+  std::string eightLines;
+  for (int i = 0; i < 8; ++i) eightLines += "  " + std::to_string(i) + "\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string why;  ///< empty: the run starts
+  };
+  const Case cases[] = {
+      {"W202's slot without its \"]\"", replaced("у посадки [A] не задан", "у посадки [A не задан"),
+       "в сообщении W202 испорчено поле подстановки: файл поврежден"},
+      {"a slot of W202's second line without its \"]\"", replaced("  размеров [I6].", "  размеров [I6."),
+       "в сообщении W202 испорчено поле подстановки: файл поврежден"},
+      {"WGRJ of more lines than an entry has", replaced("DIM_DIST=3.\n@\n", "DIM_DIST=3.\n" + eightLines + "@\n"),
+       "сообщение WGRJ без конца (строки \"@\"): файл обрезан или поврежден"},
+      {"no K163", replaced("\nK163", "\nX163"), "нет сообщения K163: файл обрезан или поврежден"},
+      {"whole, read line by line", cnt + large, ""},
+      {"W202's slot without its \"]\", read line by line",
+       replaced("у посадки [A] не задан", "у посадки [A не задан") + large,
+       "в сообщении W202 испорчено поле подстановки: файл поврежден"},
+      {"WGRJ of more lines than an entry has, read line by line",
+       replaced("DIM_DIST=3.\n@\n", "DIM_DIST=3.\n" + eightLines + "@\n") + large,
+       "сообщение WGRJ без конца (строки \"@\"): файл обрезан или поврежден"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetRunStartup();
+    std::ofstream(ext / "ERRORS13.CNT", std::ios::binary | std::ios::trunc) << c.bytes;
+    testing::internal::CaptureStdout();
+    const int status = start({(root / "work").string(), "rep.txt"});
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (c.why.empty()) {
+      EXPECT_EQ(status, 0) << out;
+      continue;
+    }
+    EXPECT_EQ(status, kStopStatus) << out;
+    EXPECT_NE(out.find(programFileLine(ext / "ERRORS13.CNT", c.why)), std::string::npos) << out;
+  }
+  fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / "ERRORS13.CNT", ext / "ERRORS13.CNT",
+                fs::copy_options::overwrite_existing);
+}

@@ -171,19 +171,22 @@ TEST_F(ShippedData, ABadTemplateMakesNoProject) {
   const fs::path dir = m_program.dir() / "create";
   fs::create_directories(dir);
   const std::string named =
-      "Шаблон нового проекта - файл программы " + (m_bin / "EXT" / "VORTENA_VORz-u.INI").string() + " - поврежден (";
+      "Шаблон нового проекта: файл программы " + (m_bin / "EXT" / "VORTENA_VORz-u.INI").string() + " поврежден (";
   std::string err;
   EXPECT_EQ(runBatch(dir, "--create-vorz=new.VORz", err), 10) << err;
   EXPECT_NE(err.find(named), std::string::npos) << err;
-  EXPECT_NE(err.find("проект new.VORz не создан"), std::string::npos) << err;
+  EXPECT_NE(err.find("Проект new.VORz не создан"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir / "new.VORz"));
   for (const auto& e : fs::directory_iterator(dir))
     EXPECT_EQ(e.path().filename().string().find("new.VORz"), std::string::npos) << e.path();
-  // Cut to its first sections, the reason names the first missing one.
+  // Cut before its options, it has no option line, which every project needs.
   const std::string whole = slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA_VORz-u.INI");
   damage({"cut template", "VORTENA_VORz-u.INI", false, whole.substr(0, whole.find("[OPTIONS]"))});
   EXPECT_EQ(runBatch(dir, "--create-vorz=new.VORz", err), 10) << err;
-  EXPECT_NE(err.find(named + "нет раздела [OPTIONS]); проект new.VORz не создан"), std::string::npos) << err;
+  EXPECT_NE(err.find(named + "нет ни одной строки параметров расчета в разделах [OPTIONS] и [NOVARIL-TM]). Это файл "
+                             "поставки программы"),
+            std::string::npos)
+      << err;
   EXPECT_FALSE(fs::exists(dir / "new.VORz"));
 }
 
@@ -227,11 +230,201 @@ TEST_F(ShippedData, TheWindowNamesADamagedDataFileAsTheProgramsOwn) {
   const vz::testing::GrabbedBoxes boxes =
       vz::testing::grabBoxesDuring(*m_window, "shipped_template", [&] { m_window->acCreateExecute(); });
   EXPECT_EQ(boxes.shown, 1);
-  EXPECT_NE(boxes.label.find("Шаблон нового проекта - файл программы " +
-                             (m_bin / "EXT" / "VORTENA_VORz-u.INI").string() + " - поврежден"),
+  EXPECT_NE(boxes.label.find("Шаблон нового проекта: файл программы " +
+                             (m_bin / "EXT" / "VORTENA_VORz-u.INI").string() + " поврежден"),
             std::string::npos)
       << boxes.label;
   EXPECT_EQ(modelState().CURRENT_VORz_Files.ProjectFile, project);
   EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
   EXPECT_EQ(slurpFile(m_example), slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA"));
+}
+
+namespace {
+
+/// The text without its section `name` (the head and its lines).
+std::string withoutSection(std::string text, const std::string& name) {
+  const auto at = text.find("[" + name + "]");
+  if (at == std::string::npos) return {};
+  const auto next = text.find("\n[", at);
+  return text.erase(at, next == std::string::npos ? std::string::npos : next + 1 - at);
+}
+
+std::string withLineEnds(std::string text, const std::string& end) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? end : std::string(1, c);
+  return out;
+}
+
+}  // namespace
+
+// What a new project needs of its template, and what the open of a project
+// refuses, refuses a template; no more. A template without the stage plan's
+// column layout, with a byte-order mark or with every line ended by CR CR
+// LF made a project before that check, and the window makes one of it
+// still, without a box; without an option line or a column layout the open
+// copies, or with a CR inside a line, --create-vorz refuses it as the
+// program's file, and nothing is left beside the project it did not make
+// (no work folder either). (A --create-vorz that makes its project goes on
+// into the window, so the batch line is run on the refusals.)
+TEST_F(ShippedData, ATemplateIsRefusedOnlyForWhatAProjectNeedsOfIt) {
+  const std::string whole = slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA_VORz-u.INI");
+  std::string innerCr = whole;
+  innerCr.insert(innerCr.find("CODEPAGE=") + 4, "\r");  // line 2
+  const std::string noOptions = withoutSection(withoutSection(whole, "OPTIONS"), "NOVARIL-TM");
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;  ///< empty: the project is made
+  };
+  const Case cases[] = {
+      {"without [GRID_GPLN]", withoutSection(whole, "GRID_GPLN"), ""},
+      {"with a byte-order mark", "\xEF\xBB\xBF" + whole, ""},
+      {"every line ended by CR CR LF", withLineEnds(whole, "\r\r\n"), ""},
+      {"without [GRID_GTKR]", withoutSection(whole, "GRID_GTKR"), "нет раздела [GRID_GTKR]"},
+      {"without [GRID_GTTR]", withoutSection(whole, "GRID_GTTR"), "нет раздела [GRID_GTTR]"},
+      {"without an option line", noOptions,
+       "нет ни одной строки параметров расчета в разделах [OPTIONS] и [NOVARIL-TM]"},
+      {"a CR inside a line", innerCr, "строка 2: строка содержит знак CR (возврат каретки) без LF"},
+  };
+  const std::string named =
+      "Шаблон нового проекта: файл программы " + (m_bin / "EXT" / "VORTENA_VORz-u.INI").string() + " поврежден (";
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.text.empty());
+    damage({c.what, "VORTENA_VORz-u.INI", false, c.text});
+    if (*c.reason == '\0') {
+      const std::string before = modelState().CURRENT_VORz_Files.ProjectFile;
+      vz::testing::Boxes boxes;
+      {
+        vz::os::ScopedDialogPresenter scoped(boxes);
+        m_window->acCreateExecute();
+      }
+      EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
+      EXPECT_NE(modelState().CURRENT_VORz_Files.ProjectFile, before);
+      continue;
+    }
+    const fs::path dir = m_program.dir() / ("template" + std::to_string(++n));
+    fs::create_directories(dir);
+    std::string err;
+    EXPECT_EQ(runBatch(dir, "--create-vorz=new.VORz", err), 10) << err;
+    EXPECT_NE(err.find(named + c.reason), std::string::npos) << err;
+    EXPECT_NE(err.find("Это файл поставки программы, а не проекта"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "new.VORz"));
+    EXPECT_FALSE(fs::exists(dir / "VORz.tmp")) << "a work folder left beside the project not made";
+  }
+}
+
+// A template the check takes and the open refuses (a table of more rows
+// than it holds) is named as the program's file by the window's open, not
+// the private copy the new project was made as.
+TEST_F(ShippedData, ATemplateTheOpenRefusesIsNamedAsTheProgramsOwnFile) {
+  std::string rows;
+  for (int i = 7; i <= 1601; ++i) rows += std::to_string(i) + "=6 , 0 , 0 , Ra3.2, 40, 15, 40, 10\n";
+  const std::string example = slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA");
+  std::string text = example;
+  text.insert(text.find("\n[dimsPARAM]") + 1, rows);
+  damage({"a template of 1601 surfaces", "VORTENA_VORz-u.INI", false, text});
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  const std::string tmpl = (m_bin / "EXT" / "VORTENA_VORz-u.INI").string();
+  const std::string caption = m_window->windowTitle().toStdString();
+  vz::testing::Boxes boxes;
+  {
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    m_window->acCreateExecute();
+  }
+  ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+  EXPECT_EQ(boxes.texts[0].rfind("OPEN VORz ERROR: " + tmpl + "\n", 0), 0u) << boxes.texts[0];
+  EXPECT_NE(boxes.texts[0].find("Шаблон нового проекта: файл программы " + tmpl +
+                                " поврежден (раздел [surfsPARAM]: строк 1601, таблица вмещает не более 1600"),
+            std::string::npos)
+      << boxes.texts[0];
+  EXPECT_EQ(boxes.texts[0].find(".VORz"), std::string::npos) << boxes.texts[0];
+  EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
+}
+
+// A shipped example cut to 3,000 bytes, opened from «Стандартные примеры»:
+// one box names the example as the program's file, damaged, with the
+// open's reason, and not the private copy it was opened from; the window
+// keeps its project. The box is grabbed.
+TEST_F(ShippedData, ADamagedExampleIsNamedAsTheProgramsOwnFile) {
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  modelState().CURRENT_VORz_Files.ExamplesStem = (m_bin / "EXT" / "VORTENA").string();
+  const std::string example = slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA.ETA");
+  damage({"example cut to 3,000 bytes", "VORTENA.ETA", false, example.substr(0, 3000)});
+  const std::string shipped = (m_bin / "EXT" / "VORTENA.ETA").string();
+  const std::string caption = m_window->windowTitle().toStdString();
+  vz::testing::Boxes boxes;
+  {
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    m_window->acLoadEtalonsExecute(0);
+  }
+  ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+  const std::string& box = boxes.texts[0];
+  EXPECT_EQ(box.rfind("OPEN VORz ERROR: " + shipped + "\n", 0), 0u) << box;
+  EXPECT_NE(box.find("Пример проекта: файл программы " + shipped + " поврежден (в файле нет разделов параметров"),
+            std::string::npos)
+      << box;
+  EXPECT_NE(box.find("вероятно, он обрезан"), std::string::npos) << box;
+  EXPECT_NE(box.find("). Это файл поставки программы, а не проекта: восстановите папку EXT программы"),
+            std::string::npos)
+      << box;
+  EXPECT_EQ(box.find(".VORz"), std::string::npos) << "the private copy is named: " << box;
+  EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
+
+  vz::dialogs::Create_Dialogs_Container();
+  vz::dialogs::installQtDialogPresenter();
+  const vz::testing::GrabbedBoxes grabbed =
+      vz::testing::grabBoxesDuring(*m_window, "shipped_example", [&] { m_window->acLoadEtalonsExecute(0); });
+  EXPECT_EQ(grabbed.shown, 1);
+  EXPECT_NE(grabbed.label.find("файл программы " + shipped + " поврежден"), std::string::npos) << grabbed.label;
+  vz::dialogs::uninstallQtDialogPresenter();
+  vz::dialogs::Free_Dialogs_Container();
+  EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
+}
+
+// A document template of the program overwritten by random bytes or cut in
+// half, named by the project's layout: the batch line names it as the
+// program's file, damaged, beside the English line of the converter; a
+// template the layout does not name is not read and not told.
+TEST_F(ShippedData, ADamagedDocumentTemplateIsNamedAsTheProgramsOwnFile) {
+  const std::string album = slurpFile(fs::path(VZ_BIN_DIR) / "EXT" / "VORTENA_album.odt");
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;
+    const char* layout;
+    bool told;
+  };
+  const Case cases[] = {
+      {"portrait of random bytes", "VORTENA_portrait.odt", randomBytes(3000, 88172645u), "A4P11", true},
+      {"album cut in half", "VORTENA_album.odt", album.substr(0, album.size() / 2), "A4A11", true},
+      {"album cut in half, the portrait used", "VORTENA_album.odt", album.substr(0, album.size() / 2), "A4P11", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    damage({c.what, c.file, false, c.bytes});
+    const fs::path project = projectIn("document" + std::to_string(++n));
+    std::string text = slurpFile(project);
+    text.replace(text.find("PAGEANDPICTURESLAYOUT=A4P11"), 27, std::string("PAGEANDPICTURESLAYOUT=") + c.layout);
+    std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
+    std::string err;
+    runBatch(project.parent_path(),
+             "--load-prepare-tkr-ttr=P.VORz --exec-kernod-silence=3 --make-ktm-silence --write-ktm-png-silence "
+             "--write-odt-rez-png-silence",
+             err);
+    const std::string path = (m_bin / "EXT" / c.file).string();
+    const std::string named = "Шаблон документа ODT: файл программы " + path + " поврежден (";
+    if (!c.told) {
+      EXPECT_EQ(err.find(named), std::string::npos) << err;
+      restore(c.file);
+      continue;
+    }
+    EXPECT_NE(err.find(named), std::string::npos) << err;
+    EXPECT_NE(err.find("Это файл поставки программы, а не проекта"), std::string::npos) << err;
+    EXPECT_NE(err.find("Can not unzip ODT template file: " + path), std::string::npos) << err;
+    restore(c.file);
+  }
 }

@@ -204,7 +204,7 @@ case "$case_name" in
     # The start project gets a folder of its own in the temporary folder;
     # a copy that failed leaves neither the file nor that folder behind.
     # The template is named as the program's file, missing.
-    expect_text "$log" "{ERR}Шаблон нового проекта - файл программы $tmp/bin/EXT/VORTENA_VORz-u.INI - поврежден (файл не найден); проект $tmp/tmp/wZ-"
+    expect_text "$log" "{ERR}Шаблон нового проекта: файл программы $tmp/bin/EXT/VORTENA_VORz-u.INI поврежден (файл не найден). Это файл поставки программы, а не проекта: восстановите папку EXT программы (установите ее заново). Проект $tmp/tmp/wZ-"
     [ -z "$(ls -A "$tmp/tmp")" ] || fail "left in the temporary folder: $(ls -A "$tmp/tmp")"
     ;;
   no_parameters)

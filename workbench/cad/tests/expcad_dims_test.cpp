@@ -298,6 +298,9 @@ TEST_F(ExpCadDims, RecordsThatCannotBeReadWholeAreLeftOutByLine) {
       {"a line of NUL bytes", nul, "запись не начинается с"},
       {"surface number beyond its ranges", "((\"NOP\" . 10 )(\"KR\" . 99999 ))", "KR = 99999 вне диапазона"},
       {"surface number no integer", "((\"NOP\" . 10 )(\"NR\" . 2.5 ))", "NR не целое число: 2.5"},
+      // A number of 100,001 digits is quoted by its start and its length.
+      {"surface number of 100,001 digits", "((\"NOP\" . 10 )(\"NR\" . 1" + std::string(100000, '0') + " ))",
+       "NR не целое число: 1000000000000000000000000000000000000000… (всего знаков: 100001)"},
       {"bytes not UTF-8", "((\"NOP\" . 10 )(\"NOM\" . \"\xCF\xF0\xE8\" ))", "байты не в кодировке UTF-8", true},
   };
   const std::string first = line(10, "(\"DTYPE\" . 3 )(\"DNAME\" . \"T01\" )");

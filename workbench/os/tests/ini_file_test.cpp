@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -306,6 +307,34 @@ TEST_F(IniFileTest, ASaveRemovesTheCopiesEndedSavesLeftAndNothingElse) {
   ::waitpid(running, &status, 0);
   EXPECT_EQ(vz::os::removeStaleSaveCopies(file), 1);
   EXPECT_FALSE(fs::exists(m_dir / (".p.VORz." + r + ".0.tmp")));
+}
+
+// A save killed between the write of its copy and its rename leaves the
+// copy, which nobody holds any more: the next save removes it a few
+// seconds later, not a minute later. A copy held by the save writing it
+// (another computer's, whose process id means nothing here) stays however
+// old, and so does one written a moment ago.
+TEST_F(IniFileTest, ACopyNoSaveHoldsGoesAtTheNextSave) {
+  const fs::path file = put("p.VORz", "[A]\nk=1\n");
+  const std::string d = std::to_string(endedPid());
+  const auto ago = [](int seconds) { return fs::file_time_type::clock::now() - std::chrono::seconds(seconds); };
+  const fs::path killed = put(".p.VORz." + d + ".0.tmp", std::string(650 * 1024, 'x'));
+  fs::last_write_time(killed, ago(5));
+  const fs::path held = put(".p.VORz." + d + ".1.tmp", "a save in progress elsewhere");
+  fs::last_write_time(held, ago(600));
+  const int holder = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  const fs::path fresh = put(".p.VORz." + d + ".2.tmp", "written a moment ago");
+  std::string error;
+  ASSERT_TRUE(vz::os::writeFileAtomically(file, "[A]\nk=2\n", &error)) << error;
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_TRUE(fs::exists(held));
+  EXPECT_TRUE(fs::exists(fresh));
+  ::close(holder);
+  fs::last_write_time(fresh, ago(5));
+  EXPECT_EQ(vz::os::removeStaleSaveCopies(file), 2);
+  EXPECT_EQ(slurp(file), "[A]\nk=2\n");
 }
 
 // A symbolic link that carries a stale copy's name (an ended process, left

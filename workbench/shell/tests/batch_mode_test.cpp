@@ -273,8 +273,9 @@ TEST_F(BatchModeTest, AMissingTemplateFailsTheStartProject) {
   int code = 0;
   EXPECT_EQ(run({}, &code), -1);
   EXPECT_EQ(code, BATCH_CREATE_VORZ);
-  EXPECT_TRUE(log.contains("Шаблон нового проекта - файл программы " + modelState().CURRENT_VORz_Files.TemplateFile +
-                           " - поврежден (файл не найден); проект "));
+  EXPECT_TRUE(log.contains("Шаблон нового проекта: файл программы " + modelState().CURRENT_VORz_Files.TemplateFile +
+                           " поврежден (файл не найден). Это файл поставки программы, а не проекта: восстановите "
+                           "папку EXT программы (установите ее заново). Проект "));
 }
 
 TEST_F(BatchModeTest, StepsOfLaterBuildsFailWithTheirOwnCodes) {

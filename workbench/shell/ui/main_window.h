@@ -223,7 +223,8 @@ class Tfrm_vorMain : public QMainWindow {
   /// template is damaged or the copy fails.
   bool copyTemplateTo(const std::string& file);
   /// Open_VORz_Project; `askAboutEdits` false when the command asked already.
-  int openProject(const std::string& file, bool askAboutEdits);
+  /// `shippedFile`: the program's file `file` is a private copy of.
+  int openProject(const std::string& file, bool askAboutEdits, const std::string& shippedFile = {});
   /// The write of the current project into its file, without the questions.
   bool saveProjectFile();
   void pageChanged(int index);

@@ -139,13 +139,14 @@ void Tfrm_vorMain::openStartProject() {
   // start without parameters.
   const std::string start = GetVORz_PrivateTempFileName();
   if (!copyTemplateTo(start)) return;
-  if (openProject(start, false) >= 0) Remember_Temp_VORz_File(start);
+  // A copy that does not open is the template's fault, told so.
+  if (openProject(start, false, modelState().CURRENT_VORz_Files.TemplateFile) >= 0) Remember_Temp_VORz_File(start);
   else discardPrivateCopy(start);
 }
 
 int Tfrm_vorMain::Open_VORz_Project(const std::string& given) { return openProject(given, true); }
 
-int Tfrm_vorMain::openProject(const std::string& given, bool askAboutEdits) {
+int Tfrm_vorMain::openProject(const std::string& given, bool askAboutEdits, const std::string& shippedFile) {
   const std::string file = absoluteProjectName(given);
   // The start-up names the project of the command line before it is read:
   // until it has opened, those names belong to no project.
@@ -168,7 +169,7 @@ int Tfrm_vorMain::openProject(const std::string& given, bool askAboutEdits) {
   // The numbers no calculation takes and what the options of the file gave
   // otherwise than written, said once the window shows the project they belong to.
   std::string numbersWarning;
-  const int r = Open_VORz_File_and_Set_MainCaption(file, &numbersWarning);
+  const int r = Open_VORz_File_and_Set_MainCaption(file, &numbersWarning, shippedFile);
   const std::string optionsWarning = r >= 0 ? Options_Load_Warning(Last_Options_Load_Report()) : std::string();
   if (r >= 0) {
     Remember_Opened_VORz_File(modelState().CURRENT_VORz_Files.ProjectFile);
@@ -206,7 +207,7 @@ void Tfrm_vorMain::acCreateExecute() {
   // A folder of its own: its work files and report are no other window's.
   const std::string file = GetVORz_PrivateTempFileName();
   if (!copyTemplateTo(file)) return;
-  if (openProject(file, false) >= 0) Remember_Temp_VORz_File(file);
+  if (openProject(file, false, modelState().CURRENT_VORz_Files.TemplateFile) >= 0) Remember_Temp_VORz_File(file);
   else discardPrivateCopy(file);
 }
 
@@ -396,7 +397,8 @@ void Tfrm_vorMain::acLoadEtalonsExecute(int tag) {
     vz::os::ShowMessage_and_LOG("ERROR acLoadEtalonsExecute:" + source + " -> " + target);
     return;
   }
-  if (openProject(target, false) < 0) {
+  // A copy that does not open is the shipped example's fault, told so.
+  if (openProject(target, false, source) < 0) {
     discardPrivateCopy(target);
     return;
   }
