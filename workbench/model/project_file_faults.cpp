@@ -361,7 +361,8 @@ RowFault surplusFault(TSectionFault f, std::string_view value, int fields, int s
       if (field > saved) break;                   // at the row's end: a surplus after the last column
       f.Col = columnOfField(f.Table, field);
       const std::string before = trimLine(pieces[k - 1]);
-      f.Reason = counted + " - две запятые подряд" + (before.empty() ? std::string() : " после «" + before + "»") +
+      f.Reason = counted + " - две запятые подряд" +
+                 (before.empty() ? std::string() : " после " + quotedCellText(before)) +
                  " оставили бы этот столбец пустым и сдвинули бы значения следующих столбцов на один вправо (" +
                  surplusPhrase(pieces, saved) + "); между значениями строки - одна запятая.";
       return {f, fieldName(f.Table, field)};
@@ -371,10 +372,10 @@ RowFault surplusFault(TSectionFault f, std::string_view value, int fields, int s
       f.Col = columnOfField(f.Table, split.field);
       const std::string number = numberAround(value, split.comma);
       const std::size_t comma = number.find(',');
-      f.Reason = counted + " - вероятно, число «" + number +
-                 "» записано с десятичной запятой, и запятая разделила бы его на два значения; "
+      f.Reason = counted + " - вероятно, число " + quotedCellText(number) +
+                 " записано с десятичной запятой, и запятая разделила бы его на два значения; "
                  "десятичный разделитель - точка (" +
-                 joinedNumber(number.substr(0, comma), number.substr(comma + 1)) + ").";
+                 shortenedText(joinedNumber(number.substr(0, comma), number.substr(comma + 1))) + ").";
       return {f, fieldName(f.Table, split.field)};
     }
   }
@@ -1049,7 +1050,7 @@ TSectionFault Find_New_Project_Fault(const TVORz_IniFile& ini) {
     }
     if (codes > 0 && literals == 0)
       marks.push_back("типы поверхностей записаны кодами, а не буквами (раздел [" + std::string(SURFS_Section) + "]" +
-                      lineOf(SURFS_Section, first) + ": тип «" + shown + "»)");
+                      lineOf(SURFS_Section, first) + ": тип " + quotedCellText(shown) + ")");
   }
   {
     // The old drawing row holds the kind of the dimension (letters) third,
@@ -1072,7 +1073,8 @@ TSectionFault Find_New_Project_Fault(const TVORz_IniFile& ini) {
     }
     if (nominals > 0 && kinds == 0)
       marks.push_back("строки размеров записаны в новом порядке полей (раздел [" + std::string(DIMS_Section) + "]" +
-                      lineOf(DIMS_Section, first) + ": третье поле - номинал «" + shown + "», а не вид размера)");
+                      lineOf(DIMS_Section, first) + ": третье поле - номинал " + quotedCellText(shown) +
+                      ", а не вид размера)");
   }
   if (marks.empty()) return {};
   TSectionFault f;

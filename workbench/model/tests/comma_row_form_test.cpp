@@ -112,8 +112,8 @@ const RowCase kRows[] = {
     {"a saved drawing row", GRID_TKR, " 1    , 3    , 119.8, 0    , -0.2 ,      ,      ,      ,      ,      , ", 0, "",
      "", 3, "119.8"},
     {"a saved row with a decimal comma and one field more", GRID_TKR,
-     " 1    , 3    , 119,8, 0    , -0.2 ,      ,      ,      ,      ,      , ", 3, "119,8", "записано с десятичной запятой", 0,
-     ""},
+     " 1    , 3    , 119,8, 0    , -0.2 ,      ,      ,      ,      ,      , ", 3, "119,8",
+     "записано с десятичной запятой", 0, ""},
     // Short: a trailing field gone with the edit.
     {"a short drawing row with a decimal comma", GRID_TKR, " 1 , 3 , 119,8 , 0 , -0.2 , , , , , ", 3, "119,8",
      "записано с десятичной запятой", 0, ""},
@@ -135,7 +135,8 @@ const RowCase kRows[] = {
     {"a CAD identifier with a comma, no number", GRID_TKR,
      " 1    , 3    , 120  , 0    , -0.2 ,      ,      ,      ,      ,      , 12,3 ", 11, "12,3",
      "содержит запятую - в файле проекта запятая разделяет ячейки строки, и текст с запятой прочитался бы как "
-     "несколько ячеек; используйте другой знак", 0, ""},
+     "несколько ячеек; используйте другой знак",
+     0, ""},
     {"a surface number with a comma", GRID_SURF, "2,5=7 , 0 , 0 , Ra1.6, 0    , 15   , 120  , 15   ,      , ", 1, "2,5",
      "номер поверхности", 0, ""},
     // Runs of commas before a blank leave empty values, as always.
@@ -146,8 +147,8 @@ const RowCase kRows[] = {
     // Bare commas, one field more than the save writes: the number split is
     // the one whose join leaves a row its columns read (joining «1,3» gives
     // no surface number, joining «120,0» a lower deviation 2 above the upper -0).
-    {"a long bare-comma row with a split lower deviation", GRID_TKR, "00000000100010003=1,3,120,0,-0,2,,,,,,", 5, "-0,2",
-     "вероятно, число «-0,2» записано с десятичной запятой", 0, ""},
+    {"a long bare-comma row with a split lower deviation", GRID_TKR, "00000000100010003=1,3,120,0,-0,2,,,,,,", 5,
+     "-0,2", "вероятно, число «-0,2» записано с десятичной запятой", 0, ""},
     {"a long bare-comma row with a split nominal", GRID_TKR, "00000000100010003=1,3,119,8,0,-0.2,,,,,,", 3, "119,8",
      "вероятно, число «119,8» записано с десятичной запятой", 0, ""},
     // One field more than the table holds, the surplus blank, told where the
@@ -338,6 +339,31 @@ TEST_F(CommaRows, AnOldProjectsRowIsConvertedAsWrittenOrRefusedWithItsPlace) {
   put(old, bare);
   ASSERT_TRUE(Convert_VORk_To_VORz_File(old, out)) << Last_Section_Fault().Message;
   EXPECT_NE(slurp(out).find("=1, 6, 79, 8, -0.1\n"), std::string::npos) << slurp(out);
+}
+
+// A row refused for its shape quotes the user's value by its start and
+// length: a value of 100,001 digits before a doubled comma leaves a sentence
+// of a few lines, not of 100 KB.
+TEST_F(CommaRows, AHugeValueInARowRefusedForItsShapeIsQuotedByItsStart) {
+  const std::string digits = "9" + std::string(100000, '0');
+  const std::string start = "«9" + std::string(39, '0') + "…» (всего знаков: ";
+  struct Case {
+    std::string dims;
+    std::string said;
+  };
+  const Case cases[] = {
+      {" 1    , 3    , " + digits + ",, 0    , -0.2 ,      ,      ,      ,      ,      , ",
+       "две запятые подряд после " + start + "100001)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    const std::string file = path("huge.VORz");
+    put(file, project(kSurfs2, c.dims.find('=') == std::string::npos ? "00000000100010003=" + c.dims : c.dims, kDimsT));
+    EXPECT_LT(Read_ALL_Grids_and_Options_From_VORz_File(file), 0);
+    const std::string& said = Last_Section_Fault().Message;
+    EXPECT_LT(said.size(), 2000u) << said.substr(0, 300);
+    EXPECT_NE(said.find(c.said), std::string::npos) << said.substr(0, 600);
+  }
 }
 
 }  // namespace
