@@ -121,10 +121,20 @@ int copyHeld(const std::filesystem::path& copy) {
   return held;
 }
 
-// The process id of a temporary copy's name "." + base + ".<pid>.<n>.tmp";
-// -1 for any other name.
+// The process id of a temporary copy's name: "." + base + ".<pid>.<n>.tmp"
+// of a save, or "." + base + ".<pid>.new", the project an old project's
+// conversion writes before it puts it in place; -1 for any other name.
 long saveCopyPid(const std::string& name, const std::string& base) {
   const std::string head = "." + base + ".";
+  const std::string converted = ".new";
+  if (name.size() > head.size() + converted.size() && name.size() <= head.size() + converted.size() + 10 &&
+      name.compare(0, head.size(), head) == 0 &&
+      name.compare(name.size() - converted.size(), converted.size(), converted) == 0) {
+    const std::string pid = name.substr(head.size(), name.size() - head.size() - converted.size());
+    for (char c : pid)
+      if (c < '0' || c > '9') return -1;
+    return std::stol(pid);
+  }
   const std::string tail = ".tmp";
   if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
       name.compare(name.size() - tail.size(), tail.size(), tail) != 0)

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -215,12 +215,7 @@ TEST_F(IniFileTest, RewrittenSectionsKeepTheirPlaceAndCommentsStayComments) {
        {"; b=comment", ";1=2  3"},
        {{"b", "20"}},
        "[A]\na=1\n\n[B]\n; b=comment\n;1=2  3\nb=20\n\n[C]\nc=3\n"},
-      {"first section",
-       "[A]\na=1\n\n[B]\nb=2\n",
-       "A",
-       {},
-       {{"a", "1"}, {"x", "y"}},
-       "[A]\na=1\nx=y\n\n[B]\nb=2\n"},
+      {"first section", "[A]\na=1\n\n[B]\nb=2\n", "A", {}, {{"a", "1"}, {"x", "y"}}, "[A]\na=1\nx=y\n\n[B]\nb=2\n"},
       {"new section goes after the others",
        "[A]\na=1\n\n[B]\nb=2\n",
        "N",
@@ -281,12 +276,20 @@ TEST_F(IniFileTest, ASaveRemovesTheCopiesEndedSavesLeftAndNothingElse) {
     bool removed;
   };
   const Case cases[] = {
-      {".p.VORz." + d + ".0.tmp", true},     {".p.VORz." + d + ".17.tmp", true},
-      {".p.VORz." + r + ".0.tmp", false},    // the running process's save
+      {".p.VORz." + d + ".0.tmp", true},
+      {".p.VORz." + d + ".17.tmp", true},
+      {".p.VORz." + r + ".0.tmp", false},     // the running process's save
       {".p.VORz." + self + ".5.tmp", false},  // this process's own
-      {".q.VORz." + d + ".0.tmp", false},    // another file's copy
-      {".p.VORz." + d + ".x.tmp", false},    {".p.VORz." + d + ".0.tmp.keep", false},
-      {"p.VORz." + d + ".0.tmp", false},     {".p.VORz..0.tmp", false},
+      {".q.VORz." + d + ".0.tmp", false},     // another file's copy
+      {".p.VORz." + d + ".x.tmp", false},
+      {".p.VORz." + d + ".0.tmp.keep", false},
+      {"p.VORz." + d + ".0.tmp", false},
+      {".p.VORz..0.tmp", false},
+      // The project a killed conversion of an old project left unplaced.
+      {".p.VORz." + d + ".new", true},
+      {".p.VORz." + r + ".new", false},
+      {".p.VORz..new", false},
+      {".p.VORz.x" + d + ".new", false},
   };
   // The copies were left some minutes ago.
   const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
@@ -305,8 +308,9 @@ TEST_F(IniFileTest, ASaveRemovesTheCopiesEndedSavesLeftAndNothingElse) {
   ::kill(running, SIGKILL);
   int status = 0;
   ::waitpid(running, &status, 0);
-  EXPECT_EQ(vz::os::removeStaleSaveCopies(file), 1);
+  EXPECT_EQ(vz::os::removeStaleSaveCopies(file), 2);
   EXPECT_FALSE(fs::exists(m_dir / (".p.VORz." + r + ".0.tmp")));
+  EXPECT_FALSE(fs::exists(m_dir / (".p.VORz." + r + ".new")));
 }
 
 // A save killed between the write of its copy and its rename leaves the
