@@ -1,6 +1,7 @@
 #include "workbench/model/kernel_fields.h"
 
 #include "kernel/frame/edit_format.h"
+#include "kernel/frame/grade_names.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/decoders.h"
 #include "workbench/model/dim_names.h"
@@ -381,6 +382,32 @@ std::optional<std::string> Kernel_Cell_Text(const TKernelNumberField& field, std
   const auto value = parseReal(trimBlanks(text));
   if (!value) return std::string(text);
   return Kernel_Field_Text(*value, field);
+}
+
+TKernelNominalParts Kernel_Nominal_Parts(std::string_view nominal, int gradeSystem) {
+  TKernelNominalParts p;
+  const std::string t = trimBlanks(nominal);
+  // The kernel gets one code-page-866 byte a character, so the fit's place
+  // in it is as many characters into the cell's text. The drawing's reader
+  // takes a Latin "A" for the class letter "А" first.
+  std::string t866 = os::utf8ToCp866(t);
+  kf::LatinAToCyrillic(t866);
+  int position = 0;
+  std::size_t at = t.size();
+  if (ki::FindFitLetter(gradeSystem, t866, position) > 0) {
+    at = 0;
+    for (int n = 0; n < position && at < t.size(); ++n) {
+      ++at;
+      while (at < t.size() && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80) ++at;
+    }
+  }
+  p.head = t.substr(0, at);
+  p.fit = t.substr(at);
+  const std::size_t b = std::min(p.head.find_first_of("-+.0123456789"), p.head.size());
+  p.letters = p.head.substr(0, b);
+  p.number = p.head.substr(b);
+  if (const auto written = Kernel_Nominal_Text(p.head)) p.value = nominalReading(*written);
+  return p;
 }
 
 std::optional<std::string> Kernel_Nominal_Text(std::string_view nominal) {

@@ -96,4 +96,17 @@ std::optional<std::string> Kernel_Nominal_Text(std::string_view nominal);
 /// The places the kernel reads the number of a nominal from.
 inline constexpr int KERNEL_NOMINAL_PLACES = 10;
 
+/// A drawing nominal (UTF-8) parted where the kernel's decoder parts it: `head` is
+/// what stands before the fit letter its fit search finds in `gradeSystem`
+/// (the kind letter, the sign and the whole number, an exponent included:
+/// «1.2E+02» has no fit), `fit` the rest from that letter on; `letters` and
+/// `number` the head before its first digit, sign or point and from it on.
+/// `value` is the number the kernel reads from the head as the preparation
+/// writes it (the cell's number, sign included); nothing when it reads none.
+struct TKernelNominalParts {
+  std::string head, fit, letters, number;
+  std::optional<float> value;
+};
+TKernelNominalParts Kernel_Nominal_Parts(std::string_view nominal, int gradeSystem);
+
 }  // namespace vz::model

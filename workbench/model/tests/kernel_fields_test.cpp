@@ -142,5 +142,42 @@ TEST(KernelFields, ARunoutValueOfTheTechnologyIsWrittenSoThatItsTenPlacesReadIt)
   expectWritten(cases, Kernel_Runout_Value_Text);
 }
 
+TEST(KernelFields, ANominalIsPartedAtItsFitAsTheKernelPartsIt) {
+  // Worked by hand: the kernel's fit letters are h, H, js, JS (ISO) and the
+  // Cyrillic А, В (classes, a Latin A read as А in the drawing); an "E" or
+  // "e" is no fit letter, so an exponent stays with the number.
+  struct Case {
+    const char* typed;
+    int system;
+    const char *letters, *number, *fit;
+    std::optional<float> value;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"120", 1, "", "120", "", 120.0f},
+      {"1.2E+02", 1, "", "1.2E+02", "", 120.0f},
+      {"1200e-1", 1, "", "1200e-1", "", 120.0f},
+      {"-1.2E+02", 1, "", "-1.2E+02", "", -120.0f},
+      {"L1.20E+02", 1, "L", "1.20E+02", "", 120.0f},
+      {"D30h7", 1, "D", "30", "h7", 30.0f},
+      {"D300e-1h7", 1, "D", "300e-1", "h7", 30.0f},
+      {"1.2E+02h11", 1, "", "1.2E+02", "h11", 120.0f},
+      {"40js12", 1, "", "40", "js12", 40.0f},
+      {"D30В3", 2, "D", "30", "В3", 30.0f},
+      {"D30A3", 2, "D", "30", "A3", 30.0f},
+      {"D30h7", 2, "D", "30h7", "", std::nullopt},  // no class letter: the text is one nominal, which reads none
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("«") + c.typed + "»");
+    const TKernelNominalParts p = Kernel_Nominal_Parts(c.typed, c.system);
+    EXPECT_EQ(p.letters, c.letters);
+    EXPECT_EQ(p.number, c.number);
+    EXPECT_EQ(p.fit, c.fit);
+    EXPECT_EQ(p.head, std::string(c.letters) + c.number);
+    EXPECT_EQ(p.value, c.value);
+  }
+}
+
 }  // namespace
 }  // namespace vz::model
