@@ -33,6 +33,7 @@ enum class TKernelRead {
   Free,       ///< a free-form read of the field's text (a metric)
   Allowance,  ///< the allowance decoder: a first value of 7 places, "+" and a second value
   Runout,     ///< the technology's runout value: 10 places with 4 implied decimals, its magnitude
+  Plan,       ///< a stage's minimal allowance in the stage plan: one form, its decimals fixed (F10.2)
 };
 
 /// A column whose number the kernel reads from a field of fixed width.
@@ -43,8 +44,10 @@ struct TKernelNumberField {
   TKernelRead read;
 };
 
-/// Every field of the drawing and the technology whose number the kernel
-/// reads, as the writer of the kernel's tables writes them.
+/// Every field of the drawing, the technology and the stage plan whose real
+/// the kernel reads, as the writers of the kernel's files write them. (The
+/// plan's integers are written from the integer the cell holds, which its
+/// I10 fields read as it.)
 std::span<const TKernelNumberField> Kernel_Number_Fields();
 
 /// The field of a cell of the drawing or the technology; null for a cell
@@ -71,6 +74,11 @@ std::optional<std::string> Kernel_Field_Text(double value, const TKernelNumberFi
 /// refuses the value in any form (its own check). Nothing when a value has
 /// no form of 7 places.
 std::optional<std::string> Kernel_Allowance_Text(std::string_view allowance);
+
+/// A stage's minimal allowance as the stage plan file holds it: in its field
+/// of 10 places with 2 decimals, right-aligned ("      0.13" for 0.125),
+/// the layout the kernel's plan reader takes; -10000.00 marks no allowance.
+std::string Kernel_Plan_Allowance_Field(float zmin);
 
 /// A runout value of the technology as the preparation writes it, the same
 /// way (its field of 10 places).
