@@ -1,7 +1,9 @@
 #include "workbench/model/pln_file.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_texts.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/project_file_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -72,5 +74,44 @@ TEST(StagePlanFile, InvalidCellsCountedAndUnwritableFile) {
   EXPECT_EQ(Write_PLN_Array_To_PLN_File("/nonexistent-dir/x.PLN"), -1);
   // A file that takes the open but not the bytes is no written plan either.
   EXPECT_EQ(Write_PLN_Array_To_PLN_File("/dev/full"), -1);
+  clearAllCellChecks();
+}
+
+// The plans the kernel's stage synthesis writes (the shaft's, the golden file
+// of the stage-plan road, and the example ETP's, written by the kernel's
+// synthesis of VORTENA.ETP) loaded into the table as «Да» loads them: every
+// allowance is one the plan's field of 2 decimals holds, so no cell is
+// refused, and the plan goes back to the kernel byte for byte.
+TEST(StagePlanFile, TheKernelsOwnPlanLoadedBackIsTakenAndWrittenAsItWas) {
+  for (const char* name :
+       {"tests/e2e/stage_plan/expected/example_shaft.VORTENA.PLN", "workbench/model/tests/data/etp_synthesis.PLN"}) {
+    SCOPED_TRACE(name);
+    clearAllCellChecks();
+    const std::filesystem::path source = std::filesystem::path(VZ_SOURCE_DIR) / name;
+    std::ifstream in(source, std::ios::binary);
+    std::stringstream kernel;
+    kernel << in.rdbuf();
+    ASSERT_GT(Load_PLN_File_To_PLN_Array(source.string()), 0);
+    GridModel grid;
+    setupTableGrid(grid, GRID_PLN);
+    ASSERT_GT(Fill_GPLN_From_PLN_Array(grid), 0);
+    int allowances = 0;
+    for (int r = 1; r < grid.rowCount(); ++r)
+      for (int c = 3; c <= 27; c += 2) {
+        if (grid.cell(c, r).empty()) continue;
+        ++allowances;
+        EXPECT_EQ(Number_Cell_Fault(GRID_PLN, c, grid.cell(c, r)), "") << r << "/" << c;
+      }
+    EXPECT_GT(allowances, 6);
+    EXPECT_TRUE(Find_Plan_Cell_Fault(grid, "P.VORz").empty());
+    EXPECT_EQ(Load_GPLN_Grid_To_PLN_Array(grid), 0);
+    const auto file = std::filesystem::temp_directory_path() / ("vz_pln_back_" + std::to_string(getpid()) + ".PLN");
+    ASSERT_GT(Write_PLN_Array_To_PLN_File(file.string()), 0);
+    std::ifstream back(file, std::ios::binary);
+    std::stringstream written;
+    written << back.rdbuf();
+    EXPECT_EQ(written.str(), kernel.str());
+    std::filesystem::remove(file);
+  }
   clearAllCellChecks();
 }
