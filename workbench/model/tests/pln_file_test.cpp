@@ -115,3 +115,39 @@ TEST(StagePlanFile, TheKernelsOwnPlanLoadedBackIsTakenAndWrittenAsItWas) {
   }
   clearAllCellChecks();
 }
+
+// An allowance the plan's field of 2 decimals would give the kernel as
+// another number (0.125 stands there as 0.13), on each road that reads the
+// plan: the cell is marked, the open's warning names it, the calculation on
+// the stages is refused at it; the project's save keeps it as typed. One of
+// 2 decimals, or written with an exponent (3e-1 is 0.30), is taken.
+TEST(StagePlanFile, AnAllowanceItsTwoDecimalsWouldChangeIsRefusedAtItsCell) {
+  clearAllCellChecks();
+  GridModel grid;
+  setupTableGrid(grid, GRID_PLN);
+  modelState().TABLE_GRIDS[GRID_PLN] = &grid;
+  grid.setRowCount(4);
+  grid.setCell(1, 1, "1");
+  grid.setCell(4, 1, "12");
+  grid.setCell(5, 1, "3e-1");
+  grid.setCell(1, 2, "2");
+  grid.setCell(4, 2, "12");
+  grid.setCell(5, 2, "0.125");
+  grid.setCell(1, 3, "");  // a row the plan does not take
+  grid.setCell(5, 3, "0.125");
+  EXPECT_EQ(Load_GPLN_Grid_To_PLN_Array(grid), 0);
+  EXPECT_EQ(checkCode(GRID_PLN, 5, 1), CHECK_OK);
+  EXPECT_EQ(checkCode(GRID_PLN, 5, 2), CHECK_NUMBER_TEXT);
+  const TSectionFault f = Find_Plan_Cell_Fault(grid, "P.VORz");
+  EXPECT_EQ(f.Row, 2);
+  EXPECT_EQ(f.Col, 5);
+  EXPECT_NE(f.Reason.find("«0.125»"), std::string::npos) << f.Reason;
+  EXPECT_NE(f.Reason.find("10 знаков с 2 знаками после точки"), std::string::npos) << f.Reason;
+  EXPECT_NE(f.Reason.find("«0.13»"), std::string::npos) << f.Reason;
+  EXPECT_TRUE(Find_Plan_Cell_Fault(grid, "P.VORz", nullptr, TPlanCellFaults::ColumnOnly).empty());
+  const std::string warning = Number_Cell_Faults_Warning();
+  EXPECT_NE(warning.find("Таблица «Этапы», строка 2, столбец 5"), std::string::npos) << warning;
+  EXPECT_EQ(warning.find("строка 3"), std::string::npos) << warning;
+  modelState().TABLE_GRIDS[GRID_PLN] = nullptr;
+  clearAllCellChecks();
+}
