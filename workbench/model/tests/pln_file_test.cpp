@@ -145,6 +145,9 @@ TEST(StagePlanFile, AnAllowanceItsTwoDecimalsWouldChangeIsRefusedAtItsCell) {
   EXPECT_NE(f.Reason.find("10 знаков с 2 знаками после точки"), std::string::npos) << f.Reason;
   EXPECT_NE(f.Reason.find("«0.13»"), std::string::npos) << f.Reason;
   EXPECT_TRUE(Find_Plan_Cell_Fault(grid, "P.VORz", nullptr, TPlanCellFaults::ColumnOnly).empty());
+  // The open checks every loaded cell, a row the plan does not take too.
+  std::string untaken = grid.cell(5, 3);
+  EXPECT_EQ(CheckGRIDsCell(untaken, GRID_PLN, 5, 3), CHECK_NUMBER_TEXT);
   const std::string warning = Number_Cell_Faults_Warning();
   EXPECT_NE(warning.find("Таблица «Этапы», строка 2, столбец 5"), std::string::npos) << warning;
   EXPECT_EQ(warning.find("строка 3"), std::string::npos) << warning;
