@@ -178,6 +178,7 @@ TEST(KernelFields, ANominalIsPartedAtItsFitAsTheKernelPartsIt) {
       {"40js12", 1, "", "40", "js12", 40.0f},
       {"D30В3", 2, "D", "30", "В3", 30.0f},
       {"D30A3", 2, "D", "30", "A3", 30.0f},
+      {"Ø30h7", 1, "Ø", "30", "h7", std::nullopt},  // the diameter mark is one character, two bytes
       {"D30h7", 2, "D", "30h7", "", std::nullopt},  // no class letter: the text is one nominal, which reads none
   };
   // clang-format on
