@@ -14,13 +14,16 @@
 #include "workbench/cad/expcad_dims.h"
 #include "workbench/model/record_file_lines.h"
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/grid_model.h"
+#include "workbench/model/kernel_fields.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
+#include "workbench/model/options_table.h"
 #include "workbench/model/part_contour.h"
 #include "workbench/model/part_records.h"
 #include "workbench/model/ttr_operations.h"
@@ -357,31 +360,18 @@ constexpr int kTkrUpCol = 4;   ///< upper deviation
 constexpr int kTkrLowCol = 5;  ///< lower deviation
 
 // A nominal split into its letters, its number and what follows it (the
-// fit): "D30h7" -> "D", "30", "h7".
-struct NominalParts {
-  std::string letters, number, fit;
-};
-
-NominalParts nominalParts(const std::string& text) {
-  const std::string t = model::trimBlanks(text);
-  NominalParts p;
-  const std::size_t b = t.find_first_of("-+.0123456789");
-  if (b == std::string::npos) {
-    p.letters = t;
-    return p;
-  }
-  std::size_t e = t.find_first_not_of("-+.0123456789", b);
-  if (e == std::string::npos) e = t.size();
-  p.letters = t.substr(0, b);
-  p.number = t.substr(b, e - b);
-  p.fit = t.substr(e);
-  return p;
+// fit) where the kernel parts it, in the project's grade system: "D30h7" ->
+// "D", "30", "h7"; an exponent is the number's ("1.2E+02" has no fit).
+model::TKernelNominalParts nominalParts(const std::string& text) {
+  const int system = model::KernelGradeSystem(
+      model::Get_Option_Record(model::OPT_SECTION_OPTIONS, "ISO_OCT", model::modelState().vnvxOPTIONS).Value);
+  return model::Kernel_Nominal_Parts(text, system);
 }
 
 // A drawing nominal changed on the board while its deviations were not: a
 // fit the table gives with it ("D30h7") stays with the new number ("D31h7").
 std::string nominalKeepingFit(const std::string& table, const std::string& board) {
-  const NominalParts was = nominalParts(table), is = nominalParts(board);
+  const model::TKernelNominalParts was = nominalParts(table), is = nominalParts(board);
   if (was.fit.empty() || is.number.empty() || !is.fit.empty()) return board;
   return (was.letters.empty() ? is.letters : was.letters) + is.number + was.fit;
 }
@@ -469,11 +459,9 @@ std::vector<std::vector<int>> mergeWithTable(model::TGridValues& rows, const std
         // at 30 0/-0.013); the kernel takes a fit's deviations from the fit,
         // so the cells are left empty rather than show another size's or
         // another fit's values.
-        const NominalParts now = nominalParts(p.CellText), was = nominalParts(table);
-        fitDeviationsStale =
-            !now.fit.empty() &&
-            (std::abs(model::GetFloatFromStr(was.number, 0.0) - model::GetFloatFromStr(now.number, 0.0)) > 1e-9 ||
-             now.fit != was.fit);
+        const model::TKernelNominalParts now = nominalParts(p.CellText), was = nominalParts(table);
+        const bool sameNumber = now.value && was.value ? *now.value == *was.value : now.number == was.number;
+        fitDeviationsStale = !now.fit.empty() && (!sameNumber || now.fit != was.fit);
       } else if (positionColumn(drawing, p.ColIndex)) {
         p.CellText = positionText(p.CellText);
       }

@@ -6,6 +6,7 @@
 #include "workbench/model/kernel_fields.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
+#include "workbench/model/pln_file.h"
 #include "workbench/model/quoted_text.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/os/codepage.h"
@@ -184,6 +185,21 @@ std::string tooWideReason(const std::string& quoted, int width) {
          " знаков, а ни одна запись этого числа в " + std::to_string(width) + " знаков не укладывается";
 }
 
+/// Why the number of a cell has no text its kernel field reads as it: the
+/// field's width, and for a stage plan's allowance the decimals its layout
+/// holds and what the kernel would read instead.
+std::string fieldFaultReason(const std::string& quoted, const TKernelNumberField& field, double value) {
+  if (field.read != TKernelRead::Plan) return tooWideReason(quoted, field.width);
+  const std::string places = "план этапов передает расчету минимальный припуск в поле из " +
+                             std::to_string(field.width) + " знаков с " + std::to_string(field.decimals) +
+                             " знаками после точки";
+  const std::string written = trimBlanks(Kernel_Plan_Allowance_Field(static_cast<float>(value)));
+  if (written.size() > static_cast<std::size_t>(field.width))
+    return "число " + quoted + " не помещается в поле ядра: " + places + ", и в нем это число не укладывается";
+  return "число " + quoted + " не помещается в поле ядра: " + places + ", и расчет прочел бы его как «" + written +
+         "». Впишите припуск не более чем с " + std::to_string(field.decimals) + " знаками после точки";
+}
+
 }  // namespace
 
 std::string Number_Cell_Fault(int table, int col, std::string_view text) {
@@ -210,7 +226,7 @@ std::string Number_Cell_Fault(int table, int col, std::string_view text) {
   const auto value = parseReal(t);
   if (!value || std::fabs(*value) > kKernelRealMax)
     return "число " + quoted + " больше, чем вмещает вещественное поле ядра (по модулю не более 3.4E38)";
-  if (field && !Kernel_Cell_Text(*field, t)) return tooWideReason(quoted, field->width);
+  if (field && !Kernel_Cell_Text(*field, t)) return fieldFaultReason(quoted, *field, *value);
   return {};
 }
 
@@ -256,12 +272,15 @@ std::string Number_Cell_Faults_Warning() {
   constexpr int kNamedCells = 5;
   std::string lines;
   int found = 0;
-  for (int table = GRID_SURF; table <= GRID_TTR; ++table)
+  for (int table = GRID_SURF; table <= GRID_PLN; ++table)
     for (int r = 1; r <= GRID_MaxRows; ++r)
       for (int c = 1; c <= GRID_MaxCols; ++c) {
         if (checkCode(table, c, r) != CHECK_NUMBER_TEXT) continue;
-        // A row commented out goes to no calculation: its mark is enough.
-        if (const GridModel* g = GetGridViaInd(table); g && r < g->rowCount() && IsGridRowCommented(*g, r)) continue;
+        // A row commented out goes to no calculation: its mark is enough; so
+        // too a stage-plan row the plan does not take.
+        if (const GridModel* g = GetGridViaInd(table);
+            g && r < g->rowCount() && (IsGridRowCommented(*g, r) || (table == GRID_PLN && !Is_PLN_Row_Taken(*g, r))))
+          continue;
         if (++found > kNamedCells) continue;
         lines.append("\n").append(describeTableCell(table, c, r, GetGridViaInd(table)));
         lines.append(": ").append(CheckGRIDsCellReason(table, c, r)).append(".");

@@ -1,6 +1,7 @@
 #include "workbench/model/kernel_fields.h"
 
 #include "kernel/frame/edit_format.h"
+#include "kernel/frame/grade_names.h"
 #include "kernel/frame/text_lib.h"
 #include "kernel/input/decoders.h"
 #include "workbench/model/dim_names.h"
@@ -21,7 +22,9 @@ namespace kf = vz::kernel::frame;
 
 // The drawing's nominal, deviations and metric; the technology's runout
 // value, nominal, deviations, allowance and metric: the numbers the writer
-// of the kernel's tables puts into the kernel's fields.
+// of the kernel's tables puts into the kernel's fields; and the minimal
+// allowance of each of the 13 stages of a stage-plan row (the plan table's
+// columns 3, 5 ... 27), which the plan file holds in the kernel's layout.
 constexpr TKernelNumberField kKernelNumberFields[] = {
     {GRID_TKR, 3, KERNEL_NOMINAL_PLACES, 0, TKernelRead::Nominal},
     {GRID_TKR, 4, 7, 4, TKernelRead::Fixed},
@@ -33,6 +36,19 @@ constexpr TKernelNumberField kKernelNumberFields[] = {
     {GRID_TTR, 8, 7, 4, TKernelRead::Fixed},
     {GRID_TTR, 10, 7, 4, TKernelRead::Allowance},
     {GRID_TTR, 11, 10, 2, TKernelRead::Free},
+    {GRID_PLN, 3, 10, 2, TKernelRead::Plan},
+    {GRID_PLN, 5, 10, 2, TKernelRead::Plan},
+    {GRID_PLN, 7, 10, 2, TKernelRead::Plan},
+    {GRID_PLN, 9, 10, 2, TKernelRead::Plan},
+    {GRID_PLN, 11, 10, 2, TKernelRead::Plan},
+    {GRID_PLN, 13, 10, 2, TKernelRead::Plan},
+    {GRID_PLN, 15, 10, 2, TKernelRead::Plan},
+    {GRID_PLN, 17, 10, 2, TKernelRead::Plan},
+    {GRID_PLN, 19, 10, 2, TKernelRead::Plan},
+    {GRID_PLN, 21, 10, 2, TKernelRead::Plan},
+    {GRID_PLN, 23, 10, 2, TKernelRead::Plan},
+    {GRID_PLN, 25, 10, 2, TKernelRead::Plan},
+    {GRID_PLN, 27, 10, 2, TKernelRead::Plan},
 };
 
 /// The places the kernel reads an allowance's first value from.
@@ -44,10 +60,10 @@ constexpr int kMostDecimals = 45;
 /// The most significant digits a 32-bit real needs.
 constexpr int kMostDigits = 9;
 
-/// The kernel's fixed-field read of `width` places with 4 implied decimals.
-std::optional<float> readFixed(std::string_view field, int width) {
+/// The kernel's fixed-field read of `width` places with `decimals` implied decimals.
+std::optional<float> readFixed(std::string_view field, int width, int decimals = 4) {
   float v = 0.0f;
-  const std::string format = "(F" + std::to_string(width) + ".4)";
+  const std::string format = "(F" + std::to_string(width) + "." + std::to_string(decimals) + ")";
   if (kf::readFormatted(format, field, {&v}) != kf::kReadOk) return std::nullopt;
   return v;
 }
@@ -284,8 +300,16 @@ std::optional<float> Kernel_Field_Reading(const TKernelNumberField& field, std::
       if (!v) return std::nullopt;
       return std::fabs(*v);
     }
+    case TKernelRead::Plan:
+      // The plan reader's edit format for the allowance: F10.2.
+      return readFixed(LeftPad(trimBlanks(text866), field.width), field.width, field.decimals);
   }
   return std::nullopt;
+}
+
+std::string Kernel_Plan_Allowance_Field(float zmin) {
+  const TKernelNumberField& field = *Kernel_Number_Field(GRID_PLN, 3);
+  return FloatToFixedStr(zmin, field.width, field.decimals);
 }
 
 std::optional<std::string> Kernel_Field_Text(double value, const TKernelNumberField& field) {
@@ -294,6 +318,12 @@ std::optional<std::string> Kernel_Field_Text(double value, const TKernelNumberFi
       field.read == TKernelRead::Runout ? std::fabs(static_cast<float>(value)) : static_cast<float>(value);
   auto reads = [&](const std::string& s) { return sameReading(Kernel_Field_Reading(field, s), shown); };
   const auto width = static_cast<std::size_t>(field.width);
+  // The plan file keeps its layout: the allowance has its one form there.
+  if (field.read == TKernelRead::Plan) {
+    const std::string written = Kernel_Plan_Allowance_Field(static_cast<float>(value));
+    if (written.size() <= width && reads(written)) return written;
+    return std::nullopt;
+  }
   // The usual form where it fits and reads so: what the kernel has always been given.
   const std::string usual = formatFixed(value, field.decimals);
   if (usual.size() <= width && reads(usual)) return usual;
@@ -376,11 +406,38 @@ std::optional<std::string> Kernel_Cell_Text(const TKernelNumberField& field, std
       return Kernel_Runout_Value_Text(text);
     case TKernelRead::Fixed:
     case TKernelRead::Free:
+    case TKernelRead::Plan:
       break;
   }
   const auto value = parseReal(trimBlanks(text));
   if (!value) return std::string(text);
   return Kernel_Field_Text(*value, field);
+}
+
+TKernelNominalParts Kernel_Nominal_Parts(std::string_view nominal, int gradeSystem) {
+  TKernelNominalParts p;
+  const std::string t = trimBlanks(nominal);
+  // The kernel gets one code-page-866 byte a character, so the fit's place
+  // in it is as many characters into the cell's text. The drawing's reader
+  // takes a Latin "A" for the class letter "А" first.
+  std::string t866 = os::utf8ToCp866(t);
+  kf::LatinAToCyrillic(t866);
+  int position = 0;
+  std::size_t at = t.size();
+  if (ki::FindFitLetter(gradeSystem, t866, position) > 0) {
+    at = 0;
+    for (int n = 0; n < position && at < t.size(); ++n) {
+      ++at;
+      while (at < t.size() && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80) ++at;
+    }
+  }
+  p.head = t.substr(0, at);
+  p.fit = t.substr(at);
+  const std::size_t b = std::min(p.head.find_first_of("-+.0123456789"), p.head.size());
+  p.letters = p.head.substr(0, b);
+  p.number = p.head.substr(b);
+  if (const auto written = Kernel_Nominal_Text(p.head)) p.value = nominalReading(*written);
+  return p;
 }
 
 std::optional<std::string> Kernel_Nominal_Text(std::string_view nominal) {

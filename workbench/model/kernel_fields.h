@@ -33,6 +33,7 @@ enum class TKernelRead {
   Free,       ///< a free-form read of the field's text (a metric)
   Allowance,  ///< the allowance decoder: a first value of 7 places, "+" and a second value
   Runout,     ///< the technology's runout value: 10 places with 4 implied decimals, its magnitude
+  Plan,       ///< a stage's minimal allowance in the stage plan: one form, its decimals fixed (F10.2)
 };
 
 /// A column whose number the kernel reads from a field of fixed width.
@@ -43,8 +44,10 @@ struct TKernelNumberField {
   TKernelRead read;
 };
 
-/// Every field of the drawing and the technology whose number the kernel
-/// reads, as the writer of the kernel's tables writes them.
+/// Every field of the drawing, the technology and the stage plan whose real
+/// the kernel reads, as the writers of the kernel's files write them. (The
+/// plan's integers are written from the integer the cell holds, which its
+/// I10 fields read as it.)
 std::span<const TKernelNumberField> Kernel_Number_Fields();
 
 /// The field of a cell of the drawing or the technology; null for a cell
@@ -72,6 +75,11 @@ std::optional<std::string> Kernel_Field_Text(double value, const TKernelNumberFi
 /// no form of 7 places.
 std::optional<std::string> Kernel_Allowance_Text(std::string_view allowance);
 
+/// A stage's minimal allowance as the stage plan file holds it: in its field
+/// of 10 places with 2 decimals, right-aligned ("      0.13" for 0.125),
+/// the layout the kernel's plan reader takes; -10000.00 marks no allowance.
+std::string Kernel_Plan_Allowance_Field(float zmin);
+
 /// A runout value of the technology as the preparation writes it, the same
 /// way (its field of 10 places).
 std::optional<std::string> Kernel_Runout_Value_Text(std::string_view value);
@@ -95,5 +103,18 @@ std::optional<std::string> Kernel_Nominal_Text(std::string_view nominal);
 
 /// The places the kernel reads the number of a nominal from.
 inline constexpr int KERNEL_NOMINAL_PLACES = 10;
+
+/// A drawing nominal (UTF-8) parted where the kernel's decoder parts it: `head` is
+/// what stands before the fit letter its fit search finds in `gradeSystem`
+/// (the kind letter, the sign and the whole number, an exponent included:
+/// «1.2E+02» has no fit), `fit` the rest from that letter on; `letters` and
+/// `number` the head before its first digit, sign or point and from it on.
+/// `value` is the number the kernel reads from the head as the preparation
+/// writes it (the cell's number, sign included); nothing when it reads none.
+struct TKernelNominalParts {
+  std::string head, fit, letters, number;
+  std::optional<float> value;
+};
+TKernelNominalParts Kernel_Nominal_Parts(std::string_view nominal, int gradeSystem);
 
 }  // namespace vz::model

@@ -1,7 +1,9 @@
 #include "workbench/model/pln_file.h"
 
 #include "workbench/model/cell_checks.h"
+#include "workbench/model/cell_texts.h"
 #include "workbench/model/int_index.h"
+#include "workbench/model/kernel_fields.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
 #include "workbench/model/project_files.h"
@@ -52,7 +54,11 @@ int Load_GPLN_Grid_To_PLN_Array(GridModel& grid) {
     if (r.Marker == '*') continue;
     for (int c = 1; c < grid.colCount(); ++c) {
       std::string text = grid.cell(c, i);
-      if (CheckGRIDsCell(text, GRID_PLN, c, i) != 0) ++invalid;
+      // A number its field would give the kernel as another one is marked
+      // and refused by the calculation that reads the plan; the project
+      // file keeps it as typed.
+      if (const int code = CheckGRIDsCell(text, GRID_PLN, c, i); code != CHECK_OK && code != CHECK_NUMBER_TEXT)
+        ++invalid;
     }
     r.SurfID = PLN_StrToInt(grid.cell(1, i));
     for (int k = 1; k <= PLN_StageCount; ++k) {
@@ -75,7 +81,7 @@ std::string Make_PLN_Row_Line(const TPLNRow& row) {
   for (const auto& s : row.Stages) {
     line += integer(s.sID);
     line += integer(s.IT);
-    line += FloatToFixedStr(s.Zmin, 10, 2);
+    line += Kernel_Plan_Allowance_Field(s.Zmin);
   }
   line += integer(row.DET_IT);
   line += integer(row.DET_sID);

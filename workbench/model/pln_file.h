@@ -51,8 +51,10 @@ inline constexpr std::int32_t PLN_READING_CALC_MODE = 4;
 bool Is_PLN_Row_Taken(const GridModel& grid, int row);
 
 /// Fills PLN_ARRAY from the stage-plan grid and validates its cells; the
-/// number of invalid cells (0 = all valid). A table of more than 200 rows is
-/// refused with a message: each row beyond counts as invalid.
+/// number of invalid cells (0 = all valid). A number its kernel field would
+/// give as another one is marked but not counted: only the calculation that
+/// reads the plan refuses it. A table of more than 200 rows is refused with a
+/// message: each row beyond counts as invalid.
 int Load_GPLN_Grid_To_PLN_Array(GridModel& grid);
 
 /// Makes the project-file writer of the stage-plan section fill PLN_ARRAY

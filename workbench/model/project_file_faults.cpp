@@ -600,13 +600,17 @@ TSectionFault Find_Old_Section_Fault(const TVORz_IniFile& ini, std::string_view 
   });
 }
 
-TSectionFault Find_Plan_Cell_Fault(const GridModel& plan, const std::string& file, const TVORz_IniFile* ini) {
+TSectionFault Find_Plan_Cell_Fault(const GridModel& plan, const std::string& file, const TVORz_IniFile* ini,
+                                   TPlanCellFaults faults) {
   for (int r = 1; r < plan.rowCount() && r <= PLN_MaxRows; ++r) {
     if (!Is_PLN_Row_Taken(plan, r)) continue;
     for (int c = 1; c < plan.colCount(); ++c) {
       std::string text = plan.cell(c, r);
       const int code = CheckAndFormat_CellValue_via_fmt(text, gridFormats(GRID_PLN), c);
-      if (code == CHECK_OK) continue;
+      const std::string numberFault = code == CHECK_OK && faults == TPlanCellFaults::AndNumbers
+                                          ? Number_Cell_Fault(GRID_PLN, c, plan.cell(c, r))
+                                          : std::string();
+      if (code == CHECK_OK && numberFault.empty()) continue;
       TSectionFault f;
       f.File = file;
       f.Section = std::string(PLN_Section);
@@ -621,6 +625,7 @@ TSectionFault Find_Plan_Cell_Fault(const GridModel& plan, const std::string& fil
       const Tfmt& fmt = gridFormats(GRID_PLN)[static_cast<std::size_t>(c)];
       auto number = [](float v) { return FloatToStrVOR(v, "0.##"); };
       if (cell.find(',') != std::string::npos) f.Reason = planCommaReason(cell);
+      else if (!numberFault.empty()) f.Reason = numberFault + ".";
       else if (code == CHECK_BAD_RANGE)
         f.Reason = "значение " + quotedCellText(cell) + " лежит вне допустимых значений столбца (от " +
                    number(fmt.MinValue) + " до " + number(fmt.MaxValue) + ").";

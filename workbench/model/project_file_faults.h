@@ -99,14 +99,25 @@ TSectionFault Find_Section_Fault(const TVORz_IniFile& ini, std::string_view sect
 /// would have become. Empty when every row converts as written.
 TSectionFault Find_Old_Section_Fault(const TVORz_IniFile& ini, std::string_view section, int (*fieldOf)(int));
 
+/// Which faults of the plan's cells Find_Plan_Cell_Fault looks for.
+enum class TPlanCellFaults {
+  AndNumbers,  ///< also a number its kernel field would give as another one (Number_Cell_Fault)
+  ColumnOnly,  ///< only a text that fails its column's check
+};
+
 /// The first stage-plan cell the plan cannot take: in a row the plan takes
 /// (Is_PLN_Row_Taken), row by row and column by column, the first cell whose
-/// text fails its column's check ("0,50", "xx", "0.0.0"). The one rule for
-/// the plan's cells: the save refuses the project with it, and the
-/// calculation that reads the plan refuses to start with it. `file` is the
-/// project file named; with `ini` (the file the grid was read from) the
-/// fault also gets the file line of its row. Empty when every cell reads.
-TSectionFault Find_Plan_Cell_Fault(const GridModel& plan, const std::string& file, const TVORz_IniFile* ini = nullptr);
+/// text fails its column's check ("0,50", "xx", "0.0.0") or, with
+/// AndNumbers, whose number the plan file would give the kernel as another
+/// one (an allowance «0.125» in a field of 2 decimals). The one rule for
+/// the plan's cells: the save refuses the project with a column's fault, and
+/// the calculation that reads the plan refuses to start with either (the
+/// file keeps such a number as typed, as it keeps the other tables'
+/// numbers). `file` is the project file named; with `ini` (the file the grid
+/// was read from) the fault also gets the file line of its row. Empty when
+/// every cell reads.
+TSectionFault Find_Plan_Cell_Fault(const GridModel& plan, const std::string& file, const TVORz_IniFile* ini = nullptr,
+                                   TPlanCellFaults faults = TPlanCellFaults::AndNumbers);
 
 /// Damage of the file as a whole, found in its bytes: a line holding NUL
 /// bytes, a section head without its closing "]" (its rows would be read

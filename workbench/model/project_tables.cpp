@@ -408,7 +408,7 @@ int countInvalidPlnCells(GridModel& grid) {
     if (grid.cell(0, r) == "*" || trimmedCell(grid, 1, r).empty()) continue;
     for (int c = 1; c < grid.colCount(); ++c) {
       std::string text = grid.cell(c, r);
-      if (CheckGRIDsCell(text, GRID_PLN, c, r) != CHECK_OK) ++bad;
+      if (const int code = CheckGRIDsCell(text, GRID_PLN, c, r); code != CHECK_OK && code != CHECK_NUMBER_TEXT) ++bad;
     }
   }
   return bad;
@@ -762,7 +762,8 @@ int refuseSave(const std::string& target) {
 int refuseTable(const std::string& target, int result, const GridModel* pln) {
   std::string where = "таблица не сохранена (подробности в журнале).";
   if (result == SAVE_ERR_PLN && pln) {
-    if (const TSectionFault cell = Find_Plan_Cell_Fault(*pln, target); !cell.empty())
+    if (const TSectionFault cell = Find_Plan_Cell_Fault(*pln, target, nullptr, TPlanCellFaults::ColumnOnly);
+        !cell.empty())
       where =
           describeTableCell(GRID_PLN, cell.Col, cell.Row, pln) + ": " + cell.Reason + " Исправьте ячейку и повторите.";
     else if (pln->rowCount() - 1 > PLN_MaxRows)

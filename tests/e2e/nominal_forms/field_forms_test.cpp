@@ -22,6 +22,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -119,6 +120,14 @@ std::optional<float> kernelReads(const TKernelNumberField& field, const std::str
     case TKernelRead::Runout:
       if (kf::readFormatted("(F10.4)", kf::fitWidth(t, 10), {&value}) != kf::kReadOk) return std::nullopt;
       return std::fabs(value);
+    case TKernelRead::Plan: {
+      // The plan reader's format (I10,13(2I10,F10.2),2I10): the allowance at
+      // the right of its 10 places.
+      std::string padded = written;
+      if (padded.size() < 10) padded.insert(0, 10 - padded.size(), ' ');
+      if (kf::readFormatted("(F10.2)", padded, {&value}) != kf::kReadOk) return std::nullopt;
+      return value;
+    }
   }
   return std::nullopt;
 }
@@ -163,6 +172,14 @@ std::vector<std::string> formsOfReal(float v) {
 }
 
 bool someFormReads(const TKernelNumberField& field, float shown) {
+  if (field.read == TKernelRead::Plan) {
+    // The plan file's layout holds the allowance in one form: 2 decimals.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(shown));
+    const std::string f(buf);
+    const auto r = kernelReads(field, f);
+    return f.size() <= 10 && r && *r == shown;
+  }
   for (const std::string& f : formsOfReal(shown)) {
     if (f.size() > static_cast<std::size_t>(field.width)) continue;
     const auto r = kernelReads(field, f);
@@ -180,7 +197,7 @@ bool refusedByKernelInAnyForm(const TKernelNumberField& field, float shown) {
 TEST(FieldForms, EveryAcceptedFormReachesTheKernelAsTheCellShowsIt) {
   std::mt19937 rng(102);
   const auto fields = vz::model::Kernel_Number_Fields();
-  ASSERT_GE(fields.size(), 10u);
+  ASSERT_GE(fields.size(), 23u);  // the drawing's 4, the technology's 6, the plan's 13 allowances
   int accepted = 0, refused = 0, rewritten = 0;
   for (int i = 0; i < kForms; ++i) {
     const bool nominalForm = i % 2 == 0;

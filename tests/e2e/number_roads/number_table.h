@@ -124,6 +124,8 @@ struct NumberCase {
 //   «inf» and numbers beyond the kernel's fields (9e99, 1e308) are refused;
 // - a nominal's number with a negative exponent is read as its value with
 //   the sign typed before it («D300e-1h7» D30h7);
+// - an exponent belongs to the number, not to a fit («1.2E+02» is 120 with
+//   the row's deviations 0 / -0.2, as «120» is);
 // - a deviation is read with all its decimals where the kernel's 7 places
 //   hold them («0.12349» is 0.12349, the report's 0.123; «0.123456» is
 //   ".123456"), refused where they do not («-0.123456», 8 places);
@@ -165,6 +167,14 @@ inline const NumberCase kNumberCases[] = {
     {"00000000120", Place::Nominal, "120.000 0 -0.200", "120.000 0 -0.200"},
     {"0000000000120", Place::Nominal, "120.000 0 -0.200", "120.000 0 -0.200"},
     {"12345678901", Place::Nominal, nullptr, nullptr, "10 знаков"},
+    // An exponent is part of the number, no fit: the row keeps its deviations
+    // (1.2E+02 is 120; 1200e-1 is 120, with no sign from the exponent's "-").
+    {"1.2E+02", Place::Nominal, "120.000 0 -0.200", "120.000 0 -0.200"},
+    {"1.2e2", Place::Nominal, "120.000 0 -0.200", "120.000 0 -0.200"},
+    {"1200e-1", Place::Nominal, "120.000 0 -0.200", "120.000 0 -0.200"},
+    {"L1.20E+02", Place::Nominal, "120.000 0 -0.200", "120.000 0 -0.200"},
+    {"-1.2E+02", Place::Nominal, "-120.000 0 -0.200", "-120.000 0 -0.200"},
+    {"1.2E+02h11", Place::Nominal, "120.000 0 -0.220", "120.000 0 -0.220"},
     // The drawing's diameter, ISO.
     {"D30h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
     {"D30h6", Place::Diameter, "D 30.000 0 -0.013", "D 30.000 0 -0.013"},

@@ -841,6 +841,7 @@ TEST_F(SaveFrame, ADimensionMadeOnTheBoardIsALiveRowOfItsOperation) {
 // A drawing nominal changed on the board keeps the fit the table gives with
 // it ("D30h7" -> "D31h7"), and the deviations written for the old number
 // go (the fit gives them); deviations the user changes win over the fit.
+// The number is compared as the kernel reads it.
 TEST_F(SaveFrame, ADrawingNominalKeepsItsFitUnlessTheDeviationsChange) {
   struct Case {
     const char* what;
@@ -852,6 +853,9 @@ TEST_F(SaveFrame, ADrawingNominalKeepsItsFitUnlessTheDeviationsChange) {
       {"nominal only", "31", nullptr, nullptr, {"D31h7", "", ""}, {3, 4, 5}},
       {"the same number", "30", nullptr, nullptr, {"D30h7", "0", "-0.021"}, {}},
       {"nominal and deviations", "31", "0", "-0.03", {"D31", "0", "-0.03"}, {3, 5}},
+      // An exponent is the number's, not a fit: 300e-1 is 30, the same size.
+      {"the same number with an exponent", "300e-1", nullptr, nullptr, {"D300e-1h7", "0", "-0.021"}, {3}},
+      {"another number with an exponent", "3.1E+01", nullptr, nullptr, {"D3.1E+01h7", "", ""}, {3, 4, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

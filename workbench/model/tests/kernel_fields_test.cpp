@@ -127,7 +127,20 @@ TEST(KernelFields, TheFieldsAreThoseTheKernelReadsANumberFrom) {
     EXPECT_EQ(f->width, c.width);
     EXPECT_EQ(f->read, c.read);
   }
-  EXPECT_EQ(Kernel_Number_Fields().size(), std::size(fields));
+  // The stage plan's allowances: columns 3, 5 ... 27, one a stage; the
+  // plan's grades and surfaces between them are integers.
+  for (int col = 2; col <= 29; ++col) {
+    const TKernelNumberField* f = Kernel_Number_Field(GRID_PLN, col);
+    if (col % 2 == 0 || col > 27) {
+      EXPECT_EQ(f, nullptr) << col;
+      continue;
+    }
+    ASSERT_NE(f, nullptr) << col;
+    EXPECT_EQ(f->width, 10);
+    EXPECT_EQ(f->decimals, 2);
+    EXPECT_EQ(f->read, TKernelRead::Plan);
+  }
+  EXPECT_EQ(Kernel_Number_Fields().size(), std::size(fields) + 13);
   EXPECT_EQ(Kernel_Number_Field(GRID_TKR, 7), nullptr);   // the tag
   EXPECT_EQ(Kernel_Number_Field(GRID_SURF, 6), nullptr);  // a coordinate goes to no fixed field of the kernel
 }
@@ -140,6 +153,66 @@ TEST(KernelFields, ARunoutValueOfTheTechnologyIsWrittenSoThatItsTenPlacesReadIt)
   };
   // clang-format on
   expectWritten(cases, Kernel_Runout_Value_Text);
+}
+
+TEST(KernelFields, ANominalIsPartedAtItsFitAsTheKernelPartsIt) {
+  // Worked by hand: the kernel's fit letters are h, H, js, JS (ISO) and the
+  // Cyrillic А, В (classes, a Latin A read as А in the drawing); an "E" or
+  // "e" is no fit letter, so an exponent stays with the number.
+  struct Case {
+    const char* typed;
+    int system;
+    const char *letters, *number, *fit;
+    std::optional<float> value;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"120", 1, "", "120", "", 120.0f},
+      {"1.2E+02", 1, "", "1.2E+02", "", 120.0f},
+      {"1200e-1", 1, "", "1200e-1", "", 120.0f},
+      {"-1.2E+02", 1, "", "-1.2E+02", "", -120.0f},
+      {"L1.20E+02", 1, "L", "1.20E+02", "", 120.0f},
+      {"D30h7", 1, "D", "30", "h7", 30.0f},
+      {"D300e-1h7", 1, "D", "300e-1", "h7", 30.0f},
+      {"1.2E+02h11", 1, "", "1.2E+02", "h11", 120.0f},
+      {"40js12", 1, "", "40", "js12", 40.0f},
+      {"D30В3", 2, "D", "30", "В3", 30.0f},
+      {"D30A3", 2, "D", "30", "A3", 30.0f},
+      {"Ø30h7", 1, "Ø", "30", "h7", std::nullopt},  // the diameter mark is one character, two bytes
+      {"D30h7", 2, "D", "30h7", "", std::nullopt},  // no class letter: the text is one nominal, which reads none
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("«") + c.typed + "»");
+    const TKernelNominalParts p = Kernel_Nominal_Parts(c.typed, c.system);
+    EXPECT_EQ(p.letters, c.letters);
+    EXPECT_EQ(p.number, c.number);
+    EXPECT_EQ(p.fit, c.fit);
+    EXPECT_EQ(p.head, std::string(c.letters) + c.number);
+    EXPECT_EQ(p.value, c.value);
+  }
+}
+
+TEST(KernelFields, AStagePlanAllowanceIsTakenOnlyWhereItsTwoDecimalsHoldIt) {
+  // Worked by hand: the plan file gives each allowance in 10 places with 2
+  // decimals, which the kernel reads by F10.2; the cell's number must be the
+  // 32-bit real of what stands there. 0.125 stands there as 0.13 (0.12 by
+  // another rounding), 0.0004 as 0.00; 3e-1 is 0.30 and 0000000000.5 0.50.
+  const TKernelNumberField& field = *Kernel_Number_Field(GRID_PLN, 7);
+  // clang-format off
+  const TextCase cases[] = {
+      {"0.5", "      0.50"}, {"0.50", "      0.50"}, {"0.28", "      0.28"}, {"1.5", "      1.50"},
+      {"10", "     10.00"}, {"0", "      0.00"}, {"3e-1", "      0.30"}, {"5E-1", "      0.50"},
+      {"1.0E+01", "     10.00"}, {"0000000000.5", "      0.50"}, {"0.100000001", "      0.10"},
+      {"-10000", " -10000.00"},
+      {"0.125", nullptr}, {"0.0004", nullptr}, {"1.005", nullptr}, {"0.10000001", nullptr},
+      {"1.25e-1", nullptr}, {"99999999", nullptr},
+  };
+  // clang-format on
+  expectWritten(cases, [&](const char* t) { return Kernel_Cell_Text(field, t); });
+  // The plan file's writer and the judge give one text.
+  EXPECT_EQ(Kernel_Plan_Allowance_Field(0.5f), "      0.50");
+  EXPECT_EQ(Kernel_Plan_Allowance_Field(-10000.0f), " -10000.00");
 }
 
 }  // namespace
