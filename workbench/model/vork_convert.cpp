@@ -270,7 +270,13 @@ class NewFileBeside {
  public:
   explicit NewFileBeside(const std::string& target) : m_target(target) {
     const std::filesystem::path t(target);
-    m_name = (t.parent_path() / ("." + t.filename().string() + "." + std::to_string(::getpid()) + ".new")).string();
+    // Built in steps: one expression of concatenations makes GCC warn.
+    std::string leaf = ".";
+    leaf += t.filename().string();
+    leaf += '.';
+    leaf += std::to_string(::getpid());
+    leaf += ".new";
+    m_name = (t.parent_path() / leaf).string();
     std::error_code ec;
     std::filesystem::remove(m_name, ec);
   }

@@ -83,7 +83,10 @@ TEST_F(TemplateFile, IsRefusedForWhatAProjectNeedsOfItAndNothingMore) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string file = path("t" + std::to_string(++n) + ".INI");
+    std::string name = "t";
+    name += std::to_string(++n);
+    name += ".INI";
+    const std::string file = path(name);
     put(file, c.text);
     const std::string fault = Template_File_Fault(file);
     if (c.fault.empty()) {
@@ -124,7 +127,10 @@ TEST_F(TemplateFile, CrsBeforeTheLineFeedEndTheLine) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string file = path("p" + std::to_string(++n) + ".VORz");
+    std::string name = "p";
+    name += std::to_string(++n);
+    name += ".VORz";
+    const std::string file = path(name);
     put(file, c.text);
     const TSectionFault damage = Find_File_Damage(file);
     EXPECT_EQ(damage.Line, c.line) << damage.Message;
