@@ -157,8 +157,9 @@ TEST_F(ProjectFileFaults, AStagePlanRowOfAnotherCountOfValuesIsRefusedAtItsRow) 
   };
   const char* row1 = "0001=:          1          1         14 0.00          1         12       0.50     -10000";
   const Case cases[] = {
-      {"a number split by a blank", row1, "0001=:          1          1         14 0.00          1         12       0 .50     -10000",
-       5, "43 значений вместо 42 - вероятно, пробел внутри числа «0 .50»"},
+      {"a number split by a blank", row1,
+       "0001=:          1          1         14 0.00          1         12       0 .50     -10000", 5,
+       "43 значений вместо 42 - вероятно, пробел внутри числа «0 .50»"},
       {"a value dropped", row1, "0001=:          1          1         14 0.00          1         12     -10000", 0,
        "41 значений вместо 42"},
       {"an empty row", row1, "0001=:", -1, ""},
@@ -274,24 +275,24 @@ TEST_F(ProjectFileFaults, NoShippedSavedOrConvertedProjectIsRefused) {
 TEST_F(ProjectFileFaults, ATableLineWithoutItsEqualsSignIsToldWithItsLine) {
   const std::string file = path("lost.VORz");
   const std::string text =
-      "[COMMONDATA]\n"                                                                   // 1
-      "CODEPAGE UTF8\n"                                                                  // 2: not a table section
-      "[surfsPARAM]\n"                                                                   // 3
-      "; a comment\n"                                                                    // 4
-      "1=1 , 0 , 0 , Ra6.3, 0    , 0    , 0    , 15   ,      ,      ,      ,      , \n"  // 5
-      "\n"                                                                               // 6
-      "2 7 , 0 , 0 , Ra1.6, 0    , 15   , 120  , 15   ,      ,      ,      ,      , \n"  // 7: «=» lost
-      "3=6 , 0 , 0 , Ra6.3, 120  , 15   , 120  , 0    ,      ,      ,      ,      , \n"  // 8
-      "[dimsPARAM]\n"                                                                    // 9
-      "   00000000100010003 1, 3, 120, 0, -0.2\n"                                        // 10: «=» lost, indented
-      "[dimsPARAM.T]\n"                                                                  // 11
-      "*00000000100010003 0, , , , 1, 3, 123, 0.5, -0.5, 14\n"                           // 12: commented, «=» lost
-      "[TABLPLN]\n"                                                                      // 13
-      "0001:          1          1         14 0.00\n"                                    // 14: «=» lost
-      "[surfsPARAM]\n"                                                                   // 15: a repeat
-      "4 7 , 0\n"                                                                        // 16: not read at all
-      "[OPTIONS]\n"                                                                      // 17
-      "LGAUSS=5\n";                                                                      // 18
+      "[COMMONDATA]\n"                                                                   // line 1
+      "CODEPAGE UTF8\n"                                                                  // line 2: not a table section
+      "[surfsPARAM]\n"                                                                   // line 3
+      "; a comment\n"                                                                    // line 4
+      "1=1 , 0 , 0 , Ra6.3, 0    , 0    , 0    , 15   ,      ,      ,      ,      , \n"  // line 5
+      "\n"                                                                               // line 6
+      "2 7 , 0 , 0 , Ra1.6, 0    , 15   , 120  , 15   ,      ,      ,      ,      , \n"  // line 7: «=» lost
+      "3=6 , 0 , 0 , Ra6.3, 120  , 15   , 120  , 0    ,      ,      ,      ,      , \n"  // line 8
+      "[dimsPARAM]\n"                                                                    // line 9
+      "   00000000100010003 1, 3, 120, 0, -0.2\n"               // line 10: «=» lost, indented
+      "[dimsPARAM.T]\n"                                         // line 11
+      "*00000000100010003 0, , , , 1, 3, 123, 0.5, -0.5, 14\n"  // line 12: commented, «=» lost
+      "[TABLPLN]\n"                                             // line 13
+      "0001:          1          1         14 0.00\n"           // line 14: «=» lost
+      "[surfsPARAM]\n"                                          // line 15: a repeat
+      "4 7 , 0\n"                                               // line 16: not read at all
+      "[OPTIONS]\n"                                             // line 17
+      "LGAUSS=5\n";                                             // line 18
   put(file, text);
   const std::string head = "Файл проекта «" + file + "», раздел [";
   const std::vector<std::string> told = Project_File_Warnings(file);
