@@ -106,6 +106,8 @@ TEST(KernelFields, AnAllowanceKeepsItsTextUnlessItsFirstValueWouldBeReadCutShort
       // an exponent or a sign the allowance decoder does not read so
       {"3e-1", "0.3"}, {"+5", "5."}, {"5e+1", "50."}, {"0.3+2e-1", "0.3+2e-1"},
       {"1234567", nullptr}, {"0.1234567", nullptr},
+      // a first value of one figure: the "+" right after it joins the two
+      {"5+00000000.1", "5+00000000.1"}, {"5+000000000.1", "5+0.1"},
   };
   // clang-format on
   expectWritten(cases, Kernel_Allowance_Text);
