@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -1036,51 +1038,35 @@ TSectionFault Find_New_Project_Fault(const TVORz_IniFile& ini) {
                     std::string(COLUMNSSTYLE_Key) + "=" + style + ")");
   // Each mark below holds only when every row agrees: one old row among
   // them makes the file no project of the new format.
-  {
-    std::size_t codes = 0, literals = 0, first = 0;
-    std::string shown;
-    const auto pairs = ini.readSectionPairs(SURFS_Section);
+  const auto rowsAgree = [&](std::string_view section, std::size_t field, auto isNew, auto isOld) {
+    std::optional<std::pair<std::size_t, std::string>> first;
+    std::size_t old = 0;
+    const auto pairs = ini.readSectionPairs(section);
     for (std::size_t i = 0; i < pairs.size(); ++i) {
       const std::string value = Expand_QUOTA_QUOTA(pairs[i].second);
       if (IsEmptyIniRowValues(value, 2)) continue;
-      const std::string type = trimLine(fieldAt(Split_Comma_Fields(value), 1));
-      if (parseInt32(type)) {
-        if (codes++ == 0) {
-          first = i;
-          shown = type;
-        }
-      } else if (Get_SURF_Type_Via_Literal(CP_read_From_Ini(type)) != 0) {
-        ++literals;
+      const std::string text = trimLine(fieldAt(Split_Comma_Fields(value), field));
+      if (isNew(text)) {
+        if (!first) first.emplace(i, text);
+      } else if (isOld(text)) {
+        ++old;
       }
     }
-    if (codes > 0 && literals == 0)
-      marks.push_back("типы поверхностей записаны кодами, а не буквами (раздел [" + std::string(SURFS_Section) + "]" +
-                      lineOf(SURFS_Section, first) + ": тип " + quotedCellText(shown) + ")");
-  }
-  {
-    // The old drawing row holds the kind of the dimension (letters) third,
-    // the present one its nominal.
-    std::size_t nominals = 0, kinds = 0, first = 0;
-    std::string shown;
-    const auto pairs = ini.readSectionPairs(DIMS_Section);
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-      const std::string value = Expand_QUOTA_QUOTA(pairs[i].second);
-      if (IsEmptyIniRowValues(value, 2)) continue;
-      const std::string third = trimLine(fieldAt(Split_Comma_Fields(value), 3));
-      if (parseReal(third)) {
-        if (nominals++ == 0) {
-          first = i;
-          shown = third;
-        }
-      } else if (!third.empty() && std::none_of(third.begin(), third.end(), isDigit)) {
-        ++kinds;
-      }
-    }
-    if (nominals > 0 && kinds == 0)
-      marks.push_back("строки размеров записаны в новом порядке полей (раздел [" + std::string(DIMS_Section) + "]" +
-                      lineOf(DIMS_Section, first) + ": третье поле - номинал " + quotedCellText(shown) +
-                      ", а не вид размера)");
-  }
+    return old == 0 ? first : std::nullopt;
+  };
+  if (const auto codes = rowsAgree(
+          SURFS_Section, 1, [](const std::string& t) { return parseInt32(t).has_value(); },
+          [](const std::string& t) { return Get_SURF_Type_Via_Literal(CP_read_From_Ini(t)) != 0; }))
+    marks.push_back("типы поверхностей записаны кодами, а не буквами (раздел [" + std::string(SURFS_Section) + "]" +
+                    lineOf(SURFS_Section, codes->first) + ": тип " + quotedCellText(codes->second) + ")");
+  // The old drawing row holds the kind of the dimension (letters) third,
+  // the present one its nominal.
+  if (const auto nominals = rowsAgree(
+          DIMS_Section, 3, [](const std::string& t) { return parseReal(t).has_value(); },
+          [](const std::string& t) { return !t.empty() && std::none_of(t.begin(), t.end(), isDigit); }))
+    marks.push_back("строки размеров записаны в новом порядке полей (раздел [" + std::string(DIMS_Section) + "]" +
+                    lineOf(DIMS_Section, nominals->first) + ": третье поле - номинал " +
+                    quotedCellText(nominals->second) + ", а не вид размера)");
   if (marks.empty()) return {};
   TSectionFault f;
   f.File = ini.fileName().string();

@@ -253,6 +253,23 @@ TEST_F(VorkConvertTest, AProjectOfThePresentFormatOrTheNewFileItselfIsRefused) {
     modelState().CURRENT_Project_CodePage = TProjectCodePage::_1251_;
     EXPECT_TRUE(Convert_VORk_To_VORz_File(old, out)) << Last_Section_Fault().Message;
   }
+  // One row of the new form among old ones makes no project of the new
+  // format: a surface type written as a code, a drawing row's third field a
+  // number, each beside rows of the old form.
+  const std::string fixture = sourceFile("tests/e2e/workbench/fixtures/old.VORk");
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"2=ВАЛ,", "2=7,"}, {"1=1, 3, ЛВ,", "1=1, 3, 5,"}}) {
+    SCOPED_TRACE(to);
+    std::string mixed = fixture;
+    ASSERT_NE(mixed.find(from), std::string::npos);
+    mixed.replace(mixed.find(from), from.size(), to);
+    fs::remove(old);
+    fs::remove(out);
+    put(old, mixed);
+    Convert_VORk_To_VORz_File(old, out);
+    EXPECT_EQ(Last_Section_Fault().Message.find(newFormat), std::string::npos) << Last_Section_Fault().Message;
+    EXPECT_TRUE(VORk_Convert_File_Refusal(old, out).empty()) << VORk_Convert_File_Refusal(old, out).Message;
+  }
 }
 
 // The conversion tells what the open tells of the same file: a file cut
