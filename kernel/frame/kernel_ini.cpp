@@ -2,6 +2,7 @@
 
 #include "kernel/frame/edit_format.h"
 #include "kernel/frame/file_read_stream.h"
+#include "kernel/frame/ini_value.h"
 
 #include <fstream>
 
@@ -149,15 +150,8 @@ int GetIniInt(std::string_view stored, std::string_view section, std::string_vie
 }
 
 float GetIniReal(std::string_view stored, std::string_view section, std::string_view key, float def) {
-  std::string v = numberText(stored, section, key);
-  if (trimRight(v) == "*") return def;
-  if (v.find('.') == std::string::npos) {
-    v = std::string(trimRight(v)) + ".0";
-    if (v.size() > 20) v.resize(20);
-  }
-  float value = 0.0f;
-  if (readFormatted("(F19.4)", v, {&value}) != kReadOk) return def;
-  return value;
+  // A missing key reads as "*", which gives the default as the value "*" does.
+  return readIniReal(GetIniString(stored, section, key, "*")).value_or(def);
 }
 
 }  // namespace vz::kernel::frame

@@ -1,5 +1,6 @@
 #include "workbench/model/options_table.h"
 
+#include "kernel/frame/ini_value.h"
 #include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/int_index.h"
 #include "workbench/model/model_state.h"
@@ -571,6 +572,43 @@ std::int32_t Save_Options_To_Ini(vz::os::IniFile& Ini, TvnvxOPTIONS& Table) {
   return a + b;
 }
 
+std::string kernelRealOptionText(const std::string& written) {
+  const std::optional<double> meant = parseReal(written);
+  if (!meant) return written;
+  const float number = static_cast<float>(*meant);
+  auto readsAsMeant = [number](std::string_view text) {
+    const std::optional<float> read = vz::kernel::frame::readIniReal(text);
+    return read && *read == number;
+  };
+  if (readsAsMeant(written)) return written;
+  // The float's shortest digits in the forms the kernel may read: the plain
+  // one ("1.2", "5"), the fixed one ("0.00001"), and the exponent form with
+  // the point the kernel needs before an exponent ("1.0e30", "1.0e-5").
+  char buf[64];
+  std::vector<std::string> forms;
+  auto r = std::to_chars(buf, buf + sizeof buf, number);
+  forms.emplace_back(buf, r.ptr);
+  r = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::fixed);
+  forms.emplace_back(buf, r.ptr);
+  r = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::scientific);
+  std::string exponent(buf, r.ptr);
+  const std::size_t e = exponent.find('e');
+  if (e != std::string::npos) {
+    std::string power = exponent.substr(e + 1);
+    const bool minus = !power.empty() && power.front() == '-';
+    if (!power.empty() && (power.front() == '+' || power.front() == '-')) power.erase(0, 1);
+    while (power.size() > 1 && power.front() == '0') power.erase(0, 1);
+    std::string mantissa = exponent.substr(0, e);
+    if (mantissa.find('.') == std::string::npos) mantissa += ".0";
+    forms.push_back(mantissa + "e" + (minus ? "-" : "") + power);
+  }
+  std::stable_sort(forms.begin(), forms.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+  for (const std::string& f : forms)
+    if (readsAsMeant(f)) return f;
+  return written;
+}
+
 bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table, std::string* errorOut) {
   // A caller that takes the reason says it in its own words, once: the
   // write shows no box of its own then.
@@ -584,6 +622,14 @@ bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table,
     return false;
   }
   Save_Options_To_Ini(*ini, Table);
+  // The kernel's reading of a real, not the table's, decides what it
+  // calculates with: a real it would read as another number goes in the form
+  // it reads as the table's. The table, and so the project, keeps the text.
+  for (const TvnvxOPTION& o : Table) {
+    if (o.Kind != OPT_KIND_REAL) continue;
+    const std::string kernelText = kernelRealOptionText(o.Value);
+    if (kernelText != o.Value) ini->writeString(o.Section.str(), o.Key.str(), kernelText);
+  }
   bool written = false;
   std::string error;
   Close_VORz_IniFile(ini, &written, &error);

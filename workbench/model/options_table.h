@@ -258,10 +258,24 @@ std::int32_t Save_Options_Section_To_Ini(vz::os::IniFile& Ini, std::string_view 
 /// Collects the board options, saves both sections, then the version and
 /// project-name keys; returns the sum of the two section results.
 std::int32_t Save_Options_To_Ini(vz::os::IniFile& Ini, TvnvxOPTIONS& Table);
+/// The text of a real option as the kernel's options file gets it. The
+/// kernel reads a real by its own rule (a text without "." gets ".0" after
+/// it, and only its first 20 characters count), so a number that the table
+/// reads one way could reach it as another: "12e-1" is no number to it at
+/// all (its default is taken), a number behind 20 leading zeros is cut. Such
+/// a text is given in the shortest form the kernel reads as the float the
+/// table reads: of its shortest digits in the plain, the fixed and the
+/// exponent form with a point, the shortest the kernel reads so ("1.2" for
+/// "12e-1", "5" for "50e-1", "1.0e-5" for "1e-5", "1.0e30" where the fixed
+/// digits are too long for it). Every other text goes as written, the texts
+/// that are no number included (the load settles those).
+std::string kernelRealOptionText(const std::string& written);
+
 /// Writes a complete options file (the kernel's "VORTENA.OPT" or another);
 /// false when it cannot be opened for writing or a write failed (`error`
 /// then gets the reason, naming the file, and the caller says it: no box
-/// is shown then).
+/// is shown then). Its reals are in the form the kernel reads as the
+/// table's numbers (kernelRealOptionText); the table keeps the user's texts.
 bool Write_Options_To_Ini_File(const std::string& FileName, TvnvxOPTIONS& Table, std::string* error = nullptr);
 
 // ---- binding to the controls of a form -------------------------------------------------------

@@ -75,7 +75,8 @@ TEST_F(KernelIniTest, HeaderAndKeyMatchingRules) {
 TEST_F(KernelIniTest, NumberReadingRules) {
   load(
       "[S]\nempty=\nstar=*\ni2=2\nhalf=0.5\ne2=1E2\ne15=1.5E2\nreal1=1.0\nbig=123456\n"
-      "huge=1234567\nsp= 42\nneg=-32768\ninner=1 2\nword=abc\nd=2.5D1\n",
+      "huge=1234567\nsp= 42\nneg=-32768\ninner=1 2\nword=abc\nd=2.5D1\nnopoint=12e-1\npoint=1.2e0\n"
+      "zeros=00000000000000000001.5\n",
       "S");
   EXPECT_EQ(GetIniString(stored_, "S", "empty", "?"), "");
 
@@ -109,6 +110,9 @@ TEST_F(KernelIniTest, NumberReadingRules) {
                             {"sp", 42.0f},
                             {"word", -9.0f},
                             {"d", 25.0f},
+                            {"nopoint", -9.0f},  // «12e-1.0»
+                            {"point", 1.2f},
+                            {"zeros", 0.0f},  // 20 characters without a point: 19 zeros are read
                             {"missing", -9.0f}})
     EXPECT_FLOAT_EQ(GetIniReal(stored_, "S", c.key, -9.0f), c.expected) << c.key;
 }

@@ -51,12 +51,42 @@ inline const OptionEdit kOptionEdits[] = {
 
 inline std::filesystem::path exampleFile(const char* name) { return std::filesystem::path(VZ_BIN_DIR) / "EXT" / name; }
 
+/// A real written with an exponent and no point, as a hand edit or an old
+/// project leaves it: the table and the saved project keep the text, the
+/// kernel's options file gets the form the kernel reads as the same number
+/// (worked by hand: the kernel puts ".0" after a text without a point, which
+/// makes "12e-1" unreadable to it), and the report's echo of the options
+/// shows that number. Nothing is said: nothing was taken otherwise.
+struct KernelFormEdit {
+  const char* from;    ///< the example's line, found once
+  const char* to;      ///< what it becomes
+  const char* kernel;  ///< the line of the kernel's options file
+  const char* echo;    ///< the report's line of the option (PRINPARAMS=1)
+};
+
+inline const KernelFormEdit kKernelFormEdits[] = {
+    {"ZKPR=1.0\n", "ZKPR=12e-1\n", "ZKPR=1.2", "   ZKPR .....................................    1.2000\n"},
+    {"ZKPR=1.0\n", "ZKPR=120e-2\n", "ZKPR=1.2", "   ZKPR .....................................    1.2000\n"},
+    {"POGR=0.50\n", "POGR=25e-1\n", "POGR=2.5", "   POGR .....................................    2.5000\n"},
+    {"POGR=0.50\n", "POGR=50e-1\n", "POGR=5", "   POGR .....................................    5.0000\n"},
+    // With its point the kernel reads it as written.
+    {"ZKPR=1.0\n", "ZKPR=1.2e0\n", "ZKPR=1.2e0", "   ZKPR .....................................    1.2000\n"},
+};
+
+/// The example shaft with one line replaced; empty when it is not found once.
+inline std::string editedShaft(const char* from, const char* to, std::string text = {}) {
+  if (text.empty()) text = slurpFile(exampleFile("VORTENA.ETA"));
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos || text.find(from, at + 1) != std::string::npos) return {};
+  return text.replace(at, std::string(from).size(), to);
+}
+
 /// The example shaft with the edit made; empty when its line is not found once.
-inline std::string editedShaft(const OptionEdit& e) {
-  std::string text = slurpFile(exampleFile("VORTENA.ETA"));
-  const std::size_t at = text.find(e.from);
-  if (at == std::string::npos || text.find(e.from, at + 1) != std::string::npos) return {};
-  return text.replace(at, std::string(e.from).size(), e.to);
+inline std::string editedShaft(const OptionEdit& e) { return editedShaft(e.from, e.to); }
+
+/// The example shaft with the edit made and the options echoed in the report.
+inline std::string editedShaft(const KernelFormEdit& e) {
+  return editedShaft("PRINPARAMS=0\n", "PRINPARAMS=1\n", editedShaft(e.from, e.to));
 }
 
 /// The example shaft calculated by the probabilistic method from chains of

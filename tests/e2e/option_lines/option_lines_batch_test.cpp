@@ -1,7 +1,9 @@
 // The README's batch line on the example shaft with option lines edited by
 // hand: the run goes through, one line of its output names the option, what
 // is written and what is taken, and the kernel's options file holds what
-// was taken, in the "." form the kernel reads. The shaft cut inside its
+// was taken, in the "." form the kernel reads. A real written with an
+// exponent and no point reaches the kernel as the same number, in the form
+// it reads, while the project keeps the text. The shaft cut inside its
 // options is told which options took their defaults. The shipped examples
 // and a converted old project are told nothing.
 
@@ -65,6 +67,34 @@ TEST_F(OptionLinesBatch, EachEditedOptionIsToldOnceAndTheKernelGetsWhatWasTaken)
     EXPECT_NE(opt.find(line), std::string::npos) << opt;
     EXPECT_TRUE(fs::exists(p.parent_path() / "$VORTENA.REZ"));
   }
+}
+
+TEST_F(OptionLinesBatch, ARealWithAnExponentAndNoPointReachesTheKernelAsTheSameNumber) {
+  for (const KernelFormEdit& e : kKernelFormEdits) {
+    SCOPED_TRACE(e.to);
+    const std::string text = editedShaft(e);
+    ASSERT_FALSE(text.empty());
+    const fs::path p = project("shaft.VORz", text);
+    EXPECT_EQ(calculate(p), 0) << m_out;
+    EXPECT_EQ(m_out.find("предупреждение шага"), std::string::npos) << m_out;
+    const std::string opt = slurpFile(p.parent_path() / "VORz.tmp" / "VORTENA.OPT");
+    EXPECT_NE(opt.find("\n" + std::string(e.kernel) + "\n"), std::string::npos) << opt;
+    EXPECT_NE(slurpFile(p.parent_path() / "$VORTENA.REZ").find(e.echo), std::string::npos);
+    EXPECT_EQ(slurpFile(p), text);
+  }
+  // An old project's options are copied as they stand by the conversion; the
+  // kernel gets its own form of them all the same.
+  std::string old = slurpFile(fs::path(VZ_SOURCE_DIR) / "tests/e2e/workbench/fixtures/old.VORk");
+  const std::size_t at = old.find("FREEDOP=12\n");
+  ASSERT_NE(at, std::string::npos);
+  old.replace(at, 11, "FREEDOP=12\nZKPR=12e-1\n");
+  const fs::path vork = project("old.VORk", old);
+  ASSERT_EQ(run("--covert-vork=" + quoted(vork.string())), 0) << m_out;
+  const fs::path converted = fs::path(vork).replace_extension(".VORz");
+  EXPECT_NE(slurpFile(converted).find("\nZKPR=12e-1\n"), std::string::npos);
+  EXPECT_EQ(calculate(converted), 0) << m_out;
+  const std::string opt = slurpFile(converted.parent_path() / "VORz.tmp" / "VORTENA.OPT");
+  EXPECT_NE(opt.find("\nZKPR=1.2\n"), std::string::npos) << opt;
 }
 
 TEST_F(OptionLinesBatch, AProjectCutInsideItsOptionsIsToldWhichTookTheirDefaults) {

@@ -1,7 +1,8 @@
 // The main window's open on the example shaft with option lines edited by
 // hand: one warning box names the option, what is written and what is
 // taken, the table holds what was taken, and the project saved by the
-// window opens again without a word. The shipped examples, each saved by
+// window opens again without a word. A real written with an exponent and no
+// point keeps its text and reaches the kernel as the same number. The shipped examples, each saved by
 // the window, and a converted old project open without a box. The warning
 // box is grabbed for a look.
 
@@ -85,6 +86,48 @@ TEST_F(OptionLinesWindow, EachEditedOptionIsToldInOneBoxAndSavedAsTaken) {
     EXPECT_TRUE(again.texts.empty()) << ::testing::PrintToString(again.texts);
     EXPECT_EQ(option(e.key), e.taken);
   }
+}
+
+// Opened from a file, a real written with an exponent and no point is told
+// nothing, the options window shows its number and, looked at and closed,
+// keeps the text; the window's calculation gives the kernel the form it
+// reads as that number, which its report echoes; the saved project keeps
+// the text.
+TEST_F(OptionLinesWindow, ARealWithAnExponentAndNoPointReachesTheKernelAsTheSameNumber) {
+  vz::model::ui::Tfrm_all_Options options;
+  Set_Options_GUI_Form(&options.optionsForm());
+  int n = 0;
+  for (const KernelFormEdit& e : kKernelFormEdits) {
+    SCOPED_TRACE(e.to);
+    const std::string text = editedShaft(e);
+    ASSERT_FALSE(text.empty());
+    const fs::path p = write("exponent" + std::to_string(++n) + ".VORz", text);
+    Boxes boxes;
+    ASSERT_GE(open(p, boxes), 0);
+    EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
+    const std::string edit = e.to;
+    const std::string key = edit.substr(0, edit.find('='));
+    const std::string written = edit.substr(key.size() + 1, edit.size() - key.size() - 2);
+    EXPECT_EQ(option(key.c_str()), written);
+    auto* spin = qobject_cast<QDoubleSpinBox*>(options.control(key.c_str()));
+    ASSERT_TRUE(spin);
+    const std::string kernel = e.kernel;
+    EXPECT_DOUBLE_EQ(spin->value(), std::stod(kernel.substr(key.size() + 1)));
+    UnLoad_Project_Options_To_GUI_Form(OPT_SECTION_OPTIONS, options.optionsForm(), modelState().vnvxOPTIONS);
+    EXPECT_EQ(option(key.c_str()), written);
+    {
+      vz::os::ScopedDialogPresenter scoped(boxes);
+      EXPECT_EQ(m_window->acKernod_Execute(1), 0);
+    }
+    EXPECT_NE(slurpFile(modelState().KERNEL_WORK_FILES[kwfOPT]).find("\n" + kernel + "\n"), std::string::npos);
+    EXPECT_NE(slurpFile(modelState().CURRENT_VORz_Files.ReportFile).find(e.echo), std::string::npos);
+    {
+      vz::os::ScopedDialogPresenter scoped(boxes);
+      ASSERT_TRUE(m_window->acFileSaveExecute());
+    }
+    EXPECT_NE(slurpFile(p).find("\n" + edit), std::string::npos);
+  }
+  Set_Options_GUI_Form(nullptr);
 }
 
 TEST_F(OptionLinesWindow, AProjectCutInsideItsOptionsIsToldWhichTookTheirDefaults) {
