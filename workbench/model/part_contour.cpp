@@ -87,6 +87,14 @@ int Make_ZAG_DIM_File_via_GTKR(const std::string& fileName) {
     return refuse("Продолжение невозможно - таблица \"Поверхности\"\nсодержит недостаточно информации");
   if (modelState().TKR_Dims_Model.size() < 2)
     return refuse("Продолжение невозможно - таблица \"Чертеж\"\nсодержит недостаточно информации");
+  // The drawing table read as a calculation reads it gives no record its
+  // type: a layer is known by its surfaces, a runout by its nominal's mark,
+  // as the drawing's own dimension file knows them. Before the directions,
+  // so that a layer is looked up on the surface it lies on.
+  for (auto& r : modelState().TKR_Dims_Model) {
+    Fix_DimRecord_XTO_COAT_Type(r);
+    Fix_DimRecord_BIEN_By_Nom(r);
+  }
   Set_Dims_DIR_Via_Surfs(modelState().TKR_Dims_Model);
   std::string text;
   for (const auto& r : modelState().TKR_Dims_Model) {
