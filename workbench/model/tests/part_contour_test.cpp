@@ -242,14 +242,15 @@ TEST_F(DimTables, TheBlankLeavesOutRunoutsAndLayersByType) {
 // layer is a row whose surfaces differ by 200 or 400 (2 - 202, the treated
 // layer of surface 2; 1 - 401, the coating of surface 1), a runout a row
 // whose nominal carries the mark "Б". Of the five rows, the blank holds the
-// plain 1 - 2 30 +0.1/-0.1 and 2 - 1 29, and no box is shown.
+// plain 1 - 2 30 +0.1/-0.1 and 2 - 1 29h11, each with the fit of its nominal
+// as its grade (none, h11), and no box is shown.
 TEST_F(DimTables, TheBlankFromTheDrawingTableHoldsItsPlainRowsOnly) {
   const auto z = dir / "z.DIM";
   add(tkr, {"", "1", "2", "30", "0.1", "-0.1"});
   add(tkr, {"", "2", "202", "0.8", "0.2", "0"});
   add(tkr, {"", "1", "401", "0.02", "0.01", "0"});
   add(tkr, {"", "1", "2", "Б0.05"});
-  add(tkr, {"", "2", "1", "29"});
+  add(tkr, {"", "2", "1", "29h11"});
   ASSERT_EQ(Load_GTKR_To_TKR_Dims_Model(), 5);
   Set_TKR_Dims_Model_NOP(0);
   vz::os::LogCapture log;
@@ -257,8 +258,8 @@ TEST_F(DimTables, TheBlankFromTheDrawingTableHoldsItsPlainRowsOnly) {
   std::vector<std::string> got;
   for (const auto& line : blankLines(z))
     got.push_back(field(line, "NOP") + ": " + field(line, "NR") + "-" + field(line, "KR") + " " + field(line, "NOM") +
-                  " " + field(line, "BO") + "/" + field(line, "HO"));
-  EXPECT_EQ(got, (std::vector<std::string>{"0: 1-2 30 0.1/-0.1", "0: 2-1 29 /"}));
+                  " " + field(line, "BO") + "/" + field(line, "HO") + " [" + field(line, "IT") + "]");
+  EXPECT_EQ(got, (std::vector<std::string>{"0: 1-2 30 0.1/-0.1 []", "0: 2-1 29h11 / [h11]"}));
   EXPECT_FALSE(log.contains("dim DIRs")) << "a layer is looked up on its own surface";
 }
 

@@ -302,8 +302,10 @@ TEST_F(SecondaryWindows, BlankFromTheDrawingGoesThroughADimensionFileThatIsRemov
 // of 4 against 6 ("Б0.05") and a commented row among its four plain
 // dimensions. The blank repeats the plain ones, in the drawing's order, a
 // zero deviation shown empty: 1 - 5 120 0/-0.2, 1 - 3 40 +0.1/-0.1, 6 - 2
-// D30h7 0/-0.021, 6 - 4 D20h9 0/-0.052; the question said that runouts and
-// layers are not carried over, and no box appears.
+// D30h7 0/-0.021, 6 - 4 D20h9 0/-0.052, each with the fit of its nominal as
+// its grade (h7, h9; none for a nominal without one), so that the table can
+// be calculated; the question said that runouts and layers are not carried
+// over, and no box appears.
 TEST_F(SecondaryWindows, TheBlankFromTheDrawingHoldsThePlainDimensionsOnly) {
   const std::string third =
       "00000000300060002= 6    , 2    , D30h7, 0    , -0.021,      ,      ,      ,      ,      ,      \n";
@@ -328,9 +330,9 @@ TEST_F(SecondaryWindows, TheBlankFromTheDrawingHoldsThePlainDimensionsOnly) {
   for (int r = 1; r < ttr.rowCount(); ++r)
     if (!ttr.cell(4, r).empty() || !ttr.cell(6, r).empty())
       rows.push_back(ttr.cell(4, r) + " - " + ttr.cell(5, r) + " " + ttr.cell(6, r) + " " + ttr.cell(7, r) + "/" +
-                     ttr.cell(8, r));
-  EXPECT_EQ(rows, (std::vector<std::string>{"1 - 5 120 /-0.2", "1 - 3 40 0.1/-0.1", "6 - 2 D30h7 /-0.021",
-                                            "6 - 4 D20h9 /-0.052"}));
+                     ttr.cell(8, r) + " [" + ttr.cell(9, r) + "]");
+  EXPECT_EQ(rows, (std::vector<std::string>{"1 - 5 120 /-0.2 []", "1 - 3 40 0.1/-0.1 []", "6 - 2 D30h7 /-0.021 [h7]",
+                                            "6 - 4 D20h9 /-0.052 [h9]"}));
   EXPECT_TRUE(m_answers.notices.empty()) << ::testing::PrintToString(m_answers.notices);
   EXPECT_EQ(m_window->pcMain->currentIndex(), PAGE_TTR);
 }
