@@ -1,10 +1,12 @@
 #include "workbench/model/part_contour.h"
 
 #include "workbench/model/contour_files.h"
+#include "workbench/model/dim_names.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/grid_pages.h"
 #include "workbench/model/int_index.h"
+#include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/table_models.h"
 #include "workbench/model/ttr_operations.h"
@@ -87,6 +89,22 @@ int Make_ZAG_DIM_File_via_GTKR(const std::string& fileName) {
     return refuse("Продолжение невозможно - таблица \"Поверхности\"\nсодержит недостаточно информации");
   if (modelState().TKR_Dims_Model.size() < 2)
     return refuse("Продолжение невозможно - таблица \"Чертеж\"\nсодержит недостаточно информации");
+  // The drawing table read as a calculation reads it gives no record its
+  // type: a layer is known by its surfaces, a runout by its nominal's mark,
+  // as the drawing's own dimension file knows them. Before the directions,
+  // so that a layer is looked up on the surface it lies on. Nor its grade,
+  // which the drawing has no column for: the blank's row takes the fit of
+  // its nominal ("h7" of "D30h7", none of "120"), never the mark of a field
+  // without a value, which the technology table would refuse.
+  for (auto& r : modelState().TKR_Dims_Model) {
+    Fix_DimRecord_XTO_COAT_Type(r);
+    Fix_DimRecord_BIEN_By_Nom(r);
+    if (r.IT.str() == NOT_SET_TEXT) {
+      std::string value, fit;
+      Split_TKR_Nom_And_Fit(r.NOM.str(), value, fit);
+      r.IT = fit;
+    }
+  }
   Set_Dims_DIR_Via_Surfs(modelState().TKR_Dims_Model);
   std::string text;
   for (const auto& r : modelState().TKR_Dims_Model) {

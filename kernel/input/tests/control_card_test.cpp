@@ -85,12 +85,17 @@ TEST_F(ControlCardTest, DeviationsAreChecked) {
     float bo, ho;
     bool bad;
   };
-  for (const Case c : {Case{0, 0, false}, Case{0.1f, 0.2f, true}, Case{70, 0, true}, Case{0.1f, -0.1f, false}}) {
+  // Equal deviations give a tolerance of nothing; one of them 0 and the
+  // other not is still judged; a lower deviation beyond 61 alone is enough.
+  for (const Case c :
+       {Case{0, 0, false}, Case{0.1f, 0.2f, true}, Case{70, 0, true}, Case{0.1f, -0.1f, false}, Case{0.1f, 0.1f, true},
+        Case{-0.1f, -0.1f, true}, Case{0, 0.1f, true}, Case{0.1f, 0, false}, Case{0.1f, -70, true}}) {
     messages.clear();
     item(20, 0, 1, 3, "40", c.bo, c.ho, 9);
     EXPECT_EQ(!messagesWith("T213").empty(), c.bad) << c.bo << " " << c.ho;
-    if (c.bad) {
+    if (c.bad && !messagesWith("T213").empty()) {
       EXPECT_EQ(messagesWith("T213")[0].col, TTR_COLS(13));
+      EXPECT_EQ(messagesWith("T213")[0].row, 9);
     }
   }
 }

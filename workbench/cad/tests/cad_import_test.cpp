@@ -90,3 +90,40 @@ TEST_F(CadImport, TheCommandFillsTheTablesAndTheContourSequencesAndLeavesTheDimF
   EXPECT_FALSE(acLoad3DKompasDETAILAccept((projectDir / "none.CTR").string()));
   EXPECT_TRUE(dialogs.saw("ERROR Read_CTR_DETAIL_PORTION_to_SurfsCTR_ONE_oper_Data"));
 }
+
+// What the drawing table shows for the kinds of dimension a 3-D model hands
+// over, worked by hand from the import's rules: a diameter (type 4) gets "D"
+// in front of its nominal, and then the sign when ZNAK is not 1; a layer
+// record (type 200 or more) is measured to the layer's surface, its KR plus
+// the type (3 + 200 = 203, 5 + 400 = 405); every other type keeps its KR and
+// its nominal as written.
+TEST_F(CadImport, DiametersAndLayerRecordsAsTheDrawingTableShowsThem) {
+  const struct {
+    const char *nr, *kr, *nom, *dtype, *znak;
+    const char *shownKr, *shownNom;
+  } cases[] = {
+      {"6", "2", "30", "4", "1", "2", "D30"},         // a diameter
+      {"6", "4", "20.5", "4", "0", "4", "-D20.5"},    // the letter first, then the sign
+      {"3", "3", "0.02", "200", "1", "203", "0.02"},  // the first layer type
+      {"5", "5", "0.01", "400", "1", "405", "0.01"},  // a coating
+      {"1", "5", "120", "3", "1", "5", "120"},        // a linear size: as written
+      {"6", "4", "8", "5", "1", "4", "8"},            // a radius gets no "D"
+  };
+  const fs::path ctr = projectDir / "part.CTR";
+  writeText(ctr, ctrBlock(-1000, {surf(1, 1), surf(2, 1), surf(3, 1)}));
+  std::string dims;
+  for (const auto& c : cases)
+    dims += std::string("((\"NOP\" . -1000 )(\"NR\" . ") + c.nr + " )(\"KR\" . " + c.kr + " )(\"NOM\" . \"" + c.nom +
+            "\" )(\"DTYPE\" . " + c.dtype + " )(\"ZNAK\" . " + c.znak + " ))\n";
+  writeText(projectDir / "part.DIM", dims);
+  ASSERT_TRUE(acLoad3DKompasDETAILAccept(ctr.string()));
+  int row = 0;
+  for (const auto& c : cases) {
+    ++row;
+    SCOPED_TRACE(std::string("type ") + c.dtype + ", nominal " + c.nom);
+    EXPECT_EQ(gtkr.cell(1, row), c.nr);
+    EXPECT_EQ(gtkr.cell(2, row), c.shownKr);
+    EXPECT_EQ(gtkr.cell(3, row), c.shownNom);
+  }
+  EXPECT_EQ(gtkr.cell(1, row + 1), "") << "one row a record";
+}

@@ -127,6 +127,9 @@ TEST_F(ExpCadDims, DrawingLinesGiveTheirCellTexts) {
       {"(\"NOM\" . \"30h7\" )(\"DTYPE\" . 4 )(\"ZNAK\" . 1 )", 3, "D30h7"},
       {"(\"NOM\" . \"R15\" )(\"DTYPE\" . 5 )(\"ZNAK\" . 1 )", 3, "R15"},
       {"(\"KR\" . 3 )(\"DTYPE\" . 205 )", 2, "208"},
+      // The first layer type and the coating: KR + type.
+      {"(\"KR\" . 3 )(\"DTYPE\" . 200 )", 2, "203"},
+      {"(\"KR\" . 5 )(\"DTYPE\" . 400 )", 2, "405"},
       {"(\"KR\" . 3 )(\"DTYPE\" . 150 )", 2, "3"},
       {"(\"BO\" . -11111.0 )(\"DTYPE\" . 3 )", 4, ""},
       {"(\"DNAME\" . \"*A1\" )(\"DTYPE\" . 3 )", 7, "*A1"},

@@ -2,6 +2,7 @@
 
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_link_graphs.h"
+#include "workbench/model/dim_records.h"
 #include "workbench/model/grid_model.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/project_files.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 using namespace vz::model;
 using namespace vz::model::testing;
@@ -134,6 +136,17 @@ struct DimTables : ::testing::Test {
     g.setRowCount(r + 1);
     for (std::size_t c = 0; c < cells.size(); ++c) g.setCell(static_cast<int>(c), r, cells[c]);
   }
+  /// The lines of a dimension file.
+  static std::vector<std::string> blankLines(const std::filesystem::path& p) {
+    std::vector<std::string> lines;
+    std::istringstream in(readText(p));
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+  /// A field's value as a reader takes it, without its quotes.
+  static std::string field(const std::string& line, std::string_view key) {
+    return ClearStartEndQuotes(fld(line, key));
+  }
   static int lineCount(const std::filesystem::path& p) {
     const std::string t = readText(p);
     return static_cast<int>(std::count(t.begin(), t.end(), '\n'));
@@ -190,6 +203,64 @@ TEST_F(DimTables, TheBlanksDimensionsNeedTwoDrawingDimensions) {
   ASSERT_EQ(Make_DIM_File_via_GTKR_GTTR(f.string(), false), 2);
   EXPECT_EQ(Make_ZAG_DIM_File_via_GTKR(z.string()), 2);
   EXPECT_EQ(lineCount(z), 2);
+}
+
+// The blank repeats the part's plain dimensions only: a runout (7, 77) and a
+// layer thickness (200, 400) have no place in a blank. By type, on records
+// that carry theirs: of the six, the linear 1 - 2 and the diameter 2 - 1 are
+// written, and the count is of all six.
+TEST_F(DimTables, TheBlankLeavesOutRunoutsAndLayersByType) {
+  const auto z = dir / "z.DIM";
+  const struct {
+    int dtype, nr, kr;
+    const char* nom;
+    bool written;
+  } cases[] = {
+      {3, 1, 2, "30", true},     {7, 1, 2, "0.05", false},   {77, 2, 1, "0.1", false},
+      {200, 2, 2, "0.8", false}, {400, 1, 1, "0.02", false}, {4, 2, 1, "D10", true},
+  };
+  for (const auto& c : cases) {
+    TDimensionAndBienItemSet r;
+    Init_DimensionAndBienItemSet(r);
+    r.NOP = 0;
+    r.DTYPE = c.dtype;
+    r.NR = c.nr;
+    r.KR = c.kr;
+    r.NOM = c.nom;
+    modelState().TKR_Dims_Model.push_back(r);
+  }
+  ASSERT_EQ(Make_ZAG_DIM_File_via_GTKR(z.string()), 6);
+  std::vector<std::string> want, got;
+  for (const auto& c : cases)
+    if (c.written) want.push_back(std::to_string(c.nr) + "-" + std::to_string(c.kr) + " " + c.nom);
+  for (const auto& line : blankLines(z))
+    got.push_back(field(line, "NR") + "-" + field(line, "KR") + " " + field(line, "NOM"));
+  EXPECT_EQ(got, want);
+}
+
+// The same from the drawing table as the options' command reads it: a
+// layer is a row whose surfaces differ by 200 or 400 (2 - 202, the treated
+// layer of surface 2; 1 - 401, the coating of surface 1), a runout a row
+// whose nominal carries the mark "Б". Of the five rows, the blank holds the
+// plain 1 - 2 30 +0.1/-0.1 and 2 - 1 29h11, each with the fit of its nominal
+// as its grade (none, h11), and no box is shown.
+TEST_F(DimTables, TheBlankFromTheDrawingTableHoldsItsPlainRowsOnly) {
+  const auto z = dir / "z.DIM";
+  add(tkr, {"", "1", "2", "30", "0.1", "-0.1"});
+  add(tkr, {"", "2", "202", "0.8", "0.2", "0"});
+  add(tkr, {"", "1", "401", "0.02", "0.01", "0"});
+  add(tkr, {"", "1", "2", "Б0.05"});
+  add(tkr, {"", "2", "1", "29h11"});
+  ASSERT_EQ(Load_GTKR_To_TKR_Dims_Model(), 5);
+  Set_TKR_Dims_Model_NOP(0);
+  vz::os::LogCapture log;
+  ASSERT_EQ(Make_ZAG_DIM_File_via_GTKR(z.string()), 5);
+  std::vector<std::string> got;
+  for (const auto& line : blankLines(z))
+    got.push_back(field(line, "NOP") + ": " + field(line, "NR") + "-" + field(line, "KR") + " " + field(line, "NOM") +
+                  " " + field(line, "BO") + "/" + field(line, "HO") + " [" + field(line, "IT") + "]");
+  EXPECT_EQ(got, (std::vector<std::string>{"0: 1-2 30 0.1/-0.1 []", "0: 2-1 29h11 / [h11]"}));
+  EXPECT_FALSE(log.contains("dim DIRs")) << "a layer is looked up on its own surface";
 }
 
 TEST_F(DimTables, DotGraphsFromTheGrids) {

@@ -6,6 +6,7 @@
 
 #include "workbench/shell/ui/secondary_windows.h"
 
+#include "workbench/cad/cad_exchange.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
@@ -16,6 +17,7 @@
 #include "workbench/office/rtf_text.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
+#include "workbench/runs/calculation_run.h"
 #include "workbench/runs/ui/report_view.h"
 #include "workbench/shell/project_notes.h"
 #include "workbench/shell/support_mail.h"
@@ -291,5 +293,46 @@ TEST_F(SecondaryWindows, BlankFromTheDrawingGoesThroughADimensionFileThatIsRemov
   ASSERT_FALSE(file.empty());
   EXPECT_NE(text.find("\n"), std::string::npos) << "one line per dimension of the drawing";
   EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(m_window->pcMain->currentIndex(), PAGE_TTR);
+}
+
+// The blank made from the drawing, as the technology table shows it after
+// the options window's command: the example shaft's drawing with a treated
+// layer of surface 2 (2 - 202), a coating of surface 4 (4 - 404), a runout
+// of 4 against 6 ("Б0.05") and a commented row among its four plain
+// dimensions. The blank repeats the plain ones, in the drawing's order, a
+// zero deviation shown empty: 1 - 5 120 0/-0.2, 1 - 3 40 +0.1/-0.1, 6 - 2
+// D30h7 0/-0.021, 6 - 4 D20h9 0/-0.052, each with the fit of its nominal as
+// its grade (h7, h9; none for a nominal without one), so that the table can
+// be calculated; the question said that runouts and layers are not carried
+// over, and no box appears.
+TEST_F(SecondaryWindows, TheBlankFromTheDrawingHoldsThePlainDimensionsOnly) {
+  const std::string third =
+      "00000000300060002= 6    , 2    , D30h7, 0    , -0.021,      ,      ,      ,      ,      ,      \n";
+  const fs::path p = m_program.copyExampleProjectWith(
+      third,
+      third +
+          "00000000500020202= 2    , 202  , 0.8  , 0.2  , 0    ,      ,      ,      ,      ,      ,      \n"
+          "00000000600040404= 4    , 404  , 0.02 , 0.01 , 0    ,      ,      ,      ,      ,      ,      \n"
+          "00000000700060004= 6    , 4    , Б0.05,      ,      ,      ,      ,      ,      ,      ,      \n"
+          "*0000000800010003= 1    , 3    , 41   ,      ,      ,      ,      ,      ,      ,      ,      \n",
+      "layers.VORz");
+  ASSERT_FALSE(p.empty());
+  ASSERT_GE(m_window->Open_VORz_Project(p.string()), 0);
+  vz::cad::Install_CAD_Exchange_Routines();  // the technology table's reader of dimension files
+  m_answers.answer = vz::os::mrYes;
+  m_answers.notices.clear();
+  vz::model::ui::modelUiState().frm_all_Options->act_MAKE_ZAG_FROM_TKRExecute();
+  vz::runs::calculationServices().replaceTTRFromDIM = nullptr;
+  vz::runs::calculationServices().importTTRResults = nullptr;
+  const GridModel& ttr = *modelState().TABLE_GRIDS[GRID_TTR];
+  std::vector<std::string> rows;
+  for (int r = 1; r < ttr.rowCount(); ++r)
+    if (!ttr.cell(4, r).empty() || !ttr.cell(6, r).empty())
+      rows.push_back(ttr.cell(4, r) + " - " + ttr.cell(5, r) + " " + ttr.cell(6, r) + " " + ttr.cell(7, r) + "/" +
+                     ttr.cell(8, r) + " [" + ttr.cell(9, r) + "]");
+  EXPECT_EQ(rows, (std::vector<std::string>{"1 - 5 120 /-0.2 []", "1 - 3 40 0.1/-0.1 []", "6 - 2 D30h7 /-0.021 [h7]",
+                                            "6 - 4 D20h9 /-0.052 [h9]"}));
+  EXPECT_TRUE(m_answers.notices.empty()) << ::testing::PrintToString(m_answers.notices);
   EXPECT_EQ(m_window->pcMain->currentIndex(), PAGE_TTR);
 }
