@@ -15,7 +15,6 @@
 #include "workbench/model/text_code_page.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/log.h"
-#include "workbench/os/utf8_check.h"
 
 #include <algorithm>
 #include <array>
@@ -889,16 +888,16 @@ TSectionFault Find_CodePage_Fault(const TVORz_IniFile& ini) {
   const std::string named = trimLine(ini.readString(COMMONDATA_Section, CODEPAGE_Key, ""));
   const TProjectCodePage page =
       named.empty() ? modelState().CURRENT_Project_CodePage : Get_Project_CodePage_From_Text(named);
-  const TProjectCodePage looks = guessedCodePage(beyondAscii, page);
-  if (looks == page) return {};
-  // The last letter of a file of UTF-8 cut in two is no other code page:
-  // the file is cut, and re-coding it would spoil every other letter.
-  if (page == TProjectCodePage::UTF8_) {
-    const std::string bytes = fileBytes(f.File);
-    const std::size_t cut = Cut_UTF8_Tail(bytes);
-    if (cut > 0 && !vz::os::firstInvalidUtf8(std::string_view(bytes).substr(0, bytes.size() - cut)))
-      return cutLetterFault(ini);
-  }
+  // A letter of UTF-8 cut at the end of the file is no letter of its text:
+  // the rest tells the code page. In a file of UTF-8 the cut is then the
+  // fault, not another code page (re-coding it would spoil every letter).
+  const std::size_t cut = Cut_UTF8_Tail(fileBytes(f.File));
+  std::string judged = beyondAscii;
+  if (cut > 0 && cut < judged.size()) judged.erase(judged.size() - 1 - cut, cut);  // before the last '\n'
+  const bool letters =
+      std::any_of(judged.begin(), judged.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const TProjectCodePage looks = letters ? guessedCodePage(judged, page) : page;
+  if (looks == page) return cut > 0 && page == TProjectCodePage::UTF8_ ? cutLetterFault(ini) : TSectionFault{};
   f.Line = first;
   const std::string said =
       named.empty() ? "файл не называет свою кодировку ([" + std::string(COMMONDATA_Section) + "] " +

@@ -65,6 +65,7 @@ std::unique_ptr<TVORz_IniFile> Open_VORk_File_For_Read(const std::string& FileNa
   if (!ini->loadError().empty() || !trimBlanks(ini->readString(COMMONDATA_Section, CODEPAGE_Key, "")).empty())
     return ini;
   std::ifstream in(FileName, std::ios::binary);
+  if (!in) return ini;  // no text to judge
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   modelState().CURRENT_Project_CodePage = Unnamed_Old_Project_CodePage(bytes, modelState().CURRENT_Project_CodePage);
   return ini;

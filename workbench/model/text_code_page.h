@@ -38,7 +38,8 @@ TProjectCodePage Unnamed_Old_Project_CodePage(std::string_view bytes, TProjectCo
 /// An old project opened for its conversion: as CreateForRead opens it
 /// (its own [COMMONDATA] CODEPAGE made current), and, when it names none
 /// (no key, or an empty one), Unnamed_Old_Project_CodePage made current.
-/// Whoever converts puts the code page of the project open back afterwards.
+/// A file that cannot be read keeps the current one. Whoever converts puts
+/// the code page of the project open back afterwards.
 std::unique_ptr<TVORz_IniFile> Open_VORk_File_For_Read(const std::string& FileName);
 
 }  // namespace vz::model
