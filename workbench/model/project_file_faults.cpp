@@ -12,9 +12,9 @@
 #include "workbench/model/pln_file.h"
 #include "workbench/model/project_tables.h"
 #include "workbench/model/quoted_text.h"
+#include "workbench/model/text_code_page.h"
 #include "workbench/os/codepage.h"
 #include "workbench/os/log.h"
-#include "workbench/os/utf8_check.h"
 
 #include <algorithm>
 #include <array>
@@ -756,6 +756,33 @@ TSectionFault No_Surfaces_Fault(const TVORz_IniFile& ini) {
   return f;
 }
 
+namespace {
+
+/// Where a file ends: its last line that holds anything (from 1; 0 for
+/// none) and the last section head in it, as the file writes it.
+struct FileEnd {
+  std::size_t line = 0;
+  std::string head;
+};
+
+FileEnd fileEnd(const std::vector<std::string>& lines) {
+  FileEnd e;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string t = trimLine(lines[i]);
+    if (t.empty()) continue;
+    e.line = i + 1;
+    if (t.size() > 1 && t.front() == '[' && t.back() == ']') e.head = t;
+  }
+  return e;
+}
+
+/// "файл кончается строкой 12 раздела [dimsPARAM]": the words of every cut file.
+std::string endsAtText(const FileEnd& e) {
+  return "файл кончается строкой " + std::to_string(e.line) + (e.head.empty() ? "" : " раздела " + e.head);
+}
+
+}  // namespace
+
 #pragma GCC diagnostic push
 // GCC 12 warns falsely of overlapping copies in std::string insert and replace once they are inlined.
 #pragma GCC diagnostic ignored "-Wrestrict"
@@ -766,17 +793,7 @@ TSectionFault No_Options_Fault(const TVORz_IniFile& ini) {
   const bool options = ini.sectionExists(OPT_SECTION_OPTIONS), novaril = ini.sectionExists(OPT_SECTION_NOVARIL);
   const std::string names = "[" + std::string(OPT_SECTION_OPTIONS) + "] и [" + std::string(OPT_SECTION_NOVARIL) + "]";
   if (!options && !novaril) {
-    const std::vector<std::string> lines = fileLines(f.File);
-    std::string last;
-    std::size_t end = 0;  // the last line that holds anything
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const std::string t = trimLine(lines[i]);
-      if (t.empty()) continue;
-      end = i + 1;
-      if (t.size() > 1 && t.front() == '[' && t.back() == ']') last = t;
-    }
-    f.Reason = "в файле нет разделов параметров расчета " + names + ": файл кончается строкой " + std::to_string(end) +
-               (last.empty() ? "" : " раздела " + last) +
+    f.Reason = "в файле нет разделов параметров расчета " + names + ": " + endsAtText(fileEnd(fileLines(f.File))) +
                " - вероятно, он обрезан. Расчет без параметров проекта не выполняется.";
   } else {
     f.Reason = "разделы параметров расчета " + names +
@@ -797,27 +814,10 @@ std::string fileBytes(const std::string& fileName) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool inRange(unsigned char c, unsigned char lo, unsigned char hi) { return c >= lo && c <= hi; }
-
-/// Letters that only code page 866 has among its bytes (А-Я, а-п), and
-/// those that only 1251 has (А-Я, т-я, ё): which of the two a text was
-/// written in, told by the letters it holds.
-bool only866Letter(unsigned char c) { return inRange(c, 0x80, 0xAF) && c != 0xA8; }
-bool only1251Letter(unsigned char c) { return inRange(c, 0xC0, 0xDF) || inRange(c, 0xF2, 0xFF) || c == 0xB8; }
-
 /// The code page a text holding bytes beyond ASCII looks written in; the
 /// named one of the two single-byte pages when its letters tell neither.
 TProjectCodePage guessedCodePage(std::string_view text, TProjectCodePage named) {
-  if (!vz::os::firstInvalidUtf8(text)) return TProjectCodePage::UTF8_;
-  std::size_t in866 = 0, in1251 = 0;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    in866 += only866Letter(c);
-    in1251 += only1251Letter(c);
-  }
-  if (in866 > in1251) return TProjectCodePage::_866_;
-  if (in1251 > in866) return TProjectCodePage::_1251_;
-  return named == TProjectCodePage::UTF8_ ? TProjectCodePage::_1251_ : named;
+  return Plain_Text_CodePage(text).value_or(named == TProjectCodePage::UTF8_ ? TProjectCodePage::_1251_ : named);
 }
 
 std::string codePageName(TProjectCodePage cp) {
@@ -835,6 +835,21 @@ std::string lineShownAs(std::string_view line, TProjectCodePage cp, std::size_t 
   for (; cut < text.size(); ++cut)
     if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && ++chars > maxShown) break;
   return cut < text.size() ? text.substr(0, cut) + "…" : text;
+}
+
+/// A file of UTF-8 that ends inside a letter is cut, whatever its other
+/// bytes say. Cut before its options, it is told as any file cut there
+/// (No_Options_Fault); cut after them, its last line would reach the new
+/// project with a broken letter.
+TSectionFault cutLetterFault(const TVORz_IniFile& ini) {
+  if (!ini.sectionExists(OPT_SECTION_OPTIONS) && !ini.sectionExists(OPT_SECTION_NOVARIL)) return No_Options_Fault(ini);
+  TSectionFault f;
+  f.File = ini.fileName().string();
+  f.Reason = endsAtText(fileEnd(fileLines(f.File))) +
+             " посреди буквы (ее код UTF-8 оборван) - вероятно, он обрезан: последняя строка перешла бы в новый "
+             "проект с испорченной буквой. Преобразуйте целый файл.";
+  finish(f);
+  return f;
 }
 
 }  // namespace
@@ -873,8 +888,16 @@ TSectionFault Find_CodePage_Fault(const TVORz_IniFile& ini) {
   const std::string named = trimLine(ini.readString(COMMONDATA_Section, CODEPAGE_Key, ""));
   const TProjectCodePage page =
       named.empty() ? modelState().CURRENT_Project_CodePage : Get_Project_CodePage_From_Text(named);
-  const TProjectCodePage looks = guessedCodePage(beyondAscii, page);
-  if (looks == page) return {};
+  // A letter of UTF-8 cut at the end of the file is no letter of its text:
+  // the rest tells the code page. In a file of UTF-8 the cut is then the
+  // fault, not another code page (re-coding it would spoil every letter).
+  const std::size_t cut = Cut_UTF8_Tail(fileBytes(f.File));
+  std::string judged = beyondAscii;
+  if (cut > 0 && cut < judged.size()) judged.erase(judged.size() - 1 - cut, cut);  // before the last '\n'
+  const bool letters =
+      std::any_of(judged.begin(), judged.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const TProjectCodePage looks = letters ? guessedCodePage(judged, page) : page;
+  if (looks == page) return cut > 0 && page == TProjectCodePage::UTF8_ ? cutLetterFault(ini) : TSectionFault{};
   f.Line = first;
   const std::string said =
       named.empty() ? "файл не называет свою кодировку ([" + std::string(COMMONDATA_Section) + "] " +
@@ -1025,6 +1048,19 @@ std::vector<std::string> Project_File_Warnings(const std::string& file) {
   return out;
 }
 
+namespace {
+
+/// A surface type written as the old format writes it, by its literal
+/// («ЛВ», «ВАЛ»), in the project's code page or in either single-byte one:
+/// a literal of another code page is still no type code.
+bool isOldTypeLiteral(const std::string& t) {
+  return Get_SURF_Type_Via_Literal(CP_read_From_Ini(t)) != 0 ||
+         Get_SURF_Type_Via_Literal(vz::os::cp1251ToUtf8(t)) != 0 ||
+         Get_SURF_Type_Via_Literal(vz::os::cp866ToUtf8(t)) != 0;
+}
+
+}  // namespace
+
 TSectionFault Find_New_Project_Fault(const TVORz_IniFile& ini) {
   std::vector<std::string> marks;
   const std::vector<std::string> lines = fileLines(ini.fileName().string());
@@ -1054,16 +1090,19 @@ TSectionFault Find_New_Project_Fault(const TVORz_IniFile& ini) {
     }
     return old == 0 ? first : std::nullopt;
   };
-  if (const auto codes = rowsAgree(
-          SURFS_Section, 1, [](const std::string& t) { return parseInt32(t).has_value(); },
-          [](const std::string& t) { return Get_SURF_Type_Via_Literal(CP_read_From_Ini(t)) != 0; }))
+  const auto isCode = [](const std::string& t) { return parseInt32(t).has_value(); };
+  if (const auto codes = rowsAgree(SURFS_Section, 1, isCode, isOldTypeLiteral))
     marks.push_back("типы поверхностей записаны кодами, а не буквами (раздел [" + std::string(SURFS_Section) + "]" +
                     lineOf(SURFS_Section, codes->first) + ": тип " + quotedCellText(codes->second) + ")");
-  // The old drawing row holds the kind of the dimension (letters) third,
-  // the present one its nominal.
+  // The old drawing row holds the kind of the dimension third (its letters,
+  // or the number of a kind), the present one its nominal: a number there
+  // tells the new order only where no surface type is an old literal.
+  const bool oldTypes =
+      rowsAgree(SURFS_Section, 1, isOldTypeLiteral, [](const std::string&) { return false; }).has_value();
   if (const auto nominals = rowsAgree(
           DIMS_Section, 3, [](const std::string& t) { return parseReal(t).has_value(); },
-          [](const std::string& t) { return !t.empty() && std::none_of(t.begin(), t.end(), isDigit); }))
+          [](const std::string& t) { return !t.empty() && std::none_of(t.begin(), t.end(), isDigit); });
+      nominals && !oldTypes)
     marks.push_back("строки размеров записаны в новом порядке полей (раздел [" + std::string(DIMS_Section) + "]" +
                     lineOf(DIMS_Section, nominals->first) + ": третье поле - номинал " +
                     quotedCellText(nominals->second) + ", а не вид размера)");

@@ -148,8 +148,10 @@ TSectionFault Find_Old_Project_Fault(const TVORz_IniFile& ini);
 /// A text that is not in the code page the file names ([COMMONDATA]
 /// CODEPAGE, or the current one when it names none): valid UTF-8 in a file
 /// of 1251 or 866, letters of 866 in a file of 1251, and so on. Its values
-/// would be read as other letters (a surface type "ЛВ" as "Р›Р’"). Empty
-/// when the text fits, or holds no letter beyond ASCII.
+/// would be read as other letters (a surface type "ЛВ" as "Р›Р’"). A letter
+/// of UTF-8 cut at the end of the file counts as none: a file of UTF-8 that
+/// ends in one is refused as cut (before its options, with No_Options_Fault's
+/// sentence). Empty when the text fits, or holds no letter beyond ASCII.
 TSectionFault Find_CodePage_Fault(const TVORz_IniFile& ini);
 
 /// The rows of the surfaces section of an old project whose type literal
@@ -165,8 +167,10 @@ TSectionFault Existing_Project_Fault(const std::string& oldFile, const std::stri
 /// A file given as an old project that is already a project of the present
 /// format, told by its content whatever its name: its [COMMONDATA] names the
 /// present column style, or its surface types are stored as codes, or its
-/// drawing rows hold the nominal third (the present field order). Converted,
-/// its types would become 0 and its nominals its deviations. Empty otherwise.
+/// drawing rows hold the nominal third (the present field order) and no
+/// surface type is an old literal (the old kind of a dimension may be a
+/// number too). Converted, its types would become 0 and its nominals its
+/// deviations. Empty otherwise.
 TSectionFault Find_New_Project_Fault(const TVORz_IniFile& ini);
 
 /// The old and the new file of a conversion that are one file (one name, or

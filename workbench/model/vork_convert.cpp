@@ -7,6 +7,7 @@
 #include "workbench/model/part_records.h"
 #include "workbench/model/project_file_faults.h"
 #include "workbench/model/project_tables.h"
+#include "workbench/model/text_code_page.h"
 #include "workbench/os/dialog_service.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
@@ -313,7 +314,7 @@ TSectionFault VORk_Convert_File_Refusal(const std::string& OldFileName, const st
   std::error_code ec;
   if (OldFileName.empty() || !std::filesystem::is_regular_file(OldFileName, ec)) return {};
   const CodePageKept kept;
-  const auto oldIni = TVORz_IniFile::CreateForRead(OldFileName);
+  const auto oldIni = Open_VORk_File_For_Read(OldFileName);
   if (!oldIni->loadError().empty()) return {};
   return fileKindFault(*oldIni, NewFileName);
 }
@@ -323,8 +324,10 @@ bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string
   convertWarnings().clear();
   std::error_code ec;
   if (OldFileName.empty() || !std::filesystem::is_regular_file(OldFileName, ec)) return false;
-  // Reading sets the project code page from the old file; the new one records it.
-  auto oldIni = TVORz_IniFile::CreateForRead(OldFileName);
+  // Reading sets the project code page from the old file; the new one
+  // records it, and the project open keeps its own.
+  const CodePageKept kept;
+  auto oldIni = Open_VORk_File_For_Read(OldFileName);
   if (!oldIni->loadError().empty()) return false;
   // Each refusal is made before the new file is touched and kept for the
   // window's box and the batch's line. A project of the present format, or

@@ -4,7 +4,10 @@
 // carries two more fields in a drawing dimension and one more in a
 // technological dimension, and keeps the dimension-frame root in [SURFS].
 // Keys and values are carried over in the old file's code page, which the
-// new file records as its own.
+// new file records as its own: the one the old file names, or for one that
+// names none the one its text is plainly in (Open_VORk_File_For_Read), so
+// that the window converts it as the batch line does whatever project is
+// open. The code page of the project open is back in place afterwards.
 
 #include "workbench/model/project_file_faults.h"
 #include "workbench/model/vorz_ini_file.h"

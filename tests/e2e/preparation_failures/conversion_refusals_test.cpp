@@ -323,8 +323,7 @@ TEST_F(ConversionRefusals, ACutOldProjectIsToldOnBothRoads) {
             std::string::npos)
       << err;
 
-  // The window reads a file that names no code page in that of the project
-  // open (the example's UTF-8): the old file names its own, two lines more.
+  // In the window the cut file names its code page: two lines more.
   ASSERT_NO_FATAL_FAILURE(openExample());
   const std::string head = "[COMMONDATA]\nCODEPAGE=1251\n";
   const fs::path cutWindow = put("cut_window", head + shaft.substr(0, 500), false);
