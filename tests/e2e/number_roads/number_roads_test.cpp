@@ -1122,7 +1122,8 @@ TEST(ConvertedRows, AnOldNominalNotWrittenAsANumberIsRefusedAtItsCellOnceConvert
 
 std::string caseName(const ::testing::TestParamInfo<NumberCase>& info) {
   static const char* places[] = {"Nominal",     "Diameter", "Upper", "Tag",    "Coordinate",
-                                 "TechNominal", "Zkpr",     "Pogr",  "Lgauss", "Optfl"};
+                                 "TechNominal", "Zkpr",     "Pogr",  "Lgauss", "Optfl",
+                                 "Allowance",   "Location"};
   return std::to_string(info.index) + "_" + places[static_cast<int>(info.param.place)] +
          (info.param.classes ? "_Classes" : "");
 }

@@ -21,6 +21,8 @@ enum class Place {
   Pogr,         ///< the option POGR (0.50; 0.5 to 5)
   Lgauss,       ///< the option LGAUSS (5; 2 to 7)
   Optfl,        ///< the option OPTFL, a list (3,6)
+  Allowance,    ///< «Технология» row 13 (015.4, 1-5), the minimal allowance «0.3»
+  Location,     ///< «Технология» row 13, the location tolerance of its base (blank)
 };
 
 struct PlaceInfo {
@@ -78,6 +80,12 @@ inline PlaceInfo placeInfo(Place p) {
       return {"", 0, 0, 0, "OPTIONS", "LGAUSS", "LGAUSS", 0, 0, 0, 1, "^ +LGAUSS \\.+ +(\\S+)"};
     case Place::Optfl:
       return {"", 0, 0, 0, "OPTIONS", "OPTFL", "OPTFL", 0, 0, 0, 1, ""};
+    case Place::Allowance:
+      // The report's table of technological dimensions: operation, surfaces, Zmin.
+      return {"Технология", 2, 13, 10, "dimsPARAM.T", "00015001200010005", "00015001300010005", 11, 1, 5, 1,
+              "^ +15 +1 +5 +(\\d+\\.\\d+) "};
+    case Place::Location:
+      return {"Технология", 2, 13, 3, "dimsPARAM.T", "00015001200010005", "00015001300010005", 4, 1, 5, 1, ""};
   }
   return {};
 }
@@ -239,6 +247,12 @@ inline const NumberCase kNumberCases[] = {
     {"12345678901", Place::TechNominal, nullptr, nullptr, "10 знаков"},
     {"40.5-1", Place::TechNominal, nullptr, nullptr},
     {"1.2+1", Place::TechNominal, nullptr, nullptr},
+    // A technology allowance and location tolerance: a sign after the digits
+    // is the start of an exponent to the kernel's fixed-field read (0.3-1
+    // would be 0.03): refused; «3e-1» is 0.3.
+    {"3e-1", Place::Allowance, "0.30", "0.30"},
+    {"0.3-1", Place::Allowance, nullptr, nullptr, "записано не так"},
+    {"0.5-1", Place::Location, nullptr, nullptr, "записано не так"},
     // Option values (the report's echo of the calculation's parameters).
     {"1.2", Place::Zkpr, nullptr, "1.2000", nullptr, false, OptionRule::Read},
     {"1,3", Place::Zkpr, nullptr, "1.3000", nullptr, false, OptionRule::ReadOrRefuse},
