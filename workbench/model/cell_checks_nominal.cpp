@@ -80,7 +80,10 @@ bool numbersWrittenAsNumbers(std::string_view text, NominalTable table, int grad
   // A "*" leaves the nominal to the kernel.
   if (t.empty() || t.find('*') != std::string::npos) return true;
   if (table == NominalTable::Drawing) {
-    if (const auto value = runoutRowValue(os::utf8ToCp866(t))) return isWrittenNominal(*value);
+    // A runout mark after a digit ("30B3") is warned of, and the kernel's
+    // reading of such a row stands.
+    if (const auto value = runoutRowValue(os::utf8ToCp866(t)))
+      return !runoutMarkAfterDigit(t).empty() || isWrittenNominal(*value);
   }
   const std::string head = Kernel_Nominal_Parts(t, gradeSystem).head;
   const std::size_t dots = head.find("..");

@@ -327,7 +327,8 @@ TEST(NominalForms, ANominalNotWrittenAsANumberIsRefusedThoughTheKernelReadsIt) {
   // The forms a person writes stay, in either table where its reader takes
   // them: a sign before or after the kind letter, a point at either end, an
   // exponent after «e» or «E» (its own sign no sign of the nominal), blanks
-  // around the number, its fit and the limits' «..», a runout row's mark.
+  // around the number, its fit and the limits' «..», a runout row's mark
+  // before its value.
   // clang-format off
   const struct {
     const char* cell;
@@ -340,7 +341,9 @@ TEST(NominalForms, ANominalNotWrittenAsANumberIsRefusedThoughTheKernelReadsIt) {
       {"1.2 E+02",   true, true }, {"120h12",       true, true }, {"L",          true, true },
       {"*",          true, true }, {"L40.5-1*",     true, true }, {"119.8..120", true, false},
       {"119.8 .. 120", true, false}, {"-10..-10.2", true, false}, {"b0.05",      true, false},
-      {"bD0.1",      true, false}, {"30B3",         true, false},
+      {"bD0.1",      true, false},
+      // a runout mark after a digit is warned of, its row read as the kernel reads it
+      {"30B3",       true, false}, {"30bD",         true, false},
   };
   // clang-format on
   for (const auto& k : kept) {
