@@ -338,9 +338,10 @@ constexpr FitLetterForm kFitLetterForms[] = {{"h", kIsoGradeSystem},      {"H", 
                                              {"\x80", kClassGradeSystem}, {"\x82", kClassGradeSystem}};
 static_assert(kFitLetterForms[4].text[0] == k866CapA && kFitLetterForms[5].text[0] == k866CapVe);
 
-// The runout mark among the first 12 characters: the value text without it.
-std::optional<std::string> runoutValueText(std::string_view text) {
-  std::string up = upperLatinBytes(text.substr(0, std::min<std::size_t>(text.size(), 12)));
+}  // namespace
+
+std::optional<std::string> runoutRowValue(std::string_view text866) {
+  std::string up = upperLatinBytes(text866.substr(0, std::min<std::size_t>(text866.size(), 12)));
   up.resize(12, ' ');
   std::size_t at = up.find('B');
   if (at == std::string::npos) at = up.find(k866CapBe);
@@ -348,8 +349,6 @@ std::optional<std::string> runoutValueText(std::string_view text) {
   up[at] = ' ';
   return up;
 }
-
-}  // namespace
 
 std::size_t Fit_Letter_Position(std::string_view text866, int gradeSystem) {
   const int own = gradeSystem == kIsoGradeSystem ? kIsoGradeSystem : kClassGradeSystem;
@@ -379,7 +378,7 @@ bool IsNominalReadByKernel(std::string_view text, NominalTable table, int gradeS
   // A runout row belongs to the runout reader, which reads its value alone.
   // It is judged even for a run that reads no runouts: the kernel would then
   // pass a text such as "abc" (its "b" a runout mark) over without a word.
-  if (const auto value = runoutValueText(t)) return decodesNominal(*value);
+  if (const auto value = runoutRowValue(t)) return decodesNominal(*value);
   vz::kernel::frame::LatinAToCyrillic(t);
   return decodesRange(t) || decodesNominalFit(gradeSystem, t);
 }

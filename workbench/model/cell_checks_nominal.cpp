@@ -2,6 +2,7 @@
 
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/kernel_fields.h"
+#include "workbench/model/number_text.h"
 #include "workbench/model/quoted_text.h"
 #include "workbench/os/codepage.h"
 
@@ -45,11 +46,59 @@ std::size_t kindLetterAfterDigit(std::string_view text) {
   return std::string_view::npos;
 }
 
+namespace {
+
+/// Whether one nominal without its fit (a bound of the limits form, a
+/// runout row's value) holds its number as a person writes one: an optional
+/// sign, the kind letter, then the number (isRealText), or the kind letter
+/// alone. The sign may stand before the letter ("-D30" is "D-30"); blanks
+/// count for nothing, as the kernel drops them (a blank inside a number is
+/// the number cells' own rule).
+bool isWrittenNominal(std::string_view part) {
+  std::string s;
+  for (const char c : part)
+    if (!isBlank(c)) s += c;
+  std::string sign;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    sign = s.substr(0, 1);
+    s.erase(0, 1);
+  }
+  if (!s.empty() && isKernelKindMark(s.front())) s.erase(0, 1);
+  return s.empty() || isRealText(sign + s);
+}
+
+/// Whether every number of a nominal is written as a person writes one.
+/// The kernel's fixed-field read takes more: a sign after the digits starts
+/// an exponent ("40.5-1" is 40.5E-1), so does a "Q" ("1.5Q2" is 150), and
+/// any "-" makes the nominal negative, so "40.5-1" would reach it as -4.05
+/// and "1.2+1" as 12, numbers no one typed. Judged are the number after the
+/// kind letter and before the fit, each side of "..", and in the drawing a
+/// runout row's value after its mark, where the kernel's reader of that
+/// table finds one.
+bool numbersWrittenAsNumbers(std::string_view text, NominalTable table, int gradeSystem) {
+  const std::string t = trimBlanks(text);
+  // A "*" leaves the nominal to the kernel.
+  if (t.empty() || t.find('*') != std::string::npos) return true;
+  if (table == NominalTable::Drawing) {
+    // A runout mark after a digit ("30B3") is warned of, and the kernel's
+    // reading of such a row stands.
+    if (const auto value = runoutRowValue(os::utf8ToCp866(t)))
+      return !runoutMarkAfterDigit(t).empty() || isWrittenNominal(*value);
+  }
+  const std::string head = Kernel_Nominal_Parts(t, gradeSystem).head;
+  const std::size_t dots = head.find("..");
+  if (dots == std::string::npos) return isWrittenNominal(head);
+  return isWrittenNominal(std::string_view(head).substr(0, dots)) &&
+         isWrittenNominal(std::string_view(head).substr(dots + 2));
+}
+
+}  // namespace
+
 bool isNominalTakenByPreparation(std::string_view text, NominalTable table, int gradeSystem) {
   // The kernel gets the nominal with its numbers in the form it reads as typed.
   const auto written = Kernel_Nominal_Text(text);
   return written && kindLetterAfterDigit(text) == std::string_view::npos &&
-         IsNominalReadByKernel(*written, table, gradeSystem);
+         numbersWrittenAsNumbers(text, table, gradeSystem) && IsNominalReadByKernel(*written, table, gradeSystem);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 // The preparation's check of a dimension's nominal: whether the kernel's
 // reader of its table takes the text or refuses it, and whether the kernel
 // would read it as another number than the one typed (a kind letter after a
-// digit). A refused nominal is marked with CHECK_BAD_NOMINAL (cell_checks.h)
+// digit, a number not written as numbers are written). A refused nominal is marked with CHECK_BAD_NOMINAL (cell_checks.h)
 // at its cell. A runout mark after a digit in a drawing nominal is only
 // warned of: the kernel's reading of runout rows stands.
 
@@ -42,6 +42,12 @@ int KernelGradeSystem(std::string_view isoOct);
 /// 866 bytes), by the kernel's letters; npos when it holds none.
 std::size_t Fit_Letter_Position(std::string_view text866, int gradeSystem);
 
+/// The value of a drawing row the kernel's drawing reader takes for a
+/// runout (code page 866 bytes): its first 12 places, Latin letters in upper
+/// case, with the mark it finds there (the first B or b, else the first
+/// Cyrillic Б) made a blank; nothing when it finds none.
+std::optional<std::string> runoutRowValue(std::string_view text866);
+
 /// Whether the kernel's reader of `table` takes the nominal of a cell (UTF-8,
 /// as the cell holds it; the kernel gets it in code page 866) or refuses it
 /// ("K201" in the drawing, "T201" in the technology). The drawing reads the
@@ -64,7 +70,11 @@ bool IsNominalReadByKernel(std::string_view text, NominalTable table, int gradeS
 std::size_t kindLetterAfterDigit(std::string_view text);
 
 /// The preparation's verdict on a nominal: the kernel's reader takes it
-/// (IsNominalReadByKernel) and no kind letter stands after a digit.
+/// (IsNominalReadByKernel), no kind letter stands after a digit, and each
+/// of its numbers (after the kind letter and before the fit, each side of
+/// "..", a runout row's value after its mark) is written as a person writes
+/// a number (isRealText): "40.5-1", "1.2+1", "120.-1", "D30.-1h7", which
+/// the kernel would read as -4.05, 12, -12 and -3, are refused.
 bool isNominalTakenByPreparation(std::string_view text, NominalTable table, int gradeSystem);
 
 /// Why the preparation refused a nominal (UTF-8 text of its cell): for a

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace vz::model {
 
@@ -200,6 +201,29 @@ std::string fieldFaultReason(const std::string& quoted, const TKernelNumberField
          "». Впишите припуск не более чем с " + std::to_string(field.decimals) + " знаками после точки";
 }
 
+/// Why an allowance or a location tolerance holds a value that is no number
+/// as anyone writes one, though the kernel's fixed-field read takes it: the
+/// read takes a sign after the digits, or a "Q", for the start of an
+/// exponent, so "0.3-1" would go into the calculation as 0.03. Empty when
+/// each value is written as a number (isRealText) or when the kernel reads
+/// none (what it refuses stays its own check). A nominal's numbers are the
+/// preparation's check (isNominalTakenByPreparation).
+std::string notWrittenReason(const std::string& quoted, const TKernelNumberField& field, std::string_view t) {
+  if (field.read != TKernelRead::Allowance && field.read != TKernelRead::Runout) return {};
+  std::vector<std::string_view> values{t};
+  if (const std::size_t plus = field.read == TKernelRead::Allowance ? Kernel_Allowance_Plus(t) : std::string_view::npos;
+      plus != std::string_view::npos)
+    values = {t.substr(0, plus), t.substr(plus + 1)};
+  const bool written = std::all_of(values.begin(), values.end(), [](std::string_view v) {
+    const std::string value = trimBlanks(v);
+    return value.empty() || isRealText(value);
+  });
+  if (written || !Kernel_Field_Reading(field, os::utf8ToCp866(t))) return {};
+  return "число " + quoted +
+         " записано не так, как пишут числа, и расчет прочел бы его как другое число: знак после цифр (и букву Q) он "
+         "принимает за начало порядка. Знак пишется перед числом, порядок - после «e» (3e-2)";
+}
+
 }  // namespace
 
 std::string Number_Cell_Fault(int table, int col, std::string_view text) {
@@ -221,6 +245,7 @@ std::string Number_Cell_Fault(int table, int col, std::string_view text) {
   if (!isRealText(t)) {
     // A nominal's number stands among its kind letter and fit, an allowance's beside its second value.
     if (field && !Kernel_Cell_Text(*field, t)) return tooWideReason(quoted, field->width);
+    if (field) return notWrittenReason(quoted, *field, t);
     return {};
   }
   const auto value = parseReal(t);

@@ -255,17 +255,15 @@ std::optional<std::string> runoutRowText(const std::string& t) {
   return head + *value;
 }
 
-/// The "+" that joins the two values of an allowance: neither a sign before
-/// the first one nor an exponent's.
-std::size_t valueSeparator(std::string_view t) {
-  for (std::size_t i = 1; i < t.size(); ++i)
-    if (t[i] == '+' && t[i - 1] != 'e' && t[i - 1] != 'E') return i;
-  return std::string_view::npos;
-}
-
 bool sameReading(const std::optional<float>& read, float shown) { return read && *read == shown; }
 
 }  // namespace
+
+std::size_t Kernel_Allowance_Plus(std::string_view allowance) {
+  for (std::size_t i = 1; i < allowance.size(); ++i)
+    if (allowance[i] == '+' && allowance[i - 1] != 'e' && allowance[i - 1] != 'E') return i;
+  return std::string_view::npos;
+}
 
 std::span<const TKernelNumberField> Kernel_Number_Fields() { return kKernelNumberFields; }
 
@@ -333,7 +331,7 @@ std::optional<std::string> Kernel_Field_Text(double value, const TKernelNumberFi
 std::optional<std::string> Kernel_Allowance_Text(std::string_view allowance) {
   const std::string t = trimBlanks(allowance);
   if (t.empty() || t.find('*') != std::string::npos) return std::string(allowance);
-  const std::size_t plus = valueSeparator(t);
+  const std::size_t plus = Kernel_Allowance_Plus(t);
   std::string first = trimBlanks(std::string_view(t).substr(0, plus));
   std::string second = plus == std::string::npos ? std::string() : trimBlanks(std::string_view(t).substr(plus + 1));
   const auto v1 = parseReal(first);

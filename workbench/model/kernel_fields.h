@@ -67,6 +67,11 @@ std::optional<float> Kernel_Field_Reading(const TKernelNumberField& field, std::
 /// nothing when no form of that width does.
 std::optional<std::string> Kernel_Field_Text(double value, const TKernelNumberField& field);
 
+/// Where the "+" that joins the two values of an allowance stands
+/// ("0.3+0.2"): neither a sign before the first value nor an exponent's
+/// ("3e+1"); npos for an allowance of one value.
+std::size_t Kernel_Allowance_Plus(std::string_view allowance);
+
 /// An allowance of the technology ("0.5", "0.3+0.2") as the preparation
 /// writes it: a value the kernel's allowance decoder would read as another
 /// number ("3e-1", "0000000.5") rewritten in the shortest form that it reads

@@ -258,6 +258,101 @@ TEST(NominalForms, AKindLetterAfterADigitIsRefusedWhereTheKernelReadsAnotherNumb
   EXPECT_EQ(nominalRefusalReason("abc"), "Номинал размера не является числом");
 }
 
+/// The nominal the kernel's drawing reader gives a designation: a runout
+/// row's value, the limits' middle, or a nominal with its fit; nothing when
+/// it reads none.
+std::optional<float> kernelDrawingValue(std::string bytes, int system) {
+  bytes = std::string(kf::trimRight(bytes));
+  std::string plain, kind;
+  float factor = 0, value = 0, upper = 0, lower = 0;
+  if (ki::FindRunoutMark(bytes, plain, kind)) {
+    if (ki::DecodNom(plain, factor, value) != 1) return std::nullopt;
+    return value;
+  }
+  kf::LatinAToCyrillic(bytes);
+  if (ki::DecodRange(bytes, factor, value, upper, lower) == 1) return value;
+  int letter = 0, grade = 0;
+  if (ki::DecodNomFit(system, bytes, factor, value, letter, grade) != 1) return std::nullopt;
+  return value;
+}
+
+// A number not written as numbers are written, which the kernel's
+// fixed-field read yet takes: a sign after the digits begins an exponent
+// there, so does a "Q", and a "-" anywhere makes the nominal negative. Each
+// value is worked by hand from that reading (40.5-1 is 40.5E-1 = 4.05, made
+// negative; 1.2-1..120 is the middle of -0.12 and 120 with the sign of the
+// first, -(0.12 + 120) / 2; the runout value 0.5-1 is -0.05). The
+// preparation refuses each where the kernel's reader of the table reads it,
+// with the sentence of a nominal that is no number.
+TEST(NominalForms, ANominalNotWrittenAsANumberIsRefusedThoughTheKernelReadsIt) {
+  // clang-format off
+  const struct {
+    const char* cell;
+    const char* cp866;  ///< null: the same ASCII text
+    int system;
+    bool technology;    ///< the technology's reader takes it too (with the same value)
+    float kernelValue;  ///< the drawing reader's nominal
+  } cases[] = {
+      {"40.5-1",      nullptr, kIso,     true,  -4.05f  },
+      {"120.5+1",     nullptr, kIso,     true,  1205.0f },
+      {"1.2-1",       nullptr, kIso,     true,  -0.12f  },
+      {"120.-1",      nullptr, kIso,     true,  -12.0f  },
+      {"1.2+1",       nullptr, kIso,     true,  12.0f   },
+      {"-40.5-1",     nullptr, kIso,     true,  -4.05f  },
+      {"1.5Q2",       nullptr, kIso,     true,  150.0f  },
+      {"L40.5-1",     nullptr, kIso,     true,  -4.05f  },
+      {"-D1.2+1",     nullptr, kIso,     true,  -12.0f  },
+      {"D30.-1h7",    nullptr, kIso,     true,  -3.0f   },
+      {"40.5 - 1h11", nullptr, kIso,     true,  -4.05f  },
+      {"D30.-1В3",    "D30.-1\x82" "3", kClasses, true, -3.0f},
+      {"1.2-1..120",  nullptr, kIso,     false, -60.06f },
+      {"119.8..120.5+1", nullptr, kIso,  false, 662.4f  },
+      {"b0.5-1",      nullptr, kIso,     false, -0.05f  },
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.cell + "\"");
+    const std::string bytes = c.cp866 ? c.cp866 : c.cell;
+    const std::optional<float> value = kernelDrawingValue(bytes, c.system);
+    ASSERT_TRUE(value) << "the kernel's drawing reader reads a number";
+    EXPECT_FLOAT_EQ(*value, c.kernelValue);
+    EXPECT_EQ(kernelTechnologyReads(bytes, c.system), c.technology) << "the kernel's technology reader";
+    for (const NominalTable table : {NominalTable::Drawing, NominalTable::Technology}) {
+      if (table == NominalTable::Technology && !c.technology) continue;
+      EXPECT_TRUE(IsNominalReadByKernel(c.cell, table, c.system)) << "the check mirrors the kernel";
+      EXPECT_FALSE(isNominalTakenByPreparation(c.cell, table, c.system)) << "the preparation";
+      EXPECT_EQ(nominalRefusalReason(c.cell, table), "Номинал размера не является числом");
+    }
+  }
+  // The forms a person writes stay, in either table where its reader takes
+  // them: a sign before or after the kind letter, a point at either end, an
+  // exponent after «e» or «E» (its own sign no sign of the nominal), blanks
+  // around the number, its fit and the limits' «..», a runout row's mark
+  // before its value.
+  // clang-format off
+  const struct {
+    const char* cell;
+    bool drawing, technology;
+  } kept[] = {
+      {"120",        true, true }, {"-120",         true, true }, {"+40",        true, true },
+      {".5",         true, true }, {"5.",           true, true }, {"12e1",       true, true },
+      {"1.2E+02",    true, true }, {"1200e-1",      true, true }, {"D300e-1h7",  true, true },
+      {"-D30",       true, true }, {"D-30",         true, true }, {"D 30 h7",    true, true },
+      {"1.2 E+02",   true, true }, {"120h12",       true, true }, {"L",          true, true },
+      {"*",          true, true }, {"L40.5-1*",     true, true }, {"119.8..120", true, false},
+      {"119.8 .. 120", true, false}, {"-10..-10.2", true, false}, {"b0.05",      true, false},
+      {"bD0.1",      true, false},
+      // a runout mark after a digit is warned of, its row read as the kernel reads it
+      {"30B3",       true, false}, {"30bD",         true, false},
+  };
+  // clang-format on
+  for (const auto& k : kept) {
+    SCOPED_TRACE(std::string("\"") + k.cell + "\"");
+    EXPECT_EQ(isNominalTakenByPreparation(k.cell, NominalTable::Drawing, kIso), k.drawing);
+    EXPECT_EQ(isNominalTakenByPreparation(k.cell, NominalTable::Technology, kIso), k.technology);
+  }
+}
+
 // A runout mark after a digit: the kernel's drawing reader takes the row for
 // a runout (its mark test finds the letter), the preparation names the
 // letter to warn of it. The documented runout designations begin with the

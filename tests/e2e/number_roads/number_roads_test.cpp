@@ -1059,9 +1059,71 @@ TEST(RowRoads, ARowSplitOtherwiseThanWrittenIsRefusedAtItsNumberOnEveryRoad) {
   vz::model::ClearProjectModified();
 }
 
+// An old project's nominal the conversion carries over as it stands, whose
+// number is no number as anyone writes one: the converted project's
+// calculation refuses it at its cell with the sentence of a nominal that is
+// no number, as it refuses «120-0.2»; a number written as numbers are
+// written is read (12e1 is 120, the row keeping 0 / -0.2). The old shaft's
+// rows a, c and m become drawing rows 1 and 3 and technology row 13.
+TEST(ConvertedRows, AnOldNominalNotWrittenAsANumberIsRefusedAtItsCellOnceConverted) {
+  const struct {
+    const char* row;      ///< the old shaft's row, as it stands there
+    const char* was;      ///< its nominal
+    const char* nominal;  ///< the nominal written instead
+    const char* table;
+    int tableRow, col;
+    const char* shows;  ///< read: the report's numbers of drawing row 1; nullptr: refused
+  } cases[] = {
+      {"a= 1, 5, LIN, x, 120, 0, -0.2", "120", "40.5-1", "Чертеж", 1, 3, nullptr},
+      {"a= 1, 5, LIN, x, 120, 0, -0.2", "120", "120-0.2", "Чертеж", 1, 3, nullptr},
+      {"c= 6, 2, DIAM, x, D30h7, 0, -0.021", "D30h7", "D30.-1h7", "Чертеж", 3, 3, nullptr},
+      {"m=015, 4, 1, , 1, 5, x, 120, 0, -0.2, 11, 0.3", "120", "1.2+1", "Технология", 13, 6, nullptr},
+      {"a= 1, 5, LIN, x, 120, 0, -0.2", "120", "12e1", "Чертеж", 1, 3, "120.000 0 -0.200"},
+  };
+  vz::shell::testing::ProgramFolder program("vz_number_roads_converted_");
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("«") + c.nominal + "» in «" + c.row + "»");
+    const fs::path dir = program.dir() / ("c" + std::to_string(++n));
+    fs::create_directories(dir);
+    std::string old = slurp(fs::path(VZ_TEST_DATA_DIR) / "shaft_old.VORk");
+    const std::string row = c.row;
+    const std::size_t at = old.find(row);
+    ASSERT_NE(at, std::string::npos);
+    const std::string was = std::string(", ") + c.was + ", 0, ";
+    std::string edited = row;
+    ASSERT_NE(edited.find(was), std::string::npos);
+    edited.replace(edited.find(was), was.size(), std::string(", ") + c.nominal + ", 0, ");
+    old.replace(at, row.size(), edited);
+    spit(dir / "shaft.VORk", old);
+    const std::string cmd = "cd " + quoted(dir.string()) + " && XDG_CONFIG_HOME=" + quoted((dir / "cfg").string()) +
+                            " " + quoted(std::string(VZ_BIN_DIR) + "/vortena-z") +
+                            " --covert-vork=" + quoted((dir / "shaft.VORk").string()) + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "the conversion takes the row";
+    const fs::path converted = dir / "shaft.VORz";
+    EXPECT_NE(slurp(converted).find(std::string(", ") + c.nominal + ", "), std::string::npos)
+        << "the nominal is carried over as written";
+    const BatchRun r = runBatch(converted, 1);
+    if (c.shows) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(reportShows(r.report, placeInfo(Place::Nominal)), c.shows);
+      continue;
+    }
+    EXPECT_EQ(r.status, 20) << r.err;
+    EXPECT_TRUE(r.report.empty()) << "the kernel never ran";
+    const std::optional<Named> named = cellNamed(r.err);
+    ASSERT_TRUE(named) << r.err;
+    EXPECT_EQ(named->table, c.table) << r.err;
+    EXPECT_EQ(named->row, c.tableRow) << r.err;
+    EXPECT_EQ(named->col, c.col) << r.err;
+    EXPECT_EQ(named->reason, "Номинал размера не является числом") << r.err;
+  }
+}
+
 std::string caseName(const ::testing::TestParamInfo<NumberCase>& info) {
   static const char* places[] = {"Nominal",     "Diameter", "Upper", "Tag",    "Coordinate",
-                                 "TechNominal", "Zkpr",     "Pogr",  "Lgauss", "Optfl"};
+                                 "TechNominal", "Zkpr",     "Pogr",  "Lgauss", "Optfl",
+                                 "Allowance",   "Location"};
   return std::to_string(info.index) + "_" + places[static_cast<int>(info.param.place)] +
          (info.param.classes ? "_Classes" : "");
 }

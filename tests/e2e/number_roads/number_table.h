@@ -21,6 +21,8 @@ enum class Place {
   Pogr,         ///< the option POGR (0.50; 0.5 to 5)
   Lgauss,       ///< the option LGAUSS (5; 2 to 7)
   Optfl,        ///< the option OPTFL, a list (3,6)
+  Allowance,    ///< «Технология» row 13 (015.4, 1-5), the minimal allowance «0.3»
+  Location,     ///< «Технология» row 13, the location tolerance of its base (blank)
 };
 
 struct PlaceInfo {
@@ -78,6 +80,12 @@ inline PlaceInfo placeInfo(Place p) {
       return {"", 0, 0, 0, "OPTIONS", "LGAUSS", "LGAUSS", 0, 0, 0, 1, "^ +LGAUSS \\.+ +(\\S+)"};
     case Place::Optfl:
       return {"", 0, 0, 0, "OPTIONS", "OPTFL", "OPTFL", 0, 0, 0, 1, ""};
+    case Place::Allowance:
+      // The report's table of technological dimensions: operation, surfaces, Zmin.
+      return {"Технология", 2, 13, 10, "dimsPARAM.T", "00015001200010005", "00015001300010005", 11, 1, 5, 1,
+              "^ +15 +1 +5 +(\\d+\\.\\d+) "};
+    case Place::Location:
+      return {"Технология", 2, 13, 3, "dimsPARAM.T", "00015001200010005", "00015001300010005", 4, 1, 5, 1, ""};
   }
   return {};
 }
@@ -129,6 +137,11 @@ struct NumberCase {
 // - a deviation is read with all its decimals where the kernel's 7 places
 //   hold them («0.12349» is 0.12349, the report's 0.123; «0.123456» is
 //   ".123456"), refused where they do not («-0.123456», 8 places);
+// - a nominal's number written with a sign after its digits («40.5-1»,
+//   «1.2+1», «120.-1», «D30.-1h7») is no number as anyone writes one and is
+//   refused, though the kernel would read it (as -4.05, 12, -12, D -3): its
+//   reader takes the sign for an exponent's and any "-" for the nominal's
+//   sign; an exponent after «e» is read («12e1» is 120);
 // - a nominal's number wider than the kernel's 10 places is read as written
 //   («0000000119.8» is 119.8, «D0000000030h7» and «D3.00000e+01h7» D30h7);
 // - an option's decimal comma is read as the point or refused, the user
@@ -175,6 +188,15 @@ inline const NumberCase kNumberCases[] = {
     {"L1.20E+02", Place::Nominal, "120.000 0 -0.200", "120.000 0 -0.200"},
     {"-1.2E+02", Place::Nominal, "-120.000 0 -0.200", "-120.000 0 -0.200"},
     {"1.2E+02h11", Place::Nominal, "120.000 0 -0.220", "120.000 0 -0.220"},
+    {"12e1", Place::Nominal, "120.000 0 -0.200", "120.000 0 -0.200"},
+    {"120h12", Place::Nominal, "120.000 0 -0.350", "120.000 0 -0.350"},
+    // A sign after the digits, an exponent to the kernel's reader: refused.
+    {"40.5-1", Place::Nominal, nullptr, nullptr},
+    {"120.5+1", Place::Nominal, nullptr, nullptr},
+    {"1.2-1", Place::Nominal, nullptr, nullptr},
+    {"120.-1", Place::Nominal, nullptr, nullptr},
+    {"1.2+1", Place::Nominal, nullptr, nullptr},
+    {"1.2-1..120", Place::Nominal, nullptr, nullptr},
     // The drawing's diameter, ISO.
     {"D30h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
     {"D30h6", Place::Diameter, "D 30.000 0 -0.013", "D 30.000 0 -0.013"},
@@ -187,6 +209,7 @@ inline const NumberCase kNumberCases[] = {
     // its sign, so the number goes to it without one (30, not -30).
     {"D300e-1h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
     {"D300.0E-01h7", Place::Diameter, "D 30.000 0 -0.021", "D 30.000 0 -0.021"},
+    {"D30.-1h7", Place::Diameter, nullptr, nullptr},
     // The drawing's diameter in the class system.
     {"D30В3", Place::Diameter, "D 30.000 0 -0.052", "D 30.000 0 -0.052", nullptr, true},
     {"D30h7", Place::Diameter, nullptr, nullptr, "h7", true},
@@ -222,6 +245,14 @@ inline const NumberCase kNumberCases[] = {
     {"12 0", Place::TechNominal, nullptr, nullptr, nullptr, false, OptionRule::None, true},
     {"00000000120", Place::TechNominal, "L7 120.000", "L7 120.000"},
     {"12345678901", Place::TechNominal, nullptr, nullptr, "10 знаков"},
+    {"40.5-1", Place::TechNominal, nullptr, nullptr},
+    {"1.2+1", Place::TechNominal, nullptr, nullptr},
+    // A technology allowance and location tolerance: a sign after the digits
+    // is the start of an exponent to the kernel's fixed-field read (0.3-1
+    // would be 0.03): refused; «3e-1» is 0.3.
+    {"3e-1", Place::Allowance, "0.30", "0.30"},
+    {"0.3-1", Place::Allowance, nullptr, nullptr, "записано не так"},
+    {"0.5-1", Place::Location, nullptr, nullptr, "записано не так"},
     // Option values (the report's echo of the calculation's parameters).
     {"1.2", Place::Zkpr, nullptr, "1.2000", nullptr, false, OptionRule::Read},
     {"1,3", Place::Zkpr, nullptr, "1.3000", nullptr, false, OptionRule::ReadOrRefuse},

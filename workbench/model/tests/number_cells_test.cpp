@@ -30,7 +30,7 @@
 namespace vz::model {
 namespace {
 
-enum class Fault { None, Blank, NotFinite, TooLarge, TooWide };
+enum class Fault { None, Blank, NotFinite, TooLarge, TooWide, NotWritten };
 
 struct RuleCase {
   int table, col;
@@ -108,6 +108,24 @@ const RuleCase kRule[] = {
     {GRID_TKR, 5, "-12.34567",     Fault::TooWide},
     {GRID_TTR, 10, "000000.5",     Fault::None},
     {GRID_TTR, 10, "1234567",      Fault::TooWide},
+    // an allowance's values and a location tolerance not written as numbers
+    // are written, which the kernel's fixed-field read takes with a sign
+    // after the digits, or a Q, for an exponent's (0.3-1 as 0.03, 1.2+1 as
+    // 12); the "+" between an allowance's two values is no such sign; what
+    // the kernel reads as no number is its own check (T004 for "abc")
+    {GRID_TTR, 10, "0.3-1",        Fault::NotWritten},
+    {GRID_TTR, 10, "0.3Q1",        Fault::NotWritten},
+    {GRID_TTR, 10, "0.3 - 1",      Fault::NotWritten},
+    {GRID_TTR, 10, "0.3+1",        Fault::None},
+    {GRID_TTR, 10, "0.3 + 0.2",    Fault::None},
+    {GRID_TTR, 10, "3e-1",         Fault::None},
+    {GRID_TTR, 10, "3e+1",         Fault::None},
+    {GRID_TTR, 10, "abc",          Fault::None},
+    {GRID_TTR, 3, "0.5-1",         Fault::NotWritten},
+    {GRID_TTR, 3, "1.2+1",         Fault::NotWritten},
+    {GRID_TTR, 3, "5e-2",          Fault::None},
+    {GRID_TTR, 3, "x",             Fault::None},
+    {GRID_TKR, 3, "40.5-1",        Fault::None},  // a nominal's numbers are the preparation's check
     // a nominal: its number from the first 10 places, written shortest
     {GRID_TKR, 3, "0000000119.8",  Fault::None},
     {GRID_TKR, 3, "D0000000030h7", Fault::None},
@@ -134,6 +152,8 @@ const char* faultWords(Fault f) {
       return "больше, чем вмещает вещественное поле ядра";
     case Fault::TooWide:
       return "не помещается в поле ядра: расчет читает его из ";
+    case Fault::NotWritten:
+      return "записано не так, как пишут числа, и расчет прочел бы его как другое число";
     case Fault::None:
       break;
   }
