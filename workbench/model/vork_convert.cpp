@@ -265,26 +265,6 @@ TSectionFault oldFileRefusal(const TVORz_IniFile& oldIni, const std::string& New
   return {};
 }
 
-/// The place of the new project that this process cannot write, named, for
-/// the old file is no cause: its folder, or a project file there.
-TSectionFault targetFault(const std::string& OldFileName, const std::string& NewFileName) {
-  TSectionFault f;
-  f.File = NewFileName;
-  f.Reason = Project_Folder_Not_Writable_Text(NewFileName);
-  if (!f.Reason.empty()) {
-    f.Message = "Старый проект «" + OldFileName + "» не преобразован (он не изменен): новый проект «" + NewFileName +
-                "» не записан - " + f.Reason;
-    return f;
-  }
-  f.Reason = Project_File_Not_Writable_Text(NewFileName);
-  if (f.Reason.empty()) return f;
-  f.Message = "Старый проект «" + OldFileName + "» не преобразован (он не изменен): проект «" + NewFileName +
-              "» не заменен - " + f.Reason;
-  // Named first as the write names a file it may not write, in a box of its own.
-  vz::os::ShowMessage_and_LOG(std::string(RewriteIniReadOnlyMsg) + NewFileName);
-  return f;
-}
-
 /// A file whose last line has no line end: a program writes one after
 /// every line, so the file was cut in the middle of it.
 bool endsInsideLine(const std::string& fileName) {
@@ -359,8 +339,24 @@ TSectionFault VORk_Convert_File_Refusal(const std::string& OldFileName, const st
   return oldFileRefusal(*oldIni, NewFileName);
 }
 
+// The place of the new project that this process cannot write is named, for
+// the old file is no cause: its folder, or a project file there.
 TSectionFault VORk_Convert_Target_Refusal(const std::string& OldFileName, const std::string& NewFileName) {
-  return targetFault(OldFileName, NewFileName);
+  TSectionFault f;
+  f.File = NewFileName;
+  f.Reason = Project_Folder_Not_Writable_Text(NewFileName);
+  if (!f.Reason.empty()) {
+    f.Message = "Старый проект «" + OldFileName + "» не преобразован (он не изменен): новый проект «" + NewFileName +
+                "» не записан - " + f.Reason;
+    return f;
+  }
+  f.Reason = Project_File_Not_Writable_Text(NewFileName);
+  if (f.Reason.empty()) return f;
+  f.Message = "Старый проект «" + OldFileName + "» не преобразован (он не изменен): проект «" + NewFileName +
+              "» не заменен - " + f.Reason;
+  // Named first as the write names a file it may not write, in a box of its own.
+  vz::os::ShowMessage_and_LOG(std::string(RewriteIniReadOnlyMsg) + NewFileName);
+  return f;
 }
 
 bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string& NewFileName, bool mayReplace) {
@@ -385,7 +381,8 @@ bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string
   // said so, and a link there never (the new file would take its place).
   if (const bool link = Path_Is_Link(NewFileName); link || (!mayReplace && Path_Is_There(NewFileName)))
     return refuse(Existing_Project_Fault(OldFileName, NewFileName, link));
-  if (const TSectionFault fault = targetFault(OldFileName, NewFileName); !fault.empty()) return refuse(fault);
+  if (const TSectionFault fault = VORk_Convert_Target_Refusal(OldFileName, NewFileName); !fault.empty())
+    return refuse(fault);
   for (const TSectionFault& f : Find_Old_Surface_Type_Faults(*oldIni)) tell(f.Message);
   // The options' own report says cut when the last section lacks the
   // table's last option, which a whole old project of a few options lacks
