@@ -503,6 +503,21 @@ TEST_F(ConversionRefusals, AReadOnlyProjectIsNamedBeforeTheQuestionAndKept) {
   EXPECT_EQ(convertOnBatchLine(old, err), 30) << err;
   EXPECT_NE(err.find("Файл проекта «" + project.string() + "»: файл уже существует"), std::string::npos) << err;
   EXPECT_EQ(slurpFile(project), exampleText());
+  // A writable project in a folder that is not: the folder named, no question.
+  const fs::path inFolder = put("read_only_folder", slurpFile(kOldWorkbench), true);
+  fs::permissions(inFolder.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+  vz::testing::Boxes boxes;
+  {
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    m_window->acConvertVORkExecute(inFolder.string());
+  }
+  fs::permissions(inFolder.parent_path(), fs::perms::owner_all);
+  ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+  EXPECT_NE(boxes.texts[0].find("новый проект «" + (inFolder.parent_path() / "p.VORz").string() +
+                                "» не записан - в папку «" + inFolder.parent_path().string() + "» запись запрещена"),
+            std::string::npos)
+      << boxes.texts[0];
+  EXPECT_EQ(slurpFile(inFolder.parent_path() / "p.VORz"), exampleText());
 }
 
 // «Да» over a private project (0600, umask 022): the project made is the
