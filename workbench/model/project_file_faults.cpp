@@ -14,6 +14,7 @@
 #include "workbench/model/quoted_text.h"
 #include "workbench/model/text_code_page.h"
 #include "workbench/os/codepage.h"
+#include "workbench/os/ini_file.h"
 #include "workbench/os/log.h"
 
 #include <algorithm>
@@ -23,9 +24,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -998,7 +999,7 @@ std::vector<std::string> unreadTableLines(const std::string& file, const std::ve
 
 }  // namespace
 
-std::vector<std::string> Project_File_Warnings(const std::string& file) {
+std::vector<std::string> Project_File_Warnings(const std::string& file, bool reportTold) {
   std::vector<std::string> out;
   const std::vector<std::string> lines = fileLines(file);
   out = unreadTableLines(file, lines);
@@ -1034,7 +1035,7 @@ std::vector<std::string> Project_File_Warnings(const std::string& file) {
       !first.empty() && std::max_element(first.begin(), first.end(), [](const auto& a, const auto& b) {
                           return a.second < b.second;
                         })->first == upperLatin(options ? OPT_SECTION_OPTIONS : OPT_SECTION_NOVARIL);
-  if (options != novaril && !endsInIt) {
+  if (options != novaril && !(endsInIt && reportTold)) {
     const std::string_view missing = options ? OPT_SECTION_NOVARIL : OPT_SECTION_OPTIONS;
     TSectionFault f;
     f.File = file;
@@ -1155,6 +1156,17 @@ std::string Project_Folder_Not_Writable_Text(const std::string& FileName) {
   return "в папку «" + dir.string() + "» запись запрещена (нет права на запись в эту папку): файл «" + name +
          "» записывается через новый файл рядом с ним, и его не записать. Выберите папку, доступную для записи, "
          "или дайте право на запись в эту.";
+}
+
+std::string Project_File_Not_Writable_Text(const std::string& FileName) {
+  struct stat st {};
+  if (::lstat(FileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || isProjectFileWriteAble(FileName)) return {};
+  // The save's rule failed on one of its two grounds: say which.
+  if (!vz::os::isExistingFileWritable(FileName))
+    return "файл доступен только для чтения (права на запись в него нет): проект в нем не записать. Дайте право на "
+           "запись в этот файл или перенесите его и повторите.";
+  return "файл занят другой программой (она держит его открытым): проект в нем не записать. Закройте эту программу "
+         "и повторите.";
 }
 
 namespace {

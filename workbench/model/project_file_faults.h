@@ -186,6 +186,11 @@ bool Project_Folder_Is_Writable(const std::string& FileName);
 /// itself may well be writable); empty when it can. The one wording of the
 /// save and of the conversion of an old project.
 std::string Project_Folder_Not_Writable_Text(const std::string& FileName);
+/// The sentence that names a project file there that may not be written by
+/// the save's rule (isProjectFileWriteAble: no write permission bit, for
+/// root too, no right to write it, or held by another program); empty when
+/// it may, or when no file is there (a link is judged by its own rule).
+std::string Project_File_Not_Writable_Text(const std::string& FileName);
 
 /// What the side of the options' reader tells of a file, with nothing
 /// loaded, logged or applied, and its count of option lines in `lines`
@@ -197,8 +202,12 @@ TOptionsLoadReport Options_Read_Report(const vz::os::IniFile& Ini, std::int32_t&
 /// not in the table), a section that comes twice (only the first is read),
 /// an option section missing while the other one is there (its options are
 /// the defaults). One sentence each, naming the file, its section and its
-/// lines; both roads tell the same sentences.
-std::vector<std::string> Project_File_Warnings(const std::string& fileName);
+/// lines; both roads tell the same sentences. Of a file that ends in its one
+/// option section the open tells the options' own report instead (it names
+/// every option the file lacks, the other section's too); a caller that does
+/// not tell that report gives `reportTold` false and hears the missing
+/// section named as for any other file.
+std::vector<std::string> Project_File_Warnings(const std::string& fileName, bool reportTold = true);
 
 /// The fault the last refusal was made for; emptied by Clear_Section_Fault
 /// at the start of every open and preparation.

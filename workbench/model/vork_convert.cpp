@@ -13,8 +13,10 @@
 #include "workbench/os/log.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 #include <vector>
@@ -226,13 +228,19 @@ const std::vector<std::string>& Last_VORk_Convert_Warnings() { return convertWar
 namespace {
 
 /// The project code page of the project open, back in place after a look at
-/// the old file (reading it makes its own code page current).
+/// the old file (reading it makes its own code page current) or a refused
+/// conversion: the project still open is saved in its own code page.
 class CodePageKept {
  public:
-  ~CodePageKept() { modelState().CURRENT_Project_CodePage = m_page; }
+  ~CodePageKept() {
+    if (m_restore) modelState().CURRENT_Project_CodePage = m_page;
+  }
+  /// The old file's code page stays current: that of the project converted.
+  void release() { m_restore = false; }
 
  private:
   TProjectCodePage m_page = modelState().CURRENT_Project_CodePage;
+  bool m_restore = true;
 };
 
 /// What the file given as the old project is, told before anything else:
@@ -242,16 +250,20 @@ TSectionFault fileKindFault(const TVORz_IniFile& oldIni, const std::string& NewF
   return Same_File_Fault(oldIni.fileName().string(), NewFileName);
 }
 
-/// The folder of the new project that this process cannot write: named,
-/// for the old file is no cause.
-TSectionFault folderFault(const std::string& OldFileName, const std::string& NewFileName) {
-  TSectionFault f;
-  f.File = NewFileName;
-  f.Reason = Project_Folder_Not_Writable_Text(NewFileName);
-  if (!f.Reason.empty())
-    f.Message = "Старый проект «" + OldFileName + "» не преобразован (он не изменен): новый проект «" + NewFileName +
-                "» не записан - " + f.Reason;
-  return f;
+/// Every fault of the old file itself, in the order told: what the file is
+/// (a project of the present format, the new file itself), then what would
+/// spoil its project (no old project, damage, another code page, a row split
+/// otherwise than written, no options the open would read). None depends on
+/// what lies at the new file's place, so none waits for a question about it.
+TSectionFault oldFileRefusal(const TVORz_IniFile& oldIni, const std::string& NewFileName) {
+  if (TSectionFault f = fileKindFault(oldIni, NewFileName); !f.empty()) return f;
+  if (TSectionFault f = oldFileFault(oldIni); !f.empty()) return f;
+  if (TSectionFault f = oldRowFault(oldIni); !f.empty()) return f;
+  // A file without a line of options is refused: its project would not open.
+  std::int32_t optionLines = 0;
+  Options_Read_Report(oldIni, optionLines);
+  if (optionLines < 1) return No_Options_Fault(oldIni);
+  return {};
 }
 
 /// A file whose last line has no line end: a program writes one after
@@ -289,11 +301,20 @@ class NewFileBeside {
   NewFileBeside& operator=(const NewFileBeside&) = delete;
   const std::string& name() const { return m_name; }
   /// A rename with leave to replace; else a link, which never replaces.
+  /// The project replaced leaves its mode, owner and group to the new one, as
+  /// a save does: a private project stays private.
   bool putInPlace(bool mayReplace) const {
     if (!mayReplace) {
       if (::link(m_name.c_str(), m_target.c_str()) == 0) return true;
       // A file system without hard links: the check made before must do.
       if (errno == EEXIST || Path_Is_There(m_target)) return false;
+    }
+    struct stat was {};
+    if (::lstat(m_target.c_str(), &was) == 0 && S_ISREG(was.st_mode)) {
+      const int fd = ::open(m_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      if (fd < 0) return false;
+      vz::os::keepModeAndOwner(fd, was);
+      ::close(fd);
     }
     return ::rename(m_name.c_str(), m_target.c_str()) == 0;
   }
@@ -316,7 +337,27 @@ TSectionFault VORk_Convert_File_Refusal(const std::string& OldFileName, const st
   const CodePageKept kept;
   const auto oldIni = Open_VORk_File_For_Read(OldFileName);
   if (!oldIni->loadError().empty()) return {};
-  return fileKindFault(*oldIni, NewFileName);
+  return oldFileRefusal(*oldIni, NewFileName);
+}
+
+// The place of the new project that this process cannot write is named, for
+// the old file is no cause: its folder, or a project file there.
+TSectionFault VORk_Convert_Target_Refusal(const std::string& OldFileName, const std::string& NewFileName) {
+  TSectionFault f;
+  f.File = NewFileName;
+  f.Reason = Project_Folder_Not_Writable_Text(NewFileName);
+  if (!f.Reason.empty()) {
+    f.Message = "Старый проект «" + OldFileName + "» не преобразован (он не изменен): новый проект «" + NewFileName +
+                "» не записан - " + f.Reason;
+    return f;
+  }
+  f.Reason = Project_File_Not_Writable_Text(NewFileName);
+  if (f.Reason.empty()) return f;
+  f.Message = "Старый проект «" + OldFileName + "» не преобразован (он не изменен): проект «" + NewFileName +
+              "» не заменен - " + f.Reason;
+  // Named first as the write names a file it may not write, in a box of its own.
+  vz::os::ShowMessage_and_LOG(std::string(RewriteIniReadOnlyMsg) + NewFileName);
+  return f;
 }
 
 bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string& NewFileName, bool mayReplace) {
@@ -325,42 +366,39 @@ bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string
   std::error_code ec;
   if (OldFileName.empty() || !std::filesystem::is_regular_file(OldFileName, ec)) return false;
   // Reading sets the project code page from the old file; the new one
-  // records it, and the project open keeps its own.
-  const CodePageKept kept;
+  // records it, and a refused conversion leaves the project open its own.
+  CodePageKept kept;
   auto oldIni = Open_VORk_File_For_Read(OldFileName);
   if (!oldIni->loadError().empty()) return false;
   // Each refusal is made before the new file is touched and kept for the
-  // window's box and the batch's line. A project of the present format, or
-  // the new file itself, is told for what it is, whatever lies beside it.
+  // window's box and the batch's line: the old file's own faults first,
+  // whatever lies beside it.
   auto refuse = [&](const TSectionFault& fault) {
     Record_Section_Fault(fault);
     Close_VORz_IniFile(oldIni);
     return false;
   };
-  if (const TSectionFault fault = fileKindFault(*oldIni, NewFileName); !fault.empty()) return refuse(fault);
+  if (const TSectionFault fault = oldFileRefusal(*oldIni, NewFileName); !fault.empty()) return refuse(fault);
   // A project there is the user's work: it is replaced only when the user
   // said so, and a link there never (the new file would take its place).
   if (const bool link = Path_Is_Link(NewFileName); link || (!mayReplace && Path_Is_There(NewFileName)))
     return refuse(Existing_Project_Fault(OldFileName, NewFileName, link));
-  if (const TSectionFault fault = oldFileFault(*oldIni); !fault.empty()) return refuse(fault);
-  if (const TSectionFault fault = oldRowFault(*oldIni); !fault.empty()) return refuse(fault);
-  // The options as the open reads them: a file without a line of them is
-  // refused (its project would not open), one that ends inside them is told.
-  std::int32_t optionLines = 0;
-  const TOptionsLoadReport options = Options_Read_Report(*oldIni, optionLines);
-  if (optionLines < 1) return refuse(No_Options_Fault(*oldIni));
-  if (const TSectionFault fault = folderFault(OldFileName, NewFileName); !fault.empty()) return refuse(fault);
+  if (const TSectionFault fault = VORk_Convert_Target_Refusal(OldFileName, NewFileName); !fault.empty())
+    return refuse(fault);
   for (const TSectionFault& f : Find_Old_Surface_Type_Faults(*oldIni)) tell(f.Message);
-  // What the open tells of the same file: a section twice (only the first
-  // is converted), an option section missing, the options cut short.
-  for (const std::string& w : Project_File_Warnings(OldFileName)) tell(w);
   // The options' own report says cut when the last section lacks the
   // table's last option, which a whole old project of a few options lacks
   // too: an old file is cut only when it also ends inside a line.
-  if (options.CutLine > 0 && endsInsideLine(OldFileName))
-    tell("Файл проекта «" + OldFileName + "»: " + options.CutText + ".");
-  // A file there that may not be written (or a disk without room) is told
-  // by its own name, as a save tells it.
+  std::int32_t optionLines = 0;
+  const TOptionsLoadReport options = Options_Read_Report(*oldIni, optionLines);
+  const bool cut = options.CutLine > 0 && endsInsideLine(OldFileName);
+  // What the open tells of the same file: a section twice (only the first
+  // is converted), an option section missing (whatever section ends the
+  // file, unless the cut tells it), the options cut short.
+  for (const std::string& w : Project_File_Warnings(OldFileName, cut)) tell(w);
+  if (cut) tell("Файл проекта «" + OldFileName + "»: " + options.CutText + ".");
+  // A disk without room (or anything there but a file) is told by the
+  // file's own name, as a save tells it.
   if (!isProjectSaveAllowed(NewFileName)) {
     vz::os::ShowMessage_and_LOG(Not_Writable_Message(NewFileName));
     Close_VORz_IniFile(oldIni);
@@ -382,7 +420,10 @@ bool Convert_VORk_To_VORz_File(const std::string& OldFileName, const std::string
   if (write.Commit()) {
     // Without the user's word the new file is linked in place, which fails
     // should a file have been put there while the conversion ran.
-    if (part.putInPlace(mayReplace)) return true;
+    if (part.putInPlace(mayReplace)) {
+      kept.release();
+      return true;
+    }
     if (!mayReplace && Path_Is_There(NewFileName)) {
       Record_Section_Fault(Existing_Project_Fault(OldFileName, NewFileName, Path_Is_Link(NewFileName)));
       return false;

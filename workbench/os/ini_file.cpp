@@ -185,6 +185,13 @@ int removeStaleSaveCopies(const std::filesystem::path& fileIn) {
   return removed;
 }
 
+void keepModeAndOwner(int fd, const struct stat& was) {
+  ::fchmod(fd, was.st_mode & 07777);
+  if (::fchown(fd, was.st_uid, was.st_gid) != 0) {
+    // Only root may give a file away; others keep their own ownership.
+  }
+}
+
 bool writeFileAtomically(const std::filesystem::path& fileIn, std::string_view content, std::string* error) {
   // errno is left at the reason of the failure, for a caller that words it itself.
   auto fail = [&](std::string text, int err = EACCES) {
@@ -238,12 +245,7 @@ bool writeFileAtomically(const std::filesystem::path& fileIn, std::string_view c
     }
     done += static_cast<size_t>(n);
   }
-  if (exists) {
-    ::fchmod(fd, st.st_mode & 07777);
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-      // Only root may give a file away; others keep their own ownership.
-    }
-  }
+  if (exists) keepModeAndOwner(fd, st);
   if (::fsync(fd) != 0) return abandon("Ошибка записи файла", errno);
   if (::close(fd) != 0) {
     int err = errno;

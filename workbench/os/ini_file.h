@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -124,6 +125,10 @@ class IniFile {
 /// (removeStaleSaveCopies). Returns false with a Russian reason in `error` on failure
 /// (and errno at the system's reason), and then leaves the old file whole.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view content, std::string* error = nullptr);
+/// What a file put in the place of another keeps of it: the mode bits of
+/// `was`, and its owner and group where the process may set them (root may;
+/// others keep their own). Given to the new file open at `fd` before the rename.
+void keepModeAndOwner(int fd, const struct stat& was);
 
 /// Removes the temporary copies ".<name>.<pid>.<n>.tmp" of `file` that a save
 /// of an ended process left beside it (a save killed half way) and left

@@ -962,8 +962,8 @@ std::int32_t TMain_Application::Process_Command_Line_Options() {
       failStep(BATCH_COVERT_VORK, OPT_COVERT_VORK, {}, refusal, refusal);
       return -1;
     }
-    // A project of the present format, or the project itself, is told for
-    // what it is before the file beside it is looked at.
+    // The old file's own faults are told before the file beside it is
+    // looked at: moving that file would not make the old one convert.
     if (const vz::model::TSectionFault kind = vz::model::VORk_Convert_File_Refusal(value, changeExt(value, ".VORz"));
         !value.empty() && !kind.empty()) {
       vz::model::Record_Section_Fault(kind);

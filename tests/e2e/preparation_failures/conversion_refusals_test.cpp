@@ -31,6 +31,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -122,6 +123,9 @@ class ConversionRefusals : public ::testing::Test {
   std::unique_ptr<vz::shell::ui::Tfrm_vorMain> m_window;
 };
 
+// A file that is no old project is told for what it is, the project beside
+// it or not: moving that project would not make the file convert. A good
+// old project beside a project is refused for that project.
 TEST_F(ConversionRefusals, TheBatchLineNeverReplacesAProjectAndRefusesWhatIsNoOldProject) {
   int n = 0;
   for (const OldFile& c : oldFiles()) {
@@ -130,25 +134,34 @@ TEST_F(ConversionRefusals, TheBatchLineNeverReplacesAProjectAndRefusesWhatIsNoOl
     const fs::path project = old.parent_path() / "p.VORz";
     std::string err;
     EXPECT_EQ(convertOnBatchLine(old, err), 30) << err;
-    EXPECT_NE(err.find("Файл проекта «" + project.string() +
-                       "»: файл уже существует, и преобразование его не заменяет - старый проект «" + old.string() +
-                       "» не преобразован"),
-              std::string::npos)
-        << err;
+    EXPECT_NE(err.find("Файл проекта «" + old.string() + "»" + c.reason), std::string::npos) << err;
+    EXPECT_EQ(err.find("файл уже существует"), std::string::npos) << err;
     EXPECT_EQ(slurpFile(project), exampleText()) << "the project beside is as it was";
-    // Beside nothing: the file's own reason, and no file made.
+    // Beside nothing: the same reason, and no file made.
     fs::remove(project);
     EXPECT_EQ(convertOnBatchLine(old, err), 30) << err;
     EXPECT_NE(err.find("Файл проекта «" + old.string() + "»" + c.reason), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(project));
     EXPECT_EQ(slurpFile(old), c.text);
   }
-  const fs::path good = put("batch_good", slurpFile(kFixtures / "project_old.VORk"), false);
+  const fs::path good = put("batch_good", slurpFile(kFixtures / "project_old.VORk"), true);
+  const fs::path project = good.parent_path() / "p.VORz";
   std::string err;
+  EXPECT_EQ(convertOnBatchLine(good, err), 30) << err;
+  EXPECT_NE(err.find("Файл проекта «" + project.string() +
+                     "»: файл уже существует, и преобразование его не заменяет - старый проект «" + good.string() +
+                     "» не преобразован"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(slurpFile(project), exampleText()) << "the project beside is as it was";
+  fs::remove(project);
   EXPECT_EQ(convertOnBatchLine(good, err), 0) << err;
-  EXPECT_EQ(slurpFile(good.parent_path() / "p.VORz"), slurpFile(kFixtures / "project_old_converted.VORz"));
+  EXPECT_EQ(slurpFile(project), slurpFile(kFixtures / "project_old_converted.VORz"));
 }
 
+// A file that is no old project is refused before any question, the project
+// beside it left as it was; a good old project is asked about, and «Нет»
+// leaves the project.
 TEST_F(ConversionRefusals, TheWindowAsksAndNoLeavesTheProjectAndYesStillRefusesWhatIsNoOldProject) {
   ASSERT_NO_FATAL_FAILURE(openExample());
   const std::string caption = m_window->windowTitle().toStdString();
@@ -158,29 +171,34 @@ TEST_F(ConversionRefusals, TheWindowAsksAndNoLeavesTheProjectAndYesStillRefusesW
     const fs::path old = put("window" + std::to_string(++n), c.text, true);
     const fs::path project = old.parent_path() / "p.VORz";
     {
-      Answering no(vz::os::mrNo);
-      vz::os::ScopedDialogPresenter scoped(no);
-      m_window->acConvertVORkExecute(old.string());
-      ASSERT_EQ(no.texts.size(), 1u) << ::testing::PrintToString(no.texts);
-      EXPECT_EQ(no.texts[0].rfind("Проект " + project.string() + " уже существует.", 0), 0u) << no.texts[0];
-    }
-    EXPECT_EQ(slurpFile(project), exampleText()) << "«Нет» leaves the project as it was";
-    EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
-    {
       Answering yes(vz::os::mrYes);
       vz::os::ScopedDialogPresenter scoped(yes);
       m_window->acConvertVORkExecute(old.string());
-      ASSERT_EQ(yes.texts.size(), 2u) << ::testing::PrintToString(yes.texts);
-      EXPECT_NE(yes.texts[1].find("Conversation VORk ERROR: " + old.string() + "\nФайл проекта «" + old.string() + "»" +
+      ASSERT_EQ(yes.texts.size(), 1u) << ::testing::PrintToString(yes.texts);
+      EXPECT_NE(yes.texts[0].find("Conversation VORk ERROR: " + old.string() + "\nФайл проекта «" + old.string() + "»" +
                                   c.reason),
                 std::string::npos)
-          << yes.texts[1];
+          << yes.texts[0];
     }
     EXPECT_EQ(slurpFile(project), exampleText()) << "a refused conversion writes nothing";
     EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
   }
+  // The window reads a file naming no code page in that of the project open
+  // (the example's UTF-8): the good old project names its own.
+  const std::string good1251 = "[COMMONDATA]\nCODEPAGE=1251\n" + slurpFile(kFixtures / "project_old.VORk");
+  const fs::path old = put("window_no", good1251, true);
+  const fs::path project = old.parent_path() / "p.VORz";
+  {
+    Answering no(vz::os::mrNo);
+    vz::os::ScopedDialogPresenter scoped(no);
+    m_window->acConvertVORkExecute(old.string());
+    ASSERT_EQ(no.texts.size(), 1u) << ::testing::PrintToString(no.texts);
+    EXPECT_EQ(no.texts[0].rfind("Проект " + project.string() + " уже существует.", 0), 0u) << no.texts[0];
+  }
+  EXPECT_EQ(slurpFile(project), exampleText()) << "«Нет» leaves the project as it was";
+  EXPECT_EQ(m_window->windowTitle().toStdString(), caption);
   // A good old project beside nothing: no question, the fixture's project, opened.
-  const fs::path good = put("window_good", slurpFile(kFixtures / "project_old.VORk"), false);
+  const fs::path good = put("window_good", good1251, false);
   vz::testing::Boxes none;
   {
     vz::os::ScopedDialogPresenter scoped(none);
@@ -193,11 +211,11 @@ TEST_F(ConversionRefusals, TheWindowAsksAndNoLeavesTheProjectAndYesStillRefusesW
 }
 
 // The program's own question, grabbed with the window behind it; closing it
-// is no «Да», and the project stays. Then the refusal of the random file,
-// grabbed too, once the project beside is out of the way.
+// is no «Да», and the project stays. Then the refusal of the random file
+// beside the same project, grabbed too: no question before it.
 TEST_F(ConversionRefusals, TheWindowsOwnBoxesAreGrabbed) {
   ASSERT_NO_FATAL_FAILURE(openExample());
-  const fs::path old = put("grab", oldFiles()[0].text, true);
+  const fs::path old = put("grab", "[COMMONDATA]\nCODEPAGE=1251\n" + slurpFile(kFixtures / "project_old.VORk"), true);
   const fs::path project = old.parent_path() / "p.VORz";
   vz::dialogs::Create_Dialogs_Container();
   vz::dialogs::installQtDialogPresenter();
@@ -206,12 +224,12 @@ TEST_F(ConversionRefusals, TheWindowsOwnBoxesAreGrabbed) {
   EXPECT_EQ(asked.shown, 1);
   EXPECT_NE(asked.label.find("уже существует"), std::string::npos) << asked.label;
   EXPECT_EQ(slurpFile(project), exampleText());
-  fs::remove(project);
+  std::ofstream(old, std::ios::binary) << oldFiles()[0].text;
   const vz::testing::GrabbedBoxes refused = vz::testing::grabBoxesDuring(
       *m_window, "conversion_refusal", [&] { m_window->acConvertVORkExecute(old.string()); });
   EXPECT_EQ(refused.shown, 1);
   EXPECT_NE(refused.label.find("нет ни одного раздела старого проекта"), std::string::npos) << refused.label;
-  EXPECT_FALSE(fs::exists(project));
+  EXPECT_EQ(slurpFile(project), exampleText());
 }
 
 const fs::path kOldWorkbench = fs::path(VZ_SOURCE_DIR) / "tests/e2e/workbench/fixtures/old.VORk";
@@ -403,6 +421,182 @@ TEST_F(ConversionRefusals, TheNewRefusalsAreGrabbed) {
   fs::permissions(ro.parent_path(), fs::perms::owner_all);
   EXPECT_EQ(folder.shown, 1);
   EXPECT_NE(folder.label.find("запись запрещена"), std::string::npos) << folder.label;
+}
+
+// What no answer could change is told before the question, on both roads: a
+// cut old file, one whose text is not in the code page it names, beside the
+// shipped example as p.VORz. The batch tells it instead of «файл уже
+// существует». Each names its code page, so that the window reads it as the
+// batch does; the cut one ends at line 23, the other's first letter beyond
+// ASCII is in line 5, counted by hand.
+TEST_F(ConversionRefusals, TheOldFilesOwnFaultsComeBeforeTheQuestionOnBothRoads) {
+  const std::string head1251 = "[COMMONDATA]\nCODEPAGE=1251\n";
+  const std::string oldUtf8 = slurpFile(kOldWorkbench);
+  ASSERT_EQ(oldUtf8.rfind("[COMMONDATA]\nCODEPAGE=UTF8\n", 0), 0u) << "the fixture names UTF-8";
+  const OldFile cases[] = {
+      {"cut", head1251 + slurpFile(kShaftOld).substr(0, 500),
+       ": в файле нет разделов параметров расчета [OPTIONS] и [NOVARIL-TM]: файл кончается строкой 23 раздела "
+       "[dimsPARAM.T] - вероятно, он обрезан."},
+      {"1251 under a head of UTF-8", vz::os::utf8ToCp1251(oldUtf8),
+       ", строка 5: файл называет кодировку UTF-8 ([COMMONDATA] CODEPAGE=UTF8), а его текст записан в кодировке "
+       "1251"},
+  };
+  int n = 0;
+  for (const OldFile& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path old = put("first_batch" + std::to_string(++n), c.text, true);
+    std::string err;
+    EXPECT_EQ(convertOnBatchLine(old, err), 30) << err;
+    EXPECT_NE(err.find("ошибка шага --covert-vork (код завершения 30): Файл проекта «" + old.string() + "»" + c.reason),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("уже существует"), std::string::npos) << err;
+    EXPECT_EQ(slurpFile(old.parent_path() / "p.VORz"), exampleText());
+  }
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  for (const OldFile& c : cases) {
+    SCOPED_TRACE(std::string("window, ") + c.what);
+    const fs::path old = put("first_window" + std::to_string(++n), c.text, true);
+    Answering yes(vz::os::mrYes);
+    {
+      vz::os::ScopedDialogPresenter scoped(yes);
+      m_window->acConvertVORkExecute(old.string());
+    }
+    ASSERT_EQ(yes.texts.size(), 1u) << ::testing::PrintToString(yes.texts);
+    EXPECT_EQ(yes.texts[0].rfind(
+                  "Conversation VORk ERROR: " + old.string() + "\nФайл проекта «" + old.string() + "»" + c.reason, 0),
+              0u)
+        << yes.texts[0];
+    EXPECT_EQ(slurpFile(old.parent_path() / "p.VORz"), exampleText());
+    EXPECT_NE(m_window->windowTitle().toStdString().find(m_example.string()), std::string::npos);
+  }
+}
+
+// A read-only project beside a good old file: in the window named by its
+// own name, then refused under the coded box with the reason, before any
+// question, and kept byte for byte (root too counts a file without a write
+// bit as read-only). The batch never replaces a project: it tells that one is
+// there.
+TEST_F(ConversionRefusals, AReadOnlyProjectIsNamedBeforeTheQuestionAndKept) {
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  const fs::path old = put("read_only", slurpFile(kOldWorkbench), true);
+  const fs::path project = old.parent_path() / "p.VORz";
+  fs::permissions(project, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Answering yes(vz::os::mrYes);
+  {
+    vz::os::ScopedDialogPresenter scoped(yes);
+    m_window->acConvertVORkExecute(old.string());
+  }
+  ASSERT_EQ(yes.texts.size(), 2u) << ::testing::PrintToString(yes.texts);
+  EXPECT_EQ(yes.texts[0], "RewriteIni - ReadOnly: " + project.string());
+  EXPECT_EQ(yes.texts[1], "Conversation VORk ERROR: " + old.string() + "\nСтарый проект «" + old.string() +
+                              "» не преобразован (он не изменен): проект «" + project.string() +
+                              "» не заменен - файл доступен только для чтения (права на запись в него нет): проект в "
+                              "нем не записать. Дайте право на запись в этот файл или перенесите его и повторите.\n"
+                              "Код ошибки: 65535");
+  EXPECT_EQ(slurpFile(project), exampleText());
+  EXPECT_EQ(fs::status(project).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_NE(m_window->windowTitle().toStdString().find(m_example.string()), std::string::npos);
+  std::string err;
+  EXPECT_EQ(convertOnBatchLine(old, err), 30) << err;
+  EXPECT_NE(err.find("Файл проекта «" + project.string() + "»: файл уже существует"), std::string::npos) << err;
+  EXPECT_EQ(slurpFile(project), exampleText());
+  // A writable project in a folder that is not: the folder named, no question.
+  const fs::path inFolder = put("read_only_folder", slurpFile(kOldWorkbench), true);
+  fs::permissions(inFolder.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+  vz::testing::Boxes boxes;
+  {
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    m_window->acConvertVORkExecute(inFolder.string());
+  }
+  fs::permissions(inFolder.parent_path(), fs::perms::owner_all);
+  ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+  EXPECT_NE(boxes.texts[0].find("новый проект «" + (inFolder.parent_path() / "p.VORz").string() +
+                                "» не записан - в папку «" + inFolder.parent_path().string() + "» запись запрещена"),
+            std::string::npos)
+      << boxes.texts[0];
+  EXPECT_EQ(slurpFile(inFolder.parent_path() / "p.VORz"), exampleText());
+}
+
+// «Да» over a private project (0600, umask 022): the project made is the
+// batch's conversion, and private as before, as a save keeps it.
+TEST_F(ConversionRefusals, YesKeepsTheModeOfTheProjectReplaced) {
+  const mode_t mask = ::umask(022);
+  const fs::path alone = put("mode_alone", slurpFile(kOldWorkbench), false);
+  std::string err;
+  ASSERT_EQ(convertOnBatchLine(alone, err), 0) << err;
+  EXPECT_EQ(fs::status(alone.parent_path() / "p.VORz").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  const fs::path old = put("mode_yes", slurpFile(kOldWorkbench), true);
+  const fs::path project = old.parent_path() / "p.VORz";
+  fs::permissions(project, fs::perms::owner_read | fs::perms::owner_write);
+  {
+    Answering yes(vz::os::mrYes);
+    vz::os::ScopedDialogPresenter scoped(yes);
+    m_window->acConvertVORkExecute(old.string());
+    ASSERT_EQ(yes.texts.size(), 1u) << ::testing::PrintToString(yes.texts);
+  }
+  ::umask(mask);
+  EXPECT_EQ(slurpFile(project), slurpFile(alone.parent_path() / "p.VORz"));
+  EXPECT_EQ(fs::status(project).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The shaft without its [NOVARIL-TM], so that [OPTIONS] ends the file:
+// converted, the missing section told on both roads as when another section
+// ends the file. The window's copy names its code page.
+TEST_F(ConversionRefusals, AMissingOptionSectionIsToldOnBothRoads) {
+  const std::string shaft = slurpFile(kShaftOld);
+  const std::string noNovaril = shaft.substr(0, shaft.find("[NOVARIL-TM]"));
+  const std::string told =
+      "»: нет раздела [NOVARIL-TM]: параметры расчета этого раздела взяты по умолчанию (среди них CONTOUR_MAKE=0: "
+      "контуры детали не строятся).";
+  const fs::path old = put("options_last_batch", noNovaril, false);
+  std::string err;
+  EXPECT_EQ(convertOnBatchLine(old, err), 0) << err;
+  EXPECT_NE(err.find("предупреждение шага --covert-vork: Файл проекта «" + old.string() + told), std::string::npos)
+      << err;
+  EXPECT_TRUE(fs::exists(old.parent_path() / "p.VORz"));
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  const fs::path oldWindow = put("options_last_window", "[COMMONDATA]\nCODEPAGE=1251\n" + noNovaril, false);
+  vz::testing::Boxes boxes;
+  {
+    vz::os::ScopedDialogPresenter scoped(boxes);
+    m_window->acConvertVORkExecute(oldWindow.string());
+  }
+  ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+  EXPECT_EQ(boxes.texts[0], "Файл проекта «" + oldWindow.string() + told);
+  EXPECT_NE(m_window->windowTitle().toStdString().find((oldWindow.parent_path() / "p.VORz").string()),
+            std::string::npos);
+}
+
+// The boxes of this round, grabbed with the window behind them: the cut
+// file's refusal with a project beside (no question before it), the
+// read-only project's two boxes, the missing option section.
+TEST_F(ConversionRefusals, TheRefusalsBeforeTheQuestionAreGrabbed) {
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  vz::dialogs::Create_Dialogs_Container();
+  vz::dialogs::installQtDialogPresenter();
+  const fs::path cut = put("grab_first", "[COMMONDATA]\nCODEPAGE=1251\n" + slurpFile(kShaftOld).substr(0, 500), true);
+  const vz::testing::GrabbedBoxes first = vz::testing::grabBoxesDuring(
+      *m_window, "conversion_cut_beside", [&] { m_window->acConvertVORkExecute(cut.string()); });
+  EXPECT_EQ(first.shown, 1);
+  EXPECT_NE(first.label.find("вероятно, он обрезан"), std::string::npos) << first.label;
+  const fs::path ro = put("grab_read_only", slurpFile(kOldWorkbench), true);
+  fs::permissions(ro.parent_path() / "p.VORz", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const vz::testing::GrabbedBoxes readOnly = vz::testing::grabBoxesDuring(
+      *m_window, "conversion_read_only", [&] { m_window->acConvertVORkExecute(ro.string()); });
+  EXPECT_EQ(readOnly.shown, 2);
+  EXPECT_NE(readOnly.label.find("доступен только для чтения"), std::string::npos) << readOnly.label;
+  EXPECT_EQ(slurpFile(ro.parent_path() / "p.VORz"), exampleText());
+  const std::string shaft = slurpFile(kShaftOld);
+  const fs::path last =
+      put("grab_options_last", "[COMMONDATA]\nCODEPAGE=1251\n" + shaft.substr(0, shaft.find("[NOVARIL-TM]")), false);
+  const vz::testing::GrabbedBoxes missing = vz::testing::grabBoxesDuring(
+      *m_window, "conversion_options_last", [&] { m_window->acConvertVORkExecute(last.string()); });
+  EXPECT_EQ(missing.shown, 1);
+  EXPECT_NE(missing.label.find("нет раздела [NOVARIL-TM]"), std::string::npos) << missing.label;
 }
 
 }  // namespace

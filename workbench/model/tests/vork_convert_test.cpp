@@ -341,6 +341,47 @@ TEST_F(VorkConvertTest, ACutOldProjectIsToldAsTheOpenTellsIt) {
       << Last_VORk_Convert_Warnings().back();
 }
 
+// An option section missing is told and the file converted, whatever section
+// ends the file: the one option section last, first, or cut inside its last
+// line (then the cut is told, naming every option lost, once). The shaft's
+// [OPTIONS] starts at line 34; its cut line is line 36.
+TEST_F(VorkConvertTest, AMissingOptionSectionIsToldWhateverSectionEndsTheFile) {
+  const std::string shaft = sourceFile("tests/e2e/number_roads/fixtures/shaft_old.VORk");
+  const std::size_t options = shaft.find("[OPTIONS]"), novaril = shaft.find("[NOVARIL-TM]");
+  const std::string tables = shaft.substr(0, options);
+  const std::string optionsPart = shaft.substr(options, novaril - options), novarilPart = shaft.substr(novaril);
+  const std::string noNovaril =
+      "нет раздела [NOVARIL-TM]: параметры расчета этого раздела взяты по умолчанию (среди них CONTOUR_MAKE=0: "
+      "контуры детали не строятся).";
+  const std::string noOptions = "нет раздела [OPTIONS]: параметры расчета этого раздела взяты по умолчанию.";
+  const std::string cut =
+      "файл кончается строкой 36 в разделе [OPTIONS] - вероятно, он обрезан; значения по "
+      "умолчанию приняли параметры [OPTIONS] ";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string told;  ///< after "Файл проекта «old»: ", its start
+  };
+  const Case cases[] = {
+      {"[OPTIONS] last", tables + optionsPart, noNovaril},
+      {"[OPTIONS] first", optionsPart + tables, noNovaril},
+      {"[NOVARIL-TM] last", tables + novarilPart, noOptions},
+      {"[NOVARIL-TM] first", novarilPart + "\n" + tables, noOptions},
+      {"[OPTIONS] last, cut in its last line", tables + optionsPart.substr(0, optionsPart.find("SS=5")), cut},
+  };
+  const std::string old = path("o.VORk"), out = path("o.VORz");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(old, c.text);
+    fs::remove(out);
+    modelState().CURRENT_Project_CodePage = TProjectCodePage::_1251_;
+    ASSERT_TRUE(Convert_VORk_To_VORz_File(old, out)) << Last_Section_Fault().Message;
+    const auto& told = Last_VORk_Convert_Warnings();
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_EQ(told[0].rfind("Файл проекта «" + old + "»: " + c.told, 0), 0u) << told[0];
+  }
+}
+
 // A folder this process cannot write is named; the old file is no cause and
 // stays as it was. A folder without a write bit is read-only for root too.
 TEST_F(VorkConvertTest, AFolderThatCannotBeWrittenIsNamed) {

@@ -61,9 +61,11 @@ class BatchModeTest : public ::testing::Test {
     // The shipped template: a template that is no project's is refused.
     fs::copy_file(fs::path(VZ_SOURCE_DIR) / "EXT" / "VORTENA_VORz-u.INI", modelState().CURRENT_VORz_Files.TemplateFile);
     // The project and the old project the steps are given: a step refuses
-    // a name that is no readable file before it calls its routine.
+    // a name that is no readable file before it calls its routine, and an
+    // old file with a fault of its own (the batch looks at it first): this
+    // one has a frame root and an option, and no fault.
     std::ofstream(m_dir / "P.VORz") << "[OPTIONS]\nISO_OCT=0\n";
-    std::ofstream(m_dir / "old.VORk") << "old";
+    std::ofstream(m_dir / "old.VORk") << "[SURFS]\nsurfsROOT=1\n\n[OPTIONS]\nLGAUSS=5\n";
     vz::model::modelState().TKR_Dims_Model.clear();
     vz::model::modelState().TTR_Dims_Model.clear();
     resetBatchServices();

@@ -229,16 +229,19 @@ void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
       for (char c : "\n" + fault.Message) why += c == '%' ? std::string("%%") : std::string(1, c);
     vz::os::ShowErrCodeMsg_and_LOG("{ERR}Conversation VORk ERROR: " + oldFile + why, true);
   };
-  // A project of the present format, or the project itself, is no old
-  // project: refused before any question about replacing the file there.
-  if (const TSectionFault fault = VORk_Convert_File_Refusal(oldFile, newFile); !fault.empty()) {
+  // What no answer could change is refused before the question: the old
+  // file's own faults, then a place the new project cannot be written to
+  // (a link there is refused by the conversion itself, with its reason).
+  const bool link = Path_Is_Link(newFile);
+  TSectionFault fault = VORk_Convert_File_Refusal(oldFile, newFile);
+  if (fault.empty() && !link) fault = VORk_Convert_Target_Refusal(oldFile, newFile);
+  if (!fault.empty()) {
     Record_Section_Fault(fault);
     refused(fault);
     return;
   }
-  // A project beside the old one is replaced only when the user says so; a
-  // link there is refused by the conversion itself, with its reason.
-  const bool replace = Path_Is_There(newFile) && !Path_Is_Link(newFile);
+  // A project beside the old one is replaced only when the user says so.
+  const bool replace = Path_Is_There(newFile) && !link;
   if (replace &&
       vz::os::AskYesNoMsg("Проект " + newFile + " уже существует.\nЗаменить его проектом, преобразованным из " +
                           oldFile + "?\n«Нет» оставит его как есть.") != vz::os::mrYes) {
