@@ -53,21 +53,24 @@ class VorkCodePage : public testing::ProjectDirTest {
 // The project's three old fixtures, and old.VORk without its head: one new
 // project whatever code page the project open has (1251 at the program's
 // start, on the batch line; UTF-8 with every shipped example open; 866),
-// recording the old file's code page, and the project open keeps its own.
+// recording the old file's code page, which is then the one current (the
+// project open is the one converted).
 TEST_F(VorkCodePage, AnOldProjectConvertsAlikeWhateverCodePageIsOpen) {
   struct Case {
     const char* what;
     std::string text;
     const char* codePage;  ///< the line the new project records
+    CP recorded;           ///< the same, as the code page current after it
     std::string shaftRow;  ///< its surface 2, the literal «ВАЛ» as the code 7
   };
   const std::string utf8 = sourceFile(kOldUtf8);
   const Case cases[] = {
-      {"the model's old project, 1251", slurp(dataFile("project_old.VORk")), "CODEPAGE=1251",
+      {"the model's old project, 1251", slurp(dataFile("project_old.VORk")), "CODEPAGE=1251", CP::_1251_,
        "2=7, 0, 1, Ra1.6, 0, 40, 80, 40"},
-      {"the old shaft, 1251", sourceFile(kShaft1251), "CODEPAGE=1251", "2=7, 1, 0, Ra0.8, 0, 15, 40, 15"},
-      {"old.VORk, naming UTF8", utf8, "CODEPAGE=UTF8", "2=7, 1, 0, Ra1.6, 0, 15, 60, 15"},
-      {"old.VORk without its head", utf8.substr(kUtf8Head.size()), "CODEPAGE=UTF8", "2=7, 1, 0, Ra1.6, 0, 15, 60, 15"},
+      {"the old shaft, 1251", sourceFile(kShaft1251), "CODEPAGE=1251", CP::_1251_, "2=7, 1, 0, Ra0.8, 0, 15, 40, 15"},
+      {"old.VORk, naming UTF8", utf8, "CODEPAGE=UTF8", CP::UTF8_, "2=7, 1, 0, Ra1.6, 0, 15, 60, 15"},
+      {"old.VORk without its head", utf8.substr(kUtf8Head.size()), "CODEPAGE=UTF8", CP::UTF8_,
+       "2=7, 1, 0, Ra1.6, 0, 15, 60, 15"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,7 +82,8 @@ TEST_F(VorkCodePage, AnOldProjectConvertsAlikeWhateverCodePageIsOpen) {
       SCOPED_TRACE(Get_Project_Ini_CodePage(open));
       CP after = CP::_1251_;
       EXPECT_EQ(converted(c.text, open, &after), batch) << message();
-      EXPECT_EQ(after, open) << "the project open keeps its code page";
+      // The project converted is the one open now, in the code page it records.
+      EXPECT_EQ(after, c.recorded);
     }
   }
   EXPECT_EQ(converted(slurp(dataFile("project_old.VORk")), CP::UTF8_), slurp(dataFile("project_old_converted.VORz")));
@@ -271,7 +275,10 @@ TEST_F(VorkCodePage, DrawingRowsOfNumbersBesideOldTypeLiteralsAreAnOldProject) {
     put(path("p.VORk"), c.text);
     const TSectionFault f = VORk_Convert_File_Refusal(path("p.VORk"), path("p.VORz"));
     if (c.marks.empty()) {
-      EXPECT_TRUE(f.empty()) << f.Message;
+      // Not taken for the new format; a file of another code page is
+      // still refused, for that (below).
+      EXPECT_EQ(f.Message.find("нового формата"), std::string::npos) << f.Message;
+      if (c.text != in1251) EXPECT_TRUE(f.empty()) << f.Message;
       continue;
     }
     EXPECT_EQ(f.Message.rfind("Файл проекта «" + path("p.VORk") + newFormat + c.marks, 0), 0u) << f.Message;
