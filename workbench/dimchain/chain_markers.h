@@ -53,6 +53,7 @@ inline constexpr std::int32_t errBadVORzfileGTKRnomComma = -65563;       ///< a 
 inline constexpr std::int32_t errDimChainPathsDiffer = -65564;           ///< why -65625 stopped the search
 inline constexpr std::int32_t errDimChainZamSurfNotLinked = -65565;      ///< why a negated surface number did
 inline constexpr std::int32_t errBadVORzfileGTKRnomNumber = -65566;      ///< a nominal no calculation takes
+inline constexpr std::int32_t errBadVORzfileGTKRnomNotRead = -65567;     ///< a nominal the chain reads no number from
 inline constexpr std::int32_t errCalcBADtoleranceFixedOverZam = -65840;  ///< no tolerance left for the free links
 inline constexpr std::int32_t errBadALGORITHM = -65625;
 inline constexpr std::int32_t errBadCOORDsurfs = -65626;

@@ -8,8 +8,11 @@
 #include "workbench/model/cell_checks_nominal.h"
 #include "workbench/model/cell_texts.h"
 #include "workbench/model/dim_names.h"
+#include "workbench/model/kernel_fields.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/quoted_text.h"
 #include "workbench/model/service_files.h"
 #include "workbench/model/vorz_ini_file.h"
 #include "workbench/os/codepage.h"
@@ -203,6 +206,7 @@ class ProjectCopyReader {
       if (!knownSurface(s))
         return dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(errBadVORzfileGTKR, {s}, {kDrawingTable, lineNo});
     std::string nominal = word(w, 2);
+    const std::string written = nominal;
     if (hasDecimalComma(afterKey))
       return dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(
           errBadVORzfileGTKRnomComma, {lineNo, model::trimBlanks(afterKey)}, {kDrawingTable, lineNo, kNominalColumn});
@@ -239,7 +243,9 @@ class ProjectCopyReader {
     d.BO = bo;
     d.HO = ho;
     d.PrefixedTolerance = (!bo.empty() || !ho.empty()) && !d.CompensationChain;
-    d.NOM = model::Clear_TKR_Nom(nominal);
+    std::string number;
+    if (const std::int32_t code = readNominal(nominal, written, lineNo, number); code != DC_OK) return code;
+    d.NOM = number;
     m.NRs.push_back(d.NR);
     m.KRs.push_back(d.KR);
     m.dims.push_back(d);
@@ -257,8 +263,48 @@ class ProjectCopyReader {
     return DC_OK;
   }
 
+  // The chain takes a nominal's number as the calculation's preparation
+  // reads it: what the preparation refuses ("40.5-1", "120-0.2", "abc") is
+  // refused here in its words, and the number is the one before the fit,
+  // after the kind letter ("30h7" is 30, "12e1" 120), not the digits left
+  // when every letter is dropped (307, 121). A form that gives the chain no
+  // single number (limits, "*", a runout row) is refused too: each read as 0
+  // would make a chain of another size; the closing link's nominal is what
+  // the chain computes, so there such a form, as "@" alone, stays 0.
+  std::int32_t readNominal(const std::string& nominal, const std::string& written, std::int32_t lineNo,
+                           std::string& number) const {
+    std::string text = nominal;
+    const bool closing = contains(text, '@');
+    std::erase(text, '@');
+    text = model::trimBlanks(text);
+    number.clear();
+    if (text.empty()) return DC_OK;
+    auto refuse = [&](std::string reason) {
+      while (!reason.empty() && reason.back() == '.') reason.pop_back();
+      return dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(
+          errBadVORzfileGTKRnomNotRead, {FormatArg(reason), lineNo, FormatArg(model::quotedCellText(written))},
+          {kDrawingTable, lineNo, kNominalColumn});
+    };
+    if (!model::isNominalTakenByPreparation(text, model::NominalTable::Drawing, m_gradeSystem))
+      return refuse(model::nominalRefusalReason(text, model::NominalTable::Drawing));
+    const model::TKernelNominalParts parts = model::Kernel_Nominal_Parts(text, m_gradeSystem);
+    if (text.find('*') != std::string::npos || text.find("..") != std::string::npos || model::Is_BIEN_Nom(text) ||
+        !parts.value) {
+      if (closing) return DC_OK;
+      return refuse(
+          "Номинал размера не является одним числом, а размерная цепь считается по номиналу и отклонениям: "
+          "впишите номинал числом, а отклонения - в их столбцы");
+    }
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, *parts.value);
+    number.assign(buf, r.ptr);
+    return DC_OK;
+  }
+
   std::string m_file;
   TagReader m_tags;
+  int m_gradeSystem = model::KernelGradeSystem(
+      model::Get_Option_Record(model::OPT_SECTION_OPTIONS, "ISO_OCT", model::modelState().vnvxOPTIONS).Value);
 };
 
 }  // namespace

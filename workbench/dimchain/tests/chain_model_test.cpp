@@ -143,6 +143,67 @@ TEST_F(ChainTest, TheNominalFormsTheCellsTakeStillLoad) {
   EXPECT_EQ(dimchainState().DimsChain_Model.dims.size(), 3u);
 }
 
+// The chain takes a nominal's number as the calculation's preparation reads
+// it: the number before the fit, after the kind letter. What the preparation
+// refuses is refused in its words, naming the row, and so is a form that
+// gives no single number; none of them is taken as 0 or as the digits left
+// when the letters are dropped. Chain: 1-2 of the nominal, 2-3 of 10, the
+// closing link 1-3, so the closing nominal is the first link's plus 10.
+TEST_F(ChainTest, TheChainTakesTheNominalsNumberOrRefusesTheRow) {
+  struct Read {
+    const char* nominal;
+    float link, closing;
+  };
+  const Read reads[] = {
+      {"30", 30, 40},    {"30h7", 30, 40},    {"D30h7", 30, 40}, {"R30", 30, 40},  {"12e1", 120, 130},
+      {"1.5E1", 15, 25}, {".5", 0.5f, 10.5f}, {"#30", 30, 40},   {"-30", 30, -20}, {"40js12", 40, 50},
+  };
+  for (const Read& r : reads) {
+    std::string text;
+    TErr::ClearLastError();
+    const std::string p = project(3, std::string("1=1, 2, ") + r.nominal + ", , ,\n2=2, 3, 10, , ,\n3=1, 3, @, , ,\n");
+    ASSERT_EQ(Run_DimsChain_Calc_From_Project_File(p, text, 0), 0) << r.nominal << TErr::getLAST_ERR_MSG(false);
+    ASSERT_EQ(dimchainState().DimsChain_Model.chain.size(), 2u) << r.nominal;
+    EXPECT_FLOAT_EQ(dimchainState().DimsChain_Model.chain[0].nom, r.link) << r.nominal;
+    EXPECT_FLOAT_EQ(dimchainState().DimsChain_Model.zam.nom, r.closing) << r.nominal;
+  }
+  const std::string notNumber = "Номинал размера не является числом (строка 1 таблицы чертежа, номинал ";
+  const std::string notOne =
+      "Номинал размера не является одним числом, а размерная цепь считается по номиналу и отклонениям: впишите "
+      "номинал числом, а отклонения - в их столбцы (строка 1 таблицы чертежа, номинал ";
+  struct Refused {
+    const char* row;
+    std::string message;
+  };
+  const Refused refused[] = {
+      {"1=1, 2, 40.5-1, , ,", notNumber + "«40.5-1»)."},
+      {"1=1, 2, 120-0.2, , ,", notNumber + "«120-0.2»)."},
+      {"1=1, 2, 1.2+1, , ,", notNumber + "«1.2+1»)."},
+      {"1=1, 2, abc, , ,", notNumber + "«abc»)."},
+      {"1=1, 2, D30.-1h7, , ,", notNumber + "«D30.-1h7»)."},
+      {"1=1, 2, @40.5-1, , ,", notNumber + "«@40.5-1»)."},
+      {"1=1, 2, #120.-1, , ,", notNumber + "«#120.-1»)."},
+      {"1=1, 2, 119.8..120, , ,", notOne + "«119.8..120»)."},
+      {"1=1, 2, *, , ,", notOne + "«*»)."},
+      {"1=1, 2, b0.05, , ,", notOne + "«b0.05»)."},
+  };
+  for (const Refused& r : refused) {
+    TErr::ClearLastError();
+    const std::string p = project(3, std::string(r.row) + "\n2=2, 3, 10, , ,\n3=1, 3, @, , ,\n");
+    EXPECT_EQ(Read_DimsChain_Model_From_Project_File(p), -65567) << r.row;
+    EXPECT_EQ(TErr::getLAST_ERR_MSG(false), r.message) << r.row;
+    EXPECT_EQ(TErr::gridRow(), 1) << r.row;
+    EXPECT_EQ(TErr::gridCol(), 3) << r.row;
+  }
+  // A kind letter after a digit gets the preparation's own sentence.
+  TErr::ClearLastError();
+  EXPECT_EQ(Read_DimsChain_Model_From_Project_File(project(3, "1=1, 2, 5, , ,\n2=2, 3, 30d7, , ,\n3=1, 3, @, , ,\n")),
+            -65567);
+  EXPECT_TRUE(TErr::getLAST_ERR_MSG(false).starts_with("Латинская буква «d» после цифры в номинале «30d7»"))
+      << TErr::getLAST_ERR_MSG(false);
+  EXPECT_EQ(TErr::gridRow(), 2);
+}
+
 TEST_F(ChainTest, MinimalChainAndItsLinks) {
   ASSERT_EQ(Load_DimsChain_From_Project_File(project(3, "1=1, 2, 10, , ,\n2=3, 2, 5, , ,\n3=1, 3, @, , ,\n")), 0);
   EXPECT_EQ(dimchainState().DimsChain_Model.minPath, (TIntArr{1, 2, 3}));
