@@ -287,9 +287,9 @@ class ProjectCopyReader {
     };
     if (!model::isNominalTakenByPreparation(text, model::NominalTable::Drawing, m_gradeSystem))
       return refuse(model::nominalRefusalReason(text, model::NominalTable::Drawing));
+    // Limits and a runout row give no value; "*" is the kernel's to compute.
     const model::TKernelNominalParts parts = model::Kernel_Nominal_Parts(text, m_gradeSystem);
-    if (text.find('*') != std::string::npos || text.find("..") != std::string::npos || model::Is_BIEN_Nom(text) ||
-        !parts.value) {
+    if (text.find('*') != std::string::npos || !parts.value) {
       if (closing) return DC_OK;
       return refuse(
           "Номинал размера не является одним числом, а размерная цепь считается по номиналу и отклонениям: "

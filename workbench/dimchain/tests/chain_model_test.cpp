@@ -186,6 +186,8 @@ TEST_F(ChainTest, TheChainTakesTheNominalsNumberOrRefusesTheRow) {
       {"1=1, 2, 119.8..120, , ,", notOne + "«119.8..120»)."},
       {"1=1, 2, *, , ,", notOne + "«*»)."},
       {"1=1, 2, b0.05, , ,", notOne + "«b0.05»)."},
+      {"1=1, 2, b5, , ,", notOne + "«b5»)."},
+      {"1=1, 2, 119.8 .. 120, , ,", notOne + "«119.8 .. 120»)."},
   };
   for (const Refused& r : refused) {
     TErr::ClearLastError();
