@@ -4,6 +4,8 @@
 #include "workbench/dimchain/chain_search.h"
 #include "workbench/dimchain/dimchain_state.h"
 #include "workbench/dimchain/tests/chain_test_util.h"
+#include "workbench/model/model_state.h"
+#include "workbench/model/options_table.h"
 #include "workbench/os/codepage.h"
 
 #include <cmath>
@@ -204,6 +206,22 @@ TEST_F(ChainTest, TheChainTakesTheNominalsNumberOrRefusesTheRow) {
   EXPECT_TRUE(TErr::getLAST_ERR_MSG(false).starts_with("Латинская буква «d» после цифры в номинале «30d7»"))
       << TErr::getLAST_ERR_MSG(false);
   EXPECT_EQ(TErr::gridRow(), 2);
+
+  // The project's grade system parts the fit: a class fit reads in a
+  // project of classes, and is refused in one of ISO.
+  const std::string classFit = project(3, "1=1, 2, 20В3а, , ,\n2=2, 3, 10, , ,\n3=1, 3, @, , ,\n");
+  auto& options = vz::model::modelState().vnvxOPTIONS;
+  const std::int32_t isoOct = vz::model::Get_Option_Index(vz::model::OPT_SECTION_OPTIONS, "ISO_OCT", options);
+  ASSERT_GE(isoOct, 0);
+  const std::string kept = options[static_cast<std::size_t>(isoOct)].Value;
+  options[static_cast<std::size_t>(isoOct)].Value = "2";
+  std::string text;
+  TErr::ClearLastError();
+  EXPECT_EQ(Run_DimsChain_Calc_From_Project_File(classFit, text, 0), 0) << TErr::getLAST_ERR_MSG(false);
+  EXPECT_FLOAT_EQ(dimchainState().DimsChain_Model.zam.nom, 30);
+  options[static_cast<std::size_t>(isoOct)].Value = kept;
+  TErr::ClearLastError();
+  EXPECT_EQ(Read_DimsChain_Model_From_Project_File(classFit), -65567);
 }
 
 TEST_F(ChainTest, MinimalChainAndItsLinks) {
