@@ -174,6 +174,8 @@ class ProjectCopyReader {
       for (std::string line = trimmedLine(in, ok); ok; line = trimmedLine(in, ok)) {
         ++lineNo;
         if (contains(line, '[')) break;
+        // The table's row, as the user sees it, leaves out the legend lines.
+        if (!line.empty() && line[0] != ';') ++m_row;
         if (line.empty() || line[0] == ';' || words(line).size() < 2) continue;
         const std::int32_t code = readDimension(line, lineNo);
         if (code != DC_OK) return code;
@@ -209,7 +211,7 @@ class ProjectCopyReader {
     const std::string written = nominal;
     if (hasDecimalComma(afterKey))
       return dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(
-          errBadVORzfileGTKRnomComma, {lineNo, model::trimBlanks(afterKey)}, {kDrawingTable, lineNo, kNominalColumn});
+          errBadVORzfileGTKRnomComma, {m_row, model::trimBlanks(afterKey)}, {kDrawingTable, lineNo, kNominalColumn});
     d.NOP = model::DRAWING_OPER;
     std::string bo = word(w, 3), ho = word(w, 4);
     // The number cells' one rule (Number_Cell_Fault): a blank inside a
@@ -224,7 +226,7 @@ class ProjectCopyReader {
     for (const auto& n : numbers)
       if (const std::string fault = model::Number_Cell_Fault(model::GRID_TKR, n.col, n.text); !fault.empty())
         return dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(
-            errBadVORzfileGTKRnomNumber, {FormatArg(n.name), lineNo, fault}, {kDrawingTable, lineNo, n.col});
+            errBadVORzfileGTKRnomNumber, {FormatArg(n.name), m_row, fault}, {kDrawingTable, lineNo, n.col});
     const std::string tag = word(w, 6);
     d.TAG = tag.empty() ? std::to_string(lineNo) : m_tags.read(tag);
     if (contains(nominal, '#')) {
@@ -282,7 +284,7 @@ class ProjectCopyReader {
     auto refuse = [&](std::string reason) {
       while (!reason.empty() && reason.back() == '.') reason.pop_back();
       return dimchainState().DimsChain_Err.SetLastErrorWithGridAddr(
-          errBadVORzfileGTKRnomNotRead, {FormatArg(reason), lineNo, FormatArg(model::quotedCellText(written))},
+          errBadVORzfileGTKRnomNotRead, {FormatArg(reason), m_row, FormatArg(model::quotedCellText(written))},
           {kDrawingTable, lineNo, kNominalColumn});
     };
     if (!model::isNominalTakenByPreparation(text, model::NominalTable::Drawing, m_gradeSystem))
@@ -303,6 +305,7 @@ class ProjectCopyReader {
 
   std::string m_file;
   TagReader m_tags;
+  std::int32_t m_row = 0;  ///< the drawing table's row of the line read
   int m_gradeSystem = model::KernelGradeSystem(
       model::Get_Option_Record(model::OPT_SECTION_OPTIONS, "ISO_OCT", model::modelState().vnvxOPTIONS).Value);
 };

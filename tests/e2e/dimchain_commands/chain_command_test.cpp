@@ -113,3 +113,36 @@ TEST_F(ChainCommandTest, FailedRunStillWritesTheProjectLine) {
   EXPECT_EQ(rez[0], "  файл проекта: " + project.string());
   EXPECT_EQ(rez[1], "");
 }
+
+// The command reads each nominal as the calculation's preparation does,
+// from a project opened as the user keeps it: the fit is no part of the
+// number, and a nominal the preparation refuses stops the run naming its row.
+TEST_F(ChainCommandTest, TheCommandReadsTheNominalAsThePreparationDoes) {
+  const std::string surfs = "[surfsPARAM]\n1=1, 0\n2=1, 0\n3=1, 0\n[dimsPARAM]\n";
+  const fs::path fit = projectWith(
+      "F.VORz", surfs + "1=1, 2, 30h7, 0, -0.021, , , , , ,\n2=2, 3, 10, , , , , , , ,\n3=1, 3, @, , , , , , , ,\n");
+  ASSERT_EQ(vz::model::Read_ALL_Grids_and_Options_From_VORz_File(fit.string()), 0);
+  EXPECT_EQ(acCalcDimChainExecute(vz::runs::dimChainCommandServices(m_memo)), 0);
+  const auto rez = cp866Lines(vz::model::modelState().CURRENT_VORz_Files.WorkDir + "VORTENA.REZ");
+  ASSERT_GE(rez.size(), 7u);
+  // 30 + 10 = 40, the deviations 0/-0.021 + 0/0.
+  EXPECT_TRUE(rez[4].starts_with("  Z0 HOM=     40.000 BO=   0.000 HO=  -0.021")) << rez[4];
+  EXPECT_TRUE(rez[5].starts_with("  F1 HOM=     30.000")) << rez[5];
+
+  for (const char* nominal : {"40.5-1", "120-0.2"}) {
+    const fs::path bad =
+        projectWith("B.VORz", surfs + "1=1, 2, " + nominal +
+                                  ", , , , , , , ,\n2=2, 3, 10, , , , , , , ,\n3=1, 3, @, , , , , , , ,\n");
+    ASSERT_EQ(vz::model::Read_ALL_Grids_and_Options_From_VORz_File(bad.string()), 0);
+    auto services = vz::runs::dimChainCommandServices(m_memo);
+    int boards = 0;
+    services.buildBoard = [&boards] { return ++boards > 0; };
+    vz::os::LogCapture log;
+    EXPECT_EQ(acCalcDimChainExecute(services), -65567) << nominal;
+    EXPECT_EQ(boards, 0);
+    EXPECT_TRUE(log.contains(std::string("Расчет конструкторской размерной цепи не выполнен.\nНоминал размера не "
+                                         "является числом (строка 1 таблицы чертежа, номинал «") +
+                             nominal + "»)."))
+        << nominal;
+  }
+}

@@ -207,6 +207,18 @@ TEST_F(ChainTest, TheChainTakesTheNominalsNumberOrRefusesTheRow) {
       << TErr::getLAST_ERR_MSG(false);
   EXPECT_EQ(TErr::gridRow(), 2);
 
+  // The row named is the table's: the project writer's legend lines are none of its rows.
+  TErr::ClearLastError();
+  EXPECT_EQ(Read_DimsChain_Model_From_Project_File(project(
+                3, ";1-surfID1,2-surfID2\n;   1      2\n1=1, 2, 5, , ,\n*2=2, 3, 7, , ,\n3=2, 3, 1.2-1, , ,\n")),
+            -65567);
+  EXPECT_EQ(TErr::getLAST_ERR_MSG(false),
+            notNumber.substr(0, notNumber.find("строка 1")) + "строка 3 таблицы чертежа, номинал «1.2-1»).");
+  TErr::ClearLastError();
+  EXPECT_EQ(Read_DimsChain_Model_From_Project_File(project(3, ";legend\n1=1, 2, 25,5, 0.1, , , , , , ,\n")), -65563);
+  EXPECT_NE(TErr::getLAST_ERR_MSG(false).find("(строка 1 таблицы чертежа)"), std::string::npos)
+      << TErr::getLAST_ERR_MSG(false);
+
   // The project's grade system parts the fit: a class fit reads in a
   // project of classes, and is refused in one of ISO.
   const std::string classFit = project(3, "1=1, 2, 20В3а, , ,\n2=2, 3, 10, , ,\n3=1, 3, @, , ,\n");
