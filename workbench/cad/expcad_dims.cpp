@@ -462,7 +462,7 @@ std::int32_t Replace_GTTR_From_expCAD_File(const std::string& fileName) {
     vz::os::ShowMessage_and_LOG("NO IMPORT TTR DATA!!!");
     return -1;
   }
-  Load_GridValues_To_Grid(*grid, rows, NOT_FOUND);
+  Grid_Change_As_One_Step(*grid, [&] { Load_GridValues_To_Grid(*grid, rows, NOT_FOUND); });
   const auto n = static_cast<std::int32_t>(rows.size());
   Clear_GridValues(rows);
   return n;

@@ -8,6 +8,7 @@
 
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
+#include "workbench/model/cell_checks.h"
 #include "workbench/model/model_state.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
@@ -335,4 +336,41 @@ TEST_F(SecondaryWindows, TheBlankFromTheDrawingHoldsThePlainDimensionsOnly) {
                                             "6 - 4 D20h9 /-0.052 [h9]"}));
   EXPECT_TRUE(m_answers.notices.empty()) << ::testing::PrintToString(m_answers.notices);
   EXPECT_EQ(m_window->pcMain->currentIndex(), PAGE_TTR);
+}
+
+// The blank replaces the whole technology table in one step, and one undo
+// brings back the table as it was before the command (the example shaft's
+// fourteen rows, its blank 1 - 5 124 +0.5/-0.5 first), not a table half
+// filled by the command; redo gives the blank again.
+TEST_F(SecondaryWindows, OneUndoAfterTheBlankFromTheDrawingBringsTheTechnologyTableBack) {
+  const fs::path p = m_program.copyExampleProjectWith("", "", "undo.VORz");
+  ASSERT_FALSE(p.empty());
+  ASSERT_GE(m_window->Open_VORz_Project(p.string()), 0);
+  vz::cad::Install_CAD_Exchange_Routines();
+  GridModel& ttr = *modelState().TABLE_GRIDS[GRID_TTR];
+  auto rowsOf = [&] {
+    std::vector<std::string> rows;
+    for (int r = 1; r < ttr.rowCount(); ++r)
+      if (!ttr.cell(4, r).empty() || !ttr.cell(6, r).empty())
+        rows.push_back(ttr.cell(1, r) + ": " + ttr.cell(4, r) + " - " + ttr.cell(5, r) + " " + ttr.cell(6, r) + " " +
+                       ttr.cell(7, r) + "/" + ttr.cell(8, r));
+    return rows;
+  };
+  const std::vector<std::string> before = rowsOf();
+  ASSERT_EQ(before.size(), 14u);
+  EXPECT_EQ(before.front(), "0: 1 - 5 124 0.5/-0.5");
+  EXPECT_EQ(before.back(), "020.1: 6 - 2 D30 0/-0.021");
+  m_answers.answer = vz::os::mrYes;
+  vz::model::ui::modelUiState().frm_all_Options->act_MAKE_ZAG_FROM_TKRExecute();
+  vz::runs::calculationServices().replaceTTRFromDIM = nullptr;
+  vz::runs::calculationServices().importTTRResults = nullptr;
+  const std::vector<std::string> blank{": 1 - 5 120 /-0.2", ": 1 - 3 40 0.1/-0.1", ": 6 - 2 D30h7 /-0.021",
+                                       ": 6 - 4 D20h9 /-0.052"};
+  ASSERT_EQ(rowsOf(), blank);
+  modelState().CURRENT_Grid = &ttr;
+  vz::model::Grid_Undo();
+  EXPECT_EQ(rowsOf(), before);
+  vz::model::Grid_Redo();
+  EXPECT_EQ(rowsOf(), blank);
+  modelState().CURRENT_Grid = nullptr;
 }
