@@ -2,7 +2,6 @@
 
 #include "workbench/cad/expcad_dims.h"
 #include "workbench/cad/record_nominals.h"
-#include "workbench/model/record_file_lines.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/int_index.h"
@@ -13,6 +12,7 @@
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_contour.h"
 #include "workbench/model/part_records.h"
+#include "workbench/model/record_file_lines.h"
 #include "workbench/os/dialog_service.h"
 
 #include <algorithm>
@@ -33,7 +33,8 @@ bool contains(const TIntArr& a, std::int32_t v) { return std::find(a.begin(), a.
 std::string dimValue(const std::string& line, std::string_view key, std::int32_t dtype, std::int32_t znak) {
   std::string v = trimBlanks(ClearStartEndQuotes(fld(line, key)));
   if (v.find("-11111") != std::string::npos) return "";
-  if (key == "KR" && dtype >= 200) return std::to_string(GetIntFromStr(v, 0) + dtype);
+  if (key == "KR" && Is_Layer_Record_Type(dtype))
+    return std::to_string(KR_Of_Exchanged_Record(GetIntFromStr(v, 0), dtype));
   if (key == "NOM") {
     if (dtype == 4) v = Nominal_With_Kind_Letter(v, "D");
     if (dtype == 7) v = "b" + v;
