@@ -2,6 +2,7 @@
 
 #include "workbench/cad/expcad_dims.h"
 #include "workbench/cad/record_nominals.h"
+#include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/int_index.h"
@@ -143,7 +144,9 @@ bool acLoad3DKompasDETAILAccept(const std::string& contourFile) {
   GridModel* surfaces = modelState().TABLE_GRIDS[GRID_SURF];
   GridModel* drawing = modelState().TABLE_GRIDS[GRID_TKR];
   if (!surfaces || !drawing) return false;
-  const std::vector<std::string> contours = Get_Contours_From_SURF_Grid(*surfaces, count);
+  // Each table the import fills is one step of its undo history.
+  std::vector<std::string> contours;
+  Grid_Change_As_One_Step(*surfaces, [&] { contours = Get_Contours_From_SURF_Grid(*surfaces, count); });
   if (fs::path(contourFile).extension() != ".CTR") {
     vz::os::ShowWarningMsg_PopUp("Плато КТМ_msgKOMPAS_IMPORT_LTR_", vz::os::DEFAULT_PopUpSeconds);
   } else if (!setContourSequences(contours)) {
@@ -157,7 +160,7 @@ bool acLoad3DKompasDETAILAccept(const std::string& contourFile) {
     vz::os::ShowMessage_and_LOG("NO IMPORT TKR DATA!!!");
     return true;
   }
-  Load_GridValues_To_Grid(*drawing, rows, IMPORT_3D_CommentPos);
+  Grid_Change_As_One_Step(*drawing, [&] { Load_GridValues_To_Grid(*drawing, rows, IMPORT_3D_CommentPos); });
   Clear_GridValues(rows);
   return true;
 }
