@@ -7,6 +7,7 @@
 #include "workbench/board/surf_entity.h"
 #include "workbench/board/table_rows.h"
 #include "workbench/cad/expcad_dims.h"
+#include "workbench/cad/record_nominals.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/dim_names.h"
 #include "workbench/model/grid_model.h"
@@ -73,7 +74,7 @@ int drawingRowOfDimension(const TvnvxEntDim& d, const model::GridModel& g) {
     return 0;
   if (model::parseInt32(model::trimBlanks(rec.value("NOP"))).value_or(model::NOT_SET_INT) != DRAWING_OPER_NUM) return 0;
   const std::int32_t type = cad::expCADint(rec, "DTYPE", 0);
-  const std::int32_t kr = cad::expCADint(rec, "KR", model::NOT_SET_INT) + (type >= 200 ? type : 0);
+  const std::int32_t kr = cad::KR_Of_Exchanged_Record(cad::expCADint(rec, "KR", model::NOT_SET_INT), type);
   int n = 0;
   for (int r = g.fixedRows(); r < g.rowCount(); ++r) {
     bool empty = true;

@@ -12,6 +12,7 @@
 #include "workbench/board/table_rows.h"
 #include "workbench/cad/cad_exchange.h"
 #include "workbench/cad/expcad_dims.h"
+#include "workbench/cad/record_nominals.h"
 #include "workbench/model/record_file_lines.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/cell_checks_nominal.h"
@@ -386,7 +387,7 @@ bool builtFromRow(const TvnvxEntDim& d, const model::GridModel& g, int r, bool d
   if (!cad::readExpCADRecord(model::trimBlanks(d.BuiltRecord), built).empty()) return false;
   std::int32_t kr = cad::expCADint(built, "KR", model::NOT_SET_INT);
   const std::int32_t type = cad::expCADint(built, "DTYPE", 0);
-  if (type >= 200) kr += type;
+  kr = cad::KR_Of_Exchanged_Record(kr, type);
   if (model::parseInt32(model::trimBlanks(g.cell(drawing ? kTkrKrCol : kTtrKrCol, r))) != kr) return false;
   if (drawing) return true;
   const auto step = stepOf(g.cell(1, r));

@@ -2,6 +2,7 @@
 
 #include "workbench/board/dim_entity.h"
 #include "workbench/board/model_frame.h"
+#include "workbench/cad/record_nominals.h"
 #include "workbench/model/cell_checks.h"
 #include "workbench/model/markers.h"
 #include "workbench/model/model_state.h"
@@ -33,7 +34,7 @@ bool RecordFitsTechnologyRow(const cad::ExpCADRecord& rec, const model::GridMode
   const std::int32_t krRaw = cad::expCADint(rec, "KR", model::NOT_SET_INT);
   const std::int32_t nr = cad::expCADint(rec, "NR", model::NOT_SET_INT);
   const std::int32_t type = cad::expCADint(rec, "DTYPE", 0);
-  const std::int32_t kr = type >= 200 ? krRaw + type : krRaw;
+  const std::int32_t kr = cad::KR_Of_Exchanged_Record(krRaw, type);
   if (model::parseInt32(model::trimBlanks(g.cell(kKrCol, r))) != kr) return false;
   // A record without a step of its own (the kernel's for a single row of an
   // operation) fits the row whatever step the table gives.

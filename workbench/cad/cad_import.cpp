@@ -2,7 +2,7 @@
 
 #include "workbench/cad/expcad_dims.h"
 #include "workbench/cad/record_nominals.h"
-#include "workbench/model/record_file_lines.h"
+#include "workbench/model/cell_checks.h"
 #include "workbench/model/contour_files.h"
 #include "workbench/model/dim_records.h"
 #include "workbench/model/int_index.h"
@@ -13,6 +13,7 @@
 #include "workbench/model/options_table.h"
 #include "workbench/model/part_contour.h"
 #include "workbench/model/part_records.h"
+#include "workbench/model/record_file_lines.h"
 #include "workbench/os/dialog_service.h"
 
 #include <algorithm>
@@ -33,7 +34,8 @@ bool contains(const TIntArr& a, std::int32_t v) { return std::find(a.begin(), a.
 std::string dimValue(const std::string& line, std::string_view key, std::int32_t dtype, std::int32_t znak) {
   std::string v = trimBlanks(ClearStartEndQuotes(fld(line, key)));
   if (v.find("-11111") != std::string::npos) return "";
-  if (key == "KR" && dtype >= 200) return std::to_string(GetIntFromStr(v, 0) + dtype);
+  if (key == "KR" && Is_Layer_Record_Type(dtype))
+    return std::to_string(KR_Of_Exchanged_Record(GetIntFromStr(v, 0), dtype));
   if (key == "NOM") {
     if (dtype == 4) v = Nominal_With_Kind_Letter(v, "D");
     if (dtype == 7) v = "b" + v;
@@ -142,7 +144,9 @@ bool acLoad3DKompasDETAILAccept(const std::string& contourFile) {
   GridModel* surfaces = modelState().TABLE_GRIDS[GRID_SURF];
   GridModel* drawing = modelState().TABLE_GRIDS[GRID_TKR];
   if (!surfaces || !drawing) return false;
-  const std::vector<std::string> contours = Get_Contours_From_SURF_Grid(*surfaces, count);
+  // Each table the import fills is one step of its undo history.
+  std::vector<std::string> contours;
+  Grid_Change_As_One_Step(*surfaces, [&] { contours = Get_Contours_From_SURF_Grid(*surfaces, count); });
   if (fs::path(contourFile).extension() != ".CTR") {
     vz::os::ShowWarningMsg_PopUp("Плато КТМ_msgKOMPAS_IMPORT_LTR_", vz::os::DEFAULT_PopUpSeconds);
   } else if (!setContourSequences(contours)) {
@@ -156,7 +160,7 @@ bool acLoad3DKompasDETAILAccept(const std::string& contourFile) {
     vz::os::ShowMessage_and_LOG("NO IMPORT TKR DATA!!!");
     return true;
   }
-  Load_GridValues_To_Grid(*drawing, rows, IMPORT_3D_CommentPos);
+  Grid_Change_As_One_Step(*drawing, [&] { Load_GridValues_To_Grid(*drawing, rows, IMPORT_3D_CommentPos); });
   Clear_GridValues(rows);
   return true;
 }

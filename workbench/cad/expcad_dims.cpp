@@ -68,7 +68,7 @@ TRowValues ttrRow(const ExpCADRecord& line, std::int32_t nop, const std::vector<
     if (c == 0) {
       v = ClearDIRinDimNameFormDIMfile(line.value("DNAME"));
     } else if (c == 5 && shiftKR) {
-      v = std::to_string(expCADint(line, "KR", 0) + (dtype >= 200 ? dtype : 0));
+      v = std::to_string(KR_Of_Exchanged_Record(expCADint(line, "KR", 0), dtype));
     } else if (c == 6) {
       v = ttrNominal(line, dtype);
     } else {
@@ -86,7 +86,8 @@ std::string tkrValue(const ExpCADRecord& line, int column, std::int32_t dtype, s
   const std::string key = Get_FLD_Name_Via_TKR_Index(column);
   std::string v = trimBlanks(line.value(key));
   if (v.find("-11111") != std::string::npos) return "";
-  if (key == "KR" && dtype >= 200) return std::to_string(GetIntFromStr(v, 0) + dtype);
+  if (key == "KR" && Is_Layer_Record_Type(dtype))
+    return std::to_string(KR_Of_Exchanged_Record(GetIntFromStr(v, 0), dtype));
   if (key == "NOM") {
     if (dtype == 7) return "b" + v;
     // The board writes a nominal as the user typed it, which may carry its
@@ -397,7 +398,7 @@ std::int32_t Load_Kernel_Results_Into_GTTR(const std::string& dimFile) {
     const std::int32_t dtype = expCADint(rec, "DTYPE", NOT_SET_INT);
     if (Is_BIEN_DimType(dtype)) continue;
     const std::string nr = std::to_string(expCADint(rec, "NR", 0));
-    const std::string kr = std::to_string(expCADint(rec, "KR", 0) + (dtype >= 200 ? dtype : 0));
+    const std::string kr = std::to_string(KR_Of_Exchanged_Record(expCADint(rec, "KR", 0), dtype));
     // The preparation may turn a blank's dimension round; the row is the same.
     int row = findRow(nop, nr, kr);
     if (row < 0) row = findRow(nop, kr, nr);
@@ -462,7 +463,7 @@ std::int32_t Replace_GTTR_From_expCAD_File(const std::string& fileName) {
     vz::os::ShowMessage_and_LOG("NO IMPORT TTR DATA!!!");
     return -1;
   }
-  Load_GridValues_To_Grid(*grid, rows, NOT_FOUND);
+  Grid_Change_As_One_Step(*grid, [&] { Load_GridValues_To_Grid(*grid, rows, NOT_FOUND); });
   const auto n = static_cast<std::int32_t>(rows.size());
   Clear_GridValues(rows);
   return n;

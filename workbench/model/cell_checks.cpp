@@ -714,6 +714,19 @@ void Reset_Grid_and_UndoRedo(GridModel& grid, bool keepHistory) {
   else Create_Grid_UndoRedo(grid);
 }
 
+void Grid_Change_As_One_Step(GridModel& grid, const std::function<void()>& change) {
+  GridUndoService* history = modelState().GRID_UndoService;
+  if (history == nullptr || !history->hasSlot(GetGridIndViaTag(&grid))) {
+    change();
+    return;
+  }
+  // Each row the fill inserts would be a step of its own.
+  history->suspend(grid);
+  change();
+  history->resume(grid);
+  history->record(grid);
+}
+
 void clearAllCellChecks() {
   for (auto& t : modelState().CheckGRIDsCellsArr)
     for (auto& c : t) c.fill(0);

@@ -174,6 +174,8 @@ class GridUndoService {
   virtual void redo(int slot) = 0;
   virtual void suspend(GridModel& grid) = 0;  ///< recording off
   virtual void resume(GridModel& grid) = 0;   ///< recording on
+  /// The grid as it is now becomes the newest step of its history.
+  virtual void record(GridModel& grid) { (void)grid; }
 };
 /// Installs the service (null: none, the undo commands then do nothing).
 void setGridUndoService(GridUndoService* service);
@@ -200,6 +202,10 @@ void SetGridDefaultOptions(GridModel& grid);
 void Free_Grid_UndoRedo(GridModel& grid);
 void Create_Grid_UndoRedo(GridModel& grid);
 void Reset_Grid_and_UndoRedo(GridModel& grid, bool keepHistory);
+/// Runs a change of the whole table (a fill from a file) as one step of the
+/// table's undo history: one undo brings back the table before it, never a
+/// table half filled.
+void Grid_Change_As_One_Step(GridModel& grid, const std::function<void()>& change);
 
 /// Back to the start state: no codes, texts or row maps, no current grid.
 /// For tests and for a fresh start.

@@ -245,6 +245,10 @@ class SlotUndoService : public model::GridUndoService {
   }
   void suspend(GridModel& grid) override { UndoRedoGridSystem_OFF(grid); }
   void resume(GridModel& grid) override { UndoRedoGridSystem_ON(grid); }
+  void record(GridModel& grid) override {
+    const int slot = model::GetGridIndViaTag(&grid);
+    if (hasSlot(slot)) itemAt(tablesState().GRID_UNDO_SLOTS, slot)->TakeSnapshot();
+  }
 };
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include "workbench/shell/ui/secondary_windows.h"
 
 #include "workbench/cad/cad_exchange.h"
+#include "workbench/cad/cad_import.h"
 #include "workbench/dialogs/tests/dialogs_test_support.h"
+#include "workbench/model/cell_checks.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/tests/contour_test_util.h"
 #include "workbench/model/options_table.h"
 #include "workbench/model/project_files.h"
 #include "workbench/model/settings_file.h"
@@ -335,4 +338,93 @@ TEST_F(SecondaryWindows, TheBlankFromTheDrawingHoldsThePlainDimensionsOnly) {
                                             "6 - 4 D20h9 /-0.052 [h9]"}));
   EXPECT_TRUE(m_answers.notices.empty()) << ::testing::PrintToString(m_answers.notices);
   EXPECT_EQ(m_window->pcMain->currentIndex(), PAGE_TTR);
+}
+
+// The blank replaces the whole technology table in one step, and one undo
+// brings back the table as it was before the command (the example shaft's
+// fourteen rows, its blank 1 - 5 124 +0.5/-0.5 first), not a table half
+// filled by the command; redo gives the blank again.
+TEST_F(SecondaryWindows, OneUndoAfterTheBlankFromTheDrawingBringsTheTechnologyTableBack) {
+  const fs::path p = m_program.copyExampleProjectWith("", "", "undo.VORz");
+  ASSERT_FALSE(p.empty());
+  ASSERT_GE(m_window->Open_VORz_Project(p.string()), 0);
+  vz::cad::Install_CAD_Exchange_Routines();
+  GridModel& ttr = *modelState().TABLE_GRIDS[GRID_TTR];
+  auto rowsOf = [&] {
+    std::vector<std::string> rows;
+    for (int r = 1; r < ttr.rowCount(); ++r)
+      if (!ttr.cell(4, r).empty() || !ttr.cell(6, r).empty())
+        rows.push_back(ttr.cell(1, r) + ": " + ttr.cell(4, r) + " - " + ttr.cell(5, r) + " " + ttr.cell(6, r) + " " +
+                       ttr.cell(7, r) + "/" + ttr.cell(8, r));
+    return rows;
+  };
+  const std::vector<std::string> before = rowsOf();
+  ASSERT_EQ(before.size(), 14u);
+  EXPECT_EQ(before.front(), "0: 1 - 5 124 0.5/-0.5");
+  EXPECT_EQ(before.back(), "020.1: 6 - 2 D30 0/-0.021");
+  m_answers.answer = vz::os::mrYes;
+  vz::model::ui::modelUiState().frm_all_Options->act_MAKE_ZAG_FROM_TKRExecute();
+  vz::runs::calculationServices().replaceTTRFromDIM = nullptr;
+  vz::runs::calculationServices().importTTRResults = nullptr;
+  const std::vector<std::string> blank{": 1 - 5 120 /-0.2", ": 1 - 3 40 0.1/-0.1", ": 6 - 2 D30h7 /-0.021",
+                                       ": 6 - 4 D20h9 /-0.052"};
+  ASSERT_EQ(rowsOf(), blank);
+  modelState().CURRENT_Grid = &ttr;
+  vz::model::Grid_Undo();
+  EXPECT_EQ(rowsOf(), before);
+  vz::model::Grid_Redo();
+  EXPECT_EQ(rowsOf(), blank);
+  modelState().CURRENT_Grid = nullptr;
+}
+
+// The 3-D model's import fills the surfaces and the drawing tables, each in
+// one step of its own history: one undo in a table brings back what the
+// example shaft had there (six surfaces; four drawing rows, 1 - 5 120
+// first), not a table half filled; redo gives the imported rows again
+// (surfaces 1, 2, 3; the drawing rows 1 - 3 50 and 6 - 2 D30).
+TEST_F(SecondaryWindows, OneUndoAfterTheModelImportBringsEachTableBack) {
+  const fs::path p = m_program.copyExampleProjectWith("", "", "import.VORz");
+  ASSERT_FALSE(p.empty());
+  ASSERT_GE(m_window->Open_VORz_Project(p.string()), 0);
+  const fs::path ctr = p.parent_path() / "part.CTR";
+  auto line = [](int id, float x1, float y1, float x2, float y2) {
+    return vz::model::testing::ctrLine(id, 1, 1, 0, x1, y1, x2, y2);
+  };
+  {
+    std::ofstream(ctr, std::ios::binary) << vz::model::testing::ctrBlock(
+        -1000, {line(1, 0, 0, 0, 15), line(2, 0, 15, 50, 15), line(3, 50, 15, 50, 0)});
+    std::ofstream(p.parent_path() / "part.DIM", std::ios::binary)
+        << "((\"NOP\" . -1000 )(\"NR\" . 1 )(\"KR\" . 3 )(\"NOM\" . \"50\" )(\"DTYPE\" . 3 )(\"ZNAK\" . 1 ))\n"
+           "((\"NOP\" . -1000 )(\"NR\" . 6 )(\"KR\" . 2 )(\"NOM\" . \"30\" )(\"DTYPE\" . 4 )(\"ZNAK\" . 1 ))\n";
+  }
+  GridModel& surf = *modelState().TABLE_GRIDS[GRID_SURF];
+  GridModel& tkr = *modelState().TABLE_GRIDS[GRID_TKR];
+  auto column = [](const GridModel& g, int c) {
+    std::vector<std::string> v;
+    for (int r = 1; r < g.rowCount(); ++r)
+      if (!g.cell(1, r).empty()) v.push_back(g.cell(1, r) + (c > 0 ? " - " + g.cell(2, r) + " " + g.cell(c, r) : ""));
+    return v;
+  };
+  const std::vector<std::string> surfaces{"1", "2", "3", "4", "5", "6"};
+  const std::vector<std::string> drawing{"1 - 5 120", "1 - 3 40", "6 - 2 D30h7", "6 - 4 D20h9"};
+  ASSERT_EQ(column(surf, 0), surfaces);
+  ASSERT_EQ(column(tkr, 3), drawing);
+  ASSERT_TRUE(vz::cad::acLoad3DKompasDETAILAccept(ctr.string()));
+  const std::vector<std::string> importedSurfaces{"1", "2", "3"};
+  const std::vector<std::string> importedDrawing{"1 - 3 50", "6 - 2 D30"};
+  ASSERT_EQ(column(surf, 0), importedSurfaces);
+  ASSERT_EQ(column(tkr, 3), importedDrawing);
+  for (GridModel* g : {&surf, &tkr}) {
+    modelState().CURRENT_Grid = g;
+    vz::model::Grid_Undo();
+  }
+  EXPECT_EQ(column(surf, 0), surfaces);
+  EXPECT_EQ(column(tkr, 3), drawing);
+  for (GridModel* g : {&surf, &tkr}) {
+    modelState().CURRENT_Grid = g;
+    vz::model::Grid_Redo();
+  }
+  EXPECT_EQ(column(surf, 0), importedSurfaces);
+  EXPECT_EQ(column(tkr, 3), importedDrawing);
+  modelState().CURRENT_Grid = nullptr;
 }
