@@ -7,6 +7,7 @@
 #include "workbench/model/table_models.h"
 #include "workbench/model/ui/model_ui_state.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/os_helpers.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -251,7 +252,10 @@ void Tfrm_all_Options::btn_OptimizationSampleClick() { frm_image_optimization->e
 
 void Tfrm_all_Options::act_MAKE_ZAG_FROM_TKRExecute() {
   if (vz::os::AskYesNoMsg(kMakeZagQuestion) != vz::os::mrYes) return;
-  const std::string name = GetVORzTempFileNameUTF8(modelState().CURRENT_VORz_Files.TempDir, "DIM", ".expCAD");
+  // The dimension file passed to the table's reader: in the process's own
+  // folder, not under a name another user of the shared temporary folder
+  // could foresee and plant.
+  const std::string name = GetVORzTempFileNameUTF8(vz::os::privateTempDir(), "DIM", ".expCAD");
   Load_GTKR_To_TKR_Dims_Model();
   Set_TKR_Dims_Model_NOP(0);
   if (Make_ZAG_DIM_File_via_GTKR(name) < 0) return;

@@ -19,6 +19,7 @@
 #include "workbench/model/ui/options_window.h"
 #include "workbench/office/rtf_text.h"
 #include "workbench/os/dialog_service.h"
+#include "workbench/os/os_helpers.h"
 #include "workbench/os/ini_file.h"
 #include "workbench/runs/calculation_run.h"
 #include "workbench/runs/ui/report_view.h"
@@ -295,6 +296,10 @@ TEST_F(SecondaryWindows, BlankFromTheDrawingGoesThroughADimensionFileThatIsRemov
   options.act_MAKE_ZAG_FROM_TKRExecute();
   ASSERT_FALSE(file.empty());
   EXPECT_NE(text.find("\n"), std::string::npos) << "one line per dimension of the drawing";
+  // In the process's own folder: a name counted up in the shared temporary
+  // folder could be foreseen and planted by another user of the machine.
+  EXPECT_EQ(file.rfind(vz::os::privateTempDir(), 0), 0u) << file;
+  EXPECT_EQ(fs::status(fs::path(file).parent_path()).permissions() & fs::perms::all, fs::perms::owner_all) << file;
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(m_window->pcMain->currentIndex(), PAGE_TTR);
 }
