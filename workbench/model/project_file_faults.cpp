@@ -877,24 +877,43 @@ TSectionFault Find_Old_Project_Fault(const TVORz_IniFile& ini) {
 TSectionFault Find_CodePage_Fault(const TVORz_IniFile& ini) {
   TSectionFault f;
   f.File = ini.fileName().string();
-  const std::vector<std::string> lines = fileLines(f.File);
-  std::string beyondAscii;
-  int first = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (std::any_of(lines[i].begin(), lines[i].end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-      if (first == 0) first = static_cast<int>(i) + 1;
-      beyondAscii += lines[i] + '\n';
-    }
-  if (beyondAscii.empty()) return {};
+  const std::string bytes = fileBytes(f.File);
+  const std::size_t cut = Cut_UTF8_Tail(bytes);
   const std::string named = trimLine(ini.readString(COMMONDATA_Section, CODEPAGE_Key, ""));
   const TProjectCodePage page =
       named.empty() ? modelState().CURRENT_Project_CodePage : Get_Project_CodePage_From_Text(named);
+  // Only the lines the new project gets are judged: a comment reaches none.
   // A letter of UTF-8 cut at the end of the file is no letter of its text:
   // the rest tells the code page. In a file of UTF-8 the cut is then the
   // fault, not another code page (re-coding it would spoil every letter).
-  const std::size_t cut = Cut_UTF8_Tail(fileBytes(f.File));
-  std::string judged = beyondAscii;
-  if (cut > 0 && cut < judged.size()) judged.erase(judged.size() - 1 - cut, cut);  // before the last '\n'
+  const std::vector<TNumberedLine> carried = Old_Project_Letter_Lines(bytes);
+  if (carried.empty()) return cut > 0 && page == TProjectCodePage::UTF8_ ? cutLetterFault(ini) : TSectionFault{};
+  const std::vector<std::string> lines = fileLines(f.File);
+  // Lines of two code pages (a line of UTF-8 pasted into a file of 1251, or
+  // the other way round) spoil the letters of one kind in either: no code
+  // page, named or judged, reads them all, so the file is refused on both
+  // roads alike.
+  if (const auto mixed = Mixed_CodePage_Lines(carried)) {
+    const std::size_t u = mixed->first, o = mixed->second;
+    const TProjectCodePage other = guessedCodePage(carried[o].text, TProjectCodePage::_1251_);
+    auto shown = [&](std::size_t k, TProjectCodePage cp) {
+      return "строка " + std::to_string(carried[k].number) + " - в кодировке " + codePageName(cp) + " («" +
+             lineShownAs(carried[k].text, cp) + "»)";
+    };
+    f.Line = carried[std::max(u, o)].number;
+    f.Reason = "строки файла записаны в двух кодировках: " +
+               (u < o ? shown(u, TProjectCodePage::UTF8_) + ", " + shown(o, other)
+                      : shown(o, other) + ", " + shown(u, TProjectCodePage::UTF8_)) +
+               ": в какой его ни читать, типы поверхностей и тексты строк другой кодировки прочитались бы другими "
+               "буквами. Сохраните весь файл в одной кодировке и укажите ее в нем (" +
+               std::string(CODEPAGE_Key) + "=UTF8 или " + std::string(CODEPAGE_Key) + "=" +
+               Get_Project_Ini_CodePage(other) + ").";
+    finish(f);
+    return f;
+  }
+  std::string judged;
+  for (const TNumberedLine& l : carried) judged += l.text + '\n';
+  const int first = carried.front().number;
   const bool letters =
       std::any_of(judged.begin(), judged.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   const TProjectCodePage looks = letters ? guessedCodePage(judged, page) : page;

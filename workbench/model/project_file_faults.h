@@ -148,7 +148,10 @@ TSectionFault Find_Old_Project_Fault(const TVORz_IniFile& ini);
 /// A text that is not in the code page the file names ([COMMONDATA]
 /// CODEPAGE, or the current one when it names none): valid UTF-8 in a file
 /// of 1251 or 866, letters of 866 in a file of 1251, and so on. Its values
-/// would be read as other letters (a surface type "ЛВ" as "Р›Р’"). A letter
+/// would be read as other letters (a surface type "ЛВ" as "Р›Р’"); lines of
+/// UTF-8 beside lines of 1251 or 866, which no code page reads alike, are
+/// refused whatever the file names. Only the lines that reach the new project
+/// are judged (Old_Project_Letter_Lines): a comment reaches none. A letter
 /// of UTF-8 cut at the end of the file counts as none: a file of UTF-8 that
 /// ends in one is refused as cut (before its options, with No_Options_Fault's
 /// sentence). Empty when the text fits, or holds no letter beyond ASCII.

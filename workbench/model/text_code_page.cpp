@@ -2,6 +2,8 @@
 
 #include "workbench/model/model_state.h"
 #include "workbench/model/number_text.h"
+#include "workbench/model/options_table.h"
+#include "workbench/model/project_tables.h"
 #include "workbench/os/utf8_check.h"
 
 #include <algorithm>
@@ -21,6 +23,18 @@ bool only1251Letter(unsigned char c) { return inRange(c, 0xC0, 0xDF) || inRange(
 
 bool beyondAscii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
+/// The first byte of a Cyrillic letter of UTF-8 (U+0400 to U+04FF).
+bool cyrillicUtf8Lead(char c) { return inRange(static_cast<unsigned char>(c), 0xD0, 0xD3); }
+
+/// Whether a section head names one of the sections an old project's conversion carries.
+bool carriedSection(std::string_view head) {
+  static constexpr std::string_view kCarried[] = {SURFS_Section,       DIMS_Section,        DIMS_T_Section,
+                                                  OPT_SECTION_OPTIONS, OPT_SECTION_NOVARIL, "SURFS"};
+  const std::string name = upperLatin(trimBlanks(head));
+  return std::any_of(std::begin(kCarried), std::end(kCarried),
+                     [&](std::string_view s) { return upperLatin(s) == name; });
+}
+
 }  // namespace
 
 std::optional<TProjectCodePage> Plain_Text_CodePage(std::string_view text) {
@@ -33,6 +47,50 @@ std::optional<TProjectCodePage> Plain_Text_CodePage(std::string_view text) {
   }
   if (in866 > in1251) return TProjectCodePage::_866_;
   if (in1251 > in866) return TProjectCodePage::_1251_;
+  return std::nullopt;
+}
+
+std::vector<TNumberedLine> Old_Project_Letter_Lines(std::string_view bytes) {
+  const std::size_t cut = Cut_UTF8_Tail(bytes);
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  std::vector<TNumberedLine> out;
+  bool carried = false;
+  int number = 0;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::size_t nl = bytes.find('\n', pos);
+    const bool last = nl == std::string_view::npos;
+    if (last) nl = bytes.size();
+    std::string_view line = bytes.substr(pos, nl - pos);
+    pos = nl + 1;
+    ++number;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::string t = trimBlanks(line);
+    if (t.empty() || t.front() == ';') continue;
+    if (t.front() == '[' && t.back() == ']') {
+      carried = carriedSection(std::string_view(t).substr(1, t.size() - 2));
+      continue;
+    }
+    if (!carried || t.find('=') == std::string::npos || std::none_of(line.begin(), line.end(), beyondAscii)) continue;
+    TNumberedLine l{number, std::string(line)};
+    if (last && cut > 0 && cut <= l.text.size()) l.text.resize(l.text.size() - cut);
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> Mixed_CodePage_Lines(const std::vector<TNumberedLine>& lines) {
+  std::optional<std::size_t> utf8, other;
+  for (std::size_t i = 0; i < lines.size() && !(utf8 && other); ++i) {
+    const std::string& text = lines[i].text;
+    if (vz::os::firstInvalidUtf8(text)) {
+      if (!other) other = i;
+    } else if (!utf8 && std::any_of(text.begin(), text.end(), cyrillicUtf8Lead)) {
+      // A line of 1251 is seldom UTF-8 by chance, and then rarely of its
+      // Cyrillic: each letter would have to stand before a sign.
+      utf8 = i;
+    }
+  }
+  if (utf8 && other) return std::make_pair(*utf8, *other);
   return std::nullopt;
 }
 
@@ -53,9 +111,11 @@ std::size_t Cut_UTF8_Tail(std::string_view text) {
 }
 
 TProjectCodePage Unnamed_Old_Project_CodePage(std::string_view bytes, TProjectCodePage current) {
-  if (std::none_of(bytes.begin(), bytes.end(), beyondAscii)) return TProjectCodePage::_1251_;
-  bytes.remove_suffix(Cut_UTF8_Tail(bytes));
-  const std::optional<TProjectCodePage> plain = Plain_Text_CodePage(bytes);
+  const std::vector<TNumberedLine> lines = Old_Project_Letter_Lines(bytes);
+  if (lines.empty()) return TProjectCodePage::_1251_;
+  std::string text;
+  for (const TNumberedLine& l : lines) text += l.text + '\n';
+  const std::optional<TProjectCodePage> plain = Plain_Text_CodePage(text);
   if (plain == TProjectCodePage::UTF8_ || plain == TProjectCodePage::_1251_) return *plain;
   return current;
 }

@@ -292,6 +292,10 @@ class NewFileBeside {
     m_name = (t.parent_path() / leaf).string();
     std::error_code ec;
     std::filesystem::remove(m_name, ec);
+    // A conversion or save of the project killed half way left its copy
+    // here; the batch line opens no project that would sweep it, so the
+    // copies of ended processes go now (a running one keeps its own).
+    vz::os::removeStaleSaveCopies(target);
   }
   ~NewFileBeside() {
     std::error_code ec;

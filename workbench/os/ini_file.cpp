@@ -123,9 +123,18 @@ int copyHeld(const std::filesystem::path& copy) {
 
 // The process id of a temporary copy's name: "." + base + ".<pid>.<n>.tmp"
 // of a save, or "." + base + ".<pid>.new", the project an old project's
-// conversion writes before it puts it in place; -1 for any other name.
+// conversion writes before it puts it in place, or the copy the write of
+// that one makes, "." + "." + base + ".<pid>.new" + ".<pid>.<n>.tmp" (a
+// conversion killed before its rename); -1 for any other name.
 long saveCopyPid(const std::string& name, const std::string& base) {
   const std::string head = "." + base + ".";
+  if (name.size() > head.size() + 1 && name[0] == '.' && name.compare(1, head.size(), head) == 0) {
+    const std::size_t end = name.find(".new.", 1 + head.size());
+    if (end != std::string::npos) {
+      const std::string part = name.substr(1, end + 4 - 1);
+      if (saveCopyPid(part, base) >= 0) return saveCopyPid(name, part);
+    }
+  }
   const std::string converted = ".new";
   if (name.size() > head.size() + converted.size() && name.size() <= head.size() + converted.size() + 10 &&
       name.compare(0, head.size(), head) == 0 &&

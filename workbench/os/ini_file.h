@@ -131,8 +131,9 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view con
 void keepModeAndOwner(int fd, const struct stat& was);
 
 /// Removes the temporary copies ".<name>.<pid>.<n>.tmp" of `file` that a save
-/// of an ended process left beside it (a save killed half way) and left
-/// untouched for a minute. A copy whose process still runs, this one
+/// of an ended process left beside it (a save killed half way), and the
+/// ".<name>.<pid>.new" an old project's conversion writes first (with the
+/// copy its write makes), left untouched for a minute. A copy whose process still runs, this one
 /// included, is a save in progress and stays; so does a fresh copy, which
 /// may be the save of another computer sharing the folder.
 /// The number of copies removed.

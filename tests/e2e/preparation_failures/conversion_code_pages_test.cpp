@@ -221,4 +221,71 @@ TEST_F(ConversionCodePages, ACutLetterIsToldAsCutAndDrawingRowsOfNumbersConvert)
   grabWindow("conversion_numbered_kinds_converted", vz::shell::ui::PAGE_TKR);
 }
 
+// An old file whose lines are of two code pages (a line pasted from a file of
+// the other) is refused on both roads with one reason, whatever project the
+// window has open, and nothing is made; a comment in the other code page
+// reaches no project and changes nothing: the window converts such a file
+// byte for byte as the batch line does, its types read as they were written.
+TEST_F(ConversionCodePages, LinesOfTwoCodePagesAreRefusedAndACommentChangesNothing) {
+  const std::string old = slurpFile(kSource / "tests/e2e/workbench/fixtures/old.VORk");
+  const std::string shaft = slurpFile(kSource / "tests/e2e/number_roads/fixtures/shaft_old.VORk");
+  std::string u8With1251 = withoutHead(old);  // its line 3, «2=ВАЛ, …», in 1251
+  const std::size_t from = u8With1251.find("2=ВАЛ"), to = u8With1251.find('\n', from);
+  u8With1251.replace(from, to - from, vz::os::utf8ToCp1251(u8With1251.substr(from, to - from)));
+  const std::string reason =
+      "строка 3: строки файла записаны в двух кодировках: строка 2 - в кодировке UTF-8 («1=ЛВ, 0, 0, Ra6.3, 0, 0, 0, "
+      "15»), строка 3 - в кодировке 1251 («2=ВАЛ, 1, 0, Ra1.6, 0, 15, 60, 15»)";
+  // A comment in the other code page, first in the surfaces' section.
+  auto noted = [](std::string text, const std::string& note) {
+    return text.insert(text.find("[surfsPARAM]\n") + 13, note);
+  };
+  const std::string commented[] = {noted(withoutHead(old), vz::os::utf8ToCp1251("; 1=примечание\n")),
+                                   noted(shaft, "; 1=примечание\n")};
+  struct Open {
+    const char* what;
+    std::string text;
+    TProjectCodePage page;
+  };
+  const Open opens[] = {{"the example in UTF-8", exampleText(), TProjectCodePage::UTF8_},
+                        {"the example in 1251", exampleIn1251(), TProjectCodePage::_1251_}};
+  int n = 0;
+  for (const Open& open : opens) {
+    SCOPED_TRACE(open.what);
+    const std::string tag = std::to_string(++n);
+    ASSERT_NO_FATAL_FAILURE(openProject("open" + tag, open.text));
+    const fs::path batchMixed = put("batch_mixed" + tag, u8With1251);
+    std::string err;
+    EXPECT_EQ(convertOnBatchLine(batchMixed, err), 30) << err;
+    EXPECT_NE(err.find("Файл проекта «" + batchMixed.string() + "», " + reason), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(batchMixed.parent_path() / "p.VORz"));
+    const fs::path windowMixed = put("window_mixed" + tag, u8With1251);
+    const std::vector<std::string> boxes = convertInWindow(windowMixed);
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("Файл проекта «" + windowMixed.string() + "», " + reason), std::string::npos) << boxes[0];
+    EXPECT_FALSE(fs::exists(windowMixed.parent_path() / "p.VORz"));
+    EXPECT_EQ(modelState().CURRENT_Project_CodePage, open.page);
+    int k = 0;
+    for (const std::string& text : commented) {
+      SCOPED_TRACE(k);
+      const std::string ktag = tag + "_" + std::to_string(++k);
+      const fs::path batchOld = put("batch_note" + ktag, text);
+      ASSERT_EQ(convertOnBatchLine(batchOld, err), 0) << err;
+      const fs::path windowOld = put("window_note" + ktag, text);
+      const std::vector<std::string> none = convertInWindow(windowOld);
+      EXPECT_TRUE(none.empty()) << ::testing::PrintToString(none);
+      EXPECT_EQ(slurpFile(windowOld.parent_path() / "p.VORz"), slurpFile(batchOld.parent_path() / "p.VORz"));
+      EXPECT_EQ(modelState().TABLE_GRIDS[GRID_SURF]->cell(2, 2), "ВАЛ");
+      ASSERT_NO_FATAL_FAILURE(openProject("open" + tag, open.text));
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(openProject("open_grab", exampleText()));
+  vz::dialogs::Create_Dialogs_Container();
+  vz::dialogs::installQtDialogPresenter();
+  const fs::path grabbed = put("grab_mixed", u8With1251);
+  const vz::testing::GrabbedBoxes told = vz::testing::grabBoxesDuring(
+      *m_window, "conversion_two_code_pages", [&] { m_window->acConvertVORkExecute(grabbed.string()); });
+  EXPECT_EQ(told.shown, 1);
+  EXPECT_NE(told.label.find(reason), std::string::npos) << told.label;
+}
+
 }  // namespace

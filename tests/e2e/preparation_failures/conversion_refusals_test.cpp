@@ -15,6 +15,7 @@
 #include "workbench/dialogs/message_dialogs.h"
 #include "workbench/dialogs/qt_presenter.h"
 #include "workbench/model/model_state.h"
+#include "workbench/model/work_folder_lock.h"
 #include "workbench/os/codepage.h"
 #include "workbench/shell/ui/main_window.h"
 #include "workbench/shell/ui/tests/program_folder.h"
@@ -33,6 +34,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -541,6 +543,82 @@ TEST_F(ConversionRefusals, YesKeepsTheModeOfTheProjectReplaced) {
   ::umask(mask);
   EXPECT_EQ(slurpFile(project), slurpFile(alone.parent_path() / "p.VORz"));
   EXPECT_EQ(fs::status(project).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+/// Another process holding `project` open as a window does, until `release()`.
+class HeldElsewhere {
+ public:
+  explicit HeldElsewhere(const fs::path& project) {
+    int ready[2], go[2];
+    if (::pipe(ready) != 0 || ::pipe(go) != 0) return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::close(ready[0]);
+      ::close(go[1]);  // the parent's end alone: its close is the word to end
+      const char held = vz::model::holdProjectOpen(project.string()) ? 'y' : 'n';
+      (void)!::write(ready[1], &held, 1);
+      char c = 0;
+      (void)!::read(go[0], &c, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    m_go = go[1];
+    char held = 'n';
+    m_held = ::read(ready[0], &held, 1) == 1 && held == 'y';  // the child's word, not a file looked for
+    ::close(ready[0]);
+  }
+  ~HeldElsewhere() { release(); }
+  void release() {
+    if (m_pid <= 0) return;
+    ::close(m_go);
+    int st = 0;
+    ::waitpid(m_pid, &st, 0);
+    m_pid = -1;
+  }
+  bool held() const { return m_held; }
+
+ private:
+  pid_t m_pid = -1;
+  int m_go = -1;
+  bool m_held = false;
+};
+
+// A project another window has open is named so in the question, as the
+// open names it; «Нет» leaves it, «Да» replaces it with the conversion (that
+// window's save then asks before writing over it). Once nobody else has it
+// open, the question is the plain one.
+TEST_F(ConversionRefusals, TheQuestionNamesAProjectOpenInAnotherWindow) {
+  const fs::path old = put("elsewhere", slurpFile(kOldWorkbench), true);
+  const fs::path project = old.parent_path() / "p.VORz";
+  const std::string question = "Проект " + project.string() +
+                               " уже существует и открыт в другом окне VORTENA-Z.\nЗаменить его проектом, "
+                               "преобразованным из " +
+                               old.string() +
+                               "?\nТо окно замены не увидит: перед записью поверх нее оно задаст вопрос.\n«Нет» "
+                               "оставит его как есть.";
+  HeldElsewhere other(project);  // made before the window: the child copies no window
+  ASSERT_TRUE(other.held());
+  ASSERT_NO_FATAL_FAILURE(openExample());
+  for (const int answer : {vz::os::mrNo, vz::os::mrYes}) {
+    SCOPED_TRACE(answer);
+    Answering asked(answer);
+    vz::os::ScopedDialogPresenter scoped(asked);
+    m_window->acConvertVORkExecute(old.string());
+    ASSERT_EQ(asked.texts.size(), 1u) << ::testing::PrintToString(asked.texts);
+    EXPECT_EQ(asked.texts[0], question);
+    if (answer == vz::os::mrNo) EXPECT_EQ(slurpFile(project), exampleText());
+  }
+  EXPECT_EQ(slurpFile(project).rfind("[COMMONDATA]\nCODEPAGE=UTF8\n", 0), 0u);
+  EXPECT_NE(slurpFile(project), exampleText()) << "«Да» replaced it";
+  other.release();
+  std::ofstream(project, std::ios::binary) << exampleText();
+  Answering no(vz::os::mrNo);
+  vz::os::ScopedDialogPresenter scoped(no);
+  m_window->acConvertVORkExecute(old.string());
+  ASSERT_EQ(no.texts.size(), 1u);
+  EXPECT_EQ(no.texts[0], "Проект " + project.string() + " уже существует.\nЗаменить его проектом, преобразованным из " +
+                             old.string() + "?\n«Нет» оставит его как есть.");
 }
 
 // The shaft without its [NOVARIL-TM], so that [OPTIONS] ends the file:

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -286,6 +287,97 @@ TEST_F(VorkCodePage, DrawingRowsOfNumbersBesideOldTypeLiteralsAreAnOldProject) {
   // The literals of 1251 under the head of UTF-8 are told by their code page.
   EXPECT_TRUE(converted(in1251, CP::UTF8_).empty());
   EXPECT_NE(message().find("а его текст записан в кодировке 1251"), std::string::npos) << message();
+}
+
+/// `text` with its line `n` (from 1) written in UTF-8 instead, from the
+/// code page `toUtf8` reads.
+std::string lineInUtf8(const std::string& text, int n, std::string (*toUtf8)(std::string_view)) {
+  std::size_t from = 0;
+  for (int k = 1; k < n; ++k) from = text.find('\n', from) + 1;
+  const std::size_t to = text.find('\n', from);
+  return text.substr(0, from) + toUtf8(text.substr(from, to - from)) + text.substr(to);
+}
+
+// Lines of two code pages are refused whatever code page is open or named:
+// read in either, the letters of the other kind would become other ones (a
+// surface «ВАЛ» of UTF-8 read in 1251 as «Р’РђР›»). The lines are told by
+// their numbers, counted by hand, each shown as its own code page reads it.
+TEST_F(VorkCodePage, LinesOfTwoCodePagesAreRefusedWhateverIsOpen) {
+  const std::string shaft = sourceFile(kShaft1251);
+  const std::string oldNoHead = sourceFile(kOldUtf8).substr(kUtf8Head.size());
+  // old.VORk without its head, its line 3 («2=ВАЛ, …») in 1251.
+  std::string u8With1251 = oldNoHead;
+  {
+    const std::size_t from = u8With1251.find("2=");
+    const std::size_t to = u8With1251.find('\n', from);
+    u8With1251.replace(from, to - from, vz::os::utf8ToCp1251(u8With1251.substr(from, to - from)));
+  }
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string refusal;  ///< what follows «Файл проекта «p.VORk»»
+  };
+  const std::string tail =
+      ": в какой его ни читать, типы поверхностей и тексты строк другой кодировки прочитались бы другими буквами. "
+      "Сохраните весь файл в одной кодировке и укажите ее в нем (CODEPAGE=UTF8 или CODEPAGE=";
+  const Case cases[] = {
+      {"the old shaft (1251), its line 6 in UTF-8", lineInUtf8(shaft, 6, &vz::os::cp1251ToUtf8),
+       ", строка 6: строки файла записаны в двух кодировках: строка 5 - в кодировке 1251 («1=ЛВ, 0, 0, Ra6.3, 0, 0, 0, "
+       "15»), строка 6 - в кодировке UTF-8 («2=ВАЛ, 1, 0, Ra0.8, 0, 15, 40, 15»)" +
+           tail + "1251)."},
+      {"old.VORk without its head (UTF-8), its line 3 in 1251", u8With1251,
+       ", строка 3: строки файла записаны в двух кодировках: строка 2 - в кодировке UTF-8 («1=ЛВ, 0, 0, Ra6.3, 0, 0, "
+       "0, "
+       "15»), строка 3 - в кодировке 1251 («2=ВАЛ, 1, 0, Ra1.6, 0, 15, 60, 15»)" +
+           tail + "1251)."},
+      {"the same naming 1251", "[COMMONDATA]\nCODEPAGE=1251\n" + u8With1251,
+       ", строка 5: строки файла записаны в двух кодировках: строка 4 - в кодировке UTF-8 («1=ЛВ, 0, 0, Ra6.3, 0, 0, "
+       "0, "
+       "15»), строка 5 - в кодировке 1251 («2=ВАЛ, 1, 0, Ra1.6, 0, 15, 60, 15»)" +
+           tail + "1251)."},
+      {"the old shaft in 866, its line 6 in UTF-8",
+       lineInUtf8(vz::os::utf8ToCp866(vz::os::cp1251ToUtf8(shaft)), 6, &vz::os::cp866ToUtf8),
+       ", строка 6: строки файла записаны в двух кодировках: строка 5 - в кодировке 866 («1=ЛВ, 0, 0, Ra6.3, 0, 0, 0, "
+       "15»), строка 6 - в кодировке UTF-8 («2=ВАЛ, 1, 0, Ra0.8, 0, 15, 40, 15»)" +
+           tail + "866)."},
+  };
+  for (const CP open : {CP::UTF8_, CP::_1251_, CP::_866_})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", open " + std::to_string(static_cast<int>(open)));
+      CP after = CP::_1251_;
+      EXPECT_TRUE(converted(c.text, open, &after).empty());
+      EXPECT_EQ(after, open);
+      EXPECT_EQ(message(), "Файл проекта «" + path("p.VORk") + "»" + c.refusal);
+      // The same refusal before the window's question.
+      EXPECT_EQ(VORk_Convert_File_Refusal(path("p.VORk"), path("p.VORz")).Message, message());
+    }
+}
+
+// A comment reaches no project: one in another code page than the file's
+// turns neither the code page it is read in nor anything of the project.
+TEST_F(VorkCodePage, ACommentInAnotherCodePageChangesNothing) {
+  const std::string shaft = sourceFile(kShaft1251);
+  const std::string oldUtf8 = sourceFile(kOldUtf8);
+  const std::string oldNoHead = oldUtf8.substr(kUtf8Head.size());
+  const std::string note = "; 2=ВАЛ, примечание\n";  // UTF-8, as this source file
+  const std::string note1251 = vz::os::utf8ToCp1251(note);
+  struct Case {
+    const char* what;
+    std::string plain, commented;
+  };
+  const Case cases[] = {
+      {"the old shaft (1251), a comment of UTF-8 first", shaft, note + shaft},
+      {"old.VORk without its head, a comment of 1251 first", oldNoHead, note1251 + oldNoHead},
+      {"old.VORk naming UTF8, a comment of 1251 in [surfsPARAM]", oldUtf8,
+       std::string(oldUtf8).insert(oldUtf8.find("1=ЛВ"), note1251)},
+  };
+  for (const CP open : {CP::UTF8_, CP::_1251_})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const std::string plain = converted(c.plain, open);
+      ASSERT_FALSE(plain.empty()) << message();
+      EXPECT_EQ(converted(c.commented, open), plain) << message();
+    }
 }
 
 }  // namespace

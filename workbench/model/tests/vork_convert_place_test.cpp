@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -92,6 +94,36 @@ TEST_F(VorkConvertPlaceTest, AReplacedProjectKeepsItsModeOwnerAndGroup) {
     }
     EXPECT_EQ(namesIn(m_root.string()), (std::set<std::string>{"p.VORk", "p.VORz"})) << "no copy left beside";
   }
+}
+
+// A conversion killed half way leaves its part ".p.VORz.<pid>.new", or the
+// copy its write makes of it (and a killed save its ".p.VORz.<pid>.<n>.tmp"):
+// the next conversion, made on the
+// batch line where no open sweeps them, removes those of ended processes.
+// The part of a process still running (process 1) stays, as does any other file.
+TEST_F(VorkConvertPlaceTest, ThePartsLeftByAKilledConversionGoWithTheNext) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  int st = 0;
+  ASSERT_EQ(::waitpid(ended, &st, 0), ended);  // reaped: no process has this id now
+  const std::string dead = std::to_string(ended);
+  const std::string old = path("p.VORk"), out = path("p.VORz");
+  put(old, oldText);
+  const std::set<std::string> left = {".p.VORz." + dead + ".new", ".p.VORz." + dead + ".0.tmp",
+                                      "..p.VORz." + dead + ".new." + dead + ".0.tmp"};
+  const std::set<std::string> kept = {".p.VORz.1.new", ".p.VORk." + dead + ".new", "p.VORz." + dead + ".new"};
+  for (const std::set<std::string>* names : {&left, &kept})
+    for (const std::string& n : *names) {
+      put(path(n), "half");
+      // Older than the moment between a write and its rename.
+      fs::last_write_time(path(n), fs::file_time_type::clock::now() - std::chrono::minutes(10));
+    }
+  ASSERT_TRUE(Convert_VORk_To_VORz_File(old, out)) << Last_Section_Fault().Message;
+  std::set<std::string> expected = kept;
+  expected.insert("p.VORk");
+  expected.insert("p.VORz");
+  EXPECT_EQ(namesIn(m_root.string()), expected);
 }
 
 // A project there that the save's rule would not write is named by its own

@@ -290,6 +290,12 @@ TEST_F(IniFileTest, ASaveRemovesTheCopiesEndedSavesLeftAndNothingElse) {
       {".p.VORz." + r + ".new", false},
       {".p.VORz..new", false},
       {".p.VORz.x" + d + ".new", false},
+      // The copy the write of that project makes, the conversion killed before its rename.
+      {"..p.VORz." + d + ".new." + d + ".0.tmp", true},
+      {"..p.VORz." + r + ".new." + r + ".0.tmp", false},
+      {"..q.VORz." + d + ".new." + d + ".0.tmp", false},
+      {"..p.VORz.x.new." + d + ".0.tmp", false},
+      {"..p.VORz." + d + ".new." + d + ".x.tmp", false},
   };
   // The copies were left some minutes ago.
   const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
@@ -308,9 +314,10 @@ TEST_F(IniFileTest, ASaveRemovesTheCopiesEndedSavesLeftAndNothingElse) {
   ::kill(running, SIGKILL);
   int status = 0;
   ::waitpid(running, &status, 0);
-  EXPECT_EQ(vz::os::removeStaleSaveCopies(file), 2);
+  EXPECT_EQ(vz::os::removeStaleSaveCopies(file), 3);
   EXPECT_FALSE(fs::exists(m_dir / (".p.VORz." + r + ".0.tmp")));
   EXPECT_FALSE(fs::exists(m_dir / (".p.VORz." + r + ".new")));
+  EXPECT_FALSE(fs::exists(m_dir / ("..p.VORz." + r + ".new." + r + ".0.tmp")));
 }
 
 // A save killed between the write of its copy and its rename leaves the

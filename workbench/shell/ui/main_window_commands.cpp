@@ -240,11 +240,18 @@ void Tfrm_vorMain::acConvertVORkExecute(const std::string& oldFile) {
     refused(fault);
     return;
   }
-  // A project beside the old one is replaced only when the user says so.
+  // A project beside the old one is replaced only when the user says so;
+  // one another window has open is named so, as its open would name it:
+  // that window keeps its tables and asks before it saves over the new one.
   const bool replace = Path_Is_There(newFile) && !link;
-  if (replace &&
-      vz::os::AskYesNoMsg("Проект " + newFile + " уже существует.\nЗаменить его проектом, преобразованным из " +
-                          oldFile + "?\n«Нет» оставит его как есть.") != vz::os::mrYes) {
+  const bool elsewhere = replace && projectOpenedByOther(newFile);
+  if (replace && vz::os::AskYesNoMsg("Проект " + newFile + " уже существует" +
+                                     (elsewhere ? " и открыт в другом окне VORTENA-Z" : "") +
+                                     ".\nЗаменить его проектом, преобразованным из " + oldFile + "?" +
+                                     (elsewhere ? "\nТо окно замены не увидит: перед записью поверх нее оно задаст "
+                                                  "вопрос."
+                                                : "") +
+                                     "\n«Нет» оставит его как есть.") != vz::os::mrYes) {
     vz::os::logLine("CONVERT VORk: существующий проект не заменен: " + newFile);
     return;
   }
