@@ -7,6 +7,7 @@
 // of numbers beside the old type literals convert. The windows are grabbed.
 
 #include "tests/e2e/batch_line.h"
+#include "tests/e2e/preparation_failures/conversion_line.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
 #include "tests/e2e/preparation_failures/box_grabs.h"
 #include "tests/e2e/preparation_failures/example_text.h"
@@ -36,6 +37,8 @@ using namespace vz::model;
 
 namespace {
 
+using vz::testing::convertOnBatchLine;
+
 using vz::testing::exampleText;
 using vz::testing::slurpFile;
 
@@ -64,17 +67,17 @@ std::string exampleIn1251() {
   return text;
 }
 
-/// The conversion on the batch line; the exit status, standard error in `err`.
-int convertOnBatchLine(const fs::path& old, std::string& err) {
-  const fs::path dir = old.parent_path();
-  const fs::path errFile = dir / "stderr.txt";
-  const std::string cmd = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + (dir / "cfg").string() + "' '" +
-                          std::string(VZ_BIN_DIR) + "/vortena-z' --covert-vork='" + old.string() + "' >/dev/null 2>'" +
-                          errFile.string() + "'";
-  const int st = std::system(cmd.c_str());
-  err = slurpFile(errFile);
-  fs::remove(errFile);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+/// A project the window has open while it converts: the shipped example, as
+/// every example and the start project are (UTF-8), and the same in 1251.
+struct Open {
+  const char* what;
+  std::string text;
+  TProjectCodePage page;
+};
+
+std::vector<Open> projectsOpen() {
+  return {{"the example in UTF-8", exampleText(), TProjectCodePage::UTF8_},
+          {"the example in 1251", exampleIn1251(), TProjectCodePage::_1251_}};
 }
 
 class ConversionCodePages : public ::testing::Test {
@@ -124,13 +127,7 @@ class ConversionCodePages : public ::testing::Test {
 // box, byte for byte as the batch line does with exit 0, and shows its
 // surface types as the literals they were.
 TEST_F(ConversionCodePages, TheWindowConvertsAsTheBatchLineWhateverProjectIsOpen) {
-  struct Open {
-    const char* what;
-    std::string text;
-    TProjectCodePage page;
-  };
-  const Open opens[] = {{"the example in UTF-8", exampleText(), TProjectCodePage::UTF8_},
-                        {"the example in 1251", exampleIn1251(), TProjectCodePage::_1251_}};
+  const std::vector<Open> opens = projectsOpen();
   int n = 0;
   for (const Open& open : opens) {
     SCOPED_TRACE(open.what);
@@ -241,13 +238,7 @@ TEST_F(ConversionCodePages, LinesOfTwoCodePagesAreRefusedAndACommentChangesNothi
   };
   const std::string commented[] = {noted(withoutHead(old), vz::os::utf8ToCp1251("; 1=примечание\n")),
                                    noted(shaft, "; 1=примечание\n")};
-  struct Open {
-    const char* what;
-    std::string text;
-    TProjectCodePage page;
-  };
-  const Open opens[] = {{"the example in UTF-8", exampleText(), TProjectCodePage::UTF8_},
-                        {"the example in 1251", exampleIn1251(), TProjectCodePage::_1251_}};
+  const std::vector<Open> opens = projectsOpen();
   int n = 0;
   for (const Open& open : opens) {
     SCOPED_TRACE(open.what);

@@ -8,6 +8,7 @@
 // nothing converts to the fixture's converted project, byte for byte.
 
 #include "tests/e2e/batch_line.h"
+#include "tests/e2e/preparation_failures/conversion_line.h"
 #include "tests/e2e/failure_boxes/box_texts.h"
 #include "tests/e2e/preparation_failures/box_grabs.h"
 #include "tests/e2e/preparation_failures/example_text.h"
@@ -42,6 +43,8 @@ using namespace vz::model;
 
 namespace {
 
+using vz::testing::convertOnBatchLine;
+
 using vz::testing::slurpFile;
 
 const fs::path kFixtures = fs::path(VZ_SOURCE_DIR) / "workbench/model/tests/data";
@@ -74,19 +77,6 @@ std::vector<OldFile> oldFiles() {
        "[COMMONDATA]\nCODEPAGE=1251\n" + vz::os::cp1251ToUtf8(slurpFile(kFixtures / "project_old.VORk")),
        ", строка 7: файл называет кодировку 1251 ([COMMONDATA] CODEPAGE=1251), а его текст записан в кодировке UTF-8"},
   };
-}
-
-/// The conversion on the batch line; the exit status, standard error in `err`.
-int convertOnBatchLine(const fs::path& old, std::string& err) {
-  const fs::path dir = old.parent_path();
-  const fs::path errFile = dir / "stderr.txt";
-  const std::string cmd = "cd '" + dir.string() + "' && XDG_CONFIG_HOME='" + (dir / "cfg").string() + "' '" +
-                          std::string(VZ_BIN_DIR) + "/vortena-z' --covert-vork='" + old.string() + "' >/dev/null 2>'" +
-                          errFile.string() + "'";
-  const int st = std::system(cmd.c_str());
-  err = slurpFile(errFile);
-  fs::remove(errFile);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
 /// The boxes kept, and a question answered with `answer`.
@@ -607,7 +597,9 @@ TEST_F(ConversionRefusals, TheQuestionNamesAProjectOpenInAnotherWindow) {
     m_window->acConvertVORkExecute(old.string());
     ASSERT_EQ(asked.texts.size(), 1u) << ::testing::PrintToString(asked.texts);
     EXPECT_EQ(asked.texts[0], question);
-    if (answer == vz::os::mrNo) EXPECT_EQ(slurpFile(project), exampleText());
+    if (answer == vz::os::mrNo) {
+      EXPECT_EQ(slurpFile(project), exampleText());
+    }
   }
   EXPECT_EQ(slurpFile(project).rfind("[COMMONDATA]\nCODEPAGE=UTF8\n", 0), 0u);
   EXPECT_NE(slurpFile(project), exampleText()) << "«Да» replaced it";
