@@ -78,7 +78,11 @@ TEST_F(OptionLinesBatch, ARealWithAnExponentAndNoPointReachesTheKernelAsTheSameN
     EXPECT_EQ(calculate(p), 0) << m_out;
     EXPECT_EQ(m_out.find("предупреждение шага"), std::string::npos) << m_out;
     const std::string opt = slurpFile(p.parent_path() / "VORz.tmp" / "VORTENA.OPT");
-    EXPECT_NE(opt.find("\n" + std::string(e.kernel) + "\n"), std::string::npos) << opt;
+    // Built in steps: one expression of concatenations makes GCC warn.
+    std::string line = "\n";
+    line += e.kernel;
+    line += '\n';
+    EXPECT_NE(opt.find(line), std::string::npos) << opt;
     EXPECT_NE(slurpFile(p.parent_path() / "$VORTENA.REZ").find(e.echo), std::string::npos);
     EXPECT_EQ(slurpFile(p), text);
   }

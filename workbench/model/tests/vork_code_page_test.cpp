@@ -279,7 +279,9 @@ TEST_F(VorkCodePage, DrawingRowsOfNumbersBesideOldTypeLiteralsAreAnOldProject) {
       // Not taken for the new format; a file of another code page is
       // still refused, for that (below).
       EXPECT_EQ(f.Message.find("нового формата"), std::string::npos) << f.Message;
-      if (c.text != in1251) EXPECT_TRUE(f.empty()) << f.Message;
+      if (c.text != in1251) {
+        EXPECT_TRUE(f.empty()) << f.Message;
+      }
       continue;
     }
     EXPECT_EQ(f.Message.rfind("Файл проекта «" + path("p.VORk") + newFormat + c.marks, 0), 0u) << f.Message;
