@@ -201,10 +201,13 @@ TEST_F(VorkConvertTest, AProjectOfThePresentFormatOrTheNewFileItselfIsRefused) {
     std::string text;
     std::string mark;
   };
-  // The shipped example without its column style, and its drawing rows alone.
+  // The shipped example without its column style, and drawing rows alone:
+  // a nominal of digits alone, and one with its kind letter and fit, which
+  // is no number and no old kind of letters either.
   std::string unstyled = eta;
   unstyled.replace(unstyled.find("COLUMNSSTYLE=VORTENA-Z-u\n"), 25, "");
-  const std::string drawing = "[dimsPARAM]\n1= 1, 5, 120, 0, -0.2\n[OPTIONS]\nLGAUSS=5\n";
+  const std::string drawing =
+      "[dimsPARAM]\n1= 1, 5, 120, 0, -0.2\n2= 6, 2, D30h7, 0, -0.021\n[OPTIONS]\nLGAUSS=5\n";
   const Case cases[] = {
       {"the shipped example", eta, "[COMMONDATA] называет стиль столбцов нового формата (COLUMNSSTYLE=VORTENA-Z-u)"},
       {"without its column style", unstyled,
