@@ -888,7 +888,6 @@ TSectionFault Find_CodePage_Fault(const TVORz_IniFile& ini) {
   // fault, not another code page (re-coding it would spoil every letter).
   const std::vector<TNumberedLine> carried = Old_Project_Letter_Lines(bytes);
   if (carried.empty()) return cut > 0 && page == TProjectCodePage::UTF8_ ? cutLetterFault(ini) : TSectionFault{};
-  const std::vector<std::string> lines = fileLines(f.File);
   // Lines of two code pages (a line of UTF-8 pasted into a file of 1251, or
   // the other way round) spoil the letters of one kind in either: no code
   // page, named or judged, reads them all, so the file is refused on both
@@ -925,7 +924,7 @@ TSectionFault Find_CodePage_Fault(const TVORz_IniFile& ini) {
                     : "файл называет кодировку " + codePageName(page) + " ([" + std::string(COMMONDATA_Section) + "] " +
                           std::string(CODEPAGE_Key) + "=" + named + ")";
   f.Reason = said + ", а его текст записан в кодировке " + codePageName(looks) + " (строка «" +
-             lineShownAs(lines[static_cast<std::size_t>(first - 1)], looks) +
+             lineShownAs(carried.front().text, looks) +
              "»): типы поверхностей и тексты таблиц прочитались бы другими буквами. Сохраните файл в кодировке " +
              codePageName(page) + " или укажите в нем " + std::string(CODEPAGE_Key) + "=" +
              (looks == TProjectCodePage::UTF8_ ? std::string("UTF8") : Get_Project_Ini_CodePage(looks)) + ".";
