@@ -75,7 +75,8 @@ TEST_F(KernelIniTest, HeaderAndKeyMatchingRules) {
 TEST_F(KernelIniTest, NumberReadingRules) {
   load(
       "[S]\nempty=\nstar=*\ni2=2\nhalf=0.5\ne2=1E2\ne15=1.5E2\nreal1=1.0\nbig=123456\n"
-      "huge=1234567\nsp= 42\nneg=-32768\ninner=1 2\nword=abc\nd=2.5D1\nnopoint=12e-1\npoint=1.2e0\n"
+      "huge=1234567\nsp= 42\nneg=-32768\nbelow=-32769\ntop=32767\nabove=32768\ninner=1 "
+      "2\nword=abc\nd=2.5D1\nnopoint=12e-1\npoint=1.2e0\n"
       "zeros=00000000000000000001.5\n",
       "S");
   EXPECT_EQ(GetIniString(stored_, "S", "empty", "?"), "");
@@ -92,6 +93,9 @@ TEST_F(KernelIniTest, NumberReadingRules) {
                            {"huge", -9},
                            {"sp", 42},
                            {"neg", -32768},
+                           {"below", -9},  // a 16-bit integer's range, each side
+                           {"top", 32767},
+                           {"above", -9},
                            {"inner", 12},
                            {"word", -9},
                            {"missing", -9}})
